@@ -2,6 +2,7 @@
 // What the online screens and the session rules share: the rule mediator and the session's rule, the
 // signed-in user, the host test, the game's storage and network objects, the screens' textures and units,
 // and the values the lobby's pieces agree on.
+#include "GameShared.h"
 #include "rTexture.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -49,6 +50,19 @@ inline void releaseTexture(rTexture*& texture) {
     if (texture)
         texture->release();
     texture = nullptr;
+}
+/// Forgets `unit` once it is neither created nor alive.
+template <class T>
+void forgetGone(T*& unit) {
+    if (unit && !isLive(unit))
+        unit = nullptr;
+}
+/// Kills `unit` while it is created or alive, and forgets it.
+template <class T>
+void killOwned(T*& unit) {
+    if (isLive(unit))
+        unit->kill();
+    unit = nullptr;
 }
 /// `unit` added to move line `line`; deleted, and null returned, when it cannot be added.
 template <class T>

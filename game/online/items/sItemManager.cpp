@@ -325,12 +325,7 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax || mDeliveryNum >= kRequestMax)
         return false;
-    Request request;
-    request.mCode = CodeObjectData;
-    request.mpItem = object;
-    request.mSubCode = subCode;
-    for (u32 i = 0; i < kObjectDataWordNum; ++i)
-        request.mWords[i] = words[i];
+    const Request request = objectDataRequest(object, subCode, words);
     queue(request);
     // This machine's stage object receives its own block, unless the host's approval decides it.
     if (cSharedObjects::isObject(object) && approvalByte(subCode) < 0)
@@ -780,13 +775,7 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
             if (!isHost)
                 return;
             bytes[approval] = 1;
-            Request request;
-            request.mCode = CodeObjectData;
-            request.mpItem = unit;
-            request.mSubCode = fields.mSubCode;
-            for (u32 i = 0; i < kObjectDataWordNum; ++i)
-                request.mWords[i] = words[i];
-            queue(request);
+            queue(objectDataRequest(unit, fields.mSubCode, words));
             return;
         }
         applyObjectData(item, fields.mSubCode, words);
@@ -1172,6 +1161,27 @@ bool sItemManager::queue(const Request& request) {
     return true;
 }
 
+bool sItemManager::queueFor(s32 code, cUnit* item, uControl* controller, cUnit* character, u8 serial) {
+    Request request;
+    request.mCode = code;
+    request.mpItem = item;
+    request.mpControl = controller;
+    request.mpChar = character;
+    request.mSerial = serial;
+    return queue(request);
+}
+
+sItemManager::Request sItemManager::objectDataRequest(cUnit* object, u32 subCode,
+                                                      const u32 (&words)[kObjectDataWordNum]) {
+    Request request;
+    request.mCode = CodeObjectData;
+    request.mpItem = object;
+    request.mSubCode = subCode;
+    for (u32 i = 0; i < kObjectDataWordNum; ++i)
+        request.mWords[i] = words[i];
+    return request;
+}
+
 uControl* sItemManager::getControllerOf(s32 player) {
     const cPlayer* slot = cPlayer::getSlot(player);
     cUnit* controller = slot ? cPlayerControls::getUnit(slot->mpCtrlPl) : nullptr;
@@ -1208,13 +1218,7 @@ bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* cont
     const u8 serial = ++cNetCharacterControl::of(controller)->mItemMediate.mSerial;
     const sNetwork* network = sNetwork::spInstance;
     if (!isShared() || !network || network->isHost()) {
-        Request request;
-        request.mCode = code;
-        request.mpItem = item;
-        request.mpControl = controller;
-        request.mpChar = character;
-        request.mSerial = serial;
-        return queue(request);
+        return queueFor(code, item, controller, character, serial);
     }
     u8 message[NetMsg::kSize] = {};
     message[NetMsg::ItemSerial] = serial;
@@ -1258,12 +1262,7 @@ bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* cha
     post->mReplyStatus = cItemPost::ReplyGiveBackSent;
     const sNetwork* network = sNetwork::spInstance;
     if (!isShared() || !network || network->isHost()) {
-        Request request;
-        request.mCode = CodeGiveBack;
-        request.mpItem = item;
-        request.mpControl = controller;
-        request.mpChar = character;
-        return queue(request);
+        return queueFor(CodeGiveBack, item, controller, character);
     }
     u8 message[NetMsg::kSize] = {};
     return sendItemMessage(TypeGiveBack, held, controller, message);
@@ -1285,12 +1284,7 @@ bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* 
         return true;
     if (!isConfirmable(item, controller))
         return false;
-    Request request;
-    request.mCode = CodeConfirmHold;
-    request.mpItem = item;
-    request.mpControl = controller;
-    request.mpChar = character;
-    return queue(request);
+    return queueFor(CodeConfirmHold, item, controller, character);
 }
 
 bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* character) {
@@ -1306,12 +1300,7 @@ bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* char
     }
     if (!isRegistered(released))
         return false;
-    Request request;
-    request.mCode = CodeRelease;
-    request.mpItem = item;
-    request.mpControl = controller;
-    request.mpChar = character;
-    return queue(request);
+    return queueFor(CodeRelease, item, controller, character);
 }
 
 bool sItemManager::isControllerItem(const cUnit* item, const uControl* controller) const {

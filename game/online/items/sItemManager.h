@@ -222,6 +222,10 @@ private:
     bool removeEverywhere(const cUnit* unit);
     /// Queues `request` under the lock; false when 128 are queued.
     bool queue(const Request& request);
+    /// Queues request `code` of `controller` and its character `character` for `item`.
+    bool queueFor(s32 code, cUnit* item, uControl* controller, cUnit* character, u8 serial = 0);
+    /// The request of object data block `words` under `subCode` for `object`.
+    static Request objectDataRequest(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
     bool requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character);
     void processRequest(const Request& request, bool isHost, bool isShared);
     /// Grants or refuses the request (codes 0 and 5): the requester's post, the reservation and message 38.

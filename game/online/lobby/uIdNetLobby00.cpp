@@ -30,17 +30,6 @@ constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-void lobbyPlaySystemSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
-
-template <class T>
-void lobbyForgetIfGone(T*& unit) {
-    if (unit && !unit->isEnable())
-        unit = nullptr;
-}
-
 /// Copies of `name` (`count` of them, `step` apart vertically) from the layout's item.
 template <u32 N>
 void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies)[N], s32 step) {
@@ -174,12 +163,12 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdNetLobby00::move3() {
-    lobbyForgetIfGone(mpFade);
-    lobbyForgetIfGone(mpBackdrop);
-    lobbyForgetIfGone(mpCharSelect);
-    lobbyForgetIfGone(mpStageSelect);
-    lobbyForgetIfGone(mpCountry);
-    lobbyForgetIfGone(mpRanking);
+    online::forgetGone(mpFade);
+    online::forgetGone(mpBackdrop);
+    online::forgetGone(mpCharSelect);
+    online::forgetGone(mpStageSelect);
+    online::forgetGone(mpCountry);
+    online::forgetGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
@@ -222,7 +211,7 @@ bool uIdNetLobby00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetLobby00::playSound(s32 number) { lobbyPlaySystemSound(number); }
+void uIdNetLobby00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetLobby00::enterState(u32 state) {
     setRno(getRno() & 0xFF);
@@ -266,11 +255,11 @@ bool uIdNetLobby00::isAnyKeyInput() const {
 s32 uIdNetLobby00::listCursor(s32 value, s32 max, s32 min, bool padDirections) {
     const u32 repeat = menu::padRepeat();
     if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || menu::keyTriggered(menu::kKeyDown)) {
-        lobbyPlaySystemSound(SoundCursor);
+        menu::playSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
     }
     if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || menu::keyTriggered(menu::kKeyUp)) {
-        lobbyPlaySystemSound(SoundCursor);
+        menu::playSound(SoundCursor);
         return value - 1 < min ? max : value - 1;
     }
     return value;

@@ -133,6 +133,9 @@ public:
     void setDefaultSessionRule();
     /// The stored filter copied in; its rule's position in the rule display order, -1 when not listed.
     s32 loadFilter();
+    /// A fresh search: no session chosen, both lists empty, the custom menu's cursor home, the filter
+    /// loaded, the first entry shown and the rules at their defaults.
+    void restartSearch();
     /// The query's contexts and properties from the filter, handed to the network layer.
     void setConditionSearch();
     /// The query set, then the search started; the layer's answer.

@@ -517,15 +517,7 @@ void uIdNetLobby00::customSearch() {
             showMenuFrame(1);
             mHeaderBits |=
                 isLobbyMode(ModeServer) ? 0x90u : 0x200u | (LobbyMenu == 0 ? kHeaderRank : kHeaderPlayer);
-            mSessionId = 0;
-            mSearchData = cSessionSearchList();
-            mSearchDataTemp = cSessionSearchList();
-            CustomMenu = 0;
-            loadFilter();
-            mSelectDispNo = 0;
-            setDefaultSessionRule();
-            if (sNetRuleMediator* mediator = sNetRuleMediator::spInstance)
-                mediator->resetPersonalRules();
+            restartSearch();
             mDrawMode = 3;
             placeSelectBar(s32(kMenuRowX), 96 + 32 * s32(CustomMenu), true, false);
             placeSideArrows(96 + 32 * s32(CustomMenu), true, 6);

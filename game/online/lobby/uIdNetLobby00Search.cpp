@@ -234,13 +234,7 @@ void uIdNetLobby00::editConditions() {
         mPage = mPageShown = 0;
     }
     if (step == 2) {
-        mSessionId = 0;
-        mSearchData = cSessionSearchList();
-        mSearchDataTemp = cSessionSearchList();
-        CustomMenu = 0;
-        loadFilter();
-        mSelectDispNo = 0;
-        resetRules(*this);
+        restartSearch();
     } else {
         const u32 rows = server ? kConditionRows : kConditionRows - 1;
         f32 rects[kConditionRows][4];
@@ -560,6 +554,16 @@ void uIdNetLobby00::enterSession() {
         resetRules(*this);
         break;
     }
+}
+
+void uIdNetLobby00::restartSearch() {
+    mSessionId = 0;
+    mSearchData = cSessionSearchList();
+    mSearchDataTemp = cSessionSearchList();
+    CustomMenu = 0;
+    loadFilter();
+    mSelectDispNo = 0;
+    resetRules(*this);
 }
 
 void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {

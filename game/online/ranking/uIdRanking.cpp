@@ -156,10 +156,7 @@ bool uIdRanking::setup() {
     return uSprLayout::setup();
 }
 
-void uIdRanking::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdRanking::playSound(s32 number) { menu::playSound(number); }
 
 void uIdRanking::setMode(u32 mode, u32 step) {
     setRno((getRno() & ~0xFFFF00u) | (mode & 0xFF) << 8 | (step & 0xFF) << 16);

@@ -1,6 +1,7 @@
 #include "uPublicReq.h"
 
 #include "GameShared.h"
+#include "OnlineShared.h"
 #include "ZeColor.h"
 #include "ZeProperty.h"
 #include "cEffectUnits.h"
@@ -165,10 +166,8 @@ void uPublicReq::dropEffect(cUnit*& unit) {
 }
 
 void uPublicReq::move3() {
-    if (mpTrail && !isLive(mpTrail))
-        mpTrail = nullptr;
-    if (mpBlur && !isLive(mpBlur))
-        mpBlur = nullptr;
+    online::forgetGone(mpTrail);
+    online::forgetGone(mpBlur);
 }
 
 void uPublicReq::draw(cTrans* context) {

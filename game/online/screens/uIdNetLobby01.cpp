@@ -93,19 +93,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-template <class T>
-void dropIfGone(T*& unit) {
-    if (unit && !isLive(unit))
-        unit = nullptr;
-}
-
-template <class T>
-void lobby01KillOwned(T*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 u32 lobby01RandomNumber() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
@@ -262,11 +249,11 @@ void uIdNetLobby01::createLight() {
 }
 
 void uIdNetLobby01::dropGoneUnits() {
-    dropIfGone(mpCamera);
-    dropIfGone(mpGlobe);
+    online::forgetGone(mpCamera);
+    online::forgetGone(mpGlobe);
     for (uLobbyModel*& model : mpModel)
-        dropIfGone(model);
-    dropIfGone(mpLight);
+        online::forgetGone(model);
+    online::forgetGone(mpLight);
 }
 
 void uIdNetLobby01::init() { dropGoneUnits(); }
@@ -274,7 +261,7 @@ void uIdNetLobby01::init() { dropGoneUnits(); }
 void uIdNetLobby01::move3() {
     dropGoneUnits();
     if (mIsSuspend || !mIsVisible)
-        lobby01KillOwned(mpLight);
+        online::killOwned(mpLight);
     else
         createLight();
 }
@@ -282,14 +269,12 @@ void uIdNetLobby01::move3() {
 void uIdNetLobby01::kill() {
     if (isFix())
         return;
-    const u32 state = getState();
-    if (state != StateDying && state != StateKillRequested)
-        setState(StateKillRequested);
-    lobby01KillOwned(mpCamera);
-    lobby01KillOwned(mpGlobe);
+    requestKill();
+    online::killOwned(mpCamera);
+    online::killOwned(mpGlobe);
     for (uLobbyModel*& model : mpModel)
-        lobby01KillOwned(model);
-    lobby01KillOwned(mpLight);
+        online::killOwned(model);
+    online::killOwned(mpLight);
 }
 
 void uIdNetLobby01::onFirstFrame() {
@@ -508,8 +493,7 @@ void uIdNetLobby01::uLobbyModel::initRoutine() {
 }
 
 void uIdNetLobby01::uLobbyModel::move() {
-    if (mpOwner && !isLive(mpOwner))
-        mpOwner = nullptr;
+    online::forgetGone(mpOwner);
     saveOldState();
     preUpdate();
     updateMotion();

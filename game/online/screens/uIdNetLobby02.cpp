@@ -146,13 +146,6 @@ const u8* partTableOf(u32 modelNo) {
     }
 }
 
-template <class T>
-void lobby02KillOwned(T*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
@@ -275,32 +268,23 @@ bool uIdNetLobby02::setup() {
 }
 
 void uIdNetLobby02::move3() {
-    for (uSelectModel*& model : mpModel) {
-        if (model && !isLive(model))
-            model = nullptr;
-    }
-    if (mpPattern && !isLive(mpPattern))
-        mpPattern = nullptr;
-    if (mpScheduler && !isLive(mpScheduler))
-        mpScheduler = nullptr;
+    for (uSelectModel*& model : mpModel)
+        online::forgetGone(model);
+    online::forgetGone(mpPattern);
+    online::forgetGone(mpScheduler);
 }
 
 void uIdNetLobby02::kill() {
     if (isFix())
         return;
-    const u32 state = getState();
-    if (state != StateDying && state != StateKillRequested)
-        setState(StateKillRequested);
-    lobby02KillOwned(mpScheduler);
-    lobby02KillOwned(mpPattern);
+    requestKill();
+    online::killOwned(mpScheduler);
+    online::killOwned(mpPattern);
     for (uSelectModel*& model : mpModel)
-        lobby02KillOwned(model);
+        online::killOwned(model);
 }
 
-void uIdNetLobby02::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdNetLobby02::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetLobby02::showModel(s32 index, s32 pattern) {
     for (u32 i = 0; i < kCharNum; ++i) {

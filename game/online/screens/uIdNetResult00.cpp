@@ -26,7 +26,6 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
               kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
@@ -708,7 +707,7 @@ void uIdNetResult00::hoverButtons() {
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
 }
 
 void uIdNetResult00::hideAll() {
@@ -734,6 +733,23 @@ namespace {
 /// `colour` with the alpha byte `alpha` (0-255).
 u32 netResultWithAlpha(u32 colour, f32 alpha) {
     return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
+}
+
+/// The mouse is over the shown item `name`, by its place and size unscaled.
+bool mouseOnItem(const uSprLayout& screen, const sVelderPad& pad, const char* name) {
+    const uSprMap* item = screen.findItem(ZeText(name));
+    u32 w = 0, h = 0;
+    return item && item->mIsDisp == 1 && screen.getItemSize(item, w, h) &&
+           pad.isMouseInRect(f32(item->mPosHDTV.mX), f32(item->mPosHDTV.mY), f32(w), f32(h));
+}
+
+/// The view's first row (or column) `top` of `total`, `shown` at a time, at `fraction` along its gauge;
+/// `cursor` keeps its distance from it.
+void followGauge(f32 fraction, s32 total, s32 shown, s32& top, s32& cursor) {
+    const s32 distance = cursor - top;
+    top = fraction < 0.0f ? 0 : fraction >= 1.0f ? total - shown : s32(f32(total - shown + 1) * fraction);
+    top = std::clamp(top, 0, total - shown);
+    cursor = top + distance;
 }
 
 }  // namespace
@@ -872,7 +888,7 @@ void uIdNetResult00::browse() {
                                      menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA));
     if (!leave && !carryOn)
         return;
-    playSound(kMenuBank, menu::kSoundDecide);
+    playSound(menu::kSystemSound, menu::kSoundDecide);
     mIsExiting = true;
     hideAll();
     mStatus = leave ? StatusLeave : StatusContinue;
@@ -891,7 +907,7 @@ void uIdNetResult00::switchCategory() {
         category = category == s32(kNetResultCategoryNum) - 1 ? 0 : category + 1;
     if (category == mRankType)
         return;
-    playSound(kMenuBank, menu::kSoundCursor);
+    playSound(menu::kSystemSound, menu::kSoundCursor);
     mRankType = s8(category);
     buildRankList();
     for (u32 i = 0; i < mRankNum; ++i) {
@@ -912,7 +928,7 @@ void uIdNetResult00::moveRankingCursor() {
         mCursor = std::min(mCursor + 1, count - 1);
     mCursor = std::clamp(mCursor, 0, count - 1);
     if (mCursor != before) {
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mTitleCursorY = mCursor;
     }
     const s32 lastTop = std::max(count - s32(kRankingRows), 0);
@@ -952,25 +968,14 @@ void uIdNetResult00::mouseRankingList() {
     }
     if (count <= s32(kRankingRows))
         return;
-    const s32 distance = mCursor - mPageTop;
     constexpr f32 kGaugeX = 732.0f, kGaugeY = 234.0f, kGaugeW = 22.0f, kGaugeH = 310.0f;
     if ((p->mMouseButton & sVelderPad::MouseLeft) && p->isMouseInRect(kGaugeX, kGaugeY, kGaugeW, kGaugeH)) {
-        const f32 fraction = (f32(p->mMousePos[1]) - kGaugeY) / kGaugeH;
-        mPageTop = fraction < 0.0f    ? 0
-                   : fraction >= 1.0f ? count - s32(kRankingRows)
-                                      : s32(f32(count - s32(kRankingRows) + 1) * fraction);
-        mPageTop = std::clamp(mPageTop, 0, count - s32(kRankingRows));
-        mCursor = mPageTop + distance;
+        followGauge((f32(p->mMousePos[1]) - kGaugeY) / kGaugeH, count, s32(kRankingRows), mPageTop, mCursor);
         return;
     }
     if (!menu::action(menu::kActionLeftClick))
         return;
-    const auto clicked = [&](const char* name) {
-        const uSprMap* arrow = findItem(ZeText(name));
-        u32 w = 0, h = 0;
-        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
-               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
-    };
+    const auto clicked = [&](const char* name) { return mouseOnItem(*this, *p, name); };
     if (clicked("042_casor_top0") && mPageTop > 0) {
         --mPageTop;
         --mCursor;
@@ -987,13 +992,8 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
     const s32 columns = std::max(s32(getWonMedals(mRankList[row].mSlot, kinds)), 1);
     // The view's first row or column from the mouse along a gauge of `length` starting at `start`.
     const auto follow = [&](f32 start, f32 length, f32 at, s32 total, s32 shown, s32& top, s32& cursor) {
-        if (total <= shown)
-            return;
-        const s32 distance = cursor - top;
-        const f32 fraction = (at - start) / length;
-        top = fraction < 0.0f ? 0 : fraction >= 1.0f ? total - shown : s32(f32(total - shown + 1) * fraction);
-        top = std::clamp(top, 0, total - shown);
-        cursor = top + distance;
+        if (total > shown)
+            followGauge((at - start) / length, total, shown, top, cursor);
     };
     if (p->mMouseButton & sVelderPad::MouseLeft) {
         if (p->isMouseInRect(1156.0f, 232.0f, 20.0f, 270.0f))
@@ -1006,12 +1006,7 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
     }
     if (!menu::action(menu::kActionLeftClick))
         return;
-    const auto clicked = [&](const char* name) {
-        const uSprMap* arrow = findItem(ZeText(name));
-        u32 w = 0, h = 0;
-        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
-               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
-    };
+    const auto clicked = [&](const char* name) { return mouseOnItem(*this, *p, name); };
     const auto stepView = [](s32& top, s32& cursor, s32 by, s32 last) {
         if (top + by < 0 || top + by > last)
             return;
@@ -1077,7 +1072,7 @@ void uIdNetResult00::moveTitleCursor() {
     const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
     mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
     if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mCursor = mTitleCursorY;
     }
     const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
@@ -1108,7 +1103,7 @@ void uIdNetResult00::slidePages() {
                            (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonPage]);
         if (!asked)
             return;
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mResultMode = s8(mResultMode + 1);
         mSlideFrames = 0;
         return;

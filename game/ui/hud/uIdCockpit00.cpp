@@ -1,5 +1,6 @@
 #include "uIdCockpit00.h"
 
+#include "GameShared.h"
 #include "MenuInput.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -45,7 +46,6 @@ constexpr s32 kTeamMarkY = 186;
 constexpr f32 kRadarPixels = 75.0f;  // the range's edge from the centre
 constexpr f32 kYawTo12Bit = 651.8986f;
 constexpr f32 k12BitToRadian = 0.0015339808f;
-constexpr const char* kDangerSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kDangerSoundNo = 18;
 constexpr f32 kDangerFade = 8.0f;
 constexpr f32 kDangerHold = 19.0f;
@@ -147,8 +147,6 @@ constexpr RadarRange kRangeMech = {6500.0f, 5500.0f, 1600.0f, 4000.0f, 0.8f};
 constexpr RadarRange kRangeOther = {6500.0f, 5500.0f, 800.0f, 3000.0f, 1.0f};
 constexpr u32 kWideRadarStage = 0x622;
 
-bool cockpitIsLive(const cUnit* unit) { return unit && unit->isEnable(); }
-
 sVelderMain* cockpitVelderMain() { return sVelderMain::getInstance(); }
 
 u32 cockpitStatusFlag() {
@@ -208,9 +206,9 @@ u32 blink(u32 colour, s32 timer) {
 }  // namespace
 
 uIdCockpit00::uIdCockpit00(cPlayer* player) : mpPlayer(player) {
-    if (player && cockpitIsLive(player->mpCtrlPl)) {
+    if (player && isLive(player->mpCtrlPl)) {
         mpCtrlPl = player->mpCtrlPl;
-        mpChar = cockpitIsLive(mpCtrlPl->mpChar) ? mpCtrlPl->mpChar : nullptr;
+        mpChar = isLive(mpCtrlPl->mpChar) ? mpCtrlPl->mpChar : nullptr;
     }
     setup();
     for (s32& rank : mOnlineRank)
@@ -223,7 +221,7 @@ uIdCockpit00::~uIdCockpit00() {
 }
 
 void uIdCockpit00::move3() {
-    if (mpCtrlPl && !cockpitIsLive(mpCtrlPl))
+    if (mpCtrlPl && !isLive(mpCtrlPl))
         mpCtrlPl = nullptr;
 }
 
@@ -513,7 +511,7 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     if (!mpPlayer)
         return false;
     const uCtrlPlayer* controller = mpPlayer->getCtrlPl();
-    mpChar = controller && cockpitIsLive(controller->mpChar) ? controller->mpChar : nullptr;
+    mpChar = controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
     if (!mpCtrlPl || !mpChar)
         return false;
     const bool pda = mpPlayer->isPdaOpen();
@@ -836,7 +834,7 @@ u32 uIdCockpit00::aimColour(u32 base) const {
 }
 
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
-    if (!visible || !cockpitIsLive(mpCtrlPl) || !cockpitIsLive(mpChar) || mIsScopeDisp == 1)
+    if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
         return;
     if (const uCtrlCamera* camera = mpPlayer->getCtrlCam(); camera && context)
         context->worldToScreen(camera->mSightPos, mReticlePos[0], mReticlePos[1]);
@@ -894,7 +892,7 @@ void uIdCockpit00::updateReticle(bool visible) {
     }
     for (uSprMap* empty : mpEmpty)
         show(empty, false);
-    visible = visible && mIsScopeDisp != 1 && cockpitIsLive(mpCtrlPl) && cockpitIsLive(mpChar);
+    visible = visible && mIsScopeDisp != 1 && isLive(mpCtrlPl) && isLive(mpChar);
     const bool soldier = visible && mpChar->mGroup == uCharacter::GroupHuman;
     for (uSprMap* at : mpSoldierReticle)
         show(at, soldier);
@@ -1359,7 +1357,7 @@ void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
 
 void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     show(mpDanger, false);
-    const bool live = cockpitIsLive(mpCtrlPl) && cockpitIsLive(mpChar);
+    const bool live = isLive(mpCtrlPl) && isLive(mpChar);
     visible = visible && live;
     for (uSprMap* gauge : mpLife)
         show(gauge, visible);
@@ -1393,10 +1391,7 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     updateDangerWarning(danger);
 }
 
-void uIdCockpit00::playDangerSound() {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kDangerSound, kDangerSoundNo, nullptr, nullptr, 0);
-}
+void uIdCockpit00::playDangerSound() { menu::playSound(kDangerSoundNo); }
 
 void uIdCockpit00::updateDangerWarning(bool danger) {
     const bool liveMech = mpChar && mpChar->mGroup == uCharacter::GroupMech && !mpChar->isDeadState();
@@ -1556,8 +1551,7 @@ void uIdCockpit00::updateWeaponPanel(bool visible) {
 
 void uIdCockpit00::updatePickupPanels(bool visible) {
     const auto candidate = [](uCharacter* unit) -> const uWeapon* {
-        return cockpitIsLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit)
-                                                                              : nullptr;
+        return isLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit) : nullptr;
     };
     const uWeapon* shown[2] = {candidate(mpChar->mpGetReservedWep), candidate(mpChar->mpRideReservedRg)};
     if (shown[1] && shown[1]->mId == kTypedWeapon) {
@@ -1754,7 +1748,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
         if (!found && (events & prompt.mBits))
             found = &prompt;
     }
-    const u32 objects = cockpitIsLive(mpCtrlPl) ? mpCtrlPl->getThinkActObjects() : 0;
+    const u32 objects = isLive(mpCtrlPl) ? mpCtrlPl->getThinkActObjects() : 0;
     for (const Prompt& prompt : kObjectPrompts) {
         if (!found && (objects & prompt.mBits))
             found = &prompt;

@@ -178,6 +178,14 @@ inline void playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
 }
+/// Starts music `number` on a free channel at full volume.
+inline void startMusic(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (sound->prepareBgm(kMusicChannel, number))
+            sound->startBgm(kMusicChannel, nullptr);
+        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+    }
+}
 
 inline sVelderMain* mainObject() { return sVelderMain::getInstance(); }
 /// The main object's system flags; 0 without it.

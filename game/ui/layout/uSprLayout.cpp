@@ -82,6 +82,12 @@ void uSprLayout::registerProperties(ZePropertyList& list) {
     list.add(P("mpSprAnm", P::TypeClassRef, 0, this, &mpSprAnm));
 }
 
+void uSprLayout::requestKill() {
+    const u32 state = getState();
+    if (!isFix() && state != StateDying && state != StateKillRequested)
+        setState(StateKillRequested);
+}
+
 void uSprLayout::move() {
     // A screen without its layout ends, as a unit whose data is missing does, so no owner waits on it.
     if (!mpResource) {

@@ -96,6 +96,9 @@ public:
     uSprMap* getData() const { return mpData; }
 
 protected:
+    /// The kill request unless the unit is fixed, dying or already asked to die.
+    void requestKill();
+
     u16 mDataNum = 0;
     rSprLayout* mpResource = nullptr;  // one reference
     uSprMap* mpData = nullptr;         // mDataNum items, owned

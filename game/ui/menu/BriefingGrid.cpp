@@ -1,6 +1,8 @@
 #include "BriefingGrid.h"
 
+#include "MenuScreen.h"
 #include "ZeText.h"
+#include "sVelderMain.h"
 
 #include <algorithm>
 
@@ -12,6 +14,19 @@ constexpr s32 kLineMove = 160, kSweepMove = 128;
 constexpr const char* kSweepLines[2] = {"015_line1", "016_line2"};
 
 }  // namespace
+
+void copyItem(const uSprLayout& screen, const char* name, uSprMap* items, u32 count) {
+    if (const uSprMap* source = screen.findItem(ZeText(name))) {
+        for (u32 i = 0; i < count; ++i)
+            items[i].copyFrom(*source);
+    }
+}
+
+void copyGrid(const uSprLayout& screen, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal,
+              u32 horizontalNum) {
+    copyItem(screen, "013_koushi-tate", vertical, verticalNum);
+    copyItem(screen, "014_koushi-yoko", horizontal, horizontalNum);
+}
 
 void placeGrid(uSprLayout& screen, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal, u32 horizontalNum,
                bool wideVertical) {
@@ -60,6 +75,46 @@ bool sweepLines(uSprLayout& screen) {
         }
     }
     return arrived;
+}
+
+bool buildUp(uSprLayout& screen, uFade*& fade, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal,
+             u32 horizontalNum) {
+    switch (step(screen)) {
+    case 0:
+        if (!fade || fade->mIsEnd) {
+            menu::killFade(fade);
+            setStep(screen, 1, 0);
+        }
+        return true;
+    case 1:
+        if (slideVertical(vertical, verticalNum))
+            setStep(screen, 2, 0);
+        return true;
+    case 2:
+        if (slideHorizontal(horizontal, horizontalNum))
+            setStep(screen, 3, 0);
+        return true;
+    case 3:
+        if (sweepLines(screen))
+            setStep(screen, 4, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool timerDone(f32& timer) {
+    if (timer > 0.0f)
+        timer -= frameStep();
+    return timer <= 0.0f;
+}
+
+void drawGrid(uSprLayout& screen, cTrans* context, u8 mode, uSprMap* vertical, u32 verticalNum,
+              uSprMap* horizontal, u32 horizontalNum) {
+    for (u32 i = 0; i < verticalNum; ++i)
+        drawSprMap(context, &screen, screen.getSprAnm(), &vertical[i], mode, nullptr, 0.0f);
+    for (u32 j = 0; j < horizontalNum; ++j)
+        drawSprMap(context, &screen, screen.getSprAnm(), &horizontal[j], mode, nullptr, 0.0f);
 }
 
 }  // namespace briefing

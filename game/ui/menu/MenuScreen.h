@@ -12,10 +12,7 @@
 namespace menu {
 
 /// Forgets `fade` once it is neither created nor alive.
-inline void forgetEndedFade(uFade*& fade) {
-    if (fade && !isLive(fade))
-        fade = nullptr;
-}
+inline void forgetEndedFade(uFade*& fade) { online::forgetGone(fade); }
 
 /// Kills `fade` and forgets it.
 inline void killFade(uFade*& fade) {

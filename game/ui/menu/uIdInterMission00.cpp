@@ -1,6 +1,5 @@
 #include "uIdInterMission00.h"
 
-#include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "MenuScreen.h"
@@ -36,37 +35,19 @@ bool decidePressed() {
 }  // namespace
 
 uIdInterMission00::uIdInterMission00() {
-    for (uSprMap& line : mDataVLine)
-        line.clear();
-    for (uSprMap& line : mDataHLine)
-        line.clear();
+    briefing::clearGrid(mDataVLine, mDataHLine);
     setup();
-    if (mpResource) {
-        if (const uSprMap* source = findItem(ZeText("013_koushi-tate"))) {
-            for (uSprMap& line : mDataVLine)
-                line.copyFrom(*source);
-        }
-        if (const uSprMap* source = findItem(ZeText("014_koushi-yoko"))) {
-            for (uSprMap& line : mDataHLine)
-                line.copyFrom(*source);
-        }
-    }
+    if (mpResource)
+        briefing::copyGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     startFade(uFade::TypeIn);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 1))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
-    }
+    menu::startMusic(1);
 }
 
 uIdInterMission00::~uIdInterMission00() {
     if (mpTexBG)
         mpTexBG->release();
     mpTexBG = nullptr;
-    for (uSprMap& line : mDataVLine)
-        line.mSprStr.release();
-    for (uSprMap& line : mDataHLine)
-        line.mSprStr.release();
+    briefing::releaseGrid(mDataVLine, mDataHLine);
 }
 
 void uIdInterMission00::registerProperties(ZePropertyList& list) {
@@ -103,20 +84,14 @@ void uIdInterMission00::startFade(u8 type) { menu::startFade(mpFade, type, kFade
 
 void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
-void uIdInterMission00::setStep(u32 step, u32 sub) {
-    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
-}
+void uIdInterMission00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
 void uIdInterMission00::showItem(const char* name) {
     if (uSprMap* item = findItem(ZeText(name)))
         item->mIsDisp = 1;
 }
 
-bool uIdInterMission00::timerDone() {
-    if (mFTimer > 0.0f)
-        mFTimer -= frameStep();
-    return mFTimer <= 0.0f;
-}
+bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 
 void uIdInterMission00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
@@ -150,32 +125,11 @@ void uIdInterMission00::update() {
 }
 
 void uIdInterMission00::present() {
+    if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
+                                 [this](s32 number) { playSound(number); }))
+        return;
     const u32 step = getStep();
     switch (step) {
-    case 0:
-        // A fade dropped by move3 counts as finished.
-        if (!mpFade || mpFade->mIsEnd) {
-            killFade();
-            setStep(1);
-        }
-        break;
-    case 1:
-        if (briefing::slideVertical(mDataVLine, kVLineNum))
-            setStep(2);
-        break;
-    case 2:
-        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
-            setStep(3);
-        break;
-    case 3: {
-        if (getSub() == 0) {
-            playSound(25);
-            setSub(1);
-        }
-        if (briefing::sweepLines(*this))
-            setStep(4);
-        break;
-    }
     case 4:
         for (const char* name :
              {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
@@ -244,21 +198,7 @@ bool uIdInterMission00::updateBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    if (decidePressed()) {
-        while (mDrawMessIdx <= last)
-            mIsDrawMess[mDrawMessIdx++] = true;
-        playSound(27);
-        return true;
-    }
-    if (!timerDone())
-        return false;
-    playSound(27);
-    mIsDrawMess[mDrawMessIdx++] = true;
-    if (mDrawMessIdx <= last) {
-        mFTimer = 4.0f;
-        return false;
-    }
-    return true;
+    return briefing::revealLines(*this, last, decidePressed());
 }
 
 void uIdInterMission00::updateStartWait() {
@@ -296,10 +236,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
         menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
-    for (uSprMap& line : mDataVLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
-    for (uSprMap& line : mDataHLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    briefing::drawGrid(*this, context, mode, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     sMessage* message = sMessage::spInstance;
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;

@@ -2,7 +2,7 @@
 // The briefing before a campaign or score-attack mission: a grid of lines slides in, two lines sweep
 // across, the titles, the mission number, three marks with their subtitles, then the mission's briefing
 // lines revealed one by one and a blinking start prompt. The story step reads `mStatus` (3: finished).
-#include "uSprLayout.h"
+#include "BriefingGrid.h"
 
 class rTexture;
 class uFade;
@@ -36,7 +36,7 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getStep() const { return (getRno() >> 8) & 0xFF; }
+    u32 getStep() const { return briefing::step(*this); }
     /// Message offset from base 420 of briefing line `line` of the mission.
     s32 lineOffset(u32 line) const { return 9 * s32(mMissionNo) - 3 + s32(line); }
 
@@ -54,8 +54,8 @@ public:
 
 private:
     void setStep(u32 step, u32 sub = 0);
-    u32 getSub() const { return (getRno() >> 16) & 0xFF; }
-    void setSub(u32 sub) { setRno((getRno() & ~0xFF0000u) | (sub & 0xFF) << 16); }
+    u32 getSub() const { return briefing::subStep(*this); }
+    void setSub(u32 sub) { briefing::setSubStep(*this, sub); }
     void loadTexture();
     void startFade(u8 type);
     void killFade();

@@ -209,9 +209,7 @@ bool uIdMissionSelect00::setup() {
 void uIdMissionSelect00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdMissionSelect00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
+    requestKill();
     if (!isFix())
         killFade();
 }

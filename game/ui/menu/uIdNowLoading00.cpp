@@ -1,5 +1,6 @@
 #include "uIdNowLoading00.h"
 #include "GameShared.h"
+#include "OnlineShared.h"
 
 #include "ZeProperty.h"
 #include "sCamera.h"
@@ -82,10 +83,7 @@ bool uIdNowLoading00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNowLoading00::move3() {
-    if (mpCamera && !isLive(mpCamera))
-        mpCamera = nullptr;
-}
+void uIdNowLoading00::move3() { online::forgetGone(mpCamera); }
 
 void uIdNowLoading00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)

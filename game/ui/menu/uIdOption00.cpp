@@ -198,12 +198,8 @@ void uIdOption00::move3() {
 }
 
 void uIdOption00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
+    requestKill();
+    menu::killFade(mpFade);
 }
 
 u32* uIdOption00::recordWord(cInfoConfig& config, u32 group, u32 set, u32 row) {
@@ -373,17 +369,21 @@ u32 uIdOption00::countKeyCode(u32 set, s32 code) const {
 bool uIdOption00::checkKeyConflict() {
     // Pairs inside groups 0, 1, 2, then groups 0-1, 1-2 and 0-2.
     static constexpr u32 kPairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {1, 2}, {0, 2}};
-    for (const auto& pair : kPairs) {
+    return isConflictFree(mKeyWork, kPairs, mIsKeyConflict, mConflictCode, mConflictSet);
+}
+
+bool uIdOption00::isConflictFree(const KeyWork& work, const u32 (&pairs)[6][2], u8& conflict, s32& code,
+                                 u8& set) {
+    for (const auto& pair : pairs) {
         const u32 a = pair[0], b = pair[1];
         for (u32 i = 0; i < kGroupRows[a]; ++i) {
             for (u32 j = a == b ? i + 1 : 0; j < kGroupRows[b]; ++j) {
-                for (u32 set = 0; set < kSetNum; ++set) {
-                    if (!isKeyEditable(a, i, set) || !isKeyEditable(b, j, set) ||
-                        mKeyWork[a][set][i] != mKeyWork[b][set][j])
+                for (u32 s = 0; s < kSetNum; ++s) {
+                    if (!isKeyEditable(a, i, s) || !isKeyEditable(b, j, s) || work[a][s][i] != work[b][s][j])
                         continue;
-                    mIsKeyConflict = 1;
-                    mConflictCode = mKeyWork[a][set][i];
-                    mConflictSet = u8(set);
+                    conflict = 1;
+                    code = work[a][s][i];
+                    set = u8(s);
                     return false;
                 }
             }

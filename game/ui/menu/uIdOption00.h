@@ -80,6 +80,12 @@ public:
     /// True when no code occurs twice among the editable cells of any one set; otherwise the first pair
     /// found raises the warning.
     bool checkKeyConflict();
+    /// The key table: each group's codes by set and row.
+    using KeyWork = s32[kGroupNum][kSetNum][kGroupRowMax];
+    /// As `checkKeyConflict` over `work`, the pairs of groups taken in the order of `pairs`: true when
+    /// there is no conflict, else `conflict` raised with the first pair's code and set.
+    static bool isConflictFree(const KeyWork& work, const u32 (&pairs)[6][2], u8& conflict, s32& code,
+                               u8& set);
     /// The code a capture takes this frame: the mouse actions first, then the first key down; 0 for none.
     static u32 readCapturedInput();
     static bool isCapturedInputDown();

@@ -143,12 +143,8 @@ bool uIdOption01::setup() {
 }
 
 void uIdOption01::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
+    requestKill();
+    menu::killFade(mpFade);
 }
 
 sApp::Item* uIdOption01::findItem(const char* name, u16 group) {

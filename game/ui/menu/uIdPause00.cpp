@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cInfoGame.h"
@@ -114,15 +115,10 @@ bool uIdPause00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdPause00::move3() {
-    if (mpOption01 && !isLive(mpOption01))
-        mpOption01 = nullptr;
-}
+void uIdPause00::move3() { online::forgetGone(mpOption01); }
 
 void uIdPause00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
+    requestKill();
     if (mpOption01)
         mpOption01->kill();
     mpOption01 = nullptr;

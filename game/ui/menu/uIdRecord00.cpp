@@ -149,9 +149,7 @@ bool uIdRecord00::setup() {
 void uIdRecord00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdRecord00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
+    requestKill();
     if (!isFix())
         menu::killFade(mpFade);
 }

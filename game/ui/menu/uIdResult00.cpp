@@ -192,17 +192,12 @@ void uIdResult00::bindCopies() {
 }
 
 void uIdResult00::move3() {
-    const auto gone = [](const cUnit* unit) { return unit && !isLive(unit); };
-    if (gone(mpFade))
-        mpFade = nullptr;
-    if (gone(mpIdResultFailed00))
-        mpIdResultFailed00 = nullptr;
+    online::forgetGone(mpFade);
+    online::forgetGone(mpIdResultFailed00);
 }
 
 void uIdResult00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     if (!isFix())
         killFade();
 }

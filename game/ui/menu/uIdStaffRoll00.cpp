@@ -182,10 +182,8 @@ u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
 
 uIdStaffRoll00::uIdStaffRoll00() {
     setup();
+    menu::startMusic(0);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 0))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
         mSeLevel = sound->getSeLevel();
         sound->setSeLevel(mSeLevel * 4 / 10);
     }
@@ -258,9 +256,7 @@ void uIdStaffRoll00::requestTemplateSets() {
 }
 
 void uIdStaffRoll00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     if (!isFix() && mpRowFade) {
         mpRowFade->kill();
         mpRowFade = nullptr;

@@ -57,9 +57,7 @@ bool uIdTitle00::setup() {
 void uIdTitle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTitle00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
+    requestKill();
     if (!isFix())
         killFade();
 }

@@ -1,6 +1,5 @@
 #include "uIdTrialBattle00.h"
 
-#include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "MenuScreen.h"
@@ -119,10 +118,7 @@ u16 highestBit(u32 bits) {
 }  // namespace
 
 uIdTrialBattle00::uIdTrialBattle00() {
-    for (uSprMap& line : mDataVLine)
-        line.clear();
-    for (uSprMap& line : mDataHLine)
-        line.clear();
+    briefing::clearGrid(mDataVLine, mDataHLine);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].clear();
         mDataLine[i].clear();
@@ -131,16 +127,9 @@ uIdTrialBattle00::uIdTrialBattle00() {
     }
     setup();
     if (mpResource) {
-        const auto copyAll = [this](const char* name, uSprMap* items, u32 count) {
-            if (const uSprMap* source = findItem(ZeText(name))) {
-                for (u32 i = 0; i < count; ++i)
-                    items[i].copyFrom(*source);
-            }
-        };
-        copyAll("013_koushi-tate", mDataVLine, kVLineNum);
-        copyAll("014_koushi-yoko", mDataHLine, kHLineNum);
-        copyAll("058_s01a", mDataMissionName, kBattleNum);
-        copyAll("059_s01a2", mDataMissionNameS, kBattleNum);
+        briefing::copyGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
+        briefing::copyItem(*this, "058_s01a", mDataMissionName, kBattleNum);
+        briefing::copyItem(*this, "059_s01a2", mDataMissionNameS, kBattleNum);
         const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1;
         const sprMap::Point place = platePosition(language);
         for (u32 i = 0; i < kBattleNum; ++i) {
@@ -156,11 +145,7 @@ uIdTrialBattle00::uIdTrialBattle00() {
         }
     }
     startFade(uFade::TypeIn);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 1))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
-    }
+    menu::startMusic(1);
 }
 
 uIdTrialBattle00::~uIdTrialBattle00() {
@@ -169,10 +154,7 @@ uIdTrialBattle00::~uIdTrialBattle00() {
             (*texture)->release();
         *texture = nullptr;
     }
-    for (uSprMap& line : mDataVLine)
-        line.mSprStr.release();
-    for (uSprMap& line : mDataHLine)
-        line.mSprStr.release();
+    briefing::releaseGrid(mDataVLine, mDataHLine);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].mSprStr.release();
         mDataLine[i].mSprStr.release();
@@ -221,9 +203,7 @@ bool uIdTrialBattle00::setup() {
 void uIdTrialBattle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTrialBattle00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     killFade();
 }
 
@@ -233,9 +213,7 @@ void uIdTrialBattle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeF
 
 void uIdTrialBattle00::playSound(s32 number) { menu::playSound(number); }
 
-void uIdTrialBattle00::setStep(u32 step, u32 sub) {
-    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
-}
+void uIdTrialBattle00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
 void uIdTrialBattle00::showItem(const char* name, s32 dy) {
     if (uSprMap* item = findItem(ZeText(name))) {
@@ -244,11 +222,14 @@ void uIdTrialBattle00::showItem(const char* name, s32 dy) {
     }
 }
 
-bool uIdTrialBattle00::timerDone() {
-    if (mFTimer > 0.0f)
-        mFTimer -= frameStep();
-    return mFTimer <= 0.0f;
+void uIdTrialBattle00::showTitles(const char* title, const char* title2, f32 wait) {
+    for (const char* name : {title, title2, "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+        showItem(name);
+    mFTimer = wait;
+    setStep(5);
 }
+
+bool uIdTrialBattle00::timerDone() { return briefing::timerDone(mFTimer); }
 
 u32 uIdTrialBattle00::getLineNum() const {
     if (mTrialBattleNo == KindFirst)
@@ -324,35 +305,10 @@ void uIdTrialBattle00::update() {
 }
 
 void uIdTrialBattle00::present() {
+    if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
+                                 [this](s32 number) { playSound(number); }))
+        return;
     const u32 step = getStep();
-    switch (step) {
-    case 0:
-        // A fade dropped by move3 counts as finished.
-        if (!mpFade || mpFade->mIsEnd) {
-            killFade();
-            setStep(1);
-        }
-        return;
-    case 1:
-        if (briefing::slideVertical(mDataVLine, kVLineNum))
-            setStep(2);
-        return;
-    case 2:
-        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
-            setStep(3);
-        return;
-    case 3: {
-        if (getSub() == 0) {
-            playSound(25);
-            setSub(1);
-        }
-        if (briefing::sweepLines(*this))
-            setStep(4);
-        return;
-    }
-    default:
-        break;
-    }
     if (mTrialBattleNo == KindFirst)
         presentFirst(step);
     else if (mTrialBattleNo == KindLast)
@@ -364,11 +320,7 @@ void uIdTrialBattle00::present() {
 void uIdTrialBattle00::presentFirst(u32 step) {
     switch (step) {
     case 4:
-        for (const char* name :
-             {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 16.0f;
-        setStep(5);
+        showTitles("000_title", "001_title2", 16.0f);
         return;
     case 5:
         if (timerDone()) {
@@ -401,11 +353,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
     const bool between = isBetweenKind(mTrialBattleNo);
     switch (step) {
     case 4:
-        for (const char* name :
-             {"054_mission", "055_mission2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 0.0f;
-        setStep(5);
+        showTitles("054_mission", "055_mission2", 0.0f);
         return;
     case 5:
         playSound(28);
@@ -446,11 +394,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
 void uIdTrialBattle00::presentLast(u32 step) {
     switch (step) {
     case 4:
-        for (const char* name :
-             {"056_last", "057_last2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 0.0f;
-        setStep(5);
+        showTitles("056_last", "057_last2", 0.0f);
         return;
     case 5:
         playSound(28);
@@ -537,23 +481,8 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    const bool silent = mTrialBattleNo == 5 && block == 5;
-    if (menu::padTrigger() & menu::kPadDecide) {
-        while (mDrawMessIdx <= last)
-            mIsDrawMess[mDrawMessIdx++] = true;
-        playSound(27);
-        return true;
-    }
-    if (!timerDone())
-        return false;
-    if (!silent)
-        playSound(27);
-    mIsDrawMess[mDrawMessIdx++] = true;
-    if (mDrawMessIdx <= last) {
-        mFTimer = 4.0f;
-        return false;
-    }
-    return true;
+    return briefing::revealLines(*this, last, (menu::padTrigger() & menu::kPadDecide) != 0,
+                                 mTrialBattleNo == 5 && block == 5);
 }
 
 void uIdTrialBattle00::updateChoice() {
@@ -674,10 +603,7 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     }
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
-    for (uSprMap& line : mDataVLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
-    for (uSprMap& line : mDataHLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    briefing::drawGrid(*this, context, mode, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info)
         return true;
@@ -685,6 +611,19 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     readTrial(game);
     const cInfoGame::TrialWork& trial = game.mTrialWork;
     const bool dimmed = mIsDrawMess[0];
+    // A record line with its value (or time) right-aligned after it, once the line is revealed.
+    const auto valueLine = [&](u32 line, f32 y, s32 value) {
+        if (mIsDrawMess[line]) {
+            drawLine(context, line, 352.0f, y, menu::kSilver);
+            drawValue(context, value, 352.0f, y);
+        }
+    };
+    const auto timeLine = [&](u32 line, f32 y, f32 frames) {
+        if (mIsDrawMess[line]) {
+            drawLine(context, line, 352.0f, y, menu::kSilver);
+            drawTime(context, frames, 352.0f, y);
+        }
+    };
     if (mTrialBattleNo == KindFirst) {
         for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
             if (i < 9) {
@@ -707,22 +646,10 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     } else if (mTrialBattleNo == KindLast) {
         if (trial.mRoute != 0)
             drawRouteMap(context, dimmed);
-        if (mIsDrawMess[0]) {
-            drawLine(context, 0, 352.0f, 188.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mBonus, 99999.0f)), 352.0f, 188.0f);
-        }
-        if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 256.0f, menu::kSilver);
-            drawTime(context, trial.mTime, 352.0f, 256.0f);
-        }
-        if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 324.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mEnergy, 999999.0f)), 352.0f, 324.0f);
-        }
-        if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 468.0f, menu::kSilver);
-            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 468.0f);
-        }
+        valueLine(0, 188.0f, s32(std::min(trial.mBonus, 99999.0f)));
+        timeLine(1, 256.0f, trial.mTime);
+        valueLine(2, 324.0f, s32(std::min(trial.mEnergy, 999999.0f)));
+        valueLine(3, 468.0f, std::min(trial.mTotalScore, 999999));
         if (mIsDrawMess[4] && isOnlineOffered())
             drawLine(context, 4, kOptions[2].mX, kOptions[2].mY, menu::kSilver);
         if (mIsDrawMess[5])
@@ -735,22 +662,10 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
             drawSprMap(context, this, mpSprAnm, &mDataMissionNameS[mMissionNo], mode, nullptr, 0.0f);
             drawValue(context, s32(std::clamp(game.mSingleWork.mEnergy, 0.0f, 99999.0f)), 352.0f, 180.0f);
         }
-        if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 230.0f, menu::kSilver);
-            drawTime(context, trial.mLastBattleTime, 352.0f, 230.0f);
-        }
-        if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 280.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mLastBonus, 999999.0f)), 352.0f, 280.0f);
-        }
-        if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 350.0f, menu::kSilver);
-            drawTime(context, trial.mTime, 352.0f, 350.0f);
-        }
-        if (mIsDrawMess[4]) {
-            drawLine(context, 4, 352.0f, 400.0f, menu::kSilver);
-            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 400.0f);
-        }
+        timeLine(1, 230.0f, trial.mLastBattleTime);
+        valueLine(2, 280.0f, s32(std::min(trial.mLastBonus, 999999.0f)));
+        timeLine(3, 350.0f, trial.mTime);
+        valueLine(4, 400.0f, std::min(trial.mTotalScore, 999999));
         drawNextBattles(context);
     }
     if (mIsOnChoice && context) {

@@ -3,7 +3,7 @@
 // trial's opening text (1), the last battle's results with the route map and the next battles (2-5), or
 // the whole trial's results (6); then the choice of going on, or at the end of saving with the online
 // path. The story step reads `mStatus` (4: go on, 6: the online path was taken).
-#include "uSprLayout.h"
+#include "BriefingGrid.h"
 
 class cInfoGame;
 class rTexture;
@@ -50,7 +50,7 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getStep() const { return (getRno() >> 8) & 0xFF; }
+    u32 getStep() const { return briefing::step(*this); }
     /// The number of the kind's text lines.
     u32 getLineNum() const;
     /// The message offset from base 420 of text line `line`; -1 past the kind's lines.
@@ -86,12 +86,14 @@ public:
 
 private:
     void setStep(u32 step, u32 sub = 0);
-    u32 getSub() const { return (getRno() >> 16) & 0xFF; }
-    void setSub(u32 sub) { setRno((getRno() & ~0xFF0000u) | (sub & 0xFF) << 16); }
+    u32 getSub() const { return briefing::subStep(*this); }
+    void setSub(u32 sub) { briefing::setSubStep(*this, sub); }
     rTexture* loadTexture(rTexture* held, const char* path);
     void startFade(u8 type);
     void killFade();
     void showItem(const char* name, s32 dy = 0);
+    /// Shows the kind's two titles, the rings and the frame, sets the timer to `wait` and goes on to step 5.
+    void showTitles(const char* title, const char* title2, f32 wait);
     bool timerDone();
     void present();
     void presentFirst(u32 step);

@@ -153,6 +153,12 @@ void pdaSetAlpha(uSprMap* entry, s32 alpha) {
 /// Counts `value` down by the frame step, not below 0.
 void pdaCountDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
 
+/// 1 when the pad repeats a `right` bit, -1 for a `left` one, else 0.
+s32 repeatStep(u32 right, u32 left) {
+    const u32 repeat = menu::padRepeat();
+    return (repeat & right) ? 1 : (repeat & left) ? -1 : 0;
+}
+
 }  // namespace
 
 uIdPda00::uIdPda00() : uIdPda00(nullptr) {}
@@ -1433,21 +1439,22 @@ s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
         step = 1;
     else if ((repeat & kPadLeft) || clicked("039_opcasor_left0"))
         step = -1;
-    if (step == 0)
-        return value;
-    value += step;
-    if (value > max)
-        value = min;
-    else if (value < min)
-        value = max;
-    if (sound)
-        playSound(SoundCursor);
-    return value;
+    return wrapStep(value, step, max, min, sound);
 }
 
 s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
-    const u32 repeat = menu::padRepeat();
-    const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
+    return wrapStep(value, repeatStep(kValueRight, kValueLeft), max, min, sound);
+}
+
+s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
+    return clampStep(value, repeatStep(kValueRight, kValueLeft), max, min);
+}
+
+s32 uIdPda00::stepValueClamp3(s32 value, s32 max, s32 min) {
+    return clampStep(value, repeatStep(kPadRight, kPadLeft), max, min);
+}
+
+s32 uIdPda00::wrapStep(s32 value, s32 step, s32 max, s32 min, bool sound) {
     if (step == 0)
         return value;
     value += step;
@@ -1460,18 +1467,7 @@ s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
     return value;
 }
 
-s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
-    const u32 repeat = menu::padRepeat();
-    const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
-    const s32 next = std::clamp(value + step, min, max);
-    if (next != value)
-        playSound(SoundCursor);
-    return next;
-}
-
-s32 uIdPda00::stepValueClamp3(s32 value, s32 max, s32 min) {
-    const u32 repeat = menu::padRepeat();
-    const s32 step = (repeat & kPadRight) ? 1 : (repeat & kPadLeft) ? -1 : 0;
+s32 uIdPda00::clampStep(s32 value, s32 step, s32 max, s32 min) {
     const s32 next = std::clamp(value + step, min, max);
     if (next != value)
         playSound(SoundCursor);
@@ -1994,13 +1990,6 @@ u32 keyRows(u32 group) { return uIdOption00::getGroupRowNum(group); }
 bool editable(u32 group, s32 row, u32 column) {
     return row >= 0 && uIdOption00::isKeyEditable(group, u32(row), column);
 }
-template <class F>
-void lockedInfo(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
-}
 
 }  // namespace
 
@@ -2024,7 +2013,7 @@ void uIdPda00::storeKeyColumn(u32 column) {
                 continue;
             mKeyDirty[group][column][row] = 0;
             const u32 code = u32(mKeyWork[group][column][row]);
-            lockedInfo([&](sInfoManager& info) {
+            menu::locked([&](sInfoManager& info) {
                 *uIdOption00::recordWord(info.mConfig, group, column, row) = code;
                 info.mConfigChange |= sInfoManager::kChangeAll;
                 info.mConfigChange |= sInfoManager::kChangeSave;
@@ -2036,7 +2025,7 @@ void uIdPda00::storeKeyColumn(u32 column) {
 void uIdPda00::storeMouseSpeed() {
     if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
         mouse->setBaseSpeed(f32(mMouseSpeed));
-        lockedInfo([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     uIdOption00::setMouseSpeedItem(mMouseSpeed);
 }
@@ -2053,7 +2042,7 @@ void uIdPda00::resetAllKeys() {
             }
         }
     }
-    lockedInfo([](sInfoManager& info) {
+    menu::locked([](sInfoManager& info) {
         info.mConfig.setDefaults(2);
         info.mConfigChange |= sInfoManager::kChangeAll;
         info.mConfig.setDefaults(3);
@@ -2068,23 +2057,7 @@ void uIdPda00::resetAllKeys() {
 
 bool uIdPda00::checkKeyConflict() {
     static constexpr u32 kPairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
-    for (const auto& pair : kPairs) {
-        const u32 a = pair[0], b = pair[1];
-        for (u32 i = 0; i < keyRows(a); ++i) {
-            for (u32 j = a == b ? i + 1 : 0; j < keyRows(b); ++j) {
-                for (u32 column = 0; column < kKeySetNum; ++column) {
-                    if (!editable(a, s32(i), column) || !editable(b, s32(j), column) ||
-                        mKeyWork[a][column][i] != mKeyWork[b][column][j])
-                        continue;
-                    mIsKeyConflict = 1;
-                    mConflictCode = mKeyWork[a][column][i];
-                    mConflictSet = u8(column);
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
+    return uIdOption00::isConflictFree(mKeyWork, kPairs, mIsKeyConflict, mConflictCode, mConflictSet);
 }
 
 void uIdPda00::leaveKeysToHeader() {

@@ -115,6 +115,11 @@ public:
     s32 stepValueClamp(s32 value, s32 max, s32 min);
     /// All three bit groups, held at the ends.
     s32 stepValueClamp3(s32 value, s32 max, s32 min);
+    /// `value` moved by `step` (-1, 0 or 1), past an end to the other; the cursor sound on a move when
+    /// `sound`.
+    s32 wrapStep(s32 value, s32 step, s32 max, s32 min, bool sound);
+    /// `value` moved by `step`, held at the ends; the cursor sound when it moved.
+    s32 clampStep(s32 value, s32 step, s32 max, s32 min);
     /// Entries 0-7 from the option block, 8 as 0.
     void loadConfigValues();
     /// The option record's bindings of set `column` + 1 into the working copy, editable cells only.

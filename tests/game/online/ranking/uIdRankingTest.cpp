@@ -140,6 +140,22 @@ struct RankingFixture : ScreenSystems {
         frame();
         return mpScreen->getMode() == uIdRanking::ModeBrowse;
     }
+    /// `count` friends, user ids 0x1000 + n, friend n in state `states[n]` where given; then the board of
+    /// type 3 open on their view.
+    void openFriends(u32 count, const std::vector<u32>& states = {}) {
+        for (u32 n = 0; n < count; ++n) {
+            FwLiveFriend friendRecord;
+            friendRecord.mXuid = 0x1000 + n;
+            if (n < states.size())
+                friendRecord.mState = states[n];
+            live().config().mFriends.push_back(friendRecord);
+        }
+        uIdRanking& screen = open(3, 1, 0);
+        ASSERT_TRUE(waitForPage());
+        screen.mViewTab = uIdRanking::ViewFriends;
+        frame(menu::kPadA);
+        ASSERT_TRUE(waitForPage());
+    }
 
     TestPad mPad;
     SizedTexture mTexture{32, 32};
@@ -246,17 +262,8 @@ TEST(Ranking, theFriendsViewListsFriendsByRankWithoutTheLockedOnes) {
         addPlayers(2, 6);
         FwLiveProperty own[1] = {column(2, 998)};
         fwLiveStatsAddRow(2, kOwnId, "me", 998, 1, own);  // rank 3
-        for (u32 n = 0; n < c.mStates.size(); ++n) {
-            FwLiveFriend friendRecord;
-            friendRecord.mXuid = 0x1000 + n;
-            friendRecord.mState = c.mStates[n];
-            fixture.live().config().mFriends.push_back(friendRecord);
-        }
-        uIdRanking& screen = fixture.open(3, 1, 0);
-        ASSERT_TRUE(fixture.waitForPage());
-        screen.mViewTab = uIdRanking::ViewFriends;
-        fixture.frame(menu::kPadA);
-        ASSERT_TRUE(fixture.waitForPage());
+        ASSERT_NO_FATAL_FAILURE(fixture.openFriends(u32(c.mStates.size()), c.mStates));
+        uIdRanking& screen = *fixture.mpScreen;
         EXPECT_EQ(screen.mFriendNum, s32(c.mListed.size()));
         // The own row (rank 3) sits among the friends by rank.
         std::vector<u64> table;
@@ -498,16 +505,8 @@ TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
 TEST(Ranking, theFriendsViewPagesThroughItsTableWithoutLiveRequestsAndIgnoresThePageKeys) {
     RankingFixture fixture;
     addPlayers(2, 14);
-    for (u32 n = 0; n < 14; ++n) {
-        FwLiveFriend friendRecord;
-        friendRecord.mXuid = 0x1000 + n;
-        fixture.live().config().mFriends.push_back(friendRecord);
-    }
-    uIdRanking& screen = fixture.open(3, 1, 0);
-    ASSERT_TRUE(fixture.waitForPage());
-    screen.mViewTab = uIdRanking::ViewFriends;
-    fixture.frame(menu::kPadA);
-    ASSERT_TRUE(fixture.waitForPage());
+    ASSERT_NO_FATAL_FAILURE(fixture.openFriends(14));
+    uIdRanking& screen = *fixture.mpScreen;
     ASSERT_EQ(screen.mFriendNum, 14);
     fixture.frame(menu::kPadRB);
     EXPECT_EQ(screen.mPageTop, 0);

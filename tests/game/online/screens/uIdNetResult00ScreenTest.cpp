@@ -123,6 +123,16 @@ bool played(const ListeningResult& screen, s32 number) {
     return false;
 }
 
+/// Players 0 to `count` - 1 listed, player n with 100 - n points.
+void listPlayers(sNetRuleMediator& rules, u32 count) {
+    for (u32 slot = 0; slot < count; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rules.setPersonalRule(rule, slot);
+        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+    }
+}
+
 }  // namespace
 
 TEST(NetResultScreen, theHostWaitsLongerBeforeTheGaugeAndBeforeBrowsing) {
@@ -322,12 +332,7 @@ TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsI
     for (const Case& c : {Case{12, 0, 0}, Case{13, 1, 1}}) {
         ResultFixture fixture(false, false, false, false);
         sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-        for (u32 slot = 0; slot < c.players; ++slot) {
-            cPersonalRule rule = rules.getPersonalRule(slot);
-            rule.isValid = 1;
-            rules.setPersonalRule(rule, slot);
-            rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
-        }
+        listPlayers(rules, c.players);
         ListeningResult& screen = *fixture.mpResult;
         screen.move();
         screen.mStep = uIdNetResult00::StepBrowse;
@@ -350,12 +355,7 @@ TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsI
 TEST(NetResultScreen, theMouseMovesTheRankingCursorAndDragsTheScrollGauge) {
     ResultFixture fixture(false, false, false, false);
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    for (u32 slot = 0; slot < 16; ++slot) {
-        cPersonalRule rule = rules.getPersonalRule(slot);
-        rule.isValid = 1;
-        rules.setPersonalRule(rule, slot);
-        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
-    }
+    listPlayers(rules, 16);
     ListeningResult& screen = *fixture.mpResult;
     screen.move();
     screen.mStep = uIdNetResult00::StepBrowse;
@@ -388,12 +388,7 @@ TEST(NetResultScreen, theMouseMovesTheRankingCursorAndDragsTheScrollGauge) {
 TEST(NetResultScreen, theTitlesGaugesShowPastTenRowsOrTwelveMedalsAndFollowADrag) {
     ResultFixture fixture(true, false, false, false);
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    for (u32 slot = 0; slot < 16; ++slot) {
-        cPersonalRule rule = rules.getPersonalRule(slot);
-        rule.isValid = 1;
-        rules.setPersonalRule(rule, slot);
-        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
-    }
+    listPlayers(rules, 16);
     ListeningResult& screen = *fixture.mpResult;
     screen.move();
     for (auto& medals : screen.mMedal)

@@ -89,6 +89,19 @@ protected:
         mpMessage->animateEntries(1.0f);
     }
     const uNetMessage::Entry& shown(u32 k) const { return mpMessage->getEntry(mpMessage->mDispTop + k); }
+    /// The list holds nothing for `msgNo` 0, else the one entry `msgNo` whose parameters begin with
+    /// `params`.
+    template <class Params>
+    void expectOnly(s32 msgNo, const Params& params) const {
+        if (msgNo == 0) {
+            EXPECT_EQ(mpMessage->mSetNum, 0u);
+            return;
+        }
+        ASSERT_EQ(mpMessage->mSetNum, 1u);
+        EXPECT_EQ(shown(0).mMsgNo, msgNo);
+        for (u32 i = 0; i < std::size(params); ++i)
+            EXPECT_EQ(shown(0).mParams[i], params[i]) << i;
+    }
 
     std::unique_ptr<sAreaManager> mpAreas;
     std::unique_ptr<sInfoManager> mpInfo;
@@ -177,14 +190,7 @@ TEST_F(NetMessageTest, achievementsAreRewrittenForTheLocalPlayerAndHisSide) {
         mpMessage->reset();
         const s32 args[] = {c.mPlayer, 7, 8, 9};
         uNetMessage::postMessage(25, args, 4);
-        if (c.mMsgNo == 0) {
-            EXPECT_EQ(mpMessage->mSetNum, 0u);
-            continue;
-        }
-        ASSERT_EQ(mpMessage->mSetNum, 1u);
-        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
-        for (u32 i = 0; i < 4; ++i)
-            EXPECT_EQ(shown(0).mParams[i], c.mParams[i]) << i;
+        ASSERT_NO_FATAL_FAILURE(expectOnly(c.mMsgNo, c.mParams));
     }
 }
 
@@ -348,14 +354,7 @@ TEST_F(NetMessageTest, takesShowOnlyWhenTheyConcernTheLocalPlayerOrHisTeam) {
         mpMessage->setTakeReport(u8(c.mTaker), u8(c.mLoser), c.mObject);
         mpMessage->setTakeReport(1, 0, kPlain);  // the first report of a frame wins
         mpMessage->move();
-        if (c.mMsgNo == 0) {
-            EXPECT_EQ(mpMessage->mSetNum, 0u);
-            continue;
-        }
-        ASSERT_EQ(mpMessage->mSetNum, 1u);
-        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
-        EXPECT_EQ(shown(0).mParams[0], c.mParams[0]);
-        EXPECT_EQ(shown(0).mParams[1], c.mParams[1]);
+        ASSERT_NO_FATAL_FAILURE(expectOnly(c.mMsgNo, c.mParams));
     }
     // A dead character takes part in no take.
     setRule(0);
@@ -433,14 +432,7 @@ TEST_F(NetMessageTest, deathsShowByWhoKilledWhomAndByWhat) {
         mpMessage->setDeathReport(u8(c.mVictim), u8(c.mKiller), c.mCause);
         mpMessage->setDeathReport(1, 0, kFoot);  // the first report of a frame wins
         mpMessage->move();
-        if (c.mMsgNo == 0) {
-            EXPECT_EQ(mpMessage->mSetNum, 0u);
-            continue;
-        }
-        ASSERT_EQ(mpMessage->mSetNum, 1u);
-        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
-        for (u32 i = 0; i < c.mParams.size(); ++i)
-            EXPECT_EQ(shown(0).mParams[i], c.mParams[i]) << i;
+        ASSERT_NO_FATAL_FAILURE(expectOnly(c.mMsgNo, c.mParams));
     }
     for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
         slot->mpCtrlPl = nullptr;

@@ -30,6 +30,8 @@ const sApp::Item::Choice kResolutions[] = {{"800x600", 0}, {"1280x720", 1}, {"19
 const sApp::Item::Choice kRates[] = {{"DEFAULT", 60}, {"75", 75}, {nullptr, 0}};
 const sApp::Item::Choice kLevels[] = {{"NONE", 0}, {"LOW", 1}, {"HIGH", 2}, {nullptr, 0}};
 
+constexpr u32 kOption01Right = 39, kLeft = 37, kOption01Enter = 13, kOption01Back = 8;
+
 struct PcSettingsFixture : ScreenSystems {
     explicit PcSettingsFixture(u8 openKind = 0) {
         mPreviousPath = gZeRegistry.getPath();
@@ -90,6 +92,14 @@ struct PcSettingsFixture : ScreenSystems {
         press(codes);
         frame();
     }
+    /// The resolution row stepped to the next mode, then applied at the leave's question: the mode test
+    /// starts.
+    void applyNextResolution() {
+        mpScreen->mRowNo = 13;
+        keys({kOption01Right});
+        keys({kOption01Back});
+        keys({kOption01Enter});
+    }
     u32 state() const { return (mpScreen->getRno() >> 8) & 0xFF; }
 
     TestSettings mSettings;
@@ -98,8 +108,6 @@ struct PcSettingsFixture : ScreenSystems {
     SizedTexture mTexture{32, 32};
     std::unique_ptr<uIdOption01> mpScreen;
 };
-
-constexpr u32 kOption01Right = 39, kLeft = 37, kOption01Enter = 13, kOption01Back = 8;
 
 }  // namespace
 
@@ -151,10 +159,7 @@ TEST(PcSettings, aDisplayModeChangeLocksTheOtherTwoUntilDiscarded) {
 TEST(PcSettings, anAppliedResolutionWithoutAnAnswerRevertsAfterFifteenSeconds) {
     PcSettingsFixture fixture;
     uIdOption01& screen = fixture.screen();
-    screen.mRowNo = 13;
-    fixture.keys({kOption01Right});
-    fixture.keys({kOption01Back});
-    fixture.keys({kOption01Enter});
+    fixture.applyNextResolution();
     EXPECT_EQ(fixture.mSettings.mResolution, 2) << "applied";
     EXPECT_EQ(screen.mIsModeTest, 1);
     EXPECT_EQ(screen.mOldResolution, 1);
@@ -174,10 +179,7 @@ TEST(PcSettings, theResolutionTestKeepsTheModeOnYesAndPutsItBackAtOnceOnNo) {
         SCOPED_TRACE(keep);
         PcSettingsFixture fixture;
         uIdOption01& screen = fixture.screen();
-        screen.mRowNo = 13;
-        fixture.keys({kOption01Right});
-        fixture.keys({kOption01Back});
-        fixture.keys({kOption01Enter});
+        fixture.applyNextResolution();
         ASSERT_EQ(screen.mIsModeTest, 1);
         fixture.keys({keep ? kOption01Enter : kOption01Back});
         EXPECT_EQ(screen.mIsModeTest, 0);

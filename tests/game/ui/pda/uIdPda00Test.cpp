@@ -865,6 +865,29 @@ struct ConfigFixture : PdaFixture {
     }
 };
 
+/// The inputs that move the configuration rows: the right stick always, the pad's arrows and the left
+/// stick only outside online matches.
+enum StickInput { Arrow, LeftStick, RightStick };
+struct StickCase {
+    bool mOnline;
+    StickInput mInput;
+    bool mMoves;
+};
+constexpr StickCase kStickCases[] = {{true, Arrow, false},     {true, LeftStick, false},
+                                     {true, RightStick, true}, {false, Arrow, true},
+                                     {false, LeftStick, true}, {false, RightStick, true}};
+
+/// One frame with `input` tilted to `y` (the down arrow for a negative `y`, else the up one), then let go.
+void tiltFrame(ConfigFixture& fixture, StickInput input, s16 y) {
+    TestPad& pad = fixture.mPad;
+    pad.mDriver.mState.mThumbLY = input == LeftStick ? y : 0;
+    pad.mDriver.mState.mThumbRY = input == RightStick ? y : 0;
+    pad.hold(input == Arrow ? (y < 0 ? kPadDown : kPadUp) : 0);
+    fixture.mpPda->move();
+    pad.mDriver.mState.mThumbLY = pad.mDriver.mState.mThumbRY = 0;
+    pad.hold(0);
+}
+
 }  // namespace
 
 TEST(PdaConfig, onTheTabsTheMouseOnAPadOptionRowEntersThePageAndTheAutoLockRowOnlyWhereItIsOffered) {
@@ -982,28 +1005,13 @@ TEST(PdaConfig, upFromRowZeroGoesToTheHeaderAndCancelThereBackToTheTabs) {
 }
 
 TEST(PdaConfig, theRightStickStepsTheRowsBothWaysAndTheArrowsAndLeftStickOnlyOutsideOnlineMatches) {
-    enum Input { Arrow, LeftStick, RightStick };
-    const struct {
-        bool mOnline;
-        Input mInput;
-        bool mMoves;
-    } cases[] = {{true, Arrow, false}, {true, LeftStick, false}, {true, RightStick, true},
-                 {false, Arrow, true}, {false, LeftStick, true}, {false, RightStick, true}};
-    for (const auto& c : cases) {
+    for (const StickCase& c : kStickCases) {
         SCOPED_TRACE(testing::Message() << "online " << c.mOnline << " input " << c.mInput);
         ConfigFixture fixture;
         ListeningPda& pda = *fixture.mpPda;
         if (c.mOnline)
             sNetwork::spInstance->mNetFlags = 0x2;
-        const auto tilt = [&](s16 y) {
-            TestPad& pad = fixture.mPad;
-            pad.mDriver.mState.mThumbLY = c.mInput == LeftStick ? y : 0;
-            pad.mDriver.mState.mThumbRY = c.mInput == RightStick ? y : 0;
-            pad.hold(c.mInput == Arrow ? (y < 0 ? kPadDown : kPadUp) : 0);
-            pda.move();
-            pad.mDriver.mState.mThumbLY = pad.mDriver.mState.mThumbRY = 0;
-            pad.hold(0);
-        };
+        const auto tilt = [&](s16 y) { tiltFrame(fixture, c.mInput, y); };
         pda.mConfigNo = 1;
         tilt(-32000);
         EXPECT_EQ(pda.mConfigNo, c.mMoves ? 2 : 1) << "down";
@@ -1226,35 +1234,19 @@ struct KeyFixture : ConfigFixture {
 }  // namespace
 
 TEST(PdaKeys, onlineOnlyTheRightStickMovesTheFocusRowsAndTheGrid) {
-    // The stick tilts of a frame: the left stick and the pad's arrows move only outside online matches.
-    enum Input { Arrow, LeftStick, RightStick };
     u32 group = 2, column = 0, first = 0, second = 0;
     for (u32 row = 0, n = 0; row < uIdOption00::getGroupRowNum(group) && n < 2; ++row) {
         if (uIdOption00::isKeyEditable(group, row, column))
             (n++ == 0 ? first : second) = row;
     }
     ASSERT_LT(first, second);
-    const struct {
-        bool mOnline;
-        Input mInput;
-        bool mMoves;
-    } cases[] = {{true, Arrow, false}, {true, LeftStick, false}, {true, RightStick, true},
-                 {false, Arrow, true}, {false, LeftStick, true}, {false, RightStick, true}};
-    for (const auto& c : cases) {
+    for (const StickCase& c : kStickCases) {
         SCOPED_TRACE(testing::Message() << "online " << c.mOnline << " input " << c.mInput);
         KeyFixture fixture;
         ListeningPda& pda = *fixture.mpPda;
         if (c.mOnline)
             sNetwork::spInstance->mNetFlags = 0x2;
-        const auto down = [&] {
-            TestPad& pad = fixture.mPad;
-            pad.mDriver.mState.mThumbLY = c.mInput == LeftStick ? -32000 : 0;
-            pad.mDriver.mState.mThumbRY = c.mInput == RightStick ? -32000 : 0;
-            pad.hold(c.mInput == Arrow ? kPadDown : 0);
-            pda.move();
-            pad.mDriver.mState.mThumbLY = pad.mDriver.mState.mThumbRY = 0;
-            pad.hold(0);
-        };
+        const auto down = [&] { tiltFrame(fixture, c.mInput, -32000); };
         pda.mKeyPageNo = u8(group);
         pda.mKeySetNo = u8(column);
         pda.mKeyFocus = pda.mLastKeyFocus = 0;

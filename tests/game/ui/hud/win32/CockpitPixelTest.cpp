@@ -1,25 +1,19 @@
 // The cockpit, the scope and the get-ready banner drawn through the Direct3D 10 renderer's frame over the
 // starter data the build installs.
 #include "HudPixelScene.h"
-#include "RenderFrameTest.h"
-#include "sPrim.h"
+#include "ScreenFrame.h"
 
 using namespace frametest;
 using namespace hudpixel;
 
-class HudPixel : public Frame, public testing::WithParamInterface<Screen> {
+class HudPixel : public ScreenFrame, public testing::WithParamInterface<Screen> {
 protected:
     HudPixel() {
         mWidth = GetParam().w;
         mHeight = GetParam().h;
     }
     void SetUp() override {
-        copyFurTable(mRoot);
-        Frame::SetUp();
-        mpRender->changeDisplayMode(false, mWidth, mHeight, true);
-        reset();
-        mpCamera->getViewport(0).mRegion = {0, 0, mWidth, mHeight};
-        mpCamera->mViewports[0].mpScene = &greyScene;
+        ScreenFrame::SetUp();
         mpPrim = new sPrim();
         mpScene = std::make_unique<HudScene>(mWidth, mHeight);
         // The main object's camera system gives the layouts their viewport; the test camera draws.

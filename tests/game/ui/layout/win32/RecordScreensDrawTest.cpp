@@ -2,10 +2,8 @@
 // the build installs: the background, the frame bars, and the leaderboard's own row as LIVE gave it.
 #include "FwLive.h"
 #include "FwLiveNet.h"
-#include "RenderFrameTest.h"
+#include "ScreenFrame.h"
 #include "cSprAnm.h"
-#include "sCamera.h"
-#include "sPrim.h"
 #include "sprLayoutPathTable.h"
 #include "uIdRanking.h"
 #include "uIdRecord00.h"
@@ -23,24 +21,14 @@ constexpr u32 kCountryMark = 0xFF4198E1;
 }  // namespace
 
 /// The screens over the installed rows 18 and 25 and their background, on a 1280 x 720 screen.
-class RecordScreensDraw : public Frame {
+class RecordScreensDraw : public LayoutFrame {
 protected:
     RecordScreensDraw() {
         mWidth = 1280;
         mHeight = 720;
     }
     void SetUp() override {
-        copyFurTable(mRoot);
-        Frame::SetUp();
-        mpRender->changeDisplayMode(false, mWidth, mHeight, true);
-        reset();
-        mpCamera->getViewport(0).mRegion = {0, 0, mWidth, mHeight};
-        mpCamera->mViewports[0].mpScene = &greyScene;
-        mpSystemCamera = new sCamera();
-        mpSystemCamera->setScreenRect({0, 0, mWidth, mHeight});
-        mpSystemCamera->move();
-        cRenderCamera::spInstance = mpCamera.get();
-        mpPrim = new sPrim();
+        LayoutFrame::SetUp();
         const SprLayoutPaths& row18 = sprLayoutPathTable(0)[18];
         const SprLayoutPaths& row25 = sprLayoutPathTable(0)[25];
         for (const auto& [path, extension] :
@@ -49,26 +37,11 @@ protected:
               std::pair{"etc\\ranking\\rank_bg_BM", "tex"}})
             copyInstalled(path, extension);
     }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpPrim;
-        delete mpSystemCamera;
-        Frame::TearDown();
-    }
     void copyInstalled(const char* path, const char* extension) {
         const std::string name = std::string("\\nativePC\\") + path + "." + extension;
         const std::string to = mRoot + name;
         ZeFile::createDirectory(to.substr(0, to.rfind('\\') + 1).c_str());
         EXPECT_TRUE(CopyFileA((dataFolder() + name).c_str(), to.c_str(), FALSE)) << name;
-    }
-    std::vector<u32> draw() {
-        mpPrim->resetFrame();
-        frame();
-        mpPrim->resetFrame();
-        return shown();
-    }
-    u32 at(const std::vector<u32>& picture, s32 x, s32 y) const {
-        return picture[u32(y * mWidth + x)] | 0xFF000000;
     }
     /// Each channel within `slack` of `expected`'s: the faint tiles lie over the background.
     static bool isNear(u32 shown, u32 expected, u32 slack) {
@@ -79,9 +52,6 @@ protected:
         }
         return true;
     }
-
-    sCamera* mpSystemCamera = nullptr;
-    sPrim* mpPrim = nullptr;
 };
 
 TEST_F(RecordScreensDraw, theLeaderboardShowsTheOwnRowAStatisticsWriteLeftWithItsCountryMark) {
