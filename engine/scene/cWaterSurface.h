@@ -25,6 +25,21 @@ public:
         SurfaceHdrMultiplier,
     };
 
+    /// Whether the parameters of `Water` start with the `SurfaceParam` entries.
+    template <class Water>
+    static constexpr bool sharesSurfaceParams() {
+        return u32(Water::ParamTime) == SurfaceTime &&
+               u32(Water::ParamNormalMapSampler) == SurfaceNormalMapSampler &&
+               u32(Water::ParamCubeMapSampler) == SurfaceCubeMapSampler &&
+               u32(Water::ParamSceneBufferSampler) == SurfaceSceneBufferSampler &&
+               u32(Water::ParamZBufferSampler) == SurfaceZBufferSampler &&
+               u32(Water::ParamCausticsSampler) == SurfaceCausticsSampler &&
+               u32(Water::ParamBumpHeight) == SurfaceBumpHeight &&
+               u32(Water::ParamTextureScale) == SurfaceTextureScale &&
+               u32(Water::ParamBumpSpeed) == SurfaceBumpSpeed &&
+               u32(Water::ParamHdrMultiplier) == SurfaceHdrMultiplier;
+    }
+
     /// The rectangle at `pos`.
     explicit cWaterSurface(const ZeVector3& pos) : mPos(pos) {}
 

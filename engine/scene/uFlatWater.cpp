@@ -60,14 +60,7 @@ constexpr uWater::ShaderParam kFlatWaterParams[uFlatWater::ParamNum] = {
     {"CvFlatWaterCausticsParameter", sShader::TypeFloat4},
 };
 
-// The parameters the shared surface step sets stand where it looks for them.
-static_assert(u32(uFlatWater::ParamTime) == cWaterSurface::SurfaceTime &&
-              u32(uFlatWater::ParamNormalMapSampler) == cWaterSurface::SurfaceNormalMapSampler &&
-              u32(uFlatWater::ParamCubeMapSampler) == cWaterSurface::SurfaceCubeMapSampler &&
-              u32(uFlatWater::ParamBumpHeight) == cWaterSurface::SurfaceBumpHeight &&
-              u32(uFlatWater::ParamTextureScale) == cWaterSurface::SurfaceTextureScale &&
-              u32(uFlatWater::ParamBumpSpeed) == cWaterSurface::SurfaceBumpSpeed &&
-              u32(uFlatWater::ParamHdrMultiplier) == cWaterSurface::SurfaceHdrMultiplier);
+static_assert(cWaterSurface::sharesSurfaceParams<uFlatWater>());
 
 rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 

@@ -80,14 +80,7 @@ constexpr uWater::ShaderParam kOceanWaterParams[uOceanWater::ParamNum] = {
     {"CvWaterCausticsFluctuation", sShader::TypeFloat},
 };
 
-// The parameters the shared surface step sets stand where it looks for them.
-static_assert(u32(uOceanWater::ParamTime) == cWaterSurface::SurfaceTime &&
-              u32(uOceanWater::ParamNormalMapSampler) == cWaterSurface::SurfaceNormalMapSampler &&
-              u32(uOceanWater::ParamCubeMapSampler) == cWaterSurface::SurfaceCubeMapSampler &&
-              u32(uOceanWater::ParamBumpHeight) == cWaterSurface::SurfaceBumpHeight &&
-              u32(uOceanWater::ParamTextureScale) == cWaterSurface::SurfaceTextureScale &&
-              u32(uOceanWater::ParamBumpSpeed) == cWaterSurface::SurfaceBumpSpeed &&
-              u32(uOceanWater::ParamHdrMultiplier) == cWaterSurface::SurfaceHdrMultiplier);
+static_assert(cWaterSurface::sharesSurfaceParams<uOceanWater>());
 
 void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
     for (const auto& [field, value] : items)
