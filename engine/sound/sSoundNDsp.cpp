@@ -59,6 +59,16 @@ SampleBufferList* sSoundN::DSPUnit::getOutput(DSPUnit* unit, u32 frames) {
     return unit->mpCachedOutput;
 }
 
+u32 sSoundN::DSPUnit::writeMonoRing(const SampleBuffer& ring, u32 writePosition, u32 frames) {
+    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
+    const u32 length = sampleCount(ring);
+    if (!input || !mpOutput || length == 0)
+        return 0;
+    soundRingCopyIn(ring.mpData, length, writePosition, input->mBuffer[0].mpData, frames);
+    mpOutput->mNum = 1;
+    return length;
+}
+
 // PitchUnit
 
 void sSoundN::PitchUnit::reset() {
@@ -248,12 +258,9 @@ void sSoundN::DelayUnit::reset() {
 }
 
 SampleBufferList* sSoundN::DelayUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    const u32 length = sampleCount(mRing);
-    if (!input || !mpOutput || length == 0)
+    const u32 length = writeMonoRing(mRing, mWritePosition, frames);
+    if (length == 0)
         return nullptr;
-    soundRingCopyIn(mRing.mpData, length, mWritePosition, input->mBuffer[0].mpData, frames);
-    mpOutput->mNum = 1;
     soundRingCopyOut(mpOutput->mBuffer[0].mpData, mRing.mpData, length, mReadPosition, frames, 1.0f);
     mWritePosition = (mWritePosition + frames) % length;
     mReadPosition = (mReadPosition + frames) % length;
@@ -279,13 +286,10 @@ void sSoundN::EarlyReflectionUnit::reset() {
 }
 
 SampleBufferList* sSoundN::EarlyReflectionUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    const u32 length = sampleCount(mRing);
-    if (!input || !mpOutput || length == 0)
+    const u32 length = writeMonoRing(mRing, mWritePosition, frames);
+    if (length == 0)
         return nullptr;
-    soundRingCopyIn(mRing.mpData, length, mWritePosition, input->mBuffer[0].mpData, frames);
     f32* out = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     bool isFirst = true;
     for (u32 k = 0; k < kTapNum; ++k) {
         if (mTapGain[k] == 0.0f)
