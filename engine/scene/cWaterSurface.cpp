@@ -61,3 +61,12 @@ void cWaterSurface::setSurfaceParameters(cTrans& trans, const u32* param, u32 cu
     trans.setVector(gCvFresnelFactor, {mFresnelFactor, mFresnelBias, 16.0f, 1.0f});
     trans.setFloat(param[SurfaceHdrMultiplier], mHdrMultiplier);
 }
+
+void cWaterSurface::drawSurface(cTrans& trans, u32 pass, u32 blendWord, u32 rasterWord) {
+    trans.setTechnique(mTechnique, 0);
+    trans.setPass(pass);
+    cTrans::Block& block = trans.getBlock();
+    block.mBlend = blendWord;
+    block.mDrawState = rasterWord;
+    mGrid.draw(trans);
+}

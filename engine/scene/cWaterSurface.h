@@ -1,6 +1,6 @@
 #pragma once
 // What the flat and the ocean water share: the rectangle and its grid, the shader set and textures, and the
-// wave, bump, colour, specular and caustics terms, with their published groups and shader parameters.
+// wave, bump, colour, specular and caustics terms, with their published groups, parameters and grid draw.
 #include "ZeMatrix.h"
 #include "cWaterGrid.h"
 
@@ -78,6 +78,8 @@ protected:
     /// set), the bump terms, the cube map's level at parameter `cubeMapLod`, the Fresnel factor and the HDR
     /// multiplier; `param` holds the table's handles, in `SurfaceParam` order first.
     void setSurfaceParameters(cTrans& trans, const u32* param, u32 cubeMapLod);
+    /// The grid's strip in `pass` of the technique with the blend and raster words.
+    void drawSurface(cTrans& trans, u32 pass, u32 blendWord, u32 rasterWord);
 
     rShader* mpShader = nullptr;  // one reference held
     u32 mTechnique = 0;

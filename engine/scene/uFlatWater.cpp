@@ -283,12 +283,7 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
 void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order) {
     trans.setKeyPass(keyPass);
     trans.setKeyOrder(order);
-    trans.setTechnique(mTechnique, 0);
-    trans.setPass(pass);
-    cTrans::Block& block = trans.getBlock();
-    block.mBlend = uFilter::kBlendOff;
-    block.mDrawState = rasterWord;
-    mGrid.draw(trans);
+    drawSurface(trans, pass, uFilter::kBlendOff, rasterWord);
 }
 
 void uFlatWater::drawFilter(cTrans& trans) {

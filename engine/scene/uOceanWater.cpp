@@ -274,12 +274,7 @@ void uOceanWater::setParameters(cTrans& trans, const uCamera& camera) {
 }
 
 void uOceanWater::drawGrid(cTrans& trans, u32 pass, u32 blendWord, u32 rasterWord) {
-    trans.setTechnique(mTechnique, 0);
-    trans.setPass(pass);
-    cTrans::Block& block = trans.getBlock();
-    block.mBlend = blendWord;
-    block.mDrawState = rasterWord;
-    mGrid.draw(trans);
+    drawSurface(trans, pass, blendWord, rasterWord);
 }
 
 void uOceanWater::drawScreen(cTrans& trans, u32 pass, u32 rasterWord) {
