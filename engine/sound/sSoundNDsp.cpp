@@ -59,13 +59,20 @@ SampleBufferList* sSoundN::DSPUnit::getOutput(DSPUnit* unit, u32 frames) {
     return unit->mpCachedOutput;
 }
 
-u32 sSoundN::DSPUnit::writeMonoRing(const SampleBuffer& ring, u32 writePosition, u32 frames) {
+const SampleBufferList* sSoundN::DSPUnit::monoInput(u32 frames, bool ready) {
     const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
+    if (!input || !mpOutput || !ready)
+        return nullptr;
+    mpOutput->mNum = 1;
+    return input;
+}
+
+u32 sSoundN::DSPUnit::writeMonoRing(const SampleBuffer& ring, u32 writePosition, u32 frames) {
     const u32 length = sampleCount(ring);
-    if (!input || !mpOutput || length == 0)
+    const SampleBufferList* input = monoInput(frames, length != 0);
+    if (!input)
         return 0;
     soundRingCopyIn(ring.mpData, length, writePosition, input->mBuffer[0].mpData, frames);
-    mpOutput->mNum = 1;
     return length;
 }
 
@@ -335,12 +342,11 @@ void sSoundN::CombBankUnit::reset() {
 }
 
 SampleBufferList* sSoundN::CombBankUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    if (!input || !mpOutput || !mpRing)
+    const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
+    if (!input)
         return nullptr;
     const f32* x = input->mBuffer[0].mpData;
     f32* y = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     for (u32 i = 0; i < frames; ++i) {
         const f32* line = mpRing + mReadPosition * kLineNum;
         const f32 m[kLineNum] = {line[0], line[1], line[2], line[3]};
@@ -373,12 +379,11 @@ void sSoundN::AllPassUnit::reset() {
 }
 
 SampleBufferList* sSoundN::AllPassUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    if (!input || !mpOutput || !mpRing)
+    const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
+    if (!input)
         return nullptr;
     const f32* x = input->mBuffer[0].mpData;
     f32* y = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     const f32 through = 1.0f - mGain * mGain;
     for (u32 i = 0; i < frames; ++i) {
         const f32 in = x[i];
