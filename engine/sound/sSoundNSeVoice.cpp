@@ -295,6 +295,15 @@ sSoundN::SeVoice* sSoundN::findSeVictim(s32 id3, cResource* request, u8 global, 
     return victim;
 }
 
+void sSoundN::runStartCallback(Voice& voice, Callback callback, uintptr_t argument) {
+    voice.mpCallback = callback;
+    voice.mArgument = argument;
+    mpCurrentVoice = &voice;
+    if (voice.mpCallback)
+        voice.mpCallback(voice.mArgument);
+    mpCurrentVoice = nullptr;
+}
+
 s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const rSoundRequest::Record& entry,
                           const rSoundRequest::Record* answer) {
     rSoundPackage* package = request ? request->getPackage(entry) : nullptr;
@@ -400,12 +409,7 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
         }
     }
 
-    voice->mpCallback = command.mpCallback;
-    voice->mArgument = command.mArgument;
-    mpCurrentVoice = voice;
-    if (voice->mpCallback)
-        voice->mpCallback(voice->mArgument);
-    mpCurrentVoice = nullptr;
+    runStartCallback(*voice, command.mpCallback, command.mArgument);
 
     s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     volume = volume < 0 ? 0 : volume;

@@ -267,12 +267,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
         voice->mPosition = {command.mParam.mPosition[0], command.mParam.mPosition[1],
                             command.mParam.mPosition[2]};
     }
-    voice->mpCallback = command.mpCallback;
-    voice->mArgument = command.mArgument;
-    mpCurrentVoice = voice;
-    if (voice->mpCallback)
-        voice->mpCallback(voice->mArgument);
-    mpCurrentVoice = nullptr;
+    runStartCallback(*voice, command.mpCallback, command.mArgument);
 
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;
