@@ -32,6 +32,19 @@ template <class T>
 const T** newPointerTable(u32 num) {
     return static_cast<const T**>(zeAlloc(ZeHeapSlot::Resource, sizeof(T*) * size_t(num), 16));
 }
+/// The `num` records that follow the `Header` at the start of `file` in `records`, and a pointer table for
+/// them in `table` (`newPointerTable`; left as it is for none). Null when good; else `pastFile` when the
+/// records run past the file, or `noRoom` when the table cannot be had.
+template <class Header, class Record, class T>
+const char* readHeaderRecords(const ZeByteSpan& file, u32 num, const Record*& records, const T**& table,
+                              const char* pastFile, const char* noRoom) {
+    records = Off32<Record>(sizeof(Header)).get(file, num);
+    if (!records)
+        return pastFile;
+    if (num > 0 && !(table = newPointerTable<T>(num)))
+        return noRoom;
+    return nullptr;
+}
 /// Whether a file of `end` bytes can be written; a larger one is reported with the class name and path.
 bool fileSizeFits(const char* className, const char* path, u64 end);
 /// Writes `size` bytes; nothing for an empty block.

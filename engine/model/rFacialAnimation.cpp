@@ -43,14 +43,11 @@ bool rFacialAnimation::load(ZeStream& stream) {
     if (!header)
         return false;
     const u32 trackNum = header->mTrackNum;
-    const Track* tracks = Off32<Track>(sizeof(Header)).get(file, trackNum);
-    if (!tracks)
-        return fail(8, "more tracks than the file holds");
-    if (trackNum > 0) {
-        mppKeys = newPointerTable<Key>(trackNum);
-        if (!mppKeys)
-            return fail(8, "no room for the track table");
-    }
+    const Track* tracks = nullptr;
+    if (const char* error =
+            readHeaderRecords<Header>(file, trackNum, tracks, mppKeys, "more tracks than the file holds",
+                                      "no room for the track table"))
+        return fail(8, error);
     for (u32 t = 0; t < trackNum; ++t) {
         mppKeys[t] = tracks[t].mKeys.get(file, tracks[t].mKeyNum);
         if (!mppKeys[t])

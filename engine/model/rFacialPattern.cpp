@@ -34,14 +34,11 @@ bool rFacialPattern::load(ZeStream& stream) {
     if (!header)
         return false;
     const u32 entryNum = header->mEntryNum;
-    const Entry* entries = Off32<Entry>(sizeof(Header)).get(file, entryNum);
-    if (!entries)
-        return fail(6, "more entries than the file holds");
-    if (entryNum > 0) {
-        mppData = newPointerTable<f32>(entryNum);
-        if (!mppData)
-            return fail(6, "no room for the entry table");
-    }
+    const Entry* entries = nullptr;
+    if (const char* error =
+            readHeaderRecords<Header>(file, entryNum, entries, mppData, "more entries than the file holds",
+                                      "no room for the entry table"))
+        return fail(6, error);
     for (u32 i = 0; i < entryNum; ++i) {
         const Entry& entry = entries[i];
         const u32 at = u32(sizeof(Header)) + i * u32(sizeof(Entry));

@@ -1,8 +1,9 @@
-// The frame build's context slices, viewport walk, unit drawing and end (sort, merge) and the render
-// quality control, the same in both renderers.
+// The frame build's context slices, viewport walk, unit drawing, screen level and end (sort, merge) and the
+// render quality control, the same in both renderers.
 #include "FwOs.h"
 #include "cRenderCamera.h"
 #include "cTransBuffer.h"
+#include "cTransTexture.h"
 #include "cUnit.h"
 #include "sMain.h"
 #include "sPrim.h"
@@ -13,6 +14,11 @@
 #include <cstdio>
 
 namespace {
+
+constexpr u32 kScreenPhase = 7;
+constexpr u32 kScreenLayer = 0xB;
+constexpr u32 kStoreOrder = 0xFFFF7;
+constexpr u32 kBackBufferOrder = 0xFFFFD;
 
 void drawUnit(void* unit, uintptr_t context, uintptr_t) {
     static_cast<cUnit*>(unit)->draw(reinterpret_cast<cTrans*>(context));
@@ -89,6 +95,52 @@ void sRender::endRecording(u32 parity, cTrans* const* contexts, u32 n) {
     mergeSortList(parity, contexts, n);
     cSystemLock lock(*this);
     compactTempTextures();
+}
+
+void sRender::buildFrame() {
+    const u32 parity = mFrameParity;
+    cTrans* contexts[kTransNum] = {};
+    const u32 n = beginRecording(parity, contexts);
+
+    drawViewports(contexts, n);
+
+    for (u32 i = 0; i < n; ++i)
+        mTrans[i].resetScene(kScreenPhase, 0);
+    cTrans& screen = mTrans[0];
+    screen.setKeyPass(kScreenLayer);
+    screen.setKeyOrder(kStoreOrder);
+    if (mStoreFrameRequest) {
+        mStoreFrameRequest = 0;
+        storeFrame(screen);
+    }
+    // Without a screen texture Direct3D 10 binds its main target; Direct3D 9 keeps the current one.
+    if (ZE_DX10 || mpScreenTexture)
+        screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
+    if (auto* hooks = dynamic_cast<sTool*>(sToolBase::spInstance))
+        hooks->drawScreen(&screen);
+    screen.setKeyPass(kScreenLayer);
+    screen.setKeyOrder(kBackBufferOrder);
+    screen.addRawTarget(mpBackBufferSurface);
+    drawScreen(screen);
+    // Direct3D 9 clears the bands after the copy; Direct3D 10's copy clears them first.
+    if (!ZE_DX10)
+        clearPresentBorders(screen);
+
+    endRecording(parity, contexts, n);
+}
+
+void sRender::clearPresentBorders(cTrans& trans) {
+    const s32 width = getDisplayModeSize().w, height = getDisplayModeSize().h;
+    const cPresentRect& p = mPresentRect;
+    const cTrans::Rect bands[4] = {{0, 0, width, p.top},
+                                   {0, p.bottom, width, height},
+                                   {0, 0, p.left, height},
+                                   {p.right, 0, width, height}};
+    const bool present[4] = {p.top > 0, p.bottom<height, p.left> 0, p.right < width};
+    for (u32 i = 0; i < 4; ++i) {
+        if (present[i])
+            trans.addClear(&bands[i], cTrans::ClearColour, 0, 1.0f, 0);
+    }
 }
 
 void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {

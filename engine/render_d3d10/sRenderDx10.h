@@ -222,6 +222,11 @@ public:
     void drawUnits(cTrans* const* contexts, u32 viewportNo);
     /// The final pass from the screen texture into the back buffer, with black bands around it.
     void drawScreen(cTrans& trans);
+    /// The frame build: the contexts' shares, the viewports and units, the screen level into the back buffer,
+    /// the sort and merge.
+    void buildFrame();
+    /// Clears of the back-buffer bands outside the present rectangle.
+    void clearPresentBorders(cTrans& trans);
     /// Packs the screen texture into the cache frame texture as YUY2.
     void storeFrame(cTrans& trans);
     /// The LIVE overlay drawn into the back buffer.

@@ -15,7 +15,6 @@
 #include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
-#include "sToolBase.h"
 #include "sUnit.h"
 
 #include <cstring>
@@ -23,10 +22,6 @@
 namespace {
 
 constexpr u32 kSortListBytes = 0x80000;
-constexpr u32 kScreenLayer = 0xB;
-constexpr u32 kStoreOrder = 0xFFFF7;
-constexpr u32 kBackBufferOrder = 0xFFFFD;
-constexpr u32 kScreenPhase = 7;
 
 bool isDefaultCurve(const ZeEaseCurve& curve) { return curve.p1 == 0.33333f && curve.p2 == 0.66666f; }
 
@@ -113,46 +108,14 @@ void sRender::cleanup() {
 void sRender::move() {
     if (mChangeFlags)
         return;
-    const u32 parity = mFrameParity;
-    cTrans* contexts[kTransNum] = {};
-    const u32 n = beginRecording(parity, contexts);
-
-    drawViewports(contexts, n);
-
-    for (u32 i = 0; i < n; ++i)
-        mTrans[i].resetScene(kScreenPhase, 0);
-    cTrans& screen = mTrans[0];
-    screen.setKeyPass(kScreenLayer);
-    screen.setKeyOrder(kStoreOrder);
-    if (mStoreFrameRequest) {
-        mStoreFrameRequest = 0;
-        storeFrame(screen);
-    }
-    screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
-    if (auto* hooks = dynamic_cast<sTool*>(sToolBase::spInstance))
-        hooks->drawScreen(&screen);
-    screen.setKeyPass(kScreenLayer);
-    screen.setKeyOrder(kBackBufferOrder);
-    screen.addRawTarget(mpBackBufferSurface);
-    drawScreen(screen);
-
-    endRecording(parity, contexts, n);
+    buildFrame();
     if (mQualityControl & 0x80)
         controlQuality();
 }
 
 void sRender::drawScreen(cTrans& trans) {
-    const s32 width = mDisplayModeSize.w, height = mDisplayModeSize.h;
+    clearPresentBorders(trans);
     const cPresentRect& p = mPresentRect;
-    const cTrans::Rect bands[4] = {{0, 0, width, p.top},
-                                   {0, p.bottom, width, height},
-                                   {0, 0, p.left, height},
-                                   {p.right, 0, width, height}};
-    const bool hasBand[4] = {p.top > 0, p.bottom<height, p.left> 0, p.right < width};
-    for (u32 i = 0; i < 4; ++i) {
-        if (hasBand[i])
-            trans.addClear(&bands[i], cTrans::ClearColour, 0, 1.0f, 0);
-    }
     const cTrans::Rect rect = {p.left, p.top, p.right, p.bottom};
     trans.setViewport(rect);
     trans.addScissor(rect);

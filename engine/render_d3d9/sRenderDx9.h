@@ -182,6 +182,9 @@ public:
     void drawScreen(cTrans& trans);
     /// Clears of the back-buffer bands outside the present rectangle.
     void clearPresentBorders(cTrans& trans);
+    /// The frame build: the contexts' shares, the viewports and units, the screen level into the back buffer,
+    /// the sort and merge.
+    void buildFrame();
     /// The LIVE overlay into the back buffer.
     void renderLiveOverlay();
     /// The frame's execution time since `beginDeviceFrame`.

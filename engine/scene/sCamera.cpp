@@ -9,6 +9,8 @@
 #include "sRender.h"
 #include "uCamera.h"
 
+#include <iterator>
+
 ZE_CLASS_DEFINE(sCamera, cSystem, System)
 ZE_CLASS_DEFINE(sCamera::Viewport, ZeObject, Default)
 
@@ -21,6 +23,27 @@ constexpr u32 kSceneZFormat = 41;  // 32-bit float red
 #else
 constexpr u32 kSceneZFormat = 21;  // 8-bit ARGB, like the screen's depth texture
 #endif
+
+/// The half of the source a region mode keeps on one axis: all of it, the top or left half, or the bottom or
+/// right half.
+enum Half : u8 { HalfAll, HalfFirst, HalfSecond };
+struct ModeHalves {
+    Half mVertical;
+    Half mHorizontal;
+};
+/// By mode, vertical then horizontal; ModeKeep's row is never read.
+constexpr ModeHalves kModeHalves[] = {
+    {HalfAll, HalfAll},        // ModeWhole
+    {HalfAll, HalfAll},        // ModeKeep
+    {HalfFirst, HalfAll},      // ModeTop
+    {HalfSecond, HalfAll},     // ModeBottom
+    {HalfAll, HalfFirst},      // ModeLeft
+    {HalfAll, HalfSecond},     // ModeRight
+    {HalfFirst, HalfFirst},    // ModeTopLeft
+    {HalfSecond, HalfFirst},   // ModeBottomLeft
+    {HalfFirst, HalfSecond},   // ModeTopRight
+    {HalfSecond, HalfSecond},  // ModeBottomRight
+};
 
 }  // namespace
 
@@ -120,40 +143,13 @@ void sCamera::Viewport::updateRegion(const Rect& screen) {
     const s32 mx = (source.left + source.right) / 2;
     const s32 my = (source.top + source.bottom) / 2;
     Rect region = source;
-    switch (mMode) {
-    case ModeWhole:
-        break;
-    case ModeTop:
-        region.bottom = my;
-        break;
-    case ModeBottom:
-        region.top = my;
-        break;
-    case ModeLeft:
-        region.right = mx;
-        break;
-    case ModeRight:
-        region.left = mx;
-        break;
-    case ModeTopLeft:
-        region.bottom = my;
-        region.right = mx;
-        break;
-    case ModeBottomLeft:
-        region.top = my;
-        region.right = mx;
-        break;
-    case ModeTopRight:
-        region.bottom = my;
-        region.left = mx;
-        break;
-    case ModeBottomRight:
-        region.top = my;
-        region.left = mx;
-        break;
-    default:  // ModeKeep and values above the table keep the region
-        return;
-    }
+    if (mMode == ModeKeep || mMode >= std::size(kModeHalves))
+        return;  // ModeKeep and values above the table keep the region
+    const ModeHalves halves = kModeHalves[mMode];
+    if (halves.mVertical != HalfAll)
+        (halves.mVertical == HalfFirst ? region.bottom : region.top) = my;
+    if (halves.mHorizontal != HalfAll)
+        (halves.mHorizontal == HalfFirst ? region.right : region.left) = mx;
     mRegion = region;
 }
 

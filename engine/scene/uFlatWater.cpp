@@ -60,11 +60,13 @@ constexpr uWater::ShaderParam kFlatWaterParams[uFlatWater::ParamNum] = {
     {"CvFlatWaterCausticsParameter", sShader::TypeFloat4},
 };
 
+static_assert(cWaterSurface::sharesSurfaceParams<uFlatWater>());
+
 rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 
 }  // namespace
 
-uFlatWater::uFlatWater() : mPos(viewportTarget()) {
+uFlatWater::uFlatWater() : cWaterSurface(viewportTarget()) {
     if (loadShader(kShaderPath, "CvFlatWater", kFlatWaterParams, ParamNum, mpShader, mTechnique, mParam))
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
@@ -113,16 +115,7 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     f32Entry("mTideAmp", &mTideAmp);
     f32Entry("mTideFreq", &mTideFreq);
     f32Entry("mTimer", &mTimer);
-    group("Texture");
-    uFilter::addResource(list, this, "mpNormalmapTex", &mpNormalmapTex);
-    uFilter::addResource(list, this, "mpCubemapTex", &mpCubemapTex);
-    uFilter::addResource(list, this, "mpCausticsTex", &mpCausticsTex);
-    f32Entry("mBumpHeight", &mBumpHeight);
-    f32Entry("mTextureScale_X", &mTextureScale_X);
-    f32Entry("mTextureScale_Z", &mTextureScale_Z);
-    f32Entry("mBumpSpeed_X", &mBumpSpeed_X);
-    f32Entry("mBumpSpeed_Z", &mBumpSpeed_Z);
-    f32Entry("mCubeMapLod", &mCubeMapLod);
+    registerTexture(list, this);
     group("Color");
     colour("mReflectionColor", &mReflectionColor);
     colour("mDeepColor", &mDeepColor);
@@ -134,12 +127,7 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     f32Entry("mAirFogStart", &mAirFogStart);
     f32Entry("mAirFogEnd", &mAirFogEnd);
     vector("mCausticsColor", &mCausticsColor);
-    group("Specular Material");
-    f32Entry("mFresnelBias", &mFresnelBias);
-    f32Entry("mFresnelFactor", &mFresnelFactor);
-    f32Entry("mHdrMultiplier", &mHdrMultiplier);
-    f32Entry("mReflectionAmount", &mReflectionAmount);
-    f32Entry("mWaterAmount", &mWaterAmount);
+    registerSpecular(list, this);
     group("Refraction");
     vector("mFlexibility", &mFlexibility);
     vector("mRefractionAmp", &mRefractionAmp);
@@ -172,16 +160,7 @@ f32 uFlatWater::getWaveHeight() const { return std::sin(mTimer * mTideFreq * 6.2
 
 void uFlatWater::move() {
     mTimer = std::fmod(mTimer + getDeltaTime() * 0.01f, 1800.0f);
-    mWorldMatrix = ZeMatrix::identity();
-    mWorldMatrix.m[0][0] = mSize_X;
-    mWorldMatrix.m[2][2] = mSize_Z;
-    mWorldMatrix.setRow(3, {mPos.x, getWaveHeight(), mPos.z}, 1.0f);
-}
-
-void uFlatWater::setDivideNum(s32 x, s32 z) {
-    mDivideX = cWaterGrid::clampDivide(x);
-    mDivideZ = cWaterGrid::clampDivide(z);
-    mGrid.build(mDivideX, mDivideZ);
+    setWorld(getWaveHeight());
 }
 
 void uFlatWater::draw(cTrans* context) {
@@ -275,19 +254,7 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
     trans.setVector(p[ParamRefractionAmp], mRefractionAmp);
     trans.setVector(p[ParamRefractionScale],
                     {1.0f / mRefractionScale.x, 1.0f / mRefractionScale.y, 0.0f, 0.0f});
-    trans.setFloat(p[ParamTime], mTimer);
-    trans.setMatrix(gCvWorld, mWorldMatrix);
-    trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
-    if (!mpCubemapTex && !mpDefaultCube)
-        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
-    const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
-    trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
-    trans.setFloat(p[ParamBumpHeight], mBumpHeight);
-    trans.setVector(p[ParamTextureScale], {mTextureScale_X, mTextureScale_Z, 0.0f, 0.0f});
-    trans.setVector(p[ParamBumpSpeed], {mBumpSpeed_X, mBumpSpeed_Z, 0.0f, 0.0f});
-    trans.setFloat(p[ParamCubeMapLod], mCubeMapLod);
-    trans.setVector(gCvFresnelFactor, {mFresnelFactor, mFresnelBias, 16.0f, 1.0f});
-    trans.setFloat(p[ParamHdrMultiplier], mHdrMultiplier);
+    setSurfaceParameters(trans, p, ParamCubeMapLod);
     trans.setVector(p[ParamReflectionColor], colourOf(mReflectionColor, 0.003921569f));
     trans.setVector(p[ParamDeepColor], colourOf(mDeepColor, 0.003921569f));
     trans.setVector(p[ParamShallowColor], colourOf(mShallowColor, 0.003921569f));
@@ -316,12 +283,7 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
 void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order) {
     trans.setKeyPass(keyPass);
     trans.setKeyOrder(order);
-    trans.setTechnique(mTechnique, 0);
-    trans.setPass(pass);
-    cTrans::Block& block = trans.getBlock();
-    block.mBlend = uFilter::kBlendOff;
-    block.mDrawState = rasterWord;
-    mGrid.draw(trans);
+    drawSurface(trans, pass, uFilter::kBlendOff, rasterWord);
 }
 
 void uFlatWater::drawFilter(cTrans& trans) {

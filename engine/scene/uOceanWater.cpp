@@ -80,6 +80,8 @@ constexpr uWater::ShaderParam kOceanWaterParams[uOceanWater::ParamNum] = {
     {"CvWaterCausticsFluctuation", sShader::TypeFloat},
 };
 
+static_assert(cWaterSurface::sharesSurfaceParams<uOceanWater>());
+
 void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
     for (const auto& [field, value] : items)
         trans.addStencilField(field, value);
@@ -87,7 +89,7 @@ void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
 
 }  // namespace
 
-uOceanWater::uOceanWater() : mPos(viewportTarget()) {
+uOceanWater::uOceanWater() : cWaterSurface(viewportTarget()) {
     if (loadShader(kShaderPath, "CvOceanWater", kOceanWaterParams, ParamNum, mpShader, mTechnique, mParam))
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
@@ -121,16 +123,7 @@ void uOceanWater::registerProperties(ZePropertyList& list) {
     f32Entry("mWaveAmp", &mWaveAmp);
     f32Entry("mWaveFreq", &mWaveFreq);
     f32Entry("mTimer", &mTimer);
-    group("Texture");
-    uFilter::addResource(list, this, "mpNormalmapTex", &mpNormalmapTex);
-    uFilter::addResource(list, this, "mpCubemapTex", &mpCubemapTex);
-    uFilter::addResource(list, this, "mpCausticsTex", &mpCausticsTex);
-    f32Entry("mBumpHeight", &mBumpHeight);
-    f32Entry("mTextureScale_X", &mTextureScale_X);
-    f32Entry("mTextureScale_Z", &mTextureScale_Z);
-    f32Entry("mBumpSpeed_X", &mBumpSpeed_X);
-    f32Entry("mBumpSpeed_Z", &mBumpSpeed_Z);
-    f32Entry("mCubeMapLod", &mCubeMapLod);
+    registerTexture(list, this);
     f32Entry("mCausticsScale", &mCausticsScale);
     f32Entry("mCausticsFluctuation", &mCausticsFluctuation);
     group("Color");
@@ -138,12 +131,7 @@ void uOceanWater::registerProperties(ZePropertyList& list) {
     colour("mShallowColor", &mShallowColor);
     colour("mReflectionColor", &mReflectionColor);
     list.add(P("mCausticsColor", P::TypeVector4, 0, this, &mCausticsColor));
-    group("Specular Material");
-    f32Entry("mFresnelBias", &mFresnelBias);
-    f32Entry("mFresnelFactor", &mFresnelFactor);
-    f32Entry("mHdrMultiplier", &mHdrMultiplier);
-    f32Entry("mReflectionAmount", &mReflectionAmount);
-    f32Entry("mWaterAmount", &mWaterAmount);
+    registerSpecular(list, this);
     group("SimpleTransparency");
     boolEntry("mDepthEnable", &mDepthEnable);
     f32Entry("mTransparency", &mTransparency);
@@ -172,10 +160,7 @@ void uOceanWater::init() {
 
 void uOceanWater::move() {
     mTimer = std::fmod(mTimer + getDeltaTime() * 0.01f, kTimerWrap);
-    mWorldMatrix = ZeMatrix::identity();
-    mWorldMatrix.m[0][0] = mSize_X;
-    mWorldMatrix.m[2][2] = mSize_Z;
-    mWorldMatrix.setRow(3, mPos, 1.0f);
+    setWorld(mPos.y);
 }
 
 f32 uOceanWater::getWaveHeightAt(const ZeVector3& point) const {
@@ -205,12 +190,6 @@ void uOceanWater::updateSceneTexture() {
     mpSceneTexture = new cTrans::Texture(
         u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1, uFilter::kTargetFormat,
         cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, uFilter::kBlack);
-}
-
-void uOceanWater::setDivideNum(s32 x, s32 z) {
-    mDivideX = cWaterGrid::clampDivide(x);
-    mDivideZ = cWaterGrid::clampDivide(z);
-    mGrid.build(mDivideX, mDivideZ);
 }
 
 f32 uOceanWater::filterHeightOffset(const ZeMatrix& view, f32 nearPlane, bool below) const {
@@ -272,19 +251,7 @@ void uOceanWater::draw(cTrans* context) {
 
 void uOceanWater::setParameters(cTrans& trans, const uCamera& camera) {
     const u32* p = mParam;
-    trans.setFloat(p[ParamTime], mTimer);
-    trans.setMatrix(gCvWorld, mWorldMatrix);
-    trans.setTexture(p[ParamNormalMapSampler], mpNormalmapTex->getTexture());
-    if (!mpCubemapTex && !mpDefaultCube)
-        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
-    const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
-    trans.setTexture(p[ParamCubeMapSampler], cube ? cube->getTexture() : nullptr);
-    trans.setFloat(p[ParamBumpHeight], mBumpHeight);
-    trans.setVector(p[ParamTextureScale], {mTextureScale_X, mTextureScale_Z, 0.0f, 0.0f});
-    trans.setVector(p[ParamBumpSpeed], {mBumpSpeed_X, mBumpSpeed_Z, 0.0f, 0.0f});
-    trans.setFloat(p[ParamCubeMapLod], mCubeMapLod);
-    trans.setVector(gCvFresnelFactor, {mFresnelFactor, mFresnelBias, 16.0f, 1.0f});
-    trans.setFloat(p[ParamHdrMultiplier], mHdrMultiplier);
+    setSurfaceParameters(trans, p, ParamCubeMapLod);
     trans.setVector(p[ParamDeepColor], colourOf(mDeepColor, 0.003921569f));
     trans.setVector(p[ParamShallowColor], colourOf(mShallowColor, 0.003921569f));
     trans.setVector(p[ParamReflectionColor], colourOf(mReflectionColor, 0.003921569f));
@@ -307,12 +274,7 @@ void uOceanWater::setParameters(cTrans& trans, const uCamera& camera) {
 }
 
 void uOceanWater::drawGrid(cTrans& trans, u32 pass, u32 blendWord, u32 rasterWord) {
-    trans.setTechnique(mTechnique, 0);
-    trans.setPass(pass);
-    cTrans::Block& block = trans.getBlock();
-    block.mBlend = blendWord;
-    block.mDrawState = rasterWord;
-    mGrid.draw(trans);
+    drawSurface(trans, pass, blendWord, rasterWord);
 }
 
 void uOceanWater::drawScreen(cTrans& trans, u32 pass, u32 rasterWord) {

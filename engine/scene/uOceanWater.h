@@ -4,14 +4,14 @@
 // the stencil buffer; the processor can evaluate its wave height at any point.
 #include "ZeMatrix.h"
 #include "cTrans.h"
-#include "cWaterGrid.h"
+#include "cWaterSurface.h"
 #include "uWater.h"
 
 class rShader;
 class rTexture;
 class uCamera;
 
-class uOceanWater : public uWater {
+class uOceanWater : public uWater, public cWaterSurface {
     ZE_CLASS(uOceanWater, uWater)
 public:
     static constexpr const char* kShaderPath = "system\\cvshader\\CvWater";
@@ -79,41 +79,21 @@ public:
     bool getFilterEnable() const { return mFilterEnable; }
     void setFilterEnable(bool on);
     Divide getDivideNum() const { return {mDivideX, mDivideZ}; }
-    void setDivideNum(s32 x, s32 z);
     /// The filter's height offset for a camera: `mFilterHeightOffset` below the waves; else 0 when the
     /// camera's near point lies within 10 of the wave surface, otherwise signed by the side it lies on.
     f32 filterHeightOffset(const ZeMatrix& view, f32 nearPlane, bool below) const;
 
-    const cWaterGrid& getGrid() const { return mGrid; }
     cTrans::Texture* getSceneTexture() const { return mpSceneTexture; }
-    rShader* getShader() const { return mpShader; }
-    u32 getTechnique() const { return mTechnique; }
     u32 getParam(Param param) const { return mParam[param]; }
 
-    ZeVector3 mPos;
-    s32 mDivideX = 16, mDivideZ = 16;
-    f32 mSize_X = 1600.0f, mSize_Z = 1600.0f;
-    ZeMatrix mWorldMatrix = ZeMatrix::identity();
-    f32 mBumpHeight = 0.2f;
-    f32 mTextureScale_X = 8.0f, mTextureScale_Z = 4.0f;
-    f32 mBumpSpeed_X = -0.05f, mBumpSpeed_Z = 0.0f;
-    f32 mFresnelBias = 0.0f, mFresnelFactor = 0.0f, mHdrMultiplier = 1.0f;
-    u32 mDeepColor = 0xFF000010, mShallowColor = 0xFF008080, mReflectionColor = 0xFFFFFFFF;
-    f32 mReflectionAmount = 1.0f, mWaterAmount = 1.0f;
-    f32 mWaveAmp = 0.5f, mWaveFreq = 0.1f;
     f32 mTransparency = 1000.0f;
-    f32 mTimer = 0.0f;
     bool mDepthEnable = false;
-    f32 mCubeMapLod = 0.0f;
     f32 mRefractionAmp = 0.1f, mRefractionScale = 1.0f;
     u32 mFilterPriority = 16;
     u32 mFilterStencilBit = 0;
     f32 mFilterHeightOffset = 10.0f;
     f32 mOutScattering = 1000.0f, mInScattering = 2000.0f;
     bool mCausticsEnable = false;
-    ZeVector4 mCausticsColor{1.0f, 1.0f, 1.0f, 1.0f};
-    f32 mCausticsScale = 1000.0f, mCausticsFluctuation = 0.0f;
-    bool mBackfaceCubeMapEnable = true;
 
 private:
     void setDivideSize(Divide divide) { setDivideNum(divide.mX, divide.mZ); }
@@ -128,13 +108,6 @@ private:
 
     bool mRefractEnable = false;
     bool mFilterEnable = false;
-    rShader* mpShader = nullptr;  // one reference held
-    u32 mTechnique = 0;
     u32 mParam[ParamNum] = {};
-    rTexture* mpNormalmapTex = nullptr;  // one reference held each
-    rTexture* mpCubemapTex = nullptr;
-    rTexture* mpCausticsTex = nullptr;
-    rTexture* mpDefaultCube = nullptr;
-    cWaterGrid mGrid;
     cTrans::Texture* mpSceneTexture = nullptr;
 };

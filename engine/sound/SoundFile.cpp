@@ -28,6 +28,13 @@ u8* soundReadWhole(ZeStream& stream, u32& size) {
     return block;
 }
 
+u8* soundReadWholeOf(ZeStream& stream, const cResource& resource, u32& size) {
+    u8* block = soundReadWhole(stream, size);
+    if (!block)
+        soundFileError(resource, "empty, short or out of memory", size);
+    return block;
+}
+
 const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 version, u32 firstSize,
                                   u32 secondSize, SoundTableHeader& header, u32& at) {
     at = 0;

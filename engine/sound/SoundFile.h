@@ -16,6 +16,8 @@ bool soundFileError(const cResource& resource, const char* what, u32 offset);
 /// Reads the whole stream through a buffered reader into one new 16-byte aligned block of its size from the
 /// "Resource" heap; null (nothing held) when the stream is empty, short, or memory runs out.
 u8* soundReadWhole(ZeStream& stream, u32& size);
+/// `soundReadWhole`, with an empty or short stream or a lack of memory reported against `resource`.
+u8* soundReadWholeOf(ZeStream& stream, const cResource& resource, u32& size);
 /// `soundReadWhole` into `block`, then the header words at its start with the magic and version in words 0
 /// and 1. Null when good; else what is wrong (`wrongFile` for another magic or version), with its byte
 /// offset in `at`.

@@ -1,6 +1,7 @@
 #include "SoundRequestFields.h"
 
 #include "ZeProperty.h"
+#include "rSoundSpeakerSetXml.h"
 
 namespace {
 
@@ -56,4 +57,19 @@ void SoundRequestFields::registerTail(ZePropertyList& list, ZeObject* owner) {
     speakerSet.initCustom(owner, "mpSpeakerSet", "resource", &mpSpeakerSet, 0, 0);
     list.add(speakerSet);
     list.add(ZeProperty("mComment", ZeProperty::TypeString, 0, owner, &mComment));
+}
+
+void SoundRequestFields::gatherSpeakerSet(const rSoundSpeakerSetXml** sets, u32& setNum) const {
+    const auto* set = zeCast<rSoundSpeakerSetXml>(mpSpeakerSet);
+    if (set && findSpeakerSet(sets, setNum) < 0)
+        sets[setNum++] = set;
+}
+
+s32 SoundRequestFields::findSpeakerSet(const rSoundSpeakerSetXml* const* sets, u32 setNum) const {
+    const auto* set = zeCast<rSoundSpeakerSetXml>(mpSpeakerSet);
+    for (u32 k = 0; set && k < setNum; ++k) {
+        if (sets[k] == set)
+            return s32(k);
+    }
+    return -1;
 }

@@ -8,6 +8,7 @@
 class ZeObject;
 class ZePropertyList;
 class cResource;
+class rSoundSpeakerSetXml;
 
 struct SoundRequestFields {
     /// Publishes "mGlobal" to "mLimit" and "mLink" for `owner`.
@@ -18,6 +19,12 @@ struct SoundRequestFields {
     void registerFree(ZePropertyList& list, ZeObject* owner);
     /// Publishes "mpSpeakerSet" and "mComment".
     void registerTail(ZePropertyList& list, ZeObject* owner);
+
+    /// Adds the element's speaker set to the first `setNum` of `sets` unless it is there already or the
+    /// element holds none.
+    void gatherSpeakerSet(const rSoundSpeakerSetXml** sets, u32& setNum) const;
+    /// The position of the element's speaker set in the first `setNum` of `sets`, or -1.
+    s32 findSpeakerSet(const rSoundSpeakerSetXml* const* sets, u32 setNum) const;
 
     /// Copies the shared fields into a native record of either table.
     template <class Record>

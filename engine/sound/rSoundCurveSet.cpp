@@ -23,10 +23,8 @@ void rSoundCurveSet::freeTables() {
 
 bool rSoundCurveSet::load(ZeStream& stream) {
     u32 size = 0;
-    u8* block = soundReadWhole(stream, size);
-    if (!block)
-        return soundFileError(*this, "empty, short or out of memory", size);
-    return adopt(block, size);
+    u8* block = soundReadWholeOf(stream, *this, size);
+    return block && adopt(block, size);
 }
 
 bool rSoundCurveSet::adopt(u8* block, u32 size) {

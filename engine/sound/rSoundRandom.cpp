@@ -44,9 +44,9 @@ void rSoundRandom::clearTable() {
 bool rSoundRandom::load(ZeStream& stream) {
     clearTable();
     u32 size = 0;
-    u8* block = soundReadWhole(stream, size);
+    u8* block = soundReadWholeOf(stream, *this, size);
     if (!block)
-        return soundFileError(*this, "empty, short or out of memory", size);
+        return false;
     u32 header[3] = {};
     if (size < kHeaderSize) {
         zeFree(block);

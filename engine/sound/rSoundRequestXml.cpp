@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char* kRequestDocument = "SoundRequest";
 
-/// Position of `item` in the first `count` entries of `list`, or `count`.
-template <class T>
-u32 indexOf(T* const* list, u32 count, T* item) {
-    u32 i = 0;
-    while (i < count && list[i] != item)
-        ++i;
-    return i;
-}
-
 }  // namespace
 
 rSoundRequestXml::ElementData::~ElementData() {
@@ -111,9 +102,8 @@ void rSoundRequestXml::convert() {
             package->addRef();
             mPackageList.add(package);
         }
-        const auto* set = from ? zeCast<rSoundSpeakerSetXml>(from->mpSpeakerSet) : nullptr;
-        if (set && indexOf(sets, setNum, set) == setNum)
-            sets[setNum++] = set;
+        if (from)
+            from->gatherSpeakerSet(sets, setNum);
     }
     if (!mSpeakerTables.convert(sets, setNum))
         setNum = 0;
@@ -138,8 +128,7 @@ void rSoundRequestXml::convert() {
             package->addRef();
             mppPackage[i] = package;
         }
-        if (const auto* set = zeCast<rSoundSpeakerSetXml>(from->mpSpeakerSet); set && setNum)
-            record.mSpeakerSetIndex = s32(indexOf(sets, setNum, set));
+        record.mSpeakerSetIndex = from->findSpeakerSet(sets, setNum);
     }
     zeFree(sets);
     mpRandom = zeCast<rSoundRandom>(mpRandomRequestTable);

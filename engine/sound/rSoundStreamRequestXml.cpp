@@ -130,12 +130,8 @@ void rSoundStreamRequestXml::convert() {
         ElementData* from = element(i);
         if (from && from->mpSource && sourceIndex(from->mpSource) == mSourceList.getLength())
             mSourceList.add(from->mpSource);
-        const auto* set = from ? zeCast<rSoundSpeakerSetXml>(from->mpSpeakerSet) : nullptr;
-        u32 k = 0;
-        while (k < setNum && sets[k] != set)
-            ++k;
-        if (set && k == setNum)
-            sets[setNum++] = set;
+        if (from)
+            from->gatherSpeakerSet(sets, setNum);
     }
     if (!mSpeakerTables.convert(sets, setNum))
         setNum = 0;
@@ -183,11 +179,7 @@ void rSoundStreamRequestXml::convert() {
         from->copyTo(record);
         if (from->mpSource)
             record.mSourceIndex = s32(sourceIndex(from->mpSource));
-        u32 k = 0;
-        while (k < setNum && sets[k] != from->mpSpeakerSet)
-            ++k;
-        if (k < setNum)
-            record.mSpeakerSetIndex = s32(k);
+        record.mSpeakerSetIndex = from->findSpeakerSet(sets, setNum);
     }
     zeFree(sets);
     mpRandom = zeCast<rSoundRandom>(mpRandomRequestTable);

@@ -260,6 +260,9 @@ public:
     /// Starts a stream voice for `entry` of `request`: 0, or a refusal from -2 to -5.
     s32 startStreamVoice(const StreamRequest& command, rSoundStreamRequest* request,
                          const rSoundStreamRequest::Record& entry, const rSoundStreamRequest::Record* answer);
+    /// Gives a starting voice the play command's callback and argument and runs the callback, if any, with
+    /// the voice as the current voice.
+    void runStartCallback(Voice& voice, Callback callback, uintptr_t argument);
     /// Commands 6 to 9: fades on the stream voices matching the entry.
     void fadeStreams(rSoundStreamRequest* request, const rSoundStreamRequest::Record& entry,
                      const void* owner, u32 command);

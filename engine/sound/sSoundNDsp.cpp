@@ -59,6 +59,23 @@ SampleBufferList* sSoundN::DSPUnit::getOutput(DSPUnit* unit, u32 frames) {
     return unit->mpCachedOutput;
 }
 
+const SampleBufferList* sSoundN::DSPUnit::monoInput(u32 frames, bool ready) {
+    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
+    if (!input || !mpOutput || !ready)
+        return nullptr;
+    mpOutput->mNum = 1;
+    return input;
+}
+
+u32 sSoundN::DSPUnit::writeMonoRing(const SampleBuffer& ring, u32 writePosition, u32 frames) {
+    const u32 length = sampleCount(ring);
+    const SampleBufferList* input = monoInput(frames, length != 0);
+    if (!input)
+        return 0;
+    soundRingCopyIn(ring.mpData, length, writePosition, input->mBuffer[0].mpData, frames);
+    return length;
+}
+
 // PitchUnit
 
 void sSoundN::PitchUnit::reset() {
@@ -248,12 +265,9 @@ void sSoundN::DelayUnit::reset() {
 }
 
 SampleBufferList* sSoundN::DelayUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    const u32 length = sampleCount(mRing);
-    if (!input || !mpOutput || length == 0)
+    const u32 length = writeMonoRing(mRing, mWritePosition, frames);
+    if (length == 0)
         return nullptr;
-    soundRingCopyIn(mRing.mpData, length, mWritePosition, input->mBuffer[0].mpData, frames);
-    mpOutput->mNum = 1;
     soundRingCopyOut(mpOutput->mBuffer[0].mpData, mRing.mpData, length, mReadPosition, frames, 1.0f);
     mWritePosition = (mWritePosition + frames) % length;
     mReadPosition = (mReadPosition + frames) % length;
@@ -279,13 +293,10 @@ void sSoundN::EarlyReflectionUnit::reset() {
 }
 
 SampleBufferList* sSoundN::EarlyReflectionUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    const u32 length = sampleCount(mRing);
-    if (!input || !mpOutput || length == 0)
+    const u32 length = writeMonoRing(mRing, mWritePosition, frames);
+    if (length == 0)
         return nullptr;
-    soundRingCopyIn(mRing.mpData, length, mWritePosition, input->mBuffer[0].mpData, frames);
     f32* out = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     bool isFirst = true;
     for (u32 k = 0; k < kTapNum; ++k) {
         if (mTapGain[k] == 0.0f)
@@ -331,12 +342,11 @@ void sSoundN::CombBankUnit::reset() {
 }
 
 SampleBufferList* sSoundN::CombBankUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    if (!input || !mpOutput || !mpRing)
+    const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
+    if (!input)
         return nullptr;
     const f32* x = input->mBuffer[0].mpData;
     f32* y = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     for (u32 i = 0; i < frames; ++i) {
         const f32* line = mpRing + mReadPosition * kLineNum;
         const f32 m[kLineNum] = {line[0], line[1], line[2], line[3]};
@@ -369,12 +379,11 @@ void sSoundN::AllPassUnit::reset() {
 }
 
 SampleBufferList* sSoundN::AllPassUnit::process(u32 frames) {
-    const SampleBufferList* input = mpInput ? getOutput(mpInput, frames) : nullptr;
-    if (!input || !mpOutput || !mpRing)
+    const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
+    if (!input)
         return nullptr;
     const f32* x = input->mBuffer[0].mpData;
     f32* y = mpOutput->mBuffer[0].mpData;
-    mpOutput->mNum = 1;
     const f32 through = 1.0f - mGain * mGain;
     for (u32 i = 0; i < frames; ++i) {
         const f32 in = x[i];

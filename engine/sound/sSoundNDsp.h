@@ -40,6 +40,14 @@ public:
     s32 getSampleKind() const { return mSampleKind; }
 
 protected:
+    /// The input's block of `frames` for a unit of one channel, the output set to one channel; null (the
+    /// output untouched) without an input block or an output, or when the unit is not `ready`.
+    const SampleBufferList* monoInput(u32 frames, bool ready);
+    /// The input's block of `frames` copied into the mono ring `ring` at `writePosition`, the output set to
+    /// one channel; the ring's length in samples, or 0 (nothing done) without an input block, an output or
+    /// a ring.
+    u32 writeMonoRing(const SampleBuffer& ring, u32 writePosition, u32 frames);
+
     DSPUnit* mpInput = nullptr;
     SampleBufferList* mpOutput = nullptr;
     SampleBufferList* mpCachedOutput = nullptr;

@@ -295,6 +295,15 @@ sSoundN::SeVoice* sSoundN::findSeVictim(s32 id3, cResource* request, u8 global, 
     return victim;
 }
 
+void sSoundN::runStartCallback(Voice& voice, Callback callback, uintptr_t argument) {
+    voice.mpCallback = callback;
+    voice.mArgument = argument;
+    mpCurrentVoice = &voice;
+    if (voice.mpCallback)
+        voice.mpCallback(voice.mArgument);
+    mpCurrentVoice = nullptr;
+}
+
 s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const rSoundRequest::Record& entry,
                           const rSoundRequest::Record* answer) {
     rSoundPackage* package = request ? request->getPackage(entry) : nullptr;
@@ -327,17 +336,13 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
         if (!voice.isReleasing())
             ++count;
     }
-    const auto isStronger = [&](const SeVoice& victim) {
-        return victim.mPriority > entry.mPriority ||
-               (victim.mPriority == entry.mPriority && entry.mPrioMode != 1);
-    };
     if (entry.mLimit != 0 && count >= entry.mLimit) {
         for (;;) {
             SeVoice* victim = findSeVictim(entry.mID[2], request, entry.mGlobal, entry.mID[0], entry.mID[1],
                                            command.mpOwner, false);
             if (!victim)
                 break;
-            if (isStronger(*victim))
+            if (victim->outranks(entry))
                 return -8;
             victim->mEnvelopeState = 7;
             if (--count < entry.mLimit)
@@ -345,21 +350,11 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
         }
     }
 
-    SeVoice* voice = nullptr;
-    for (u32 v = 0; v < mSeVoiceNum && !voice; ++v) {
-        SeVoice& candidate = mpSeVoice[v];
-        if (candidate.mState == Voice::StateIdle && candidate.mPending != Voice::PendingPlay &&
-            candidate.mStartDelay <= 0.0f)
-            voice = &candidate;
-    }
-    if (!voice) {
-        SeVoice* victim = findSeVictim(-1, nullptr, 0, -1, -1, anyOwner(), true);
-        if (!victim || isStronger(*victim))
-            return -10;
-        victim->mPending = Voice::PendingStop;
-        victim->stop();
-        voice = victim;
-    }
+    SeVoice* voice = soundClaimVoice(
+        mpSeVoice, mSeVoiceNum, [](const SeVoice& candidate) { return candidate.isFree(); },
+        [&] { return findSeVictim(-1, nullptr, 0, -1, -1, anyOwner(), true); }, entry);
+    if (!voice)
+        return -10;
 
     // Setup.
     voice->stop();
@@ -414,12 +409,7 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
         }
     }
 
-    voice->mpCallback = command.mpCallback;
-    voice->mArgument = command.mArgument;
-    mpCurrentVoice = voice;
-    if (voice->mpCallback)
-        voice->mpCallback(voice->mArgument);
-    mpCurrentVoice = nullptr;
+    runStartCallback(*voice, command.mpCallback, command.mArgument);
 
     s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     volume = volume < 0 ? 0 : volume;

@@ -209,36 +209,25 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
             return -3;
         ++count;
     }
-    const auto isStronger = [&](const StreamVoice& victim) {
-        return victim.mPriority > entry.mPriority ||
-               (victim.mPriority == entry.mPriority && entry.mPrioMode != 1);
-    };
     while (entry.mLimit != 0 && count >= entry.mLimit) {
         StreamVoice* victim = findStreamVictim(entry.mID[2], request, entry.mGlobal, entry.mID[0],
                                                entry.mID[1], command.mpOwner);
         if (!victim)
             break;
-        if (isStronger(*victim))
+        if (victim->outranks(entry))
             return -4;
         victim->mPending = Voice::PendingStop;
         --count;
     }
 
-    StreamVoice* voice = nullptr;
-    for (u32 v = 0; v < mStreamVoiceNum && !voice; ++v) {
-        StreamVoice& candidate = mpStreamVoice[v];
-        if (candidate.mState == Voice::StateIdle && candidate.mPending != Voice::PendingPlay &&
-            candidate.mPending != StreamVoice::PendingPrepare && candidate.mStartDelay <= 0.0f)
-            voice = &candidate;
-    }
-    if (!voice) {
-        StreamVoice* victim = findStreamVictim(-1, nullptr, 0, -1, -1, anyOwner());
-        if (!victim || isStronger(*victim))
-            return -5;
-        victim->mPending = Voice::PendingStop;
-        victim->stopNow();
-        voice = victim;
-    }
+    StreamVoice* voice = soundClaimVoice(
+        mpStreamVoice, mStreamVoiceNum,
+        [](const StreamVoice& candidate) {
+            return candidate.isFree() && candidate.mPending != StreamVoice::PendingPrepare;
+        },
+        [&] { return findStreamVictim(-1, nullptr, 0, -1, -1, anyOwner()); }, entry);
+    if (!voice)
+        return -5;
 
     voice->stopNow();
     request->addRef();
@@ -278,12 +267,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
         voice->mPosition = {command.mParam.mPosition[0], command.mParam.mPosition[1],
                             command.mParam.mPosition[2]};
     }
-    voice->mpCallback = command.mpCallback;
-    voice->mArgument = command.mArgument;
-    mpCurrentVoice = voice;
-    if (voice->mpCallback)
-        voice->mpCallback(voice->mArgument);
-    mpCurrentVoice = nullptr;
+    runStartCallback(*voice, command.mpCallback, command.mArgument);
 
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;

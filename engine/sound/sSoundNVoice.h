@@ -58,6 +58,14 @@ public:
         return (mState != StateIdle && mPending != PendingStop) || mPending == PendingPlay ||
                mStartDelay > 0.0f;
     }
+    /// Idle with no start pending or waiting: free to take a new request.
+    bool isFree() const { return mState == StateIdle && mPending != PendingPlay && mStartDelay <= 0.0f; }
+    /// Whether the voice keeps its place against the request record `entry`: a higher priority, or the same
+    /// one unless the record's mode lets it take the place.
+    template <class Record>
+    bool outranks(const Record& entry) const {
+        return mPriority > entry.mPriority || (mPriority == entry.mPriority && entry.mPrioMode != 1);
+    }
     /// Playing, paused or waiting for its start.
     bool isActive() const { return mState == StatePlaying || mState == StatePaused || mStartDelay > 0.0f; }
     bool hasSpeakerSet() const { return mpSpeakerTables && mSpeakerSet != SoundSpeakerTables::kNone; }
@@ -293,4 +301,20 @@ void sSoundN::applyQueuedParams(const Queued* queue, u32 dispatched, u32 num, Vo
             matchesRequest(voice, queued.mpRequest, queued.mNumber, queued.mpOwner))
             setVoiceParam(queued.mKind, queued.mParam, voice);
     }
+}
+
+/// The first voice of the `num` in `voices` that `isFree` takes; else the victim `findVictim` names, marked
+/// to stop and stopped, unless it outranks `entry`. Null when neither is had.
+template <class V, class IsFree, class FindVictim, class Record>
+V* soundClaimVoice(V* voices, u32 num, IsFree isFree, FindVictim findVictim, const Record& entry) {
+    for (u32 v = 0; v < num; ++v) {
+        if (isFree(voices[v]))
+            return &voices[v];
+    }
+    V* victim = findVictim();
+    if (!victim || victim->outranks(entry))
+        return nullptr;
+    victim->mPending = sSoundN::Voice::PendingStop;
+    victim->stopNow();
+    return victim;
 }

@@ -23,6 +23,17 @@ D3DPOOL texturePool(u32 flags) {
     return (flags & E::FlagStaging) ? D3DPOOL_SYSTEMMEM : D3DPOOL_DEFAULT;
 }
 
+/// Holds the made textures in `held`; the description of the first one's top level, zeroed without one.
+template <class T>
+D3DSURFACE_DESC holdTextures(T* const (&textures)[2], IDirect3DBaseTexture9* (&held)[2]) {
+    held[0] = textures[0];
+    held[1] = textures[1];
+    D3DSURFACE_DESC desc = {};
+    if (textures[0])
+        textures[0]->GetLevelDesc(0, &desc);
+    return desc;
+}
+
 /// Makes `surface` render target 0, clears it and releases it.
 void clearSurface(IDirect3DSurface9* surface, u32 argb) {
     if (!surface)
@@ -91,11 +102,7 @@ void cTrans::Texture::create(u32 width, u32 height, u32 mipCount, u32 format, u3
                                                               D3DFORMAT(format), pool, &textures[1], nullptr),
                              "IRender->getDevice()->CreateTexture(mSurfaceSize.w,mSurfaceSize.h,level,usage,("
                              "CVFORMAT)fmt,pool,(ITexture2D**)&mpTexture[1],NULL)");
-    mpTexture[0] = textures[0];
-    mpTexture[1] = textures[1];
-    D3DSURFACE_DESC desc = {};
-    if (textures[0])
-        textures[0]->GetLevelDesc(0, &desc);
+    const D3DSURFACE_DESC desc = holdTextures(textures, mpTexture);
     mFormat = u32(desc.Format);
     mWidth = u16(width);
     mHeight = u16(height);
@@ -175,11 +182,7 @@ void cTrans::CubeTexture::create(u32 size, u32 mipCount, u32 format, u32 flags) 
                              "IRender->getDevice()->CreateCubeTexture(w,level,usage,(CVFORMAT)fmt,pool,("
                              "ITexture2DCube**)&mpTexture["
                              "1],NULL)");
-    mpTexture[0] = textures[0];
-    mpTexture[1] = textures[1];
-    D3DSURFACE_DESC desc = {};
-    if (textures[0])
-        textures[0]->GetLevelDesc(0, &desc);
+    const D3DSURFACE_DESC desc = holdTextures(textures, mpTexture);
     mFormat = u32(desc.Format);
     mWidth = mHeight = u16(desc.Width);
     setDesc(0, textures[0] ? textures[0]->GetLevelCount() : 0, 6);
