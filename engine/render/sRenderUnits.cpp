@@ -136,7 +136,7 @@ void sRender::clearPresentBorders(cTrans& trans) {
                                    {0, p.bottom, width, height},
                                    {0, 0, p.left, height},
                                    {p.right, 0, width, height}};
-    const bool present[4] = {p.top > 0, p.bottom<height, p.left> 0, p.right < width};
+    const bool present[4] = {(p.top > 0), (p.bottom < height), (p.left > 0), (p.right < width)};
     for (u32 i = 0; i < 4; ++i) {
         if (present[i])
             trans.addClear(&bands[i], cTrans::ClearColour, 0, 1.0f, 0);
