@@ -84,6 +84,30 @@ bool isFighterDownPermitted(const uCharacter* character) {
     return !fighter || fighter->isDownPermitted();
 }
 
+/// The nearest candidate of target entry `kind` for `c`, its distance into `dist`: `sight` and `flag` are
+/// the search's sight test and sight flag, `slot` the weapon search's slot. Null past the table.
+uCharacter* findNearestOfKind(const uCharacter* c, u32 kind, f32& dist, bool sight, bool flag, u32 slot) {
+    using C = uCharacter;
+    switch (kind) {
+    case cThink::TargetPl:
+        return C::findNearestChar(c, dist, sight, flag);
+    case cThink::TargetNp:
+        return C::findNearestChar2(c, dist, sight, flag);
+    case cThink::TargetHm:
+        return C::findNearestHuman(c, dist, sight, flag);
+    case cThink::TargetGh:
+        return C::findNearestGharl(c, dist, sight, flag);
+    case cThink::TargetRg:
+        return C::findNearestRideRigant(c, dist, sight, flag);
+    case cThink::TargetRg2:
+        return C::findNearestRigant(c, dist, sight, flag);
+    case cThink::TargetWp:
+        return C::findNearestWeapon(c, dist, sight, slot, flag, false);
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 cThink::cThink() { mUniqueID = gThinkCounter.fetch_add(1, std::memory_order_relaxed); }
@@ -1010,53 +1034,31 @@ void cThink::refreshTargets(uCharacter* character) {
     const bool flag = !granted;
     using C = uCharacter;
     const u8 group = character->mGroup;
-    mpTargetChar[TargetPl] = C::findNearestChar(character, mTargetDist[TargetPl], true, flag);
-    mpTargetChar[TargetNp] = C::findNearestChar2(character, mTargetDist[TargetNp], true, flag);
+    const auto refresh = [&](u32 kind, bool sight) {
+        mpTargetChar[kind] = findNearestOfKind(character, kind, mTargetDist[kind], sight, flag, 255);
+    };
+    refresh(TargetPl, true);
+    refresh(TargetNp, true);
     if (group == C::GroupCreature) {
-        mpTargetChar[TargetHm] = C::findNearestHuman(character, mTargetDist[TargetHm], true, flag);
-        mpTargetChar[TargetRg2] = C::findNearestRigant(character, mTargetDist[TargetRg2], true, flag);
+        refresh(TargetHm, true);
+        refresh(TargetRg2, true);
     }
     if (group == C::GroupHuman || group == C::GroupMech) {
-        mpTargetChar[TargetGh] = C::findNearestGharl(character, mTargetDist[TargetGh], true, flag);
-        mpTargetChar[TargetWp] =
-            C::findNearestWeapon(character, mTargetDist[TargetWp], true, 255, flag, false);
+        refresh(TargetGh, true);
+        refresh(TargetWp, true);
     }
     if (group == C::GroupHuman)
-        mpTargetChar[TargetRg] = C::findNearestRideRigant(character, mTargetDist[TargetRg], false, flag);
+        refresh(TargetRg, false);
     mTargetSearchTimer = kTargetSearchPeriod;
 }
 
 void cThink::refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch) {
     if (!character)
         return;
-    using C = uCharacter;
     const u32 index = kind & 0xFF;
-    f32& dist = mTargetDist[index < TargetNum ? index : 0];
-    switch (index) {
-    case TargetPl:
-        mpTargetChar[index] = C::findNearestChar(character, dist, true, false);
-        break;
-    case TargetNp:
-        mpTargetChar[index] = C::findNearestChar2(character, dist, true, false);
-        break;
-    case TargetHm:
-        mpTargetChar[index] = C::findNearestHuman(character, dist, true, false);
-        break;
-    case TargetGh:
-        mpTargetChar[index] = C::findNearestGharl(character, dist, true, false);
-        break;
-    case TargetRg:
-        mpTargetChar[index] = C::findNearestRideRigant(character, dist, true, false);
-        break;
-    case TargetRg2:
-        mpTargetChar[index] = C::findNearestRigant(character, dist, true, false);
-        break;
-    case TargetWp:
-        mpTargetChar[index] = C::findNearestWeapon(character, dist, true, weaponSearch, false, false);
-        break;
-    default:
-        break;
-    }
+    if (index < TargetNum)
+        mpTargetChar[index] =
+            findNearestOfKind(character, index, mTargetDist[index], true, false, weaponSearch);
 }
 
 uCharacter* cThink::selectBestTarget() const {
