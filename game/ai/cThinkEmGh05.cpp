@@ -33,13 +33,6 @@ void wanderByChoice(Asm& a) {
     a.call(fastWander).otherwise().call(walkWander).end();
 }
 
-void standOnce(Asm& a) {
-    pause(a, 60);
-    a.chance(1, 2);
-    pause(a, 60);
-    a.end();
-}
-
 void idleMain(Asm& a) {
     a.unless(CondInTerritory).cmd(CmdGoalHome);
     a.whileNot(CondActionDone).act(0, 121).endWhile().act(0, 8).end();
@@ -108,20 +101,9 @@ u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh05>(character);
-    if (!unit)
-        return 0;
-    switch (code) {
-    case kHitCeiling:
-        return unit->mIsHitCeiling;
-    case kHitWall:
-        return unit->mIsHitWallMv || unit->mIsHitWallWt;
-    case kContact:
-        return unit->mIsContact != 0;
-    case kCanSpawn:
+    if (unit && code == kCanSpawn)
         return unit->canSpawnChild();
-    default:
-        return 0;
-    }
+    return swellCondition(unit, code, {kHitCeiling, kHitWall, kContact});
 }
 
 u8 cThinkEmGh05::execCommand(uCharacter* character, u32 code, s32 argument) {

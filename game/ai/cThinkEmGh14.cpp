@@ -22,13 +22,6 @@ void wander(Asm& a, u8 action) {
 void walkWander(Asm& a) { wander(a, 1); }
 void fastWander(Asm& a) { wander(a, 3); }
 
-void standOnce(Asm& a) {
-    pause(a, 60);
-    a.chance(1, 2);
-    pause(a, 60);
-    a.end();
-}
-
 void idleMain(Asm& a) {
     a.unless(CondTargetAlive);
     pause(a, 1);
@@ -80,19 +73,7 @@ u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh14;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
-    const auto* unit = zeCast<uGh14>(character);
-    if (!unit)
-        return 0;
-    switch (code) {
-    case kHitCeiling:
-        return unit->mIsHitCeiling;
-    case kHitWall:
-        return unit->mIsHitWallMv || unit->mIsHitWallWt;
-    case kContact:
-        return unit->mIsContact != 0;
-    default:
-        return 0;
-    }
+    return swellCondition(zeCast<uGh14>(character), code, {kHitCeiling, kHitWall, kContact});
 }
 
 u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
