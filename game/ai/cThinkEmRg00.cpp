@@ -48,13 +48,7 @@ u16 cThinkEmRg00::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                                        cThinkEmRgCommon::kRowPlain);
 }
 
-u8 cThinkEmRg00::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
-}
-
-u8 cThinkEmRg00::execCommand(uCharacter* character, u32 code, s32 argument) {
-    return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);
-}
+HV_THINK_EM_RG_SIMPLE_CODES(cThinkEmRg00)
 
 void cThinkEmRg00::actSearch(uCharacter* character) { runMain(character, thinkRg00::searchProgram()); }
 

@@ -429,12 +429,7 @@ constexpr DamageRow kRow34{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
         return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record),                \
                                            thinkRg01::kRow##Model);                                          \
     }                                                                                                        \
-    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
-    }                                                                                                        \
-    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
-    }                                                                                                        \
+    HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                        \
     void Name::modeStandby(uCharacter* character) {                                                          \
         if (character->mKind != 1)                                                                           \
             cThinkEnemy::modeStandby(character);                                                             \

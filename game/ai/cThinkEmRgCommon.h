@@ -125,6 +125,16 @@ constexpr u32 kYield = 0;
         return cThinkEmRgCommon::foldDown(classifyDown(c, r));                                               \
     }
 
+/// The definitions of code 0 of the simple members: the condition that always holds and the command that
+/// yields; other codes go to the enemy base.
+#define HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                    \
+    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
+        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
+    }                                                                                                        \
+    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
+        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
+    }
+
 /// The overrides every member shares: no damage lock, and the target choice of the mech enemies.
 #define HV_THINK_EM_RG_COMMON                                                                                \
     bool isDamageLocked(uCharacter*) override { return false; }                                              \

@@ -97,13 +97,7 @@ void cThinkEmRgE0::actBattle(uCharacter* character) { runMain(character, thinkRg
             character, record, category == 1 ? cThinkEmRgCommon::kNone : category, thinkRgE0::kRowE1);       \
     }                                                                                                        \
                                                                                                              \
-    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
-    }                                                                                                        \
-                                                                                                             \
-    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
-    }                                                                                                        \
+    HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                        \
                                                                                                              \
     void Name::actStandby(uCharacter* character) {                                                           \
         character->mTurnSpeed = thinkRgE0::kTurnSpeed;                                                       \
