@@ -108,6 +108,16 @@ void rounds(Asm& a, u32 count, s32 n, u32 gap) {
     waitSteps(a, gap);
     a.endRepeat();
 }
+/// The route walk (0, 120) a frame at a time while `mFree[2]` lasts, up to the route's end.
+void routeLegs(Asm& a) {
+    whileLeft(a, 2);
+    a.when(CondActionDone).leave().end();
+    leg(a);
+    a.act(0, 120);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
+}
 void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
 
 void appearance(Asm& a) {
@@ -138,13 +148,7 @@ void appearance(Asm& a) {
 
 void routeRun(Asm& a) {
     a.cmd(0x60000018);
-    whileLeft(a, 2);
-    a.when(CondActionDone).leave().end();
-    leg(a);
-    a.act(0, 120);
-    oneFrame(a);
-    lowered(a, 2);
-    a.endWhile();
+    routeLegs(a);
     whenIs(a, 0, 2).repeat(3);
     firePrimary(a);
     waitSteps(a, 45);
@@ -215,13 +219,8 @@ void nodeRun(Asm& a) {
     waitSteps(a, 2);
     a.when(kNodeByFree, 1).cmd(cNodeRouteByFree, 1);
     draw(a, 2, 120, 121);
-    whileLeft(a, 2);
-    a.when(CondActionDone).leave().end();
-    leg(a);
-    a.act(0, 120);
-    oneFrame(a);
-    lowered(a, 2);
-    a.endWhile().end();
+    routeLegs(a);
+    a.end();
 }
 
 void nodeSweep(Asm& a) {
