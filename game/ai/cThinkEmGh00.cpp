@@ -324,10 +324,7 @@ bool cThinkEmGh00::isGiant(const uCharacter* character) {
     return character && character->mGroup == uCharacter::GroupCreature && thinkGh00::isGiantModel(character);
 }
 
-void cThinkEmGh00::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh00::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;

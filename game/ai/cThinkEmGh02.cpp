@@ -96,10 +96,7 @@ bool draw(u32 table) {
 }  // namespace thinkGh02
 }  // namespace
 
-void cThinkEmGh02::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh02::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh02;

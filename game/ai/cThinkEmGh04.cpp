@@ -24,10 +24,7 @@ bool runsStageProgram(const uCharacter* c) { return c->mKind == 0 || c->mKind ==
 }  // namespace thinkGh04
 }  // namespace
 
-void cThinkEmGh04::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh04::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh04::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;

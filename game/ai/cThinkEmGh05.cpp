@@ -77,10 +77,7 @@ bool onlyStands(const uCharacter* c) { return c->mKind == 1 || c->mKind == 3; }
 }  // namespace thinkGh05
 }  // namespace
 
-void cThinkEmGh05::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh05::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)

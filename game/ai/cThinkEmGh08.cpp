@@ -396,10 +396,7 @@ void cThinkEmGh08::registerProperties(ZePropertyList& list) {
     list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
 }
 
-void cThinkEmGh08::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh08::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)

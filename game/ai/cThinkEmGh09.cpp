@@ -122,10 +122,7 @@ bool isChargeAct(const uCharacter* c) {
 
 cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
 
-void cThinkEmGh09::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh09::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh09;

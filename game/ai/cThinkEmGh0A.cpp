@@ -182,10 +182,7 @@ cThinkEmGh0A::cThinkEmGh0A() {
     mThinkScript.setFree(thinkGh0A::kWait, 300);
 }
 
-void cThinkEmGh0A::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;

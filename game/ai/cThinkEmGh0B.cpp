@@ -156,10 +156,7 @@ u8 cThinkEmGh0B::variantOf(u8 id) {
     }
 }
 
-void cThinkEmGh0B::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;

@@ -47,10 +47,7 @@ u16 downOf(const cHit::DmgInfo* record) { return record && record->Flag ? 0 : cT
 
 // ---- cThinkEmGh0D
 
-void cThinkEmGh0D::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0D::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0D::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
@@ -97,10 +94,7 @@ void cThinkEmGh0D::actBattle(uCharacter* character) {
 
 // ---- cThinkEmGh0E
 
-void cThinkEmGh0E::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0E::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0E::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;

@@ -33,10 +33,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 }  // namespace thinkGh0F
 }  // namespace
 
-void cThinkEmGh0F::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0F::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0F;

@@ -79,10 +79,7 @@ cThinkEmGh13::cThinkEmGh13() {
         mThinkScript.setFree(i, 0);
 }
 
-void cThinkEmGh13::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh13::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh13;

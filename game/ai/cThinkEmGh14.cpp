@@ -52,10 +52,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 }  // namespace thinkGh14
 }  // namespace
 
-void cThinkEmGh14::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh14::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;

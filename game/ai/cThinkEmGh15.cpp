@@ -126,10 +126,7 @@ bool cThinkEmGh15::think(uCharacter* character) {
     return cThinkEnemy::think(character);
 }
 
-void cThinkEmGh15::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh15::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 void cThinkEmGh15::setPauseDeadline(s32 frames) {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -208,10 +208,7 @@ cThinkEmGh1A::cThinkEmGh1A() {
     mThinkScript.setFree(1, 0);
 }
 
-void cThinkEmGh1A::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh1A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     auto* unit = zeCast<uGh1A>(character);
@@ -370,10 +367,7 @@ cThinkEmGh1B::cThinkEmGh1B() {
     mThinkScript.setFree(1, 0);
 }
 
-void cThinkEmGh1B::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh1B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh1A;

@@ -130,6 +130,11 @@ u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code
     return 0;
 }
 
+void targetEveryFoe(cThink& think) {
+    think.mTargetBit = cThink::TargetBitPl | cThink::TargetBitNp | cThink::TargetBitHm | cThink::TargetBitRg2;
+    think.mTargetPrio = 0;
+}
+
 u8 swellCondition(const uGh05* unit, u32 code, const SwellConds& conds) {
     if (!unit)
         return 0;

@@ -7,6 +7,7 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 
+class cThink;
 class cThinkEnemy;
 class uGh05;
 
@@ -105,6 +106,10 @@ enum ChargerCond : u32 { kChargerKindIs = 0, kChargerContact = 2 };
 /// Their shared conditions: the placement kind is the argument, or the argument's screen hit bits or any
 /// object touch `c`; 0 for another code.
 u8 chargerCondition(const uCharacter* c, u32 code, s32 argument);
+
+/// The target choice of most creatures: the player, the partners, the soldiers and the mechs, with no kind
+/// preferred.
+void targetEveryFoe(cThink& think);
 
 /// The character line.
 constexpr u32 kCharLine = 12;
