@@ -273,22 +273,14 @@ void sideSwipe(Asm& a) {
     a.when(kTargetLeftSide).act(1, Phase == 3 ? 9 : 7).otherwise().act(1, Phase == 3 ? 10 : 8).end();
     afterPause(a, Phase, 1);
 }
-template <u32 Phase>
-void frontThrust(Asm& a) {
-    a.cmd(kStartWait, 4);
+/// Attack `Action` after wait `Kind`, forced twice more in phase 3.
+template <u32 Phase, s32 Kind, u8 Action>
+void thrust(Asm& a) {
+    a.cmd(kStartWait, Kind);
     leadInChance(a, Phase, 35);
-    a.act(1, 5);
+    a.act(1, Action);
     if (Phase == 3)
-        a.actForce(1, 5).actForce(1, 5);
-    afterPause(a, Phase, 1);
-}
-template <u32 Phase>
-void attack5(Asm& a) {
-    a.cmd(kStartWait, 5);
-    leadInChance(a, Phase, 35);
-    a.act(1, 6);
-    if (Phase == 3)
-        a.actForce(1, 6).actForce(1, 6);
+        a.actForce(1, Action).actForce(1, Action);
     afterPause(a, Phase, 1);
 }
 template <u32 Phase, u8 Action, s32 Kind>
@@ -469,7 +461,7 @@ void phase2(Asm& a) {
     attackIf(a, kFrontZone, 0, 1, attack1<2>);
     attackIf(a, kRearZone, 0, 2, attack2<2>);
     attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
-    attackIf(a, kMidFront, 0, 4, frontThrust<2>);
+    attackIf(a, kMidFront, 0, 4, thrust<2, 4, 5>);
     attackIf(a, kNearBody, 3500, 4, sideSwipe<2>);
     a.end();
     a.call(walk);
@@ -480,9 +472,9 @@ void phase3(Asm& a) {
     a.call(commonHead<3>);
     a.when(kLineFree);
     attackIf(a, kTargetAhead, 341, 7, heavyAttack<3, 12, 7>);
-    attackIf(a, kMidFront, 0, 4, frontThrust<3>);
+    attackIf(a, kMidFront, 0, 4, thrust<3, 4, 5>);
     attackIf(a, kNearBody, 3500, 4, sideSwipe<3>);
-    attackIf(a, kFarRear, 0, 5, attack5<3>);
+    attackIf(a, kFarRear, 0, 5, thrust<3, 5, 6>);
     attackIf(a, kRayClear, 0, 11, ray<3>);
     attackIf(a, kFrontZone, 0, 1, attack1<3>);
     attackIf(a, kRearZone, 0, 2, attack2<3>);
