@@ -582,6 +582,24 @@ bool cThink::waitNotBusy(uCharacter* character) {
     return true;
 }
 
+bool cThink::closeRequest(u32 reply) {
+    if (reply == 3) {
+        mItemPost.mIsNeedCancel = false;
+        return resetAction();
+    }
+    if (reply == 4 || reply == 5)
+        return resetAction();
+    return true;
+}
+
+bool cThink::postPilotDrop(uCharacter* mech) {
+    if (mech->mStatus & kStatusBusy)
+        return false;
+    mRno[0] = 1;
+    mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+    return true;
+}
+
 void cThink::endHandOver(uCharacter* character) {
     mItemPost.addEntry(cItemPost::CodeDrop, character->mpRideReservedRg, character);
     character->setRideReserved(nullptr);
@@ -614,13 +632,7 @@ bool cThink::runGiveWeapon(uCharacter* character) {
                 mech->changeWeapon(weapon, u32(mGetWeaponPoint), false);
             return true;
         }
-        if (reply == 3) {
-            mItemPost.mIsNeedCancel = false;
-            return resetAction();
-        }
-        if (reply == 4 || reply == 5)
-            return resetAction();
-        return true;
+        return closeRequest(reply);
     }
     case 2:
         mRno[0] = 3;
@@ -832,13 +844,7 @@ bool cThink::runRide(uCharacter* character) {
             }
             return true;
         }
-        if (reply == 3) {
-            mItemPost.mIsNeedCancel = false;
-            return resetAction();
-        }
-        if (reply == 4 || reply == 5)
-            return resetAction();
-        return true;
+        return closeRequest(reply);
     }
     case 1:
         if (character->mStatus & kStatusBusy)
@@ -873,11 +879,8 @@ bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
     if (mRno[0] == 0) {
-        if (mech->mStatus & kStatusBusy)
-            return true;
-        mRno[0] = 1;
-        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
-        postVersus(82, mech->getUnitCode());
+        if (postPilotDrop(mech))
+            postVersus(82, mech->getUnitCode());
         return true;
     }
     requestAct(mech, 2, 15);
@@ -919,10 +922,7 @@ bool cThink::runKnockOff(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
     if (mRno[0] == 0) {
-        if (mech->mStatus & kStatusBusy)
-            return true;
-        mRno[0] = 1;
-        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+        postPilotDrop(mech);
         return true;
     }
     mStatus = StatusGetOff;

@@ -262,6 +262,12 @@ private:
     bool runSwapWeapon(uCharacter* character);
     /// Step 0 of the hand-over kinds: waits while busy, then step 1 with the time-out started.
     bool waitNotBusy(uCharacter* character);
+    /// The end of a request the reply did not grant: 3 withdraws it, 3, 4 and 5 end the action; true while it
+    /// is still pending.
+    bool closeRequest(u32 reply);
+    /// Step 0 of taking the pilot off `mech`: waits while the mech is busy, then step 1 with the pilot's drop
+    /// posted; true once posted.
+    bool postPilotDrop(uCharacter* mech);
     /// The last step of the hand-overs: the mech released and the hand-over fields cleared.
     void endHandOver(uCharacter* character);
     /// Detaches the pilot and puts it at the mech's seat, or lowered beside mechs 3, 19 and 83.
