@@ -1061,6 +1061,17 @@ void cThink::refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSear
             findNearestOfKind(character, index, mTargetDist[index], true, false, weaponSearch);
 }
 
+void cThink::dropDeadLinks() {
+    const auto drop = [](uCharacter*& link) {
+        if (link && !isLive(link))
+            link = nullptr;
+    };
+    drop(mpTarget);
+    drop(mpRide);
+    for (uCharacter*& slot : mpTargetChar)
+        drop(slot);
+}
+
 uCharacter* cThink::selectBestTarget() const {
     static constexpr struct {
         u8 mKind;

@@ -151,6 +151,8 @@ public:
     /// Refills entry `kind` (low byte, 0..6) at once, with sight tests; `weaponSearch` is the weapon
     /// search's slot value.
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
+    /// Clears the target, the ride and the target table's entries whose units are no longer live.
+    void dropDeadLinks();
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
     /// Records who knocked `character` down for the kill statistics: the attacker's player, unit code and

@@ -173,14 +173,7 @@ bool cThinkNpc::think(uCharacter* character) {
 }
 
 void cThinkNpc::lateUpdate(uCharacter* character) {
-    const auto drop = [](auto*& link) {
-        if (link && !isLive(link))
-            link = nullptr;
-    };
-    drop(mpTarget);
-    drop(mpRide);
-    for (uCharacter*& slot : mpTargetChar)
-        drop(slot);
+    dropDeadLinks();
     cThink::lateUpdate(character);
 }
 
