@@ -9,6 +9,14 @@
 
 #include <cmath>
 
+/// Defines the class record of a think `Name` under `Parent`: the "Unit" heap, class id `Id`, 32-byte
+/// aligned; `_EX` with the record's `Flags`.
+#define HV_THINK_DEFINE_EX(Name, Parent, Id, Flags)                                                          \
+    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
+        #Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, Flags, 32};                                      \
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_DEFINE(Name, Parent, Id) HV_THINK_DEFINE_EX(Name, Parent, Id, 0)
+
 class cThinkScript;
 class uCharacter;
 class uShellEffect;

@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh00, cThinkEnemy, 0x1A030000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh80, cThinkEmGh00, 0x1A038000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh16, cThinkEmGh00, 0x1A031600)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh96, cThinkEmGh16, 0x1A039600)
+HV_THINK_DEFINE(cThinkEmGh00, cThinkEnemy, 0x1A030000)
+HV_THINK_DEFINE(cThinkEmGh80, cThinkEmGh00, 0x1A038000)
+HV_THINK_DEFINE(cThinkEmGh16, cThinkEmGh00, 0x1A031600)
+HV_THINK_DEFINE(cThinkEmGh96, cThinkEmGh16, 0x1A039600)
 
 namespace {
 namespace thinkGh00 {

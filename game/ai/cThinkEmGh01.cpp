@@ -2,7 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh01.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh01, cThinkEnemy, 0x1A030100)
+HV_THINK_DEFINE(cThinkEmGh01, cThinkEnemy, 0x1A030100)
 
 namespace {
 namespace thinkGh01 {

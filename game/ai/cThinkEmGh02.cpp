@@ -2,7 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh02.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh02, cThinkEnemy, 0x1A030200)
+HV_THINK_DEFINE(cThinkEmGh02, cThinkEnemy, 0x1A030200)
 
 namespace {
 namespace thinkGh02 {

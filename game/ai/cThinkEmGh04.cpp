@@ -1,7 +1,7 @@
 #include "cThinkEmGh04.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh04, cThinkEnemy, 0x1A030400)
+HV_THINK_DEFINE(cThinkEmGh04, cThinkEnemy, 0x1A030400)
 
 namespace {
 namespace thinkGh04 {

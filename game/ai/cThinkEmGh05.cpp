@@ -2,8 +2,8 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh05.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh05, cThinkEnemy, 0x1A030500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh25, cThinkEmGh05, 0x1A032500)
+HV_THINK_DEFINE(cThinkEmGh05, cThinkEnemy, 0x1A030500)
+HV_THINK_DEFINE(cThinkEmGh25, cThinkEmGh05, 0x1A032500)
 
 namespace {
 namespace thinkGh05 {

@@ -3,7 +3,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh08.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh08, cThinkEnemy, 0x1A030800)
+HV_THINK_DEFINE(cThinkEmGh08, cThinkEnemy, 0x1A030800)
 
 cThinkEmGh08::Point cThinkEmGh08::S205AppearTbl[kAppearNum] = {
     {-18957.9f, 10286.7f, -15204.7f, 0.0f}, {-18383.4f, 18191.7f, -14507.3f, 0.0f},

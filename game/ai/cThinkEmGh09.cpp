@@ -5,8 +5,8 @@
 #include "sVelderMain.h"
 #include "uGh09.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
+HV_THINK_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
+HV_THINK_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
 
 namespace {
 namespace thinkGh09 {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0A, cThinkEnemy, 0x1A030A00)
+HV_THINK_DEFINE(cThinkEmGh0A, cThinkEnemy, 0x1A030A00)
 
 namespace {
 namespace thinkGh0A {

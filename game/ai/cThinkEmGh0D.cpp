@@ -3,8 +3,8 @@
 #include "uGh02.h"
 #include "uGh0D.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
+HV_THINK_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
+HV_THINK_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
 
 namespace {
 namespace thinkGh0D {

@@ -2,10 +2,10 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh0f.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0F, cThinkEnemy, 0x1A030F00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh8F, cThinkEmGh0F, 0x1A038F00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
+HV_THINK_DEFINE(cThinkEmGh0F, cThinkEnemy, 0x1A030F00)
+HV_THINK_DEFINE(cThinkEmGh8F, cThinkEmGh0F, 0x1A038F00)
+HV_THINK_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
+HV_THINK_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
 
 namespace {
 namespace thinkGh0F {

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
+HV_THINK_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
 
 namespace {
 namespace thinkGh10 {

@@ -2,7 +2,7 @@
 #include "GameMath.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
+HV_THINK_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
 
 namespace {
 namespace thinkGh11 {

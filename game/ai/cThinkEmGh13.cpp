@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
+HV_THINK_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
 
 namespace {
 namespace thinkGh13 {

@@ -2,8 +2,8 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh14.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
+HV_THINK_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
+HV_THINK_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
 
 namespace {
 namespace thinkGh14 {

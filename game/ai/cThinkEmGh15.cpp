@@ -3,9 +3,9 @@
 #include "sVelderMain.h"
 #include "uGharl.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh15, cThinkEnemy, 0x1A031500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh95, cThinkEmGh15, 0x1A039500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh40, cThinkEmGh15, 0x1A034000)
+HV_THINK_DEFINE(cThinkEmGh15, cThinkEnemy, 0x1A031500)
+HV_THINK_DEFINE(cThinkEmGh95, cThinkEmGh15, 0x1A039500)
+HV_THINK_DEFINE(cThinkEmGh40, cThinkEmGh15, 0x1A034000)
 
 namespace {
 namespace thinkGh15 {

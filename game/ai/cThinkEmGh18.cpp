@@ -4,7 +4,7 @@
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh18, cThinkEnemy, 0x1A031800)
+HV_THINK_DEFINE(cThinkEmGh18, cThinkEnemy, 0x1A031800)
 
 namespace {
 namespace thinkGh18 {

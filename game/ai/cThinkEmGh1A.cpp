@@ -4,8 +4,8 @@
 #include "sCamera.h"
 #include "uGh1A.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1B, cThinkEnemy, 0x1A031B00)
+HV_THINK_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
+HV_THINK_DEFINE(cThinkEmGh1B, cThinkEnemy, 0x1A031B00)
 
 namespace {
 namespace thinkGh1A {

@@ -5,10 +5,10 @@
 #include "uGh30.h"
 #include "uGh31.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh20, cThinkEnemy, 0x1A032000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh21, cThinkEnemy, 0x1A032100)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh30, cThinkEnemy, 0x1A033000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh31, cThinkEnemy, 0x1A033100)
+HV_THINK_DEFINE(cThinkEmGh20, cThinkEnemy, 0x1A032000)
+HV_THINK_DEFINE(cThinkEmGh21, cThinkEnemy, 0x1A032100)
+HV_THINK_DEFINE(cThinkEmGh30, cThinkEnemy, 0x1A033000)
+HV_THINK_DEFINE(cThinkEmGh31, cThinkEnemy, 0x1A033100)
 
 namespace {
 namespace thinkGh20 {

@@ -11,12 +11,6 @@ class cThink;
 class cThinkEnemy;
 class uGh05;
 
-/// Defines the class record of a creature think: the "Unit" heap, 32-byte aligned.
-#define HV_THINK_EM_GH_DEFINE(Name, Parent, Id)                                                              \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, 0,  \
-                                                     32};                                                    \
-    static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
-
 /// A member's program `Name`, assembled by `Main` on first use and listed for the checks.
 #define HV_GH_PROGRAM(Name, Main)                                                                            \
     const cThinkProgram& Name() {                                                                            \

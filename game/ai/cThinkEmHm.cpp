@@ -14,17 +14,12 @@
 
 #include <cmath>
 
-#define HV_THINK_EM_HM_DEFINE(Name, Parent, Id)                                                              \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, 0,  \
-                                                     32};                                                    \
-    static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
-HV_THINK_EM_HM_DEFINE(cThinkEmHm05, cThinkEnemy, 0x1a010500)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm08, cThinkEmHm05, 0x1a010800)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm09, cThinkEmHm05, 0x1a010900)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm40, cThinkEnemy, 0x1a014000)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm42, cThinkEmHm40, 0x1a014200)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm43, cThinkEmHm40, 0x1a014300)
-#undef HV_THINK_EM_HM_DEFINE
+HV_THINK_DEFINE(cThinkEmHm05, cThinkEnemy, 0x1a010500)
+HV_THINK_DEFINE(cThinkEmHm08, cThinkEmHm05, 0x1a010800)
+HV_THINK_DEFINE(cThinkEmHm09, cThinkEmHm05, 0x1a010900)
+HV_THINK_DEFINE(cThinkEmHm40, cThinkEnemy, 0x1a014000)
+HV_THINK_DEFINE(cThinkEmHm42, cThinkEmHm40, 0x1a014200)
+HV_THINK_DEFINE(cThinkEmHm43, cThinkEmHm40, 0x1a014300)
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cThinkEmRg00.h"
 #include "ZeProperty.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg00, cThinkEnemy, 0x1A020000)
+HV_THINK_DEFINE(cThinkEmRg00, cThinkEnemy, 0x1A020000)
 
 namespace {
 namespace thinkRg00 {

@@ -1,8 +1,8 @@
 #include "cThinkEmRg01.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg01, cThinkEnemy, 0x1A020100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg34, cThinkEnemy, 0x1A023400)
+HV_THINK_DEFINE(cThinkEmRg01, cThinkEnemy, 0x1A020100)
+HV_THINK_DEFINE(cThinkEmRg34, cThinkEnemy, 0x1A023400)
 
 namespace {
 namespace thinkRg01 {

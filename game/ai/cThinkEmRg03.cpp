@@ -9,8 +9,8 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
+HV_THINK_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
+HV_THINK_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
 
 namespace {
 namespace thinkRg03 {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg06, cThinkEnemy, 0x1A020600)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg16, cThinkEmRg06, 0x1A021600)
+HV_THINK_DEFINE(cThinkEmRg06, cThinkEnemy, 0x1A020600)
+HV_THINK_DEFINE(cThinkEmRg16, cThinkEmRg06, 0x1A021600)
 
 namespace {
 namespace thinkRg06 {

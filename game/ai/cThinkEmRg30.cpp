@@ -11,7 +11,7 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
+HV_THINK_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
 
 namespace {
 namespace thinkRg30 {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg31, cThinkEnemy, 0x1A023100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg32, cThinkEnemy, 0x1A023200)
+HV_THINK_DEFINE(cThinkEmRg31, cThinkEnemy, 0x1A023100)
+HV_THINK_DEFINE(cThinkEmRg32, cThinkEnemy, 0x1A023200)
 
 namespace {
 namespace thinkRg31 {

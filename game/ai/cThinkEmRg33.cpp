@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg33, cThinkEnemy, 0x1A023300)
+HV_THINK_DEFINE(cThinkEmRg33, cThinkEnemy, 0x1A023300)
 
 namespace {
 namespace thinkRg33 {

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <initializer_list>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg40, cThinkEnemy, 0x1A024000)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg42, cThinkEnemy, 0x1A024200)
+HV_THINK_DEFINE(cThinkEmRg40, cThinkEnemy, 0x1A024000)
+HV_THINK_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
+HV_THINK_DEFINE(cThinkEmRg42, cThinkEnemy, 0x1A024200)
 
 namespace {
 namespace thinkRg40 {

@@ -1,9 +1,9 @@
 #include "cThinkEmRgE0.h"
 #include "uRgE0.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE0, cThinkEnemy, 0x1A02E000)
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE1, cThinkEnemy, 0x1A02E100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE2, cThinkEnemy, 0x1A02E200)
+HV_THINK_DEFINE(cThinkEmRgE0, cThinkEnemy, 0x1A02E000)
+HV_THINK_DEFINE(cThinkEmRgE1, cThinkEnemy, 0x1A02E100)
+HV_THINK_DEFINE(cThinkEmRgE2, cThinkEnemy, 0x1A02E200)
 
 namespace {
 namespace thinkRgE0 {

@@ -9,24 +9,12 @@
 
 #include <algorithm>
 
-constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
-    "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
-static const ZeClassRegistration sThinkOmRegistration{cThinkOm::sClassRecord};
-constinit ZeClassRecord<cThinkOm86xx> cThinkOm86xx::sClassRecord{
-    "cThinkOm86xx", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
-static const ZeClassRegistration sThinkOm86xxRegistration{cThinkOm86xx::sClassRecord};
-constinit ZeClassRecord<cThinkOm8300> cThinkOm8300::sClassRecord{
-    "cThinkOm8300", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068300, 0, 32};
-static const ZeClassRegistration sThinkOm8300Registration{cThinkOm8300::sClassRecord};
-constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
-    "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
-static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
-constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
-    "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
-static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
-constinit ZeClassRecord<cThinkOm8653> cThinkOm8653::sClassRecord{
-    "cThinkOm8653", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068653, 0, 32};
-static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRecord};
+HV_THINK_DEFINE_EX(cThinkOm, cThink, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE_EX(cThinkOm86xx, cThinkOm, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE(cThinkOm8300, cThinkOm, 0x1B068300)
+HV_THINK_DEFINE(cThinkOm8303, cThinkOm, 0x1B068303)
+HV_THINK_DEFINE(cThinkOm8612, cThinkOm, 0x1B068612)
+HV_THINK_DEFINE(cThinkOm8653, cThinkOm, 0x1B068653)
 
 namespace {
 

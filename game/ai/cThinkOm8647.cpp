@@ -4,9 +4,7 @@
 #include "sNetwork.h"
 #include "uOm8647.h"
 
-constinit ZeClassRecord<cThinkOm8647> cThinkOm8647::sClassRecord{
-    "cThinkOm8647", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068647, 0, 32};
-static const ZeClassRegistration sThinkOm8647Registration{cThinkOm8647::sClassRecord};
+HV_THINK_DEFINE(cThinkOm8647, cThinkOm, 0x1B068647)
 
 namespace {}  // namespace
 

@@ -4,9 +4,7 @@
 #include "sNetwork.h"
 #include "uOm866c.h"
 
-constinit ZeClassRecord<cThinkOm866c> cThinkOm866c::sClassRecord{
-    "cThinkOm866c", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06866C, 0, 32};
-static const ZeClassRegistration sThinkOm866cRegistration{cThinkOm866c::sClassRecord};
+HV_THINK_DEFINE(cThinkOm866c, cThinkOm, 0x1B06866C)
 
 namespace {
 

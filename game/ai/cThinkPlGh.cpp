@@ -10,10 +10,7 @@
 
 ZE_CLASS_DEFINE_EX(cThinkPlGh, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_GH_DEFINE(Name, Id, Kind)                                                                \
-    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
-        #Name, &cThinkPlGh::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_PL_GH_DEFINE(Name, Id, Kind) HV_THINK_DEFINE(Name, cThinkPlGh, Id)
 HV_THINK_PL_GH_LEAVES(HV_THINK_PL_GH_DEFINE)
 #undef HV_THINK_PL_GH_DEFINE
 

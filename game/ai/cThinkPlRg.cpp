@@ -15,10 +15,7 @@
 
 ZE_CLASS_DEFINE_EX(cThinkPlRg, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_RG_DEFINE(Name, Group, Id, Spec, Hooks)                                                  \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
-                                                     32};                                                    \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_PL_RG_DEFINE(Name, Group, Id, Spec, Hooks) HV_THINK_DEFINE(Name, Group, Id)
 HV_THINK_PL_RG_LEAVES(HV_THINK_PL_RG_DEFINE)
 #undef HV_THINK_PL_RG_DEFINE
 
