@@ -59,9 +59,19 @@ protected:
     /// `frames` frames of `words`; the commands' trace.
     Trace run(const Words& words, u32 frames) {
         EXPECT_TRUE(view(words).validate());
+        return runOn(mScript, words, frames);
+    }
+    /// The same on a new script with the trace cleared, without the validation.
+    Trace runFresh(const Words& words, u32 frames) {
+        mpOwner->mTrace.clear();
+        S script;
+        script.setOwner(mpOwner.get());
+        return runOn(script, words, frames);
+    }
+    Trace runOn(S& script, const Words& words, u32 frames) {
         for (u32 frame = 0; frame < frames; ++frame) {
             mpOwner->mFrame = frame;
-            mScript.exec(mpChar, view(words));
+            script.exec(mpChar, view(words));
         }
         return mpOwner->mTrace;
     }
@@ -89,16 +99,8 @@ TEST_F(ThinkScriptTest, waitsYieldForTheirFramesAndTime) {
         {"WaitTime 30 waits 30 frames", cat({mark(1), {S::OpWaitTime, 30}, mark(2)}), 32, {{0, 1}, {31, 2}}},
         {"WaitTime 0 goes on", cat({mark(1), {S::OpWaitTime, 0}, mark(2)}), 2, {{0, 1}, {1, 2}}},
     };
-    for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
-        for (u32 frame = 0; frame < row.mFrames; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(row.mWords));
-        }
-        EXPECT_EQ(mpOwner->mTrace, row.mExpected) << row.mName;
-    }
+    for (const auto& row : kCases)
+        EXPECT_EQ(runFresh(row.mWords, row.mFrames), row.mExpected) << row.mName;
 }
 
 TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
@@ -157,15 +159,8 @@ TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
          {{0, 2}}},
     };
     for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
         EXPECT_TRUE(view(row.mWords).validate()) << row.mName;
-        for (u32 frame = 0; frame < row.mFrames; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(row.mWords));
-        }
-        EXPECT_EQ(mpOwner->mTrace, row.mExpected) << row.mName;
+        EXPECT_EQ(runFresh(row.mWords, row.mFrames), row.mExpected) << row.mName;
     }
 }
 
@@ -306,17 +301,8 @@ TEST_F(ThinkScriptTest, malformedProgramsRestartAndTheStepGoesOn) {
         {"a condition cut by the bank's end", {S::OpIf, S::CondEqual, 0}},
         {"a full block stack", fullStack()},
     };
-    for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
-        const Words words = cat({mark(1), row.mTail});
-        for (u32 frame = 0; frame < 2; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(words));
-        }
-        EXPECT_EQ(mpOwner->mTrace, (Trace{{0, 1}, {1, 1}})) << row.mName;
-    }
+    for (const auto& row : kCases)
+        EXPECT_EQ(runFresh(cat({mark(1), row.mTail}), 2), (Trace{{0, 1}, {1, 1}})) << row.mName;
 }
 
 TEST_F(ThinkScriptTest, theValidatorRejectsUnmatchedClosersCutOperandsAndOutsideCalls) {
