@@ -42,6 +42,13 @@ Words cat(std::initializer_list<Words> parts) {
     return joined;
 }
 cThinkProgram view(const Words& words, u32 entry = 0) { return {words.data(), u32(words.size()), entry}; }
+/// A program, the frames it runs and the trace they give.
+struct TraceCase {
+    const char* mName;
+    Words mWords;
+    u32 mFrames;
+    Trace mExpected;
+};
 
 class ThinkScriptTest : public CharacterTest {
 protected:
@@ -82,12 +89,7 @@ protected:
 };
 
 TEST_F(ThinkScriptTest, waitsYieldForTheirFramesAndTime) {
-    const struct {
-        const char* mName;
-        Words mWords;
-        u32 mFrames;
-        Trace mExpected;
-    } kCases[] = {
+    const TraceCase kCases[] = {
         {"WaitFrames 1 yields once",
          cat({mark(1), {S::OpWaitFrames, 1}, mark(2), {S::OpRestart}}),
          4,
@@ -104,12 +106,7 @@ TEST_F(ThinkScriptTest, waitsYieldForTheirFramesAndTime) {
 }
 
 TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
-    const struct {
-        const char* mName;
-        Words mWords;
-        u32 mFrames;
-        Trace mExpected;
-    } kCases[] = {
+    const TraceCase kCases[] = {
         {"Repeat 3 runs a yielding body three times",
          cat({{S::OpRepeat, 3}, mark(7), {S::OpEndRepeat}, mark(9)}),
          4,
