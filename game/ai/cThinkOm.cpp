@@ -4,7 +4,6 @@
 #include "cHitTree.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
-#include "uOm.h"
 #include "uOm8304.h"
 
 #include <algorithm>
@@ -20,6 +19,15 @@ namespace {
 
 constexpr u32 kWordBreak = 2;
 
+/// Takes the object's received block: true with the break requested when it is the break word.
+bool takeBreakWord(uCharacter* character, uOm* object) {
+    object->mReceiveFlag = 0;
+    if (object->mReceiveData[0] != kWordBreak)
+        return false;
+    character->requestAction(cThinkOm::kModeBreak, 0);
+    return true;
+}
+
 }  // namespace
 
 bool cThinkOm::think(uCharacter* character) {
@@ -27,17 +35,18 @@ bool cThinkOm::think(uCharacter* character) {
            (character->mStatus & kStatusBusy);
 }
 
+void cThinkOm::sendState(uOm* object, const u32 (&words)[uOm::kDataWordNum]) {
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestObjectData(object, uOm::kSubCodeState, words);
+}
+
 bool cThinkOm::thinkStandard(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1) {
-        object->mReceiveFlag = 0;
-        if (object->mReceiveData[0] == kWordBreak) {
-            character->requestAction(kModeBreak, 0);
-            return false;
-        }
-    }
+    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1 &&
+        takeBreakWord(character, object))
+        return false;
     constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
     if (!(character->mUCharFlag0 & kHitBits)) {
         character->requestAction(kModeIdle, 0);
@@ -50,8 +59,7 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
     }
     if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1) {
         const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
-        if (sItemManager* items = sItemManager::spInstance)
-            items->requestObjectData(object, uOm::kSubCodeState, block);
+        sendState(object, block);
     }
     character->requestAction(kModeBreak, 0);
     return false;
@@ -122,13 +130,8 @@ bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && sNetwork::isOnlinePlay() && object->mReceiveFlag == 1) {
-        object->mReceiveFlag = 0;
-        if (object->mReceiveData[0] == kWordBreak) {
-            character->requestAction(kModeBreak, 0);
-            return false;
-        }
-    }
+    if (object && sNetwork::isOnlinePlay() && object->mReceiveFlag == 1 && takeBreakWord(character, object))
+        return false;
     if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
         character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
         if (!(character->mUCharFlag0 & uCharacter::Flag0LifeOut)) {
@@ -137,8 +140,7 @@ bool cThinkOm830a::think(uCharacter* character) {
         }
         if (object && sNetwork::isOnlinePlay()) {
             const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(object, uOm::kSubCodeState, block);
+            sendState(object, block);
         }
         character->requestAction(kModeBreak, 0);
         return false;

@@ -1,6 +1,5 @@
 #include "cThinkOm862e.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm862e.h"
 
@@ -64,8 +63,7 @@ bool cThinkOm862e::think(uCharacter* character) {
             const ZeVector3 at = rock->getPos();
             const u32 block[uOm::kDataWordNum] = {uOm862e::kWordStart, floatWord(at.x), floatWord(at.y),
                                                   floatWord(at.z), 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(rock, uOm::kSubCodeState, block);
+            sendState(rock, block);
         }
         rock->startFall();
         return false;

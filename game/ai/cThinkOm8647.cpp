@@ -1,6 +1,5 @@
 #include "cThinkOm8647.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8647.h"
 
@@ -39,9 +38,7 @@ bool cThinkOm8647::think(uCharacter* character) {
         block[1] |= kBlockPart1;
         mPart1Synced = true;
     }
-    if (block[1]) {
-        if (sItemManager* items = sItemManager::spInstance)
-            items->requestObjectData(glass, uOm::kSubCodeState, block);
-    }
+    if (block[1])
+        sendState(glass, block);
     return false;
 }

@@ -1,6 +1,5 @@
 #include "cThinkOm864a.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm864a.h"
 
@@ -12,8 +11,7 @@ namespace {
 
 void send(uOm864a& window, u32 word0, u32 word1) {
     const u32 block[uOm::kDataWordNum] = {word0, word1, 0, 0, 0};
-    if (sItemManager* items = sItemManager::spInstance)
-        items->requestObjectData(&window, uOm::kSubCodeState, block);
+    cThinkOm::sendState(&window, block);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "cThinkOm8654.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8654.h"
 
@@ -54,10 +53,8 @@ bool cThinkOm8654::think(uCharacter* character) {
                 block[2] |= u32(rock->mHitStrength) << 16 | rock->mHitDir;
                 mSectionSynced[i] = 1;
             }
-            if (block[1]) {
-                if (sItemManager* items = sItemManager::spInstance)
-                    items->requestObjectData(rock, uOm::kSubCodeState, block);
-            }
+            if (block[1])
+                sendState(rock, block);
         }
     }
     if (!isRequested && !(rock->mStatus & kStatusBusy))

@@ -1,6 +1,5 @@
 #include "cThinkOm866c.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm866c.h"
 
@@ -27,8 +26,7 @@ bool cThinkOm866c::think(uCharacter* character) {
         prop->mSendTrigger = 0;
         if (sNetwork::isOnlinePlay() && prop->mNetFlag) {
             const u32 block[uOm::kDataWordNum] = {kWordSounded, 0, 0, 0, 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(prop, uOm::kSubCodeState, block);
+            sendState(prop, block);
         }
     } else if (!(prop->mStatus & kStatusBusy)) {
         prop->requestAction(0, 0);
