@@ -210,12 +210,17 @@ constexpr u32 kMission3 = 0x4000000B;
 constexpr u32 kTargetLeftSide = 0x6000002C;
 constexpr u32 kPauseVar4 = 4;
 
-void pauseFor(Asm& a, u32 ticks) {
-    a.w({P::OpSetFree, kPauseVar4, ticks});
+/// Stand while variable 4 counts down.
+void standOut(Asm& a) {
     a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
         .act(0, 0)
         .w({P::OpSubFreeTime, kPauseVar4, 1})
         .endWhile();
+}
+
+void pauseFor(Asm& a, u32 ticks) {
+    a.w({P::OpSetFree, kPauseVar4, ticks});
+    standOut(a);
 }
 
 /// A pause by the difficulty of variable 6: the values for 0 to 3, `other` for any other.
@@ -223,10 +228,7 @@ void pauseByDifficulty(Asm& a, const u32 (&ticks)[4], u32 other) {
     a.w({P::OpSetFree, kPauseVar4, other});
     for (u32 d = 0; d < 4; ++d)
         a.freeIs(P::CondEqual, 6, s32(d)).w({P::OpSetFree, kPauseVar4, ticks[d]}).end();
-    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
-        .act(0, 0)
-        .w({P::OpSubFreeTime, kPauseVar4, 1})
-        .endWhile();
+    standOut(a);
 }
 
 /// The after-attack pause of `kind` 0 (short), 1 (medium) or 2 (long) in phase `phase`.
