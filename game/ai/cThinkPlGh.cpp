@@ -92,28 +92,22 @@ bool cThinkPlGh::think(uCharacter* character) {
 
 void cThinkPlGh::updateCombo() {
     mIsComboBoth = false;
-    if (isTrg(0x200)) {
+    // A press opens the window as button `first`, or inside the window after the other closes it as both.
+    const auto press = [this](u32 button, u8 first, u8 other) {
+        if (!isTrg(button))
+            return;
         if (mComboWindow > 0.0f) {
-            if (mComboFirst == 2) {
+            if (mComboFirst == other) {
                 mIsComboBoth = true;
                 mComboWindow = 0.0f;
             }
         } else {
             mComboWindow = kComboTime;
-            mComboFirst = 1;
+            mComboFirst = first;
         }
-    }
-    if (isTrg(0x100)) {
-        if (mComboWindow > 0.0f) {
-            if (mComboFirst == 1) {
-                mIsComboBoth = true;
-                mComboWindow = 0.0f;
-            }
-        } else {
-            mComboWindow = kComboTime;
-            mComboFirst = 2;
-        }
-    }
+    };
+    press(0x200, 1, 2);
+    press(0x100, 2, 1);
     if (mComboWindow > 0.0f)
         mComboWindow -= frameStep();
 }
