@@ -186,11 +186,6 @@ bool isSameArea(const ZeVector3& mech, const ZeVector3& target) {
     return false;
 }
 
-ZeVector3 facingOf(const uCharacter* c) {
-    const f32 yaw = f32(c->getDirAngle() & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
-}
-
 bool isSegmentHit(const ZeVector3& from, const ZeVector3& to) {
     const sCollision* collision = sCollision::spInstance;
     return collision &&
@@ -1028,7 +1023,9 @@ u8 odds(const Query& q) {
     const s32 percent = s32(f32(q.mThink.mOdds & 0xFF) / f32(denominator) * 100.0f);
     return percent + s32(roll() % 100) >= 100;
 }
-u8 wallAhead(const Query& q) { return isSegmentHit(q.mPos, q.mPos + facingOf(q.mCharacter) * kWallProbe); }
+u8 wallAhead(const Query& q) {
+    return isSegmentHit(q.mPos, q.mPos + turnedFacing(q.mCharacter, 0) * kWallProbe);
+}
 u8 gunBlocked(const Query& q) {
     return q.mUnit && isSegmentHit(gunPos(q.mUnit), q.mCharacter->mShootTargetPos);
 }
@@ -1275,7 +1272,7 @@ bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument)
             const ZeVector3 flat(mAimPoint.x - gun.x, 0.0f, mAimPoint.z - gun.z);
             const f32 dist = std::fmax(0.2f * f32(argument) * length(flat), 600.0f);
             character->mShootTargetPos =
-                gun + facingOf(character) * dist + ZeVector3(0.0f, mAimPoint.y - gun.y, 0.0f);
+                gun + turnedFacing(character, 0) * dist + ZeVector3(0.0f, mAimPoint.y - gun.y, 0.0f);
         }
         return true;
     case cAimPoint:

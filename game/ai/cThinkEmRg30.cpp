@@ -1,14 +1,10 @@
 #include "cThinkEmRg30.h"
 #include "GameMath.h"
-#include "ZeAngle.h"
-#include "ZeShapes.h"
 #include "cObjSetSpawner.h"
-#include "sCollision.h"
 #include "uFighter.h"
 #include "uRg01.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 HV_THINK_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
@@ -23,8 +19,6 @@ using P = cThinkProgram;
 constexpr DamageRow kRow30{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartNone};
 constexpr u8 kEscortModel = 0x31;
 constexpr u8 kSoldierModel = 0x43;
-constexpr u32 kBlockMask = 0x18F400;
-constexpr f32 kProbeRise = 100.0f;
 constexpr f32 kSpeedLimit = 100.0f;
 constexpr u8 kShotSelf = 7;
 const ZeVector3 kP1(-16454.0f, -95977.0f, 97223.0f);
@@ -67,11 +61,6 @@ enum Base30 : u32 {
     CondMayLeaveGround = 0x40000007,
     CmdNodeRoute = 0x60000019,
 };
-
-ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
-    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
-}
 
 /// Spawns `entries` of record list `list` in order, up to the first that cannot be spawned.
 void spawnList(u32 list, const u32* entries, u32 count) {
@@ -398,14 +387,8 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
     case kFewEscorts:
         return s32(countEnemyControlled(uCharacter::GroupMech, kEscortModel)) <= argument;
-    case kWayClear: {
-        const sCollision* collision = sCollision::spInstance;
-        const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);
-        const ZeVector3 way = turnedFacing(character, s16(u32(argument) & 0xFFFF)) * f32(u32(argument) >> 16);
-        return !collision || !(collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr,
-                                                       nullptr, 0, kBlockMask) &
-                               (sCollision::HitSlope | sCollision::HitWall));
-    }
+    case kWayClear:
+        return !isSideBlocked(character, argument);
     case kJumpStep:
         return zeCast<uFighter>(character) && cThinkEmGhCommon::isAct(character, 0, 3) &&
                character->mJump.mRno == 2;

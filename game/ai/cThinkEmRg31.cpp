@@ -1,7 +1,5 @@
 #include "cThinkEmRg31.h"
 #include "ZeAngle.h"
-#include "ZeShapes.h"
-#include "sCollision.h"
 #include "uRg32.h"
 
 #include <algorithm>
@@ -22,8 +20,6 @@ constexpr u8 kModel31 = 0x31;
 constexpr DamageRow kRow31{kPlain, 3, 8, 13, 14, kNone, PartBit};
 constexpr DamageRow kRow32{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
 constexpr u8 kSoldierModel = 0x43;
-constexpr u32 kBlockMask = 0x18F400;
-constexpr f32 kProbeRise = 100.0f;
 constexpr f32 kAimBack = 50.0f;
 constexpr f32 kAimBackFrom = 200.0f;
 constexpr u32 CmdAheadTarget = 0x6000000B;
@@ -31,11 +27,6 @@ constexpr u32 CmdAheadTarget = 0x6000000B;
 enum Cond31 : u32 { kFewSoldiers = 2, kBlocked = 3 };
 enum Cmd31 : u32 { kClearTargets = 0, kKickByFree = 1, kDrawn = 2, kAimAround = 3 };
 constexpr u32 kSide = 2;  // the main runner's entry of the side and detour counts
-
-ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
-    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
-}
 
 void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
 void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
@@ -798,14 +789,8 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
     case kFewSoldiers:
         return s32(countEnemyControlled(uCharacter::GroupHuman, kSoldierModel)) <= argument;
-    case kBlocked: {
-        const sCollision* collision = sCollision::spInstance;
-        const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);
-        const ZeVector3 way = turnedFacing(character, s16(u32(argument) & 0xFFFF)) * f32(u32(argument) >> 16);
-        return collision && (collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr,
-                                                     nullptr, 0, kBlockMask) &
-                             (sCollision::HitSlope | sCollision::HitWall));
-    }
+    case kBlocked:
+        return isSideBlocked(character, argument);
     default:
         return 0;
     }

@@ -2,7 +2,9 @@
 #include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
+#include "ZeShapes.h"
 #include "cPlayer.h"
+#include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCtrlEnemy.h"
@@ -144,6 +146,21 @@ u32 countEnemyControlled(u8 group, u8 model) {
             ++count;
     }
     return count;
+}
+
+ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
+    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
+    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
+}
+
+bool isSideBlocked(const uCharacter* c, s32 packed) {
+    constexpr u32 kBlockMask = 0x18F400;
+    const sCollision* collision = sCollision::spInstance;
+    const ZeVector3 start = c->getPos() + ZeVector3(0.0f, 100.0f, 0.0f);
+    const ZeVector3 way = turnedFacing(c, s16(u32(packed) & 0xFFFF)) * f32(u32(packed) >> 16);
+    return collision && (collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr, nullptr,
+                                                 0, kBlockMask) &
+                         (sCollision::HitSlope | sCollision::HitWall));
 }
 
 }  // namespace cThinkEmRgCommon

@@ -109,6 +109,11 @@ s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode);
 void countDown(f32& timer);
 /// The live enemy controllers whose character is of `group` and model `model`.
 u32 countEnemyControlled(u8 group, u8 model);
+/// The flat unit direction of the facing turned by the 12-bit `angle`.
+ZeVector3 turnedFacing(const uCharacter* c, s32 angle);
+/// A slope or a wall on the probe from 100 above `c` by `packed`: the distance in the high half, the turn
+/// from the facing in the low one.
+bool isSideBlocked(const uCharacter* c, s32 packed);
 
 /// Code 0 of the simple members: the condition that always holds and the command that yields.
 constexpr u32 kTrue = 0;
