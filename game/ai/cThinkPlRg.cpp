@@ -155,12 +155,21 @@ void cThinkPlRg::operateDownedMech(uCharacter* character) {
 }
 
 u32 cThinkPlRg::fireMechWeapons(uCharacter* character, bool isForced, bool isLocked) {
+    return fireSlots(character, {0, 1}, isForced, isLocked);
+}
+
+u32 cThinkPlRg::fireSlots(uCharacter* character, std::initializer_list<u32> slots, bool isForced,
+                          bool isLocked) {
     const bool force = isForced || !isLocked;
-    const u32 first = shootWeapon(character, 0, force);
-    const u32 second = shootWeapon(character, 1, force);
-    if (first != kFireNone || second != kFireNone)
+    u32 result = kFireNone;
+    bool fired = false;
+    for (const u32 slot : slots) {
+        result = shootWeapon(character, slot, force);
+        fired = fired || result != kFireNone;
+    }
+    if (fired)
         mSubWork = 1;
-    return second;
+    return result;
 }
 
 void cThinkPlRg::steerByStick(uCharacter* character, u32 flag) {
