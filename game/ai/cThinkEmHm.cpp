@@ -4,6 +4,7 @@
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cThinkEmGhCommon.h"
 #include "cThinkEmHmPrograms.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
@@ -31,7 +32,7 @@ constexpr u32 kMomentAmbushDone = 0x1000000;
 constexpr u32 kMomentLookoutDone = 0x2000000;
 constexpr f32 kAhead = 1000.0f;
 
-bool isAct(const uCharacter* c, u8 mode, u8 action) { return c->mActNo == u16(u32(action) << 8 | mode); }
+using cThinkEmGhCommon::isAct;
 
 bool isChargeAct(const uCharacter* c) { return isAct(c, 0, 120) || isAct(c, 2, 135) || isAct(c, 2, 136); }
 
