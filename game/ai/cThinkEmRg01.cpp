@@ -43,9 +43,9 @@ constexpr Tuning k34{40, 30, true, false, 30, 1200, 60, 60, 85, 40, false, false
 enum StepKind : u8 { WalkFire, RunFire, RunHold, StepAside, Dash, Jump, Leap };
 
 void pause(Asm& a, u32 steps) { cThinkEmGhCommon::pause(a, steps); }
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
-void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
+using blocks::aim;
+using blocks::setFree;
+using blocks::shoot;
 void charge(Asm& a, s32 slot) {
     const u32 entry = u32(slot) + 1;
     a.freeIs(P::CondNotEqual, entry, 1).cmd(CmdCharge, slot);

@@ -217,13 +217,13 @@ u32 fallBackLane(u32 lane) { return lane > 2 ? roll() & 1 : lane; }
 // ---- Script blocks
 
 void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTimeNoInterrupt, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::aim;
+using blocks::oneFrame;
 void standHold(Asm& a) {
     a.act(0, 0);
     waitSteps(a, 30);
 }
 void turn(Asm& a) { a.cmd(CmdTurnToTarget, 0).act(0, 146); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 void fireA(Asm& a) { a.when(CondTargetAngle, 682).cmd(CmdShot, 1).end(); }
 void fireB(Asm& a) {
     a.when(CondTargetAngle, 682).when(kIntervalOut, 0).cmd(CmdShot, 0).cmd(cStep).end().end();

@@ -63,11 +63,9 @@ bool driveEnd(const uCharacter* c, s32 type, ZeVector3& end) {
     return true;
 }
 
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void drawFree(Asm& a, u32 entry, u32 low, u32 spread) {
-    a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low});
-}
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+using blocks::draw;
+using blocks::setFree;
+using blocks::whenIs;
 void stopAndStand(Asm& a) { a.cmd(CmdMoveAngle, 0).act(0, 0); }
 void vehicleForm(Asm& a) { a.when(kMode0).act(0, 97).end(); }
 
@@ -83,7 +81,7 @@ void sideOrBack(Asm& a, s32 back) {
     a.otherwise().cmd(CmdMoveAngle, back).end();
 }
 void backSpread(Asm& a) {
-    drawFree(a, Case, 0, 3);
+    draw(a, Case, 0, 3);
     whenIs(a, Case, 0);
     a.cmd(CmdMoveAngle, 2048).otherwise();
     whenIs(a, Case, 1);
@@ -92,7 +90,7 @@ void backSpread(Asm& a) {
 
 /// `mFree[2]` shots by a drawn case and the weapon of slot 0: charge, single-shot, other.
 void shotCount(Asm& a, const s32 (&table)[3][3]) {
-    drawFree(a, Case, 0, 3);
+    draw(a, Case, 0, 3);
     const auto byCase = [&](u32 column) {
         whenIs(a, Case, 0);
         setFree(a, Shots, table[0][column]);
@@ -163,7 +161,7 @@ void drive(Asm& a, s32 type) {
 }
 
 void idle(Asm& a, u32 low, u32 high) {
-    drawFree(a, Idle, low, high - low + 1);
+    draw(a, Idle, low, high - low + 1);
     a.w({P::OpWhile, P::CondGreater, Idle, 0}).wait(1).w({P::OpSubFreeTime, Idle, 1}).endWhile();
 }
 
@@ -207,7 +205,7 @@ void leaveOutsideMiddle(Asm& a) {
 }
 
 void passesBegin(Asm& a) {
-    drawFree(a, Passes, 2, 3);
+    draw(a, Passes, 2, 3);
     a.w({P::OpWhile, P::CondGreater, Passes, 0});
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, Passes, 1}).endWhile(); }

@@ -72,13 +72,14 @@ void spawnList(u32 list, const u32* entries, u32 count) {
 
 // ---- Scripts
 
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-Asm& whenIs(Asm& a, u32 index, s32 value) { return a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
-void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
-void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+using blocks::draw;
+using blocks::oneFrame;
+using blocks::setFree;
+using blocks::shoot;
+using blocks::waitSteps;
+using blocks::whenIs;
+using blocks::whileLeft;
 void aim(Asm& a, s32 n) { a.cmd(CmdScatterAim, n); }
-void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
 void firePrimary(Asm& a) {
     aim(a, 0);
     a.when(CondTargetSlot);
@@ -88,7 +89,6 @@ void firePrimary(Asm& a) {
 void leg(Asm& a) { a.when(kFallStart).act(0, 10).end(); }
 Asm& within(Asm& a, s32 d) { return a.when(CondTargetDist, d); }
 void lowered(Asm& a, u32 index) { a.w({P::OpSubFree, index, 1}); }
-void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
 /// `rounds` of aim `n`, shoot 1 and a wait of `gap` frame steps.
 void rounds(Asm& a, u32 count, s32 n, u32 gap) {
     a.repeat(count);

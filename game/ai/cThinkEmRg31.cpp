@@ -28,9 +28,11 @@ enum Cond31 : u32 { kFewSoldiers = 2, kBlocked = 3 };
 enum Cmd31 : u32 { kClearTargets = 0, kKickByFree = 1, kDrawn = 2, kAimAround = 3 };
 constexpr u32 kSide = 2;  // the main runner's entry of the side and detour counts
 
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
-void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
+using blocks::draw;
+using blocks::oneFrame;
+using blocks::setFree;
+using blocks::waitSteps;
+using blocks::whenIs;
 s32 blockedAt(s32 angle) { return s32(300u << 16 | (u32(angle) & 0xFFFF)); }
 
 /// For `steps` frame steps: aim `aim`, shoot slot 0 and wait `gap` steps.
@@ -201,9 +203,6 @@ constexpr u32 CondStageIs = 0x6000005E;
 constexpr u32 CondInTerritory = 0x6000002E;
 constexpr u32 CmdPatrolPoint = 0x60000018;
 
-/// `mFree[entry]` = `low` + random modulo `spread`.
-void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
 void standFor(Asm& a, u32 steps) {
     a.act(0, 0);
     waitSteps(a, steps);

@@ -141,7 +141,7 @@ enum Base33 : u32 {
 constexpr s32 kDashNodes = 65536;
 
 void frames(Asm& a, u32 steps) { a.w({P::OpWaitTimeNoInterrupt, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::oneFrame;
 void turn(Asm& a) { a.cmd(CmdTurnToTarget, 0).act(0, 146); }
 void turnByMode(Asm& a) {
     a.when(kCondMode, 0);

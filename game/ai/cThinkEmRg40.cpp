@@ -42,9 +42,9 @@ constexpr f32 kBands[] = {-55254.0f, -49781.0f, -43396.0f, -39846.0f, -35526.0f}
 constexpr s32 kJumpNodes = 512;
 constexpr u32 kTurnWork = 1;
 
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::aim;
+using blocks::oneFrame;
 void heldStand(Asm& a, u32 steps) { a.act(0, 0).w({P::OpWaitTime, steps}); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 void shot0(Asm& a) {
     aim(a);
     a.cmd(CmdShotReady, 0);

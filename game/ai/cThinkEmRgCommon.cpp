@@ -203,7 +203,11 @@ void setFree(Asm& a, u32 index, s32 value) { ::cThinkEmGhCommon::setVar(a, index
 void lower(Asm& a, u32 index) { a.w({P::OpSubFreeTime, index, 1}); }
 void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
 void whenSpent(Asm& a, u32 index) { a.w({P::OpIf, P::CondLess, index, 1}); }
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+Asm& whenIs(Asm& a, u32 index, s32 value) { return a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
+void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
 void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 
 void aimBy(Asm& a, AimRule rule) {

@@ -171,7 +171,15 @@ void lower(Asm& a, u32 index);
 void whileLeft(Asm& a, u32 index);
 /// When the whole part of `mFree[index]` is 0.
 void whenSpent(Asm& a, u32 index);
-void whenIs(Asm& a, u32 index, s32 value);
+Asm& whenIs(Asm& a, u32 index, s32 value);
+/// `mFree[entry]` = `low` + random modulo `spread`.
+void draw(Asm& a, u32 entry, u32 low, u32 spread);
+/// A wait of one frame that the interrupt program does not cut.
+void oneFrame(Asm& a);
+/// A wait of `steps` frame steps.
+void waitSteps(Asm& a, u32 steps);
+/// The shot request of `slot` once its interval has run out.
+void shoot(Asm& a, s32 slot);
 void aim(Asm& a);
 void aimBy(Asm& a, AimRule rule);
 /// Each hand slot's charge started with its time, or its entries cleared.
