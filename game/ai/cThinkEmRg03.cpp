@@ -164,7 +164,6 @@ s32 randomRange(s32 argument) {
     return span > 0 ? hi + s32(roll() % u32(span)) : hi;
 }
 
-f32 lifePercent(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax * 100.0f : 0.0f; }
 
 bool inArea(const ZeVector3& p, const f32 (&area)[4]) {
     return p.x > area[0] && p.z > area[1] && p.x < area[2] && p.z < area[3];

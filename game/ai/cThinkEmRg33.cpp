@@ -28,7 +28,6 @@ constexpr f32 kBoxProbe = 100.0f;
 
 u32 roll() { return cThinkEmGhCommon::drawRandom() % 100; }
 
-f32 lifePercent(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax * 100.0f : 0.0f; }
 
 const cPathNode* nodeAround(const uCharacter* c, const ZeVector3& pos, u32 filter) {
     sPathFind* paths = sPathFind::spInstance;

@@ -129,6 +129,8 @@ void weaponCheck(cThinkAsm& a) {
     a.end().end();
 }
 
+f32 lifePercent(const uCharacter* c) { return ::cThinkEmGhCommon::lifeRatio(c) * 100.0f; }
+
 void countDown(f32& timer) {
     timer -= frameStep();
     if (timer < 0.0f)

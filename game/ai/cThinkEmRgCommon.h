@@ -105,6 +105,8 @@ s16 classifyMechDown(uCharacter* c, const cHit::DmgInfo* record);
 u16 foldDown(s16 category);
 /// The down of the two-mode mechs: 17 at 2 in 3 while jumping in mode 1, else 0; -1 without a hit.
 s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode);
+/// `mLife` over `mLifeMax` in percent; 0 without a maximum.
+f32 lifePercent(const uCharacter* c);
 /// Counts `timer` down by the frame step, not below 0.
 void countDown(f32& timer);
 /// The live enemy controllers whose character is of `group` and model `model`.
