@@ -226,9 +226,7 @@ u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -106,9 +106,7 @@ u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {

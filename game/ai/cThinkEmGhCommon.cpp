@@ -60,6 +60,12 @@ u32 motionSequenceWord(const uCharacter* c) {
     return fighter ? fighter->mMotSeq[0] : 0;
 }
 
+u16 plainDownAction(const uCharacter* c, const cHit::DmgInfo* record) {
+    if (isFrozen(c))
+        return 15;
+    return record && record->Flag ? 0 : cThink::kNoAction;
+}
+
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;

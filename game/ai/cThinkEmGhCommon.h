@@ -86,6 +86,8 @@ u32 difficulty();
 u32 drawRandom();
 /// The word of layer 0's current motion sequence; 0 without a model.
 u32 motionSequenceWord(const uCharacter* c);
+/// The down action of the creatures that only fall: 15 frozen, else 0 with an active record, else none.
+u16 plainDownAction(const uCharacter* c, const cHit::DmgInfo* record);
 /// The down level of the charging creatures: none without an active record, 3 while jumping or for a
 /// heavy hit, 2 for a medium one, 1 for a plain damage, else 0.
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record);
