@@ -26,17 +26,9 @@ bool runsStageProgram(const uCharacter* c) { return c->mKind == 0 || c->mKind ==
 
 void cThinkEmGh04::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh04::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh04::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-u16 cThinkEmGh04::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return 0;
-}
+u16 cThinkEmGh04::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh04;

@@ -49,11 +49,7 @@ u16 downOf(const cHit::DmgInfo* record) { return record && record->Flag ? 0 : cT
 
 void cThinkEmGh0D::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh0D::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh0D::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
 u16 cThinkEmGh0D::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
@@ -96,11 +92,7 @@ void cThinkEmGh0D::actBattle(uCharacter* character) {
 
 void cThinkEmGh0E::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh0E::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh0E::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
 u16 cThinkEmGh0E::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;

@@ -164,7 +164,6 @@ s32 randomRange(s32 argument) {
     return span > 0 ? hi + s32(roll() % u32(span)) : hi;
 }
 
-
 bool inArea(const ZeVector3& p, const f32 (&area)[4]) {
     return p.x > area[0] && p.z > area[1] && p.x < area[2] && p.z < area[3];
 }

@@ -28,7 +28,6 @@ constexpr f32 kBoxProbe = 100.0f;
 
 u32 roll() { return cThinkEmGhCommon::drawRandom() % 100; }
 
-
 const cPathNode* nodeAround(const uCharacter* c, const ZeVector3& pos, u32 filter) {
     sPathFind* paths = sPathFind::spInstance;
     return paths ? paths->findNodeFiltered(u32(c->mPathMeshNo), pos, filter, 0, 10.0f, 10.0f, 1) : nullptr;
@@ -447,11 +446,7 @@ HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 }  // namespace thinkRg33
 }  // namespace
 
-u16 cThinkEmRg33::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmRg33::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
 void cThinkEmRg33::onAlive(uCharacter* character) {
     (void)character;
