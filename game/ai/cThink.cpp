@@ -203,6 +203,11 @@ bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
 }
 
+u32 cThink::drawRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 0;
+}
+
 u16 cThink::plainDown(s32 level) {
     switch (level) {
     case 0:

@@ -83,6 +83,8 @@ public:
     static bool inAction(const uCharacter* character, u8 mode, u8 action);
     /// Down level `level` as a down action: 0 for levels 0 to 3, 9 and 10, else the level itself.
     static u16 plainDown(s32 level);
+    /// The main object's next random number; 0 without one.
+    static u32 drawRandom();
     /// `v` turned by `radians` about the Y axis (+Z toward +X).
     static ZeVector3 turnY(const ZeVector3& v, f32 radians) {
         const f32 s = std::sin(radians), c = std::cos(radians);

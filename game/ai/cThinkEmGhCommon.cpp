@@ -3,7 +3,6 @@
 #include "cMissionStage.h"
 #include "cThinkEnemy.h"
 #include "sInfoManager.h"
-#include "sVelderMain.h"
 #include "uFighter.h"
 #include "uGh05.h"
 
@@ -50,10 +49,7 @@ u32 difficulty() {
     return info ? info->mGame.mSingleWork.mDifficulty : 0;
 }
 
-u32 drawRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
+u32 drawRandom() { return cThink::drawRandom(); }
 
 u32 motionSequenceWord(const uCharacter* c) {
     const auto* fighter = zeCast<uFighter>(c);
