@@ -179,10 +179,7 @@ u8 cThinkEmGh02::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
-void cThinkEmGh02::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh02::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh02::actStandby(uCharacter* character) {
     requestAct(character, 0, character->mKind == 1 ? 7 : 0);

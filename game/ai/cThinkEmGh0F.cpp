@@ -65,10 +65,7 @@ u8 cThinkEmGh0F::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 
-void cThinkEmGh0F::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh0F::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh0F::actStandby(uCharacter* character) { requestAct(character, 0, 1); }
 void cThinkEmGh0F::actSearch(uCharacter* character) { runMain(character, thinkGh0F::standProgram()); }

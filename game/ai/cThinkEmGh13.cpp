@@ -165,10 +165,7 @@ u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-void cThinkEmGh13::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh13::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh13::actStandby(uCharacter* character) {
     if (character->mKind == 0)

@@ -80,10 +80,7 @@ u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
     return swellCommand(*this, character, zeCast<uGh14>(character), code, mMoveAngle);
 }
 
-void cThinkEmGh14::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh14::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh14::actStandby(uCharacter* character) { requestAct(character, 0, 6); }
 void cThinkEmGh14::actSearch(uCharacter* character) { runMain(character, thinkGh14::idleProgram()); }

@@ -497,7 +497,4 @@ void cThinkEmRg06::actBattle(uCharacter* character) {
     runMain(character, !target || target->mGroup == kHuman ? battleHumanProgram() : battleOtherProgram());
 }
 
-void cThinkEmRg06::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg06::onAlive(uCharacter*) { mIsForceAct = 1; }

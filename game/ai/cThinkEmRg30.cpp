@@ -360,10 +360,7 @@ u16 cThinkEmRg30::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg30::kRow30);
 }
 
-void cThinkEmRg30::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg30::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmRg30::actStandby(uCharacter* character) { runMain(character, thinkRg30::appearanceProgram()); }
 

@@ -448,10 +448,7 @@ HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 
 u16 cThinkEmRg33::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-void cThinkEmRg33::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg33::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmRg33::actStandby(uCharacter* character) { requestAct(character, 0, 147); }
 
