@@ -43,6 +43,29 @@ protected:
         block.mLostTimeLimit = 0;
         unit.mpCharParam = &block;
     }
+    /// `unit` a live enemy of `group`, model `id` and placement `kind` at full life in its update routine,
+    /// with a block that sees everything.
+    template <class Unit>
+    static void enlist(Unit& unit, u8 group, u8 id, u8 kind) {
+        unit.setState(cUnit::StateAlive);
+        unit.mGroup = group;
+        unit.mControlStatus = uCharacter::ControlEnemy;
+        unit.mId = id;
+        unit.mKind = kind;
+        unit.mLife = unit.mLifeMax = 100.0f;
+        unit.mRno0 = uCharacter::RoutineUpdate;
+        seeEverything(unit);
+    }
+    /// `unit`'s damage record, active and dealt by the test player.
+    cHit::DmgInfo* dealtRecord(uCharacter& unit) {
+        if (!unit.mHit.mpDmgInfo) {
+            EXPECT_TRUE(unit.mHit.init(&unit, 1, true));
+        }
+        cHit::DmgInfo* record = unit.mHit.mpDmgInfo;
+        record->Flag = true;
+        record->mpAttacker = mpPlayer;
+        return record;
+    }
     /// The think of the class registered under `id`.
     template <class T = cThinkEnemy>
     T* makeThink(u32 id) {
