@@ -2,6 +2,7 @@
 // The rig of the enemy thinks' tests: a test player 3000 along +z, the main object's random numbers fixed,
 // the think of a registered class and the requests each of its steps leaves on the unit it thinks for.
 #include "CharacterServicesSupport.h"
+#include "ThinkHitSupport.h"
 #include "cCharParam.h"
 #include "cThinkEnemy.h"
 #include "sVelderMain.h"
@@ -58,11 +59,7 @@ protected:
     }
     /// `unit`'s damage record, active and dealt by the test player.
     cHit::DmgInfo* dealtRecord(uCharacter& unit) {
-        if (!unit.mHit.mpDmgInfo) {
-            EXPECT_TRUE(unit.mHit.init(&unit, 1, true));
-        }
-        cHit::DmgInfo* record = unit.mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(&unit);
         record->mpAttacker = mpPlayer;
         return record;
     }
