@@ -274,8 +274,8 @@ private:
     bool runSwapWeapon(uCharacter* character);
     /// Step 0 of the hand-over kinds: waits while busy, then step 1 with the time-out started.
     bool waitNotBusy(uCharacter* character);
-    /// The end of a request the reply did not grant: 3 withdraws it, 3, 4 and 5 end the action; true while it
-    /// is still pending.
+    /// The end of a request the reply did not grant: reply 3 withdraws it and ends the action, 4 and 5 end
+    /// it; true while it is still pending.
     bool closeRequest(u32 reply);
     /// Step 0 of taking the pilot off `mech`: waits while the mech is busy, then step 1 with the pilot's drop
     /// posted; true once posted.
