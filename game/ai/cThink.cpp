@@ -84,6 +84,30 @@ bool isFighterDownPermitted(const uCharacter* character) {
     return !fighter || fighter->isDownPermitted();
 }
 
+/// The nearest candidate of target entry `kind` for `c`, its distance into `dist`: `sight` and `flag` are
+/// the search's sight test and sight flag, `slot` the weapon search's slot. Null past the table.
+uCharacter* findNearestOfKind(const uCharacter* c, u32 kind, f32& dist, bool sight, bool flag, u32 slot) {
+    using C = uCharacter;
+    switch (kind) {
+    case cThink::TargetPl:
+        return C::findNearestChar(c, dist, sight, flag);
+    case cThink::TargetNp:
+        return C::findNearestChar2(c, dist, sight, flag);
+    case cThink::TargetHm:
+        return C::findNearestHuman(c, dist, sight, flag);
+    case cThink::TargetGh:
+        return C::findNearestGharl(c, dist, sight, flag);
+    case cThink::TargetRg:
+        return C::findNearestRideRigant(c, dist, sight, flag);
+    case cThink::TargetRg2:
+        return C::findNearestRigant(c, dist, sight, flag);
+    case cThink::TargetWp:
+        return C::findNearestWeapon(c, dist, sight, slot, flag, false);
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 cThink::cThink() { mUniqueID = gThinkCounter.fetch_add(1, std::memory_order_relaxed); }
@@ -177,6 +201,11 @@ void cThink::requestShotClear(uCharacter* character, u32 slot) {
 
 bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
+}
+
+u32 cThink::drawRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 0;
 }
 
 u16 cThink::plainDown(s32 level) {
@@ -558,6 +587,24 @@ bool cThink::waitNotBusy(uCharacter* character) {
     return true;
 }
 
+bool cThink::closeRequest(u32 reply) {
+    if (reply == 3) {
+        mItemPost.mIsNeedCancel = false;
+        return resetAction();
+    }
+    if (reply == 4 || reply == 5)
+        return resetAction();
+    return true;
+}
+
+bool cThink::postPilotDrop(uCharacter* mech) {
+    if (mech->mStatus & kStatusBusy)
+        return false;
+    mRno[0] = 1;
+    mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+    return true;
+}
+
 void cThink::endHandOver(uCharacter* character) {
     mItemPost.addEntry(cItemPost::CodeDrop, character->mpRideReservedRg, character);
     character->setRideReserved(nullptr);
@@ -590,13 +637,7 @@ bool cThink::runGiveWeapon(uCharacter* character) {
                 mech->changeWeapon(weapon, u32(mGetWeaponPoint), false);
             return true;
         }
-        if (reply == 3) {
-            mItemPost.mIsNeedCancel = false;
-            return resetAction();
-        }
-        if (reply == 4 || reply == 5)
-            return resetAction();
-        return true;
+        return closeRequest(reply);
     }
     case 2:
         mRno[0] = 3;
@@ -808,13 +849,7 @@ bool cThink::runRide(uCharacter* character) {
             }
             return true;
         }
-        if (reply == 3) {
-            mItemPost.mIsNeedCancel = false;
-            return resetAction();
-        }
-        if (reply == 4 || reply == 5)
-            return resetAction();
-        return true;
+        return closeRequest(reply);
     }
     case 1:
         if (character->mStatus & kStatusBusy)
@@ -849,11 +884,8 @@ bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
     if (mRno[0] == 0) {
-        if (mech->mStatus & kStatusBusy)
-            return true;
-        mRno[0] = 1;
-        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
-        postVersus(82, mech->getUnitCode());
+        if (postPilotDrop(mech))
+            postVersus(82, mech->getUnitCode());
         return true;
     }
     requestAct(mech, 2, 15);
@@ -895,10 +927,7 @@ bool cThink::runKnockOff(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
     if (mRno[0] == 0) {
-        if (mech->mStatus & kStatusBusy)
-            return true;
-        mRno[0] = 1;
-        mItemPost.addEntry(cItemPost::CodeDrop, mech, mpPilot);
+        postPilotDrop(mech);
         return true;
     }
     mStatus = StatusGetOff;
@@ -1010,53 +1039,42 @@ void cThink::refreshTargets(uCharacter* character) {
     const bool flag = !granted;
     using C = uCharacter;
     const u8 group = character->mGroup;
-    mpTargetChar[TargetPl] = C::findNearestChar(character, mTargetDist[TargetPl], true, flag);
-    mpTargetChar[TargetNp] = C::findNearestChar2(character, mTargetDist[TargetNp], true, flag);
+    const auto refresh = [&](u32 kind, bool sight) {
+        mpTargetChar[kind] = findNearestOfKind(character, kind, mTargetDist[kind], sight, flag, 255);
+    };
+    refresh(TargetPl, true);
+    refresh(TargetNp, true);
     if (group == C::GroupCreature) {
-        mpTargetChar[TargetHm] = C::findNearestHuman(character, mTargetDist[TargetHm], true, flag);
-        mpTargetChar[TargetRg2] = C::findNearestRigant(character, mTargetDist[TargetRg2], true, flag);
+        refresh(TargetHm, true);
+        refresh(TargetRg2, true);
     }
     if (group == C::GroupHuman || group == C::GroupMech) {
-        mpTargetChar[TargetGh] = C::findNearestGharl(character, mTargetDist[TargetGh], true, flag);
-        mpTargetChar[TargetWp] =
-            C::findNearestWeapon(character, mTargetDist[TargetWp], true, 255, flag, false);
+        refresh(TargetGh, true);
+        refresh(TargetWp, true);
     }
     if (group == C::GroupHuman)
-        mpTargetChar[TargetRg] = C::findNearestRideRigant(character, mTargetDist[TargetRg], false, flag);
+        refresh(TargetRg, false);
     mTargetSearchTimer = kTargetSearchPeriod;
 }
 
 void cThink::refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch) {
     if (!character)
         return;
-    using C = uCharacter;
     const u32 index = kind & 0xFF;
-    f32& dist = mTargetDist[index < TargetNum ? index : 0];
-    switch (index) {
-    case TargetPl:
-        mpTargetChar[index] = C::findNearestChar(character, dist, true, false);
-        break;
-    case TargetNp:
-        mpTargetChar[index] = C::findNearestChar2(character, dist, true, false);
-        break;
-    case TargetHm:
-        mpTargetChar[index] = C::findNearestHuman(character, dist, true, false);
-        break;
-    case TargetGh:
-        mpTargetChar[index] = C::findNearestGharl(character, dist, true, false);
-        break;
-    case TargetRg:
-        mpTargetChar[index] = C::findNearestRideRigant(character, dist, true, false);
-        break;
-    case TargetRg2:
-        mpTargetChar[index] = C::findNearestRigant(character, dist, true, false);
-        break;
-    case TargetWp:
-        mpTargetChar[index] = C::findNearestWeapon(character, dist, true, weaponSearch, false, false);
-        break;
-    default:
-        break;
-    }
+    if (index < TargetNum)
+        mpTargetChar[index] =
+            findNearestOfKind(character, index, mTargetDist[index], true, false, weaponSearch);
+}
+
+void cThink::dropDeadLinks() {
+    const auto drop = [](uCharacter*& link) {
+        if (link && !isLive(link))
+            link = nullptr;
+    };
+    drop(mpTarget);
+    drop(mpRide);
+    for (uCharacter*& slot : mpTargetChar)
+        drop(slot);
 }
 
 uCharacter* cThink::selectBestTarget() const {

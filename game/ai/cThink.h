@@ -9,6 +9,14 @@
 
 #include <cmath>
 
+/// Defines the class record of a think `Name` under `Parent`: the "Unit" heap, class id `Id`, 32-byte
+/// aligned; `_EX` with the record's `Flags`.
+#define HV_THINK_DEFINE_EX(Name, Parent, Id, Flags)                                                          \
+    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
+        #Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, Flags, 32};                                      \
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_DEFINE(Name, Parent, Id) HV_THINK_DEFINE_EX(Name, Parent, Id, 0)
+
 class cThinkScript;
 class uCharacter;
 class uShellEffect;
@@ -75,6 +83,8 @@ public:
     static bool inAction(const uCharacter* character, u8 mode, u8 action);
     /// Down level `level` as a down action: 0 for levels 0 to 3, 9 and 10, else the level itself.
     static u16 plainDown(s32 level);
+    /// The main object's next random number; 0 without one.
+    static u32 drawRandom();
     /// `v` turned by `radians` about the Y axis (+Z toward +X).
     static ZeVector3 turnY(const ZeVector3& v, f32 radians) {
         const f32 s = std::sin(radians), c = std::cos(radians);
@@ -151,6 +161,8 @@ public:
     /// Refills entry `kind` (low byte, 0..6) at once, with sight tests; `weaponSearch` is the weapon
     /// search's slot value.
     void refreshTargetOfKind(uCharacter* character, u32 kind, u32 weaponSearch);
+    /// Clears the target, the ride and the target table's entries whose units are no longer live.
+    void dropDeadLinks();
     /// The nearest allowed candidate, the preferred kind counting 0.7 of its distance; null for none.
     uCharacter* selectBestTarget() const;
     /// Records who knocked `character` down for the kill statistics: the attacker's player, unit code and
@@ -262,6 +274,12 @@ private:
     bool runSwapWeapon(uCharacter* character);
     /// Step 0 of the hand-over kinds: waits while busy, then step 1 with the time-out started.
     bool waitNotBusy(uCharacter* character);
+    /// The end of a request the reply did not grant: reply 3 withdraws it and ends the action, 4 and 5 end
+    /// it; true while it is still pending.
+    bool closeRequest(u32 reply);
+    /// Step 0 of taking the pilot off `mech`: waits while the mech is busy, then step 1 with the pilot's drop
+    /// posted; true once posted.
+    bool postPilotDrop(uCharacter* mech);
     /// The last step of the hand-overs: the mech released and the hand-over fields cleared.
     void endHandOver(uCharacter* character);
     /// Detaches the pilot and puts it at the mech's seat, or lowered beside mechs 3, 19 and 83.

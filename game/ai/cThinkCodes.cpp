@@ -169,15 +169,10 @@ u32 singleDifficulty() {
     return info ? info->mGame.mSingleWork.mDifficulty : ~0u;
 }
 
-u32 codeRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
 /// A random link of `node` (its own position when the link does not exist).
 ZeVector3 randomLinkPoint(const cPathNode* node) {
     const u32 count = node->mLinkNum ? node->mLinkNum : 1;
-    const cPathNode* link = node->getLink(codeRandom() % count);
+    const cPathNode* link = node->getLink(cThink::drawRandom() % count);
     return link ? link->mPos : node->mPos;
 }
 
@@ -247,8 +242,8 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
-    const u32 r1 = codeRandom();
-    const u32 r2 = codeRandom();
+    const u32 r1 = cThink::drawRandom();
+    const u32 r2 = cThink::drawRandom();
     if (area > 0) {
         candidate.x += f32(r1 % u32(area));
         candidate.z += f32(r2 % u32(area));
@@ -447,7 +442,7 @@ u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     case 0x04:
         return c->turnToward(c->mGoalPos, argument, 0);
     case 0x05:
-        return sVelderMain::getInstance() && s32(codeRandom() % 100) < argument;
+        return sVelderMain::getInstance() && s32(cThink::drawRandom() % 100) < argument;
     case 0x06:
     case 0x09:
         return groundProbe(c, packedProbePoint(c, argument)) == kBodyLava;

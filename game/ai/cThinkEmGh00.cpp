@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh00, cThinkEnemy, 0x1A030000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh80, cThinkEmGh00, 0x1A038000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh16, cThinkEmGh00, 0x1A031600)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh96, cThinkEmGh16, 0x1A039600)
+HV_THINK_DEFINE(cThinkEmGh00, cThinkEnemy, 0x1A030000)
+HV_THINK_DEFINE(cThinkEmGh80, cThinkEmGh00, 0x1A038000)
+HV_THINK_DEFINE(cThinkEmGh16, cThinkEmGh00, 0x1A031600)
+HV_THINK_DEFINE(cThinkEmGh96, cThinkEmGh16, 0x1A039600)
 
 namespace {
 namespace thinkGh00 {
@@ -324,10 +324,7 @@ bool cThinkEmGh00::isGiant(const uCharacter* character) {
     return character && character->mGroup == uCharacter::GroupCreature && thinkGh00::isGiantModel(character);
 }
 
-void cThinkEmGh00::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh00::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;

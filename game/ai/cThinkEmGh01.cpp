@@ -2,7 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh01.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh01, cThinkEnemy, 0x1A030100)
+HV_THINK_DEFINE(cThinkEmGh01, cThinkEnemy, 0x1A030100)
 
 namespace {
 namespace thinkGh01 {
@@ -46,10 +46,7 @@ HV_GH_PROGRAM(kind3Program, kind3Main)
 }  // namespace thinkGh01
 }  // namespace
 
-void cThinkEmGh01::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh01::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh01::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)

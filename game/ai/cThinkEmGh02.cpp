@@ -2,7 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh02.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh02, cThinkEnemy, 0x1A030200)
+HV_THINK_DEFINE(cThinkEmGh02, cThinkEnemy, 0x1A030200)
 
 namespace {
 namespace thinkGh02 {
@@ -96,10 +96,7 @@ bool draw(u32 table) {
 }  // namespace thinkGh02
 }  // namespace
 
-void cThinkEmGh02::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh02::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh02;
@@ -182,10 +179,7 @@ u8 cThinkEmGh02::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
-void cThinkEmGh02::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh02::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh02::actStandby(uCharacter* character) {
     requestAct(character, 0, character->mKind == 1 ? 7 : 0);

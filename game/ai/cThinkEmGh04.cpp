@@ -1,7 +1,7 @@
 #include "cThinkEmGh04.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh04, cThinkEnemy, 0x1A030400)
+HV_THINK_DEFINE(cThinkEmGh04, cThinkEnemy, 0x1A030400)
 
 namespace {
 namespace thinkGh04 {
@@ -24,22 +24,11 @@ bool runsStageProgram(const uCharacter* c) { return c->mKind == 0 || c->mKind ==
 }  // namespace thinkGh04
 }  // namespace
 
-void cThinkEmGh04::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh04::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh04::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh04::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-u16 cThinkEmGh04::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return 0;
-}
+u16 cThinkEmGh04::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh04;

@@ -2,8 +2,8 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh05.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh05, cThinkEnemy, 0x1A030500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh25, cThinkEmGh05, 0x1A032500)
+HV_THINK_DEFINE(cThinkEmGh05, cThinkEnemy, 0x1A030500)
+HV_THINK_DEFINE(cThinkEmGh25, cThinkEmGh05, 0x1A032500)
 
 namespace {
 namespace thinkGh05 {
@@ -31,13 +31,6 @@ void wanderByChoice(Asm& a) {
     a.chance(1, 2).chance(1, 2).cmd(CmdMoveAngle, 0).otherwise().cmd(CmdMoveAngle, 1024).end();
     a.otherwise().chance(1, 2).cmd(CmdMoveAngle, 2048).otherwise().cmd(CmdMoveAngle, 3072).end().end();
     a.call(fastWander).otherwise().call(walkWander).end();
-}
-
-void standOnce(Asm& a) {
-    pause(a, 60);
-    a.chance(1, 2);
-    pause(a, 60);
-    a.end();
 }
 
 void idleMain(Asm& a) {
@@ -84,10 +77,7 @@ bool onlyStands(const uCharacter* c) { return c->mKind == 1 || c->mKind == 3; }
 }  // namespace thinkGh05
 }  // namespace
 
-void cThinkEmGh05::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh05::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
@@ -108,20 +98,9 @@ u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh05>(character);
-    if (!unit)
-        return 0;
-    switch (code) {
-    case kHitCeiling:
-        return unit->mIsHitCeiling;
-    case kHitWall:
-        return unit->mIsHitWallMv || unit->mIsHitWallWt;
-    case kContact:
-        return unit->mIsContact != 0;
-    case kCanSpawn:
+    if (unit && code == kCanSpawn)
         return unit->canSpawnChild();
-    default:
-        return 0;
-    }
+    return swellCondition(unit, code, {kHitCeiling, kHitWall, kContact});
 }
 
 u8 cThinkEmGh05::execCommand(uCharacter* character, u32 code, s32 argument) {

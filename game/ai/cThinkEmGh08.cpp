@@ -3,7 +3,7 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh08.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh08, cThinkEnemy, 0x1A030800)
+HV_THINK_DEFINE(cThinkEmGh08, cThinkEnemy, 0x1A030800)
 
 cThinkEmGh08::Point cThinkEmGh08::S205AppearTbl[kAppearNum] = {
     {-18957.9f, 10286.7f, -15204.7f, 0.0f}, {-18383.4f, 18191.7f, -14507.3f, 0.0f},
@@ -197,6 +197,21 @@ void flyOn(Asm& a, u32 command) {
     set(a, kStops, 0);
 }
 
+/// Under an open condition: after a flight, flight step `done`; after two stops or at 30 in 100 another
+/// flight by `command`, else step `done`. Closes the condition.
+void flightChoice(Asm& a, u32 command, s32 done) {
+    a.freeIs(P::CondGreaterEqual, kFlights, 1);
+    set(a, kFlights, 0);
+    set(a, kFlight, done);
+    a.otherwise().freeIs(P::CondGreaterEqual, kStops, 2);
+    flyOn(a, command);
+    a.otherwise().chance(30, 100);
+    flyOn(a, command);
+    a.otherwise();
+    set(a, kFlight, done);
+    a.end().end().end().end();
+}
+
 template <u32 Command>
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
@@ -210,16 +225,8 @@ void flightStep(Asm& a) {
     a.cmd(Command).end();
     a.otherwise();
     varIs(a, kFlight, 2);
-    a.when(kPassed).freeIs(P::CondGreaterEqual, kFlights, 1);
-    set(a, kFlights, 0);
-    set(a, kFlight, 3);
-    a.otherwise().freeIs(P::CondGreaterEqual, kStops, 2);
-    flyOn(a, Command);
-    a.otherwise().chance(30, 100);
-    flyOn(a, Command);
-    a.otherwise();
-    set(a, kFlight, 3);
-    a.end().end().end().end();
+    a.when(kPassed);
+    flightChoice(a, Command, 3);
     a.otherwise().when(kArrived);
     set(a, kSub, 2);
     set(a, kFlight, 0);
@@ -233,16 +240,8 @@ void flightStep3(Asm& a) {
     set(a, kFlight, 1);
     a.otherwise();
     varIs(a, kFlight, 1);
-    a.when(kArrived).freeIs(P::CondGreaterEqual, kFlights, 1);
-    set(a, kFlights, 0);
-    set(a, kFlight, 2);
-    a.otherwise().freeIs(P::CondGreaterEqual, kStops, 2);
-    flyOn(a, kRandomOdd);
-    a.otherwise().chance(30, 100);
-    flyOn(a, kRandomOdd);
-    a.otherwise();
-    set(a, kFlight, 2);
-    a.end().end().end().end();
+    a.when(kArrived);
+    flightChoice(a, kRandomOdd, 2);
     a.wait(1);
     a.otherwise();
     set(a, kSub, 2);
@@ -396,10 +395,7 @@ void cThinkEmGh08::registerProperties(ZePropertyList& list) {
     list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
 }
 
-void cThinkEmGh08::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh08::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)

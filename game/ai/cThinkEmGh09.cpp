@@ -5,8 +5,8 @@
 #include "sVelderMain.h"
 #include "uGh09.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
+HV_THINK_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
+HV_THINK_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
 
 namespace {
 namespace thinkGh09 {
@@ -14,7 +14,13 @@ namespace thinkGh09 {
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 
-enum Cond : u32 { kKindIs = 0, kInCharge = 1, kContact = 2, kStatusIs = 3, kRecovering = 4 };
+enum Cond : u32 {
+    kKindIs = kChargerKindIs,
+    kInCharge = 1,
+    kContact = kChargerContact,
+    kStatusIs = 3,
+    kRecovering = 4
+};
 enum Cmd : u32 { kTurnToPlayer = 0 };
 constexpr u32 kStatus24 = 0x60000032;
 constexpr u32 kPatrolPoint = 0x60000018;
@@ -116,23 +122,15 @@ bool isChargeAct(const uCharacter* c) {
 
 cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
 
-void cThinkEmGh09::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh09::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh09;
     if (!record || !record->Flag)
         return kNoAction;
-    const s16 level = classifyHit(character, record);
-    u16 answer = level == 1 || level < 0 ? kNoAction : level == 2 ? 0 : u16(level);
+    u16 answer = chargerDamageStart(record, classifyHit(character, record));
     const u32 word = motionSequenceWord(character);
     if (answer != kNoAction) {
-        if (attackBits(record) & 0x40)
-            answer = 3;
-        else if (attackBits(record) & 0x04)
-            answer = 0;
         if (isActIn(character, 1, 6, 9) && word == 256)
             answer = 130;
         if (isActIn(character, 1, 14, 15) && word == 1)
@@ -184,12 +182,8 @@ u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (!character)
         return 0;
     switch (code) {
-    case kKindIs:
-        return character->mKind == u8(argument);
     case kInCharge:
         return isChargeAct(character);
-    case kContact:
-        return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
     case kStatusIs: {
         const auto* unit = zeCast<uGh09>(character);
         return unit && unit->mGh09Status == u8(argument);
@@ -197,7 +191,7 @@ u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kRecovering:
         return isAct(character, 3, 130) || isAct(character, 3, 137);
     default:
-        return 0;
+        return chargerCondition(character, code, argument);
     }
 }
 

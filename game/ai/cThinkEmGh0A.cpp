@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0A, cThinkEnemy, 0x1A030A00)
+HV_THINK_DEFINE(cThinkEmGh0A, cThinkEnemy, 0x1A030A00)
 
 namespace {
 namespace thinkGh0A {
@@ -182,10 +182,7 @@ cThinkEmGh0A::cThinkEmGh0A() {
     mThinkScript.setFree(thinkGh0A::kWait, 300);
 }
 
-void cThinkEmGh0A::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
@@ -229,9 +226,7 @@ u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0B, cThinkEnemy, 0x1A030B00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh8B, cThinkEmGh0B, 0x1A038B00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh17, cThinkEmGh0B, 0x1A031700)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1C, cThinkEmGh0B, 0x1A031C00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh97, cThinkEmGh17, 0x1A039700)
+HV_THINK_DEFINE(cThinkEmGh0B, cThinkEnemy, 0x1A030B00)
+HV_THINK_DEFINE(cThinkEmGh8B, cThinkEmGh0B, 0x1A038B00)
+HV_THINK_DEFINE(cThinkEmGh17, cThinkEmGh0B, 0x1A031700)
+HV_THINK_DEFINE(cThinkEmGh1C, cThinkEmGh0B, 0x1A031C00)
+HV_THINK_DEFINE(cThinkEmGh97, cThinkEmGh17, 0x1A039700)
 
 namespace {
 namespace thinkGh0B {
@@ -156,10 +156,7 @@ u8 cThinkEmGh0B::variantOf(u8 id) {
     }
 }
 
-void cThinkEmGh0B::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;

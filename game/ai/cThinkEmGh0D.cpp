@@ -3,8 +3,8 @@
 #include "uGh02.h"
 #include "uGh0D.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
+HV_THINK_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
+HV_THINK_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
 
 namespace {
 namespace thinkGh0D {
@@ -47,16 +47,9 @@ u16 downOf(const cHit::DmgInfo* record) { return record && record->Flag ? 0 : cT
 
 // ---- cThinkEmGh0D
 
-void cThinkEmGh0D::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0D::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh0D::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh0D::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
 u16 cThinkEmGh0D::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
@@ -97,16 +90,9 @@ void cThinkEmGh0D::actBattle(uCharacter* character) {
 
 // ---- cThinkEmGh0E
 
-void cThinkEmGh0E::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0E::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-u16 cThinkEmGh0E::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh0E::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
 u16 cThinkEmGh0E::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;

@@ -2,10 +2,10 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh0f.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh0F, cThinkEnemy, 0x1A030F00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh8F, cThinkEmGh0F, 0x1A038F00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
+HV_THINK_DEFINE(cThinkEmGh0F, cThinkEnemy, 0x1A030F00)
+HV_THINK_DEFINE(cThinkEmGh8F, cThinkEmGh0F, 0x1A038F00)
+HV_THINK_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
+HV_THINK_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
 
 namespace {
 namespace thinkGh0F {
@@ -33,10 +33,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 }  // namespace thinkGh0F
 }  // namespace
 
-void cThinkEmGh0F::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh0F::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0F;
@@ -68,10 +65,7 @@ u8 cThinkEmGh0F::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 
-void cThinkEmGh0F::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh0F::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh0F::actStandby(uCharacter* character) { requestAct(character, 0, 1); }
 void cThinkEmGh0F::actSearch(uCharacter* character) { runMain(character, thinkGh0F::standProgram()); }

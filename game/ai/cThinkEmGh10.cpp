@@ -19,7 +19,7 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
+HV_THINK_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
 
 namespace {
 namespace thinkGh10 {
@@ -210,12 +210,17 @@ constexpr u32 kMission3 = 0x4000000B;
 constexpr u32 kTargetLeftSide = 0x6000002C;
 constexpr u32 kPauseVar4 = 4;
 
-void pauseFor(Asm& a, u32 ticks) {
-    a.w({P::OpSetFree, kPauseVar4, ticks});
+/// Stand while variable 4 counts down.
+void standOut(Asm& a) {
     a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
         .act(0, 0)
         .w({P::OpSubFreeTime, kPauseVar4, 1})
         .endWhile();
+}
+
+void pauseFor(Asm& a, u32 ticks) {
+    a.w({P::OpSetFree, kPauseVar4, ticks});
+    standOut(a);
 }
 
 /// A pause by the difficulty of variable 6: the values for 0 to 3, `other` for any other.
@@ -223,10 +228,7 @@ void pauseByDifficulty(Asm& a, const u32 (&ticks)[4], u32 other) {
     a.w({P::OpSetFree, kPauseVar4, other});
     for (u32 d = 0; d < 4; ++d)
         a.freeIs(P::CondEqual, 6, s32(d)).w({P::OpSetFree, kPauseVar4, ticks[d]}).end();
-    a.w({P::OpWhile, P::CondGreater, kPauseVar4, 0})
-        .act(0, 0)
-        .w({P::OpSubFreeTime, kPauseVar4, 1})
-        .endWhile();
+    standOut(a);
 }
 
 /// The after-attack pause of `kind` 0 (short), 1 (medium) or 2 (long) in phase `phase`.
@@ -273,22 +275,14 @@ void sideSwipe(Asm& a) {
     a.when(kTargetLeftSide).act(1, Phase == 3 ? 9 : 7).otherwise().act(1, Phase == 3 ? 10 : 8).end();
     afterPause(a, Phase, 1);
 }
-template <u32 Phase>
-void frontThrust(Asm& a) {
-    a.cmd(kStartWait, 4);
+/// Attack `Action` after wait `Kind`, forced twice more in phase 3.
+template <u32 Phase, s32 Kind, u8 Action>
+void thrust(Asm& a) {
+    a.cmd(kStartWait, Kind);
     leadInChance(a, Phase, 35);
-    a.act(1, 5);
+    a.act(1, Action);
     if (Phase == 3)
-        a.actForce(1, 5).actForce(1, 5);
-    afterPause(a, Phase, 1);
-}
-template <u32 Phase>
-void attack5(Asm& a) {
-    a.cmd(kStartWait, 5);
-    leadInChance(a, Phase, 35);
-    a.act(1, 6);
-    if (Phase == 3)
-        a.actForce(1, 6).actForce(1, 6);
+        a.actForce(1, Action).actForce(1, Action);
     afterPause(a, Phase, 1);
 }
 template <u32 Phase, u8 Action, s32 Kind>
@@ -469,7 +463,7 @@ void phase2(Asm& a) {
     attackIf(a, kFrontZone, 0, 1, attack1<2>);
     attackIf(a, kRearZone, 0, 2, attack2<2>);
     attackIf(a, kTargetAhead, 341, 6, heavyAttack<2, 11, 6>);
-    attackIf(a, kMidFront, 0, 4, frontThrust<2>);
+    attackIf(a, kMidFront, 0, 4, thrust<2, 4, 5>);
     attackIf(a, kNearBody, 3500, 4, sideSwipe<2>);
     a.end();
     a.call(walk);
@@ -480,9 +474,9 @@ void phase3(Asm& a) {
     a.call(commonHead<3>);
     a.when(kLineFree);
     attackIf(a, kTargetAhead, 341, 7, heavyAttack<3, 12, 7>);
-    attackIf(a, kMidFront, 0, 4, frontThrust<3>);
+    attackIf(a, kMidFront, 0, 4, thrust<3, 4, 5>);
     attackIf(a, kNearBody, 3500, 4, sideSwipe<3>);
-    attackIf(a, kFarRear, 0, 5, attack5<3>);
+    attackIf(a, kFarRear, 0, 5, thrust<3, 5, 6>);
     attackIf(a, kRayClear, 0, 11, ray<3>);
     attackIf(a, kFrontZone, 0, 1, attack1<3>);
     attackIf(a, kRearZone, 0, 2, attack2<3>);

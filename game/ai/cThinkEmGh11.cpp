@@ -2,7 +2,7 @@
 #include "GameMath.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
+HV_THINK_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
 
 namespace {
 namespace thinkGh11 {
@@ -128,10 +128,7 @@ bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; 
 }  // namespace thinkGh11
 }  // namespace
 
-void cThinkEmGh11::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh11::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh11;

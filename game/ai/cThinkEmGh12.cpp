@@ -3,7 +3,7 @@
 #include "sVelderMain.h"
 #include "uGh12.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
+HV_THINK_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
 
 namespace {
 namespace thinkGh12 {

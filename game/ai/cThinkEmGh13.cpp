@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
+HV_THINK_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
 
 namespace {
 namespace thinkGh13 {
@@ -79,10 +79,7 @@ cThinkEmGh13::cThinkEmGh13() {
         mThinkScript.setFree(i, 0);
 }
 
-void cThinkEmGh13::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh13::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh13;
@@ -109,9 +106,7 @@ u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -170,10 +165,7 @@ u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-void cThinkEmGh13::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh13::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh13::actStandby(uCharacter* character) {
     if (character->mKind == 0)

@@ -2,8 +2,8 @@
 #include "cThinkEmGhCommon.h"
 #include "uGh14.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
+HV_THINK_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
+HV_THINK_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
 
 namespace {
 namespace thinkGh14 {
@@ -21,13 +21,6 @@ void wander(Asm& a, u8 action) {
 }
 void walkWander(Asm& a) { wander(a, 1); }
 void fastWander(Asm& a) { wander(a, 3); }
-
-void standOnce(Asm& a) {
-    pause(a, 60);
-    a.chance(1, 2);
-    pause(a, 60);
-    a.end();
-}
 
 void idleMain(Asm& a) {
     a.unless(CondTargetAlive);
@@ -59,10 +52,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 }  // namespace thinkGh14
 }  // namespace
 
-void cThinkEmGh14::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh14::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
@@ -80,19 +70,7 @@ u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh14;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
-    const auto* unit = zeCast<uGh14>(character);
-    if (!unit)
-        return 0;
-    switch (code) {
-    case kHitCeiling:
-        return unit->mIsHitCeiling;
-    case kHitWall:
-        return unit->mIsHitWallMv || unit->mIsHitWallWt;
-    case kContact:
-        return unit->mIsContact != 0;
-    default:
-        return 0;
-    }
+    return swellCondition(zeCast<uGh14>(character), code, {kHitCeiling, kHitWall, kContact});
 }
 
 u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
@@ -102,10 +80,7 @@ u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
     return swellCommand(*this, character, zeCast<uGh14>(character), code, mMoveAngle);
 }
 
-void cThinkEmGh14::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmGh14::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmGh14::actStandby(uCharacter* character) { requestAct(character, 0, 6); }
 void cThinkEmGh14::actSearch(uCharacter* character) { runMain(character, thinkGh14::idleProgram()); }

@@ -3,9 +3,9 @@
 #include "sVelderMain.h"
 #include "uGharl.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh15, cThinkEnemy, 0x1A031500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh95, cThinkEmGh15, 0x1A039500)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh40, cThinkEmGh15, 0x1A034000)
+HV_THINK_DEFINE(cThinkEmGh15, cThinkEnemy, 0x1A031500)
+HV_THINK_DEFINE(cThinkEmGh95, cThinkEmGh15, 0x1A039500)
+HV_THINK_DEFINE(cThinkEmGh40, cThinkEmGh15, 0x1A034000)
 
 namespace {
 namespace thinkGh15 {
@@ -15,9 +15,9 @@ using Asm = cThinkAsm;
 using P = cThinkProgram;
 
 enum Cond : u32 {
-    kKindIs = 0,
+    kKindIs = kChargerKindIs,
     kInAttack = 1,
-    kContact = 2,
+    kContact = kChargerContact,
     kStepsOver = 3,
     kPauseDue = 4,
     kPhaseIs = 5,
@@ -126,10 +126,7 @@ bool cThinkEmGh15::think(uCharacter* character) {
     return cThinkEnemy::think(character);
 }
 
-void cThinkEmGh15::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh15::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 void cThinkEmGh15::setPauseDeadline(s32 frames) {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -152,14 +149,9 @@ u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     using namespace thinkGh15;
     if (!record || !record->Flag)
         return kNoAction;
-    const s16 level = classifyHit(character, record);
-    u16 answer = level == 1 || level < 0 ? kNoAction : level == 2 ? 0 : u16(level);
+    u16 answer = chargerDamageStart(record, classifyHit(character, record));
     const u32 word = motionSequenceWord(character);
     if (answer != kNoAction) {
-        if (attackBits(record) & 0x40)
-            answer = 3;
-        else if (attackBits(record) & 0x04)
-            answer = 0;
         if (partBrokeNow(character))
             answer = 3;
         if ((isActIn(character, 1, 6, 9) || isAct(character, 1, 65) || isAct(character, 1, 66)) &&
@@ -195,12 +187,8 @@ u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (!character)
         return 0;
     switch (code) {
-    case kKindIs:
-        return character->mKind == u8(argument);
     case kInAttack:
         return isLavaAttack(character);
-    case kContact:
-        return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
     case kStepsOver:
         return mCombatStepCount > argument;
     case kPauseDue:
@@ -218,7 +206,7 @@ u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return broken >= argument;
     }
     default:
-        return 0;
+        return chargerCondition(character, code, argument);
     }
 }
 

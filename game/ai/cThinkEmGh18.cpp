@@ -4,7 +4,7 @@
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh18, cThinkEnemy, 0x1A031800)
+HV_THINK_DEFINE(cThinkEmGh18, cThinkEnemy, 0x1A031800)
 
 namespace {
 namespace thinkGh18 {
@@ -133,10 +133,7 @@ const cThinkProgram& startProgram(u8 kind) {
 }  // namespace thinkGh18
 }  // namespace
 
-void cThinkEmGh18::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh18::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 bool cThinkEmGh18::isMoment25(const uCharacter* character) const {
     return character && (character->mMomentFlag & (1u << 25));

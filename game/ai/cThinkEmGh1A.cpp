@@ -4,8 +4,8 @@
 #include "sCamera.h"
 #include "uGh1A.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh1B, cThinkEnemy, 0x1A031B00)
+HV_THINK_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
+HV_THINK_DEFINE(cThinkEmGh1B, cThinkEnemy, 0x1A031B00)
 
 namespace {
 namespace thinkGh1A {
@@ -208,10 +208,7 @@ cThinkEmGh1A::cThinkEmGh1A() {
     mThinkScript.setFree(1, 0);
 }
 
-void cThinkEmGh1A::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh1A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     auto* unit = zeCast<uGh1A>(character);
@@ -239,9 +236,7 @@ u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh1A::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -370,10 +365,7 @@ cThinkEmGh1B::cThinkEmGh1B() {
     mThinkScript.setFree(1, 0);
 }
 
-void cThinkEmGh1B::resetTargetSelect() {
-    mTargetBit = TargetBitPl | TargetBitNp | TargetBitHm | TargetBitRg2;
-    mTargetPrio = 0;
-}
+void cThinkEmGh1B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh1A;
@@ -401,9 +393,7 @@ u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh1B::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (cThinkEmGhCommon::isFrozen(character))
-        return 15;
-    return record && record->Flag ? 0 : kNoAction;
+    return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
 u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {

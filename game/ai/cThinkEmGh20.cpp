@@ -5,10 +5,10 @@
 #include "uGh30.h"
 #include "uGh31.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmGh20, cThinkEnemy, 0x1A032000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh21, cThinkEnemy, 0x1A032100)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh30, cThinkEnemy, 0x1A033000)
-HV_THINK_EM_GH_DEFINE(cThinkEmGh31, cThinkEnemy, 0x1A033100)
+HV_THINK_DEFINE(cThinkEmGh20, cThinkEnemy, 0x1A032000)
+HV_THINK_DEFINE(cThinkEmGh21, cThinkEnemy, 0x1A032100)
+HV_THINK_DEFINE(cThinkEmGh30, cThinkEnemy, 0x1A033000)
+HV_THINK_DEFINE(cThinkEmGh31, cThinkEnemy, 0x1A033100)
 
 namespace {
 namespace thinkGh20 {
@@ -68,17 +68,9 @@ void cThinkEmGh20::resetTargetSelect() {
     mTargetPrio = 0;
 }
 
-u16 cThinkEmGh20::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh20::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-u16 cThinkEmGh20::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return 0;
-}
+u16 cThinkEmGh20::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh20::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code == 0)
@@ -110,11 +102,7 @@ u16 cThinkEmGh21::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return level >= 1 && level <= 3 ? 1 : u16(level);
 }
 
-u16 cThinkEmGh21::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return 0;
-}
+u16 cThinkEmGh21::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh21::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return code == 0 ? 1 : cThinkEnemy::checkCondition(character, code, argument);
@@ -130,17 +118,9 @@ void cThinkEmGh21::actBattle(uCharacter* character) { runMain(character, thinkGh
 
 // ---- cThinkEmGh30
 
-u16 cThinkEmGh30::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmGh30::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-u16 cThinkEmGh30::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return 0;
-}
+u16 cThinkEmGh30::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return code == 0 ? 1 : cThinkEnemy::checkCondition(character, code, argument);

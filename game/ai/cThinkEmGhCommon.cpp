@@ -3,7 +3,6 @@
 #include "cMissionStage.h"
 #include "cThinkEnemy.h"
 #include "sInfoManager.h"
-#include "sVelderMain.h"
 #include "uFighter.h"
 #include "uGh05.h"
 
@@ -50,14 +49,17 @@ u32 difficulty() {
     return info ? info->mGame.mSingleWork.mDifficulty : 0;
 }
 
-u32 drawRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
+u32 drawRandom() { return cThink::drawRandom(); }
 
 u32 motionSequenceWord(const uCharacter* c) {
     const auto* fighter = zeCast<uFighter>(c);
     return fighter ? fighter->mMotSeq[0] : 0;
+}
+
+u16 plainDownAction(const uCharacter* c, const cHit::DmgInfo* record) {
+    if (isFrozen(c))
+        return 15;
+    return record && record->Flag ? 0 : cThink::kNoAction;
 }
 
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
@@ -87,6 +89,27 @@ u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs) {
     return answer;
 }
 
+u16 chargerDamageStart(const cHit::DmgInfo* record, s16 level) {
+    if (level == 1 || level < 0)
+        return cThink::kNoAction;
+    if (attackBits(record) & 0x40)
+        return 3;
+    if (attackBits(record) & 0x04)
+        return 0;
+    return level == 2 ? 0 : u16(level);
+}
+
+u8 chargerCondition(const uCharacter* c, u32 code, s32 argument) {
+    switch (code) {
+    case kChargerKindIs:
+        return c->mKind == u8(argument);
+    case kChargerContact:
+        return (c->mScrAdj.mHitFlag & u32(argument)) != 0 || c->mObjAdj.mAdjNum != 0;
+    default:
+        return 0;
+    }
+}
+
 u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle) {
     if (code == kTurn) {
         if (!character)
@@ -109,6 +132,23 @@ u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code
     return 0;
 }
 
+void targetEveryFoe(cThink& think) {
+    think.mTargetBit = cThink::TargetBitPl | cThink::TargetBitNp | cThink::TargetBitHm | cThink::TargetBitRg2;
+    think.mTargetPrio = 0;
+}
+
+u8 swellCondition(const uGh05* unit, u32 code, const SwellConds& conds) {
+    if (!unit)
+        return 0;
+    if (code == conds.mHitCeiling)
+        return unit->mIsHitCeiling;
+    if (code == conds.mHitWall)
+        return unit->mIsHitWallMv || unit->mIsHitWallWt;
+    if (code == conds.mContact)
+        return unit->mIsContact != 0;
+    return 0;
+}
+
 u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord) {
     if (!record || !record->Flag)
         return noRecord;
@@ -118,6 +158,13 @@ u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noReco
 }
 
 void pause(cThinkAsm& a, u32 ticks) { a.act(0, 0).w({cThinkProgram::OpWaitTime, ticks}); }
+
+void standOnce(cThinkAsm& a) {
+    pause(a, 60);
+    a.chance(1, 2);
+    pause(a, 60);
+    a.end();
+}
 
 void pauseBetween(cThinkAsm& a, u32 low, u32 high) {
     a.w({cThinkProgram::OpRandomFree, kPauseVar, (high - low) << 16 | low});

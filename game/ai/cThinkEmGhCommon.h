@@ -7,14 +7,9 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 
+class cThink;
 class cThinkEnemy;
 class uGh05;
-
-/// Defines the class record of a creature think: the "Unit" heap, 32-byte aligned.
-#define HV_THINK_EM_GH_DEFINE(Name, Parent, Id)                                                              \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, 0,  \
-                                                     32};                                                    \
-    static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
 
 /// A member's program `Name`, assembled by `Main` on first use and listed for the checks.
 #define HV_GH_PROGRAM(Name, Main)                                                                            \
@@ -91,12 +86,26 @@ u32 difficulty();
 u32 drawRandom();
 /// The word of layer 0's current motion sequence; 0 without a model.
 u32 motionSequenceWord(const uCharacter* c);
+/// The down action of the creatures that only fall: 15 frozen, else 0 with an active record, else none.
+u16 plainDownAction(const uCharacter* c, const cHit::DmgInfo* record);
 /// The down level of the charging creatures: none without an active record, 3 while jumping or for a
 /// heavy hit, 2 for a medium one, 1 for a plain damage, else 0.
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record);
 /// The down action of the charging creature and its kin by the down `level`: 0 or 3 (else none), then 128
 /// or 129 in the charge acts and 15 frozen; `diveActs` counts (1, 65) and (1, 66) among the charge acts.
 u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs);
+/// The damage action the charging creature and its kin start from by the hit `level`: none for 1 or below
+/// 0, then 3 for attack bit 0x40, 0 for bit 0x04 or level 2, else the level.
+u16 chargerDamageStart(const cHit::DmgInfo* record, s16 level);
+/// The condition codes the charging creature and its kin share.
+enum ChargerCond : u32 { kChargerKindIs = 0, kChargerContact = 2 };
+/// Their shared conditions: the placement kind is the argument, or the argument's screen hit bits or any
+/// object touch `c`; 0 for another code.
+u8 chargerCondition(const uCharacter* c, u32 code, s32 argument);
+
+/// The target choice of most creatures: the player, the partners, the soldiers and the mechs, with no kind
+/// preferred.
+void targetEveryFoe(cThink& think);
 
 /// The character line.
 constexpr u32 kCharLine = 12;
@@ -128,7 +137,7 @@ T* findLiveChar(const uCharacter* self, Pred pred) {
     return nullptr;
 }
 
-// ---- The commands of the swelling creature and its kin (model 05, model 14)
+// ---- The codes of the swelling creature and its kin (model 05, model 14)
 
 /// Their own command codes below the think base's.
 enum SwellCmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
@@ -136,6 +145,14 @@ constexpr u16 kTurnStep = 512;
 /// Runs one of their commands: `kTurn` moves `character` by `moveAngle` (12-bit) and steps it on, the others
 /// clear the ceiling or wall contact of `unit` (the character as the member's unit class, or null).
 u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle);
+/// Their condition codes for the ceiling, a wall and any contact.
+struct SwellConds {
+    u32 mHitCeiling;
+    u32 mHitWall;
+    u32 mContact;
+};
+/// Their contact conditions of `unit` (null: none holds) by the member's `conds`; 0 for another code.
+u8 swellCondition(const uGh05* unit, u32 code, const SwellConds& conds);
 /// Their down action: `noRecord` without an active record, 15 frozen, else 0 for a record of kind 1 or an
 /// attack with bit 0x20 and 3 for the rest.
 u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord);
@@ -144,6 +161,8 @@ u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noReco
 
 /// Stand and count `ticks` down.
 void pause(cThinkAsm& a, u32 ticks);
+/// Stand 60 ticks, at 1 in 2 another 60.
+void standOnce(cThinkAsm& a);
 /// Stand a random pause of `low` to `high` ticks.
 void pauseBetween(cThinkAsm& a, u32 low, u32 high);
 /// Turn (0, 17) while the target is not within 682 of the facing.

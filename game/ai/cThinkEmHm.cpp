@@ -4,6 +4,7 @@
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cThinkEmGhCommon.h"
 #include "cThinkEmHmPrograms.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
@@ -14,17 +15,12 @@
 
 #include <cmath>
 
-#define HV_THINK_EM_HM_DEFINE(Name, Parent, Id)                                                              \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, 0,  \
-                                                     32};                                                    \
-    static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
-HV_THINK_EM_HM_DEFINE(cThinkEmHm05, cThinkEnemy, 0x1a010500)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm08, cThinkEmHm05, 0x1a010800)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm09, cThinkEmHm05, 0x1a010900)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm40, cThinkEnemy, 0x1a014000)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm42, cThinkEmHm40, 0x1a014200)
-HV_THINK_EM_HM_DEFINE(cThinkEmHm43, cThinkEmHm40, 0x1a014300)
-#undef HV_THINK_EM_HM_DEFINE
+HV_THINK_DEFINE(cThinkEmHm05, cThinkEnemy, 0x1a010500)
+HV_THINK_DEFINE(cThinkEmHm08, cThinkEmHm05, 0x1a010800)
+HV_THINK_DEFINE(cThinkEmHm09, cThinkEmHm05, 0x1a010900)
+HV_THINK_DEFINE(cThinkEmHm40, cThinkEnemy, 0x1a014000)
+HV_THINK_DEFINE(cThinkEmHm42, cThinkEmHm40, 0x1a014200)
+HV_THINK_DEFINE(cThinkEmHm43, cThinkEmHm40, 0x1a014300)
 
 namespace {
 
@@ -36,7 +32,7 @@ constexpr u32 kMomentAmbushDone = 0x1000000;
 constexpr u32 kMomentLookoutDone = 0x2000000;
 constexpr f32 kAhead = 1000.0f;
 
-bool isAct(const uCharacter* c, u8 mode, u8 action) { return c->mActNo == u16(u32(action) << 8 | mode); }
+using cThinkEmGhCommon::isAct;
 
 bool isChargeAct(const uCharacter* c) { return isAct(c, 0, 120) || isAct(c, 2, 135) || isAct(c, 2, 136); }
 

@@ -1,7 +1,7 @@
 #include "cThinkEmRg00.h"
 #include "ZeProperty.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg00, cThinkEnemy, 0x1A020000)
+HV_THINK_DEFINE(cThinkEmRg00, cThinkEnemy, 0x1A020000)
 
 namespace {
 namespace thinkRg00 {
@@ -48,13 +48,7 @@ u16 cThinkEmRg00::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                                        cThinkEmRgCommon::kRowPlain);
 }
 
-u8 cThinkEmRg00::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
-}
-
-u8 cThinkEmRg00::execCommand(uCharacter* character, u32 code, s32 argument) {
-    return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);
-}
+HV_THINK_EM_RG_SIMPLE_CODES(cThinkEmRg00)
 
 void cThinkEmRg00::actSearch(uCharacter* character) { runMain(character, thinkRg00::searchProgram()); }
 

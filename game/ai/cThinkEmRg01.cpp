@@ -1,8 +1,8 @@
 #include "cThinkEmRg01.h"
 #include "cThinkEmGhCommon.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg01, cThinkEnemy, 0x1A020100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg34, cThinkEnemy, 0x1A023400)
+HV_THINK_DEFINE(cThinkEmRg01, cThinkEnemy, 0x1A020100)
+HV_THINK_DEFINE(cThinkEmRg34, cThinkEnemy, 0x1A023400)
 
 namespace {
 namespace thinkRg01 {
@@ -43,9 +43,9 @@ constexpr Tuning k34{40, 30, true, false, 30, 1200, 60, 60, 85, 40, false, false
 enum StepKind : u8 { WalkFire, RunFire, RunHold, StepAside, Dash, Jump, Leap };
 
 void pause(Asm& a, u32 steps) { cThinkEmGhCommon::pause(a, steps); }
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
-void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
+using blocks::aim;
+using blocks::setFree;
+using blocks::shoot;
 void charge(Asm& a, s32 slot) {
     const u32 entry = u32(slot) + 1;
     a.freeIs(P::CondNotEqual, entry, 1).cmd(CmdCharge, slot);
@@ -429,12 +429,7 @@ constexpr DamageRow kRow34{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
         return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record),                \
                                            thinkRg01::kRow##Model);                                          \
     }                                                                                                        \
-    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
-    }                                                                                                        \
-    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
-    }                                                                                                        \
+    HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                        \
     void Name::modeStandby(uCharacter* character) {                                                          \
         if (character->mKind != 1)                                                                           \
             cThinkEnemy::modeStandby(character);                                                             \

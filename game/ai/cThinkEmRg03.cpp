@@ -9,8 +9,8 @@
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
+HV_THINK_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
+HV_THINK_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
 
 namespace {
 namespace thinkRg03 {
@@ -164,8 +164,6 @@ s32 randomRange(s32 argument) {
     return span > 0 ? hi + s32(roll() % u32(span)) : hi;
 }
 
-f32 lifePercent(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax * 100.0f : 0.0f; }
-
 bool inArea(const ZeVector3& p, const f32 (&area)[4]) {
     return p.x > area[0] && p.z > area[1] && p.x < area[2] && p.z < area[3];
 }
@@ -184,11 +182,6 @@ bool isSameArea(const ZeVector3& mech, const ZeVector3& target) {
             return false;
     }
     return false;
-}
-
-ZeVector3 facingOf(const uCharacter* c) {
-    const f32 yaw = f32(c->getDirAngle() & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
 bool isSegmentHit(const ZeVector3& from, const ZeVector3& to) {
@@ -222,13 +215,13 @@ u32 fallBackLane(u32 lane) { return lane > 2 ? roll() & 1 : lane; }
 // ---- Script blocks
 
 void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTimeNoInterrupt, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::aim;
+using blocks::oneFrame;
 void standHold(Asm& a) {
     a.act(0, 0);
     waitSteps(a, 30);
 }
 void turn(Asm& a) { a.cmd(CmdTurnToTarget, 0).act(0, 146); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 void fireA(Asm& a) { a.when(CondTargetAngle, 682).cmd(CmdShot, 1).end(); }
 void fireB(Asm& a) {
     a.when(CondTargetAngle, 682).when(kIntervalOut, 0).cmd(CmdShot, 0).cmd(cStep).end().end();
@@ -1028,7 +1021,9 @@ u8 odds(const Query& q) {
     const s32 percent = s32(f32(q.mThink.mOdds & 0xFF) / f32(denominator) * 100.0f);
     return percent + s32(roll() % 100) >= 100;
 }
-u8 wallAhead(const Query& q) { return isSegmentHit(q.mPos, q.mPos + facingOf(q.mCharacter) * kWallProbe); }
+u8 wallAhead(const Query& q) {
+    return isSegmentHit(q.mPos, q.mPos + turnedFacing(q.mCharacter, 0) * kWallProbe);
+}
 u8 gunBlocked(const Query& q) {
     return q.mUnit && isSegmentHit(gunPos(q.mUnit), q.mCharacter->mShootTargetPos);
 }
@@ -1275,7 +1270,7 @@ bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument)
             const ZeVector3 flat(mAimPoint.x - gun.x, 0.0f, mAimPoint.z - gun.z);
             const f32 dist = std::fmax(0.2f * f32(argument) * length(flat), 600.0f);
             character->mShootTargetPos =
-                gun + facingOf(character) * dist + ZeVector3(0.0f, mAimPoint.y - gun.y, 0.0f);
+                gun + turnedFacing(character, 0) * dist + ZeVector3(0.0f, mAimPoint.y - gun.y, 0.0f);
         }
         return true;
     case cAimPoint:

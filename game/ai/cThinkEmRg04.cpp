@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg04, cThinkEnemy, 0x1A020400)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg05, cThinkEnemy, 0x1A020500)
+HV_THINK_DEFINE(cThinkEmRg04, cThinkEnemy, 0x1A020400)
+HV_THINK_DEFINE(cThinkEmRg05, cThinkEnemy, 0x1A020500)
 
 namespace {
 namespace thinkRg04 {

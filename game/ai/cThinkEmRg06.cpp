@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg06, cThinkEnemy, 0x1A020600)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg16, cThinkEmRg06, 0x1A021600)
+HV_THINK_DEFINE(cThinkEmRg06, cThinkEnemy, 0x1A020600)
+HV_THINK_DEFINE(cThinkEmRg16, cThinkEmRg06, 0x1A021600)
 
 namespace {
 namespace thinkRg06 {
@@ -63,11 +63,9 @@ bool driveEnd(const uCharacter* c, s32 type, ZeVector3& end) {
     return true;
 }
 
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void drawFree(Asm& a, u32 entry, u32 low, u32 spread) {
-    a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low});
-}
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+using blocks::draw;
+using blocks::setFree;
+using blocks::whenIs;
 void stopAndStand(Asm& a) { a.cmd(CmdMoveAngle, 0).act(0, 0); }
 void vehicleForm(Asm& a) { a.when(kMode0).act(0, 97).end(); }
 
@@ -83,7 +81,7 @@ void sideOrBack(Asm& a, s32 back) {
     a.otherwise().cmd(CmdMoveAngle, back).end();
 }
 void backSpread(Asm& a) {
-    drawFree(a, Case, 0, 3);
+    draw(a, Case, 0, 3);
     whenIs(a, Case, 0);
     a.cmd(CmdMoveAngle, 2048).otherwise();
     whenIs(a, Case, 1);
@@ -92,7 +90,7 @@ void backSpread(Asm& a) {
 
 /// `mFree[2]` shots by a drawn case and the weapon of slot 0: charge, single-shot, other.
 void shotCount(Asm& a, const s32 (&table)[3][3]) {
-    drawFree(a, Case, 0, 3);
+    draw(a, Case, 0, 3);
     const auto byCase = [&](u32 column) {
         whenIs(a, Case, 0);
         setFree(a, Shots, table[0][column]);
@@ -114,8 +112,6 @@ void shotCount(Asm& a, const s32 (&table)[3][3]) {
 constexpr s32 kCountA[3][3] = {{5, 4, 15}, {7, 4, 15}, {10, 5, 20}};
 constexpr s32 kCountB[3][3] = {{3, 3, 12}, {5, 2, 12}, {7, 2, 18}};
 constexpr s32 kCountC[3][3] = {{7, 6, 24}, {10, 6, 24}, {15, 7, 32}};
-void countA(Asm& a) { shotCount(a, kCountA); }
-void countB(Asm& a) { shotCount(a, kCountB); }
 
 void hitDodge(Asm& a) {
     a.chance(30, 100).chance(2, 3);
@@ -150,7 +146,11 @@ void fireLoop(Asm& a, const s32 (&aims)[3], bool dodges) {
 }
 constexpr s32 kBattleAims[3] = {30, 80, 100};
 constexpr s32 kStandAims[3] = {80, 100, 200};
-void fire(Asm& a) { fireLoop(a, kBattleAims, true); }
+/// A battle volley: the shots `counts` draws, fired with the dodge.
+void volley(Asm& a, const s32 (&counts)[3][3]) {
+    shotCount(a, counts);
+    fireLoop(a, kBattleAims, true);
+}
 
 void drive(Asm& a, s32 type) {
     a.unless(kDriveBlocked, type).cmd(kDrive, type).act(0, 17);
@@ -161,20 +161,35 @@ void drive(Asm& a, s32 type) {
 }
 
 void idle(Asm& a, u32 low, u32 high) {
-    drawFree(a, Idle, low, high - low + 1);
+    draw(a, Idle, low, high - low + 1);
     a.w({P::OpWhile, P::CondGreater, Idle, 0}).wait(1).w({P::OpSubFreeTime, Idle, 1}).endWhile();
 }
 
-/// With the mech of model 06 the drive of `type`, else `angle` (or the side by sense) and a run.
-void driveOrRun(Asm& a, s32 type, s32 angle, bool bySense = false) {
+enum Band : s32 { Near, Middle, Far };
+/// With the mech of model 06 the drive of the band's type, else a run: back near, by sense in the middle,
+/// ahead far.
+void driveOrRun(Asm& a, Band band) {
     a.when(kModel06);
-    drive(a, type);
+    drive(a, band);
     a.otherwise();
-    if (bySense)
+    if (band == Middle)
         sideBySense(a);
     else
-        a.cmd(CmdMoveAngle, angle);
+        a.cmd(CmdMoveAngle, band == Near ? 2048 : 0);
     run(a);
+    a.end();
+}
+/// At `odds` in `of` the band's drive or run, else an idle of `low` to `high` ticks.
+void driveElseIdle(Asm& a, Band band, u32 odds, u32 of, u32 low, u32 high) {
+    a.chance(odds, of);
+    driveOrRun(a, band);
+    a.otherwise();
+    idle(a, low, high);
+    a.end();
+}
+void maybeDrive(Asm& a, Band band) {
+    a.chance(1, 6);
+    driveOrRun(a, band);
     a.end();
 }
 void maybeStand(Asm& a, u32 odds) {
@@ -184,9 +199,13 @@ void maybeStand(Asm& a, u32 odds) {
 }
 void leaveUnless(Asm& a, u32 code) { a.unless(code).ret().end(); }
 void leaveWhen(Asm& a, u32 code) { a.when(code).ret().end(); }
+void leaveOutsideMiddle(Asm& a) {
+    leaveWhen(a, CondNearRange);
+    leaveUnless(a, CondMiddleRange);
+}
 
 void passesBegin(Asm& a) {
-    drawFree(a, Passes, 2, 3);
+    draw(a, Passes, 2, 3);
     a.w({P::OpWhile, P::CondGreater, Passes, 0});
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, Passes, 1}).endWhile(); }
@@ -195,18 +214,12 @@ void woundedNear(Asm& a) {
     passesBegin(a);
     sideOrBack(a, 2048);
     walk(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 2);
-    a.chance(40, 100);
-    driveOrRun(a, 0, 2048);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    driveElseIdle(a, Near, 40, 100, 30, 120);
     sideOrBack(a, 2048);
     walk(a);
-    countB(a);
-    fire(a);
+    volley(a, kCountB);
     stopAndStand(a);
     leaveUnless(a, CondNearRange);
     idle(a, 60, 150);
@@ -221,16 +234,10 @@ void woundedMiddle(Asm& a) {
     a.otherwise();
     run(a);
     a.end();
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 2);
-    leaveWhen(a, CondNearRange);
-    leaveUnless(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 1, 0, true);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    leaveOutsideMiddle(a);
+    driveElseIdle(a, Middle, 1, 6, 30, 120);
     passesEnd(a);
 }
 
@@ -238,24 +245,16 @@ void woundedFar(Asm& a) {
     passesBegin(a);
     a.cmd(CmdMoveAngle, 0);
     walk(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     leaveWhen(a, CondMiddleRange);
     sideOrBack(a, 0);
     walk(a);
     leaveWhen(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 2, 0);
-    a.end();
-    countB(a);
-    fire(a);
+    maybeDrive(a, Far);
+    volley(a, kCountB);
     maybeStand(a, 2);
     leaveWhen(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 2, 0);
-    a.otherwise();
-    idle(a, 60, 180);
-    a.end();
+    driveElseIdle(a, Far, 1, 6, 60, 180);
     passesEnd(a);
 }
 
@@ -263,18 +262,12 @@ void healthyNearHuman(Asm& a) {
     passesBegin(a);
     side(a);
     walk(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 2);
-    a.chance(1, 2);
-    driveOrRun(a, 0, 2048);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    driveElseIdle(a, Near, 1, 2, 30, 120);
     sideOrBack(a, 2048);
     walk(a);
-    countB(a);
-    fire(a);
+    volley(a, kCountB);
     maybeStand(a, 2);
     leaveUnless(a, CondNearRange);
     idle(a, 30, 120);
@@ -285,16 +278,10 @@ void healthyMiddleHuman(Asm& a) {
     passesBegin(a);
     sideOrBack(a, 0);
     run(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 2);
-    leaveWhen(a, CondNearRange);
-    leaveUnless(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 1, 0, true);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    leaveOutsideMiddle(a);
+    driveElseIdle(a, Middle, 1, 6, 30, 120);
     passesEnd(a);
 }
 
@@ -302,15 +289,10 @@ void healthyFarHuman(Asm& a) {
     passesBegin(a);
     a.cmd(CmdMoveAngle, 0);
     run(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 3);
     leaveWhen(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 2, 0);
-    a.otherwise();
-    idle(a, 60, 180);
-    a.end();
+    driveElseIdle(a, Far, 1, 6, 60, 180);
     passesEnd(a);
 }
 
@@ -319,15 +301,10 @@ void healthyNearOther(Asm& a) {
     backSpread(a);
     a.chance(1, 2).cmd(CmdKick, 20).act(0, 3).end();
     run(a);
-    countB(a);
-    fire(a);
+    volley(a, kCountB);
     maybeStand(a, 3);
     leaveUnless(a, CondNearRange);
-    a.chance(1, 2);
-    driveOrRun(a, 0, 2048);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    driveElseIdle(a, Near, 1, 2, 30, 120);
     passesEnd(a);
 }
 
@@ -335,13 +312,9 @@ void healthyMiddleOther(Asm& a) {
     passesBegin(a);
     backSpread(a);
     run(a);
-    countB(a);
-    fire(a);
-    leaveWhen(a, CondNearRange);
-    leaveUnless(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 1, 0, true);
-    a.end();
+    volley(a, kCountB);
+    leaveOutsideMiddle(a);
+    maybeDrive(a, Middle);
     passesEnd(a);
 }
 
@@ -349,15 +322,10 @@ void healthyFarOther(Asm& a) {
     passesBegin(a);
     side(a);
     run(a);
-    countA(a);
-    fire(a);
+    volley(a, kCountA);
     maybeStand(a, 3);
     leaveWhen(a, CondMiddleRange);
-    a.chance(1, 6);
-    driveOrRun(a, 2, 0);
-    a.otherwise();
-    idle(a, 30, 120);
-    a.end();
+    driveElseIdle(a, Far, 1, 6, 30, 120);
     passesEnd(a);
 }
 
@@ -529,7 +497,4 @@ void cThinkEmRg06::actBattle(uCharacter* character) {
     runMain(character, !target || target->mGroup == kHuman ? battleHumanProgram() : battleOtherProgram());
 }
 
-void cThinkEmRg06::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg06::onAlive(uCharacter*) { mIsForceAct = 1; }

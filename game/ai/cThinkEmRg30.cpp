@@ -1,17 +1,13 @@
 #include "cThinkEmRg30.h"
 #include "GameMath.h"
-#include "ZeAngle.h"
-#include "ZeShapes.h"
 #include "cObjSetSpawner.h"
-#include "sCollision.h"
 #include "uFighter.h"
 #include "uRg01.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
+HV_THINK_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
 
 namespace {
 namespace thinkRg30 {
@@ -23,8 +19,6 @@ using P = cThinkProgram;
 constexpr DamageRow kRow30{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartNone};
 constexpr u8 kEscortModel = 0x31;
 constexpr u8 kSoldierModel = 0x43;
-constexpr u32 kBlockMask = 0x18F400;
-constexpr f32 kProbeRise = 100.0f;
 constexpr f32 kSpeedLimit = 100.0f;
 constexpr u8 kShotSelf = 7;
 const ZeVector3 kP1(-16454.0f, -95977.0f, 97223.0f);
@@ -68,11 +62,6 @@ enum Base30 : u32 {
     CmdNodeRoute = 0x60000019,
 };
 
-ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
-    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
-}
-
 /// Spawns `entries` of record list `list` in order, up to the first that cannot be spawned.
 void spawnList(u32 list, const u32* entries, u32 count) {
     for (u32 i = 0; i < count; ++i) {
@@ -83,13 +72,14 @@ void spawnList(u32 list, const u32* entries, u32 count) {
 
 // ---- Scripts
 
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-Asm& whenIs(Asm& a, u32 index, s32 value) { return a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
-void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
-void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+using blocks::draw;
+using blocks::oneFrame;
+using blocks::setFree;
+using blocks::shoot;
+using blocks::waitSteps;
+using blocks::whenIs;
+using blocks::whileLeft;
 void aim(Asm& a, s32 n) { a.cmd(CmdScatterAim, n); }
-void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
 void firePrimary(Asm& a) {
     aim(a, 0);
     a.when(CondTargetSlot);
@@ -99,7 +89,6 @@ void firePrimary(Asm& a) {
 void leg(Asm& a) { a.when(kFallStart).act(0, 10).end(); }
 Asm& within(Asm& a, s32 d) { return a.when(CondTargetDist, d); }
 void lowered(Asm& a, u32 index) { a.w({P::OpSubFree, index, 1}); }
-void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
 /// `rounds` of aim `n`, shoot 1 and a wait of `gap` frame steps.
 void rounds(Asm& a, u32 count, s32 n, u32 gap) {
     a.repeat(count);
@@ -107,6 +96,16 @@ void rounds(Asm& a, u32 count, s32 n, u32 gap) {
     shoot(a, 1);
     waitSteps(a, gap);
     a.endRepeat();
+}
+/// The route walk (0, 120) a frame at a time while `mFree[2]` lasts, up to the route's end.
+void routeLegs(Asm& a) {
+    whileLeft(a, 2);
+    a.when(CondActionDone).leave().end();
+    leg(a);
+    a.act(0, 120);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
 }
 void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
 
@@ -138,13 +137,7 @@ void appearance(Asm& a) {
 
 void routeRun(Asm& a) {
     a.cmd(0x60000018);
-    whileLeft(a, 2);
-    a.when(CondActionDone).leave().end();
-    leg(a);
-    a.act(0, 120);
-    oneFrame(a);
-    lowered(a, 2);
-    a.endWhile();
+    routeLegs(a);
     whenIs(a, 0, 2).repeat(3);
     firePrimary(a);
     waitSteps(a, 45);
@@ -215,13 +208,8 @@ void nodeRun(Asm& a) {
     waitSteps(a, 2);
     a.when(kNodeByFree, 1).cmd(cNodeRouteByFree, 1);
     draw(a, 2, 120, 121);
-    whileLeft(a, 2);
-    a.when(CondActionDone).leave().end();
-    leg(a);
-    a.act(0, 120);
-    oneFrame(a);
-    lowered(a, 2);
-    a.endWhile().end();
+    routeLegs(a);
+    a.end();
 }
 
 void nodeSweep(Asm& a) {
@@ -372,10 +360,7 @@ u16 cThinkEmRg30::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg30::kRow30);
 }
 
-void cThinkEmRg30::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg30::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmRg30::actStandby(uCharacter* character) { runMain(character, thinkRg30::appearanceProgram()); }
 
@@ -399,14 +384,8 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
     case kFewEscorts:
         return s32(countEnemyControlled(uCharacter::GroupMech, kEscortModel)) <= argument;
-    case kWayClear: {
-        const sCollision* collision = sCollision::spInstance;
-        const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);
-        const ZeVector3 way = turnedFacing(character, s16(u32(argument) & 0xFFFF)) * f32(u32(argument) >> 16);
-        return !collision || !(collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr,
-                                                       nullptr, 0, kBlockMask) &
-                               (sCollision::HitSlope | sCollision::HitWall));
-    }
+    case kWayClear:
+        return !isSideBlocked(character, argument);
     case kJumpStep:
         return zeCast<uFighter>(character) && cThinkEmGhCommon::isAct(character, 0, 3) &&
                character->mJump.mRno == 2;

@@ -1,15 +1,13 @@
 #include "cThinkEmRg31.h"
 #include "ZeAngle.h"
-#include "ZeShapes.h"
-#include "sCollision.h"
 #include "uRg32.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg31, cThinkEnemy, 0x1A023100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg32, cThinkEnemy, 0x1A023200)
+HV_THINK_DEFINE(cThinkEmRg31, cThinkEnemy, 0x1A023100)
+HV_THINK_DEFINE(cThinkEmRg32, cThinkEnemy, 0x1A023200)
 
 namespace {
 namespace thinkRg31 {
@@ -22,8 +20,6 @@ constexpr u8 kModel31 = 0x31;
 constexpr DamageRow kRow31{kPlain, 3, 8, 13, 14, kNone, PartBit};
 constexpr DamageRow kRow32{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
 constexpr u8 kSoldierModel = 0x43;
-constexpr u32 kBlockMask = 0x18F400;
-constexpr f32 kProbeRise = 100.0f;
 constexpr f32 kAimBack = 50.0f;
 constexpr f32 kAimBackFrom = 200.0f;
 constexpr u32 CmdAheadTarget = 0x6000000B;
@@ -32,14 +28,11 @@ enum Cond31 : u32 { kFewSoldiers = 2, kBlocked = 3 };
 enum Cmd31 : u32 { kClearTargets = 0, kKickByFree = 1, kDrawn = 2, kAimAround = 3 };
 constexpr u32 kSide = 2;  // the main runner's entry of the side and detour counts
 
-ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
-    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
-    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
-}
-
-void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
-void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
+using blocks::draw;
+using blocks::oneFrame;
+using blocks::setFree;
+using blocks::waitSteps;
+using blocks::whenIs;
 s32 blockedAt(s32 angle) { return s32(300u << 16 | (u32(angle) & 0xFFFF)); }
 
 /// For `steps` frame steps: aim `aim`, shoot slot 0 and wait `gap` steps.
@@ -210,9 +203,6 @@ constexpr u32 CondStageIs = 0x6000005E;
 constexpr u32 CondInTerritory = 0x6000002E;
 constexpr u32 CmdPatrolPoint = 0x60000018;
 
-/// `mFree[entry]` = `low` + random modulo `spread`.
-void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
 void standFor(Asm& a, u32 steps) {
     a.act(0, 0);
     waitSteps(a, steps);
@@ -798,14 +788,8 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
     case kFewSoldiers:
         return s32(countEnemyControlled(uCharacter::GroupHuman, kSoldierModel)) <= argument;
-    case kBlocked: {
-        const sCollision* collision = sCollision::spInstance;
-        const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);
-        const ZeVector3 way = turnedFacing(character, s16(u32(argument) & 0xFFFF)) * f32(u32(argument) >> 16);
-        return collision && (collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr,
-                                                     nullptr, 0, kBlockMask) &
-                             (sCollision::HitSlope | sCollision::HitWall));
-    }
+    case kBlocked:
+        return isSideBlocked(character, argument);
     default:
         return 0;
     }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg33, cThinkEnemy, 0x1A023300)
+HV_THINK_DEFINE(cThinkEmRg33, cThinkEnemy, 0x1A023300)
 
 namespace {
 namespace thinkRg33 {
@@ -27,8 +27,6 @@ constexpr f32 kTurnAside = -1.0471976f;
 constexpr f32 kBoxProbe = 100.0f;
 
 u32 roll() { return cThinkEmGhCommon::drawRandom() % 100; }
-
-f32 lifePercent(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax * 100.0f : 0.0f; }
 
 const cPathNode* nodeAround(const uCharacter* c, const ZeVector3& pos, u32 filter) {
     sPathFind* paths = sPathFind::spInstance;
@@ -141,7 +139,7 @@ enum Base33 : u32 {
 constexpr s32 kDashNodes = 65536;
 
 void frames(Asm& a, u32 steps) { a.w({P::OpWaitTimeNoInterrupt, steps}); }
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::oneFrame;
 void turn(Asm& a) { a.cmd(CmdTurnToTarget, 0).act(0, 146); }
 void turnByMode(Asm& a) {
     a.when(kCondMode, 0);
@@ -448,16 +446,9 @@ HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 }  // namespace thinkRg33
 }  // namespace
 
-u16 cThinkEmRg33::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    (void)character;
-    (void)record;
-    return kNoAction;
-}
+u16 cThinkEmRg33::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return kNoAction; }
 
-void cThinkEmRg33::onAlive(uCharacter* character) {
-    (void)character;
-    mIsForceAct = 1;
-}
+void cThinkEmRg33::onAlive(uCharacter*) { mIsForceAct = 1; }
 
 void cThinkEmRg33::actStandby(uCharacter* character) { requestAct(character, 0, 147); }
 

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <initializer_list>
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRg40, cThinkEnemy, 0x1A024000)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRg42, cThinkEnemy, 0x1A024200)
+HV_THINK_DEFINE(cThinkEmRg40, cThinkEnemy, 0x1A024000)
+HV_THINK_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
+HV_THINK_DEFINE(cThinkEmRg42, cThinkEnemy, 0x1A024200)
 
 namespace {
 namespace thinkRg40 {
@@ -42,9 +42,9 @@ constexpr f32 kBands[] = {-55254.0f, -49781.0f, -43396.0f, -39846.0f, -35526.0f}
 constexpr s32 kJumpNodes = 512;
 constexpr u32 kTurnWork = 1;
 
-void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+using blocks::aim;
+using blocks::oneFrame;
 void heldStand(Asm& a, u32 steps) { a.act(0, 0).w({P::OpWaitTime, steps}); }
-void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 void shot0(Asm& a) {
     aim(a);
     a.cmd(CmdShotReady, 0);

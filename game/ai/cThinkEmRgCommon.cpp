@@ -2,7 +2,9 @@
 #include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
+#include "ZeShapes.h"
 #include "cPlayer.h"
+#include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCtrlEnemy.h"
@@ -127,6 +129,8 @@ void weaponCheck(cThinkAsm& a) {
     a.end().end();
 }
 
+f32 lifePercent(const uCharacter* c) { return ::cThinkEmGhCommon::lifeRatio(c) * 100.0f; }
+
 void countDown(f32& timer) {
     timer -= frameStep();
     if (timer < 0.0f)
@@ -144,6 +148,21 @@ u32 countEnemyControlled(u8 group, u8 model) {
             ++count;
     }
     return count;
+}
+
+ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
+    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
+    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
+}
+
+bool isSideBlocked(const uCharacter* c, s32 packed) {
+    constexpr u32 kBlockMask = 0x18F400;
+    const sCollision* collision = sCollision::spInstance;
+    const ZeVector3 start = c->getPos() + ZeVector3(0.0f, 100.0f, 0.0f);
+    const ZeVector3 way = turnedFacing(c, s16(u32(packed) & 0xFFFF)) * f32(u32(packed) >> 16);
+    return collision && (collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr, nullptr,
+                                                 0, kBlockMask) &
+                         (sCollision::HitSlope | sCollision::HitWall));
 }
 
 }  // namespace cThinkEmRgCommon
@@ -186,7 +205,11 @@ void setFree(Asm& a, u32 index, s32 value) { ::cThinkEmGhCommon::setVar(a, index
 void lower(Asm& a, u32 index) { a.w({P::OpSubFreeTime, index, 1}); }
 void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
 void whenSpent(Asm& a, u32 index) { a.w({P::OpIf, P::CondLess, index, 1}); }
-void whenIs(Asm& a, u32 index, s32 value) { a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+Asm& whenIs(Asm& a, u32 index, s32 value) { return a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
+void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
 void aim(Asm& a) { a.cmd(CmdScatterAim, 100); }
 
 void aimBy(Asm& a, AimRule rule) {

@@ -105,10 +105,17 @@ s16 classifyMechDown(uCharacter* c, const cHit::DmgInfo* record);
 u16 foldDown(s16 category);
 /// The down of the two-mode mechs: 17 at 2 in 3 while jumping in mode 1, else 0; -1 without a hit.
 s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode);
+/// `mLife` over `mLifeMax` in percent; 0 without a maximum.
+f32 lifePercent(const uCharacter* c);
 /// Counts `timer` down by the frame step, not below 0.
 void countDown(f32& timer);
 /// The live enemy controllers whose character is of `group` and model `model`.
 u32 countEnemyControlled(u8 group, u8 model);
+/// The flat unit direction of the facing turned by the 12-bit `angle`.
+ZeVector3 turnedFacing(const uCharacter* c, s32 angle);
+/// A slope or a wall on the probe from 100 above `c` by `packed`: the distance in the high half, the turn
+/// from the facing in the low one.
+bool isSideBlocked(const uCharacter* c, s32 packed);
 
 /// Code 0 of the simple members: the condition that always holds and the command that yields.
 constexpr u32 kTrue = 0;
@@ -123,6 +130,16 @@ constexpr u32 kYield = 0;
     }                                                                                                        \
     u16 selectDownAction(uCharacter* c, const cHit::DmgInfo* r) override {                                   \
         return cThinkEmRgCommon::foldDown(classifyDown(c, r));                                               \
+    }
+
+/// The definitions of code 0 of the simple members: the condition that always holds and the command that
+/// yields; other codes go to the enemy base.
+#define HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                    \
+    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
+        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
+    }                                                                                                        \
+    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
+        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
     }
 
 /// The overrides every member shares: no damage lock, and the target choice of the mech enemies.
@@ -156,7 +173,15 @@ void lower(Asm& a, u32 index);
 void whileLeft(Asm& a, u32 index);
 /// When the whole part of `mFree[index]` is 0.
 void whenSpent(Asm& a, u32 index);
-void whenIs(Asm& a, u32 index, s32 value);
+Asm& whenIs(Asm& a, u32 index, s32 value);
+/// `mFree[entry]` = `low` + random modulo `spread`.
+void draw(Asm& a, u32 entry, u32 low, u32 spread);
+/// A wait of one frame that the interrupt program does not cut.
+void oneFrame(Asm& a);
+/// A wait of `steps` frame steps.
+void waitSteps(Asm& a, u32 steps);
+/// The shot request of `slot` once its interval has run out.
+void shoot(Asm& a, s32 slot);
 void aim(Asm& a);
 void aimBy(Asm& a, AimRule rule);
 /// Each hand slot's charge started with its time, or its entries cleared.

@@ -1,9 +1,9 @@
 #include "cThinkEmRgE0.h"
 #include "uRgE0.h"
 
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE0, cThinkEnemy, 0x1A02E000)
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE1, cThinkEnemy, 0x1A02E100)
-HV_THINK_EM_GH_DEFINE(cThinkEmRgE2, cThinkEnemy, 0x1A02E200)
+HV_THINK_DEFINE(cThinkEmRgE0, cThinkEnemy, 0x1A02E000)
+HV_THINK_DEFINE(cThinkEmRgE1, cThinkEnemy, 0x1A02E100)
+HV_THINK_DEFINE(cThinkEmRgE2, cThinkEnemy, 0x1A02E200)
 
 namespace {
 namespace thinkRgE0 {
@@ -97,13 +97,7 @@ void cThinkEmRgE0::actBattle(uCharacter* character) { runMain(character, thinkRg
             character, record, category == 1 ? cThinkEmRgCommon::kNone : category, thinkRgE0::kRowE1);       \
     }                                                                                                        \
                                                                                                              \
-    u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
-    }                                                                                                        \
-                                                                                                             \
-    u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
-    }                                                                                                        \
+    HV_THINK_EM_RG_SIMPLE_CODES(Name)                                                                        \
                                                                                                              \
     void Name::actStandby(uCharacter* character) {                                                           \
         character->mTurnSpeed = thinkRgE0::kTurnSpeed;                                                       \

@@ -431,14 +431,7 @@ void cThinkEnemy::actByMode(uCharacter* character) {
 }
 
 void cThinkEnemy::lateUpdate(uCharacter* character) {
-    const auto drop = [](auto*& link) {
-        if (link && !isLive(link))
-            link = nullptr;
-    };
-    drop(mpTarget);
-    drop(mpRide);
-    for (uCharacter*& slot : mpTargetChar)
-        drop(slot);
+    dropDeadLinks();
     if (character && (mThinkMode == ModeAlert || mThinkMode == ModeBattle)) {
         const s8 group = character->getTargetGroup();
         if (sBattle* battle = sBattle::spInstance; battle && (group == 1 || group == 2))

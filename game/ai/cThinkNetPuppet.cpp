@@ -13,12 +13,7 @@ ZE_CLASS_DEFINE_EX(cThinkNetPuppetHM, cThinkNetPuppet, Unit, 0, ZeClassInfo::Fla
 ZE_CLASS_DEFINE_EX(cThinkNetPuppetRG, cThinkNetPuppet, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE_EX(cThinkNetPuppetGH, cThinkNetPuppet, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_NET_PUPPET_DEFINE(Name, Group, Id)                                                          \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
-                                                     32};                                                    \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
-HV_THINK_NET_PUPPET_LEAVES(HV_THINK_NET_PUPPET_DEFINE)
-#undef HV_THINK_NET_PUPPET_DEFINE
+HV_THINK_NET_PUPPET_LEAVES(HV_THINK_DEFINE)
 
 bool cThinkState::isPuppet(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
 

@@ -23,23 +23,18 @@
 #include <algorithm>
 #include <cmath>
 
-#define HV_THINK_NPC_DEFINE(Name, Parent, Id, Flags)                                                         \
-    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
-        #Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, Flags, 32};                                      \
-    static const ZeClassRegistration s##Name##Registration{Name::sClassRecord};
-HV_THINK_NPC_DEFINE(cThinkNpc, cThink, 0, ZeClassInfo::FlagAbstract)
-HV_THINK_NPC_DEFINE(cThinkNpcHm, cThinkNpc, 0, ZeClassInfo::FlagAbstract)
-HV_THINK_NPC_DEFINE(cThinkNpcRg, cThinkNpc, 0, ZeClassInfo::FlagAbstract)
-HV_THINK_NPC_DEFINE(cThinkNpcHm00, cThinkNpcHm, 0x19010000, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcHm01, cThinkNpcHm, 0x19010100, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcHm02, cThinkNpcHm, 0x19010200, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcHm03, cThinkNpcHm, 0x19010300, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcHm04, cThinkNpcHm, 0x19010400, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcHm41, cThinkNpcHm04, 0x19014100, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcRg00, cThinkNpcRg, 0x19020000, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcRg04, cThinkNpcRg, 0x19020400, 0)
-HV_THINK_NPC_DEFINE(cThinkNpcRg08, cThinkNpcRg, 0x19020800, 0)
-#undef HV_THINK_NPC_DEFINE
+HV_THINK_DEFINE_EX(cThinkNpc, cThink, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE_EX(cThinkNpcHm, cThinkNpc, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE_EX(cThinkNpcRg, cThinkNpc, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE(cThinkNpcHm00, cThinkNpcHm, 0x19010000)
+HV_THINK_DEFINE(cThinkNpcHm01, cThinkNpcHm, 0x19010100)
+HV_THINK_DEFINE(cThinkNpcHm02, cThinkNpcHm, 0x19010200)
+HV_THINK_DEFINE(cThinkNpcHm03, cThinkNpcHm, 0x19010300)
+HV_THINK_DEFINE(cThinkNpcHm04, cThinkNpcHm, 0x19010400)
+HV_THINK_DEFINE(cThinkNpcHm41, cThinkNpcHm04, 0x19014100)
+HV_THINK_DEFINE(cThinkNpcRg00, cThinkNpcRg, 0x19020000)
+HV_THINK_DEFINE(cThinkNpcRg04, cThinkNpcRg, 0x19020400)
+HV_THINK_DEFINE(cThinkNpcRg08, cThinkNpcRg, 0x19020800)
 
 namespace {
 
@@ -173,14 +168,7 @@ bool cThinkNpc::think(uCharacter* character) {
 }
 
 void cThinkNpc::lateUpdate(uCharacter* character) {
-    const auto drop = [](auto*& link) {
-        if (link && !isLive(link))
-            link = nullptr;
-    };
-    drop(mpTarget);
-    drop(mpRide);
-    for (uCharacter*& slot : mpTargetChar)
-        drop(slot);
+    dropDeadLinks();
     cThink::lateUpdate(character);
 }
 

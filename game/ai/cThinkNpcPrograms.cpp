@@ -93,14 +93,19 @@ void hm41Main(Asm& a) {
 void rgIdleUntil(Asm& a, u32 code, s32 flag) { a.whileNot(code, flag).act(0, 0).endWhile(); }
 void rgFire(Asm& a) { a.unless(3, 0x71).cmd(3, 500).cmd(kNpcShot, 0).cmd(kNpcShot, 1).end(); }
 void rgWalk(Asm& a, u32 frames) { a.repeat(frames).act(0, 1).endRepeat(); }
-void rg04First(Asm& a) {
+/// The first part of both allies.
+void rgFirst(Asm& a) {
     rgIdleUntil(a, 2, 21);
     a.cmd(1, 0).actForce(0, 19);
 }
-void rg04Second(Asm& a) {
+/// The second part of both allies; `Step3` sends command 1 with 3 before the last wait.
+template <bool Step3>
+void rgSecond(Asm& a) {
     rgIdleUntil(a, 2, 8);
     a.cmd(1, 1).act(0, 4).actForce(0, 20).cmd(1, 2).actForce(0, 19);
     rgIdleUntil(a, 1, 5);
+    if (Step3)
+        a.cmd(1, 3);
     rgIdleUntil(a, 2, 26);
 }
 void rg04Third(Asm& a) {
@@ -115,19 +120,8 @@ void rg04Third(Asm& a) {
     a.w({Op::OpSubFree, 5, 1}).endWhile();
     a.cmd(kMoveAngle, 0).act(0, 11).endWhile();
 }
-void rg04Main(Asm& a) { a.call(rg04First).call(rg04Second).call(rg04Third); }
+void rg04Main(Asm& a) { a.call(rgFirst).call(rgSecond<false>).call(rg04Third); }
 
-void rg08First(Asm& a) {
-    rgIdleUntil(a, 2, 21);
-    a.cmd(1, 0).actForce(0, 19);
-}
-void rg08Second(Asm& a) {
-    rgIdleUntil(a, 2, 8);
-    a.cmd(1, 1).act(0, 4).actForce(0, 20).cmd(1, 2).actForce(0, 19);
-    rgIdleUntil(a, 1, 5);
-    a.cmd(1, 3);
-    rgIdleUntil(a, 2, 26);
-}
 /// One leg of the tour: steer toward table point `point` for `frames` frames, then fire.
 void rg08Leg(Asm& a, u32 point, u32 frames) {
     a.w({Op::OpSetFree, 1, point, Op::OpSetFree, 2, frames});
@@ -141,7 +135,7 @@ void rg08Third(Asm& a) {
         rg08Leg(a, point, 60);
     a.cmd(10).act(0, 0).endWhile();
 }
-void rg08Main(Asm& a) { a.call(rg08First).call(rg08Second).call(rg08Third); }
+void rg08Main(Asm& a) { a.call(rgFirst).call(rgSecond<true>).call(rg08Third); }
 
 }  // namespace
 

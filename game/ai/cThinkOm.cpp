@@ -4,33 +4,29 @@
 #include "cHitTree.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
-#include "uOm.h"
 #include "uOm8304.h"
 
 #include <algorithm>
 
-constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
-    "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
-static const ZeClassRegistration sThinkOmRegistration{cThinkOm::sClassRecord};
-constinit ZeClassRecord<cThinkOm86xx> cThinkOm86xx::sClassRecord{
-    "cThinkOm86xx", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
-static const ZeClassRegistration sThinkOm86xxRegistration{cThinkOm86xx::sClassRecord};
-constinit ZeClassRecord<cThinkOm8300> cThinkOm8300::sClassRecord{
-    "cThinkOm8300", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068300, 0, 32};
-static const ZeClassRegistration sThinkOm8300Registration{cThinkOm8300::sClassRecord};
-constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
-    "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
-static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
-constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
-    "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
-static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
-constinit ZeClassRecord<cThinkOm8653> cThinkOm8653::sClassRecord{
-    "cThinkOm8653", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068653, 0, 32};
-static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRecord};
+HV_THINK_DEFINE_EX(cThinkOm, cThink, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE_EX(cThinkOm86xx, cThinkOm, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE(cThinkOm8300, cThinkOm, 0x1B068300)
+HV_THINK_DEFINE(cThinkOm8303, cThinkOm, 0x1B068303)
+HV_THINK_DEFINE(cThinkOm8612, cThinkOm, 0x1B068612)
+HV_THINK_DEFINE(cThinkOm8653, cThinkOm, 0x1B068653)
 
 namespace {
 
 constexpr u32 kWordBreak = 2;
+
+/// Takes the object's received block: true with the break requested when it is the break word.
+bool takeBreakWord(uCharacter* character, uOm* object) {
+    object->mReceiveFlag = 0;
+    if (object->mReceiveData[0] != kWordBreak)
+        return false;
+    character->requestAction(cThinkOm::kModeBreak, 0);
+    return true;
+}
 
 }  // namespace
 
@@ -39,17 +35,18 @@ bool cThinkOm::think(uCharacter* character) {
            (character->mStatus & kStatusBusy);
 }
 
+void cThinkOm::sendState(uOm* object, const u32 (&words)[uOm::kDataWordNum]) {
+    if (sItemManager* items = sItemManager::spInstance)
+        items->requestObjectData(object, uOm::kSubCodeState, words);
+}
+
 bool cThinkOm::thinkStandard(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1) {
-        object->mReceiveFlag = 0;
-        if (object->mReceiveData[0] == kWordBreak) {
-            character->requestAction(kModeBreak, 0);
-            return false;
-        }
-    }
+    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1 &&
+        takeBreakWord(character, object))
+        return false;
     constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
     if (!(character->mUCharFlag0 & kHitBits)) {
         character->requestAction(kModeIdle, 0);
@@ -62,8 +59,7 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
     }
     if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1) {
         const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
-        if (sItemManager* items = sItemManager::spInstance)
-            items->requestObjectData(object, uOm::kSubCodeState, block);
+        sendState(object, block);
     }
     character->requestAction(kModeBreak, 0);
     return false;
@@ -134,13 +130,8 @@ bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && sNetwork::isOnlinePlay() && object->mReceiveFlag == 1) {
-        object->mReceiveFlag = 0;
-        if (object->mReceiveData[0] == kWordBreak) {
-            character->requestAction(kModeBreak, 0);
-            return false;
-        }
-    }
+    if (object && sNetwork::isOnlinePlay() && object->mReceiveFlag == 1 && takeBreakWord(character, object))
+        return false;
     if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
         character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
         if (!(character->mUCharFlag0 & uCharacter::Flag0LifeOut)) {
@@ -149,8 +140,7 @@ bool cThinkOm830a::think(uCharacter* character) {
         }
         if (object && sNetwork::isOnlinePlay()) {
             const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(object, uOm::kSubCodeState, block);
+            sendState(object, block);
         }
         character->requestAction(kModeBreak, 0);
         return false;

@@ -2,6 +2,7 @@
 // The stage-object brains: the base that stands aside while its object is busy, and the standard brain
 // of the breakable props.
 #include "cThink.h"
+#include "uOm.h"
 
 class cThinkOm : public cThink {
     ZE_CLASS(cThinkOm, cThink)
@@ -22,6 +23,9 @@ public:
     bool thinkStandard(uCharacter* character);
     /// A hit requests mode 3, else idle.
     bool thinkHitReaction(uCharacter* character);
+    /// Sends `words` as the object's state to the other machines, through the item manager when there is
+    /// one.
+    static void sendState(uOm* object, const u32 (&words)[uOm::kDataWordNum]);
 };
 
 /// The standard brain of the breakable props; the members' brains derive from it.

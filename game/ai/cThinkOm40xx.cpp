@@ -14,12 +14,14 @@ void cThinkOm4006::requestDeathWhenFinished(uCharacter& character) {
         character.requestAction(kModeDie40xx, 0);
 }
 
-bool cThinkOm4006::think(uCharacter* character) {
-    if (cThinkOm::think(character))
+bool cThinkOm4006::thinkDeathWhenFinished(cThinkOm& think, uCharacter* character) {
+    if (think.cThinkOm::think(character))
         return true;
     requestDeathWhenFinished(*character);
     return false;
 }
+
+bool cThinkOm4006::think(uCharacter* character) { return thinkDeathWhenFinished(*this, character); }
 
 bool cThinkOm4012::think(uCharacter* character) {
     if (cThinkOm::think(character))
@@ -35,15 +37,9 @@ bool cThinkOm4012::think(uCharacter* character) {
 }
 
 bool cThinkOm4019::think(uCharacter* character) {
-    if (cThinkOm::think(character))
-        return true;
-    cThinkOm4006::requestDeathWhenFinished(*character);
-    return false;
+    return cThinkOm4006::thinkDeathWhenFinished(*this, character);
 }
 
 bool cThinkOm401A::think(uCharacter* character) {
-    if (cThinkOm::think(character))
-        return true;
-    cThinkOm4006::requestDeathWhenFinished(*character);
-    return false;
+    return cThinkOm4006::thinkDeathWhenFinished(*this, character);
 }

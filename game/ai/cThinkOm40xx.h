@@ -13,6 +13,9 @@ public:
     bool think(uCharacter* character) override;
     /// The request of `think` after the base think stood aside.
     static void requestDeathWhenFinished(uCharacter& character);
+    /// The think of the objects that die once finished: `think`'s base think, then the request unless it
+    /// held the object.
+    static bool thinkDeathWhenFinished(cThinkOm& think, uCharacter* character);
 };
 
 class cThinkOm401C : public cThinkOm4006 {

@@ -7,9 +7,7 @@
 
 #include <cmath>
 
-constinit ZeClassRecord<cThinkOm7000> cThinkOm7000::sClassRecord{
-    "cThinkOm7000", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B067000, 0, 32};
-static const ZeClassRegistration sThinkOm7000Registration{cThinkOm7000::sClassRecord};
+HV_THINK_DEFINE(cThinkOm7000, cThinkOm, 0x1B067000)
 
 namespace {
 

@@ -3,9 +3,7 @@
 #include "cHit.h"
 #include "uCharacter.h"
 
-constinit ZeClassRecord<cThinkOm8601> cThinkOm8601::sClassRecord{
-    "cThinkOm8601", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068601, 0, 32};
-static const ZeClassRegistration sThinkOm8601Registration{cThinkOm8601::sClassRecord};
+HV_THINK_DEFINE(cThinkOm8601, cThinkOm, 0x1B068601)
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "cThinkOm8619.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8619.h"
 
@@ -60,10 +59,8 @@ bool cThinkOm8619::think(uCharacter* character) {
                 block[2] |= breakWord(wood->mBreakPower, wood->mPartBreakDir[i]);
                 mPartDone[i] = 1;
             }
-            if (block[1]) {
-                if (sItemManager* items = sItemManager::spInstance)
-                    items->requestObjectData(wood, uOm::kSubCodeState, block);
-            }
+            if (block[1])
+                sendState(wood, block);
         }
     } else if (!(wood->mStatus & kStatusBusy)) {
         wood->requestAction(0, 0);

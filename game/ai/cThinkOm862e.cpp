@@ -1,21 +1,14 @@
 #include "cThinkOm862e.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm862e.h"
 
 #include <cmath>
 #include <cstring>
 
-constinit ZeClassRecord<cThinkOm862e> cThinkOm862e::sClassRecord{
-    "cThinkOm862e", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06862E, 0, 32};
-static const ZeClassRegistration sThinkOm862eRegistration{cThinkOm862e::sClassRecord};
-constinit ZeClassRecord<cThinkOm8633> cThinkOm8633::sClassRecord{
-    "cThinkOm8633", &cThinkOm862e::sClassRecord, ZeHeapSlot::Unit, 0x1B068633, 0, 32};
-static const ZeClassRegistration sThinkOm8633Registration{cThinkOm8633::sClassRecord};
-constinit ZeClassRecord<cThinkOm8634> cThinkOm8634::sClassRecord{
-    "cThinkOm8634", &cThinkOm862e::sClassRecord, ZeHeapSlot::Unit, 0x1B068634, 0, 32};
-static const ZeClassRegistration sThinkOm8634Registration{cThinkOm8634::sClassRecord};
+HV_THINK_DEFINE(cThinkOm862e, cThinkOm, 0x1B06862E)
+HV_THINK_DEFINE(cThinkOm8633, cThinkOm862e, 0x1B068633)
+HV_THINK_DEFINE(cThinkOm8634, cThinkOm862e, 0x1B068634)
 
 namespace {
 
@@ -70,8 +63,7 @@ bool cThinkOm862e::think(uCharacter* character) {
             const ZeVector3 at = rock->getPos();
             const u32 block[uOm::kDataWordNum] = {uOm862e::kWordStart, floatWord(at.x), floatWord(at.y),
                                                   floatWord(at.z), 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(rock, uOm::kSubCodeState, block);
+            sendState(rock, block);
         }
         rock->startFall();
         return false;

@@ -1,12 +1,9 @@
 #include "cThinkOm8647.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8647.h"
 
-constinit ZeClassRecord<cThinkOm8647> cThinkOm8647::sClassRecord{
-    "cThinkOm8647", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068647, 0, 32};
-static const ZeClassRegistration sThinkOm8647Registration{cThinkOm8647::sClassRecord};
+HV_THINK_DEFINE(cThinkOm8647, cThinkOm, 0x1B068647)
 
 namespace {}  // namespace
 
@@ -41,9 +38,7 @@ bool cThinkOm8647::think(uCharacter* character) {
         block[1] |= kBlockPart1;
         mPart1Synced = true;
     }
-    if (block[1]) {
-        if (sItemManager* items = sItemManager::spInstance)
-            items->requestObjectData(glass, uOm::kSubCodeState, block);
-    }
+    if (block[1])
+        sendState(glass, block);
     return false;
 }

@@ -1,25 +1,17 @@
 #include "cThinkOm864a.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm864a.h"
 
-constinit ZeClassRecord<cThinkOm86Grass> cThinkOm86Grass::sClassRecord{
-    "cThinkOm86Grass", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
-static const ZeClassRegistration sThinkOm86GrassRegistration{cThinkOm86Grass::sClassRecord};
-constinit ZeClassRecord<cThinkOm864a> cThinkOm864a::sClassRecord{
-    "cThinkOm864a", &cThinkOm86Grass::sClassRecord, ZeHeapSlot::Unit, 0x1B06864A, 0, 32};
-static const ZeClassRegistration sThinkOm864aRegistration{cThinkOm864a::sClassRecord};
-constinit ZeClassRecord<cThinkOm864b> cThinkOm864b::sClassRecord{
-    "cThinkOm864b", &cThinkOm86Grass::sClassRecord, ZeHeapSlot::Unit, 0x1B06864B, 0, 32};
-static const ZeClassRegistration sThinkOm864bRegistration{cThinkOm864b::sClassRecord};
+HV_THINK_DEFINE_EX(cThinkOm86Grass, cThinkOm, 0, ZeClassInfo::FlagAbstract)
+HV_THINK_DEFINE(cThinkOm864a, cThinkOm86Grass, 0x1B06864A)
+HV_THINK_DEFINE(cThinkOm864b, cThinkOm86Grass, 0x1B06864B)
 
 namespace {
 
 void send(uOm864a& window, u32 word0, u32 word1) {
     const u32 block[uOm::kDataWordNum] = {word0, word1, 0, 0, 0};
-    if (sItemManager* items = sItemManager::spInstance)
-        items->requestObjectData(&window, uOm::kSubCodeState, block);
+    cThinkOm::sendState(&window, block);
 }
 
 }  // namespace

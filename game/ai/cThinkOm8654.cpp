@@ -1,15 +1,10 @@
 #include "cThinkOm8654.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8654.h"
 
-constinit ZeClassRecord<cThinkOm8654> cThinkOm8654::sClassRecord{
-    "cThinkOm8654", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068654, 0, 32};
-static const ZeClassRegistration sThinkOm8654Registration{cThinkOm8654::sClassRecord};
-constinit ZeClassRecord<cThinkOm8655> cThinkOm8655::sClassRecord{
-    "cThinkOm8655", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068655, 0, 32};
-static const ZeClassRegistration sThinkOm8655Registration{cThinkOm8655::sClassRecord};
+HV_THINK_DEFINE(cThinkOm8654, cThinkOm, 0x1B068654)
+HV_THINK_DEFINE(cThinkOm8655, cThinkOm, 0x1B068655)
 
 namespace {
 
@@ -58,10 +53,8 @@ bool cThinkOm8654::think(uCharacter* character) {
                 block[2] |= u32(rock->mHitStrength) << 16 | rock->mHitDir;
                 mSectionSynced[i] = 1;
             }
-            if (block[1]) {
-                if (sItemManager* items = sItemManager::spInstance)
-                    items->requestObjectData(rock, uOm::kSubCodeState, block);
-            }
+            if (block[1])
+                sendState(rock, block);
         }
     }
     if (!isRequested && !(rock->mStatus & kStatusBusy))

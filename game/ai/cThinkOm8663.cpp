@@ -1,6 +1,5 @@
 #include "cThinkOm8663.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm8663.h"
 
@@ -36,8 +35,7 @@ bool cThinkOm8663::think(uCharacter* character) {
         prop->takeBreakFromHit();
         const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, u32(prop->mBreakPower) << 16 | prop->mBreakDir,
                                               0, 0};
-        if (sItemManager* items = sItemManager::spInstance)
-            items->requestObjectData(prop, uOm::kSubCodeState, block);
+        sendState(prop, block);
         mDone = 1;
     }
     prop->requestAction(kModeBreak, 0);

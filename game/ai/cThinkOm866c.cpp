@@ -1,12 +1,9 @@
 #include "cThinkOm866c.h"
 
-#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm866c.h"
 
-constinit ZeClassRecord<cThinkOm866c> cThinkOm866c::sClassRecord{
-    "cThinkOm866c", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06866C, 0, 32};
-static const ZeClassRegistration sThinkOm866cRegistration{cThinkOm866c::sClassRecord};
+HV_THINK_DEFINE(cThinkOm866c, cThinkOm, 0x1B06866C)
 
 namespace {
 
@@ -29,8 +26,7 @@ bool cThinkOm866c::think(uCharacter* character) {
         prop->mSendTrigger = 0;
         if (sNetwork::isOnlinePlay() && prop->mNetFlag) {
             const u32 block[uOm::kDataWordNum] = {kWordSounded, 0, 0, 0, 0};
-            if (sItemManager* items = sItemManager::spInstance)
-                items->requestObjectData(prop, uOm::kSubCodeState, block);
+            sendState(prop, block);
         }
     } else if (!(prop->mStatus & kStatusBusy)) {
         prop->requestAction(0, 0);

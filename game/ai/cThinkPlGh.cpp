@@ -10,10 +10,7 @@
 
 ZE_CLASS_DEFINE_EX(cThinkPlGh, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_GH_DEFINE(Name, Id, Kind)                                                                \
-    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
-        #Name, &cThinkPlGh::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_PL_GH_DEFINE(Name, Id, Kind) HV_THINK_DEFINE(Name, cThinkPlGh, Id)
 HV_THINK_PL_GH_LEAVES(HV_THINK_PL_GH_DEFINE)
 #undef HV_THINK_PL_GH_DEFINE
 
@@ -95,28 +92,22 @@ bool cThinkPlGh::think(uCharacter* character) {
 
 void cThinkPlGh::updateCombo() {
     mIsComboBoth = false;
-    if (isTrg(0x200)) {
+    // A press opens the window as button `first`, or inside the window after the other closes it as both.
+    const auto press = [this](u32 button, u8 first, u8 other) {
+        if (!isTrg(button))
+            return;
         if (mComboWindow > 0.0f) {
-            if (mComboFirst == 2) {
+            if (mComboFirst == other) {
                 mIsComboBoth = true;
                 mComboWindow = 0.0f;
             }
         } else {
             mComboWindow = kComboTime;
-            mComboFirst = 1;
+            mComboFirst = first;
         }
-    }
-    if (isTrg(0x100)) {
-        if (mComboWindow > 0.0f) {
-            if (mComboFirst == 1) {
-                mIsComboBoth = true;
-                mComboWindow = 0.0f;
-            }
-        } else {
-            mComboWindow = kComboTime;
-            mComboFirst = 2;
-        }
-    }
+    };
+    press(0x200, 1, 2);
+    press(0x100, 2, 1);
     if (mComboWindow > 0.0f)
         mComboWindow -= frameStep();
 }

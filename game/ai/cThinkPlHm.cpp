@@ -6,10 +6,7 @@
 
 ZE_CLASS_DEFINE_EX(cThinkPlHm, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_HM_DEFINE(Name, Id, Late)                                                                \
-    constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
-        #Name, &cThinkPlHm::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_PL_HM_DEFINE(Name, Id, Late) HV_THINK_DEFINE(Name, cThinkPlHm, Id)
 HV_THINK_PL_HM_LEAVES(HV_THINK_PL_HM_DEFINE)
 #undef HV_THINK_PL_HM_DEFINE
 

@@ -15,10 +15,7 @@
 
 ZE_CLASS_DEFINE_EX(cThinkPlRg, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
-#define HV_THINK_PL_RG_DEFINE(Name, Group, Id, Spec, Hooks)                                                  \
-    constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
-                                                     32};                                                    \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
+#define HV_THINK_PL_RG_DEFINE(Name, Group, Id, Spec, Hooks) HV_THINK_DEFINE(Name, Group, Id)
 HV_THINK_PL_RG_LEAVES(HV_THINK_PL_RG_DEFINE)
 #undef HV_THINK_PL_RG_DEFINE
 
@@ -158,12 +155,21 @@ void cThinkPlRg::operateDownedMech(uCharacter* character) {
 }
 
 u32 cThinkPlRg::fireMechWeapons(uCharacter* character, bool isForced, bool isLocked) {
+    return fireSlots(character, {0, 1}, isForced, isLocked);
+}
+
+u32 cThinkPlRg::fireSlots(uCharacter* character, std::initializer_list<u32> slots, bool isForced,
+                          bool isLocked) {
     const bool force = isForced || !isLocked;
-    const u32 first = shootWeapon(character, 0, force);
-    const u32 second = shootWeapon(character, 1, force);
-    if (first != kFireNone || second != kFireNone)
+    u32 result = kFireNone;
+    bool fired = false;
+    for (const u32 slot : slots) {
+        result = shootWeapon(character, slot, force);
+        fired = fired || result != kFireNone;
+    }
+    if (fired)
         mSubWork = 1;
-    return second;
+    return result;
 }
 
 void cThinkPlRg::steerByStick(uCharacter* character, u32 flag) {

@@ -3,6 +3,8 @@
 #include "CameraViewParam.h"
 #include "cThinkPlayer.h"
 
+#include <initializer_list>
+
 class uRigant;
 
 class cThinkPlRg : public cThinkPlayer {
@@ -98,6 +100,9 @@ protected:
     u16 selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* record);
     /// The air variant of the walkers that jump and hover.
     u16 selectAirDamage(uCharacter* character, const cHit::DmgInfo* record);
+    /// `fireMechWeapons` over `slots` in order: a shot or reload of any sets `mSubWork`; the last slot's
+    /// result.
+    u32 fireSlots(uCharacter* character, std::initializer_list<u32> slots, bool isForced, bool isLocked);
     /// The part hit of the record: `mMomentFlag` bit 19 and 12 when the part breaks.
     static u16 applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer);
     /// The dash of (0, 3) along the stick, speed = magnitude / 3000; `jointBasis` takes joint 20's turn.

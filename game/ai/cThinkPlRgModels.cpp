@@ -73,13 +73,7 @@ u32 cThinkPlRg03::shootWeapon(uCharacter* c, u32 slot, bool force) {
 }
 
 u32 cThinkPlRg03::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
-    const bool force = isForced || !isLocked;
-    const u32 first = shootWeapon(c, 0, force);
-    const u32 second = shootWeapon(c, 1, force);
-    const u32 third = shootWeapon(c, 6, force);
-    if (first != kFireNone || second != kFireNone || third != kFireNone)
-        mSubWork = 1;
-    return third;
+    return fireSlots(c, {0, 1, 6}, isForced, isLocked);
 }
 
 void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
@@ -237,12 +231,7 @@ u32 cThinkPlRg41::shootWeapon(uCharacter* c, u32 slot, bool force) {
 }
 
 u32 cThinkPlRg41::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
-    const bool force = isForced || !isLocked;
-    const u32 first = shootWeapon(c, 2, force);
-    const u32 second = shootWeapon(c, 4, force);
-    if (first != kFireNone || second != kFireNone)
-        mSubWork = 1;
-    return second;
+    return fireSlots(c, {2, 4}, isForced, isLocked);
 }
 
 // The tracked mech: it turns toward the target before it stands.

@@ -60,6 +60,27 @@ bool isBehindWall(const ZeVector3& from, const ZeVector3& to) {
     return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kAimSightMask);
 }
 
+/// The best candidate of a scored search so far: its score, and its point and distance from `mCentre`
+/// into the search's answers.
+struct ScoredBest {
+    const ZeVector3& mCentre;
+    ZeVector3& mPoint;
+    f32& mDistance;
+    uCharacter* mpFound = nullptr;
+    f32 mScore = 0.0f;
+
+    /// Keeps `candidate` at `at` when `score` beats the best; true when it does.
+    bool offer(uCharacter* candidate, const ZeVector3& at, f32 score) {
+        if (!(score > mScore))
+            return false;
+        mScore = score;
+        mDistance = length(at - mCentre);
+        mPoint = at;
+        mpFound = candidate;
+        return true;
+    }
+};
+
 }  // namespace
 
 void cThinkPlayer::updateLockOn(uCharacter* character) {
@@ -191,23 +212,17 @@ uCharacter* cThinkPlayer::findScoredTarget(uCharacter* shooter, uCharacter* weap
     const sUnit* units = sUnit::spInstance;
     if (!shooter || !weapon || !camera || !units)
         return nullptr;
-    uCharacter* found = nullptr;
-    f32 bestScore = 0.0f;
+    ScoredBest best{camera->mCenterPos, point, distance};
     for (cUnit* unit = units->getLine(kOtherCharLine).getTop(); unit; unit = unit->getNext()) {
         const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlEnemy);
         if (!candidate)
             continue;
         const ZeVector3 at = jointPoint(candidate, 0);
-        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, false, 0.0f);
-        if (score > bestScore) {
-            bestScore = score;
-            distance = length(at - camera->mCenterPos);
-            point = at;
+        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, false, 0.0f);
+        if (best.offer(const_cast<uCharacter*>(candidate), at, score))
             joint = 0;
-            found = const_cast<uCharacter*>(candidate);
-        }
     }
-    return found;
+    return best.mpFound;
 }
 
 uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter* weaponUnit, f32 range,
@@ -217,36 +232,25 @@ uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter
     const sUnit* units = sUnit::spInstance;
     if (!shooter || !weapon || !camera || !units)
         return nullptr;
-    uCharacter* found = nullptr;
-    f32 bestScore = 0.0f;
+    ScoredBest best{camera->mCenterPos, point, distance};
     for (cUnit* unit = units->getLine(kPlayerCharLine).getTop(); unit; unit = unit->getNext()) {
         const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlPlayer);
         if (!candidate || candidate == shooter)
             continue;
         const ZeVector3 at = jointPoint(candidate, 0);
-        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, true, 0.0f);
-        if (score > bestScore) {
-            bestScore = score;
-            distance = length(at - camera->mCenterPos);
-            point = at;
-            found = const_cast<uCharacter*>(candidate);
-        }
+        best.offer(const_cast<uCharacter*>(candidate), at,
+                   scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, true, 0.0f));
     }
     for (cUnit* unit = units->getLine(kShellLine).getTop(); unit; unit = unit->getNext()) {
         auto* shell = zeCast<uShellModel0B>(unit);
         if (!shell || shell->mRno0 != uCharacter::RoutineUpdate)
             continue;
         const ZeVector3 at = jointPoint(shell, kAimShellJoint);
-        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, true, kShellBonus);
-        if (score > bestScore) {
-            bestScore = score;
-            distance = length(at - camera->mCenterPos);
-            point = at;
+        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, true, kShellBonus);
+        if (best.offer(shell, at, score))
             joint = shell->getJoint(kAimShellJoint) ? s32(kAimShellJoint) : 0;
-            found = shell;
-        }
     }
-    return found;
+    return best.mpFound;
 }
 
 bool cThinkPlayer::probeReach(uCharacter* character, f32 reach) {

@@ -3,7 +3,6 @@
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cThink.h"
-#include "sVelderMain.h"
 #include "uCharacter.h"
 
 #include <cmath>
@@ -44,11 +43,6 @@ s32 truncateToS32(f32 value) {
     if (value <= -2147483648.0f)
         return s32(-2147483647 - 1);
     return s32(value);
-}
-
-u32 scriptRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
 }
 
 }  // namespace
@@ -184,7 +178,7 @@ bool cThinkScript::condition(bool& holds) {
         holds = true;
     } else if (code == CondRandom) {
         const u32 range = argument & 0xFFFF;
-        holds = range != 0 && (scriptRandom() & 0xFFFF) % range < (argument >> 16);
+        holds = range != 0 && (cThink::drawRandom() & 0xFFFF) % range < (argument >> 16);
     } else if (cThinkProgram::isComparison(code)) {
         u32 value = 0;
         if (!fetch(value))
@@ -528,7 +522,7 @@ bool cThinkScript::opSetFree(const Operation& o) {
 
 bool cThinkScript::opRandomFree(const Operation& o) {
     if (o.a < kFreeNum)
-        mFree[o.a] = f32((o.b & 0xFFFF) + scriptRandom() % ((o.b >> 16) + 1));
+        mFree[o.a] = f32((o.b & 0xFFFF) + cThink::drawRandom() % ((o.b >> 16) + 1));
     return false;
 }
 

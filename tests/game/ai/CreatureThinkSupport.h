@@ -22,24 +22,12 @@ protected:
     T* makeCreature(u8 id, u8 kind = 0) {
         auto* creature = new T;
         mpCreature.reset(creature);
-        creature->setState(cUnit::StateAlive);
-        creature->mGroup = uCharacter::GroupCreature;
-        creature->mControlStatus = uCharacter::ControlEnemy;
-        creature->mId = id;
-        creature->mKind = kind;
-        creature->mLife = creature->mLifeMax = 100.0f;
-        creature->mRno0 = uCharacter::RoutineUpdate;
-        seeEverything(*creature);
+        enlist(*creature, uCharacter::GroupCreature, id, kind);
         return creature;
     }
     /// An active damage record of the creature.
     cHit::DmgInfo* hit() {
-        if (!mpCreature->mHit.mpDmgInfo) {
-            EXPECT_TRUE(mpCreature->mHit.init(mpCreature.get(), 1, true));
-        }
-        cHit::DmgInfo* record = mpCreature->mHit.mpDmgInfo;
-        record->Flag = true;
-        record->mpAttacker = mpPlayer;
+        cHit::DmgInfo* record = dealtRecord(*mpCreature);
         mpCreature->mUCharFlag0 |= uCharacter::Flag0Damaged;
         return record;
     }

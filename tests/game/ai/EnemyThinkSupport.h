@@ -2,6 +2,7 @@
 // The rig of the enemy thinks' tests: a test player 3000 along +z, the main object's random numbers fixed,
 // the think of a registered class and the requests each of its steps leaves on the unit it thinks for.
 #include "CharacterServicesSupport.h"
+#include "ThinkHitSupport.h"
 #include "cCharParam.h"
 #include "cThinkEnemy.h"
 #include "sVelderMain.h"
@@ -42,6 +43,25 @@ protected:
         block.mAttackRangeFar = 4000;
         block.mLostTimeLimit = 0;
         unit.mpCharParam = &block;
+    }
+    /// `unit` a live enemy of `group`, model `id` and placement `kind` at full life in its update routine,
+    /// with a block that sees everything.
+    template <class Unit>
+    static void enlist(Unit& unit, u8 group, u8 id, u8 kind) {
+        unit.setState(cUnit::StateAlive);
+        unit.mGroup = group;
+        unit.mControlStatus = uCharacter::ControlEnemy;
+        unit.mId = id;
+        unit.mKind = kind;
+        unit.mLife = unit.mLifeMax = 100.0f;
+        unit.mRno0 = uCharacter::RoutineUpdate;
+        seeEverything(unit);
+    }
+    /// `unit`'s damage record, active and dealt by the test player.
+    cHit::DmgInfo* dealtRecord(uCharacter& unit) {
+        cHit::DmgInfo* record = activeHit(&unit);
+        record->mpAttacker = mpPlayer;
+        return record;
     }
     /// The think of the class registered under `id`.
     template <class T = cThinkEnemy>

@@ -40,27 +40,15 @@ protected:
     T* makeMech(u8 id, u8 kind = 0) {
         auto* mech = new T;
         mpMech.reset(mech);
-        mech->setState(cUnit::StateAlive);
-        mech->mGroup = uCharacter::GroupMech;
-        mech->mControlStatus = uCharacter::ControlEnemy;
+        enlist(*mech, uCharacter::GroupMech, id, kind);
         mech->mStatus |= uRigant::kStatusPiloted;
-        mech->mId = id;
-        mech->mKind = kind;
-        mech->mLife = mech->mLifeMax = 100.0f;
-        mech->mRno0 = uCharacter::RoutineUpdate;
         mech->mJump.mRno = 1;
-        seeEverything(*mech);
         return mech;
     }
     /// An active damage record of the mech on part `part`.
     cHit::DmgInfo* hit(u8 part = 3) {
-        if (!mpMech->mHit.mpDmgInfo) {
-            EXPECT_TRUE(mpMech->mHit.init(mpMech.get(), 1, true));
-        }
-        cHit::DmgInfo* record = mpMech->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = dealtRecord(*mpMech);
         record->NodeNo = part;
-        record->mpAttacker = mpPlayer;
         return record;
     }
 

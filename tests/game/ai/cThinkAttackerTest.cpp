@@ -1,4 +1,5 @@
 #include "CharacterServicesSupport.h"
+#include "ThinkHitSupport.h"
 #include "cThink.h"
 #include "sInfoManager.h"
 #include "uGh02.h"
@@ -81,11 +82,7 @@ protected:
     }
     /// An active damage record of `character` made by `attacker`.
     static cHit::DmgInfo* hitRecord(uCharacter* character, cUnit* attacker, u64 attribute = 0) {
-        if (!character->mHit.mpDmgInfo) {
-            EXPECT_TRUE(character->mHit.init(character, 1, true));
-        }
-        cHit::DmgInfo* record = character->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(character);
         record->Attribute = attribute;
         record->HitStopTimer = 6;
         record->mpAttacker = attacker;

@@ -1,5 +1,6 @@
 #include "cThinkEmHm.h"
 #include "CharacterServicesSupport.h"
+#include "ThinkHitSupport.h"
 #include "ZePropertyTable.h"
 #include "cCharParam.h"
 #include "sVelderMain.h"
@@ -46,11 +47,7 @@ protected:
         CharacterServicesTest::TearDown();
     }
     cHit::DmgInfo* hit(u32 flag0, u8 node = 0) {
-        if (!mpSoldier->mHit.mpDmgInfo) {
-            EXPECT_TRUE(mpSoldier->mHit.init(mpSoldier.get(), 1, true));
-        }
-        cHit::DmgInfo* record = mpSoldier->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(mpSoldier.get());
         record->NodeNo = node;
         mpSoldier->mUCharFlag0 |= flag0;
         return record;

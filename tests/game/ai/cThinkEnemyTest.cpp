@@ -1,5 +1,6 @@
 #include "cThinkEnemy.h"
 #include "CharacterServicesSupport.h"
+#include "ThinkHitSupport.h"
 #include "ZePropertyTable.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
@@ -83,11 +84,7 @@ protected:
     }
     /// An active damage record of the enemy made by `attacker`.
     cHit::DmgInfo* hitBy(cUnit* attacker) {
-        if (!mpEnemy->mHit.mpDmgInfo) {
-            EXPECT_TRUE(mpEnemy->mHit.init(mpEnemy, 1, true));
-        }
-        cHit::DmgInfo* record = mpEnemy->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(mpEnemy);
         record->mpAttacker = attacker;
         mpEnemy->mUCharFlag0 |= C::Flag0Damaged;
         return record;

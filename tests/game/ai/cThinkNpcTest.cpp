@@ -1,6 +1,7 @@
 #include "cThinkNpc.h"
 #include "CharacterServicesSupport.h"
 #include "GameAreaSupport.h"
+#include "ThinkHitSupport.h"
 #include "cEventExecute.h"
 #include "cThinkNpcPrograms.h"
 #include "sUnit.h"
@@ -32,11 +33,7 @@ protected:
         return std::unique_ptr<T>(zeCast<T>(think.release()));
     }
     cHit::DmgInfo* hit(uCharacter* character, cUnit* attacker, u32 attribute = 0) {
-        if (!character->mHit.mpDmgInfo) {
-            EXPECT_TRUE(character->mHit.init(character, 1, true));
-        }
-        cHit::DmgInfo* record = character->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(character);
         record->mpAttacker = attacker;
         record->Attribute = attribute;
         return record;

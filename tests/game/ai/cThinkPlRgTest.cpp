@@ -1,6 +1,7 @@
 #include "cThinkPlRg.h"
 #include "MechThinkSupport.h"
 #include "PlayerThinkSupport.h"
+#include "ThinkHitSupport.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "uRg00.h"
@@ -57,11 +58,7 @@ protected:
         return mpMech->mActReqNo;
     }
     cHit::DmgInfo* hit(u32 flags, u8 node = 3) {
-        if (!mpMech->mHit.mpDmgInfo) {
-            EXPECT_TRUE(mpMech->mHit.init(mpMech.get(), 1, true));
-        }
-        cHit::DmgInfo* record = mpMech->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(mpMech.get());
         record->NodeNo = node;
         record->Attribute = flags;
         return record;

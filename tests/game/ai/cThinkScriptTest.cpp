@@ -42,6 +42,13 @@ Words cat(std::initializer_list<Words> parts) {
     return joined;
 }
 cThinkProgram view(const Words& words, u32 entry = 0) { return {words.data(), u32(words.size()), entry}; }
+/// A program, the frames it runs and the trace they give.
+struct TraceCase {
+    const char* mName;
+    Words mWords;
+    u32 mFrames;
+    Trace mExpected;
+};
 
 class ThinkScriptTest : public CharacterTest {
 protected:
@@ -59,9 +66,19 @@ protected:
     /// `frames` frames of `words`; the commands' trace.
     Trace run(const Words& words, u32 frames) {
         EXPECT_TRUE(view(words).validate());
+        return runOn(mScript, words, frames);
+    }
+    /// The same on a new script with the trace cleared, without the validation.
+    Trace runFresh(const Words& words, u32 frames) {
+        mpOwner->mTrace.clear();
+        S script;
+        script.setOwner(mpOwner.get());
+        return runOn(script, words, frames);
+    }
+    Trace runOn(S& script, const Words& words, u32 frames) {
         for (u32 frame = 0; frame < frames; ++frame) {
             mpOwner->mFrame = frame;
-            mScript.exec(mpChar, view(words));
+            script.exec(mpChar, view(words));
         }
         return mpOwner->mTrace;
     }
@@ -72,12 +89,7 @@ protected:
 };
 
 TEST_F(ThinkScriptTest, waitsYieldForTheirFramesAndTime) {
-    const struct {
-        const char* mName;
-        Words mWords;
-        u32 mFrames;
-        Trace mExpected;
-    } kCases[] = {
+    const TraceCase kCases[] = {
         {"WaitFrames 1 yields once",
          cat({mark(1), {S::OpWaitFrames, 1}, mark(2), {S::OpRestart}}),
          4,
@@ -89,25 +101,12 @@ TEST_F(ThinkScriptTest, waitsYieldForTheirFramesAndTime) {
         {"WaitTime 30 waits 30 frames", cat({mark(1), {S::OpWaitTime, 30}, mark(2)}), 32, {{0, 1}, {31, 2}}},
         {"WaitTime 0 goes on", cat({mark(1), {S::OpWaitTime, 0}, mark(2)}), 2, {{0, 1}, {1, 2}}},
     };
-    for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
-        for (u32 frame = 0; frame < row.mFrames; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(row.mWords));
-        }
-        EXPECT_EQ(mpOwner->mTrace, row.mExpected) << row.mName;
-    }
+    for (const auto& row : kCases)
+        EXPECT_EQ(runFresh(row.mWords, row.mFrames), row.mExpected) << row.mName;
 }
 
 TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
-    const struct {
-        const char* mName;
-        Words mWords;
-        u32 mFrames;
-        Trace mExpected;
-    } kCases[] = {
+    const TraceCase kCases[] = {
         {"Repeat 3 runs a yielding body three times",
          cat({{S::OpRepeat, 3}, mark(7), {S::OpEndRepeat}, mark(9)}),
          4,
@@ -157,15 +156,8 @@ TEST_F(ThinkScriptTest, loopsRunTheirPassesAndBreakAndContinueFindTheirBlocks) {
          {{0, 2}}},
     };
     for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
         EXPECT_TRUE(view(row.mWords).validate()) << row.mName;
-        for (u32 frame = 0; frame < row.mFrames; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(row.mWords));
-        }
-        EXPECT_EQ(mpOwner->mTrace, row.mExpected) << row.mName;
+        EXPECT_EQ(runFresh(row.mWords, row.mFrames), row.mExpected) << row.mName;
     }
 }
 
@@ -306,17 +298,8 @@ TEST_F(ThinkScriptTest, malformedProgramsRestartAndTheStepGoesOn) {
         {"a condition cut by the bank's end", {S::OpIf, S::CondEqual, 0}},
         {"a full block stack", fullStack()},
     };
-    for (const auto& row : kCases) {
-        mpOwner->mTrace.clear();
-        S script;
-        script.setOwner(mpOwner.get());
-        const Words words = cat({mark(1), row.mTail});
-        for (u32 frame = 0; frame < 2; ++frame) {
-            mpOwner->mFrame = frame;
-            script.exec(mpChar, view(words));
-        }
-        EXPECT_EQ(mpOwner->mTrace, (Trace{{0, 1}, {1, 1}})) << row.mName;
-    }
+    for (const auto& row : kCases)
+        EXPECT_EQ(runFresh(cat({mark(1), row.mTail}), 2), (Trace{{0, 1}, {1, 1}})) << row.mName;
 }
 
 TEST_F(ThinkScriptTest, theValidatorRejectsUnmatchedClosersCutOperandsAndOutsideCalls) {

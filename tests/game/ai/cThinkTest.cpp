@@ -1,5 +1,6 @@
 #include "cThink.h"
 #include "FighterTestSupport.h"
+#include "ThinkHitSupport.h"
 #include "ZeProperty.h"
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
@@ -52,11 +53,7 @@ protected:
     }
     /// An active damage record with the reaction values of the tests.
     static cHit::DmgInfo* hitRecord(uCharacter* character, u64 attribute = 0) {
-        if (!character->mHit.mpDmgInfo) {
-            EXPECT_TRUE(character->mHit.init(character, 1, true));
-        }
-        cHit::DmgInfo* record = character->mHit.mpDmgInfo;
-        record->Flag = true;
+        cHit::DmgInfo* record = activeHit(character);
         record->Attribute = attribute;
         record->MutekiTimer = 20;
         record->HitStopTimer = 6;
