@@ -3,6 +3,7 @@
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cThink.h"
+#include "sVelderMain.h"
 #include "uCharacter.h"
 
 #include <cmath>
