@@ -1103,6 +1103,9 @@ public:
     /// The effect of contact kind `kind` at the point, under water with material 33.
     void requestContactEffect(u32 kind, const ZeVector3& position, const ZeVector3& normal, s32 attribute);
     void requestContactEffectNoWater(u32 kind, const ZeVector3& position, const ZeVector3& normal);
+    /// The effect id of contact kind `kind` (-1 for none) and, for one, where it stands: the point moved by
+    /// the kind's offset.
+    s32 contactEffectAt(u32 kind, const ZeVector3& position, ZeVector3& at) const;
     /// The frame's foot contacts: effects, sounds and the family hooks; the contacts are then forgotten.
     void updateFootContacts();
     /// The frame's splashes of the water probes, of falling or rising through the surface, and wading.

@@ -213,15 +213,23 @@ void uCharacter::downEffect() {
                         getDownEffectRange());
 }
 
-void uCharacter::requestContactEffect(u32 kind, const ZeVector3& position, const ZeVector3& normal,
-                                      s32 attribute) {
+s32 uCharacter::contactEffectAt(u32 kind, const ZeVector3& position, ZeVector3& at) const {
     const s32 id = getEffectId(kind);
     if (id == -1)
-        return;
-    ZeVector3 at = position;
+        return id;
+    at = position;
     ZeVector3 offset;
     if (getEffectOffset(kind, offset))
         at = at + offset;
+    return id;
+}
+
+void uCharacter::requestContactEffect(u32 kind, const ZeVector3& position, const ZeVector3& normal,
+                                      s32 attribute) {
+    ZeVector3 at;
+    const s32 id = contactEffectAt(kind, position, at);
+    if (id == -1)
+        return;
     const cGameAreas* areas = cGameAreas::getInstance();
     const s32 material = areas && areas->isUnderWater(getPos()) ? kMaterialUnderWater : attribute;
     if (sVelderEffect* fx = effects())
@@ -230,13 +238,10 @@ void uCharacter::requestContactEffect(u32 kind, const ZeVector3& position, const
 }
 
 void uCharacter::requestContactEffectNoWater(u32 kind, const ZeVector3& position, const ZeVector3& normal) {
-    const s32 id = getEffectId(kind);
+    ZeVector3 at;
+    const s32 id = contactEffectAt(kind, position, at);
     if (id == -1)
         return;
-    ZeVector3 at = position;
-    ZeVector3 offset;
-    if (getEffectOffset(kind, offset))
-        at = at + offset;
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(u32(id), 0, &at, &normal, this, 0, 0, 0, 0);
     onEffectRequestedNoArea(kind, at, normal, 0);

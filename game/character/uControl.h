@@ -8,6 +8,7 @@
 
 class cThink;
 class cThinkNetPuppetState;
+class cThinkState;
 class uCamera;
 class uCharacter;
 
@@ -174,6 +175,9 @@ protected:
     static void clearSlotRequests(uCharacter* character);
     /// The mech's control marks taken away when its pilot leaves.
     void leaveMech(uCharacter* mech);
+    /// The pilot out of `mech`: driven by this controller again, with no ride in `think`, and the mech's
+    /// control marks gone; the pilot.
+    uCharacter* dismount(cThinkState& think, uCharacter* mech);
     /// For this machine's player, points the local camera controller at `character`.
     void pointCamera(uCharacter* character, f32 pitch);
     /// The online parts of the running frame: the received messages applied to a remote player's puppet,

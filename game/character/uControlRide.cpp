@@ -149,18 +149,22 @@ void uControl::leaveMech(uCharacter* mech) {
     mech->mControlStatus = 0;
 }
 
+uCharacter* uControl::dismount(cThinkState& think, uCharacter* mech) {
+    uCharacter* pilot = think.mpPilot;
+    mpChar = pilot;
+    mpSubChar = nullptr;
+    think.mpPilot = nullptr;
+    think.mpRide = nullptr;
+    leaveMech(mech);
+    return pilot;
+}
+
 void uControl::getOff() {
     uCharacter* mech = mpChar;
     cThinkState* think = cThinkState::of(mpThink);
     if (!think || !mech || mech->mGroup != uCharacter::GroupMech || !think->mpPilot)
         return;
-    uCharacter* pilot = think->mpPilot;
-    mpChar = pilot;
-    mpSubChar = nullptr;
-    think->mpPilot = nullptr;
-    think->mpRide = nullptr;
-
-    leaveMech(mech);
+    uCharacter* pilot = dismount(*think, mech);
     pilot->mEnergy = mech->mEnergy;
     pilot->mAddEnergy = mech->mAddEnergy;
     mech->mEnergy = 0.0f;
@@ -183,12 +187,7 @@ void uControl::ejectPilot() {
     cThinkState* think = cThinkState::of(mpThink);
     if (!think || !mech || mech->mGroup == uCharacter::GroupHuman || !think->mpPilot)
         return;
-    uCharacter* pilot = think->mpPilot;
-    mpChar = pilot;
-    mpSubChar = nullptr;
-    think->mpPilot = nullptr;
-    think->mpRide = nullptr;
-    leaveMech(mech);
+    uCharacter* pilot = dismount(*think, mech);
 
     pilot->setParent(nullptr, -1);
     pilot->setPos(mech->getPos());

@@ -1003,8 +1003,7 @@ void cChapter0E::moveResults() {
         setSubStep(4);
         break;
     case 4: {
-        const auto* fade = zeCast<uFade>(mpFade);
-        if (fade && !fade->mIsEnd)
+        if (!flow::fadeDone(mpFade))
             return;
         closeChapterAlerts();
         killChapterUnit(mpIdNetRetry00);
@@ -1056,8 +1055,7 @@ void cChapter0E::moveHalfEnd() {
         setSubStep(4);
         break;
     case 4: {
-        const auto* fade = zeCast<uFade>(mpFade);
-        if (fade && !fade->mIsEnd)
+        if (!flow::fadeDone(mpFade))
             return;
         setPhase(PhaseHalfTime);
         mWaitFrame = kWait;
@@ -1259,8 +1257,7 @@ void cChapter0E::moveError() {
         next(3);
         break;
     case 3: {
-        const auto* fade = zeCast<uFade>(mpFade);
-        if (fade && !fade->mIsEnd)
+        if (!flow::fadeDone(mpFade))
             return;
         closeChapterAlerts();
         killChapterUnit(mpIdNetRetry00);

@@ -127,31 +127,9 @@ cEventExecPuppetDemo::~cEventExecPuppetDemo() {
     killFade();
 }
 
-void cEventExecPuppetDemo::saveViewports() {
-    sCamera* cameras = sCamera::spInstance;
-    if (!cameras)
-        return;
-    for (u32 i = 0; i < kViewportNum; ++i) {
-        const sCamera::Viewport& viewport = cameras->getViewport(i);
-        mpSavedCamera[i] = viewport.mpCamera;
-        mSavedFogStart[i] = viewport.mFogStart;
-        mSavedFogEnd[i] = viewport.mFogEnd;
-        mSavedFogColor[i] = viewport.mFogColor;
-    }
-}
+void cEventExecPuppetDemo::saveViewports() { mViewports.save(); }
 
-void cEventExecPuppetDemo::restoreViewports() {
-    sCamera* cameras = sCamera::spInstance;
-    if (!cameras)
-        return;
-    for (u32 i = 0; i < kViewportNum; ++i) {
-        sCamera::Viewport& viewport = cameras->getViewport(i);
-        cameras->setCamera(i, mpSavedCamera[i]);
-        viewport.setFog(mSavedFogColor[i], mSavedFogStart[i], mSavedFogEnd[i]);
-        if (i > 0)
-            viewport.setRenderTarget(nullptr);
-    }
-}
+void cEventExecPuppetDemo::restoreViewports() { mViewports.restore(); }
 
 void cEventExecPuppetDemo::createFade(u8 type) {
     auto* fade = new uFade(type, 30.0f);
@@ -275,10 +253,7 @@ void cEventExecPuppetDemo::stepFadeOut(sVelderMain* main) {
 void cEventExecPuppetDemo::stepLoad() {
     loadTimeline(reinterpret_cast<const char*>(mpCommand->mParam));
     saveViewports();
-    if (sCamera* cameras = sCamera::spInstance) {
-        for (u32 i = 0; i < kViewportNum; ++i)
-            cameras->getViewport(i).setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
-    }
+    cViewportKeep::setDemoFog();
     mStep = PuppetStepPlay;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The in-game demo command: fades out, plays a timeline with the game held, and gives the play back.
-#include "ZeVector.h"
 #include "cEventExecBase.h"
+#include "cViewportKeep.h"
 #include "sCamera.h"
 
 class sVelderMain;
-class uCamera;
 class uFade;
 class uScheduler;
 
@@ -30,10 +29,7 @@ public:
 
     uScheduler* mpTimeline = nullptr;
     u8 mStep = 0;
-    uCamera* mpSavedCamera[kViewportNum] = {};
-    f32 mSavedFogStart[kViewportNum] = {};
-    f32 mSavedFogEnd[kViewportNum] = {};
-    ZeVector4 mSavedFogColor[kViewportNum];
+    cViewportKeep mViewports;
     uFade* mpFade = nullptr;
     f32 mWait = 0.0f;
     f32 mElapsed = 0.0f;

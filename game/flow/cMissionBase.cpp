@@ -73,10 +73,7 @@ void killMissionUnit(cUnit*& unit) {
     unit = nullptr;
 }
 
-bool fadeGoneOrDone(const cUnit* fade) {
-    const auto* unit = zeCast<uFade>(fade);
-    return !isLive(fade) || !unit || unit->mIsEnd;
-}
+bool fadeGoneOrDone(const cUnit* fade) { return !isLive(fade) || flow::fadeDone(fade); }
 
 /// Play on: the lock and play status bits off, the warm-up bit on.
 void releasePlay(sVelderMain& main) {

@@ -66,16 +66,8 @@ cMovePuppetDemo::cMovePuppetDemo() {
     }
     if (resource)
         resource->release();
-    if (sCamera* cameras = sCamera::spInstance) {
-        for (u32 i = 0; i < kViewportNum; ++i) {
-            sCamera::Viewport& viewport = cameras->getViewport(i);
-            mpSavedCamera[i] = viewport.mpCamera;
-            mSavedFogStart[i] = viewport.mFogStart;
-            mSavedFogEnd[i] = viewport.mFogEnd;
-            mSavedFogColor[i] = viewport.mFogColor;
-            viewport.setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
-        }
-    }
+    mViewports.save();
+    cViewportKeep::setDemoFog();
     sVelderMain* main = sVelderMain::getInstance();
     if (main) {
         main->setSystemFlag(kHeld);
@@ -94,15 +86,7 @@ cMovePuppetDemo::~cMovePuppetDemo() {
     if (isLive(mpFade))
         mpFade->kill();
     mpFade = nullptr;
-    if (sCamera* cameras = sCamera::spInstance) {
-        for (u32 i = 0; i < kViewportNum; ++i) {
-            sCamera::Viewport& viewport = cameras->getViewport(i);
-            cameras->setCamera(i, mpSavedCamera[i]);
-            viewport.setFog(mSavedFogColor[i], mSavedFogStart[i], mSavedFogEnd[i]);
-            if (i > 0)
-                viewport.setRenderTarget(nullptr);
-        }
-    }
+    mViewports.restore();
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopAllSe();
     if (sVelderMain* main = sVelderMain::getInstance())

@@ -1,10 +1,9 @@
 #pragma once
 // The 'd' step: an event movie played by its timeline with the viewports handed over to it.
 #include "ZeObject.h"
-#include "ZeVector.h"
+#include "cViewportKeep.h"
 #include "sCamera.h"
 
-class uCamera;
 class uFade;
 class uScheduler;
 
@@ -33,8 +32,5 @@ public:
     f32 mTimer = 0.0f;                   // frames since the start
 
 private:
-    uCamera* mpSavedCamera[kViewportNum] = {};
-    f32 mSavedFogStart[kViewportNum] = {};
-    f32 mSavedFogEnd[kViewportNum] = {};
-    ZeVector4 mSavedFogColor[kViewportNum];
+    cViewportKeep mViewports;
 };

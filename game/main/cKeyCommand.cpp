@@ -82,6 +82,26 @@ void cKeyCommand::CmdWork::storeStart(const ZeVector3& direction, u32 magnitude)
     mMagnitude = magnitude;
 }
 
+void cKeyCommand::CmdWork::enterPhase(u8 phase, const ZeVector3& direction, s32 magnitude) {
+    mRno0 = phase;
+    mTimer0 = frameNo();
+    storeStart(direction, u32(magnitude));
+}
+
+bool cKeyCommand::CmdWork::swingReversed(const ZeVector3& direction, s32 magnitude) {
+    f32 angle = 0.0f;
+    f32 size = 0.0f;
+    if (!swingVector(direction, u32(magnitude), angle, size))
+        return false;
+    if (angle >= kSwingReverse && size > kSwingLength) {
+        reset();
+        return true;
+    }
+    if (angle > kSwingCone && size > kSwingAbort)
+        reset();
+    return false;
+}
+
 bool cKeyCommand::CmdWork::swingVector(const ZeVector3& direction, u32 magnitude, f32& angle,
                                        f32& size) const {
     const ZeVector3 vector = direction * f32(magnitude) - mDirection * f32(mMagnitude);
@@ -163,9 +183,7 @@ bool cKeyCommand::CmdWork::swing(const cPlayer& player, const ZeVector3& referen
     if (mRno0 == 0) {
         if (pad.mOldMagnitude[1] < kSwingStart && magnitude >= kSwingStart &&
             angleBetween(direction, reference) <= kSwingCone) {
-            mRno0 = 1;
-            mTimer0 = frameNo();
-            storeStart(direction, u32(magnitude));
+            enterPhase(1, direction, magnitude);
         }
         return false;
     }
@@ -177,17 +195,7 @@ bool cKeyCommand::CmdWork::swing(const cPlayer& player, const ZeVector3& referen
         storeStart(direction, u32(magnitude));
         return false;
     }
-    f32 angle = 0.0f;
-    f32 size = 0.0f;
-    if (!swingVector(direction, u32(magnitude), angle, size))
-        return false;
-    if (angle >= kSwingReverse && size > kSwingLength) {
-        reset();
-        return true;
-    }
-    if (angle > kSwingCone && size > kSwingAbort)
-        reset();
-    return false;
+    return swingReversed(direction, magnitude);
 }
 
 bool cKeyCommand::CmdWork::swingType5(const cPlayer& player) {
@@ -197,9 +205,7 @@ bool cKeyCommand::CmdWork::swingType5(const cPlayer& player) {
     if (mRno0 == 0) {
         if (pad.mOldMagnitude[1] < kType5Start && magnitude >= kType5Start &&
             angleBetween(direction, kReference[0]) <= kType5Cone) {
-            mRno0 = 1;
-            mTimer0 = frameNo();
-            storeStart(direction, u32(magnitude));
+            enterPhase(1, direction, magnitude);
         }
         return false;
     }
@@ -207,17 +213,7 @@ bool cKeyCommand::CmdWork::swingType5(const cPlayer& player) {
         reset();
         return false;
     }
-    f32 angle = 0.0f;
-    f32 size = 0.0f;
-    if (!swingVector(direction, u32(magnitude), angle, size))
-        return false;
-    if (angle >= kSwingReverse && size > kSwingLength) {
-        reset();
-        return true;
-    }
-    if (angle > kSwingCone && size > kSwingAbort)
-        reset();
-    return false;
+    return swingReversed(direction, magnitude);
 }
 
 bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& reference, f32 cone, f32 reversal,
@@ -228,9 +224,7 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
     if (mRno0 == 0) {
         if (pad.mOldMagnitude[1] <= kShakeFull - 1 && magnitude >= kShakeFull &&
             angleBetween(direction, reference) <= cone) {
-            mRno0 = 1;
-            mTimer0 = frameNo();
-            storeStart(direction, u32(magnitude));
+            enterPhase(1, direction, magnitude);
         }
         return false;
     }
@@ -249,9 +243,7 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
         if (!swingVector(direction, u32(magnitude), angle, size))
             return false;
         if (angle >= reversal && size > kShakeSwing) {
-            mRno0 = 2;
-            mTimer0 = frameNo();
-            storeStart(direction, u32(magnitude));
+            enterPhase(2, direction, magnitude);
         } else if (angle > cone && size > kSwingAbort) {
             reset();
         }

@@ -50,6 +50,11 @@ public:
     private:
         void reset();
         void storeStart(const ZeVector3& direction, u32 magnitude);
+        /// Phase `phase` of the command, timed from now, from this direction and magnitude.
+        void enterPhase(u8 phase, const ZeVector3& direction, s32 magnitude);
+        /// The end of a swing: true (and reset) once it turns back far enough; a wide turn far enough
+        /// resets it.
+        bool swingReversed(const ZeVector3& direction, s32 magnitude);
         /// The swing vector from the start to now: its angle to the start direction and its length; false
         /// when the dot product is exactly 0.
         bool swingVector(const ZeVector3& direction, u32 magnitude, f32& angle, f32& size) const;

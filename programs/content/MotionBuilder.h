@@ -201,6 +201,17 @@ inline std::string buildLmt(const std::vector<EntryDesc>& entries) {
     }
     std::vector<u32> arrayAt(entries.size(), 0);
     std::vector<std::vector<u32>> keysAt(entries.size());
+    // An entry's two sequences, each at a 4-byte boundary and named in its header.
+    const auto putSequences = [&out](u32 header, const EntryDesc& entry) {
+        for (u32 k = 0; k < 2; ++k) {
+            pad(out, 4);
+            putValue<u32>(out, header + 116 + 72 * k, u32(out.size()));
+            for (const auto& [flags, length] : entry.mSequence[k].mEntries) {
+                put(out, flags);
+                put(out, length);
+            }
+        }
+    };
     for (size_t i = 0; i < entries.size(); ++i) {
         const EntryDesc& entry = entries[i];
         if (!entry.mIsPresent)
@@ -215,14 +226,7 @@ inline std::string buildLmt(const std::vector<EntryDesc>& entries) {
         putValue<u32>(out, headerAt[i], arrayAt[i]);
         if (isShared && !entry.mIsShareCopied) {
             keysAt[i] = keysAt[entry.mShareTracksOf];
-            for (u32 k = 0; k < 2; ++k) {
-                pad(out, 4);
-                putValue<u32>(out, headerAt[i] + 116 + 72 * k, u32(out.size()));
-                for (const auto& [flags, length] : entry.mSequence[k].mEntries) {
-                    put(out, flags);
-                    put(out, length);
-                }
-            }
+            putSequences(headerAt[i], entry);
             continue;
         }
         const u32 recordsAt = u32(out.size());
@@ -241,14 +245,7 @@ inline std::string buildLmt(const std::vector<EntryDesc>& entries) {
             }
             putValue<u32>(out, u32(recordsAt + 32 * t + 12), keysAt[i][t]);
         }
-        for (u32 k = 0; k < 2; ++k) {
-            pad(out, 4);
-            putValue<u32>(out, headerAt[i] + 116 + 72 * k, u32(out.size()));
-            for (const auto& [flags, length] : entry.mSequence[k].mEntries) {
-                put(out, flags);
-                put(out, length);
-            }
-        }
+        putSequences(headerAt[i], entry);
     }
     return out;
 }

@@ -16,12 +16,7 @@ const ShaderBuild kQuad = build("Screen.hlsl", "vs_quad", "vs_4_0");
 
 /// One pass and one pipeline: the quad vertex shader and one pixel shader.
 TechniqueSpec single(const char* name, const ShaderBuild& pixel) {
-    TechniqueSpec spec;
-    spec.mName = name;
-    spec.mVertex = {kQuad};
-    spec.mPixel = {pixel};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
+    return singleTechnique(name, kQuad, pixel);
 }
 
 TechniqueSpec resolve() {
@@ -77,12 +72,8 @@ TechniqueSpec screenCopy() {
 }
 
 TechniqueSpec occlusion() {
-    TechniqueSpec spec;
-    spec.mName = "tCvOcclusion";
-    spec.mVertex = {build("Occlusion.hlsl", "vs_occlusion", "vs_4_0")};
-    spec.mPixel = {build("Occlusion.hlsl", "ps_occlusion", "ps_4_0")};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
+    return singleTechnique("tCvOcclusion", build("Occlusion.hlsl", "vs_occlusion", "vs_4_0"),
+                           build("Occlusion.hlsl", "ps_occlusion", "ps_4_0"));
 }
 
 /// The primitive vertex's 1,152 pipelines: screen or world position, the base texture (none, plain,
@@ -126,32 +117,8 @@ TechniqueSpec gpuParticleBatch() {
 
 /// The movie unit's decoder: its quad and the planes turned into colour.
 TechniqueSpec yuvDecoder() {
-    TechniqueSpec spec;
-    spec.mName = "CvYUVDecoder";
-    spec.mVertex = {build("YUVDecoder.hlsl", "vs_yuv", "vs_4_0")};
-    spec.mPixel = {build("YUVDecoder.hlsl", "ps_yuv", "ps_4_0")};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
-}
-
-/// The environment-map unit's passes over a cube face: one pass, one pipeline each.
-TechniqueSpec envmap(const char* name, const char* pixel) {
-    TechniqueSpec spec;
-    spec.mName = name;
-    spec.mVertex = {build("Envmap.hlsl", "vs_face", "vs_4_0")};
-    spec.mPixel = {build("Envmap.hlsl", pixel, "ps_4_0")};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
-}
-
-/// The light shaft's planes: one pass, one pipeline.
-TechniqueSpec lightShaft() {
-    TechniqueSpec spec;
-    spec.mName = "LightShaft";
-    spec.mVertex = {build("LightShaft.hlsl", "vs_shaft", "vs_4_0")};
-    spec.mPixel = {build("LightShaft.hlsl", "ps_shaft", "ps_4_0")};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
+    return singleTechnique("CvYUVDecoder", build("YUVDecoder.hlsl", "vs_yuv", "vs_4_0"),
+                           build("YUVDecoder.hlsl", "ps_yuv", "ps_4_0"));
 }
 
 }  // namespace
@@ -174,6 +141,47 @@ std::vector<PackageSpec::Parameter> lightShaftParameters() {
             {"CookieSampler", sShader::TypeSampler, 1}, {"NoiseSampler", sShader::TypeSampler, 1}};
 }
 
+std::vector<PackageSpec::Parameter> particlePatternParameters() {
+    return {{"PatternSize", sShader::TypeFloat4, 1},
+            {"PatternRowNum", sShader::TypeInt, 1},
+            {"PatternTotalNum", sShader::TypeInt, 1}};
+}
+
+PackageSpec lightShaftPackage(const char* vertexProfile, const char* pixelProfile) {
+    return {"system\\cvshader\\CvLightShaft",
+            {singleTechnique("LightShaft", {"LightShaft.hlsl", "vs_shaft", vertexProfile, {}},
+                             {"LightShaft.hlsl", "ps_shaft", pixelProfile, {}})},
+            lightShaftParameters()};
+}
+
+/// The environment-map unit's passes over a cube face: one pass, one pipeline each.
+PackageSpec envmapPackage(const char* vertexProfile, const char* pixelProfile, ShaderBuild blurPixel) {
+    const ShaderBuild face{"Envmap.hlsl", "vs_face", vertexProfile, {}};
+    PackageSpec package;
+    package.mPath = "system\\cvshader\\CvEnvmap";
+    package.mTechniques = {
+        singleTechnique("tCvEnvmapCubicBlur", face, std::move(blurPixel)),
+        singleTechnique("tCvEnvmapBlend", face, {"Envmap.hlsl", "ps_blend", pixelProfile, {}})};
+    package.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
+                           {"gCvEnvmapDelta", sShader::TypeFloat, 1},
+                           {"gCvEnvmapPow", sShader::TypeFloat, 1},
+                           {"gCvEnvmapMipLevel", sShader::TypeFloat, 1},
+                           {"gCvEnvmapBlendFactor", sShader::TypeFloat, 1}};
+    for (const char* sampler :
+         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
+        package.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return package;
+}
+
+PackageSpec moviePackage(TechniqueSpec decoder) {
+    PackageSpec package;
+    package.mPath = "system\\cvshader\\CvYUVDecoder";
+    package.mTechniques = {std::move(decoder)};
+    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
+        package.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    return package;
+}
+
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;
     base.mPath = "system\\shader10";
@@ -194,31 +202,11 @@ std::vector<PackageSpec> enginePackages() {
     for (PackageSpec::Parameter& parameter : filterParameters())
         base.mParameters.push_back(std::move(parameter));
     // The GPU particle system registers its pattern parameters by name.
-    base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
-                                                     {"PatternRowNum", sShader::TypeInt, 1},
-                                                     {"PatternTotalNum", sShader::TypeInt, 1}});
-    PackageSpec movie;
-    movie.mPath = "system\\cvshader\\CvYUVDecoder";
-    movie.mTechniques = {yuvDecoder()};
-    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
-        movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    PackageSpec shaft;
-    shaft.mPath = "system\\cvshader\\CvLightShaft";
-    shaft.mTechniques = {lightShaft()};
-    shaft.mParameters = lightShaftParameters();
-    PackageSpec envmapPackage;
-    envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
-    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", "ps_cubic_blur"),
-                                 envmap("tCvEnvmapBlend", "ps_blend")};
-    envmapPackage.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
-                                 {"gCvEnvmapDelta", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapPow", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapMipLevel", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapBlendFactor", sShader::TypeFloat, 1}};
-    for (const char* sampler :
-         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
-        envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    std::vector<PackageSpec> packages = {base, skyPackage(), movie, shaft, envmapPackage};
+    const std::vector<PackageSpec::Parameter> patterns = particlePatternParameters();
+    base.mParameters.insert(base.mParameters.end(), patterns.begin(), patterns.end());
+    std::vector<PackageSpec> packages = {
+        base, skyPackage(), moviePackage(yuvDecoder()), lightShaftPackage("vs_4_0", "ps_4_0"),
+        envmapPackage("vs_4_0", "ps_4_0", build("Envmap.hlsl", "ps_cubic_blur", "ps_4_0"))};
     for (PackageSpec& package : scenePackages())
         packages.push_back(std::move(package));
     return packages;

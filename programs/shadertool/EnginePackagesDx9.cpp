@@ -16,8 +16,6 @@ ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string
     return {source, entry, "ps_3_0", std::move(defines)};
 }
 
-std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
-
 const ShaderBuild kQuad = vertex("Screen.hlsl", "vs_quad");
 const ShaderBuild kTexelQuad = vertex("Screen.hlsl", "vs_quad_texel");
 
@@ -60,12 +58,8 @@ TechniqueSpec backBufferCopy() {
 }
 
 TechniqueSpec occlusion() {
-    TechniqueSpec spec;
-    spec.mName = "tCvOcclusion";
-    spec.mVertex = {vertex("Occlusion.hlsl", "vs_occlusion")};
-    spec.mPixel = {pixel("Occlusion.hlsl", "ps_occlusion")};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
+    return singleTechnique("tCvOcclusion", vertex("Occlusion.hlsl", "vs_occlusion"),
+                           pixel("Occlusion.hlsl", "ps_occlusion"));
 }
 
 /// The primitive vertex's 1,152 pipelines, digits from the lowest: screen position, base texture (none,
@@ -117,72 +111,6 @@ TechniqueSpec gpuParticleBatch() {
     return spec;
 }
 
-/// The environment-map unit's passes over a cube face: one pass, one pipeline each.
-TechniqueSpec envmap(const char* name, ShaderBuild pixelBuild) {
-    TechniqueSpec spec;
-    spec.mName = name;
-    spec.mVertex = {vertex("Envmap.hlsl", "vs_face")};
-    spec.mPixel = {std::move(pixelBuild)};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
-}
-
-/// One technique over one vertex and one pixel build.
-TechniqueSpec single(const char* name, ShaderBuild vertexBuild, ShaderBuild pixelBuild) {
-    TechniqueSpec spec;
-    spec.mName = name;
-    spec.mVertex = {std::move(vertexBuild)};
-    spec.mPixel = {std::move(pixelBuild)};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
-}
-
-/// 0 the surface from above, 1 the underside, 2 the underwater filter (the 32-byte screen vertex), 3 depth.
-TechniqueSpec flatWater() {
-    const char* source = "FlatWater.hlsl";
-    TechniqueSpec spec;
-    spec.mName = "CvFlatWater";
-    spec.mPassNum = 4;
-    spec.mVertex = {vertex(source, "vs_surface"), vertex(source, "vs_filter")};
-    for (const char* entry : {"ps_top", "ps_underside", "ps_filter", "ps_depth"})
-        spec.mPixel.push_back(pixel(source, entry));
-    spec.mPick = [](u32 pass, u32) { return Pick{pass == 2 ? 1u : 0u, pass}; };
-    return spec;
-}
-
-/// 0-3 the surface and underside, without and with refraction; 4 the surface mask; 5-7 the screen passes
-/// (filter, alpha clear, stencil mark) over the 32-byte screen vertex.
-TechniqueSpec oceanWater() {
-    const char* source = "Water.hlsl";
-    TechniqueSpec spec;
-    spec.mName = "CvOceanWater";
-    spec.mPassNum = 8;
-    spec.mVertex = {vertex(source, "vs_surface"), vertex(source, "vs_screen")};
-    for (const char* entry : {"ps_top", "ps_top_refract", "ps_under", "ps_under_refract", "ps_mask",
-                              "ps_filter", "ps_clear_alpha", "ps_stencil"})
-        spec.mPixel.push_back(pixel(source, entry));
-    spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
-    return spec;
-}
-
-/// The interactive water's simulation passes over the 20-byte quad vertex, and its surface.
-std::vector<TechniqueSpec> interactiveWater() {
-    const char* source = "InteractiveWater.hlsl";
-    const ShaderBuild sim = vertex(source, "vs_sim");
-    std::vector<TechniqueSpec> out;
-    for (const auto& [name, entry] : {std::pair{"tCvInteractiveWaterUpdateHMap", "ps_height"},
-                                      std::pair{"tCvInteractiveWaterUpdateVMap", "ps_velocity"},
-                                      std::pair{"tCvInteractiveWaterUpdateNormalMap", "ps_normal"},
-                                      std::pair{"tCvInteractiveWaterModifyHVMap", "ps_copy"},
-                                      std::pair{"tCvInteractiveWaterModifyEFMap", "ps_force"},
-                                      std::pair{"tCvInteractiveWaterClearMap", "ps_clear"}})
-        out.push_back(single(name, sim, pixel(source, entry)));
-    // The surface's vertex program reads the height map, which only the assembly's texldl does.
-    out.push_back(single("tCvInteractiveWaterGeometory", vertex("InteractiveWaterSurface.asm", "main"),
-                         pixel(source, "ps_surface")));
-    return out;
-}
-
 }  // namespace
 
 std::vector<PackageSpec> engineDx9Packages() {
@@ -211,49 +139,23 @@ std::vector<PackageSpec> engineDx9Packages() {
         base.mTechniques.push_back(std::move(technique));
     // The shadow units and the GPU particle system register their parameters by name.
     base.mParameters = shadowParametersDx9();
-    base.mParameters.insert(base.mParameters.end(), {{"PatternSize", sShader::TypeFloat4, 1},
-                                                     {"PatternRowNum", sShader::TypeInt, 1},
-                                                     {"PatternTotalNum", sShader::TypeInt, 1}});
-    PackageSpec movie;
-    movie.mPath = "system\\cvshader\\CvYUVDecoder";
-    movie.mTechniques = {quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})};
-    for (const char* sampler : {"CvYUVDecoderYSampler", "CvYUVDecoderUSampler", "CvYUVDecoderVSampler"})
-        movie.mParameters.push_back({sampler, sShader::TypeSampler, 1});
+    const std::vector<PackageSpec::Parameter> patterns = particlePatternParameters();
+    base.mParameters.insert(base.mParameters.end(), patterns.begin(), patterns.end());
     PackageSpec filter;
     filter.mPath = "system\\cvshader\\CvFilter";
     filter.mTechniques = {texelPasses("tCvFilterGaussianBlur", 2,
                                       {pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=0"}),
                                        pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=1"})},
                                       [](u32 pass) { return pass; })};
-    PackageSpec envmapPackage;
-    envmapPackage.mPath = "system\\cvshader\\CvEnvmap";
-    // The blur reads a level of its own choosing, which only the assembly's texldl does.
-    envmapPackage.mTechniques = {envmap("tCvEnvmapCubicBlur", pixel("EnvmapBlur.asm", "main")),
-                                 envmap("tCvEnvmapBlend", pixel("Envmap.hlsl", "ps_blend"))};
-    envmapPackage.mParameters = {{"gCvEnvmapUpVector", sShader::TypeFloat4, 1},
-                                 {"gCvEnvmapDelta", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapPow", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapMipLevel", sShader::TypeFloat, 1},
-                                 {"gCvEnvmapBlendFactor", sShader::TypeFloat, 1}};
-    for (const char* sampler :
-         {"CvSamplerEnvmapCubeMap", "CvSamplerEnvmapCubeMapSource0", "CvSamplerEnvmapCubeMapSource1"})
-        envmapPackage.mParameters.push_back({sampler, sShader::TypeSampler, 1});
-    PackageSpec flat;
-    flat.mPath = "system\\cvshader\\CvFlatWater";
-    flat.mTechniques = {flatWater()};
-    flat.mParameters = flatWaterParameters();
-    PackageSpec ocean;
-    ocean.mPath = "system\\cvshader\\CvWater";
-    ocean.mTechniques = {oceanWater()};
-    ocean.mParameters = oceanWaterParameters();
-    PackageSpec simulation;
-    simulation.mPath = "system\\cvshader\\CvInteractiveWater";
-    simulation.mTechniques = interactiveWater();
-    simulation.mParameters = interactiveWaterParameters();
-    PackageSpec shaft;
-    shaft.mPath = "system\\cvshader\\CvLightShaft";
-    shaft.mTechniques = {
-        single("LightShaft", vertex("LightShaft.hlsl", "vs_shaft"), pixel("LightShaft.hlsl", "ps_shaft"))};
-    shaft.mParameters = lightShaftParameters();
-    return {base, skyPackageDx9(), movie, filter, envmapPackage, flat, ocean, simulation, shaft};
+    // The blur reads a level of its own choosing, which only the assembly's texldl does; so does the
+    // interactive water surface's vertex program, which reads the height map.
+    return {base,
+            skyPackageDx9(),
+            moviePackage(quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})),
+            filter,
+            envmapPackage("vs_3_0", "ps_3_0", pixel("EnvmapBlur.asm", "main")),
+            flatWaterPackage("vs_3_0", "ps_3_0"),
+            oceanWaterPackage("vs_3_0", "ps_3_0"),
+            interactiveWaterPackage("vs_3_0", "ps_3_0", vertex("InteractiveWaterSurface.asm", "main")),
+            lightShaftPackage("vs_3_0", "ps_3_0")};
 }

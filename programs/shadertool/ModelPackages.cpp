@@ -15,8 +15,6 @@ ShaderBuild shader(const char* source, const char* entry, const char* profile,
     return {source, entry, profile, std::move(defines)};
 }
 
-std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
-
 /// One vertex shader per skin digit.
 std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
                                      std::vector<std::string> defines) {

@@ -14,8 +14,6 @@ using Pick = TechniqueSpec::Pick;
 constexpr u32 kSkinNum = 7;
 constexpr u32 kKindNum = 6;  // the vertex kinds that have programs
 
-std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
-
 ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string> defines = {}) {
     return {source, entry, "ps_3_0", std::move(defines)};
 }

@@ -31,47 +31,6 @@ TechniqueSpec gaussianBlur() {
     return spec;
 }
 
-/// 0 the surface from above, 1 the underside, 2 the underwater filter (the 32-byte screen vertex), 3 depth.
-TechniqueSpec flatWater() {
-    const char* source = "FlatWater.hlsl";
-    TechniqueSpec spec;
-    spec.mName = "CvFlatWater";
-    spec.mPassNum = 4;
-    spec.mVertex = {{source, "vs_surface", "vs_4_0", {}}, {source, "vs_filter", "vs_4_0", {}}};
-    spec.mPixel = {{source, "ps_top", "ps_4_0", {}},
-                   {source, "ps_underside", "ps_4_0", {}},
-                   {source, "ps_filter", "ps_4_0", {}},
-                   {source, "ps_depth", "ps_4_0", {}}};
-    spec.mPick = [](u32 pass, u32) { return Pick{pass == 2 ? 1u : 0u, pass}; };
-    return spec;
-}
-
-/// 0-3 the surface and underside, without and with refraction; 4 the surface mask; 5-7 the screen passes
-/// (filter, alpha clear, stencil mark) over the 32-byte screen vertex.
-TechniqueSpec oceanWater() {
-    const char* source = "Water.hlsl";
-    TechniqueSpec spec;
-    spec.mName = "CvOceanWater";
-    spec.mPassNum = 8;
-    spec.mVertex = {{source, "vs_surface", "vs_4_0", {}}, {source, "vs_screen", "vs_4_0", {}}};
-    for (const char* entry : {"ps_top", "ps_top_refract", "ps_under", "ps_under_refract", "ps_mask",
-                              "ps_filter", "ps_clear_alpha", "ps_stencil"})
-        spec.mPixel.push_back({source, entry, "ps_4_0", {}});
-    spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
-    return spec;
-}
-
-/// One technique of the interactive water: its vertex shader and pixel shader.
-TechniqueSpec interactive(const char* name, const char* vertex, const char* pixel) {
-    const char* source = "InteractiveWater.hlsl";
-    TechniqueSpec spec;
-    spec.mName = name;
-    spec.mVertex = {{source, vertex, "vs_4_0", {}}};
-    spec.mPixel = {{source, pixel, "ps_4_0", {}}};
-    spec.mPick = [](u32, u32) { return Pick{0, 0}; };
-    return spec;
-}
-
 /// Pass 0 the rigid vertex kind 2, pass 1 kind 3 (with a vertex colour).
 TechniqueSpec flowingWater() {
     const char* source = "FlowingWater.hlsl";
@@ -205,28 +164,62 @@ std::vector<PackageSpec::Parameter> interactiveWaterParameters() {
                   {"CvInteractiveWaterColor", S::TypeFloat4}});
 }
 
+/// 0 the surface from above, 1 the underside, 2 the underwater filter (the 32-byte screen vertex), 3 depth.
+PackageSpec flatWaterPackage(const char* vertexProfile, const char* pixelProfile) {
+    const char* source = "FlatWater.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvFlatWater";
+    spec.mPassNum = 4;
+    spec.mVertex = {{source, "vs_surface", vertexProfile, {}}, {source, "vs_filter", vertexProfile, {}}};
+    for (const char* entry : {"ps_top", "ps_underside", "ps_filter", "ps_depth"})
+        spec.mPixel.push_back({source, entry, pixelProfile, {}});
+    spec.mPick = [](u32 pass, u32) { return Pick{pass == 2 ? 1u : 0u, pass}; };
+    return {"system\\cvshader\\CvFlatWater", {spec}, flatWaterParameters()};
+}
+
+/// 0-3 the surface and underside, without and with refraction; 4 the surface mask; 5-7 the screen passes
+/// (filter, alpha clear, stencil mark) over the 32-byte screen vertex.
+PackageSpec oceanWaterPackage(const char* vertexProfile, const char* pixelProfile) {
+    const char* source = "Water.hlsl";
+    TechniqueSpec spec;
+    spec.mName = "CvOceanWater";
+    spec.mPassNum = 8;
+    spec.mVertex = {{source, "vs_surface", vertexProfile, {}}, {source, "vs_screen", vertexProfile, {}}};
+    for (const char* entry : {"ps_top", "ps_top_refract", "ps_under", "ps_under_refract", "ps_mask",
+                              "ps_filter", "ps_clear_alpha", "ps_stencil"})
+        spec.mPixel.push_back({source, entry, pixelProfile, {}});
+    spec.mPick = [](u32 pass, u32) { return Pick{pass >= 5 ? 1u : 0u, pass}; };
+    return {"system\\cvshader\\CvWater", {spec}, oceanWaterParameters()};
+}
+
+/// The simulation passes over the 20-byte quad vertex, then the surface.
+PackageSpec interactiveWaterPackage(const char* vertexProfile, const char* pixelProfile,
+                                    ShaderBuild surfaceVertex) {
+    const char* source = "InteractiveWater.hlsl";
+    const ShaderBuild sim{source, "vs_sim", vertexProfile, {}};
+    PackageSpec package;
+    package.mPath = "system\\cvshader\\CvInteractiveWater";
+    for (const auto& [name, entry] : {std::pair{"tCvInteractiveWaterUpdateHMap", "ps_height"},
+                                      std::pair{"tCvInteractiveWaterUpdateVMap", "ps_velocity"},
+                                      std::pair{"tCvInteractiveWaterUpdateNormalMap", "ps_normal"},
+                                      std::pair{"tCvInteractiveWaterModifyHVMap", "ps_copy"},
+                                      std::pair{"tCvInteractiveWaterModifyEFMap", "ps_force"},
+                                      std::pair{"tCvInteractiveWaterClearMap", "ps_clear"}})
+        package.mTechniques.push_back(singleTechnique(name, sim, {source, entry, pixelProfile, {}}));
+    package.mTechniques.push_back(singleTechnique("tCvInteractiveWaterGeometory", std::move(surfaceVertex),
+                                                  {source, "ps_surface", pixelProfile, {}}));
+    package.mParameters = interactiveWaterParameters();
+    return package;
+}
+
 std::vector<PackageSpec> scenePackages() {
     PackageSpec filter;
     filter.mPath = "system\\cvshader\\CvFilter";
     filter.mTechniques = {gaussianBlur()};
-    PackageSpec flat;
-    flat.mPath = "system\\cvshader\\CvFlatWater";
-    flat.mTechniques = {flatWater()};
-    flat.mParameters = flatWaterParameters();
-    PackageSpec ocean;
-    ocean.mPath = "system\\cvshader\\CvWater";
-    ocean.mTechniques = {oceanWater()};
-    ocean.mParameters = oceanWaterParameters();
-    PackageSpec simulation;
-    simulation.mPath = "system\\cvshader\\CvInteractiveWater";
-    simulation.mTechniques = {interactive("tCvInteractiveWaterUpdateHMap", "vs_sim", "ps_height"),
-                              interactive("tCvInteractiveWaterUpdateVMap", "vs_sim", "ps_velocity"),
-                              interactive("tCvInteractiveWaterUpdateNormalMap", "vs_sim", "ps_normal"),
-                              interactive("tCvInteractiveWaterModifyHVMap", "vs_sim", "ps_copy"),
-                              interactive("tCvInteractiveWaterModifyEFMap", "vs_sim", "ps_force"),
-                              interactive("tCvInteractiveWaterClearMap", "vs_sim", "ps_clear"),
-                              interactive("tCvInteractiveWaterGeometory", "vs_surface", "ps_surface")};
-    simulation.mParameters = interactiveWaterParameters();
+    const PackageSpec flat = flatWaterPackage("vs_4_0", "ps_4_0");
+    const PackageSpec ocean = oceanWaterPackage("vs_4_0", "ps_4_0");
+    const PackageSpec simulation =
+        interactiveWaterPackage("vs_4_0", "ps_4_0", {"InteractiveWater.hlsl", "vs_surface", "vs_4_0", {}});
     using S = sShader;
     PackageSpec flowing;
     flowing.mPath = "system\\cvshader\\CvFlowingWater";

@@ -26,6 +26,17 @@ std::string ShaderBuild::key() const {
     return text;
 }
 
+std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
+
+TechniqueSpec singleTechnique(const char* name, ShaderBuild vertex, ShaderBuild pixel) {
+    TechniqueSpec spec;
+    spec.mName = name;
+    spec.mVertex = {std::move(vertex)};
+    spec.mPixel = {std::move(pixel)};
+    spec.mPick = [](u32, u32) { return TechniqueSpec::Pick{0, 0}; };
+    return spec;
+}
+
 std::map<std::string, ShaderParameterKind> shaderSystemParameters() {
     std::map<std::string, ShaderParameterKind> parameters;
     for (const ZeShaderParameterName& name : gZeShaderParameters)
@@ -218,14 +229,9 @@ bool ShaderPackageBuilder::build(const PackageSpec& package, std::vector<u8>& by
         technique.mHash = sShader::hashName(spec.mName.c_str());
         technique.mOptions = spec.mOptions;
         technique.setOptionStrides();
-        for (const ShaderBuild& build : spec.mVertex) {
-            if (!describeShader(build, technique.mShaders[W::StageVertex].emplace_back()))
-                return false;
-        }
-        for (const ShaderBuild& build : spec.mPixel) {
-            if (!describeShader(build, technique.mShaders[W::StagePixel].emplace_back()))
-                return false;
-        }
+        if (!describeBuilds(*this, spec.mVertex, technique.mShaders[W::StageVertex]) ||
+            !describeBuilds(*this, spec.mPixel, technique.mShaders[W::StagePixel]))
+            return false;
         std::string reason;
         if (!pickCombinations<W>(spec, technique.mPipelineNum, technique.mCombinations, reason))
             return fail(package.mPath, reason);

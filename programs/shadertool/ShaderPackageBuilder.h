@@ -20,6 +20,9 @@ struct ShaderBuild {
     std::string key() const;
 };
 
+/// A define of a build: "NAME=value".
+std::string define(const char* name, u32 value);
+
 /// A technique: its passes and options, the builds of its stages, and the rule that gives each pass and
 /// pipeline its vertex and pixel build (a pixel index past the list means no pixel shader).
 struct TechniqueSpec {
@@ -34,6 +37,9 @@ struct TechniqueSpec {
     std::vector<ShaderBuild> mPixel;
     std::function<Pick(u32 pass, u32 pipeline)> mPick;
 };
+
+/// One pass and one pipeline over one vertex and one pixel build.
+TechniqueSpec singleTechnique(const char* name, ShaderBuild vertex, ShaderBuild pixel);
 
 /// A package: its resource path under the data folder ("system\shader10"), its techniques and the
 /// parameters its users add to the shader system at run time (samplers of a unit of their own).
@@ -96,6 +102,16 @@ private:
     std::string mError;
 };
 
+/// Describes a stage's builds in order into `shaders`, each once per builder; false at the first that fails.
+template <class Builder, class Shader>
+bool describeBuilds(Builder& builder, const std::vector<ShaderBuild>& builds, std::vector<Shader>& shaders) {
+    for (const ShaderBuild& build : builds) {
+        if (!builder.describeShader(build, shaders.emplace_back()))
+            return false;
+    }
+    return true;
+}
+
 /// The combination words of every pass and pipeline of a technique, from its pick rule (a pixel build past
 /// the list means no pixel shader); false, naming the first pass and pipeline without a vertex build.
 template <class Writer>
@@ -129,6 +145,23 @@ std::vector<PackageSpec::Parameter> flatWaterParameters();
 std::vector<PackageSpec::Parameter> oceanWaterParameters();
 std::vector<PackageSpec::Parameter> interactiveWaterParameters();
 std::vector<PackageSpec::Parameter> lightShaftParameters();
+/// The pattern parameters the GPU particle system registers by name.
+std::vector<PackageSpec::Parameter> particlePatternParameters();
+/// The packages both programs build alike but for the profiles of their shaders: the flat water's
+/// "system\cvshader\CvFlatWater", the ocean's "system\cvshader\CvWater" and the light shaft's
+/// "system\cvshader\CvLightShaft".
+PackageSpec flatWaterPackage(const char* vertexProfile, const char* pixelProfile);
+PackageSpec oceanWaterPackage(const char* vertexProfile, const char* pixelProfile);
+PackageSpec lightShaftPackage(const char* vertexProfile, const char* pixelProfile);
+/// The interactive water's "system\cvshader\CvInteractiveWater": its simulation passes over "vs_sim" and
+/// its surface over the program's own vertex build.
+PackageSpec interactiveWaterPackage(const char* vertexProfile, const char* pixelProfile,
+                                    ShaderBuild surfaceVertex);
+/// The environment map's "system\cvshader\CvEnvmap": its cube blur through the program's own pixel build
+/// and its blend.
+PackageSpec envmapPackage(const char* vertexProfile, const char* pixelProfile, ShaderBuild blurPixel);
+/// The movie decoder's "system\cvshader\CvYUVDecoder" around the program's decoding technique.
+PackageSpec moviePackage(TechniqueSpec decoder);
 /// The skin digit of the model techniques' pipelines: the vertex kinds 0-5 and the stream-out cache.
 cShaderPackageWriter::Option modelSkinOption();
 /// The fragments of the material pipelines of the model files, which both programs index alike: skin,

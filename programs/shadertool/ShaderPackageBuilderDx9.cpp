@@ -148,14 +148,9 @@ bool ShaderPackageBuilderDx9::build(const PackageSpec& package, std::vector<u8>&
         for (const cShaderPackageWriter::Option& option : spec.mOptions)
             technique.mOptions.push_back({option.mName, 0, option.mValues});
         technique.setOptionStrides();
-        for (const ShaderBuild& build : spec.mVertex) {
-            if (!describeShader(build, technique.mVertexShaders.emplace_back()))
-                return false;
-        }
-        for (const ShaderBuild& build : spec.mPixel) {
-            if (!describeShader(build, technique.mPixelShaders.emplace_back()))
-                return false;
-        }
+        if (!describeBuilds(*this, spec.mVertex, technique.mVertexShaders) ||
+            !describeBuilds(*this, spec.mPixel, technique.mPixelShaders))
+            return false;
         std::string reason;
         if (!pickCombinations<W>(spec, technique.mPipelineNum, technique.mCombinations, reason))
             return fail(package.mPath, reason);

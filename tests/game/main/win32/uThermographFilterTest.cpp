@@ -1,4 +1,5 @@
 #include "uThermographFilter.h"
+#include "../ThermographScene.h"
 #include "FilterTestContext.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
@@ -289,18 +290,11 @@ protected:
     }
     /// A scene over the main colour target, cleared grey, with a camera over the whole screen.
     cTrans& begin() {
-        const sRender::Size size = mpRender->getBackBufferSize();
         mTrans.clearCommands();
         mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), mpVertices,
                                 mpVertices->lock(), 0, 0x10000, mpIndices, mpIndices->lock(), 0, 0x800);
         mTrans.resetScene(2, 0);
-        cTrans::Block& block = mTrans.getBlock();
-        block.mpSceneTexture = mpRender->getScreenTexture();
-        block.mTargetWidth = size.w;
-        block.mTargetHeight = size.h;
-        mTrans.setRenderTarget(block.mpSceneTexture, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
-        mTrans.addClear(nullptr, cTrans::ClearColour, 0xFF808080, 1.0f, 0);
-        mTrans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, size.w, size.h});
+        thermotest::targetScreen(mTrans, *mpRender);
         return mTrans;
     }
     /// Sorts, merges and submits what was recorded; the main colour target's pixels as R | G << 8 | B << 16.
@@ -334,16 +328,7 @@ protected:
 
 TEST_F(ThermographFrameTest, onlyTheCharactersShowTheHotEndOfTheRamp) {
     const sRender::Size size = mpRender->getBackBufferSize();
-    auto* character = new QuadCharacter;
-    character->mRect = {40, 60, 200, 300};
-    character->mSwitchSlot = mpFilter->getEnableSlot();
-    character->setTransMode(1);
-    auto* stage = new ThermoQuadUnit;
-    stage->mRect = {400, 100, 600, 400};
-    stage->setTransMode(1);
-    mpUnits->addUnit(12, character);
-    mpUnits->addUnit(13, stage);
-    mpUnits->move();
+    thermotest::addQuads(*mpUnits, *mpFilter, new QuadCharacter, new ThermoQuadUnit);
 
     cTrans& trans = begin();
     // The scene as the unit manager draws it, then the filter in its stage.
@@ -351,19 +336,11 @@ TEST_F(ThermographFrameTest, onlyTheCharactersShowTheHotEndOfTheRamp) {
     mpFilter->draw(&trans);
     const std::vector<u32> image = submit();
     ASSERT_EQ(image.size(), size_t(size.w) * size_t(size.h));
-    const auto inside = [](const cTrans::Rect& r, s32 x, s32 y) {
-        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
-    };
-    u32 wrong = 0;
-    for (s32 y = 0; y < size.h; ++y) {
-        for (s32 x = 0; x < size.w; ++x) {
-            const u32 expected = inside(character->mRect, x, y) ? 0xFFFFFFFFu : 0xFF000000u;  // white, black
-            if (image[size_t(y) * size_t(size.w) + size_t(x)] != expected && wrong++ < 5)
-                ADD_FAILURE() << x << "," << y << ": " << std::hex
-                              << image[size_t(y) * size_t(size.w) + size_t(x)];
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
+    // White and black.
+    EXPECT_EQ(thermotest::rampMismatches(
+                  size, 0xFFFFFFFFu, 0xFF000000u,
+                  [&](s32 x, s32 y) { return image[size_t(y) * size_t(size.w) + size_t(x)]; }),
+              0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The thermal filter in the Direct3D 9 program's frames: as in the other program, only the characters show
 // the hot end of the ramp over the view, the stage and the background its cold end.
 #include "RenderExecuteTest.h"
+#include "ThermographScene.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
 #include "uThermographFilter.h"
@@ -64,28 +65,14 @@ protected:
 
 TEST_F(Thermograph9, onlyTheCharactersShowTheHotEndOfTheRamp) {
     const sRender::Size size = mpRender->getBackBufferSize();
-    auto* character = new QuadCharacter9;
-    character->mRect = {40, 60, 200, 300};
-    character->mSwitchSlot = mpFilter->getEnableSlot();
-    character->setTransMode(1);
-    auto* stage = new QuadUnit9;
-    stage->mRect = {400, 100, 600, 400};
-    stage->setTransMode(1);
-    mpUnits->addUnit(12, character);
-    mpUnits->addUnit(13, stage);
-    mpUnits->move();
+    thermotest::addQuads(*mpUnits, *mpFilter, new QuadCharacter9, new QuadUnit9);
 
     // A scene over the main colour target, cleared grey, with a camera over the whole screen: the units as
     // the unit manager draws them, then the filter in its stage.
     cTrans& trans = begin();
     cTrans::Block& block = trans.getBlock();
     block.mFlags = (block.mFlags & ~0xFFu) | 1;
-    block.mpSceneTexture = mpRender->getScreenTexture();
-    block.mTargetWidth = size.w;
-    block.mTargetHeight = size.h;
-    trans.setRenderTarget(block.mpSceneTexture, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
-    trans.addClear(nullptr, cTrans::ClearColour, 0xFF808080, 1.0f, 0);
-    trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, size.w, size.h});
+    thermotest::targetScreen(trans, *mpRender);
     mpUnits->draw(&trans, 0, 1);
     mpFilter->draw(&trans);
     execute();
@@ -93,19 +80,11 @@ TEST_F(Thermograph9, onlyTheCharactersShowTheHotEndOfTheRamp) {
     const Picture image = read(mpRender->getOffScreenTarget());
     ASSERT_EQ(image.mWidth, u32(size.w));
     ASSERT_EQ(image.mHeight, u32(size.h));
-    const auto inside = [](const cTrans::Rect& r, s32 x, s32 y) {
-        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
-    };
-    u32 wrong = 0;
-    for (s32 y = 0; y < size.h; ++y) {
-        for (s32 x = 0; x < size.w; ++x) {
-            const u32 expected = inside(character->mRect, x, y) ? 0xFFFFFFu : 0u;  // white, black
-            const u32 seen = image.at(u32(x), u32(y)) & 0xFFFFFF;
-            if (seen != expected && wrong++ < 5)
-                ADD_FAILURE() << x << "," << y << ": " << std::hex << seen;
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
+    // White and black, the alpha aside.
+    EXPECT_EQ(
+        thermotest::rampMismatches(size, 0xFFFFFFu, 0u,
+                                   [&image](s32 x, s32 y) { return image.at(u32(x), u32(y)) & 0xFFFFFF; }),
+        0u);
 }
 
 }  // namespace
