@@ -3,8 +3,7 @@
 //   eight-joint chain model, against the model unit's own world update of the same units in the same run;
 // - 500 rope strips of 16 vertices hanging over a 20,000-triangle mesh, stepped with and without the
 //   collision push-out.
-#include "BenchScratch.h"
-#include "BenchWindow.h"
+#include "BenchDevice.h"
 #include "ModelBuilder.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
@@ -14,8 +13,6 @@
 #include "rCollision.h"
 #include "rModel.h"
 #include "sCollision.h"
-#include "sRender.h"
-#include "sShader.h"
 #include "uModel.h"
 
 #include <chrono>
@@ -158,11 +155,7 @@ double benchStrips(bool pushOut) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sShader shader;
+    BenchDevice benchDevice;
     ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
     zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
 

@@ -375,6 +375,15 @@ struct Timing {
     double mCollision = 0.0;
 };
 
+/// An enemy of family `group` over the model and its motions, loaded.
+void dressEnemy(uCharacter& unit, rModel* model, rMotionList* list, u8 group) {
+    unit.setModel(model);
+    unit.setMotionList(list, 0);
+    unit.mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+    unit.mGroup = group;
+    unit.mControlStatus = uCharacter::ControlEnemy;
+}
+
 /// `count` units on the line, on a grid within the floor.
 template <class Make>
 void addUnits(sUnit& units, u32 count, Make make) {
@@ -484,11 +493,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new BenchFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mIsWalking = i % 2 == 1;
                 fighter->mHeading = f32(i) * 0.7f;
                 if (adjusted)
@@ -550,11 +555,7 @@ int main() {
                     mech->mFrames = i;
                     unit = mech;
                 }
-                unit->setModel(model.get());
-                unit->setMotionList(list.get(), 0);
-                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                unit->mGroup = uCharacter::GroupMech;
-                unit->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*unit, model.get(), list.get(), uCharacter::GroupMech);
                 return unit;
             });
             for (u32 round = 0; round < kRounds; ++round) {
@@ -694,11 +695,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new RouteFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mpCharParam = &patrol;
                 fighter->mStart = routeStart;
                 fighter->mEnd = routeEnd;
@@ -726,11 +723,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new BenchFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mIsWalking = i % 2 == 1;
                 fighter->mHeading = f32(i) * 0.7f;
                 if (driven) {

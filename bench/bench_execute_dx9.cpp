@@ -3,15 +3,14 @@
 // making the same draws with the shaders, declaration, stream and fixed states set once, in the same run.
 // The quads are 4 x 4 pixels so that the device's fill stays small; each frame ends when the device has
 // drawn it, and the time of the calls alone is printed beside.
+#include "BenchDevice.h"
+#include "BenchQuadDraws.h"
 #include "BenchRender.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "sRender.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
@@ -24,10 +23,9 @@
 namespace {
 
 using T = cTrans::Technique;
-constexpr u32 kDraws = 10000;
+using bench::kBlends;
+using bench::kDraws;
 constexpr u32 kFrames = 20;
-constexpr u32 kBlends[2] = {0x01220122, 0x06250625};  // off; source alpha over inverse source alpha
-constexpr u32 kDrawState = 0x03C80040;                // no depth, no culling, all colours
 
 /// Waits until the device has executed everything given to it.
 void finish(IDirect3DDevice9* device) {
@@ -42,43 +40,17 @@ void finish(IDirect3DDevice9* device) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sResource resource;
-    resource.setRootDirectory(benchDataFolder().c_str());
-    sShader shader;
+    BenchDevice benchDevice(benchDataFolder());
+    sRender& render = benchDevice.render();
+    sShader& shader = benchDevice.shader();
     IDirect3DDevice9* device = render.getDevice();
 
     using E = cTrans::Element;
     auto* colour = new cTrans::Texture(256, 256, 1, D3DFMT_A8R8G8B8, E::FlagRenderTarget, 0);
     auto* image = new cTrans::Texture(16, 16, 1, D3DFMT_A8R8G8B8, E::FlagRenderTarget, 0);
-    std::vector<u8> memory(0x800000);
-    cTrans trans;
-    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
-                           nullptr, 0, 0);
-    trans.resetScene(2, 0);
-    trans.setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
-    trans.setViewport({0, 0, 4, 4});           // small quads: the device's fill is not what is measured
-    trans.setTechnique(tCvBackBufferCopy, 0);  // the copy through the curve reads "gCvGammaFactor0"
-    trans.setTexture(CvBaseSampler, image);
-    trans.getBlock().mDrawState = kDrawState;
-    trans.setVertexDecl(shader.getDecl(3));
-    trans.setModelStream(0, shader.getScreenQuad(), 0, 24);
-    for (u32 i = 0; i < kDraws; ++i) {
-        trans.getBlock().mBlend = kBlends[i & 1];
-        trans.setVector(gCvGammaFactor0, {f32(i) / kDraws, 0.5f, 0.25f, 0.75f});
-        trans.draw(true, cTrans::TopologyTriangleStrip, 2, 0);
-    }
-    trans.sortItems();
-    cTrans* contexts[1] = {&trans};
-    const u32 half = render.getFrameParity() ^ 1;
-    render.mergeSortList(half, contexts, 1);
-    if (render.getSortCount(half) != kDraws + 1) {
-        std::printf("the recording lost draws\n");
+    bench::QuadDraws draws;
+    if (!draws.record(render, shader, colour, image, 0, 2))
         return 1;
-    }
 
     render.beginDeviceFrame();
     render.render();

@@ -6,8 +6,7 @@
 // Then the recording cost of drawing: posed models of 20 primitives recorded in three passes (depth
 // pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
 // changes recorded straight through the render context.
-#include "BenchScratch.h"
-#include "BenchWindow.h"
+#include "BenchDevice.h"
 #include "ModelBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
@@ -16,7 +15,6 @@
 #include "rMotionList.h"
 #include "rShader.h"
 #include "sMain.h"
-#include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
@@ -401,11 +399,7 @@ bool loadFrom(T& resource, std::string& bytes, const char* path) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sShader shader;
+    BenchDevice benchDevice;
     // Units come from a "Unit" heap as in the game.
     ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
     zeSetSlot(ZeHeapSlot::Unit, &unitHeap);

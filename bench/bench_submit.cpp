@@ -3,16 +3,15 @@
 // the same draws with the shaders, layout, buffers and fixed states set once, in the same run. The quads
 // are 4 x 4 pixels so that the device's fill stays small; each frame ends when the device has drawn it,
 // and the time of the calls alone is printed beside.
+#include "BenchDevice.h"
+#include "BenchQuadDraws.h"
 #include "BenchRender.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "sApp.h"
 #include "sRender.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
@@ -26,9 +25,10 @@
 namespace {
 
 using T = cTrans::Technique;
-constexpr u32 kDraws = 10000;
+using bench::kBlends;
+using bench::kDraws;
+using bench::kDrawState;
 constexpr u32 kFrames = 20;
-constexpr u32 kBlends[2] = {0x01220122, 0x06250625};  // off; source alpha over inverse source alpha
 
 /// Waits until the device has executed everything given to it.
 void finish(ID3D10Device* device) {
@@ -45,42 +45,17 @@ void finish(ID3D10Device* device) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sResource resource;
-    resource.setRootDirectory(benchDataFolder().c_str());
-    sShader shader;
+    BenchDevice benchDevice(benchDataFolder());
+    sRender& render = benchDevice.render();
+    sShader& shader = benchDevice.shader();
     ID3D10Device* device = render.getDevice();
 
     using E = cTrans::Element;
     auto* colour = new cTrans::Texture(256, 256, 1, DXGI_FORMAT_R8G8B8A8_UNORM, E::FlagRenderTarget, 0);
     auto* image = new cTrans::Texture(16, 16, 1, DXGI_FORMAT_R8G8B8A8_UNORM, E::FlagRenderTarget, 0);
-    std::vector<u8> memory(0x800000);
-    cTrans trans;
-    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
-                           nullptr, 0, 0);
-    trans.resetScene(2, 0);
-    trans.setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
-    trans.setViewport({0, 0, 4, 4});           // small quads: the device's fill is not what is measured
-    trans.setTechnique(tCvBackBufferCopy, 1);  // the curve reads "gCvGammaFactor0"
-    trans.setTexture(CvBaseSampler, image);
-    trans.getBlock().mDrawState = 0x03C80040;
-    trans.setVertexDecl(shader.getDecl(3));
-    trans.setModelStream(0, shader.getScreenQuad(), 0, 24);
-    for (u32 i = 0; i < kDraws; ++i) {
-        trans.getBlock().mBlend = kBlends[i & 1];
-        trans.setVector(gCvGammaFactor0, {f32(i) / kDraws, 0.5f, 0.25f, 0.75f});
-        trans.draw(true, cTrans::TopologyTriangleStrip, 4, 0);
-    }
-    trans.sortItems();
-    cTrans* contexts[1] = {&trans};
-    render.mergeSortList(render.getFrameParity() ^ 1, contexts, 1);
-    if (render.getSortCount(render.getFrameParity() ^ 1) != kDraws + 1) {
-        std::printf("the recording lost draws\n");
+    bench::QuadDraws draws;
+    if (!draws.record(render, shader, colour, image, 1, 4))
         return 1;
-    }
 
     render.render();
     finish(device);
@@ -116,7 +91,7 @@ int main() {
         D3D10_BLEND_DESC blendDesc;
         D3D10_RASTERIZER_DESC rasterizerDesc;
         D3D10_DEPTH_STENCIL_DESC depthDesc;
-        sRender::describeStates(0x03C80040, kBlends[b], 0, 0xFFFF1118, blendDesc, rasterizerDesc, depthDesc);
+        sRender::describeStates(kDrawState, kBlends[b], 0, 0xFFFF1118, blendDesc, rasterizerDesc, depthDesc);
         blends[b] = render.getBlendState(blendDesc);
         if (b == 0) {
             rasterizer = render.getRasterizerState(rasterizerDesc);
