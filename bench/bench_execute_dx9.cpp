@@ -16,7 +16,6 @@
 
 #include <d3d9.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -55,17 +54,14 @@ int main() {
     render.beginDeviceFrame();
     render.render();
     finish(device);
-    auto start = std::chrono::steady_clock::now();
     double engineCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        render.beginDeviceFrame();
-        render.render();
-        engineCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double engine = benchMilliseconds(start) / kFrames;
-    engineCalls /= kFrames;
+    const double engine = benchFrames(
+        kFrames,
+        [&] {
+            render.beginDeviceFrame();
+            render.render();
+        },
+        [&] { finish(device); }, engineCalls);
     const sRender::ExecuteStats stats = render.getExecuteStats();
 
     // The same draws by hand: everything bound once, then per draw the value, the blend states and the call.
@@ -78,40 +74,37 @@ int main() {
     IDirect3DSurface9* target = nullptr;
     static_cast<IDirect3DTexture9*>(colour->getView())->GetSurfaceLevel(0, &target);
     const D3DVIEWPORT9 viewport = {0, 0, 4, 4, 0.0f, 1.0f};
-    start = std::chrono::steady_clock::now();
     double plainCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        device->SetRenderTarget(0, target);
-        device->SetDepthStencilSurface(nullptr);
-        device->SetViewport(&viewport);
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
-        device->SetVertexDeclaration(shader.getDecl(3)->getHandle());
-        device->SetStreamSource(0, shader.getScreenQuad()->getBuffer(), 0, 24);
-        device->SetVertexShader(vertexShader);
-        device->SetPixelShader(pixelShader);
-        device->SetTexture(0, image->getView());
-        device->BeginScene();
-        for (u32 i = 0; i < kDraws; ++i) {
-            const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
-            device->SetPixelShaderConstantF(21, value, 1);  // "gCvGammaFactor0"
-            const bool blend = (i & 1) != 0;
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
-            if (blend) {
-                device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-                device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const double plain = benchFrames(
+        kFrames,
+        [&] {
+            device->SetRenderTarget(0, target);
+            device->SetDepthStencilSurface(nullptr);
+            device->SetViewport(&viewport);
+            device->SetRenderState(D3DRS_ZENABLE, FALSE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+            device->SetVertexDeclaration(shader.getDecl(3)->getHandle());
+            device->SetStreamSource(0, shader.getScreenQuad()->getBuffer(), 0, 24);
+            device->SetVertexShader(vertexShader);
+            device->SetPixelShader(pixelShader);
+            device->SetTexture(0, image->getView());
+            device->BeginScene();
+            for (u32 i = 0; i < kDraws; ++i) {
+                const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
+                device->SetPixelShaderConstantF(21, value, 1);  // "gCvGammaFactor0"
+                const bool blend = (i & 1) != 0;
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+                if (blend) {
+                    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+                }
+                device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
             }
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        }
-        device->EndScene();
-        plainCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double plain = benchMilliseconds(start) / kFrames;
-    plainCalls /= kFrames;
+            device->EndScene();
+        },
+        [&] { finish(device); }, plainCalls);
     target->Release();
 
     std::printf("%u draws per frame (%u constant calls, %u render states, %u shader sets)\n", stats.mDraws,

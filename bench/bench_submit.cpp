@@ -17,7 +17,6 @@
 
 #include <d3d10.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,16 +58,9 @@ int main() {
 
     render.render();
     finish(device);
-    auto start = std::chrono::steady_clock::now();
     double engineCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        render.render();
-        engineCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double engine = benchMilliseconds(start) / kFrames;
-    engineCalls /= kFrames;
+    const double engine = benchFrames(
+        kFrames, [&] { render.render(); }, [&] { finish(device); }, engineCalls);
     const sRender::SubmitStats& stats = render.getSubmitStats();
 
     // The same draws by hand: everything bound once, then per draw the value, the blend state and the call.
@@ -105,35 +97,33 @@ int main() {
     ID3D10Buffer* quad = shader.getScreenQuad()->getBuffer();
     const UINT stride = 24, zero = 0;
     const D3D10_VIEWPORT viewport = {0, 0, 4, 4, 0.0f, 1.0f};
-    start = std::chrono::steady_clock::now();
     double plainCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        device->OMSetRenderTargets(1, &target, nullptr);
-        device->RSSetState(rasterizer);
-        device->OMSetDepthStencilState(depth, 0);
-        device->RSSetViewports(1, &viewport);
-        device->IASetInputLayout(layout);
-        device->IASetVertexBuffers(0, 1, &quad, &stride, &zero);
-        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-        device->VSSetShader(vertexShader);
-        device->PSSetShader(pixelShader);
-        device->PSSetShaderResources(0, 1, &view);
-        device->PSSetConstantBuffers(0, 1, &globals.mpConstantBuf);
-        for (u32 i = 0; i < kDraws; ++i) {
-            const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
-            std::memcpy(globals.mpData + offset, value, sizeof(value));
-            device->UpdateSubresource(globals.mpConstantBuf, 0, nullptr, globals.mpData, globals.mBufSize, 0);
-            const FLOAT factor[4] = {};
-            device->OMSetBlendState(blends[i & 1], factor, 0xFFFFFFFF);
-            device->Draw(4, 0);
-        }
-        device->ClearState();
-        plainCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double plain = benchMilliseconds(start) / kFrames;
-    plainCalls /= kFrames;
+    const double plain = benchFrames(
+        kFrames,
+        [&] {
+            device->OMSetRenderTargets(1, &target, nullptr);
+            device->RSSetState(rasterizer);
+            device->OMSetDepthStencilState(depth, 0);
+            device->RSSetViewports(1, &viewport);
+            device->IASetInputLayout(layout);
+            device->IASetVertexBuffers(0, 1, &quad, &stride, &zero);
+            device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+            device->VSSetShader(vertexShader);
+            device->PSSetShader(pixelShader);
+            device->PSSetShaderResources(0, 1, &view);
+            device->PSSetConstantBuffers(0, 1, &globals.mpConstantBuf);
+            for (u32 i = 0; i < kDraws; ++i) {
+                const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
+                std::memcpy(globals.mpData + offset, value, sizeof(value));
+                device->UpdateSubresource(globals.mpConstantBuf, 0, nullptr, globals.mpData, globals.mBufSize,
+                                          0);
+                const FLOAT factor[4] = {};
+                device->OMSetBlendState(blends[i & 1], factor, 0xFFFFFFFF);
+                device->Draw(4, 0);
+            }
+            device->ClearState();
+        },
+        [&] { finish(device); }, plainCalls);
     for (ID3D10BlendState* blend : blends)
         blend->Release();
     rasterizer->Release();
