@@ -1,7 +1,7 @@
 #pragma once
 // What the device benchmarks share: a main system whose frame thread count they set, a millisecond
 // clock, and the program's data folder the build fills (HV_DATA_FOLDER).
-#include "sMain.h"
+#include "BenchMain.h"
 
 #include <chrono>
 #include <string>
@@ -26,11 +26,6 @@ double benchFrames(u32 frames, Calls calls, Finish finish, double& callMs) {
     callMs /= frames;
     return benchMilliseconds(start) / frames;
 }
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 #ifdef HV_DATA_FOLDER
 inline std::string benchDataFolder() {
