@@ -24,6 +24,7 @@
 // Everything comes from the game's heaps, as in the game, but the units from a larger heap in the "Unit"
 // slot, with room for 1,000 characters.
 #include "BenchGameHeaps.h"
+#include "BenchMain.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -41,7 +42,6 @@
 #include "sAreaHit.h"
 #include "sBattle.h"
 #include "sHavok.h"
-#include "sMain.h"
 #include "sPathFind.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -360,14 +360,6 @@ void benchSearches(u32 count, u32 frames) {
                 "%6.1f us; ratios %.1f and %.1f (%u seen, sum %.0f)\n",
                 count, best[0], best[1], best[2], best[0] / best[2], best[1] / best[2], seen, sum.x);
 }
-
-class BenchMain : public sMain {
-public:
-    void moveOneFrame() {
-        move();
-        mDeltaTime = 1.0f;
-    }
-};
 
 struct Timing {
     double mMove = 0.0;

@@ -7,6 +7,7 @@
 // pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
 // changes recorded straight through the render context.
 #include "BenchDevice.h"
+#include "BenchMain.h"
 #include "ModelBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
@@ -14,7 +15,6 @@
 #include "rModel.h"
 #include "rMotionList.h"
 #include "rShader.h"
-#include "sMain.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
@@ -150,16 +150,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 enum Mode { ModeWorld, ModeOneLayer, ModeCrossFade };
-
-/// Every update steps one frame, as the game at its 60 Hz rate; the clock of the machine would give the
-/// benchmark's fast updates a small fraction of a frame.
-class BenchMain : public sMain {
-public:
-    void moveOneFrame() {
-        move();
-        mDeltaTime = 1.0f;
-    }
-};
 
 /// `count` units of the model on one parallel line, playing what `mode` asks.
 std::vector<uModel*> addUnits(sUnit& units, rModel& model, rMotionList& list, Mode mode, u32 count) {
