@@ -1,15 +1,11 @@
 #pragma once
-// What the device benchmarks share: a main system whose frame thread count they set, a millisecond
-// clock, and the program's data folder the build fills (HV_DATA_FOLDER).
+// What the device benchmarks share: a main system whose frame thread count they set, the clock, frames
+// timed, and the program's data folder the build fills (HV_DATA_FOLDER).
+#include "BenchClock.h"
 #include "BenchMain.h"
 
 #include <chrono>
 #include <string>
-
-/// Milliseconds since `start`.
-inline double benchMilliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// Milliseconds per frame of `frames` frames, each making its calls through `calls` and then waiting for the
 /// device through `finish`; `callMs` gets the milliseconds per frame of the calls alone.

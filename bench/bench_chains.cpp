@@ -3,6 +3,7 @@
 //   eight-joint chain model, against the model unit's own world update of the same units in the same run;
 // - 500 rope strips of 16 vertices hanging over a 20,000-triangle mesh, stepped with and without the
 //   collision push-out.
+#include "BenchClock.h"
 #include "BenchDevice.h"
 #include "ModelBuilder.h"
 #include "SbcBuilder.h"
@@ -30,10 +31,6 @@ constexpr u32 kStripNum = 500;
 constexpr u32 kStripVertexNum = 16;
 constexpr u32 kStripFrames = 100;
 constexpr u32 kGridQuads = 100;  // 100 x 100 quads: 20,000 triangles
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// Joint 0 at the origin and seven more, each 10 along -Z from the one before.
 std::string chainModel() {

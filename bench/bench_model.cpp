@@ -6,6 +6,7 @@
 // Then the recording cost of drawing: posed models of 20 primitives recorded in three passes (depth
 // pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
 // changes recorded straight through the render context.
+#include "BenchClock.h"
 #include "BenchDevice.h"
 #include "BenchMain.h"
 #include "ModelBuilder.h"
@@ -143,10 +144,6 @@ std::string motionList() {
         }
     }
     return w.bytes();
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 enum Mode { ModeWorld, ModeOneLayer, ModeCrossFade };
