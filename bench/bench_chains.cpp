@@ -5,7 +5,7 @@
 //   collision push-out.
 #include "BenchClock.h"
 #include "BenchDevice.h"
-#include "ModelBuilder.h"
+#include "BenchModels.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
@@ -45,17 +45,7 @@ std::string chainModel() {
         d.mInverse.push_back(ZeMatrix::identity());
         d.mJointMap[j] = u8(j);
     }
-    cModelData::Palette palette = {};
-    palette.mJointNum = kChainJointNum;
-    for (u32 i = 0; i < kChainJointNum; ++i)
-        palette.mJoint[i] = u8(i);
-    d.mPalettes.push_back(palette);
-    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    return buildModel(d);
+    return buildJointedModel(d);
 }
 
 struct ChainUnit {

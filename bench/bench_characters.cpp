@@ -25,9 +25,9 @@
 // slot, with room for 1,000 characters.
 #include "BenchGameHeaps.h"
 #include "BenchMain.h"
+#include "BenchModels.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
-#include "ModelBuilder.h"
 #include "MotionBuilder.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
@@ -79,30 +79,7 @@ f32 heightAt(f32 x, f32 z) { return 40.0f * std::sin(x * 0.002f) * std::cos(z * 
 
 /// A spine of eight joints with four limbs of eight hanging from it.
 std::string characterModel(u32 jointNum = kJointNum) {
-    ModelDesc d;
-    for (u32 j = 0; j < jointNum; ++j) {
-        const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
-        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 10.0f, 1.0f}});
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 10.0f, 1.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    // Palettes of at most 32 joints.
-    for (u32 first = 0; first < jointNum; first += 32) {
-        cModelData::Palette palette = {};
-        palette.mJointNum = std::min(32u, jointNum - first);
-        for (u32 i = 0; i < palette.mJointNum; ++i)
-            palette.mJoint[i] = u8(first + i);
-        d.mPalettes.push_back(palette);
-    }
-    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    return buildModel(d);
+    return spineModel(jointNum, ZeVector3(0.0f, 10.0f, 1.0f));
 }
 
 /// One looping motion: a packed rotation per frame on every joint; `count` copies of it for a bank.
