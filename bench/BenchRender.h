@@ -1,20 +1,27 @@
 #pragma once
-// What the device benchmarks share: a main system whose frame thread count they set, a millisecond
-// clock, and the program's data folder the build fills (HV_DATA_FOLDER).
-#include "sMain.h"
+// What the device benchmarks share: a main system whose frame thread count they set, the clock, frames
+// timed, and the program's data folder the build fills (HV_DATA_FOLDER).
+#include "BenchClock.h"
+#include "BenchMain.h"
 
 #include <chrono>
 #include <string>
 
-/// Milliseconds since `start`.
-inline double benchMilliseconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+/// Milliseconds per frame of `frames` frames, each making its calls through `calls` and then waiting for the
+/// device through `finish`; `callMs` gets the milliseconds per frame of the calls alone.
+template <class Calls, class Finish>
+double benchFrames(u32 frames, Calls calls, Finish finish, double& callMs) {
+    const auto start = std::chrono::steady_clock::now();
+    callMs = 0.0;
+    for (u32 frame = 0; frame < frames; ++frame) {
+        const auto callStart = std::chrono::steady_clock::now();
+        calls();
+        callMs += benchMilliseconds(callStart);
+        finish();
+    }
+    callMs /= frames;
+    return benchMilliseconds(start) / frames;
 }
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 #ifdef HV_DATA_FOLDER
 inline std::string benchDataFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 // Times a resource's load from a memory stream against reading the same bytes from the same stream into
 // memory in the same run, and prints both rates and their ratio.
+#include "BenchClock.h"
 #include "ZeMemoryStream.h"
 #include "cResource.h"
 
@@ -11,9 +12,6 @@
 /// Loads a new `T` (named `path`) from `bytes` `rounds` times; false when a load fails.
 template <class T>
 bool benchResourceLoad(const char* name, const char* path, void* bytes, u32 size, u32 rounds = 20) {
-    auto seconds = [](std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     ZeMemoryStream stream(bytes, size, ZeMemoryStream::AccessRead);
     std::vector<u8> copy(size);
     double load = 0.0, read = 0.0;
@@ -21,7 +19,7 @@ bool benchResourceLoad(const char* name, const char* path, void* bytes, u32 size
         stream.seek(0, ZeStream::OriginBegin);
         auto start = std::chrono::steady_clock::now();
         stream.read(copy.data(), size);
-        read += seconds(start);
+        read += secondsSince(start);
 
         T resource;
         resource.setPath(path);
@@ -31,7 +29,7 @@ bool benchResourceLoad(const char* name, const char* path, void* bytes, u32 size
             std::printf("%s: the load failed\n", name);
             return false;
         }
-        load += seconds(start);
+        load += secondsSince(start);
     }
     const double megabytes = double(size) * rounds / (1024.0 * 1024.0);
     std::printf("%-28s %8.1f MB  load %8.1f MB/s  read %8.1f MB/s  load/read %.3f\n", name,

@@ -1,12 +1,12 @@
 // Capsule movement over the collision benchmarks' stage, through the trees and over a copy whose trees
 // never prune (every triangle's contact collected, the same resolution code); and the contact pass of one
 // node list of 2,000 requests against 2,000 targets on 1 and on 4 threads.
+#include "BenchMain.h"
 #include "BenchScratch.h"
 #include "CollisionBenchScene.h"
 #include "ZeGeometry.h"
 #include "rCollision.h"
 #include "sCollision.h"
-#include "sMain.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,11 +25,6 @@ constexpr u32 kBruteCapsules = 20;  // moving every capsule over every triangle 
 constexpr u32 kBruteFrames = 3;
 constexpr u32 kNodes = 2000;
 constexpr u32 kSteps = 200;
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 struct Walker {
     ZeCapsule mCapsule;

@@ -3,9 +3,9 @@
 //   eight-joint chain model, against the model unit's own world update of the same units in the same run;
 // - 500 rope strips of 16 vertices hanging over a 20,000-triangle mesh, stepped with and without the
 //   collision push-out.
-#include "BenchScratch.h"
-#include "BenchWindow.h"
-#include "ModelBuilder.h"
+#include "BenchClock.h"
+#include "BenchDevice.h"
+#include "BenchModels.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
@@ -14,8 +14,6 @@
 #include "rCollision.h"
 #include "rModel.h"
 #include "sCollision.h"
-#include "sRender.h"
-#include "sShader.h"
 #include "uModel.h"
 
 #include <chrono>
@@ -34,10 +32,6 @@ constexpr u32 kStripVertexNum = 16;
 constexpr u32 kStripFrames = 100;
 constexpr u32 kGridQuads = 100;  // 100 x 100 quads: 20,000 triangles
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// Joint 0 at the origin and seven more, each 10 along -Z from the one before.
 std::string chainModel() {
     ModelDesc d;
@@ -51,17 +45,7 @@ std::string chainModel() {
         d.mInverse.push_back(ZeMatrix::identity());
         d.mJointMap[j] = u8(j);
     }
-    cModelData::Palette palette = {};
-    palette.mJointNum = kChainJointNum;
-    for (u32 i = 0; i < kChainJointNum; ++i)
-        palette.mJoint[i] = u8(i);
-    d.mPalettes.push_back(palette);
-    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    return buildModel(d);
+    return buildJointedModel(d);
 }
 
 struct ChainUnit {
@@ -158,11 +142,7 @@ double benchStrips(bool pushOut) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sShader shader;
+    BenchDevice benchDevice;
     ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
     zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
 

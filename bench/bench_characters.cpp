@@ -24,9 +24,10 @@
 // Everything comes from the game's heaps, as in the game, but the units from a larger heap in the "Unit"
 // slot, with room for 1,000 characters.
 #include "BenchGameHeaps.h"
+#include "BenchMain.h"
+#include "BenchModels.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
-#include "ModelBuilder.h"
 #include "MotionBuilder.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
@@ -41,7 +42,6 @@
 #include "sAreaHit.h"
 #include "sBattle.h"
 #include "sHavok.h"
-#include "sMain.h"
 #include "sPathFind.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -79,30 +79,7 @@ f32 heightAt(f32 x, f32 z) { return 40.0f * std::sin(x * 0.002f) * std::cos(z * 
 
 /// A spine of eight joints with four limbs of eight hanging from it.
 std::string characterModel(u32 jointNum = kJointNum) {
-    ModelDesc d;
-    for (u32 j = 0; j < jointNum; ++j) {
-        const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
-        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 10.0f, 1.0f}});
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 10.0f, 1.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    // Palettes of at most 32 joints.
-    for (u32 first = 0; first < jointNum; first += 32) {
-        cModelData::Palette palette = {};
-        palette.mJointNum = std::min(32u, jointNum - first);
-        for (u32 i = 0; i < palette.mJointNum; ++i)
-            palette.mJoint[i] = u8(first + i);
-        d.mPalettes.push_back(palette);
-    }
-    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    return buildModel(d);
+    return spineModel(jointNum, ZeVector3(0.0f, 10.0f, 1.0f));
 }
 
 /// One looping motion: a packed rotation per frame on every joint; `count` copies of it for a bank.
@@ -361,19 +338,20 @@ void benchSearches(u32 count, u32 frames) {
                 count, best[0], best[1], best[2], best[0] / best[2], best[1] / best[2], seen, sum.x);
 }
 
-class BenchMain : public sMain {
-public:
-    void moveOneFrame() {
-        move();
-        mDeltaTime = 1.0f;
-    }
-};
-
 struct Timing {
     double mMove = 0.0;
     double mPost = 0.0;
     double mCollision = 0.0;
 };
+
+/// An enemy of family `group` over the model and its motions, loaded.
+void dressEnemy(uCharacter& unit, rModel* model, rMotionList* list, u8 group) {
+    unit.setModel(model);
+    unit.setMotionList(list, 0);
+    unit.mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
+    unit.mGroup = group;
+    unit.mControlStatus = uCharacter::ControlEnemy;
+}
 
 /// `count` units on the line, on a grid within the floor.
 template <class Make>
@@ -484,11 +462,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new BenchFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mIsWalking = i % 2 == 1;
                 fighter->mHeading = f32(i) * 0.7f;
                 if (adjusted)
@@ -550,11 +524,7 @@ int main() {
                     mech->mFrames = i;
                     unit = mech;
                 }
-                unit->setModel(model.get());
-                unit->setMotionList(list.get(), 0);
-                unit->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                unit->mGroup = uCharacter::GroupMech;
-                unit->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*unit, model.get(), list.get(), uCharacter::GroupMech);
                 return unit;
             });
             for (u32 round = 0; round < kRounds; ++round) {
@@ -694,11 +664,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new RouteFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mpCharParam = &patrol;
                 fighter->mStart = routeStart;
                 fighter->mEnd = routeEnd;
@@ -726,11 +692,7 @@ int main() {
             auto units = std::make_unique<sUnit>();
             addUnits(*units, count, [&](u32 i) {
                 auto* fighter = new BenchFighter;
-                fighter->setModel(model.get());
-                fighter->setMotionList(list.get(), 0);
-                fighter->mUCharFlag0 |= uCharacter::Flag0MotionLoaded;
-                fighter->mGroup = uCharacter::GroupHuman;
-                fighter->mControlStatus = uCharacter::ControlEnemy;
+                dressEnemy(*fighter, model.get(), list.get(), uCharacter::GroupHuman);
                 fighter->mIsWalking = i % 2 == 1;
                 fighter->mHeading = f32(i) * 0.7f;
                 if (driven) {

@@ -114,72 +114,80 @@ std::string ribbonBlock(u16 n) {
     return b;
 }
 
+/// A particle of the plain loops: it flies at its velocity and ages a frame a step.
 struct Plain {
+    void step() {
+        mPos += mVelocity;
+        ++mAge;
+    }
+
     ZeVector3 mPos, mVelocity;
     u32 mAge;
 };
 
-f64 plainFrameMicros(u32 n) {
+/// `n` records along x, all flying the same way.
+std::vector<Plain> plainRecords(u32 n) {
     std::vector<Plain> records(n);
     for (u32 i = 0; i < n; ++i)
         records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
-    std::vector<sPrim::Vertex> vertices(4 * size_t(n));
-    const f64 micros = fastestRound([&] {
-        for (u32 i = 0; i < n; ++i) {
-            Plain& p = records[i];
-            p.mPos += p.mVelocity;
-            ++p.mAge;
-            for (u32 k = 0; k < 4; ++k) {
-                sPrim::Vertex& v = vertices[4 * size_t(i) + k];
-                v.x = p.mPos.x;
-                v.y = p.mPos.y;
-                v.z = p.mPos.z;
-                v.mColour = 0xFFFFFFFF;
-                v.mUV[0] = s16(k & 1 ? 8 : 0);
-                v.mUV[1] = s16(k & 2 ? 8 : 0);
-                v.mExtra[0] = v.mExtra[1] = 128;
-            }
-        }
-    });
+    return records;
+}
+
+/// A vertex of the plain loops: at `pos`, white, at texture coordinates (`u`, `v`).
+void putPlainVertex(sPrim::Vertex& vertex, const ZeVector3& pos, s16 u, s16 v) {
+    vertex.x = pos.x;
+    vertex.y = pos.y;
+    vertex.z = pos.z;
+    vertex.mColour = 0xFFFFFFFF;
+    vertex.mUV[0] = u;
+    vertex.mUV[1] = v;
+    vertex.mExtra[0] = vertex.mExtra[1] = 128;
+}
+
+/// Prints a sum of the vertices written, so that the plain loop's work is used.
+void printPlainChecksum(const std::vector<sPrim::Vertex>& vertices) {
     u32 sum = 0;
     for (const sPrim::Vertex& v : vertices)
         sum += u32(v.x);
     std::printf("  (plain checksum %u)\n", sum & 0xFF);
+}
+
+f64 plainFrameMicros(u32 n) {
+    std::vector<Plain> records = plainRecords(n);
+    std::vector<sPrim::Vertex> vertices(4 * size_t(n));
+    const f64 micros = fastestRound([&] {
+        for (u32 i = 0; i < n; ++i) {
+            Plain& p = records[i];
+            p.step();
+            for (u32 k = 0; k < 4; ++k) {
+                putPlainVertex(vertices[4 * size_t(i) + k], p.mPos, s16(k & 1 ? 8 : 0), s16(k & 2 ? 8 : 0));
+            }
+        }
+    });
+    printPlainChecksum(vertices);
     return micros;
 }
 
 /// The plain loop of the trails: each record's position history shifted and two vertices per point.
 f64 plainTrailMicros(u32 n) {
-    std::vector<Plain> records(n);
+    std::vector<Plain> records = plainRecords(n);
     std::vector<ZeVector3> history(kTrailPoints * size_t(n));
-    for (u32 i = 0; i < n; ++i)
-        records[i] = {{f32(i), 0, 0}, {0.01f, 0.02f, 0.0f}, 0};
     std::vector<sPrim::Vertex> vertices(2 * kTrailPoints * size_t(n));
     const f64 micros = fastestRound([&] {
         for (u32 i = 0; i < n; ++i) {
             Plain& p = records[i];
-            p.mPos += p.mVelocity;
-            ++p.mAge;
+            p.step();
             ZeVector3* h = &history[kTrailPoints * size_t(i)];
             for (u32 k = kTrailPoints - 1; k > 0; --k)
                 h[k] = h[k - 1];
             h[0] = p.mPos;
             for (u32 k = 0; k < 2u * kTrailPoints; ++k) {
-                sPrim::Vertex& v = vertices[2 * kTrailPoints * size_t(i) + k];
-                v.x = h[k / 2].x;
-                v.y = h[k / 2].y;
-                v.z = h[k / 2].z;
-                v.mColour = 0xFFFFFFFF;
-                v.mUV[0] = s16(k & 1 ? 8 : 0);
-                v.mUV[1] = s16(k / 2);
-                v.mExtra[0] = v.mExtra[1] = 128;
+                putPlainVertex(vertices[2 * kTrailPoints * size_t(i) + k], h[k / 2], s16(k & 1 ? 8 : 0),
+                               s16(k / 2));
             }
         }
     });
-    u32 sum = 0;
-    for (const sPrim::Vertex& v : vertices)
-        sum += u32(v.x);
-    std::printf("  (plain checksum %u)\n", sum & 0xFF);
+    printPlainChecksum(vertices);
     return micros;
 }
 

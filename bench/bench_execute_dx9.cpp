@@ -3,31 +3,28 @@
 // making the same draws with the shaders, declaration, stream and fixed states set once, in the same run.
 // The quads are 4 x 4 pixels so that the device's fill stays small; each frame ends when the device has
 // drawn it, and the time of the calls alone is printed beside.
+#include "BenchDevice.h"
+#include "BenchQuadDraws.h"
 #include "BenchRender.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "sRender.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
 #include <d3d9.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 using T = cTrans::Technique;
-constexpr u32 kDraws = 10000;
+using bench::kBlends;
+using bench::kDraws;
 constexpr u32 kFrames = 20;
-constexpr u32 kBlends[2] = {0x01220122, 0x06250625};  // off; source alpha over inverse source alpha
-constexpr u32 kDrawState = 0x03C80040;                // no depth, no culling, all colours
 
 /// Waits until the device has executed everything given to it.
 void finish(IDirect3DDevice9* device) {
@@ -42,58 +39,29 @@ void finish(IDirect3DDevice9* device) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sResource resource;
-    resource.setRootDirectory(benchDataFolder().c_str());
-    sShader shader;
+    BenchDevice benchDevice(benchDataFolder());
+    sRender& render = benchDevice.render();
+    sShader& shader = benchDevice.shader();
     IDirect3DDevice9* device = render.getDevice();
 
     using E = cTrans::Element;
     auto* colour = new cTrans::Texture(256, 256, 1, D3DFMT_A8R8G8B8, E::FlagRenderTarget, 0);
     auto* image = new cTrans::Texture(16, 16, 1, D3DFMT_A8R8G8B8, E::FlagRenderTarget, 0);
-    std::vector<u8> memory(0x800000);
-    cTrans trans;
-    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
-                           nullptr, 0, 0);
-    trans.resetScene(2, 0);
-    trans.setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
-    trans.setViewport({0, 0, 4, 4});           // small quads: the device's fill is not what is measured
-    trans.setTechnique(tCvBackBufferCopy, 0);  // the copy through the curve reads "gCvGammaFactor0"
-    trans.setTexture(CvBaseSampler, image);
-    trans.getBlock().mDrawState = kDrawState;
-    trans.setVertexDecl(shader.getDecl(3));
-    trans.setModelStream(0, shader.getScreenQuad(), 0, 24);
-    for (u32 i = 0; i < kDraws; ++i) {
-        trans.getBlock().mBlend = kBlends[i & 1];
-        trans.setVector(gCvGammaFactor0, {f32(i) / kDraws, 0.5f, 0.25f, 0.75f});
-        trans.draw(true, cTrans::TopologyTriangleStrip, 2, 0);
-    }
-    trans.sortItems();
-    cTrans* contexts[1] = {&trans};
-    const u32 half = render.getFrameParity() ^ 1;
-    render.mergeSortList(half, contexts, 1);
-    if (render.getSortCount(half) != kDraws + 1) {
-        std::printf("the recording lost draws\n");
+    bench::QuadDraws draws;
+    if (!draws.record(render, shader, colour, image, 0, 2))
         return 1;
-    }
 
     render.beginDeviceFrame();
     render.render();
     finish(device);
-    auto start = std::chrono::steady_clock::now();
     double engineCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        render.beginDeviceFrame();
-        render.render();
-        engineCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double engine = benchMilliseconds(start) / kFrames;
-    engineCalls /= kFrames;
+    const double engine = benchFrames(
+        kFrames,
+        [&] {
+            render.beginDeviceFrame();
+            render.render();
+        },
+        [&] { finish(device); }, engineCalls);
     const sRender::ExecuteStats stats = render.getExecuteStats();
 
     // The same draws by hand: everything bound once, then per draw the value, the blend states and the call.
@@ -106,40 +74,37 @@ int main() {
     IDirect3DSurface9* target = nullptr;
     static_cast<IDirect3DTexture9*>(colour->getView())->GetSurfaceLevel(0, &target);
     const D3DVIEWPORT9 viewport = {0, 0, 4, 4, 0.0f, 1.0f};
-    start = std::chrono::steady_clock::now();
     double plainCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        device->SetRenderTarget(0, target);
-        device->SetDepthStencilSurface(nullptr);
-        device->SetViewport(&viewport);
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
-        device->SetVertexDeclaration(shader.getDecl(3)->getHandle());
-        device->SetStreamSource(0, shader.getScreenQuad()->getBuffer(), 0, 24);
-        device->SetVertexShader(vertexShader);
-        device->SetPixelShader(pixelShader);
-        device->SetTexture(0, image->getView());
-        device->BeginScene();
-        for (u32 i = 0; i < kDraws; ++i) {
-            const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
-            device->SetPixelShaderConstantF(21, value, 1);  // "gCvGammaFactor0"
-            const bool blend = (i & 1) != 0;
-            device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
-            if (blend) {
-                device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-                device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const double plain = benchFrames(
+        kFrames,
+        [&] {
+            device->SetRenderTarget(0, target);
+            device->SetDepthStencilSurface(nullptr);
+            device->SetViewport(&viewport);
+            device->SetRenderState(D3DRS_ZENABLE, FALSE);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, TRUE);
+            device->SetVertexDeclaration(shader.getDecl(3)->getHandle());
+            device->SetStreamSource(0, shader.getScreenQuad()->getBuffer(), 0, 24);
+            device->SetVertexShader(vertexShader);
+            device->SetPixelShader(pixelShader);
+            device->SetTexture(0, image->getView());
+            device->BeginScene();
+            for (u32 i = 0; i < kDraws; ++i) {
+                const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
+                device->SetPixelShaderConstantF(21, value, 1);  // "gCvGammaFactor0"
+                const bool blend = (i & 1) != 0;
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+                if (blend) {
+                    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+                }
+                device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
             }
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        }
-        device->EndScene();
-        plainCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double plain = benchMilliseconds(start) / kFrames;
-    plainCalls /= kFrames;
+            device->EndScene();
+        },
+        [&] { finish(device); }, plainCalls);
     target->Release();
 
     std::printf("%u draws per frame (%u constant calls, %u render states, %u shader sets)\n", stats.mDraws,

@@ -1,5 +1,6 @@
 // Reads one 256 MB file through ZeFile's unbuffered overlapped mode and through the C runtime's fread,
 // adding up every byte in both, and prints the throughputs.
+#include "BenchClock.h"
 #include "ZeFile.h"
 #include "ZeMemory.h"
 
@@ -62,11 +63,6 @@ double megabytesPerSecond(Read read, u64& total) {
     total = read();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return kFileSize / 1048576.0 / seconds;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 // without stage tests, and with them against the collision benchmarks' stage of about 200,000 triangles.
 // Everything comes from the game's heaps, as in the game.
 #include "BenchGameHeaps.h"
+#include "BenchMain.h"
 #include "CollisionBenchScene.h"
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
-#include "sMain.h"
 #include "sVelderCollision.h"
 #include "uCharacter.h"
 
@@ -30,11 +30,6 @@ constexpr u32 kDamageNodes = 12;
 constexpr u32 kAttacks = 2;
 constexpr f32 kSpacing = 70.0f;
 constexpr u32 kStageAttr = 0x1000;  // a face type the stage tests look for
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 /// A crowd on a square grid around the stage's middle, standing on the terrain.
 class Crowd {

@@ -1,19 +1,13 @@
 // Times job dispatches of the main system: the cost of waking the threads for a few trivial jobs, and the
 // throughput of a full list of small jobs, dynamic and static, on 1 to 8 threads.
+#include "BenchMain.h"
 #include "BenchScratch.h"
-#include "sMain.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-/// Opens the frame's thread count, which otherwise follows the processor count.
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 /// Each job's object on a cache line of its own, as units and other job objects are.
 struct alignas(64) Work {

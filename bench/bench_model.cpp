@@ -6,17 +6,16 @@
 // Then the recording cost of drawing: posed models of 20 primitives recorded in three passes (depth
 // pre-pass, colour, shadow caster) per frame, against the same number of indexed draws with the same state
 // changes recorded straight through the render context.
-#include "BenchScratch.h"
-#include "BenchWindow.h"
-#include "ModelBuilder.h"
+#include "BenchClock.h"
+#include "BenchDevice.h"
+#include "BenchMain.h"
+#include "BenchModels.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "cShaderPackageWriter.h"
 #include "rModel.h"
 #include "rMotionList.h"
 #include "rShader.h"
-#include "sMain.h"
-#include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 #include "sUnit.h"
@@ -36,31 +35,7 @@ constexpr u32 kFrameNum = 60;
 constexpr u32 kLine = 10;
 
 /// Joints 0-7 a spine, every later joint hanging 8 below its parent: eight limbs of seven joints.
-std::string characterModel() {
-    ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
-        const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
-        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {0.0f, 1.0f, 0.1f}});
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 1.0f, 0.1f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    for (u32 p = 0; p < 2; ++p) {
-        cModelData::Palette palette = {};
-        palette.mJointNum = 32;
-        for (u32 i = 0; i < 32; ++i)
-            palette.mJoint[i] = u8(p * 32 + i);
-        d.mPalettes.push_back(palette);
-    }
-    d.mMaterials.push_back(modelMaterial(0x10000, 0, 0));
-    d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-    d.mVertex[0].assign(4 * 32, 0);
-    d.mIndices = {0, 1, 2, 3};
-    d.mVertexNum = 4;
-    return buildModel(d);
-}
+std::string characterModel() { return spineModel(kJointNum, ZeVector3(0.0f, 1.0f, 0.1f)); }
 
 class ByteWriter {
 public:
@@ -147,21 +122,7 @@ std::string motionList() {
     return w.bytes();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 enum Mode { ModeWorld, ModeOneLayer, ModeCrossFade };
-
-/// Every update steps one frame, as the game at its 60 Hz rate; the clock of the machine would give the
-/// benchmark's fast updates a small fraction of a frame.
-class BenchMain : public sMain {
-public:
-    void moveOneFrame() {
-        move();
-        mDeltaTime = 1.0f;
-    }
-};
 
 /// `count` units of the model on one parallel line, playing what `mode` asks.
 std::vector<uModel*> addUnits(sUnit& units, rModel& model, rMotionList& list, Mode mode, u32 count) {
@@ -401,11 +362,7 @@ bool loadFrom(T& resource, std::string& bytes, const char* path) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sShader shader;
+    BenchDevice benchDevice;
     // Units come from a "Unit" heap as in the game.
     ZeHeapAllocator unitHeap("Unit", 3, 0x8000000);
     zeSetSlot(ZeHeapSlot::Unit, &unitHeap);

@@ -1,15 +1,12 @@
 // Times model loads on the device: a model of about 20 MB (mostly vertex data; 300 materials, 400
 // primitives, 100 joints) read from a memory stream through the model resource, against reading the same
 // bytes from the same stream into memory in the same run.
+#include "BenchDevice.h"
 #include "BenchResourceLoad.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "ModelBuilder.h"
 #include "ZeRandom.h"
 #include "rModel.h"
 #include "sApp.h"
-#include "sRender.h"
-#include "sShader.h"
 
 #include <string>
 
@@ -52,11 +49,7 @@ std::string bigModel() {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sShader shader;
+    BenchDevice benchDevice;
     std::string bytes = bigModel();
     return benchResourceLoad<rModel>("model, 300 materials", "bench\\model", bytes.data(), u32(bytes.size()))
                ? 0

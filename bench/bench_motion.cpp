@@ -1,6 +1,7 @@
 // Motion track figures: evaluation per key kind over a forward sweep, the four-wide packed decode beside
 // the library sine and cosine, long against short tracks in forward playback, and loading a 10 MB motion
 // list beside reading its bytes.
+#include "BenchClock.h"
 #include "ZeMemoryStream.h"
 #include "ZeVector.h"
 #include "rMotion.h"
@@ -136,15 +137,6 @@ std::string listFile(u32 bytes) {
             out += keyData(1, kFrames, 0, e * kTracks + t);
     }
     return out;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 volatile f32 gSink;

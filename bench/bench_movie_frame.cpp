@@ -1,14 +1,10 @@
 // Times the movie unit's per-frame path (ring slot -> staging planes under the player lock -> the plane
 // textures' staging copies row by row -> unlock) at 1280 x 720 and 1920 x 1080, against one memcpy of the
 // same bytes in the same run.
+#include "BenchDevice.h"
 #include "BenchRender.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "ZeMemoryStream.h"
 #include "rMovie.h"
-#include "sRender.h"
-#include "sResource.h"
-#include "sShader.h"
 #include "uMovie.h"
 #include "uMoviePlayer.h"
 
@@ -57,13 +53,8 @@ double microseconds(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sResource resource;
-    resource.setRootDirectory(benchDataFolder().c_str());
-    sShader shader;
+    BenchDevice benchDevice(benchDataFolder());
+    sRender& render = benchDevice.render();
     uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new BenchReader(); };
     std::vector<u8> bytes(64, 1);
     ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);

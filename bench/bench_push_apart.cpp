@@ -4,12 +4,12 @@
 // against a loop that tests every pair of nodes of different owners with the same shape test and pair
 // callback, then resolves and pushes the same way. Everything comes from the game's heaps, as in the game.
 #include "BenchGameHeaps.h"
+#include "BenchMain.h"
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
 #include "ZeRandom.h"
 #include "cObjAdj.h"
 #include "rObjAdj.h"
-#include "sMain.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
 
@@ -26,11 +26,6 @@ using Node = cObjAdjTree::Node;
 
 constexpr f32 kBodyRadius = 25.0f;
 constexpr f32 kSpacing = kBodyRadius * 3.0f;  // one body radius between neighbours
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 /// Legs and chest capsules of the crowd's data, on the owner's own matrix.
 rObjAdj* makeData() {

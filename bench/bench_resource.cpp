@@ -1,6 +1,7 @@
 // Resource manager figures: key lookups of registered resources, and the archive pass inflating packed
 // entries through the ring buffer with the decompression workers, beside inflating the same entries
 // one after the other on one thread.
+#include "BenchClock.h"
 #include "ZeFile.h"
 #include "ZeFileStream.h"
 #include "ZeStream.h"
@@ -43,15 +44,6 @@ std::string nameOf(u32 i) {
     char name[32];
     std::snprintf(name, sizeof(name), "stage\\s%04u", i);
     return name;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

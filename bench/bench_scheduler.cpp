@@ -1,5 +1,6 @@
 // Timeline figures: a scheduler moving 1,000 linear float tracks on 100 units, beside writing the same
 // values through property entries found once.
+#include "BenchClock.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "cUnit.h"
@@ -36,15 +37,6 @@ public:
 
     f32 mValue[kFieldNum] = {};
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 volatile f32 gSink;
 

@@ -5,10 +5,10 @@
 // are microseconds per frame, the best of five blocks. Everything comes from the game's heaps, as in the
 // game: without them every block is a page reservation of its own under one lock.
 #include "BenchGameHeaps.h"
+#include "BenchMain.h"
 #include "SbcBuilder.h"
 #include "ZeRandom.h"
 #include "rCollision.h"
-#include "sMain.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "uCharacter.h"
@@ -31,11 +31,6 @@ constexpr u32 kCells = 100;  // 100 x 100 cells of two triangles
 constexpr f32 kCellSize = 100.0f;
 constexpr f32 kHalf = kCells * kCellSize * 0.5f;
 constexpr u32 kFloorAttr = 0x1000;
-
-class BenchMain : public sMain {
-public:
-    void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
-};
 
 SbcBuilder floorStage() {
     SbcBuilder builder;

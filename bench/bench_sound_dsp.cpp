@@ -1,6 +1,7 @@
 // Times the sound DSP per 240-frame block: a six-channel four-band equaliser, the low-pass unit and a
 // pitch-shifted ADPCM voice chain, each next to a plain per-sample scalar loop doing the same recursion.
 #include "AdpcmDecoder.h"
+#include "BenchClock.h"
 #include "SampleDescriptor.h"
 #include "SoundBuilder.h"
 #include "sSoundNEqualizer.h"
@@ -28,17 +29,6 @@ struct Channels {
     std::vector<std::vector<f32>> mStorage;
     SampleBufferList mList;
 };
-
-template <class Work>
-f64 microsecondsPerBlock(Work work) {
-    for (u32 i = 0; i < 200; ++i)
-        work();
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 i = 0; i < kRounds; ++i)
-        work();
-    const std::chrono::duration<f64, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kRounds;
-}
 
 void report(const char* what, f64 unit, f64 scalar) {
     std::printf("%-34s %10.2f %12.2f %8.2fx %9.2f%%\n", what, unit, scalar, scalar / unit,
@@ -72,13 +62,13 @@ int main() {
         eq.setSourceBuffers(&buffers.mList);
         eq.setOutput(&buffers.mList);
         fillNoise(buffers, random);
-        const f64 unit = microsecondsPerBlock([&] {
+        const f64 unit = benchMicroseconds(200, kRounds, [&] {
             eq.beginFrame();
             sSoundN::DSPUnit::getOutput(&eq, kFrames);
             eq.endFrame();
         });
         f32 state[6][4][4] = {};
-        const f64 scalar = microsecondsPerBlock([&] {
+        const f64 scalar = benchMicroseconds(200, kRounds, [&] {
             for (u32 c = 0; c < 6; ++c) {
                 f32* y = buffers.mStorage[c].data();
                 for (u32 band = 0; band < 4; ++band) {
@@ -108,13 +98,13 @@ int main() {
         lowPass.setInput(&port);
         lowPass.setOutput(&buffers.mList);
         lowPass.setCoefficient(0.3f);
-        const f64 unit = microsecondsPerBlock([&] {
+        const f64 unit = benchMicroseconds(200, kRounds, [&] {
             lowPass.beginFrame();
             sSoundN::DSPUnit::getOutput(&lowPass, kFrames);
             lowPass.endFrame();
         });
         f32 state[6] = {};
-        const f64 scalar = microsecondsPerBlock([&] {
+        const f64 scalar = benchMicroseconds(200, kRounds, [&] {
             for (u32 c = 0; c < 6; ++c) {
                 f32* y = buffers.mStorage[c].data();
                 for (u32 i = 0; i < kFrames; ++i)
@@ -138,7 +128,7 @@ int main() {
         chain.setOutput(&chainBuffers.mList);
         chain.reset();
         chain.getPitch().setPitch(350);
-        const f64 unit = microsecondsPerBlock([&] {
+        const f64 unit = benchMicroseconds(200, kRounds, [&] {
             chain.beginFrame();
             sSoundN::DSPUnit::getOutput(&chain, kFrames);
             chain.endFrame();
@@ -152,7 +142,7 @@ int main() {
         s32 previous = 0;
         s32 current = 0;
         f32* out = chainBuffers.mStorage[0].data();
-        const f64 scalar = microsecondsPerBlock([&] {
+        const f64 scalar = benchMicroseconds(200, kRounds, [&] {
             for (u32 i = 0; i < kFrames; ++i) {
                 fraction += step;
                 while (fraction >= 0x10000) {

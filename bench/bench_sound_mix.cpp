@@ -1,6 +1,7 @@
 // Times the sound system's mix frame on the calling thread: 16, 64 and 128 looping ADPCM effect voices,
 // mono and stereo, pitch shifted, through the category equalisers and the reverb at quality 2, next to the
 // same voices mixed by plain scaled accumulation of blocks decoded beforehand.
+#include "BenchClock.h"
 #include "SoundSystemSupport.h"
 #include "sSoundNEqualizer.h"
 #include "sSoundNVoice.h"
@@ -16,17 +17,6 @@ constexpr u32 kFrames = sSoundN::kBlockFrames;
 constexpr u32 kRounds = 4000;
 constexpr f64 kBlockMicroseconds = 5000.0;
 constexpr u32 kSampleFrames = 48000;
-
-template <class Work>
-f64 microsecondsPerBlock(Work work) {
-    for (u32 i = 0; i < 100; ++i)
-        work();
-    const auto start = std::chrono::steady_clock::now();
-    for (u32 i = 0; i < kRounds; ++i)
-        work();
-    const std::chrono::duration<f64, std::micro> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kRounds;
-}
 
 // One voice of the plain mix: its decoded channels, where it is, and its gains on the two front channels.
 struct PlainVoice {
@@ -76,10 +66,10 @@ int main() {
                              i * 997 % kSampleFrames,
                              {{0.3f, 0.2f}, {0.1f, 0.4f}}});
         }
-        const f64 mix = microsecondsPerBlock([&] { sound->mixFrame(); });
+        const f64 mix = benchMicroseconds(100, kRounds, [&] { sound->mixFrame(); });
 
         std::vector<f32> bus[2] = {std::vector<f32>(kFrames), std::vector<f32>(kFrames)};
-        const f64 plainTime = microsecondsPerBlock([&] {
+        const f64 plainTime = benchMicroseconds(100, kRounds, [&] {
             for (auto& channel : bus)
                 std::fill(channel.begin(), channel.end(), 0.0f);
             for (PlainVoice& voice : plain) {

@@ -3,22 +3,20 @@
 // the same draws with the shaders, layout, buffers and fixed states set once, in the same run. The quads
 // are 4 x 4 pixels so that the device's fill stays small; each frame ends when the device has drawn it,
 // and the time of the calls alone is printed beside.
+#include "BenchDevice.h"
+#include "BenchQuadDraws.h"
 #include "BenchRender.h"
-#include "BenchScratch.h"
-#include "BenchWindow.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "sApp.h"
 #include "sRender.h"
-#include "sResource.h"
 #include "sShader.h"
 #include "sShaderNames.h"
 
 #include <d3d10.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,9 +24,10 @@
 namespace {
 
 using T = cTrans::Technique;
-constexpr u32 kDraws = 10000;
+using bench::kBlends;
+using bench::kDraws;
+using bench::kDrawState;
 constexpr u32 kFrames = 20;
-constexpr u32 kBlends[2] = {0x01220122, 0x06250625};  // off; source alpha over inverse source alpha
 
 /// Waits until the device has executed everything given to it.
 void finish(ID3D10Device* device) {
@@ -45,55 +44,23 @@ void finish(ID3D10Device* device) {
 }  // namespace
 
 int main() {
-    BenchScratch scratch;
-    openBenchWindow();
-    sRender render;
-    render.resetDevice();
-    sResource resource;
-    resource.setRootDirectory(benchDataFolder().c_str());
-    sShader shader;
+    BenchDevice benchDevice(benchDataFolder());
+    sRender& render = benchDevice.render();
+    sShader& shader = benchDevice.shader();
     ID3D10Device* device = render.getDevice();
 
     using E = cTrans::Element;
     auto* colour = new cTrans::Texture(256, 256, 1, DXGI_FORMAT_R8G8B8A8_UNORM, E::FlagRenderTarget, 0);
     auto* image = new cTrans::Texture(16, 16, 1, DXGI_FORMAT_R8G8B8A8_UNORM, E::FlagRenderTarget, 0);
-    std::vector<u8> memory(0x800000);
-    cTrans trans;
-    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
-                           nullptr, 0, 0);
-    trans.resetScene(2, 0);
-    trans.setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
-    trans.setViewport({0, 0, 4, 4});           // small quads: the device's fill is not what is measured
-    trans.setTechnique(tCvBackBufferCopy, 1);  // the curve reads "gCvGammaFactor0"
-    trans.setTexture(CvBaseSampler, image);
-    trans.getBlock().mDrawState = 0x03C80040;
-    trans.setVertexDecl(shader.getDecl(3));
-    trans.setModelStream(0, shader.getScreenQuad(), 0, 24);
-    for (u32 i = 0; i < kDraws; ++i) {
-        trans.getBlock().mBlend = kBlends[i & 1];
-        trans.setVector(gCvGammaFactor0, {f32(i) / kDraws, 0.5f, 0.25f, 0.75f});
-        trans.draw(true, cTrans::TopologyTriangleStrip, 4, 0);
-    }
-    trans.sortItems();
-    cTrans* contexts[1] = {&trans};
-    render.mergeSortList(render.getFrameParity() ^ 1, contexts, 1);
-    if (render.getSortCount(render.getFrameParity() ^ 1) != kDraws + 1) {
-        std::printf("the recording lost draws\n");
+    bench::QuadDraws draws;
+    if (!draws.record(render, shader, colour, image, 1, 4))
         return 1;
-    }
 
     render.render();
     finish(device);
-    auto start = std::chrono::steady_clock::now();
     double engineCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        render.render();
-        engineCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double engine = benchMilliseconds(start) / kFrames;
-    engineCalls /= kFrames;
+    const double engine = benchFrames(
+        kFrames, [&] { render.render(); }, [&] { finish(device); }, engineCalls);
     const sRender::SubmitStats& stats = render.getSubmitStats();
 
     // The same draws by hand: everything bound once, then per draw the value, the blend state and the call.
@@ -116,7 +83,7 @@ int main() {
         D3D10_BLEND_DESC blendDesc;
         D3D10_RASTERIZER_DESC rasterizerDesc;
         D3D10_DEPTH_STENCIL_DESC depthDesc;
-        sRender::describeStates(0x03C80040, kBlends[b], 0, 0xFFFF1118, blendDesc, rasterizerDesc, depthDesc);
+        sRender::describeStates(kDrawState, kBlends[b], 0, 0xFFFF1118, blendDesc, rasterizerDesc, depthDesc);
         blends[b] = render.getBlendState(blendDesc);
         if (b == 0) {
             rasterizer = render.getRasterizerState(rasterizerDesc);
@@ -130,35 +97,33 @@ int main() {
     ID3D10Buffer* quad = shader.getScreenQuad()->getBuffer();
     const UINT stride = 24, zero = 0;
     const D3D10_VIEWPORT viewport = {0, 0, 4, 4, 0.0f, 1.0f};
-    start = std::chrono::steady_clock::now();
     double plainCalls = 0.0;
-    for (u32 frame = 0; frame < kFrames; ++frame) {
-        const auto calls = std::chrono::steady_clock::now();
-        device->OMSetRenderTargets(1, &target, nullptr);
-        device->RSSetState(rasterizer);
-        device->OMSetDepthStencilState(depth, 0);
-        device->RSSetViewports(1, &viewport);
-        device->IASetInputLayout(layout);
-        device->IASetVertexBuffers(0, 1, &quad, &stride, &zero);
-        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-        device->VSSetShader(vertexShader);
-        device->PSSetShader(pixelShader);
-        device->PSSetShaderResources(0, 1, &view);
-        device->PSSetConstantBuffers(0, 1, &globals.mpConstantBuf);
-        for (u32 i = 0; i < kDraws; ++i) {
-            const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
-            std::memcpy(globals.mpData + offset, value, sizeof(value));
-            device->UpdateSubresource(globals.mpConstantBuf, 0, nullptr, globals.mpData, globals.mBufSize, 0);
-            const FLOAT factor[4] = {};
-            device->OMSetBlendState(blends[i & 1], factor, 0xFFFFFFFF);
-            device->Draw(4, 0);
-        }
-        device->ClearState();
-        plainCalls += benchMilliseconds(calls);
-        finish(device);
-    }
-    const double plain = benchMilliseconds(start) / kFrames;
-    plainCalls /= kFrames;
+    const double plain = benchFrames(
+        kFrames,
+        [&] {
+            device->OMSetRenderTargets(1, &target, nullptr);
+            device->RSSetState(rasterizer);
+            device->OMSetDepthStencilState(depth, 0);
+            device->RSSetViewports(1, &viewport);
+            device->IASetInputLayout(layout);
+            device->IASetVertexBuffers(0, 1, &quad, &stride, &zero);
+            device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+            device->VSSetShader(vertexShader);
+            device->PSSetShader(pixelShader);
+            device->PSSetShaderResources(0, 1, &view);
+            device->PSSetConstantBuffers(0, 1, &globals.mpConstantBuf);
+            for (u32 i = 0; i < kDraws; ++i) {
+                const f32 value[4] = {f32(i) / kDraws, 0.5f, 0.25f, 0.75f};
+                std::memcpy(globals.mpData + offset, value, sizeof(value));
+                device->UpdateSubresource(globals.mpConstantBuf, 0, nullptr, globals.mpData, globals.mBufSize,
+                                          0);
+                const FLOAT factor[4] = {};
+                device->OMSetBlendState(blends[i & 1], factor, 0xFFFFFFFF);
+                device->Draw(4, 0);
+            }
+            device->ClearState();
+        },
+        [&] { finish(device); }, plainCalls);
     for (ID3D10BlendState* blend : blends)
         blend->Release();
     rasterizer->Release();

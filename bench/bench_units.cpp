@@ -1,6 +1,7 @@
 // Times the unit manager's first move pass over units on one parallel line, with 1 and 4 threads, in
 // microseconds per frame: trivial units (10,000 and 100,000) and units with about 600 ns of work, once
 // the line has timed its moves and a dispatch.
+#include "BenchClock.h"
 #include "BenchScratch.h"
 #include "ZeHeapAllocator.h"
 #include "cUnit.h"
@@ -47,11 +48,6 @@ double blockPerFrame(sMain& main, sUnit& units, u32 threads, u32 frames) {
     for (u32 frame = 0; frame < frames; ++frame)
         units.move();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e6 / frames;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template <class Unit>

@@ -114,3 +114,19 @@ private:
     ZeAllocator* mpSavedResource;
     ZeAllocator* mpSavedTemp;
 };
+
+/// Loads each damaged file into `resource` over heaps of its own: each is refused (expectRefused), passes
+/// `check` on what the resource leaves, and leaves the heaps as they were.
+template <class Check>
+void expectEachRefused(cResource& resource, const std::vector<BadFile>& files, const std::string& place,
+                       Check check) {
+    ScopedLoadHeaps heaps;
+    const u32 resourceUsed = heaps.resourceUsed(), tempUsed = heaps.tempUsed();
+    for (const BadFile& c : files) {
+        SCOPED_TRACE(c.mName);
+        expectRefused(resource, c, place);
+        check();
+        EXPECT_EQ(heaps.resourceUsed(), resourceUsed);
+        EXPECT_EQ(heaps.tempUsed(), tempUsed);
+    }
+}

@@ -1,12 +1,15 @@
 #pragma once
 // Texture and render-target files for the texture resource tests of both renderers.
+#include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "cTextureWriter.h"
 #include "rTexture.h"
+#include "sRender.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace texturetest {
@@ -76,5 +79,60 @@ T* load(const std::vector<u8>& bytes, u32 quality = 2, const char* path = "test\
     }
     return texture;
 }
+
+/// Loads that must fail, over a temp heap of their own while it lives: each leaves the heap's use and the
+/// renderer's element count as they were.
+class Refusals {
+public:
+    /// A field written over a good file and the byte offset the refusal's debug line names.
+    struct Patch {
+        const char* mWhat;
+        u32 mAt, mSize, mValue;
+        u32 mOffset;
+    };
+
+    explicit Refusals(sRender& render) : mRender(render), mElements(render.getElementNum()) {
+        zeSetSlot(ZeHeapSlot::Temp, &mTemp);
+    }
+    ~Refusals() { zeSetSlot(ZeHeapSlot::Temp, mpSavedTemp); }
+    Refusals(const Refusals&) = delete;
+    Refusals& operator=(const Refusals&) = delete;
+
+    /// `bytes` fail to load, as a render target when `target`.
+    void refused(const std::vector<u8>& bytes, bool target, const std::string& what) {
+        const u32 used = mTemp.getUsedSize();
+        rTexture* texture = target ? load<rRenderTargetTexture>(bytes) : load(bytes);
+        EXPECT_EQ(texture, nullptr) << what;
+        delete texture;
+        EXPECT_EQ(mTemp.getUsedSize(), used) << what;
+        EXPECT_EQ(mRender.getElementNum(), mElements) << what;
+    }
+    /// Every cut of `bytes` short of its end fails, named `name` and the cut.
+    void cutsRefused(const std::vector<u8>& bytes, bool target, const std::string& name) {
+        for (size_t cut = 0; cut < bytes.size(); ++cut)
+            refused(std::vector<u8>(bytes.begin(), bytes.begin() + long(cut)), target,
+                    name + " cut at " + std::to_string(cut));
+    }
+    /// `good` with each patch fails, with a debug line naming the path and the patch's offset.
+    template <size_t N>
+    void patchesRefused(const std::vector<u8>& good, const Patch (&patches)[N]) {
+        for (const Patch& patch : patches) {
+            std::vector<u8> bytes = good;
+            std::memcpy(&bytes[patch.mAt], &patch.mValue, patch.mSize);
+            testing::internal::CaptureStdout();
+            refused(bytes, false, patch.mWhat);
+            const std::string line = testing::internal::GetCapturedStdout();
+            EXPECT_NE(line.find("test\\texture"), std::string::npos) << patch.mWhat << ": " << line;
+            EXPECT_NE(line.find("at byte " + std::to_string(patch.mOffset)), std::string::npos)
+                << patch.mWhat << ": " << line;
+        }
+    }
+
+private:
+    ZeHeapAllocator mTemp{"Temp", 3, 0x400000};
+    ZeAllocator* mpSavedTemp = zeGetSlot(ZeHeapSlot::Temp);
+    sRender& mRender;
+    const u32 mElements;
+};
 
 }  // namespace texturetest

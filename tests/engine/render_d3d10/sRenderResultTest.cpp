@@ -1,13 +1,10 @@
 #include "sRender.h"
 
-#include "../base/ZeTestFolder.h"
-#include "ZeError.h"
+#include "../render/RenderResultChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -49,21 +46,7 @@ TEST(RenderCheckResult, everyNamedFailureMapsToItsMessage) {
 }
 
 TEST(RenderCheckResult, fatalResultsEndTheProgramWithTheirMessage) {
-    const u32 kCodes[] = {0x8007000E, 0x887A0001, 0x887A0006};
-    for (u32 code : kCodes) {
-        char text[256];
-        sRender::formatResult(s32(code), "pDevice->Call(x)", text, sizeof(text));
-        std::string pattern = "^";
-        for (const char* c = text; *c; ++c)
-            pattern += (*c == '(' || *c == ')' || *c == '.') ? std::string("\\") + *c : std::string(1, *c);
-        EXPECT_EXIT(
-            {
-                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
-                sRender::checkResult(s32(code), "pDevice->Call(x)");
-            },
-            testing::ExitedWithCode(1), pattern + "$")
-            << std::hex << code;
-    }
+    expectFatalResults({0x8007000E, 0x887A0001, 0x887A0006}, "pDevice->Call(x)");
 }
 
 TEST(RenderCheckResult, successStatusAndUnnamedFailuresReturnUnchanged) {

@@ -1,13 +1,10 @@
 #include "sRender.h"
 
-#include "ZeError.h"
-#include "ZeTestFolder.h"
+#include "../render/RenderResultChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -67,19 +64,5 @@ TEST(RenderCheckResult, eachCodeGivesItsMessageOrReturns) {
 }
 
 TEST(RenderCheckResult, fatalResultsEndTheProgramWithTheirMessage) {
-    const u32 kCodes[] = {0x8876017C, 0x8876086C, 0x0876086F};
-    for (u32 code : kCodes) {
-        char text[256];
-        sRender::formatResult(s32(code), "CreateTexture(...)", text, sizeof(text));
-        std::string pattern = "^";
-        for (const char* c = text; *c; ++c)
-            pattern += (*c == '(' || *c == ')' || *c == '.') ? std::string("\\") + *c : std::string(1, *c);
-        EXPECT_EXIT(
-            {
-                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
-                sRender::checkResult(s32(code), "CreateTexture(...)");
-            },
-            testing::ExitedWithCode(1), pattern + "$")
-            << std::hex << code;
-    }
+    expectFatalResults({0x8876017C, 0x8876086C, 0x0876086F}, "CreateTexture(...)");
 }

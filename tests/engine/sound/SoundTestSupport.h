@@ -21,6 +21,22 @@ inline std::string bytesOf(ZeMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
 }
 
+/// What `resource` saves through `T`'s own save, not a derived class's.
+template <class T>
+std::string savedBy(T& resource) {
+    ZeMemoryStream out;
+    EXPECT_TRUE(resource.T::save(out));
+    return bytesOf(out);
+}
+
+/// The bytes of a request table's records.
+template <class T>
+std::string recordBytesOf(const T& table) {
+    return table.getRecordNum() ? std::string(reinterpret_cast<const char*>(&table.getRecord(0)),
+                                              table.getRecordNum() * sizeof(table.getRecord(0)))
+                                : std::string();
+}
+
 class rSoundDirectionalCurveXml;
 class sResource;
 

@@ -47,12 +47,6 @@ void addEntry(rSoundCurveSetXml& set, u32 id, rSoundCurveXml* volume, rSoundCurv
     set.mCurveLists.add(entry);
 }
 
-std::string saved(rSoundCurveSet& set) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(set.rSoundCurveSet::save(out));
-    return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-}
-
 class SoundCurveSet : public SoundHeapTest {
 protected:
     /// Curves released at the end; entries hold their own references.
@@ -159,7 +153,7 @@ TEST_F(SoundCurveSet, nativeFilesRoundTripAndBadOnesKeepTheEarlierTables) {
     baked.mCurveLists.setAutoDelete(true);
     addEntry(baked, 1, curve({100.0f, 1.0f, 0.0f, {{0.3f, 0.4f}}}), nullptr, curve({50.0f, 0.2f, 0.8f, {}}));
     baked.bake();
-    std::string good = saved(baked);
+    std::string good = savedBy<rSoundCurveSet>(baked);
     ASSERT_EQ(good.size(), 16u + 2 * 8 + 2 * 4 + 24 + 16);
     EXPECT_EQ(good.substr(0, 4), "SCST");
 
@@ -169,7 +163,7 @@ TEST_F(SoundCurveSet, nativeFilesRoundTripAndBadOnesKeepTheEarlierTables) {
         for (u32 kind = 0; kind < rSoundCurveSet::KindNum; ++kind)
             EXPECT_EQ(loaded.evaluate(kind, 1, d), baked.evaluate(kind, 1, d)) << kind << " at " << d;
     }
-    EXPECT_EQ(saved(loaded), good);
+    EXPECT_EQ(savedBy<rSoundCurveSet>(loaded), good);
 
     const u32 offsets = 16 + 2 * 8;
     const struct {

@@ -14,12 +14,6 @@ void addDirectionalEntry(rSoundDirectionalSetXml& set, u32 id, rSoundDirectional
     set.mCurveLists.add(entry);
 }
 
-std::string savedDirectional(rSoundDirectionalSet& set) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(set.rSoundDirectionalSet::save(out));
-    return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-}
-
 class SoundDirectionalSet : public SoundHeapTest {
 protected:
     void SetUp() override {
@@ -81,14 +75,14 @@ TEST_F(SoundDirectionalSet, bakedEntriesAnswerByAngleAndTheFirstNumberWins) {
 }
 
 TEST_F(SoundDirectionalSet, nativeFilesRoundTripWithSharedRecords) {
-    std::string good = savedDirectional(*mpSet);
+    std::string good = savedBy<rSoundDirectionalSet>(*mpSet);
     ASSERT_EQ(good.size(), 16u + 5 * 8 + 2 * 16 + 2 * 8);
     rSoundDirectionalSet loaded;
     ASSERT_TRUE(loadBytes(loaded, good));
     expectValues(loaded);
     EXPECT_EQ(loaded.getEntry(0).mCurve.raw(), loaded.getEntry(3).mCurve.raw());
     EXPECT_EQ(loaded.getEntry(1).mCurve.raw(), rSoundDirectionalSet::kNone);
-    EXPECT_EQ(savedDirectional(loaded), good);
+    EXPECT_EQ(savedBy<rSoundDirectionalSet>(loaded), good);
 
     const u32 curvesAt = 16 + 5 * 8;
     const struct {

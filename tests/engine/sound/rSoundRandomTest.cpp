@@ -26,12 +26,6 @@ void addSet(rSoundRandomXml& table, const SetSpec& spec) {
     table.mElementList.add(element);
 }
 
-std::string savedRandom(rSoundRandom& table) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(table.rSoundRandom::save(out));
-    return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-}
-
 std::map<s32, u32> shares(rSoundRandom& table, u32 number, u32 picks) {
     std::map<s32, u32> counts;
     for (u32 i = 0; i < picks; ++i)
@@ -110,7 +104,7 @@ TEST_F(SoundRandom, setsThatCannotDrawStillAnswer) {
 
 TEST_F(SoundRandom, tablesSaveLoadAndPickAlike) {
     EXPECT_EQ(mpTable->getRecord(0).mLastPick, -1);
-    std::string good = savedRandom(*mpTable);
+    std::string good = savedBy<rSoundRandom>(*mpTable);
     ASSERT_EQ(good.size(), 16u + 7 * 140);
     EXPECT_EQ(good.substr(0, 4), "DNRS");
     rSoundRandom loaded;
@@ -156,7 +150,7 @@ TEST_F(SoundRandom, tablesSaveLoadAndPickAlike) {
     }
 
     rSoundRandomXml empty;
-    EXPECT_EQ(savedRandom(empty), "");
+    EXPECT_EQ(savedBy<rSoundRandom>(empty), "");
     std::string nothing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadBytes(loaded, nothing));
@@ -186,7 +180,7 @@ TEST_F(SoundRandom, elementsPublishTheirPairsFirst) {
     std::string document(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
     rSoundRandomXml copy;
     ASSERT_TRUE(loadBytes(copy, document));
-    EXPECT_EQ(savedRandom(copy), savedRandom(*mpTable));
+    EXPECT_EQ(savedBy<rSoundRandom>(copy), savedBy<rSoundRandom>(*mpTable));
 }
 
 }  // namespace

@@ -14,18 +14,6 @@ namespace {
 
 using Record = rSoundRequest::Record;
 
-std::string nativeOf(rSoundRequest& table) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(table.rSoundRequest::save(out));
-    return bytesOf(out);
-}
-
-std::string recordsOf(const rSoundRequest& table) {
-    return table.getRecordNum() ? std::string(reinterpret_cast<const char*>(&table.getRecord(0)),
-                                              table.getRecordNum() * sizeof(Record))
-                                : std::string();
-}
-
 /// A SPAC file of one program (1) with one split (1) over a short tone.
 std::string packageFile(float hz) { return buildPackage(buildFwse(sineSignal(200, {hz}, 0.5f))); }
 
@@ -144,17 +132,17 @@ TEST_F(SoundRequestTable, conversionGathersPackagesAndSpeakerSetsAndLoadsBackThe
     // Two element references, one list reference and one per record.
     EXPECT_EQ(mpA->getRefCount(), 1 + 2 + 1 + 2);
 
-    std::string native = nativeOf(table);
+    std::string native = savedBy<rSoundRequest>(table);
     rSoundRequest loaded;
     ASSERT_TRUE(loadBytes(loaded, native));
-    EXPECT_EQ(recordsOf(loaded), recordsOf(table));
+    EXPECT_EQ(recordBytesOf(loaded), recordBytesOf(table));
     EXPECT_EQ(loaded.getPackage(loaded.getRecord(1)), mpB);
     EXPECT_EQ(loaded.getPackage(loaded.getRecord(3)), nullptr);
     EXPECT_EQ(loaded.getRandom(), mpRandom);
     EXPECT_EQ(loaded.getSpeakerTables().getSetNum(), 2u);
     EXPECT_EQ(loaded.getSpeakerTables().getSpeaker(1).mPosition[2], 3.0f);
     EXPECT_EQ(loaded.getSpeakerSet(loaded.getRecord(3)), 1u);
-    EXPECT_EQ(nativeOf(loaded), native);
+    EXPECT_EQ(savedBy<rSoundRequest>(loaded), native);
     loaded.clear();
     EXPECT_EQ(mpA->getRefCount(), 1 + 2 + 1 + 2);
 }
@@ -165,7 +153,7 @@ TEST_F(SoundRequestTable, aTwoRequestTableHasTheGoldenLayout) {
     addElement(table, 1, mpA);
     addElement(table, 2, nullptr);
     table.convert();
-    const std::string native = nativeOf(table);
+    const std::string native = savedBy<rSoundRequest>(table);
     std::string expected("SREQ", 4);
     const u32 paths = 52 + 2 * 152;
     for (u32 word :
@@ -178,7 +166,7 @@ TEST_F(SoundRequestTable, aTwoRequestTableHasTheGoldenLayout) {
     tail += std::string("se\\a\0", 5);
     tail += std::string(16 - (paths + 4 + 5) % 16, '\0');
     EXPECT_EQ(native.substr(52 + 304), tail);
-    EXPECT_EQ(native.substr(52, 152), recordsOf(table).substr(0, 152));
+    EXPECT_EQ(native.substr(52, 152), recordBytesOf(table).substr(0, 152));
 
     // Without a random table: none after a load either.
     rSoundRequest loaded;
@@ -188,7 +176,7 @@ TEST_F(SoundRequestTable, aTwoRequestTableHasTheGoldenLayout) {
     EXPECT_EQ(loaded.getPackage(loaded.getRecord(0)), mpA);
 
     rSoundRequestXml empty;
-    EXPECT_EQ(nativeOf(empty), "");
+    EXPECT_EQ(savedBy<rSoundRequest>(empty), "");
     std::string nothing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadBytes(loaded, nothing));
@@ -199,7 +187,7 @@ TEST_F(SoundRequestTable, aTwoRequestTableHasTheGoldenLayout) {
 TEST_F(SoundRequestTable, badFilesFailBeforeAnythingIsFetched) {
     rSoundRequestXml table;
     fill(table);
-    const std::string good = nativeOf(table);
+    const std::string good = savedBy<rSoundRequest>(table);
     const s32 aCount = mpA->getRefCount();
     u32 header[13];
     std::memcpy(header, good.data(), sizeof(header));
@@ -260,7 +248,7 @@ TEST_F(SoundRequestTable, theDocumentNamesPackagesAndSpeakerSetsByPath) {
         addElement(table, 6, nullptr, set);
         soundHold(table.mpRandomRequestTable, mpRandom);
         table.convert();
-        records = recordsOf(table);
+        records = recordBytesOf(table);
         ZeMemoryStream out;
         ASSERT_TRUE(table.save(out));
         document = bytesOf(out);
@@ -269,7 +257,7 @@ TEST_F(SoundRequestTable, theDocumentNamesPackagesAndSpeakerSetsByPath) {
     EXPECT_NE(document.find("name=\"SoundRequest\""), std::string::npos);
     rSoundRequestXml loaded;
     ASSERT_TRUE(loadBytes(loaded, document));
-    EXPECT_EQ(recordsOf(loaded), records);
+    EXPECT_EQ(recordBytesOf(loaded), records);
     EXPECT_EQ(loaded.getRandom(), mpRandom);
     EXPECT_EQ(loaded.getSpeakerTables().getSetNum(), 1u);
     EXPECT_STREQ(static_cast<rSoundRequestXml::ElementData*>(loaded.mElementList.get(0))->mNote.c_str(),

@@ -14,18 +14,6 @@ namespace {
 using StreamRecord = rSoundStreamRequest::Record;
 using StreamSource = rSoundStreamRequest::StreamSource;
 
-std::string streamNativeOf(rSoundStreamRequest& table) {
-    ZeMemoryStream out;
-    EXPECT_TRUE(table.rSoundStreamRequest::save(out));
-    return bytesOf(out);
-}
-
-std::string streamRecordsOf(const rSoundStreamRequest& table) {
-    return table.getRecordNum() ? std::string(reinterpret_cast<const char*>(&table.getRecord(0)),
-                                              table.getRecordNum() * sizeof(StreamRecord))
-                                : std::string();
-}
-
 rSoundStreamRequestXml::ElementData* addStreamElement(rSoundStreamRequestXml& table, u16 number,
                                                       cResource* source, u32 readType = 0, u32 location = 1) {
     auto* element = new rSoundStreamRequestXml::ElementData;
@@ -146,7 +134,7 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
               set);
     set->release();
     table.convert();
-    const std::string native = streamNativeOf(table);
+    const std::string native = savedBy<rSoundStreamRequest>(table);
     u32 header[15];
     std::memcpy(header, native.data(), sizeof(header));
     EXPECT_EQ(header[2], 2u);
@@ -160,7 +148,7 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
     rSoundStreamRequest loaded;
     std::string copy = native;
     ASSERT_TRUE(loadBytes(loaded, copy));
-    EXPECT_EQ(streamRecordsOf(loaded), streamRecordsOf(table));
+    EXPECT_EQ(recordBytesOf(loaded), recordBytesOf(table));
     ASSERT_EQ(loaded.getSourceNum(), 2u);
     for (u32 s = 0; s < 2; ++s) {
         const StreamSource& a = loaded.getSource(s);
@@ -174,10 +162,10 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
         EXPECT_EQ(a.getLoopEnd(), b.getLoopEnd()) << s;
     }
     EXPECT_EQ(loaded.getSpeakerSet(loaded.getRecord(2)), 0u);
-    EXPECT_EQ(streamNativeOf(loaded), native);
+    EXPECT_EQ(savedBy<rSoundStreamRequest>(loaded), native);
 
     rSoundStreamRequestXml empty;
-    EXPECT_EQ(streamNativeOf(empty), "");
+    EXPECT_EQ(savedBy<rSoundStreamRequest>(empty), "");
     std::string nothing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadBytes(loaded, nothing));
@@ -226,14 +214,14 @@ TEST_F(SoundStreamTable, aSourceThatCannotBeHadLeavesItsStreamSourceEmptyAndSave
     ASSERT_EQ(table.getSourceNum(), 2u);
     EXPECT_EQ(table.getSource(0).getSourceResource(), nullptr);
     EXPECT_EQ(table.getSource(0).getSampleNum(), 0u);
-    const std::string native = streamNativeOf(table);
+    const std::string native = savedBy<rSoundStreamRequest>(table);
     EXPECT_EQ(native.substr(native.size() - 7), std::string("\0bgm\\b\0", 7));
 }
 
 TEST_F(SoundStreamTable, badFilesFailBeforeAnythingIsFetched) {
     rSoundStreamRequestXml table;
     fill(table);
-    const std::string good = streamNativeOf(table);
+    const std::string good = savedBy<rSoundStreamRequest>(table);
     const s32 aCount = mpA->getRefCount();
     const u32 records = 60 + 2 * 24;
     const struct {

@@ -18,6 +18,16 @@ std::unique_ptr<T> liveCreature(const ZeVector3& position = {}) {
     return creature;
 }
 
+/// A hit set of `count` damage nodes for `creature`, all switched on.
+inline void addDamageNodes(uCharacter& creature, u32 count) {
+    EXPECT_TRUE(creature.mHit.init(&creature, count, true));
+    for (u32 i = 0; i < count; ++i) {
+        cHitTree::Node* node = creature.mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        EXPECT_NE(node, nullptr);
+        node->mEntry = true;
+    }
+}
+
 inline const std::vector<u32> kCommonIds = {
     0x0000002D, 0x0000002E, 0x0000002F, 0x00000030, 0x00000031, 0x00000032, 0x0000001E, 0x0000001F,
     0x00000020, 0x00000021, 0x00000022, 0x00000023, 0x00000024, 0x00000025, 0x00000026, 0x00000027,

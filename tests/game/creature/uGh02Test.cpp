@@ -41,14 +41,8 @@ protected:
         auto creature = std::make_unique<uGh02>();
         creature->setState(cUnit::StateAlive);
         creature->mGroup = uCharacter::GroupCreature;
-        if (withNodes) {
-            EXPECT_TRUE(creature->mHit.init(creature.get(), 26, true));
-            for (u32 i = 0; i < 26; ++i) {
-                cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-                EXPECT_NE(node, nullptr);
-                node->mEntry = true;
-            }
-        }
+        if (withNodes)
+            addDamageNodes(*creature, 26);
         return creature;
     }
     /// Ground for both the physics rays and the stage collision, 6000 square around (0, 0, z).

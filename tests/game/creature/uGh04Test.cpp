@@ -23,12 +23,7 @@ std::unique_ptr<uGh04> makeGh04Creature() {
     auto creature = std::make_unique<uGh04>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
-    EXPECT_TRUE(creature->mHit.init(creature.get(), 32, true));
-    for (u32 i = 0; i < 32; ++i) {
-        cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-        EXPECT_NE(node, nullptr);
-        node->mEntry = true;
-    }
+    addDamageNodes(*creature, 32);
     return creature;
 }
 

@@ -28,12 +28,7 @@ protected:
         auto creature = std::make_unique<T>();
         creature->setState(cUnit::StateAlive);
         creature->mGroup = uCharacter::GroupCreature;
-        EXPECT_TRUE(creature->mHit.init(creature.get(), 28, true));
-        for (u32 i = 0; i < 28; ++i) {
-            cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-            EXPECT_NE(node, nullptr);
-            node->mEntry = true;
-        }
+        addDamageNodes(*creature, 28);
         return creature;
     }
 };

@@ -35,12 +35,7 @@ protected:
         auto unit = std::make_unique<uGh13>();
         unit->setState(cUnit::StateAlive);
         unit->mGroup = uCharacter::GroupCreature;
-        EXPECT_TRUE(unit->mHit.init(unit.get(), 44, true));
-        for (u32 i = 0; i < 44; ++i) {
-            cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-            EXPECT_NE(node, nullptr);
-            node->mEntry = true;
-        }
+        addDamageNodes(*unit, 44);
         unit->initRoutine();
         return unit;
     }

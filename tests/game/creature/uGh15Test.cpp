@@ -42,12 +42,7 @@ protected:
         unit->setState(cUnit::StateAlive);
         unit->mGroup = uCharacter::GroupCreature;
         unit->mKind = kind;
-        EXPECT_TRUE(unit->mHit.init(unit.get(), 30, true));
-        for (u32 i = 0; i < 30; ++i) {
-            cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-            EXPECT_NE(node, nullptr);
-            node->mEntry = true;
-        }
+        addDamageNodes(*unit, 30);
         return unit;
     }
     static void setAct(uCharacter& unit, u8 mode, u8 action) {

@@ -1,13 +1,10 @@
 #include "rTexture.h"
 #include "../../render/TextureFileFixture.h"
 #include "RenderTestDevice.h"
-#include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "cTextureWriter.h"
 #include "cTransTexture.h"
 #include "sShader.h"
-
-#include <cstring>
 
 namespace {
 
@@ -260,33 +257,13 @@ TEST_F(TextureResource, twoTextureResourcesHoldAndReleaseTheirPair) {
 }
 
 TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
-    ZeHeapAllocator temp{"Temp", 3, 0x400000};
-    ZeAllocator* savedTemp = zeGetSlot(ZeHeapSlot::Temp);
-    zeSetSlot(ZeHeapSlot::Temp, &temp);
-    const u32 elements = mpRender->getElementNum();
-    auto refused = [&](const std::vector<u8>& bytes, bool target, const std::string& what) {
-        const u32 used = temp.getUsedSize();
-        rTexture* texture = target ? load<rRenderTargetTexture>(bytes) : load(bytes);
-        EXPECT_EQ(texture, nullptr) << what;
-        delete texture;
-        EXPECT_EQ(temp.getUsedSize(), used) << what;
-        EXPECT_EQ(mpRender->getElementNum(), elements) << what;
-    };
+    texturetest::Refusals refusals(*mpRender);
     const std::vector<u8> good = file(2, 21, 4, 4, 1, 2);  // 40 + 8 + 64 + 16 bytes
     const std::vector<u8> goodTarget = rtex(2, rRenderTargetTexture::FlagRenderTarget, 1, 64, 64, 21);
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        refused(std::vector<u8>(good.begin(), good.begin() + long(cut)), false,
-                "tex cut at " + std::to_string(cut));
-    for (size_t cut = 0; cut < goodTarget.size(); ++cut)
-        refused(std::vector<u8>(goodTarget.begin(), goodTarget.begin() + long(cut)), true,
-                "rtex cut at " + std::to_string(cut));
+    refusals.cutsRefused(good, false, "tex");
+    refusals.cutsRefused(goodTarget, true, "rtex");
 
-    struct Patch {
-        const char* mWhat;
-        u32 mAt, mSize, mValue;
-        u32 mOffset;  // the byte offset the debug line names
-    };
-    const Patch patches[] = {
+    const texturetest::Refusals::Patch patches[] = {
         {"magic", 0, 4, 0x00584554 + 1, 0},
         {"version", 4, 2, 111, 0},
         {"kind 0", 6, 1, 0x00, 6},
@@ -306,19 +283,10 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
         // The row rules give every format they do not name 32 bits: the device would read 96.
         {"a DXGI format of 96-bit texels", 20, 4, DXGI_FORMAT_R32G32B32_FLOAT, 20},
     };
-    for (const Patch& patch : patches) {
-        std::vector<u8> bytes = good;
-        std::memcpy(&bytes[patch.mAt], &patch.mValue, patch.mSize);
-        testing::internal::CaptureStdout();
-        refused(bytes, false, patch.mWhat);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_NE(line.find("test\\texture"), std::string::npos) << patch.mWhat << ": " << line;
-        EXPECT_NE(line.find("at byte " + std::to_string(patch.mOffset)), std::string::npos)
-            << patch.mWhat << ": " << line;
-    }
+    refusals.patchesRefused(good, patches);
     std::vector<u8> cube = file(3, 21, 4, 4, 1, 1);
     cube[9] = 5;
-    refused(cube, false, "a cube of five images");
+    refusals.refused(cube, false, "a cube of five images");
 
     struct TargetCase {
         const char* mWhat;
@@ -334,8 +302,7 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
                                   {"zero width", rtex(2, kRT, 1, 0, 64, 21)},
                                   {"format 26", rtex(2, kRT, 1, 64, 64, 26)}};
     for (const TargetCase& c : targets)
-        refused(c.mBytes, true, c.mWhat);
-    zeSetSlot(ZeHeapSlot::Temp, savedTemp);
+        refusals.refused(c.mBytes, true, c.mWhat);
 }
 
 }  // namespace

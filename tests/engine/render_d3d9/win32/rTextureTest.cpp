@@ -1,12 +1,10 @@
 #include "rTexture.h"
 #include "../../render/TextureFileFixture.h"
 #include "RenderTestDevice.h"
-#include "ZeHeapAllocator.h"
 #include "cTransTexture.h"
 
 #include <d3d9.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -214,33 +212,14 @@ TEST_F(TextureResource, renderTargetFilesFollowTheScreen) {
 }
 
 TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
-    ZeHeapAllocator temp{"Temp", 3, 0x400000};
-    ZeAllocator* savedTemp = zeGetSlot(ZeHeapSlot::Temp);
-    zeSetSlot(ZeHeapSlot::Temp, &temp);
-    const u32 elements = mpRender->getElementNum();
-    auto refused = [&](const std::vector<u8>& bytes, bool target, const std::string& what) {
-        const u32 used = temp.getUsedSize();
-        rTexture* texture = target ? load<rRenderTargetTexture>(bytes) : load(bytes);
-        EXPECT_EQ(texture, nullptr) << what;
-        delete texture;
-        EXPECT_EQ(temp.getUsedSize(), used) << what;
-        EXPECT_EQ(mpRender->getElementNum(), elements) << what;
-    };
+    texturetest::Refusals refusals(*mpRender);
     const std::vector<u8> shapes[] = {file(2, 21, 4, 4, 1, 2), file(3, 28, 4, 4, 1, 1),
                                       file(4, 23, 2, 2, 2, 2), rtex(2, kRT, 1, 64, 64, 21)};
-    for (size_t s = 0; s < std::size(shapes); ++s) {
-        for (size_t cut = 0; cut < shapes[s].size(); ++cut)
-            refused(std::vector<u8>(shapes[s].begin(), shapes[s].begin() + long(cut)), s == 3,
-                    "shape " + std::to_string(s) + " cut at " + std::to_string(cut));
-    }
+    for (size_t s = 0; s < std::size(shapes); ++s)
+        refusals.cutsRefused(shapes[s], s == 3, "shape " + std::to_string(s));
 
-    struct Patch {
-        const char* mWhat;
-        u32 mAt, mSize, mValue;
-        u32 mOffset;  // the byte offset the debug line names
-    };
     // The 2D file: 40 header bytes, two offsets, 64 and 16 level bytes.
-    const Patch patches[] = {
+    const texturetest::Refusals::Patch patches[] = {
         {"magic", 0, 4, 0x00584554 + 1, 0},
         {"version", 4, 2, 111, 0},
         {"shape 0", 6, 1, 0x00, 6},
@@ -257,21 +236,11 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
         {"a four-character code without row rules", 20, 4, 0x59565955, 20},
         {"a code the device does not know", 20, 4, 1, 20},
     };
-    for (const Patch& patch : patches) {
-        std::vector<u8> bytes = shapes[0];
-        std::memcpy(&bytes[patch.mAt], &patch.mValue, patch.mSize);
-        testing::internal::CaptureStdout();
-        refused(bytes, false, patch.mWhat);
-        const std::string line = testing::internal::GetCapturedStdout();
-        EXPECT_NE(line.find("test\\texture"), std::string::npos) << patch.mWhat << ": " << line;
-        EXPECT_NE(line.find("at byte " + std::to_string(patch.mOffset)), std::string::npos)
-            << patch.mWhat << ": " << line;
-    }
+    refusals.patchesRefused(shapes[0], patches);
     std::vector<u8> invalid = rtex(2, kRT, 1, 64, 64, 21);
     invalid[7] = 0;
-    refused(invalid, true, "an rtex without the valid bit");
-    refused(rtex(5, kRT, 1, 64, 64, 21), true, "an rtex of shape 5");
-    zeSetSlot(ZeHeapSlot::Temp, savedTemp);
+    refusals.refused(invalid, true, "an rtex without the valid bit");
+    refusals.refused(rtex(5, kRT, 1, 64, 64, 21), true, "an rtex of shape 5");
 }
 
 }  // namespace

@@ -90,13 +90,6 @@ protected:
         }
         return out;
     }
-    /// Runs the recorded callbacks as the rendering thread would.
-    void runCallbacks() const {
-        for (u32 item : itemsOf(cTrans::CommandCallback)) {
-            const auto& callback = record<cTrans::CallbackRecord>(item);
-            callback.mpRoutine(callback.mArgument, callback.mSecond);
-        }
-    }
     FilterPtr<uEnvMap> makeEnvMap() {
         auto env = makeFilter<uEnvMap>("uEnvMap");
         env->mCameraTarget = false;

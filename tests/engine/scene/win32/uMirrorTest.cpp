@@ -82,12 +82,6 @@ protected:
             out.push_back(record<cTrans::ClearRecord>(item).mFlags);
         return out;
     }
-    void runCallbacks() const {
-        for (u32 item : itemsOf(cTrans::CommandCallback)) {
-            const auto& callback = record<cTrans::CallbackRecord>(item);
-            callback.mpRoutine(callback.mArgument, callback.mSecond);
-        }
-    }
 
     rRenderTargetTexture* mpOutput = nullptr;
     std::unique_ptr<sUnit> mUnits;

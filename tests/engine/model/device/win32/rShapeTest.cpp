@@ -119,17 +119,11 @@ TEST_F(ShapeResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
 
     auto* shape = new rShape();
     shape->setPath("test\\bad");
-    ScopedLoadHeaps heaps;
-    const u32 resourceUsed = heaps.resourceUsed(), tempUsed = heaps.tempUsed();
     const u32 elements = mpRender->getElementNum();
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(c.mName);
-        expectRefused(*shape, c, "rShape: test\\bad");
+    expectEachRefused(*shape, cases, "rShape: test\\bad", [&] {
         EXPECT_EQ(shape->getTargetNum(), 0u);
         EXPECT_EQ(mpRender->getElementNum(), elements);
-        EXPECT_EQ(heaps.resourceUsed(), resourceUsed);
-        EXPECT_EQ(heaps.tempUsed(), tempUsed);
-    }
+    });
     shape->release();
 }
 

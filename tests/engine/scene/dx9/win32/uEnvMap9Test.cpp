@@ -55,12 +55,6 @@ protected:
         }
         return out;
     }
-    void runCallbacks() const {
-        for (u32 item : itemsOf(cTrans::CommandCallback)) {
-            const auto& callback = record<cTrans::CallbackRecord>(item);
-            callback.mpRoutine(callback.mArgument, callback.mSecond);
-        }
-    }
     FilterPtr<uEnvMap> makeEnvMap() {
         auto env = makeFilter<uEnvMap>("uEnvMap");
         env->mCameraTarget = false;

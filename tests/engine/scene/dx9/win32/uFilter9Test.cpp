@@ -7,17 +7,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-/// The float4 table an array slot points at.
-std::vector<ZeVector4> filter9Table(const cTrans& trans, u32 parameter) {
-    const auto* array = reinterpret_cast<const sShader::RefArray*>(trans.getSlot(parameter));
-    return array ? std::vector<ZeVector4>(array->mpData, array->mpData + array->mCount)
-                 : std::vector<ZeVector4>();
-}
-
-}  // namespace
-
 TEST_F(FilterTest, aScreenPassSamplesTexelCentresInOneTwoPrimitiveStrip) {
     struct Case {
         cTrans::Rect mSource;
@@ -91,7 +80,7 @@ TEST_F(FilterTest, aTransformedPassMovesThePixelCentredCorners) {
 TEST_F(FilterTest, theFourByFourGridRunsFromTheTexelToThreeTexelsOn) {
     cTrans& trans = start();
     setSampleOffsets4x4(trans, 64, 32);
-    const std::vector<ZeVector4> grid = filter9Table(trans, gCvSampleOffsets);
+    const std::vector<ZeVector4> grid = table(trans, gCvSampleOffsets);
     ASSERT_EQ(grid.size(), 16u);
     for (u32 i = 0; i < 4; ++i) {
         for (u32 j = 0; j < 4; ++j) {
@@ -106,7 +95,7 @@ TEST_F(FilterTest, theGaussianTablesSumToOneAtAnyScaleAndKeepTheirAxis) {
     cTrans& trans = start();
     for (f32 scale : {0.0f, 0.5f, 2.79f, 40.0f}) {
         setGaussianWeights13(trans, 320, 180, scale);
-        const std::vector<ZeVector4> taps = filter9Table(trans, gCvSampleWeights);
+        const std::vector<ZeVector4> taps = table(trans, gCvSampleWeights);
         ASSERT_EQ(taps.size(), 13u);
         f32 sum = 0.0f;
         for (const ZeVector4& tap : taps)
@@ -116,7 +105,7 @@ TEST_F(FilterTest, theGaussianTablesSumToOneAtAnyScaleAndKeepTheirAxis) {
     }
     for (bool vertical : {false, true}) {
         setGaussianWeights15(trans, 64, vertical);
-        const std::vector<ZeVector4> taps = filter9Table(trans, gCvSampleWeights);
+        const std::vector<ZeVector4> taps = table(trans, gCvSampleWeights);
         ASSERT_EQ(taps.size(), 15u);
         for (u32 i = 0; i < 15; ++i)
             EXPECT_EQ(vertical ? taps[i].x : taps[i].y, 0.0f)

@@ -31,10 +31,7 @@ protected:
         cTrans& trans = scene();
         trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
         filter.draw(&trans);
-        for (u32 item : itemsOf(cTrans::CommandCallback)) {
-            const auto& call = record<cTrans::CallbackRecord>(item);
-            call.mpRoutine(call.mArgument, call.mSecond);
-        }
+        runCallbacks();
         return trans;
     }
 };

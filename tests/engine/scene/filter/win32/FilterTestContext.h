@@ -148,6 +148,13 @@ protected:
         }
         return out;
     }
+    /// Runs the recorded callbacks as the rendering thread would.
+    void runCallbacks() const {
+        for (u32 item : itemsOf(cTrans::CommandCallback)) {
+            const auto& callback = record<cTrans::CallbackRecord>(item);
+            callback.mpRoutine(callback.mArgument, callback.mSecond);
+        }
+    }
     /// The pass of `technique` whose shaders a draw has (the first of equal ones), -1 for another technique.
     s32 passOf(const cTrans::DrawHeader& draw, u32 technique) const {
         const cTrans::Technique* handle = mpShader->getTechniqueHandle(technique);
@@ -176,6 +183,12 @@ protected:
     ZeVector4 vector(u32 parameter) const {
         const auto* value = reinterpret_cast<const ZeVector4*>(mTrans.getSlot(parameter));
         return value ? *value : ZeVector4();
+    }
+    /// The float4 table an array slot points at.
+    static std::vector<ZeVector4> table(const cTrans& trans, u32 parameter) {
+        const auto* array = reinterpret_cast<const sShader::RefArray*>(trans.getSlot(parameter));
+        return array ? std::vector<ZeVector4>(array->mpData, array->mpData + array->mCount)
+                     : std::vector<ZeVector4>();
     }
     /// The float a scalar slot holds.
     f32 scalar(u32 parameter) const {

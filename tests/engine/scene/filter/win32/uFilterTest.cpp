@@ -225,17 +225,6 @@ TEST_F(FilterTest, theScreenCopyDrawsIntoTheTargetAndRestoresTheViewAndTheScreen
     copy->release();
 }
 
-namespace {
-
-/// The float4 table an array slot points at.
-std::vector<ZeVector4> table(const cTrans& trans, u32 parameter) {
-    const auto* array = reinterpret_cast<const sShader::RefArray*>(trans.getSlot(parameter));
-    return array ? std::vector<ZeVector4>(array->mpData, array->mpData + array->mCount)
-                 : std::vector<ZeVector4>();
-}
-
-}  // namespace
-
 // The other program's tables; the Direct3D 9 program's 4 x 4 grid from the texel itself has its own test.
 #if ZE_DX10
 TEST_F(FilterTest, theOffsetTablesSpanTheirTapsInTexels) {

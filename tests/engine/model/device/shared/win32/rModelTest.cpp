@@ -547,20 +547,12 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     first->release();
     auto* model = new rModel();
     model->setPath("test\\bad");
-    {
-        ScopedLoadHeaps heaps;
-        const u32 resourceUsed = heaps.resourceUsed(), tempUsed = heaps.tempUsed();
-        const u32 elements = mpRender->getElementNum();
-        for (const BadFile& c : cases) {
-            SCOPED_TRACE(c.mName);
-            expectRefused(*model, c, "rModel: test\\bad");
-            EXPECT_EQ(alpha->getRefCount(), 1);
-            EXPECT_EQ(beta->getRefCount(), 1);
-            EXPECT_EQ(mpRender->getElementNum(), elements);
-            EXPECT_EQ(heaps.resourceUsed(), resourceUsed);
-            EXPECT_EQ(heaps.tempUsed(), tempUsed);
-        }
-    }
+    const u32 elements = mpRender->getElementNum();
+    expectEachRefused(*model, cases, "rModel: test\\bad", [&] {
+        EXPECT_EQ(alpha->getRefCount(), 1);
+        EXPECT_EQ(beta->getRefCount(), 1);
+        EXPECT_EQ(mpRender->getElementNum(), elements);
+    });
     model->release();
     alpha->release();
     beta->release();
