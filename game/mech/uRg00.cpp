@@ -571,10 +571,8 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
         const bool survived = damagePart(entry.mPart, -damage);
         if (survived && entry.mShowsDamage && getPartsLife(entry.mPart) < getPartsLifeMax(entry.mPart) / 2)
             setPartState(entry.mPart, PartDamaged);
-        if (!survived && entry.mSwitchesOff) {
-            if (cHitTree::Node* hitNode = mHit.getNode(node))
-                hitNode->mEntry = false;
-        }
+        if (!survived && entry.mSwitchesOff)
+            switchOffHitNode(node);
         return true;
     }
     return true;
@@ -583,17 +581,14 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum - 1) {
             const Rg00PartBreak& entry = kRg00Breaks[part];
             joint = entry.mJoint;
-            if (entry.mNode >= 0) {
-                if (cHitTree::Node* hitNode = mHit.getNode(u32(entry.mNode)))
-                    hitNode->mEntry = false;
-            }
+            if (entry.mNode >= 0)
+                switchOffHitNode(u32(entry.mNode));
             setPartState(part, entry.mState);
             if (hasJoint(joint)) {
                 const ZeMatrix& matrix = *getWorldMatrix(s32(joint));
@@ -1134,8 +1129,8 @@ void uRg08::actMoveEnd() {
         mRno3 = 1;
         endHoverDashEffect();
         playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kSeHoverEnd, 22, -1.0f);
-    } else if ((getMotion(0).mState & 1u) != 0) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (!isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);

@@ -412,10 +412,8 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     const bool survived = damagePart(part, -damage);
     if (!survived) {
         mMomentFlag |= kRg01Breaks[part].mMoment;
-        if (part == 2) {
-            if (cHitTree::Node* hitNode = mHit.getNode(3))
-                hitNode->mEntry = false;
-        }
+        if (part == 2)
+            switchOffHitNode(3);
         return true;
     }
     const s32 life = getPartsLife(part);
@@ -454,9 +452,8 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= 5) {
             endPartBreak(effect, 0x00000000, 0, 1);
             continue;
@@ -471,8 +468,7 @@ void uRg01::breakParts() {
             break;
         case 2:
             setPart2Display(isOptionBody() ? 2 : 3);
-            if (cHitTree::Node* hitNode = mHit.getNode(3))
-                hitNode->mEntry = false;
+            switchOffHitNode(3);
             break;
         case 3:
             setPart3Display(2);
@@ -707,8 +703,7 @@ void uRg01::walkOrRun(bool run) {
             startMotion(motion, 0.0f, getMotion(0).mFrame, speed, 0);
     }
     getMotion(0).mBlend = std::fabs(mMoveVec.x + mMoveVec.z);
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
     if (mRno3 == 0) {
         mRno3 = 1;
         mSpd = ZeVector3();

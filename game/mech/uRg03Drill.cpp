@@ -159,8 +159,8 @@ void uRg03::actDrillInPlace() {
         startMotion(150, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mRno3 = 1;
         mFTimer1 = kTickTime;
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     mIsNotTargetMove = true;
     if (!isPuppet())
@@ -380,8 +380,7 @@ void uRg03::actDrillCharge() {
         }
         break;
     default:
-        if (getMotion(0).mState & 1u)
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     if (mRno3 >= 2 && mRno3 <= 6) {
@@ -614,10 +613,8 @@ void uRg03::actJumpHover() {
         break;
     default:
         clearHovering();
-        if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
+        if (unlockAtMotionEnd())
             startMotion(0, 0.0f, 0.0f, mBaseMotSpd, 0);
-        }
         break;
     }
 }

@@ -108,8 +108,7 @@ void uRg03::actChangeFormStand() {
         }
         mFootAdjust = true;
         applyFormTables();
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else if (unlockAtMotionEnd()) {
         setFormTurnSpeed();
     }
     mIsNotTargetMove = true;
@@ -126,8 +125,7 @@ void uRg03::actChangeFormCater() {
             stopLayer(layer, 0.0f);
         mFootAdjust = false;
         applyFormTables();
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else if (unlockAtMotionEnd()) {
         setFormTurnSpeed();
     }
     mIsNotTargetMove = true;

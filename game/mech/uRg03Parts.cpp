@@ -81,10 +81,8 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
                 if (getPartsLife(part) < getPartsLifeMax(part) / 2)
                     setPartDisplay(part, 1);
                 answer = false;
-            } else if (part >= 4) {
-                if (cHitTree::Node* hit = mHit.getNode(kRg03Parts[part].mNode))
-                    hit->mEntry = false;
-            }
+            } else if (part >= 4)
+                switchOffHitNode(kRg03Parts[part].mNode);
             break;
         }
     }
@@ -94,17 +92,14 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg03::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < 6) {
             const Rg03PartEntry& entry = kRg03Parts[part];
             joint = entry.mJoint;
-            if (part >= 4) {
-                if (cHitTree::Node* hit = mHit.getNode(entry.mNode))
-                    hit->mEntry = false;
-            }
+            if (part >= 4)
+                switchOffHitNode(entry.mNode);
             setPartDisplay(part, entry.mBrokenState);
             if (hasJoint(joint)) {
                 const ZeMatrix& matrix = *getWorldMatrix(s32(joint));

@@ -81,8 +81,8 @@ void uRg03::actSpecial0() {
         setActionCategory(5);
         mSpd = ZeVector3();
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     mMutekiTimer = 1.0f;
 }
@@ -106,8 +106,8 @@ void uRg03::actSpecial2() {
         mSpd = ZeVector3();
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
         mpGetReservedWep = nullptr;
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 
@@ -124,9 +124,7 @@ void uRg03::actAlight() {
         mSpd = ZeVector3();
         mAdjVec = ZeVector3();
     }
-    mRideWaitType = 0;
-    setRideCheckRange(getRideCheckTable());
-    mStatus &= ~(kStatusLocked | kStatusPiloted);
+    settleEmpty();
 }
 
 void uRg03::actStartUp() {

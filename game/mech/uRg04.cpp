@@ -328,8 +328,7 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     if (isPartsBreak(part))
         return true;
     if (!damagePart(part, -damage)) {
-        if (cHitTree::Node* hitNode = mHit.getNode(node))
-            hitNode->mEntry = false;
+        switchOffHitNode(node);
         mMomentFlag |= 1u << (24 + part);
         return true;
     }
@@ -376,14 +375,12 @@ void uRg04::breakParts() {
     sVelderEffect* effect = effects();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
     for (u32 part = 0; part < parts; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= 7)
             continue;
         const Rg04PartBreak& entry = kRg04Breaks[part];
-        if (cHitTree::Node* hitNode = mHit.getNode(entry.mNode))
-            hitNode->mEntry = false;
+        switchOffHitNode(entry.mNode);
         switch (part) {
         case 0:
             setPart0Display(isLightBody() ? 2 : 3);
@@ -549,8 +546,8 @@ void uRg04::modeHandler1() {
             mStatus |= kStatusLocked;
             mSpd = ZeVector3();
             startMotion(80, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        } else if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
+        } else {
+            unlockAtMotionEnd();
         }
         break;
     case 1:
@@ -686,8 +683,7 @@ void uRg04::actKneel() {
             playCommonVoice(6);
         return;
     }
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         mRideWaitType = 0;
         stopAllSe();
     }

@@ -275,8 +275,7 @@ void uRg05::actKneel() {
         startKneel();
         return;
     }
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         mRideWaitType = 0;
         stopEngine(mEngine);
     }

@@ -370,10 +370,8 @@ void uRg06::applyStartForm() {
     if (isStandingOnly()) {
         mMode = 1;
         mIsCantChange = true;
-        for (u32 index : {13u, 9u}) {
-            if (cHitTree::Node* node = mHit.getNode(index))
-                node->mEntry = false;
-        }
+        for (u32 index : {13u, 9u})
+            switchOffHitNode(index);
     }
     applyFormSettings(true);
     setRideCheckRange(getRideCheckTable());
@@ -655,15 +653,14 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         const u32 joint = part < 6 ? kRg06Breaks[part].mJoint : 0;
         if (part < 6) {
             const Rg06PartBreak& entry = kRg06Breaks[part];
             for (u8 index : entry.mNodes) {
-                if (cHitTree::Node* node = index != kRg06NoNode ? mHit.getNode(index) : nullptr)
-                    node->mEntry = false;
+                if (index != kRg06NoNode)
+                    switchOffHitNode(index);
             }
             setPartDisplay(part, 2);
             if (hasJoint(joint)) {
@@ -922,8 +919,7 @@ void uRg06::actChangeFormVehicle() {
         applyFormSettings(true);
         setRideCheckRange(getRideCheckTable());
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::actChangeFormStand() {
@@ -953,8 +949,7 @@ void uRg06::actChangeFormStand() {
     } else {
         mScrAdj.mHeight = kRobotHeight;
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 bool uRg06::actWait() {
@@ -1303,8 +1298,7 @@ void uRg06::actSpecial0() {
     if (mRno3 == 0)
         startSpecialPose(kAttrPlay);
     mMutekiTimer = 1.0f;
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::actSpecial1() {
@@ -1318,8 +1312,7 @@ void uRg06::actSpecial2() {
         startSpecialPose(kAttrLoop);
         mpGetReservedWep = nullptr;
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::startArmShootMotion() {
@@ -1402,9 +1395,7 @@ void uRg06::actAlight() {
     }
     if (mRno3 == 1 && tickOffTimer()) {
         mRno3 = 2;
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
+        settleEmpty();
     }
 }
 

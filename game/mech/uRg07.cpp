@@ -547,8 +547,7 @@ void uRg07::actPose131() {
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }
@@ -563,8 +562,7 @@ void uRg07::actMoveEnd() {
         rigant_model::setMoveBlends(*this);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg07::actJump() {
@@ -618,8 +616,7 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }

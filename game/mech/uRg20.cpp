@@ -186,10 +186,8 @@ void uRg20::init() {
     mAnkleAdjust = false;
     mWaistAdjustSpeed = 2.0f;
     mHeelHeight = 37.0f;
-    for (u32 index : {16u, 17u}) {
-        if (cHitTree::Node* node = mHit.getNode(index))
-            node->mEntry = false;
-    }
+    for (u32 index : {16u, 17u})
+        switchOffHitNode(index);
     mSlopeAdj.setup(kRg20SlopeProbes, kRg20SlopeMaxTilt, kRg20SlopeTurn);
     mScrAdj.mRadius = 320.0f;
     for (u32 i = 0; i < kChainNum; ++i)
@@ -400,8 +398,7 @@ void uRg20::moveFacing(bool run) {
         setActionCategory(run ? 9 : 2);
         mSpd = ZeVector3();
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg20::actWalk() { moveFacing(false); }
@@ -441,8 +438,8 @@ void uRg20::actJump() {
         } else {
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
         turnToTarget();
@@ -465,8 +462,8 @@ void uRg20::actFall() {
         } else {
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
         turnToTarget();
@@ -537,10 +534,7 @@ bool uRg20::flinchCreature(bool useRecord) {
         return false;
     }
     onFlinchUpdate();
-    if (!isLayer0Ended())
-        return false;
-    mStatus &= ~kStatusLocked;
-    return true;
+    return unlockAtMotionEnd();
 }
 
 bool uRg20::dmgFlinch() { return flinchCreature(true); }
@@ -570,10 +564,7 @@ bool uRg20::dmgHeavy() {
         return false;
     }
     onHeavyUpdate();
-    if (!isLayer0Ended())
-        return false;
-    mStatus &= ~kStatusLocked;
-    return true;
+    return unlockAtMotionEnd();
 }
 
 void uRg20::actBoard() {
@@ -598,11 +589,8 @@ void uRg20::actAlight() {
         return;
     }
     mActTimer -= frameStep();
-    if ((mStatus & kStatusLocked) && mActTimer <= 0.0f) {
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
-    }
+    if ((mStatus & kStatusLocked) && mActTimer <= 0.0f)
+        settleEmpty();
 }
 
 void uRg20::actKneel() {

@@ -302,8 +302,7 @@ void uRg32::walkPatrol() {
     if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
     playMovePair(mMoveVec.x < 0.0f ? 19 : 18, mMoveVec.z < 0.0f ? 16 : 17, getMoveMotionSpeed(), 0);
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 uRg82::uRg82() {

@@ -262,10 +262,8 @@ void uRg33::actAppear() {
         return;
     }
     appearEffects();
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         mIsAppearRise = false;
-    }
 }
 
 ZeVector3 uRg33::probeUnderJoint21() const {

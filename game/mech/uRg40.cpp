@@ -471,10 +471,8 @@ void uRg40::beamPose() {
         }
         break;
     default:
-        if (isLayer0Ended()) {
-            mStatus &= ~kStatusLocked;
+        if (unlockAtMotionEnd())
             mIsLaserReq = 0;
-        }
         break;
     }
 }

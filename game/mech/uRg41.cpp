@@ -458,10 +458,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         return true;
     if (damagePart(entry->mPart, -damage))
         return true;  // still whole
-    if (entry->mOffNode != kNoPart) {
-        if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
-            off->mEntry = false;
-    }
+    if (entry->mOffNode != kNoPart)
+        switchOffHitNode(entry->mOffNode);
     if (entry->mIsArm)
         mIsGuardBreakArm = 1;
     else
@@ -472,9 +470,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg41::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= kPartNum)
             continue;
         setPartDisplay(part, 2);
@@ -482,8 +479,7 @@ void uRg41::breakParts() {
             const NodePart* entry = findNodePart(node);
             if (entry->mPart != part)
                 continue;
-            if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
-                off->mEntry = false;
+            switchOffHitNode(entry->mOffNode);
         }
         const Rg41PartBreak& broken = kRg41Breaks[part];
         for (u32 i = 0; i < broken.mPieceNum; ++i) {

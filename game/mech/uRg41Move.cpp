@@ -199,10 +199,8 @@ void uRg41::actStandingTurn() {
     }
     if (getMotion(0).mMotionNo != 0)
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         onWaitLoop();
-    }
     turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
@@ -241,8 +239,7 @@ void uRg41::actOneShot(u32 pose) {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg41::modeHandler1() {
@@ -270,8 +267,8 @@ void uRg41::modeHandler1() {
             startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
             mStatus |= kStatusLocked;
             mRno3 = 1;
-        } else if (isLayer0Ended()) {
-            mStatus &= ~kStatusLocked;
+        } else {
+            unlockAtMotionEnd();
         }
         break;
     default:
@@ -456,8 +453,7 @@ void uRg41::stunGun() {
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }
@@ -475,8 +471,7 @@ void uRg41::modeHandler3() {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg41::rearmHitNodes() {

@@ -486,27 +486,22 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
         }
         return true;
     }
-    if (kRg42Parts[part].mOffNode != kRg42NoNode) {
-        if (cHitTree::Node* off = mHit.getNode(kRg42Parts[part].mOffNode))
-            off->mEntry = false;
-    }
+    if (kRg42Parts[part].mOffNode != kRg42NoNode)
+        switchOffHitNode(kRg42Parts[part].mOffNode);
     return true;
 }
 
 void uRg42::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < cCharParamData::kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum) {
             const Rg42PartEntry& entry = kRg42Parts[part];
             joint = entry.mJoint;
-            if (entry.mOffNode != kRg42NoNode) {
-                if (cHitTree::Node* off = mHit.getNode(entry.mOffNode))
-                    off->mEntry = false;
-            }
+            if (entry.mOffNode != kRg42NoNode)
+                switchOffHitNode(entry.mOffNode);
             setPartDisplay(part, 2);
             ZeMatrix matrix;
             getJointMatrix(matrix, joint);

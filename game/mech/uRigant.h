@@ -738,6 +738,14 @@ protected:
     void stopLayer(u32 layer, f32 blend);
     bool isLayerPlaying(u32 layer) const;
     bool isLayer0Ended() const;
+    /// Once layer 0's motion has ended: the locked phase over, and true.
+    bool unlockAtMotionEnd();
+    /// The end of an alight or kneel: wait type 0, the model's ride ranges again, unlocked and unpiloted.
+    void settleEmpty();
+    /// Whether part `part`'s break was requested; the request is taken.
+    bool takePartBreakReq(u32 part);
+    /// Hit node `node` switched off, where the model has it.
+    void switchOffHitNode(u32 node);
     /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
     /// direction class; measured to the last hit's vector, or with a zero offset without `useRecord` or
     /// a record.
@@ -792,6 +800,12 @@ private:
     void requestThruster(u32 kind, u32 id, u32 synchro);
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
+    /// The charge's crouch: once motion 32 ends, step 2 and motion 33 held for 36 frames (3 when `quick`);
+    /// the charge's link bit meanwhile.
+    void crouchForCharge(bool quick);
+    /// The charge's hold counted down: once it has run out, step 3, motion 34 and true; until then the link
+    /// bit.
+    bool releaseCharge();
     void startHighRiseThrusters();
     /// The top of a high rise: once the jump falls, step `next` and the fall motion over `blend` frames (a
     /// cannon model's rise loop ending in its top sound); until then the rise's link bit.

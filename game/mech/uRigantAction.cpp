@@ -125,10 +125,8 @@ bool uRigant::actWait() {
         else if (getMotion(0).mMotionNo != 0)
             playMotion(0, 0, false);
     }
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         onWaitLoop();
-    }
     const bool neverFaces = rigant_model::isAnyOf(mId, {0x01, 0x30, 0x33, 0x34, 0x41, 0x51, 0x80, 0x84});
     if (!neverFaces && !isPuppet() && mControlStatus != ControlNone && !skipsWaitFacing()) {
         if (hasFacePoint()) {
@@ -157,8 +155,7 @@ void uRigant::walkOrRun(bool run) {
         mSpd = ZeVector3();
         setActionCategory(run ? 9 : 2);
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRigant::actWalk() { walkOrRun(false); }
@@ -220,8 +217,7 @@ void uRigant::actDash() {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         requestDashJointEffects(0x4000122, 0x4000007, 0);
         return;
     }
@@ -266,8 +262,7 @@ void uRigant::actAirDash() {
         }
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
@@ -414,8 +409,8 @@ void uRigant::restOnIdle() {
         setActionCategory(0);
         mSpd = ZeVector3();
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 

@@ -233,3 +233,15 @@ void uRigant::onReceivedHitEffect(u32 nodeIndex) {
     if (const cHit::DmgInfo* info = mHit.mpDmgInfo)
         presentHit(nodeIndex, info->Attribute, info->AtckDestructionLevel, info->DmgPos, true);
 }
+
+bool uRigant::takePartBreakReq(u32 part) {
+    if (!mIsPartsBreakReq[part])
+        return false;
+    mIsPartsBreakReq[part] = false;
+    return true;
+}
+
+void uRigant::switchOffHitNode(u32 node) {
+    if (cHitTree::Node* hitNode = mHit.getNode(node))
+        hitNode->mEntry = false;
+}

@@ -213,8 +213,8 @@ void uRigant::actJump() {
                 mSynchroFlag |= 1u << 30;
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     turnInAir(false);
 }
@@ -249,21 +249,11 @@ void uRigant::actHighJumpCharge() {
             playNamedSe(kBank01, 91, 23, -1.0f);
         break;
     case 1:
-        if (isLayer0Ended()) {
-            mRno3 = 2;
-            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
-            mFTimer0 = enemyQuick ? 3.0f : 36.0f;
-        }
-        mSynchroFlag |= 1u << 24;
+        crouchForCharge(enemyQuick);
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 > 0.0f) {
-            mSynchroFlag |= 1u << 24;
+        if (!releaseCharge())
             break;
-        }
-        mRno3 = 3;
-        startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         if (mUCharFlag0 & kFlag0Lava)
             requestMagmaSplash(0x4000162, 8);
         if (isLine01(mId))
@@ -272,11 +262,30 @@ void uRigant::actHighJumpCharge() {
             requestThruster(5, 0x5000132, 0);
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     turnInAir(false);
+}
+
+void uRigant::crouchForCharge(bool quick) {
+    if (isLayer0Ended()) {
+        mRno3 = 2;
+        startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
+        mFTimer0 = quick ? 3.0f : 36.0f;
+    }
+    mSynchroFlag |= 1u << 24;
+}
+
+bool uRigant::releaseCharge() {
+    mFTimer0 -= frameStep();
+    if (mFTimer0 > 0.0f) {
+        mSynchroFlag |= 1u << 24;
+        return false;
+    }
+    mRno3 = 3;
+    startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    return true;
 }
 
 void uRigant::startHighRiseThrusters() {
@@ -336,8 +345,8 @@ void uRigant::actHighJump() {
             passHighJumpTop(2, 15.0f);
         if (mRno3 == 2 && mJump.mRno == cJump::PhaseGround)
             landHighJump(3, LandingDust | LandingFeet, 1);
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mRno3 < 3)
         mMomentFlag |= kMomentAirborne;
@@ -445,8 +454,8 @@ void uRigant::actFall() {
         } else if (isLine00(mId)) {
             mSynchroFlag |= 1u << 2;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mRno3 < 2)
         mMomentFlag |= kMomentAirborne;
@@ -491,8 +500,8 @@ void uRigant::actStomp() {
             if (!isRigantUnderWaterAt(getPos()))
                 mSynchroFlag |= 1u << 26;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     turnInAir(true);
 }
@@ -551,21 +560,10 @@ void uRigant::actJumpStomp() {
         mSpd = ZeVector3();
         break;
     case 1:
-        if (isLayer0Ended()) {
-            mRno3 = 2;
-            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
-            mFTimer0 = enemyCannon ? 3.0f : 36.0f;
-        }
-        mSynchroFlag |= 1u << 24;
+        crouchForCharge(enemyCannon);
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f) {
-            mRno3 = 3;
-            startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        } else {
-            mSynchroFlag |= 1u << 24;
-        }
+        releaseCharge();
         break;
     case 3:
         if (!isLayer0Ended())
@@ -675,8 +673,7 @@ void uRigant::actHover() {
         }
     } else if (mRno3 == 3) {
         clearHovering();
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
     }
     turnInAir(false);
     ZeVector3 ground = getPos();
@@ -761,8 +758,7 @@ void uRigant::actHoverDash() {
         break;
     }
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     if (mId != 0x41)

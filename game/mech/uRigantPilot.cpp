@@ -82,6 +82,19 @@ void uRigant::clearPublicReq() {
 
 bool uRigant::isLayer0Ended() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
+bool uRigant::unlockAtMotionEnd() {
+    if (!isLayer0Ended())
+        return false;
+    mStatus &= ~kStatusLocked;
+    return true;
+}
+
+void uRigant::settleEmpty() {
+    mRideWaitType = 0;
+    setRideCheckRange(getRideCheckTable());
+    mStatus &= ~(kStatusLocked | kStatusPiloted);
+}
+
 void uRigant::endLockedEarly() {
     getMotion(0).mAttr |= kAttrHold;
     mStatus &= ~kStatusLocked;
@@ -114,8 +127,7 @@ void uRigant::actSpecial2() {
         startSpecial(0.0f, 10.0f, kAttrPlay);
         mpGetReservedWep = nullptr;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRigant::actBoard() {
@@ -134,8 +146,8 @@ void uRigant::actBoard() {
     if (isKneelModel(mId) && mRideWaitType == 2) {
         if (isLayer0Ended() || getMotion(0).mFrame >= kBoardEndFrame)
             endLockedEarly();
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 
@@ -150,11 +162,8 @@ void uRigant::actAlight() {
         mSpd = ZeVector3();
         mAdjVec = ZeVector3();
     }
-    if ((mStatus & kStatusLocked) && isLayer0Ended()) {
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
-    }
+    if ((mStatus & kStatusLocked) && isLayer0Ended())
+        settleEmpty();
 }
 
 void uRigant::requestEffectOnMech(u32 id) {
@@ -250,9 +259,7 @@ void uRigant::actKneel() {
     }
     if ((mStatus & kStatusLocked) && isLayer0Ended()) {
         startMotion(kKneelWaitMotion, 5.0f, 0.0f, mBaseMotSpd, kAttrHold);
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
+        settleEmpty();
     }
 }
 
