@@ -622,26 +622,17 @@ void uRg00::updateBrokenPartSmoke() {
 void uRg00::checkMovePartsBreak() {
     if (mId == 0x08)
         return;
-    u32 broken = 0;
-    for (u32 part = 9; part <= 12; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsMovePartsBreak = broken > 1;
+    mIsMovePartsBreak = countBrokenParts(9, 12) > 1;
 }
 
 void uRg00::checkJumpPartsBreak() {
     if (mId == 0x08)
         return;
-    u32 broken = 0;
-    for (u32 part = 9; part <= 12; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsJumpPartsBreak = broken > 1;
+    mIsJumpPartsBreak = countBrokenParts(9, 12) > 1;
 }
 
 void uRg00::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 2u, 3u, 8u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsDurabilityPartsBreak = broken > 2;
+    mIsDurabilityPartsBreak = countBrokenParts({0u, 1u, 2u, 3u, 8u}) > 2;
 }
 
 void uRg00::onStartUp() {

@@ -515,19 +515,9 @@ void uRg01::updateBrokenPartSmoke() {
     }
 }
 
-void uRg01::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 3u, 4u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsMovePartsBreak = broken > 2;
-}
+void uRg01::checkMovePartsBreak() { mIsMovePartsBreak = countBrokenParts({0u, 1u, 3u, 4u}) > 2; }
 
-void uRg01::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 3u, 4u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsJumpPartsBreak = broken > 2;
-}
+void uRg01::checkJumpPartsBreak() { mIsJumpPartsBreak = countBrokenParts({0u, 1u, 3u, 4u}) > 2; }
 
 void uRg01::checkDurabilityPartsBreak() { mIsDurabilityPartsBreak = mIsPartsBreakEnd[2]; }
 

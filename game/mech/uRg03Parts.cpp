@@ -143,26 +143,17 @@ void uRg03::updateBrokenPartSmoke() {
 }
 
 void uRg03::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 4; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 3) >= 2)
         mIsMovePartsBreak = true;
 }
 
 void uRg03::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 4; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 3) >= 2)
         mIsJumpPartsBreak = true;
 }
 
 void uRg03::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(0, 5) >= 3)
         mIsDurabilityPartsBreak = true;
 }
 

@@ -439,26 +439,17 @@ void uRg04::updateBrokenPartSmoke() {
 }
 
 void uRg04::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 3; part <= 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(3, 6) >= 3)
         mIsMovePartsBreak = true;
 }
 
 void uRg04::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 3; part <= 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(3, 6) >= 3)
         mIsJumpPartsBreak = true;
 }
 
 void uRg04::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part <= 2; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 2) >= 2)
         mIsDurabilityPartsBreak = true;
 }
 

@@ -723,10 +723,7 @@ void uRg06::updateBrokenPartSmoke() {
 }
 
 void uRg06::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 2; part <= 5; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(2, 5) >= 3)
         mIsMovePartsBreak = true;
 }
 

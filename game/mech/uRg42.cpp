@@ -535,26 +535,17 @@ void uRg42::updateBrokenPartSmoke() {
 }
 
 void uRg42::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 4; part <= 9; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts(4, 9) > 2)
         mIsMovePartsBreak = true;
 }
 
 void uRg42::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 4; part <= 9; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts(4, 9) > 2)
         mIsJumpPartsBreak = true;
 }
 
 void uRg42::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 4u, 5u, 6u})
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts({0u, 1u, 4u, 5u, 6u}) > 2)
         mIsDurabilityPartsBreak = true;
 }
 

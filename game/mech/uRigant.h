@@ -8,6 +8,8 @@
 #include "cResMan.h"
 #include "uFighter.h"
 
+#include <initializer_list>
+
 class cPhysicsBody;
 class rHavokConstraintLayout;
 class sVelderEffect;
@@ -744,6 +746,9 @@ protected:
     void settleEmpty();
     /// Whether part `part`'s break was requested; the request is taken.
     bool takePartBreakReq(u32 part);
+    /// How many of parts `first` to `last`, or of `parts`, have broken.
+    u32 countBrokenParts(u32 first, u32 last) const;
+    u32 countBrokenParts(std::initializer_list<u32> parts) const;
     /// Hit node `node` switched off, where the model has it.
     void switchOffHitNode(u32 node);
     /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
@@ -798,6 +803,8 @@ private:
     void turnInAir(bool stomp);
     /// A thruster effect of kind 5 or 6 on the mech.
     void requestThruster(u32 kind, u32 id, u32 synchro);
+    /// The kind-5 thruster `id01` of line 01 or `id34` of line 34, and above water the next id with it.
+    void requestThrusterPair(u32 id01, u32 id34, u32 synchro);
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
     /// The charge's crouch: once motion 32 ends, step 2 and motion 33 held for 36 frames (3 when `quick`);

@@ -241,6 +241,20 @@ bool uRigant::takePartBreakReq(u32 part) {
     return true;
 }
 
+u32 uRigant::countBrokenParts(u32 first, u32 last) const {
+    u32 broken = 0;
+    for (u32 part = first; part <= last; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    return broken;
+}
+
+u32 uRigant::countBrokenParts(std::initializer_list<u32> parts) const {
+    u32 broken = 0;
+    for (u32 part : parts)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    return broken;
+}
+
 void uRigant::switchOffHitNode(u32 node) {
     if (cHitTree::Node* hitNode = mHit.getNode(node))
         hitNode->mEntry = false;

@@ -233,15 +233,7 @@ void uRigant::actHighJumpCharge() {
         mStatus |= kStatusLocked;
         beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        if (isLine01(mId)) {
-            requestThruster(5, 0x50000BB, 1u << 24);
-            if (!isRigantUnderWaterAt(getPos()))
-                requestThruster(5, 0x50000BC, 1u << 24);
-        } else if (isLine34(mId)) {
-            requestThruster(5, 0x500012E, 1u << 24);
-            if (!isRigantUnderWaterAt(getPos()))
-                requestThruster(5, 0x500012F, 1u << 24);
-        }
+        requestThrusterPair(0x50000BB, 0x500012E, 1u << 24);
         mSynchroFlag |= 1u << 24;
         mSavedSpd = mSpd;
         mSpd = ZeVector3();
@@ -288,16 +280,21 @@ bool uRigant::releaseCharge() {
     return true;
 }
 
+void uRigant::requestThrusterPair(u32 id01, u32 id34, u32 synchro) {
+    u32 id = 0;
+    if (isLine01(mId))
+        id = id01;
+    else if (isLine34(mId))
+        id = id34;
+    else
+        return;
+    requestThruster(5, id, synchro);
+    if (!isRigantUnderWaterAt(getPos()))
+        requestThruster(5, id + 1, synchro);
+}
+
 void uRigant::startHighRiseThrusters() {
-    if (isLine01(mId)) {
-        requestThruster(5, 0x50000BD, 1u << 26);
-        if (!isRigantUnderWaterAt(getPos()))
-            requestThruster(5, 0x50000BE, 1u << 26);
-    } else if (isLine34(mId)) {
-        requestThruster(5, 0x5000130, 1u << 26);
-        if (!isRigantUnderWaterAt(getPos()))
-            requestThruster(5, 0x5000131, 1u << 26);
-    }
+    requestThrusterPair(0x50000BD, 0x5000130, 1u << 26);
     mSynchroFlag |= 1u << 26;
 }
 
