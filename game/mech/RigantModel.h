@@ -6,6 +6,8 @@
 #include "sVelderSound.h"
 #include "uRigant.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 
 class rSoundRrd;
@@ -31,6 +33,17 @@ struct RigantModelFiles {
     const char* mpEngineSe = nullptr;
     const u8* mpEffects = nullptr;
     u32 mEffectSize = 0;
+    /// The packed effect-id list `effects` and its size.
+    template <std::size_t N>
+    void setEffects(const std::array<u8, N>& effects) {
+        mpEffects = effects.data();
+        mEffectSize = u32(N);
+    }
+    template <std::size_t N>
+    void setEffects(const u8 (&effects)[N]) {
+        mpEffects = effects;
+        mEffectSize = u32(N);
+    }
     /// The further sets, requested after the class set; false at the first failure.
     bool (*mpRequestExtra)() = nullptr;
     /// The model's own further slots, filled before the effect list; false at the first failure.

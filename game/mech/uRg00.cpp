@@ -271,8 +271,7 @@ RigantModelFiles uRg00::files() {
     list.mpEngineWed = "EG_RG0000";
     list.mpEngineRrd = "EG_RG0000";
     list.mpEngineSe = "RG_ENGINE\\RG00_ENGINE\\EG_RG0000";
-    list.mpEffects = kRg00Effects.data();
-    list.mEffectSize = u32(kRg00Effects.size());
+    list.setEffects(kRg00Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -1059,8 +1058,7 @@ uRg08::~uRg08() { releaseResourcesOnce(&sResMan, &releaseExtraSets); }
 RigantModelFiles uRg08::files() {
     RigantModelFiles list = uRg00::files();
     list.mpModel = "model\\rg\\rg00\\rg00";
-    list.mpEffects = kRg08Effects.data();
-    list.mEffectSize = u32(kRg08Effects.size());
+    list.setEffects(kRg08Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -1147,8 +1145,7 @@ RigantModelFiles uRg50::files() {
     list.mpHit = "collision\\rg\\rg00\\rg00";
     list.mpSound[0] = "RG\\RG00\\RG_0000";
     list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
-    list.mpEffects = kRg50Effects.data();
-    list.mEffectSize = u32(kRg50Effects.size());
+    list.setEffects(kRg50Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }

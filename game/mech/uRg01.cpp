@@ -238,8 +238,7 @@ RigantModelFiles uRg01::files() {
     list.mpEngineWed = "EG_RG0100";
     list.mpEngineRrd = "EG_RG0100";
     list.mpEngineSe = "RG_ENGINE\\RG01_ENGINE\\EG_RG0100";
-    list.mpEffects = kRg01Effects.data();
-    list.mEffectSize = u32(kRg01Effects.size());
+    list.setEffects(kRg01Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -1133,8 +1132,7 @@ uRg84::~uRg84() {
 RigantModelFiles uRg84::files() {
     RigantModelFiles list = uRg34::files();
     list.mpModel = "model\\rg\\rg84\\rg84";
-    list.mpEffects = kRg84Effects.data();
-    list.mEffectSize = u32(kRg84Effects.size());
+    list.setEffects(kRg84Effects);
     return list;
 }
 

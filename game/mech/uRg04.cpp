@@ -180,8 +180,7 @@ RigantModelFiles uRg04::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg04Effects.data();
-    list.mEffectSize = u32(kRg04Effects.size());
+    list.setEffects(kRg04Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -815,8 +814,7 @@ uRg54::~uRg54() {
 RigantModelFiles uRg54::files() {
     RigantModelFiles list = uRg04::files();
     list.mpModel = "model\\rg\\rg54\\rg54";
-    list.mpEffects = kRg54Effects.data();
-    list.mEffectSize = u32(kRg54Effects.size());
+    list.setEffects(kRg54Effects);
     return list;
 }
 

@@ -88,8 +88,7 @@ RigantModelFiles uRg05::files() {
     list.mpEngineWed = cRigantFiles::kRg04Engine;
     list.mpEngineRrd = cRigantFiles::kRg04Engine;
     list.mpEngineSe = cRigantFiles::kRg04EngineBank;
-    list.mpEffects = kRg05Effects.data();
-    list.mEffectSize = u32(kRg05Effects.size());
+    list.setEffects(kRg05Effects);
     return list;
 }
 
@@ -348,8 +347,7 @@ uRg55::~uRg55() {
 RigantModelFiles uRg55::files() {
     RigantModelFiles list = uRg05::files();
     list.mpModel = "model\\rg\\rg55\\rg55";
-    list.mpEffects = kRg55Effects.data();
-    list.mEffectSize = u32(kRg55Effects.size());
+    list.setEffects(kRg55Effects);
     return list;
 }
 

@@ -246,8 +246,7 @@ RigantModelFiles uRg06::files() {
     list.mpObjAdj = "collision\\rg\\rg06\\rg06";
     list.mpHit = "collision\\rg\\rg06\\rg06";
     list.mpSound[0] = "RG\\RG06\\RG_0600";
-    list.mpEffects = kRg06Effects.data();
-    list.mEffectSize = u32(kRg06Effects.size());
+    list.setEffects(kRg06Effects);
     list.mpRequestExtra = &requestRg06Pieces;
     list.mpRequestOthers = &requestWheelSlots;
     return list;
@@ -1638,8 +1637,7 @@ uRg56::~uRg56() {
 RigantModelFiles uRg56::files() {
     RigantModelFiles list = uRg06::files();
     list.mpModel = "model\\rg\\rg56\\rg56";
-    list.mpEffects = kOnlineEffects.data();
-    list.mEffectSize = u32(kOnlineEffects.size());
+    list.setEffects(kOnlineEffects);
     return list;
 }
 

@@ -182,8 +182,7 @@ RigantModelFiles uRg07::files() {
     list.mpObjAdj = "collision\\rg\\rg07\\rg07";
     list.mpHit = "collision\\rg\\rg07\\rg07";
     list.mpSound[0] = kBank;
-    list.mpEffects = kRg07Effects.data();
-    list.mEffectSize = u32(kRg07Effects.size());
+    list.setEffects(kRg07Effects);
     list.mpRequestExtra = &requestRg07Shells;
     list.mpRequestOthers = &requestEngineSlots;
     return list;

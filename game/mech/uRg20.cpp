@@ -157,8 +157,7 @@ RigantModelFiles uRg20::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg20Effects.data();
-    list.mEffectSize = u32(kRg20Effects.size());
+    list.setEffects(kRg20Effects);
     list.mpRequestExtra = &requestShell;
     return list;
 }

@@ -154,8 +154,7 @@ RigantModelFiles uRg33::files() {
     list.mpObjAdj = "collision\\rg\\rg03\\rg03";
     list.mpHit = "collision\\rg\\rg03\\rg03";
     list.mpSound[0] = kBankName;
-    list.mpEffects = kRg33Effects.data();
-    list.mEffectSize = u32(kRg33Effects.size());
+    list.setEffects(kRg33Effects);
     list.mpRequestOthers = &requestOthers;
     list.mpRequestExtra = &requestExtraSets;
     return list;

@@ -153,8 +153,7 @@ RigantModelFiles uRg40::files() {
     list.mpSound[0] = kRg40Bank;
     list.mpSound[1] = "RG\\OP0401\\OP_0401";
     list.mpSound[2] = "SWP\\SWP4000\\SWP4000";
-    list.mpEffects = kRg40Effects.data();
-    list.mEffectSize = u32(kRg40Effects.size());
+    list.setEffects(kRg40Effects);
     list.mpRequestExtra = &requestRg40Extra;
     list.mpRequestOthers = &requestRg40WeaponSlot;
     return list;

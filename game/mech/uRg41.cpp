@@ -181,8 +181,7 @@ RigantModelFiles uRg41::files() {
     list.mpHit = "collision\\rg\\rg41\\rg41";
     list.mpSound[0] = kBank;
     list.mpSound[2] = "SWP\\SWP4100\\SWP4100";
-    list.mpEffects = kRg41Effects.data();
-    list.mEffectSize = u32(kRg41Effects.size());
+    list.setEffects(kRg41Effects);
     list.mpRequestExtra = &requestRg41Extra;
     list.mpRequestOthers = &requestRg41WeaponSlot;
     return list;

@@ -220,8 +220,7 @@ RigantModelFiles uRg42::files() {
     list.mpHit = "collision\\rg\\rg42\\rg42";
     list.mpSound[0] = kBankName;
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
-    list.mpEffects = kRg42Effects.data();
-    list.mEffectSize = u32(kRg42Effects.size());
+    list.setEffects(kRg42Effects);
     list.mpRequestOthers = [](cResMan& set) {
         return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
                set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");

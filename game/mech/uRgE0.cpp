@@ -62,8 +62,7 @@ RigantModelFiles uRgE0::files() {
     list.mpObjAdj = "collision\\rg\\rge0\\rge0";
     list.mpHit = "collision\\rg\\rge0\\rge0";
     list.mpSound[0] = kBank;
-    list.mpEffects = kRgE0Effects;
-    list.mEffectSize = sizeof(kRgE0Effects);
+    list.setEffects(kRgE0Effects);
     return list;
 }
 
