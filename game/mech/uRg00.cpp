@@ -240,6 +240,19 @@ void keepThrust(uRg00& mech, const Rg00Thrust& set, u32 direction) {
         mech.mSynchroFlag |= set.mLink[direction];
 }
 
+/// The claw mechs' further sets: their pieces and the weapon set of `Weapon`.
+template <class Weapon>
+bool requestPartsAndWeapon() {
+    return uOmRgParts30::requestResources() && Weapon::requestResources();
+}
+
+template <class Weapon>
+void releasePartsAndWeapon() {
+    uOmRgParts30::releaseResources();
+    Weapon::sResMan.release();
+    uWeapon::releaseCommonResources();
+}
+
 }  // namespace
 
 uRg00::uRg00() {
@@ -278,13 +291,9 @@ RigantModelFiles uRg00::files() {
 
 bool uRg00::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg00::requestExtraSets() { return uOmRgParts30::requestResources() && uWp5f::requestResources(); }
+bool uRg00::requestExtraSets() { return requestPartsAndWeapon<uWp5f>(); }
 
-void uRg00::releaseExtraSets() {
-    uOmRgParts30::releaseResources();
-    uWp5f::sResMan.release();
-    uWeapon::releaseCommonResources();
-}
+void uRg00::releaseExtraSets() { releasePartsAndWeapon<uWp5f>(); }
 
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
@@ -1065,13 +1074,9 @@ RigantModelFiles uRg08::files() {
 
 bool uRg08::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg08::requestExtraSets() { return uOmRgParts30::requestResources() && uWp4f::requestResources(); }
+bool uRg08::requestExtraSets() { return requestPartsAndWeapon<uWp4f>(); }
 
-void uRg08::releaseExtraSets() {
-    uOmRgParts30::releaseResources();
-    uWp4f::sResMan.release();
-    uWeapon::releaseCommonResources();
-}
+void uRg08::releaseExtraSets() { releasePartsAndWeapon<uWp4f>(); }
 
 bool uRg08::bindResources() { return bindClassSet(sResMan, files()); }
 

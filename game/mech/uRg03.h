@@ -413,6 +413,9 @@ protected:
     /// The drill's timer run down by `step`, asking for the end when it runs out; true when the drill
     /// ended this frame, with its closing motion started.
     bool countDownDrill(f32 step);
+    /// The drill's end: once the motion has ended, stopped and unlocked; until then its speed along the drill
+    /// direction decays by `decay`.
+    void coastDrill(f32 decay, f32 step);
     void requestMechEffect(u32 id, u32 synchro);
     void requestGroundDust(u32 variant);
     void lavaSplash(u32 id, s32 se);
