@@ -147,6 +147,9 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
 /// a target, dying at 500 energy, fear limit 400, territory 50000, hearing 5000, patrol area 3000 and
 /// core ratios of 50.
 cCharParamData groundRecord(const RigantRecordRow& row);
+/// The ground record of `row` as the bosses have it: a 2048 view cone, 600 frames to lose a target, no
+/// dying energy, hearing 8000 and patrol area 5000.
+cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
 /// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12
