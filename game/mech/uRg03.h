@@ -423,6 +423,9 @@ protected:
     void setPartDisplay(u32 group, u8 state);
     /// The heavy reaction's landing: its pose, effect, foot effects and vibration.
     void landHeavy();
+    /// A step of the heavy reaction over: standing, once the motion has ended; else once `mFTimer1` has run
+    /// down by `step`.
+    bool isHeavyStepOver(f32 step);
     /// The landing effect: the derived body's own, a splash in deep water or lava, else the floor's.
     void requestLandingSplash();
     void requestFootGroundEffects();

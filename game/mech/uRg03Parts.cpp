@@ -206,13 +206,7 @@ bool uRg03::dmgHeavy() {
         return false;
     }
     case 1: {
-        bool done;
-        if (isStanding()) {
-            done = (getMotion(0).mState & 1u) != 0;
-        } else {
-            mFTimer1 -= step;
-            done = mFTimer1 <= 0.0f;
-        }
+        const bool done = isHeavyStepOver(step);
         if (mIsHeavyFall && mJump.mRno == cJump::PhaseGround) {
             mRno3 = 3;
             landHeavy();
@@ -235,20 +229,19 @@ bool uRg03::dmgHeavy() {
             landHeavy();
         }
         return false;
-    default: {
-        bool done;
-        if (isStanding()) {
-            done = (getMotion(0).mState & 1u) != 0;
-        } else {
-            mFTimer1 -= step;
-            done = mFTimer1 <= 0.0f;
-        }
-        if (!done)
+    default:
+        if (!isHeavyStepOver(step))
             return false;
         mStatus &= ~kStatusLocked;
         return true;
     }
-    }
+}
+
+bool uRg03::isHeavyStepOver(f32 step) {
+    if (isStanding())
+        return isLayer0Ended();
+    mFTimer1 -= step;
+    return mFTimer1 <= 0.0f;
 }
 
 void uRg03::landHeavy() {

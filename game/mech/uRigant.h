@@ -805,6 +805,9 @@ private:
     void requestThruster(u32 kind, u32 id, u32 synchro);
     /// The kind-5 thruster `id01` of line 01 or `id34` of line 34, and above water the next id with it.
     void requestThrusterPair(u32 id01, u32 id34, u32 synchro);
+    /// The jump's take-off once its crouch has ended: step 2, the kept speed back, motion 29, the rise of the
+    /// jump (or double jump) and its dust.
+    void leaveGround(bool doubleJump);
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
     /// The charge's crouch: once motion 32 ends, step 2 and motion 33 held for 36 frames (3 when `quick`);

@@ -158,6 +158,14 @@ void uRigant::followPushApart(const ZeVector3& goal) {
         mSpd.z += (goal.z - mSpd.z) * kRigantFollowRate;
 }
 
+void uRigant::leaveGround(bool doubleJump) {
+    mRno3 = 2;
+    mSpd = mSavedSpd;
+    startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
+    takeOff(getJumpSpeed(doubleJump));
+    requestTakeOffDust(0x4000002, 0x400011D);
+}
+
 void uRigant::actJump() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 == 0) {
@@ -169,11 +177,7 @@ void uRigant::actJump() {
         mSpd = ZeVector3();
     } else if (mRno3 == 1) {
         if (isLayer0Ended()) {
-            mRno3 = 2;
-            mSpd = mSavedSpd;
-            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
-            takeOff(getJumpSpeed(false));
-            requestTakeOffDust(0x4000002, 0x400011D);
+            leaveGround(false);
             if (isLine00(mId)) {
                 for (u32 id = 0x50000A1; id <= 0x50000A4; ++id)
                     requestThruster(5, id, 1u << 29);
@@ -393,11 +397,7 @@ void uRigant::actDoubleJump() {
         mSpd = ZeVector3();
     } else if (mRno3 == 1) {
         if (isLayer0Ended()) {
-            mRno3 = 2;
-            mSpd = mSavedSpd;
-            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
-            takeOff(getJumpSpeed(true));
-            requestTakeOffDust(0x4000002, 0x400011D);
+            leaveGround(true);
             if (isLine01(mId))
                 requestThruster(5, 0x50000BF, 0);
             else if (isLine34(mId))
