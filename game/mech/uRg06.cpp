@@ -978,11 +978,7 @@ bool uRg06::actWait() {
         if (!isPuppet() && mControlStatus != ControlNone)
             turnToward(mTargetPos, mTurnSpeed, 0);
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kDriveBusy;
-    }
+    cycleUnlock(mOffTimer, kDriveBusy);
     return false;
 }
 

@@ -471,11 +471,7 @@ bool uRg07::actWait() {
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mOffTimer = kOffTime;
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    cycleUnlock(mOffTimer, kOffTime);
     return false;
 }
 
@@ -524,11 +520,7 @@ void uRg07::actWalk() {
         break;
     }
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    cycleUnlock(mOffTimer, kOffTime);
 }
 
 void uRg07::actPose131() {

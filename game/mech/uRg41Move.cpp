@@ -69,13 +69,7 @@ void uRg41::beginGlideCycle() {
         mStatus |= kStatusLocked;
 }
 
-void uRg41::endGlideCycle() {
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
-}
+void uRg41::endGlideCycle() { cycleUnlock(mOffTimer, kOffTime); }
 
 void uRg41::playGlideLoopSe() {
     if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())

@@ -41,11 +41,7 @@ void uRg42::offCycle(bool start) {
         mOffTimer = kOffTime;
     if (mControlStatus != 2 && mControlStatus != 3)
         mStatus |= kStatusLocked;
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    cycleUnlock(mOffTimer, kOffTime);
 }
 
 void uRg42::turnToTarget42() {

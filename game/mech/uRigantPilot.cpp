@@ -89,6 +89,14 @@ bool uRigant::unlockAtMotionEnd() {
     return true;
 }
 
+void uRigant::cycleUnlock(f32& timer, f32 period) {
+    timer -= frameStep();
+    if (timer <= 0.0f) {
+        mStatus &= ~kStatusLocked;
+        timer += period;
+    }
+}
+
 void uRigant::settleEmpty() {
     mRideWaitType = 0;
     setRideCheckRange(getRideCheckTable());
