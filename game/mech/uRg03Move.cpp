@@ -252,8 +252,7 @@ void uRg03::actFall() {
 
 void uRg03::actRamDrive() {
     const bool slow = mRno2 == 145 && mId == 0x33;
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(13);

@@ -949,8 +949,7 @@ void uRg06::actChangeFormStand() {
 }
 
 bool uRg06::actWait() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (isVehicle() && mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);

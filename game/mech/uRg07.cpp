@@ -463,8 +463,7 @@ void uRg07::dispatchAction() {
 bool uRg07::actWait() {
     if (mControlStatus != ControlNone)
         turnToTarget();
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
@@ -477,8 +476,7 @@ bool uRg07::actWait() {
 
 void uRg07::actWalk() {
     turnToTarget();
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     const f32 speed = getMoveMotionSpeed();
     const u16 wanted[2][2] = {{u16(mMoveVec.x < 0.0f ? 45 : 42), u16(mMoveVec.z < 0.0f ? 36 : 39)},
                               {u16(mMoveVec.x < 0.0f ? 46 : 43), u16(mMoveVec.z < 0.0f ? 37 : 40)}};

@@ -298,8 +298,7 @@ void uRg32::actPatrol() {
 
 void uRg32::walkPatrol() {
     turnToward(mPatrolPos, kPatrolTurn, 0);
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     playMovePair(mMoveVec.x < 0.0f ? 19 : 18, mMoveVec.z < 0.0f ? 16 : 17, getMoveMotionSpeed(), 0);
     unlockAtMotionEnd();
 }

@@ -64,10 +64,7 @@ void uRg41::decay() {
     travel();
 }
 
-void uRg41::beginGlideCycle() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
-}
+void uRg41::beginGlideCycle() { lockUnlessComputer(); }
 
 void uRg41::endGlideCycle() { cycleUnlock(mOffTimer, kOffTime); }
 
@@ -315,8 +312,7 @@ void uRg41::startDrillStop() {
 }
 
 void uRg41::drillCharge() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     switch (mRno3) {
     case 0:
         setActionCategory(13);

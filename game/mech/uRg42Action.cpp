@@ -39,8 +39,7 @@ void uRg42::play(u16 motion, u32 attr) { startMotion(motion, 5.0f, 0.0f, mBaseMo
 void uRg42::offCycle(bool start) {
     if (start)
         mOffTimer = kOffTime;
-    if (mControlStatus != 2 && mControlStatus != 3)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     cycleUnlock(mOffTimer, kOffTime);
 }
 

@@ -742,6 +742,8 @@ protected:
     bool isLayer0Ended() const;
     /// Once layer 0's motion has ended: the locked phase over, and true.
     bool unlockAtMotionEnd();
+    /// Locked unless computer controlled.
+    void lockUnlessComputer();
     /// The lock's off cycle: `timer` counted down; each time it runs out, unlocked and `period` added back.
     void cycleUnlock(f32& timer, f32 period);
     /// The end of an alight or kneel: wait type 0, the model's ride ranges again, unlocked and unpiloted.

@@ -78,6 +78,11 @@ bool uRigant::isComputerControlled() const {
     return mControlStatus == ControlNpc || mControlStatus == ControlEnemy;
 }
 
+void uRigant::lockUnlessComputer() {
+    if (!isComputerControlled())
+        mStatus |= kStatusLocked;
+}
+
 void uRigant::turnToTarget() {
     if (!isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
@@ -102,8 +107,7 @@ void uRigant::playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr) {
 }
 
 bool uRigant::actWait() {
-    if (!isComputerControlled())
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
@@ -143,8 +147,7 @@ bool uRigant::actWait() {
 
 void uRigant::walkOrRun(bool run) {
     const f32 speed = getMoveMotionSpeed();
-    if (!isComputerControlled())
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     turnToTarget();
     const u16 side = mMoveVec.x < 0.0f ? 19 : 18;
     const u16 front = mMoveVec.z < 0.0f ? 16 : 17;
