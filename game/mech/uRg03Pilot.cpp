@@ -75,36 +75,22 @@ void uRg03::syncPilotMotion(uCharacter* pilot) {
 }
 
 void uRg03::actSpecial0() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    } else {
+    if (mRno3 == 0)
+        startSpecialMotion(0, kBlend, 0.0f, kAttrPlay);
+    else
         unlockAtMotionEnd();
-    }
     mMutekiTimer = 1.0f;
 }
 
 void uRg03::actSpecial1() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 16);
-    }
+    if (mRno3 == 0)
+        startSpecialMotion(0, kBlend, 0.0f, 16);
     mMutekiTimer = 1.0f;
 }
 
 void uRg03::actSpecial2() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        startSpecialMotion(0, kBlend, 0.0f, 0);
         mpGetReservedWep = nullptr;
     } else {
         unlockAtMotionEnd();

@@ -1277,13 +1277,7 @@ bool uRg06::tickOffTimer() {
     return mOffTimer <= 0.0f;
 }
 
-void uRg06::startSpecialPose(u32 attr) {
-    mStatus |= kStatusLocked;
-    mRno3 = 1;
-    setActionCategory(5);
-    mSpd = ZeVector3();
-    startMotion(0, kBlend, 0.0f, mBaseMotSpd, attr);
-}
+void uRg06::startSpecialPose(u32 attr) { startSpecialMotion(0, kBlend, 0.0f, attr); }
 
 void uRg06::actSpecial0() {
     if (mRno3 == 0)

@@ -746,6 +746,8 @@ protected:
     void lockUnlessComputer();
     /// The lock's off cycle: `timer` counted down; each time it runs out, unlocked and `period` added back.
     void cycleUnlock(f32& timer, f32 period);
+    /// A special action's start: locked, category 5, standing, `motion` from `start` over `blend` frames.
+    void startSpecialMotion(u16 motion, f32 blend, f32 start, u32 attr);
     /// The end of an alight or kneel: wait type 0, the model's ride ranges again, unlocked and unpiloted.
     void settleEmpty();
     /// Whether part `part`'s break was requested; the request is taken.

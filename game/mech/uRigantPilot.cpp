@@ -108,12 +108,16 @@ void uRigant::endLockedEarly() {
     mStatus &= ~kStatusLocked;
 }
 
-void uRigant::startSpecial(f32 blend, f32 start, u32 attr) {
+void uRigant::startSpecialMotion(u16 motion, f32 blend, f32 start, u32 attr) {
     mStatus |= kStatusLocked;
     mRno3 = 1;
     setActionCategory(5);
     mSpd = ZeVector3();
-    startMotion(kSpecialMotion, blend, start, mBaseMotSpd, attr);
+    startMotion(motion, blend, start, mBaseMotSpd, attr);
+}
+
+void uRigant::startSpecial(f32 blend, f32 start, u32 attr) {
+    startSpecialMotion(kSpecialMotion, blend, start, attr);
 }
 
 void uRigant::actSpecial0() {
