@@ -720,8 +720,7 @@ void uRg01::actKneel() {
         playLayer(2, getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         resetWeaponCharge();
         playModelSe(getPos());
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->hasWater() && area->isDeepUnderWater(getPos())) {
             if (sVelderEffect* effect = effects())

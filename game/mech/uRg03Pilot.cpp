@@ -100,8 +100,7 @@ void uRg03::actSpecial2() {
 void uRg03::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         stopAllSe();
         mStatus &= ~kStatusPiloted;
         mStatus |= kStatusLocked | kStatusBoardable;
@@ -161,8 +160,7 @@ void uRg03::actKneel() {
                 sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 29, this,
                                       getPos() + ZeVector3(0.0f, 150.0f, 0.0f), this, 0);
         }
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
     if (getMotion(0).mState & 1u) {

@@ -669,8 +669,7 @@ void uRg04::actKneel() {
         playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
     if (unlockAtMotionEnd()) {

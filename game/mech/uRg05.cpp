@@ -265,8 +265,7 @@ void uRg05::startKneel() {
     playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
     resetWeaponCharge();
-    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-        playCommonVoice(6);
+    playKneelVoice();
 }
 
 void uRg05::actKneel() {

@@ -1365,8 +1365,7 @@ void uRg06::actStartUp() {
 
 void uRg06::actAlight() {
     if (mRno3 == 0) {
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         stopEngine();
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
             sound->playSeAt(mpResMan->getSound(kOwnBank), 8, this, getPos(), this, 0);
@@ -1393,8 +1392,7 @@ void uRg06::actKneel() {
         mOffTimer = kDriveBusy;
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
     if (mRno3 == 1 && tickOffTimer()) {

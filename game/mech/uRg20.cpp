@@ -577,8 +577,7 @@ void uRg20::actBoard() {
 void uRg20::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         mStatus = (mStatus & ~kStatusPiloted) | kStatusLocked | kStatusBoardable;
         startMotion(getAlightMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);

@@ -750,6 +750,10 @@ protected:
     void startSpecialMotion(u16 motion, f32 blend, f32 start, u32 attr);
     /// The end of an alight or kneel: wait type 0, the model's ride ranges again, unlocked and unpiloted.
     void settleEmpty();
+    /// The alight's voice 2 unless `kFlag0VoiceOff` is set; the kneel's voice 6 of a piloted mech where it
+    /// is.
+    void playAlightVoice();
+    void playKneelVoice();
     /// Whether part `part`'s break was requested; the request is taken.
     bool takePartBreakReq(u32 part);
     /// How many of parts `first` to `last`, or of `parts`, have broken.

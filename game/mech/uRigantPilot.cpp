@@ -103,6 +103,16 @@ void uRigant::settleEmpty() {
     mStatus &= ~(kStatusLocked | kStatusPiloted);
 }
 
+void uRigant::playAlightVoice() {
+    if (!(mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(2);
+}
+
+void uRigant::playKneelVoice() {
+    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(6);
+}
+
 void uRigant::endLockedEarly() {
     getMotion(0).mAttr |= kAttrHold;
     mStatus &= ~kStatusLocked;
@@ -166,8 +176,7 @@ void uRigant::actBoard() {
 void uRigant::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         mStatus = (mStatus & ~kStatusPiloted) | kStatusLocked | kStatusBoardable;
         startMotion(getAlightMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
@@ -258,8 +267,7 @@ void uRigant::actKneel() {
         startMotion(getKneelMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         const cGameAreas* areas = cGameAreas::getInstance();
         if (isKneelModel(mId) && areas && areas->isUnderWater(getPos())) {
             const ZeVector3 position = getPos() + ZeVector3(0.0f, kKneelWaterHeight, 0.0f);
