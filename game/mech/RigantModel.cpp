@@ -248,6 +248,14 @@ cCharParamData bossRecord(const RigantRecordRow& row) {
     return record;
 }
 
+void boardWithEngine(uRigant& mech, RigantEngineSe& engine) {
+    if (mech.mRno3 == 0) {
+        engine.mHandle.reset();
+        engine.mLevel = uRigant::kEngineIdle;
+    }
+    mech.uRigant::actBoard();
+}
+
 void applyParams(uRigant& mech, const cCharParamData& record) {
     const cGameAreas* areas = cGameAreas::getInstance();
     const bool online = sNetwork::isOnlinePlay();

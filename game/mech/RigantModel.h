@@ -152,6 +152,8 @@ cCharParamData groundRecord(const RigantRecordRow& row);
 cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The boarding of a mech with an engine sound: at its start the handle reset and the level at idle.
+void boardWithEngine(uRigant& mech, RigantEngineSe& engine);
 /// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12
 /// for a negative z, else 13, at blend |z|. The start plays both from frame 0; the update switches a
 /// layer that differs over 10 frames from its current frame, after storing the after-glow once, and

@@ -528,13 +528,7 @@ void uRg00::updateSlope() {
         mSlopeAdjSp.moveLimited(*this, 0.0f, 0.4f, getCollisionMask(), probes);
 }
 
-void uRg00::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg00::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg00::actKneel() {
     if (mRno3 == 0)

@@ -704,13 +704,7 @@ void uRg01::actWalk() { walkOrRun(false); }
 
 void uRg01::actRun() { walkOrRun(true); }
 
-void uRg01::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg01::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg01::actKneel() {
     if (mRno3 == 0) {

@@ -653,13 +653,7 @@ void uRg04::initRideWait() {
     uCharacter::requestAction(5, 0);
 }
 
-void uRg04::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg04::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg04::actKneel() {
     if (mRno3 == 0) {

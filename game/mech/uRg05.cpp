@@ -251,13 +251,7 @@ void uRg05::initRideWait() {
     uCharacter::requestAction(5, 0);
 }
 
-void uRg05::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg05::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg05::startKneel() {
     mStatus |= kStatusLocked;

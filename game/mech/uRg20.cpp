@@ -566,13 +566,7 @@ bool uRg20::dmgHeavy() {
     return unlockAtMotionEnd();
 }
 
-void uRg20::actBoard() {
-    if (mRno3 == 0) {
-        mEngine20.mHandle.reset();
-        mEngine20.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg20::actBoard() { rigant_model::boardWithEngine(*this, mEngine20); }
 
 void uRg20::actAlight() {
     if (mRno3 == 0) {
