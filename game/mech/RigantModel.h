@@ -152,6 +152,22 @@ cCharParamData groundRecord(const RigantRecordRow& row);
 cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The smoke of the broken parts among the first `count` rows: on a stage with water each part's smoke
+/// effect on its row's joint, else its row's link bit in the synchro flag.
+template <class Row>
+void smokeBrokenParts(uRigant& mech, u32 count, const Row* rows, u8 Row::*joint, u32 Row::*link) {
+    const cGameAreas* area = cGameAreas::getInstance();
+    const bool water = area && area->hasWater();
+    for (u32 part = 0; part < count; ++part) {
+        if (!mech.mIsPartsBreakEnd[part])
+            continue;
+        const Row& row = rows[part];
+        if (water)
+            mech.updatePartSmokeEffect(row.*joint, part, row.*link);
+        else
+            mech.mSynchroFlag |= row.*link;
+    }
+}
 /// The boarding of a mech with an engine sound: at its start the handle reset and the level at idle.
 void boardWithEngine(uRigant& mech, RigantEngineSe& engine);
 /// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12

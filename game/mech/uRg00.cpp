@@ -608,17 +608,8 @@ void uRg00::breakParts() {
 }
 
 void uRg00::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < kPartNum - 1; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        const Rg00PartBreak& entry = kRg00Breaks[part];
-        if (water)
-            updatePartSmokeEffect(entry.mJoint, part, entry.mLink);
-        else
-            mSynchroFlag |= entry.mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, kPartNum - 1, kRg00Breaks, &Rg00PartBreak::mJoint,
+                                   &Rg00PartBreak::mLink);
 }
 
 void uRg00::checkMovePartsBreak() {

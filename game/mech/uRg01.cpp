@@ -502,16 +502,7 @@ void uRg01::breakParts() {
 }
 
 void uRg01::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < 5; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg01Breaks[part].mJoint, part, kRg01Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg01Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, 5, kRg01Breaks, &Rg01PartBreak::mJoint, &Rg01PartBreak::mLink);
 }
 
 void uRg01::checkMovePartsBreak() { mIsMovePartsBreak = countBrokenParts({0u, 1u, 3u, 4u}) > 2; }

@@ -130,16 +130,8 @@ void uRg03::breakParts() {
 }
 
 void uRg03::updateBrokenPartSmoke() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    const bool water = areas && areas->hasWater();
-    for (u32 part = 0; part < 6 && part < getPartsNum(); ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg03Parts[part].mJoint, part, kRg03Parts[part].mLink);
-        else
-            mSynchroFlag |= kRg03Parts[part].mLink;
-    }
+    const u32 parts = getPartsNum() < 6 ? getPartsNum() : 6;
+    rigant_model::smokeBrokenParts(*this, parts, kRg03Parts, &Rg03PartEntry::mJoint, &Rg03PartEntry::mLink);
 }
 
 void uRg03::checkMovePartsBreak() {

@@ -424,17 +424,9 @@ void uRg04::breakParts() {
 }
 
 void uRg04::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
     const u32 parts = getPartsNum() < 7 ? getPartsNum() : 7;
-    for (u32 part = 0; part < parts; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg04Breaks[part].mEffectJoint, part, kRg04Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg04Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, parts, kRg04Breaks, &Rg04PartBreak::mEffectJoint,
+                                   &Rg04PartBreak::mLink);
 }
 
 void uRg04::checkMovePartsBreak() {

@@ -709,16 +709,7 @@ void uRg06::breakParts() {
 }
 
 void uRg06::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < 6; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg06Breaks[part].mJoint, part, kRg06Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg06Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, 6, kRg06Breaks, &Rg06PartBreak::mJoint, &Rg06PartBreak::mLink);
 }
 
 void uRg06::checkMovePartsBreak() {
