@@ -628,11 +628,7 @@ void uRg00::checkDurabilityPartsBreak() {
     mIsDurabilityPartsBreak = countBrokenParts({0u, 1u, 2u, 3u, 8u}) > 2;
 }
 
-void uRg00::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg00::onStartUp() { restorePart(kCorePart); }
 
 void uRg00::onPublicReq0() {
     sVelderEffect* effect = effects();

@@ -511,11 +511,7 @@ void uRg01::checkJumpPartsBreak() { mIsJumpPartsBreak = countBrokenParts({0u, 1u
 
 void uRg01::checkDurabilityPartsBreak() { mIsDurabilityPartsBreak = mIsPartsBreakEnd[2]; }
 
-void uRg01::onStartUp() {
-    setPartsBreak(5, false);
-    mIsPartsBreakReq[5] = mIsPartsBreakEnd[5] = false;
-    setPartsLife(5, getPartsLifeMax(5));
-}
+void uRg01::onStartUp() { restorePart(5); }
 
 void uRg01::onPublicReq0() {
     if (sVelderEffect* effect = effects()) {

@@ -149,11 +149,7 @@ void uRg03::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg03::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg03::onStartUp() { restorePart(kCorePart); }
 
 f32 uRg03::filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
     const auto* mech = zeCast<uCharacter>(other);

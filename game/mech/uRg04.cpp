@@ -444,11 +444,7 @@ void uRg04::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg04::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg04::onStartUp() { restorePart(kCorePart); }
 
 void uRg04::onPublicReq0() {
     constexpr u32 kBits[4] = {2, 4, 8, 0x10};

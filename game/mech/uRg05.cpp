@@ -173,11 +173,7 @@ void uRg05::breakParts() {
         request = false;
 }
 
-void uRg05::restoreCore() {
-    setPartsBreak(0, false);
-    mIsPartsBreakReq[0] = mIsPartsBreakEnd[0] = false;
-    setPartsLife(0, getPartsLifeMax(0));
-}
+void uRg05::restoreCore() { restorePart(0); }
 
 void uRg05::onStartUp() { restoreCore(); }
 

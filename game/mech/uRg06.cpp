@@ -727,11 +727,7 @@ void uRg06::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg06::onStartUp() {
-    setPartsBreak(kCockpitPart, false);
-    mIsPartsBreakReq[kCockpitPart] = mIsPartsBreakEnd[kCockpitPart] = false;
-    setPartsLife(kCockpitPart, getPartsLifeMax(kCockpitPart));
-}
+void uRg06::onStartUp() { restorePart(kCockpitPart); }
 
 void uRg06::onPublicReq0() {
     const u32 base = isOnlineModel() ? 0x0100003D : 0x01000011;

@@ -756,6 +756,8 @@ protected:
     void playKneelVoice();
     /// Whether part `part`'s break was requested; the request is taken.
     bool takePartBreakReq(u32 part);
+    /// Part `part` whole again: unbroken, no break requested or ended, its life full.
+    void restorePart(u32 part);
     /// How many of parts `first` to `last`, or of `parts`, have broken.
     u32 countBrokenParts(u32 first, u32 last) const;
     u32 countBrokenParts(std::initializer_list<u32> parts) const;

@@ -241,6 +241,12 @@ bool uRigant::takePartBreakReq(u32 part) {
     return true;
 }
 
+void uRigant::restorePart(u32 part) {
+    setPartsBreak(part, false);
+    mIsPartsBreakReq[part] = mIsPartsBreakEnd[part] = false;
+    setPartsLife(part, getPartsLifeMax(part));
+}
+
 u32 uRigant::countBrokenParts(u32 first, u32 last) const {
     u32 broken = 0;
     for (u32 part = first; part <= last; ++part)
