@@ -388,6 +388,10 @@ protected:
     u16 getGroundMotion() const;
     /// The form's ride table, water probes and foot adjustment.
     void applyFormTables();
+    /// The change to form `mode`: at its start the mode's timers cleared, `motion` played with the other
+    /// layers stopped (when `animate`), the foot adjustment set to `footAdjust` and the form's tables; later
+    /// the form's turn speed once the motion has ended.
+    void changeForm(u8 mode, u16 motion, bool animate, bool footAdjust);
     void rammingTick(bool lavaEffect);
     void drillTick();
     /// The normalised move vector turned by the yaw plus a half turn.
