@@ -238,6 +238,24 @@ cCharParamData groundRecord(const RigantRecordRow& row) {
     return record;
 }
 
+cCharParamData bossRecord(const RigantRecordRow& row) {
+    cCharParamData record = groundRecord(row);
+    record.mViewAngle = 2048;
+    record.mLostTimeLimit = 600;
+    record.mDieEnergyValue = 0;
+    record.mHearingRange = 8000;
+    record.mPatrolArea = 5000;
+    return record;
+}
+
+void boardWithEngine(uRigant& mech, RigantEngineSe& engine) {
+    if (mech.mRno3 == 0) {
+        engine.mHandle.reset();
+        engine.mLevel = uRigant::kEngineIdle;
+    }
+    mech.uRigant::actBoard();
+}
+
 void applyParams(uRigant& mech, const cCharParamData& record) {
     const cGameAreas* areas = cGameAreas::getInstance();
     const bool online = sNetwork::isOnlinePlay();

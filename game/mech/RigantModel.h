@@ -6,6 +6,8 @@
 #include "sVelderSound.h"
 #include "uRigant.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 
 class rSoundRrd;
@@ -31,6 +33,17 @@ struct RigantModelFiles {
     const char* mpEngineSe = nullptr;
     const u8* mpEffects = nullptr;
     u32 mEffectSize = 0;
+    /// The packed effect-id list `effects` and its size.
+    template <std::size_t N>
+    void setEffects(const std::array<u8, N>& effects) {
+        mpEffects = effects.data();
+        mEffectSize = u32(N);
+    }
+    template <std::size_t N>
+    void setEffects(const u8 (&effects)[N]) {
+        mpEffects = effects;
+        mEffectSize = u32(N);
+    }
     /// The further sets, requested after the class set; false at the first failure.
     bool (*mpRequestExtra)() = nullptr;
     /// The model's own further slots, filled before the effect list; false at the first failure.
@@ -134,8 +147,29 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
 /// a target, dying at 500 energy, fear limit 400, territory 50000, hearing 5000, patrol area 3000 and
 /// core ratios of 50.
 cCharParamData groundRecord(const RigantRecordRow& row);
+/// The ground record of `row` as the bosses have it: a 2048 view cone, 600 frames to lose a target, no
+/// dying energy, hearing 8000 and patrol area 5000.
+cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// The smoke of the broken parts among the first `count` rows: on a stage with water each part's smoke
+/// effect on its row's joint, else its row's link bit in the synchro flag.
+template <class Row>
+void smokeBrokenParts(uRigant& mech, u32 count, const Row* rows, u8 Row::*joint, u32 Row::*link) {
+    const cGameAreas* area = cGameAreas::getInstance();
+    const bool water = area && area->hasWater();
+    for (u32 part = 0; part < count; ++part) {
+        if (!mech.mIsPartsBreakEnd[part])
+            continue;
+        const Row& row = rows[part];
+        if (water)
+            mech.updatePartSmokeEffect(row.*joint, part, row.*link);
+        else
+            mech.mSynchroFlag |= row.*link;
+    }
+}
+/// The boarding of a mech with an engine sound: at its start the handle reset and the level at idle.
+void boardWithEngine(uRigant& mech, RigantEngineSe& engine);
 /// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12
 /// for a negative z, else 13, at blend |z|. The start plays both from frame 0; the update switches a
 /// layer that differs over 10 frames from its current frame, after storing the after-glow once, and

@@ -240,6 +240,19 @@ void keepThrust(uRg00& mech, const Rg00Thrust& set, u32 direction) {
         mech.mSynchroFlag |= set.mLink[direction];
 }
 
+/// The claw mechs' further sets: their pieces and the weapon set of `Weapon`.
+template <class Weapon>
+bool requestPartsAndWeapon() {
+    return uOmRgParts30::requestResources() && Weapon::requestResources();
+}
+
+template <class Weapon>
+void releasePartsAndWeapon() {
+    uOmRgParts30::releaseResources();
+    Weapon::sResMan.release();
+    uWeapon::releaseCommonResources();
+}
+
 }  // namespace
 
 uRg00::uRg00() {
@@ -271,21 +284,16 @@ RigantModelFiles uRg00::files() {
     list.mpEngineWed = "EG_RG0000";
     list.mpEngineRrd = "EG_RG0000";
     list.mpEngineSe = "RG_ENGINE\\RG00_ENGINE\\EG_RG0000";
-    list.mpEffects = kRg00Effects.data();
-    list.mEffectSize = u32(kRg00Effects.size());
+    list.setEffects(kRg00Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
 
 bool uRg00::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg00::requestExtraSets() { return uOmRgParts30::requestResources() && uWp5f::requestResources(); }
+bool uRg00::requestExtraSets() { return requestPartsAndWeapon<uWp5f>(); }
 
-void uRg00::releaseExtraSets() {
-    uOmRgParts30::releaseResources();
-    uWp5f::sResMan.release();
-    uWeapon::releaseCommonResources();
-}
+void uRg00::releaseExtraSets() { releasePartsAndWeapon<uWp5f>(); }
 
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
@@ -520,13 +528,7 @@ void uRg00::updateSlope() {
         mSlopeAdjSp.moveLimited(*this, 0.0f, 0.4f, getCollisionMask(), probes);
 }
 
-void uRg00::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg00::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg00::actKneel() {
     if (mRno3 == 0)
@@ -571,10 +573,8 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
         const bool survived = damagePart(entry.mPart, -damage);
         if (survived && entry.mShowsDamage && getPartsLife(entry.mPart) < getPartsLifeMax(entry.mPart) / 2)
             setPartState(entry.mPart, PartDamaged);
-        if (!survived && entry.mSwitchesOff) {
-            if (cHitTree::Node* hitNode = mHit.getNode(node))
-                hitNode->mEntry = false;
-        }
+        if (!survived && entry.mSwitchesOff)
+            switchOffHitNode(node);
         return true;
     }
     return true;
@@ -583,17 +583,14 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum - 1) {
             const Rg00PartBreak& entry = kRg00Breaks[part];
             joint = entry.mJoint;
-            if (entry.mNode >= 0) {
-                if (cHitTree::Node* hitNode = mHit.getNode(u32(entry.mNode)))
-                    hitNode->mEntry = false;
-            }
+            if (entry.mNode >= 0)
+                switchOffHitNode(u32(entry.mNode));
             setPartState(part, entry.mState);
             if (hasJoint(joint)) {
                 const ZeMatrix& matrix = *getWorldMatrix(s32(joint));
@@ -611,49 +608,27 @@ void uRg00::breakParts() {
 }
 
 void uRg00::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < kPartNum - 1; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        const Rg00PartBreak& entry = kRg00Breaks[part];
-        if (water)
-            updatePartSmokeEffect(entry.mJoint, part, entry.mLink);
-        else
-            mSynchroFlag |= entry.mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, kPartNum - 1, kRg00Breaks, &Rg00PartBreak::mJoint,
+                                   &Rg00PartBreak::mLink);
 }
 
 void uRg00::checkMovePartsBreak() {
     if (mId == 0x08)
         return;
-    u32 broken = 0;
-    for (u32 part = 9; part <= 12; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsMovePartsBreak = broken > 1;
+    mIsMovePartsBreak = countBrokenParts(9, 12) > 1;
 }
 
 void uRg00::checkJumpPartsBreak() {
     if (mId == 0x08)
         return;
-    u32 broken = 0;
-    for (u32 part = 9; part <= 12; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsJumpPartsBreak = broken > 1;
+    mIsJumpPartsBreak = countBrokenParts(9, 12) > 1;
 }
 
 void uRg00::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 2u, 3u, 8u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsDurabilityPartsBreak = broken > 2;
+    mIsDurabilityPartsBreak = countBrokenParts({0u, 1u, 2u, 3u, 8u}) > 2;
 }
 
-void uRg00::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg00::onStartUp() { restorePart(kCorePart); }
 
 void uRg00::onPublicReq0() {
     sVelderEffect* effect = effects();
@@ -1073,21 +1048,16 @@ uRg08::~uRg08() { releaseResourcesOnce(&sResMan, &releaseExtraSets); }
 RigantModelFiles uRg08::files() {
     RigantModelFiles list = uRg00::files();
     list.mpModel = "model\\rg\\rg00\\rg00";
-    list.mpEffects = kRg08Effects.data();
-    list.mEffectSize = u32(kRg08Effects.size());
+    list.setEffects(kRg08Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
 
 bool uRg08::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg08::requestExtraSets() { return uOmRgParts30::requestResources() && uWp4f::requestResources(); }
+bool uRg08::requestExtraSets() { return requestPartsAndWeapon<uWp4f>(); }
 
-void uRg08::releaseExtraSets() {
-    uOmRgParts30::releaseResources();
-    uWp4f::sResMan.release();
-    uWeapon::releaseCommonResources();
-}
+void uRg08::releaseExtraSets() { releasePartsAndWeapon<uWp4f>(); }
 
 bool uRg08::bindResources() { return bindClassSet(sResMan, files()); }
 
@@ -1134,8 +1104,8 @@ void uRg08::actMoveEnd() {
         mRno3 = 1;
         endHoverDashEffect();
         playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kSeHoverEnd, 22, -1.0f);
-    } else if ((getMotion(0).mState & 1u) != 0) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (!isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
@@ -1161,8 +1131,7 @@ RigantModelFiles uRg50::files() {
     list.mpHit = "collision\\rg\\rg00\\rg00";
     list.mpSound[0] = "RG\\RG00\\RG_0000";
     list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
-    list.mpEffects = kRg50Effects.data();
-    list.mEffectSize = u32(kRg50Effects.size());
+    list.setEffects(kRg50Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }

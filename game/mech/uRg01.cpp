@@ -238,8 +238,7 @@ RigantModelFiles uRg01::files() {
     list.mpEngineWed = "EG_RG0100";
     list.mpEngineRrd = "EG_RG0100";
     list.mpEngineSe = "RG_ENGINE\\RG01_ENGINE\\EG_RG0100";
-    list.mpEffects = kRg01Effects.data();
-    list.mEffectSize = u32(kRg01Effects.size());
+    list.setEffects(kRg01Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -412,10 +411,8 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     const bool survived = damagePart(part, -damage);
     if (!survived) {
         mMomentFlag |= kRg01Breaks[part].mMoment;
-        if (part == 2) {
-            if (cHitTree::Node* hitNode = mHit.getNode(3))
-                hitNode->mEntry = false;
-        }
+        if (part == 2)
+            switchOffHitNode(3);
         return true;
     }
     const s32 life = getPartsLife(part);
@@ -454,9 +451,8 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= 5) {
             endPartBreak(effect, 0x00000000, 0, 1);
             continue;
@@ -471,8 +467,7 @@ void uRg01::breakParts() {
             break;
         case 2:
             setPart2Display(isOptionBody() ? 2 : 3);
-            if (cHitTree::Node* hitNode = mHit.getNode(3))
-                hitNode->mEntry = false;
+            switchOffHitNode(3);
             break;
         case 3:
             setPart3Display(2);
@@ -507,39 +502,16 @@ void uRg01::breakParts() {
 }
 
 void uRg01::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < 5; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg01Breaks[part].mJoint, part, kRg01Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg01Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, 5, kRg01Breaks, &Rg01PartBreak::mJoint, &Rg01PartBreak::mLink);
 }
 
-void uRg01::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 3u, 4u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsMovePartsBreak = broken > 2;
-}
+void uRg01::checkMovePartsBreak() { mIsMovePartsBreak = countBrokenParts({0u, 1u, 3u, 4u}) > 2; }
 
-void uRg01::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 3u, 4u})
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    mIsJumpPartsBreak = broken > 2;
-}
+void uRg01::checkJumpPartsBreak() { mIsJumpPartsBreak = countBrokenParts({0u, 1u, 3u, 4u}) > 2; }
 
 void uRg01::checkDurabilityPartsBreak() { mIsDurabilityPartsBreak = mIsPartsBreakEnd[2]; }
 
-void uRg01::onStartUp() {
-    setPartsBreak(5, false);
-    mIsPartsBreakReq[5] = mIsPartsBreakEnd[5] = false;
-    setPartsLife(5, getPartsLifeMax(5));
-}
+void uRg01::onStartUp() { restorePart(5); }
 
 void uRg01::onPublicReq0() {
     if (sVelderEffect* effect = effects()) {
@@ -707,8 +679,7 @@ void uRg01::walkOrRun(bool run) {
             startMotion(motion, 0.0f, getMotion(0).mFrame, speed, 0);
     }
     getMotion(0).mBlend = std::fabs(mMoveVec.x + mMoveVec.z);
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
     if (mRno3 == 0) {
         mRno3 = 1;
         mSpd = ZeVector3();
@@ -720,13 +691,7 @@ void uRg01::actWalk() { walkOrRun(false); }
 
 void uRg01::actRun() { walkOrRun(true); }
 
-void uRg01::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg01::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg01::actKneel() {
     if (mRno3 == 0) {
@@ -736,8 +701,7 @@ void uRg01::actKneel() {
         playLayer(2, getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         resetWeaponCharge();
         playModelSe(getPos());
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->hasWater() && area->isDeepUnderWater(getPos())) {
             if (sVelderEffect* effect = effects())
@@ -1148,8 +1112,7 @@ uRg84::~uRg84() {
 RigantModelFiles uRg84::files() {
     RigantModelFiles list = uRg34::files();
     list.mpModel = "model\\rg\\rg84\\rg84";
-    list.mpEffects = kRg84Effects.data();
-    list.mEffectSize = u32(kRg84Effects.size());
+    list.setEffects(kRg84Effects);
     return list;
 }
 

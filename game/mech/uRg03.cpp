@@ -158,13 +158,10 @@ RigantModelFiles familyFiles(const char* model, const std::array<u8, 55 * 4>* ef
     list.mpHit = "collision\\rg\\rg03\\rg03";
     list.mpSound[0] = uRg03::kBankName;
     list.mpSound[2] = "SWP\\SWP0300\\SWP0300";
-    if (effects55) {
-        list.mpEffects = effects55->data();
-        list.mEffectSize = u32(effects55->size());
-    } else {
-        list.mpEffects = effects67->data();
-        list.mEffectSize = u32(effects67->size());
-    }
+    if (effects55)
+        list.setEffects(*effects55);
+    else
+        list.setEffects(*effects67);
     list.mpRequestExtra = extra;
     return list;
 }

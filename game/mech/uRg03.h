@@ -388,6 +388,10 @@ protected:
     u16 getGroundMotion() const;
     /// The form's ride table, water probes and foot adjustment.
     void applyFormTables();
+    /// The change to form `mode`: at its start the mode's timers cleared, `motion` played with the other
+    /// layers stopped (when `animate`), the foot adjustment set to `footAdjust` and the form's tables; later
+    /// the form's turn speed once the motion has ended.
+    void changeForm(u8 mode, u16 motion, bool animate, bool footAdjust);
     void rammingTick(bool lavaEffect);
     void drillTick();
     /// The normalised move vector turned by the yaw plus a half turn.
@@ -413,6 +417,9 @@ protected:
     /// The drill's timer run down by `step`, asking for the end when it runs out; true when the drill
     /// ended this frame, with its closing motion started.
     bool countDownDrill(f32 step);
+    /// The drill's end: once the motion has ended, stopped and unlocked; until then its speed along the drill
+    /// direction decays by `decay`.
+    void coastDrill(f32 decay, f32 step);
     void requestMechEffect(u32 id, u32 synchro);
     void requestGroundDust(u32 variant);
     void lavaSplash(u32 id, s32 se);
@@ -420,6 +427,9 @@ protected:
     void setPartDisplay(u32 group, u8 state);
     /// The heavy reaction's landing: its pose, effect, foot effects and vibration.
     void landHeavy();
+    /// A step of the heavy reaction over: standing, once the motion has ended; else once `mFTimer1` has run
+    /// down by `step`.
+    bool isHeavyStepOver(f32 step);
     /// The landing effect: the derived body's own, a splash in deep water or lava, else the floor's.
     void requestLandingSplash();
     void requestFootGroundEffects();

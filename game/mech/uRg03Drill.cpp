@@ -114,6 +114,16 @@ void uRg03::startDrillMotion() {
     startDrillLoop();
 }
 
+void uRg03::coastDrill(f32 decay, f32 step) {
+    if (getMotion(0).mState & 1u) {
+        mSpd = ZeVector3();
+        mStatus &= ~kStatusLocked;
+    } else {
+        mHoverAcc += (decay * mHoverAcc - mHoverAcc) * step;
+        mSpd = mDrillDir * mHoverAcc;
+    }
+}
+
 bool uRg03::countDownDrill(f32 step) {
     mFTimer0 -= step;
     if (mFTimer0 <= 0.0f && !isPuppet())
@@ -159,8 +169,8 @@ void uRg03::actDrillInPlace() {
         startMotion(150, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mRno3 = 1;
         mFTimer1 = kTickTime;
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     mIsNotTargetMove = true;
     if (!isPuppet())
@@ -256,13 +266,7 @@ void uRg03::actDrillDash() {
         break;
     }
     default:
-        if (getMotion(0).mState & 1u) {
-            mSpd = ZeVector3();
-            mStatus &= ~kStatusLocked;
-        } else {
-            mHoverAcc += (mDashDecay * mHoverAcc - mHoverAcc) * step;
-            mSpd = mDrillDir * mHoverAcc;
-        }
+        coastDrill(mDashDecay, step);
         break;
     }
     if (mRno3 <= 1) {
@@ -380,8 +384,7 @@ void uRg03::actDrillCharge() {
         }
         break;
     default:
-        if (getMotion(0).mState & 1u)
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     if (mRno3 >= 2 && mRno3 <= 6) {
@@ -456,13 +459,7 @@ void uRg03::actRouteDrill() {
         break;
     }
     default:
-        if (getMotion(0).mState & 1u) {
-            mSpd = ZeVector3();
-            mStatus &= ~kStatusLocked;
-        } else {
-            mHoverAcc += (0.9f * mHoverAcc - mHoverAcc) * step;
-            mSpd = mDrillDir * mHoverAcc;
-        }
+        coastDrill(0.9f, step);
         break;
     }
     mIsNotTargetMove = true;
@@ -614,10 +611,8 @@ void uRg03::actJumpHover() {
         break;
     default:
         clearHovering();
-        if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
+        if (unlockAtMotionEnd())
             startMotion(0, 0.0f, 0.0f, mBaseMotSpd, 0);
-        }
         break;
     }
 }

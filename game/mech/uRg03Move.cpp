@@ -95,43 +95,30 @@ void uRg03::dispatchAction() {
     afterAction();
 }
 
-void uRg03::actChangeFormStand() {
+void uRg03::changeForm(u8 mode, u16 motion, bool animate, bool footAdjust) {
     if (mRno3 == 0) {
         mRno3 = 1;
-        mMode = kModeStanding;
+        mMode = mode;
         mModeKeepTimer = mModeKeepDamage = 0.0f;
-        if (!(mId == 0x13 && mControlStatus == ControlEnemy)) {
+        if (animate) {
             mStatus |= kStatusLocked;
-            startMotion(145, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
             for (u32 layer = 1; layer < kMechLayerNum && layer < getBlendNum(); ++layer)
                 stopLayer(layer, 0.0f);
         }
-        mFootAdjust = true;
+        mFootAdjust = footAdjust;
         applyFormTables();
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else if (unlockAtMotionEnd()) {
         setFormTurnSpeed();
     }
     mIsNotTargetMove = true;
 }
 
-void uRg03::actChangeFormCater() {
-    if (mRno3 == 0) {
-        mRno3 = 1;
-        mMode = kModeCaterpillar;
-        mModeKeepTimer = mModeKeepDamage = 0.0f;
-        mStatus |= kStatusLocked;
-        startMotion(144, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        for (u32 layer = 1; layer < kMechLayerNum && layer < getBlendNum(); ++layer)
-            stopLayer(layer, 0.0f);
-        mFootAdjust = false;
-        applyFormTables();
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
-        setFormTurnSpeed();
-    }
-    mIsNotTargetMove = true;
+void uRg03::actChangeFormStand() {
+    changeForm(kModeStanding, 145, !(mId == 0x13 && mControlStatus == ControlEnemy), true);
 }
+
+void uRg03::actChangeFormCater() { changeForm(kModeCaterpillar, 144, true, false); }
 
 bool uRg03::actWait() {
     if (isStanding())
@@ -254,8 +241,7 @@ void uRg03::actFall() {
 
 void uRg03::actRamDrive() {
     const bool slow = mRno2 == 145 && mId == 0x33;
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(13);

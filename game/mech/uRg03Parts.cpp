@@ -81,10 +81,8 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
                 if (getPartsLife(part) < getPartsLifeMax(part) / 2)
                     setPartDisplay(part, 1);
                 answer = false;
-            } else if (part >= 4) {
-                if (cHitTree::Node* hit = mHit.getNode(kRg03Parts[part].mNode))
-                    hit->mEntry = false;
-            }
+            } else if (part >= 4)
+                switchOffHitNode(kRg03Parts[part].mNode);
             break;
         }
     }
@@ -94,17 +92,14 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg03::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < 6) {
             const Rg03PartEntry& entry = kRg03Parts[part];
             joint = entry.mJoint;
-            if (part >= 4) {
-                if (cHitTree::Node* hit = mHit.getNode(entry.mNode))
-                    hit->mEntry = false;
-            }
+            if (part >= 4)
+                switchOffHitNode(entry.mNode);
             setPartDisplay(part, entry.mBrokenState);
             if (hasJoint(joint)) {
                 const ZeMatrix& matrix = *getWorldMatrix(s32(joint));
@@ -135,47 +130,26 @@ void uRg03::breakParts() {
 }
 
 void uRg03::updateBrokenPartSmoke() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    const bool water = areas && areas->hasWater();
-    for (u32 part = 0; part < 6 && part < getPartsNum(); ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg03Parts[part].mJoint, part, kRg03Parts[part].mLink);
-        else
-            mSynchroFlag |= kRg03Parts[part].mLink;
-    }
+    const u32 parts = getPartsNum() < 6 ? getPartsNum() : 6;
+    rigant_model::smokeBrokenParts(*this, parts, kRg03Parts, &Rg03PartEntry::mJoint, &Rg03PartEntry::mLink);
 }
 
 void uRg03::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 4; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 3) >= 2)
         mIsMovePartsBreak = true;
 }
 
 void uRg03::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 4; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 3) >= 2)
         mIsJumpPartsBreak = true;
 }
 
 void uRg03::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part < 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(0, 5) >= 3)
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg03::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg03::onStartUp() { restorePart(kCorePart); }
 
 f32 uRg03::filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
     const auto* mech = zeCast<uCharacter>(other);
@@ -220,13 +194,7 @@ bool uRg03::dmgHeavy() {
         return false;
     }
     case 1: {
-        bool done;
-        if (isStanding()) {
-            done = (getMotion(0).mState & 1u) != 0;
-        } else {
-            mFTimer1 -= step;
-            done = mFTimer1 <= 0.0f;
-        }
+        const bool done = isHeavyStepOver(step);
         if (mIsHeavyFall && mJump.mRno == cJump::PhaseGround) {
             mRno3 = 3;
             landHeavy();
@@ -249,20 +217,19 @@ bool uRg03::dmgHeavy() {
             landHeavy();
         }
         return false;
-    default: {
-        bool done;
-        if (isStanding()) {
-            done = (getMotion(0).mState & 1u) != 0;
-        } else {
-            mFTimer1 -= step;
-            done = mFTimer1 <= 0.0f;
-        }
-        if (!done)
+    default:
+        if (!isHeavyStepOver(step))
             return false;
         mStatus &= ~kStatusLocked;
         return true;
     }
-    }
+}
+
+bool uRg03::isHeavyStepOver(f32 step) {
+    if (isStanding())
+        return isLayer0Ended();
+    mFTimer1 -= step;
+    return mFTimer1 <= 0.0f;
 }
 
 void uRg03::landHeavy() {

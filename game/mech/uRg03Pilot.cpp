@@ -75,47 +75,32 @@ void uRg03::syncPilotMotion(uCharacter* pilot) {
 }
 
 void uRg03::actSpecial0() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
-    }
+    if (mRno3 == 0)
+        startSpecialMotion(0, kBlend, 0.0f, kAttrPlay);
+    else
+        unlockAtMotionEnd();
     mMutekiTimer = 1.0f;
 }
 
 void uRg03::actSpecial1() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 16);
-    }
+    if (mRno3 == 0)
+        startSpecialMotion(0, kBlend, 0.0f, 16);
     mMutekiTimer = 1.0f;
 }
 
 void uRg03::actSpecial2() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        setActionCategory(5);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        startSpecialMotion(0, kBlend, 0.0f, 0);
         mpGetReservedWep = nullptr;
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 
 void uRg03::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         stopAllSe();
         mStatus &= ~kStatusPiloted;
         mStatus |= kStatusLocked | kStatusBoardable;
@@ -124,9 +109,7 @@ void uRg03::actAlight() {
         mSpd = ZeVector3();
         mAdjVec = ZeVector3();
     }
-    mRideWaitType = 0;
-    setRideCheckRange(getRideCheckTable());
-    mStatus &= ~(kStatusLocked | kStatusPiloted);
+    settleEmpty();
 }
 
 void uRg03::actStartUp() {
@@ -177,8 +160,7 @@ void uRg03::actKneel() {
                 sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 29, this,
                                       getPos() + ZeVector3(0.0f, 150.0f, 0.0f), this, 0);
         }
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
     if (getMotion(0).mState & 1u) {

@@ -34,17 +34,6 @@ constexpr u32 kSequenceNoArm = 1u << 28;
 
 bool isFamily(u8 model) { return model == 0x03 || model == 0x13 || model == 0x53; }
 
-/// A shell model launched by `mech`: its control status, bit 31 of its status with it, on the shot line.
-void launchShell(uRg03& mech, uShellModel* shell) {
-    shell->setControlStatus(mech.mControlStatus);
-    if (mech.mControlStatus != 0)
-        shell->mStatus |= uRigant::kStatusShellOwned;
-    else
-        shell->mStatus &= ~uRigant::kStatusShellOwned;
-    if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kShellLine, shell);
-}
-
 }  // namespace
 
 void uRg03::recordShot(u32 slot, const ZeVector3& fire, const ZeVector3& target) {
@@ -110,7 +99,7 @@ bool uRg03::fireShell() {
         shell = new uShellModel06(fire, target, 5000.0f, 0, 5, 0.0f, this, this, 4);
     }
     if (shell) {
-        launchShell(*this, shell);
+        rigant_model::launch(shell, mControlStatus);
         s32 se = 88;
         if (!caterpillar && mId != 0x33)
             se = mKind == 1 ? 112 : 113;
@@ -146,7 +135,7 @@ void uRg03::fireMissile() {
     // A unit heap out of room gives no missile; the launch still counts.
     if (auto* missile = new uShellModel0E(fire, aim, this)) {
         missile->mRate.y += f32(mMissileLift) * 0.33f;
-        launchShell(*this, missile);
+        rigant_model::launch(missile, mControlStatus);
     }
     if (mId == 0x33) {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
@@ -165,7 +154,7 @@ void uRg03::fireMissile() {
 void uRg03::fireGrenade() {
     const ZeVector3 fire = getFirePoint(62);
     if (auto* grenade = new uShellModel0A(fire, mShootTargetPos, mpTarget, this, nullptr, 0))
-        launchShell(*this, grenade);
+        rigant_model::launch(grenade, mControlStatus);
     if (mId == 0x33) {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
             sound->playSeAt(getBank(), 95, this, getPos(), this, 0);

@@ -180,8 +180,7 @@ RigantModelFiles uRg04::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg04Effects.data();
-    list.mEffectSize = u32(kRg04Effects.size());
+    list.setEffects(kRg04Effects);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -328,8 +327,7 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     if (isPartsBreak(part))
         return true;
     if (!damagePart(part, -damage)) {
-        if (cHitTree::Node* hitNode = mHit.getNode(node))
-            hitNode->mEntry = false;
+        switchOffHitNode(node);
         mMomentFlag |= 1u << (24 + part);
         return true;
     }
@@ -376,14 +374,12 @@ void uRg04::breakParts() {
     sVelderEffect* effect = effects();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
     for (u32 part = 0; part < parts; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= 7)
             continue;
         const Rg04PartBreak& entry = kRg04Breaks[part];
-        if (cHitTree::Node* hitNode = mHit.getNode(entry.mNode))
-            hitNode->mEntry = false;
+        switchOffHitNode(entry.mNode);
         switch (part) {
         case 0:
             setPart0Display(isLightBody() ? 2 : 3);
@@ -428,48 +424,27 @@ void uRg04::breakParts() {
 }
 
 void uRg04::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
     const u32 parts = getPartsNum() < 7 ? getPartsNum() : 7;
-    for (u32 part = 0; part < parts; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg04Breaks[part].mEffectJoint, part, kRg04Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg04Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, parts, kRg04Breaks, &Rg04PartBreak::mEffectJoint,
+                                   &Rg04PartBreak::mLink);
 }
 
 void uRg04::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 3; part <= 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(3, 6) >= 3)
         mIsMovePartsBreak = true;
 }
 
 void uRg04::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 3; part <= 6; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(3, 6) >= 3)
         mIsJumpPartsBreak = true;
 }
 
 void uRg04::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 0; part <= 2; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 2)
+    if (countBrokenParts(0, 2) >= 2)
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg04::onStartUp() {
-    setPartsBreak(kCorePart, false);
-    mIsPartsBreakReq[kCorePart] = mIsPartsBreakEnd[kCorePart] = false;
-    setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
-}
+void uRg04::onStartUp() { restorePart(kCorePart); }
 
 void uRg04::onPublicReq0() {
     constexpr u32 kBits[4] = {2, 4, 8, 0x10};
@@ -549,8 +524,8 @@ void uRg04::modeHandler1() {
             mStatus |= kStatusLocked;
             mSpd = ZeVector3();
             startMotion(80, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        } else if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
+        } else {
+            unlockAtMotionEnd();
         }
         break;
     case 1:
@@ -666,13 +641,7 @@ void uRg04::initRideWait() {
     uCharacter::requestAction(5, 0);
 }
 
-void uRg04::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg04::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg04::actKneel() {
     if (mRno3 == 0) {
@@ -682,12 +651,10 @@ void uRg04::actKneel() {
         playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         mRideWaitType = 0;
         stopAllSe();
     }
@@ -828,8 +795,7 @@ uRg54::~uRg54() {
 RigantModelFiles uRg54::files() {
     RigantModelFiles list = uRg04::files();
     list.mpModel = "model\\rg\\rg54\\rg54";
-    list.mpEffects = kRg54Effects.data();
-    list.mEffectSize = u32(kRg54Effects.size());
+    list.setEffects(kRg54Effects);
     return list;
 }
 

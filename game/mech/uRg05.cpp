@@ -88,8 +88,7 @@ RigantModelFiles uRg05::files() {
     list.mpEngineWed = cRigantFiles::kRg04Engine;
     list.mpEngineRrd = cRigantFiles::kRg04Engine;
     list.mpEngineSe = cRigantFiles::kRg04EngineBank;
-    list.mpEffects = kRg05Effects.data();
-    list.mEffectSize = u32(kRg05Effects.size());
+    list.setEffects(kRg05Effects);
     return list;
 }
 
@@ -174,11 +173,7 @@ void uRg05::breakParts() {
         request = false;
 }
 
-void uRg05::restoreCore() {
-    setPartsBreak(0, false);
-    mIsPartsBreakReq[0] = mIsPartsBreakEnd[0] = false;
-    setPartsLife(0, getPartsLifeMax(0));
-}
+void uRg05::restoreCore() { restorePart(0); }
 
 void uRg05::onStartUp() { restoreCore(); }
 
@@ -252,13 +247,7 @@ void uRg05::initRideWait() {
     uCharacter::requestAction(5, 0);
 }
 
-void uRg05::actBoard() {
-    if (mRno3 == 0) {
-        mEngine.mHandle.reset();
-        mEngine.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg05::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
 void uRg05::startKneel() {
     mStatus |= kStatusLocked;
@@ -266,8 +255,7 @@ void uRg05::startKneel() {
     playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
     resetWeaponCharge();
-    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-        playCommonVoice(6);
+    playKneelVoice();
 }
 
 void uRg05::actKneel() {
@@ -275,8 +263,7 @@ void uRg05::actKneel() {
         startKneel();
         return;
     }
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         mRideWaitType = 0;
         stopEngine(mEngine);
     }
@@ -349,8 +336,7 @@ uRg55::~uRg55() {
 RigantModelFiles uRg55::files() {
     RigantModelFiles list = uRg05::files();
     list.mpModel = "model\\rg\\rg55\\rg55";
-    list.mpEffects = kRg55Effects.data();
-    list.mEffectSize = u32(kRg55Effects.size());
+    list.setEffects(kRg55Effects);
     return list;
 }
 

@@ -246,8 +246,7 @@ RigantModelFiles uRg06::files() {
     list.mpObjAdj = "collision\\rg\\rg06\\rg06";
     list.mpHit = "collision\\rg\\rg06\\rg06";
     list.mpSound[0] = "RG\\RG06\\RG_0600";
-    list.mpEffects = kRg06Effects.data();
-    list.mEffectSize = u32(kRg06Effects.size());
+    list.setEffects(kRg06Effects);
     list.mpRequestExtra = &requestRg06Pieces;
     list.mpRequestOthers = &requestWheelSlots;
     return list;
@@ -370,10 +369,8 @@ void uRg06::applyStartForm() {
     if (isStandingOnly()) {
         mMode = 1;
         mIsCantChange = true;
-        for (u32 index : {13u, 9u}) {
-            if (cHitTree::Node* node = mHit.getNode(index))
-                node->mEntry = false;
-        }
+        for (u32 index : {13u, 9u})
+            switchOffHitNode(index);
     }
     applyFormSettings(true);
     setRideCheckRange(getRideCheckTable());
@@ -655,15 +652,14 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         const u32 joint = part < 6 ? kRg06Breaks[part].mJoint : 0;
         if (part < 6) {
             const Rg06PartBreak& entry = kRg06Breaks[part];
             for (u8 index : entry.mNodes) {
-                if (cHitTree::Node* node = index != kRg06NoNode ? mHit.getNode(index) : nullptr)
-                    node->mEntry = false;
+                if (index != kRg06NoNode)
+                    switchOffHitNode(index);
             }
             setPartDisplay(part, 2);
             if (hasJoint(joint)) {
@@ -713,23 +709,11 @@ void uRg06::breakParts() {
 }
 
 void uRg06::updateBrokenPartSmoke() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
-    for (u32 part = 0; part < 6; ++part) {
-        if (!mIsPartsBreakEnd[part])
-            continue;
-        if (water)
-            updatePartSmokeEffect(kRg06Breaks[part].mJoint, part, kRg06Breaks[part].mLink);
-        else
-            mSynchroFlag |= kRg06Breaks[part].mLink;
-    }
+    rigant_model::smokeBrokenParts(*this, 6, kRg06Breaks, &Rg06PartBreak::mJoint, &Rg06PartBreak::mLink);
 }
 
 void uRg06::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 2; part <= 5; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
-    if (broken >= 3)
+    if (countBrokenParts(2, 5) >= 3)
         mIsMovePartsBreak = true;
 }
 
@@ -743,11 +727,7 @@ void uRg06::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
-void uRg06::onStartUp() {
-    setPartsBreak(kCockpitPart, false);
-    mIsPartsBreakReq[kCockpitPart] = mIsPartsBreakEnd[kCockpitPart] = false;
-    setPartsLife(kCockpitPart, getPartsLifeMax(kCockpitPart));
-}
+void uRg06::onStartUp() { restorePart(kCockpitPart); }
 
 void uRg06::onPublicReq0() {
     const u32 base = isOnlineModel() ? 0x0100003D : 0x01000011;
@@ -922,8 +902,7 @@ void uRg06::actChangeFormVehicle() {
         applyFormSettings(true);
         setRideCheckRange(getRideCheckTable());
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::actChangeFormStand() {
@@ -953,13 +932,11 @@ void uRg06::actChangeFormStand() {
     } else {
         mScrAdj.mHeight = kRobotHeight;
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 bool uRg06::actWait() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (isVehicle() && mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
@@ -987,11 +964,7 @@ bool uRg06::actWait() {
         if (!isPuppet() && mControlStatus != ControlNone)
             turnToward(mTargetPos, mTurnSpeed, 0);
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kDriveBusy;
-    }
+    cycleUnlock(mOffTimer, kDriveBusy);
     return false;
 }
 
@@ -1291,20 +1264,13 @@ bool uRg06::tickOffTimer() {
     return mOffTimer <= 0.0f;
 }
 
-void uRg06::startSpecialPose(u32 attr) {
-    mStatus |= kStatusLocked;
-    mRno3 = 1;
-    setActionCategory(5);
-    mSpd = ZeVector3();
-    startMotion(0, kBlend, 0.0f, mBaseMotSpd, attr);
-}
+void uRg06::startSpecialPose(u32 attr) { startSpecialMotion(0, kBlend, 0.0f, attr); }
 
 void uRg06::actSpecial0() {
     if (mRno3 == 0)
         startSpecialPose(kAttrPlay);
     mMutekiTimer = 1.0f;
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::actSpecial1() {
@@ -1318,8 +1284,7 @@ void uRg06::actSpecial2() {
         startSpecialPose(kAttrLoop);
         mpGetReservedWep = nullptr;
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg06::startArmShootMotion() {
@@ -1387,8 +1352,7 @@ void uRg06::actStartUp() {
 
 void uRg06::actAlight() {
     if (mRno3 == 0) {
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         stopEngine();
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
             sound->playSeAt(mpResMan->getSound(kOwnBank), 8, this, getPos(), this, 0);
@@ -1402,9 +1366,7 @@ void uRg06::actAlight() {
     }
     if (mRno3 == 1 && tickOffTimer()) {
         mRno3 = 2;
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
+        settleEmpty();
     }
 }
 
@@ -1417,8 +1379,7 @@ void uRg06::actKneel() {
         mOffTimer = kDriveBusy;
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         return;
     }
     if (mRno3 == 1 && tickOffTimer()) {
@@ -1650,8 +1611,7 @@ uRg56::~uRg56() {
 RigantModelFiles uRg56::files() {
     RigantModelFiles list = uRg06::files();
     list.mpModel = "model\\rg\\rg56\\rg56";
-    list.mpEffects = kOnlineEffects.data();
-    list.mEffectSize = u32(kOnlineEffects.size());
+    list.setEffects(kOnlineEffects);
     return list;
 }
 

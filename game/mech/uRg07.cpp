@@ -182,8 +182,7 @@ RigantModelFiles uRg07::files() {
     list.mpObjAdj = "collision\\rg\\rg07\\rg07";
     list.mpHit = "collision\\rg\\rg07\\rg07";
     list.mpSound[0] = kBank;
-    list.mpEffects = kRg07Effects.data();
-    list.mEffectSize = u32(kRg07Effects.size());
+    list.setEffects(kRg07Effects);
     list.mpRequestExtra = &requestRg07Shells;
     list.mpRequestOthers = &requestEngineSlots;
     return list;
@@ -464,26 +463,20 @@ void uRg07::dispatchAction() {
 bool uRg07::actWait() {
     if (mControlStatus != ControlNone)
         turnToTarget();
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mOffTimer = kOffTime;
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    cycleUnlock(mOffTimer, kOffTime);
     return false;
 }
 
 void uRg07::actWalk() {
     turnToTarget();
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     const f32 speed = getMoveMotionSpeed();
     const u16 wanted[2][2] = {{u16(mMoveVec.x < 0.0f ? 45 : 42), u16(mMoveVec.z < 0.0f ? 36 : 39)},
                               {u16(mMoveVec.x < 0.0f ? 46 : 43), u16(mMoveVec.z < 0.0f ? 37 : 40)}};
@@ -525,11 +518,7 @@ void uRg07::actWalk() {
         break;
     }
     }
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    cycleUnlock(mOffTimer, kOffTime);
 }
 
 void uRg07::actPose131() {
@@ -547,8 +536,7 @@ void uRg07::actPose131() {
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }
@@ -563,8 +551,7 @@ void uRg07::actMoveEnd() {
         rigant_model::setMoveBlends(*this);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg07::actJump() {
@@ -618,8 +605,7 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }

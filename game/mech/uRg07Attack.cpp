@@ -138,9 +138,7 @@ void uRg07::followUpAttack() {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
-    else
+    if (!unlockAtMotionEnd())
         mSynchroFlag |= link;
 }
 

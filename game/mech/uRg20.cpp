@@ -157,8 +157,7 @@ RigantModelFiles uRg20::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg20Effects.data();
-    list.mEffectSize = u32(kRg20Effects.size());
+    list.setEffects(kRg20Effects);
     list.mpRequestExtra = &requestShell;
     return list;
 }
@@ -186,10 +185,8 @@ void uRg20::init() {
     mAnkleAdjust = false;
     mWaistAdjustSpeed = 2.0f;
     mHeelHeight = 37.0f;
-    for (u32 index : {16u, 17u}) {
-        if (cHitTree::Node* node = mHit.getNode(index))
-            node->mEntry = false;
-    }
+    for (u32 index : {16u, 17u})
+        switchOffHitNode(index);
     mSlopeAdj.setup(kRg20SlopeProbes, kRg20SlopeMaxTilt, kRg20SlopeTurn);
     mScrAdj.mRadius = 320.0f;
     for (u32 i = 0; i < kChainNum; ++i)
@@ -400,8 +397,7 @@ void uRg20::moveFacing(bool run) {
         setActionCategory(run ? 9 : 2);
         mSpd = ZeVector3();
     }
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg20::actWalk() { moveFacing(false); }
@@ -441,8 +437,8 @@ void uRg20::actJump() {
         } else {
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
         turnToTarget();
@@ -465,8 +461,8 @@ void uRg20::actFall() {
         } else {
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall)
         turnToTarget();
@@ -537,10 +533,7 @@ bool uRg20::flinchCreature(bool useRecord) {
         return false;
     }
     onFlinchUpdate();
-    if (!isLayer0Ended())
-        return false;
-    mStatus &= ~kStatusLocked;
-    return true;
+    return unlockAtMotionEnd();
 }
 
 bool uRg20::dmgFlinch() { return flinchCreature(true); }
@@ -570,25 +563,15 @@ bool uRg20::dmgHeavy() {
         return false;
     }
     onHeavyUpdate();
-    if (!isLayer0Ended())
-        return false;
-    mStatus &= ~kStatusLocked;
-    return true;
+    return unlockAtMotionEnd();
 }
 
-void uRg20::actBoard() {
-    if (mRno3 == 0) {
-        mEngine20.mHandle.reset();
-        mEngine20.mLevel = kEngineIdle;
-    }
-    uRigant::actBoard();
-}
+void uRg20::actBoard() { rigant_model::boardWithEngine(*this, mEngine20); }
 
 void uRg20::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         mStatus = (mStatus & ~kStatusPiloted) | kStatusLocked | kStatusBoardable;
         startMotion(getAlightMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
@@ -598,11 +581,8 @@ void uRg20::actAlight() {
         return;
     }
     mActTimer -= frameStep();
-    if ((mStatus & kStatusLocked) && mActTimer <= 0.0f) {
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
-    }
+    if ((mStatus & kStatusLocked) && mActTimer <= 0.0f)
+        settleEmpty();
 }
 
 void uRg20::actKneel() {

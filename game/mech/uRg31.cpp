@@ -99,8 +99,7 @@ RigantModelFiles uRg31::files() {
     RigantModelFiles list = uRg04::files();
     list.mpModel = "model\\rg\\rg31\\rg31";
     list.mpMotion = "motion\\rg\\rg31\\rg31_mot";
-    list.mpEffects = kRg31Effects.data();
-    list.mEffectSize = u32(kRg31Effects.size());
+    list.setEffects(kRg31Effects);
     return list;
 }
 
@@ -169,8 +168,7 @@ uRg81::~uRg81() {
 RigantModelFiles uRg81::files() {
     RigantModelFiles list = uRg31::files();
     list.mpModel = "model\\rg\\rg81\\rg81";
-    list.mpEffects = kRg81Effects.data();
-    list.mEffectSize = u32(kRg81Effects.size());
+    list.setEffects(kRg81Effects);
     return list;
 }
 

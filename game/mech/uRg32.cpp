@@ -165,8 +165,7 @@ RigantModelFiles uRg32::files() {
     list.mpArchive = nullptr;
     list.mpModel = "model\\rg\\rg32\\rg32";
     list.mpMotion = "motion\\rg\\rg32\\rg32_mot";
-    list.mpEffects = kRg32Effects.data();
-    list.mEffectSize = u32(kRg32Effects.size());
+    list.setEffects(kRg32Effects);
     list.mpRequestExtra = &requestRg32Pieces;
     return list;
 }
@@ -299,11 +298,9 @@ void uRg32::actPatrol() {
 
 void uRg32::walkPatrol() {
     turnToward(mPatrolPos, kPatrolTurn, 0);
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     playMovePair(mMoveVec.x < 0.0f ? 19 : 18, mMoveVec.z < 0.0f ? 16 : 17, getMoveMotionSpeed(), 0);
-    if (getMotion(0).mState & 1u)
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 uRg82::uRg82() {
@@ -319,8 +316,7 @@ uRg82::~uRg82() {
 RigantModelFiles uRg82::files() {
     RigantModelFiles list = uRg32::files();
     list.mpModel = "model\\rg\\rg82\\rg82";
-    list.mpEffects = kRg82Effects.data();
-    list.mEffectSize = u32(kRg82Effects.size());
+    list.setEffects(kRg82Effects);
     return list;
 }
 

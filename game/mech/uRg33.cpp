@@ -154,8 +154,7 @@ RigantModelFiles uRg33::files() {
     list.mpObjAdj = "collision\\rg\\rg03\\rg03";
     list.mpHit = "collision\\rg\\rg03\\rg03";
     list.mpSound[0] = kBankName;
-    list.mpEffects = kRg33Effects.data();
-    list.mEffectSize = u32(kRg33Effects.size());
+    list.setEffects(kRg33Effects);
     list.mpRequestOthers = &requestOthers;
     list.mpRequestExtra = &requestExtraSets;
     return list;
@@ -262,10 +261,8 @@ void uRg33::actAppear() {
         return;
     }
     appearEffects();
-    if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         mIsAppearRise = false;
-    }
 }
 
 ZeVector3 uRg33::probeUnderJoint21() const {

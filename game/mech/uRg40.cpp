@@ -73,36 +73,19 @@ const Arrival kArrivals[5] = {{224, ZeVector3(0.0f, 0.0f, 0.0f)},
                               {228, ZeVector3(-46635.309f, -14550.661f, 177652.062f)}};
 
 cCharParamData optionRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 20000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 6000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 4000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 6000;
-    record.mBlownPointRecover = 5;
-    record.mPartsLife[0] = record.mPartsLife[1] = 3000;
-    record.mSpirit = 40;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 6;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 1000;
-    record.mAttackRange[1] = 5000;
-    record.mAttackRange[2] = 12000;
-    record.mViewRange = 15000;
-    record.mViewAngle = 2048;
-    record.mDetectionRange = 15000;
-    record.mLostTimeLimit = 600;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 8000;
-    record.mPatrolArea = 5000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 8000;
-    record.mSecondScore = 4000;
-    return record;
+    return rigant_model::bossRecord({.mLifeMax = 20000,
+                                     .mWeight = 6000,
+                                     .mShrinkPointMax = 4000,
+                                     .mBlownPointMax = 6000,
+                                     .mPartsLife = {3000, 3000},
+                                     .mSpirit = 40,
+                                     .mEnergyNmlDecTimerMax = 6,
+                                     .mEnergyColdDecTimerMax = 6,
+                                     .mAttackRange = {1000, 5000, 12000},
+                                     .mViewRange = 15000,
+                                     .mDetectionRange = 15000,
+                                     .mDefeatScore = 8000,
+                                     .mSecondScore = 4000});
 }
 
 const cCharParamData kRg40Param = optionRecord();
@@ -153,8 +136,7 @@ RigantModelFiles uRg40::files() {
     list.mpSound[0] = kRg40Bank;
     list.mpSound[1] = "RG\\OP0401\\OP_0401";
     list.mpSound[2] = "SWP\\SWP4000\\SWP4000";
-    list.mpEffects = kRg40Effects.data();
-    list.mEffectSize = u32(kRg40Effects.size());
+    list.setEffects(kRg40Effects);
     list.mpRequestExtra = &requestRg40Extra;
     list.mpRequestOthers = &requestRg40WeaponSlot;
     return list;
@@ -471,10 +453,8 @@ void uRg40::beamPose() {
         }
         break;
     default:
-        if (isLayer0Ended()) {
-            mStatus &= ~kStatusLocked;
+        if (unlockAtMotionEnd())
             mIsLaserReq = 0;
-        }
         break;
     }
 }

@@ -97,36 +97,22 @@ constexpr Rg41PartBreak kRg41Breaks[uRg41::kPartNum] = {{3, {{3, 1, 85}, {4, 1, 
                                                         {1, {{9, 1, 91}}, 91, 0x10000},
                                                         {1, {{10, 1, 92}}, 92, 0x20000}};
 
+/// The boss record, with no energy drain and an auto guard of 30.
 cCharParamData bossRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 30000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 9000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 6000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 9000;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg41::kPartNum] = {3000, 3000, 4000, 4000, 2000, 2000, 2500, 2500};
-    for (u32 i = 0; i < uRg41::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
+    cCharParamData record =
+        rigant_model::bossRecord({.mLifeMax = 30000,
+                                  .mWeight = 9000,
+                                  .mShrinkPointMax = 6000,
+                                  .mBlownPointMax = 9000,
+                                  .mPartsLife = {3000, 3000, 4000, 4000, 2000, 2000, 2500, 2500},
+                                  .mSpirit = 50,
+                                  .mAttackRange = {1500, 6000, 15000},
+                                  .mViewRange = 20000,
+                                  .mDetectionRange = 20000,
+                                  .mDefeatScore = 10000,
+                                  .mSecondScore = 5000});
+    record.mEnergyNmlDec = record.mEnergyColdDec = 0;
     record.mAutoGuardRatio = 30;
-    record.mSpirit = 50;
-    record.mAttackRange[0] = 1500;
-    record.mAttackRange[1] = 6000;
-    record.mAttackRange[2] = 15000;
-    record.mViewRange = 20000;
-    record.mViewAngle = 2048;
-    record.mDetectionRange = 20000;
-    record.mLostTimeLimit = 600;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 8000;
-    record.mPatrolArea = 5000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 10000;
-    record.mSecondScore = 5000;
     return record;
 }
 
@@ -181,8 +167,7 @@ RigantModelFiles uRg41::files() {
     list.mpHit = "collision\\rg\\rg41\\rg41";
     list.mpSound[0] = kBank;
     list.mpSound[2] = "SWP\\SWP4100\\SWP4100";
-    list.mpEffects = kRg41Effects.data();
-    list.mEffectSize = u32(kRg41Effects.size());
+    list.setEffects(kRg41Effects);
     list.mpRequestExtra = &requestRg41Extra;
     list.mpRequestOthers = &requestRg41WeaponSlot;
     return list;
@@ -458,10 +443,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         return true;
     if (damagePart(entry->mPart, -damage))
         return true;  // still whole
-    if (entry->mOffNode != kNoPart) {
-        if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
-            off->mEntry = false;
-    }
+    if (entry->mOffNode != kNoPart)
+        switchOffHitNode(entry->mOffNode);
     if (entry->mIsArm)
         mIsGuardBreakArm = 1;
     else
@@ -472,9 +455,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 void uRg41::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= kPartNum)
             continue;
         setPartDisplay(part, 2);
@@ -482,8 +464,7 @@ void uRg41::breakParts() {
             const NodePart* entry = findNodePart(node);
             if (entry->mPart != part)
                 continue;
-            if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
-                off->mEntry = false;
+            switchOffHitNode(entry->mOffNode);
         }
         const Rg41PartBreak& broken = kRg41Breaks[part];
         for (u32 i = 0; i < broken.mPieceNum; ++i) {

@@ -64,18 +64,9 @@ void uRg41::decay() {
     travel();
 }
 
-void uRg41::beginGlideCycle() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
-}
+void uRg41::beginGlideCycle() { lockUnlessComputer(); }
 
-void uRg41::endGlideCycle() {
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
-}
+void uRg41::endGlideCycle() { cycleUnlock(mOffTimer, kOffTime); }
 
 void uRg41::playGlideLoopSe() {
     if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
@@ -199,10 +190,8 @@ void uRg41::actStandingTurn() {
     }
     if (getMotion(0).mMotionNo != 0)
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         onWaitLoop();
-    }
     turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
@@ -241,8 +230,7 @@ void uRg41::actOneShot(u32 pose) {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg41::modeHandler1() {
@@ -270,8 +258,8 @@ void uRg41::modeHandler1() {
             startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
             mStatus |= kStatusLocked;
             mRno3 = 1;
-        } else if (isLayer0Ended()) {
-            mStatus &= ~kStatusLocked;
+        } else {
+            unlockAtMotionEnd();
         }
         break;
     default:
@@ -324,8 +312,7 @@ void uRg41::startDrillStop() {
 }
 
 void uRg41::drillCharge() {
-    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     switch (mRno3) {
     case 0:
         setActionCategory(13);
@@ -456,8 +443,7 @@ void uRg41::stunGun() {
         }
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
 }
@@ -475,8 +461,7 @@ void uRg41::modeHandler3() {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg41::rearmHitNodes() {

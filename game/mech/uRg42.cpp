@@ -220,8 +220,7 @@ RigantModelFiles uRg42::files() {
     list.mpHit = "collision\\rg\\rg42\\rg42";
     list.mpSound[0] = kBankName;
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
-    list.mpEffects = kRg42Effects.data();
-    list.mEffectSize = u32(kRg42Effects.size());
+    list.setEffects(kRg42Effects);
     list.mpRequestOthers = [](cResMan& set) {
         return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
                set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
@@ -486,27 +485,22 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
         }
         return true;
     }
-    if (kRg42Parts[part].mOffNode != kRg42NoNode) {
-        if (cHitTree::Node* off = mHit.getNode(kRg42Parts[part].mOffNode))
-            off->mEntry = false;
-    }
+    if (kRg42Parts[part].mOffNode != kRg42NoNode)
+        switchOffHitNode(kRg42Parts[part].mOffNode);
     return true;
 }
 
 void uRg42::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < cCharParamData::kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartBreakReq(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum) {
             const Rg42PartEntry& entry = kRg42Parts[part];
             joint = entry.mJoint;
-            if (entry.mOffNode != kRg42NoNode) {
-                if (cHitTree::Node* off = mHit.getNode(entry.mOffNode))
-                    off->mEntry = false;
-            }
+            if (entry.mOffNode != kRg42NoNode)
+                switchOffHitNode(entry.mOffNode);
             setPartDisplay(part, 2);
             ZeMatrix matrix;
             getJointMatrix(matrix, joint);
@@ -540,26 +534,17 @@ void uRg42::updateBrokenPartSmoke() {
 }
 
 void uRg42::checkMovePartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 4; part <= 9; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts(4, 9) > 2)
         mIsMovePartsBreak = true;
 }
 
 void uRg42::checkJumpPartsBreak() {
-    u32 broken = 0;
-    for (u32 part = 4; part <= 9; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts(4, 9) > 2)
         mIsJumpPartsBreak = true;
 }
 
 void uRg42::checkDurabilityPartsBreak() {
-    u32 broken = 0;
-    for (u32 part : {0u, 1u, 4u, 5u, 6u})
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    if (broken > 2)
+    if (countBrokenParts({0u, 1u, 4u, 5u, 6u}) > 2)
         mIsDurabilityPartsBreak = true;
 }
 

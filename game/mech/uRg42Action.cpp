@@ -39,13 +39,8 @@ void uRg42::play(u16 motion, u32 attr) { startMotion(motion, 5.0f, 0.0f, mBaseMo
 void uRg42::offCycle(bool start) {
     if (start)
         mOffTimer = kOffTime;
-    if (mControlStatus != 2 && mControlStatus != 3)
-        mStatus |= kStatusLocked;
-    mOffTimer -= frameStep();
-    if (mOffTimer <= 0.0f) {
-        mStatus &= ~kStatusLocked;
-        mOffTimer += kOffTime;
-    }
+    lockUnlessComputer();
+    cycleUnlock(mOffTimer, kOffTime);
 }
 
 void uRg42::turnToTarget42() {
@@ -201,8 +196,7 @@ void uRg42::actHoverMoveEnd() {
             getMotion(1).mBlend = std::fabs(v.z);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actTurn42() {
@@ -275,8 +269,7 @@ void uRg42::actRiseEnd(u16 mode0, u16 others) {
         play(mMode == 0 ? mode0 : others);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actForwardDash() {
@@ -313,8 +306,7 @@ void uRg42::actDashEnd() {
         playLayer(0, 3, 5.0f, 0.0f, getMoveMotionSpeed(), kAttrPlay);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actSideMove() {
@@ -355,8 +347,7 @@ void uRg42::actChangeMode(u8 mode) {
         setRideCheckRange(getRideCheckTable());
         return;
     }
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         mTurnSpeed = mControlStatus == ControlPlayer ? 128 : 32;
         if (mode == 2)
             mSynchroFlag |= kSynchroMode2;
@@ -400,8 +391,7 @@ void uRg42::actGuardPose(bool second) {
             play(156);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actPose158() {
@@ -412,8 +402,7 @@ void uRg42::actPose158() {
         requestEffectKind6OnMech(0x0600003B, 0);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actPoseStill(u16 motion) {
@@ -424,8 +413,7 @@ void uRg42::actPoseStill(u16 motion) {
         startMotion(motion, 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::modeHandler1() {
@@ -507,8 +495,7 @@ void uRg42::actMove1(u8 action) {
     }
     if (move != 0)
         accelerateHoverMove(move - 1);
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actPoseHalf(u16 motion, f32 split, bool second) {
@@ -541,8 +528,7 @@ void uRg42::actSpecialA() {
         playSe(112);
         return;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         return;
     }
 }
@@ -561,8 +547,7 @@ void uRg42::actSpecialB() {
         }
         return;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         return;
     }
 }
@@ -600,8 +585,7 @@ void uRg42::actCharge(bool b) {
         }
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actPoseUntilEnd(u16 motion) {
@@ -611,8 +595,7 @@ void uRg42::actPoseUntilEnd(u16 motion) {
         play(motion);
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRg42::actBladeAttack(u16 motion) {
@@ -783,10 +766,7 @@ bool uRg42::hitReaction(bool heavy) {
     }
     if (getMotion(0).mFrame >= (heavy ? 45.0f : 25.0f))
         mIsGuard = true;
-    if (!isLayer0Ended())
-        return false;
-    mStatus &= ~kStatusLocked;
-    return true;
+    return unlockAtMotionEnd();
 }
 
 // The body aim, the hit nodes and the presentation.

@@ -305,12 +305,7 @@ bool uRg42::isWeaponReady(u32 kind) const {
     }
 }
 
-bool uRg42::isHalfBroken() const {
-    u32 broken = 0;
-    for (u32 part = 0; part < kPartNum; ++part)
-        broken += mIsPartsBreakEnd[part] ? 1 : 0;
-    return broken > 6;
-}
+bool uRg42::isHalfBroken() const { return countBrokenParts(0, kPartNum - 1) > 6; }
 
 bool uRg42::isOtherSpecialActive() const {
     const sUnit* units = sUnit::spInstance;

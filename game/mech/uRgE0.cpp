@@ -62,8 +62,7 @@ RigantModelFiles uRgE0::files() {
     list.mpObjAdj = "collision\\rg\\rge0\\rge0";
     list.mpHit = "collision\\rg\\rge0\\rge0";
     list.mpSound[0] = kBank;
-    list.mpEffects = kRgE0Effects;
-    list.mEffectSize = sizeof(kRgE0Effects);
+    list.setEffects(kRgE0Effects);
     return list;
 }
 
@@ -110,11 +109,7 @@ void uRgE0::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
 
 const f32* uRgE0::getRideCheckTable() const { return kRgE0RideChecks; }
 
-void uRgE0::onStartUp() {
-    setPartsBreak(0, false);
-    mIsPartsBreakReq[0] = mIsPartsBreakEnd[0] = false;
-    setPartsLife(0, getPartsLifeMax(0));
-}
+void uRgE0::onStartUp() { restorePart(0); }
 
 void uRgE0::stopTurnSe() {
     if (sVelderSound* sound = sVelderSound::spInstance)

@@ -35,8 +35,7 @@ RigantModelFiles uRgE3::files(const char* model, const char* collision) {
     list.mpModel = model;
     list.mpObjAdj = collision;
     list.mpHit = collision;
-    list.mpEffects = kRgE3Effects;
-    list.mEffectSize = sizeof(kRgE3Effects);
+    list.setEffects(kRgE3Effects);
     return list;
 }
 

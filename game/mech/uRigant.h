@@ -8,6 +8,8 @@
 #include "cResMan.h"
 #include "uFighter.h"
 
+#include <initializer_list>
+
 class cPhysicsBody;
 class rHavokConstraintLayout;
 class sVelderEffect;
@@ -738,6 +740,29 @@ protected:
     void stopLayer(u32 layer, f32 blend);
     bool isLayerPlaying(u32 layer) const;
     bool isLayer0Ended() const;
+    /// Once layer 0's motion has ended: the locked phase over, and true.
+    bool unlockAtMotionEnd();
+    /// Locked unless computer controlled.
+    void lockUnlessComputer();
+    /// The lock's off cycle: `timer` counted down; each time it runs out, unlocked and `period` added back.
+    void cycleUnlock(f32& timer, f32 period);
+    /// A special action's start: locked, category 5, standing, `motion` from `start` over `blend` frames.
+    void startSpecialMotion(u16 motion, f32 blend, f32 start, u32 attr);
+    /// The end of an alight or kneel: wait type 0, the model's ride ranges again, unlocked and unpiloted.
+    void settleEmpty();
+    /// The alight's voice 2 unless `kFlag0VoiceOff` is set; the kneel's voice 6 of a piloted mech where it
+    /// is.
+    void playAlightVoice();
+    void playKneelVoice();
+    /// Whether part `part`'s break was requested; the request is taken.
+    bool takePartBreakReq(u32 part);
+    /// Part `part` whole again: unbroken, no break requested or ended, its life full.
+    void restorePart(u32 part);
+    /// How many of parts `first` to `last`, or of `parts`, have broken.
+    u32 countBrokenParts(u32 first, u32 last) const;
+    u32 countBrokenParts(std::initializer_list<u32> parts) const;
+    /// Hit node `node` switched off, where the model has it.
+    void switchOffHitNode(u32 node);
     /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
     /// direction class; measured to the last hit's vector, or with a zero offset without `useRecord` or
     /// a record.
@@ -790,8 +815,19 @@ private:
     void turnInAir(bool stomp);
     /// A thruster effect of kind 5 or 6 on the mech.
     void requestThruster(u32 kind, u32 id, u32 synchro);
+    /// The kind-5 thruster `id01` of line 01 or `id34` of line 34, and above water the next id with it.
+    void requestThrusterPair(u32 id01, u32 id34, u32 synchro);
+    /// The jump's take-off once its crouch has ended: step 2, the kept speed back, motion 29, the rise of the
+    /// jump (or double jump) and its dust.
+    void leaveGround(bool doubleJump);
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
+    /// The charge's crouch: once motion 32 ends, step 2 and motion 33 held for 36 frames (3 when `quick`);
+    /// the charge's link bit meanwhile.
+    void crouchForCharge(bool quick);
+    /// The charge's hold counted down: once it has run out, step 3, motion 34 and true; until then the link
+    /// bit.
+    bool releaseCharge();
     void startHighRiseThrusters();
     /// The top of a high rise: once the jump falls, step `next` and the fall motion over `blend` frames (a
     /// cannon model's rise loop ending in its top sound); until then the rise's link bit.

@@ -78,6 +78,11 @@ bool uRigant::isComputerControlled() const {
     return mControlStatus == ControlNpc || mControlStatus == ControlEnemy;
 }
 
+void uRigant::lockUnlessComputer() {
+    if (!isComputerControlled())
+        mStatus |= kStatusLocked;
+}
+
 void uRigant::turnToTarget() {
     if (!isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
@@ -102,8 +107,7 @@ void uRigant::playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr) {
 }
 
 bool uRigant::actWait() {
-    if (!isComputerControlled())
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
@@ -125,10 +129,8 @@ bool uRigant::actWait() {
         else if (getMotion(0).mMotionNo != 0)
             playMotion(0, 0, false);
     }
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd())
         onWaitLoop();
-    }
     const bool neverFaces = rigant_model::isAnyOf(mId, {0x01, 0x30, 0x33, 0x34, 0x41, 0x51, 0x80, 0x84});
     if (!neverFaces && !isPuppet() && mControlStatus != ControlNone && !skipsWaitFacing()) {
         if (hasFacePoint()) {
@@ -145,8 +147,7 @@ bool uRigant::actWait() {
 
 void uRigant::walkOrRun(bool run) {
     const f32 speed = getMoveMotionSpeed();
-    if (!isComputerControlled())
-        mStatus |= kStatusLocked;
+    lockUnlessComputer();
     turnToTarget();
     const u16 side = mMoveVec.x < 0.0f ? 19 : 18;
     const u16 front = mMoveVec.z < 0.0f ? 16 : 17;
@@ -157,8 +158,7 @@ void uRigant::walkOrRun(bool run) {
         mSpd = ZeVector3();
         setActionCategory(run ? 9 : 2);
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRigant::actWalk() { walkOrRun(false); }
@@ -220,8 +220,7 @@ void uRigant::actDash() {
         mRno3 = 1;
         return;
     }
-    if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    if (unlockAtMotionEnd()) {
         requestDashJointEffects(0x4000122, 0x4000007, 0);
         return;
     }
@@ -266,8 +265,7 @@ void uRigant::actAirDash() {
         }
         return;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
@@ -414,8 +412,8 @@ void uRigant::restOnIdle() {
         setActionCategory(0);
         mSpd = ZeVector3();
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 

@@ -233,3 +233,35 @@ void uRigant::onReceivedHitEffect(u32 nodeIndex) {
     if (const cHit::DmgInfo* info = mHit.mpDmgInfo)
         presentHit(nodeIndex, info->Attribute, info->AtckDestructionLevel, info->DmgPos, true);
 }
+
+bool uRigant::takePartBreakReq(u32 part) {
+    if (!mIsPartsBreakReq[part])
+        return false;
+    mIsPartsBreakReq[part] = false;
+    return true;
+}
+
+void uRigant::restorePart(u32 part) {
+    setPartsBreak(part, false);
+    mIsPartsBreakReq[part] = mIsPartsBreakEnd[part] = false;
+    setPartsLife(part, getPartsLifeMax(part));
+}
+
+u32 uRigant::countBrokenParts(u32 first, u32 last) const {
+    u32 broken = 0;
+    for (u32 part = first; part <= last; ++part)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    return broken;
+}
+
+u32 uRigant::countBrokenParts(std::initializer_list<u32> parts) const {
+    u32 broken = 0;
+    for (u32 part : parts)
+        broken += mIsPartsBreakEnd[part] ? 1u : 0u;
+    return broken;
+}
+
+void uRigant::switchOffHitNode(u32 node) {
+    if (cHitTree::Node* hitNode = mHit.getNode(node))
+        hitNode->mEntry = false;
+}

@@ -158,6 +158,14 @@ void uRigant::followPushApart(const ZeVector3& goal) {
         mSpd.z += (goal.z - mSpd.z) * kRigantFollowRate;
 }
 
+void uRigant::leaveGround(bool doubleJump) {
+    mRno3 = 2;
+    mSpd = mSavedSpd;
+    startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
+    takeOff(getJumpSpeed(doubleJump));
+    requestTakeOffDust(0x4000002, 0x400011D);
+}
+
 void uRigant::actJump() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 == 0) {
@@ -169,11 +177,7 @@ void uRigant::actJump() {
         mSpd = ZeVector3();
     } else if (mRno3 == 1) {
         if (isLayer0Ended()) {
-            mRno3 = 2;
-            mSpd = mSavedSpd;
-            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
-            takeOff(getJumpSpeed(false));
-            requestTakeOffDust(0x4000002, 0x400011D);
+            leaveGround(false);
             if (isLine00(mId)) {
                 for (u32 id = 0x50000A1; id <= 0x50000A4; ++id)
                     requestThruster(5, id, 1u << 29);
@@ -213,8 +217,8 @@ void uRigant::actJump() {
                 mSynchroFlag |= 1u << 30;
             mMomentFlag |= kMomentAirborne;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     turnInAir(false);
 }
@@ -233,15 +237,7 @@ void uRigant::actHighJumpCharge() {
         mStatus |= kStatusLocked;
         beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        if (isLine01(mId)) {
-            requestThruster(5, 0x50000BB, 1u << 24);
-            if (!isRigantUnderWaterAt(getPos()))
-                requestThruster(5, 0x50000BC, 1u << 24);
-        } else if (isLine34(mId)) {
-            requestThruster(5, 0x500012E, 1u << 24);
-            if (!isRigantUnderWaterAt(getPos()))
-                requestThruster(5, 0x500012F, 1u << 24);
-        }
+        requestThrusterPair(0x50000BB, 0x500012E, 1u << 24);
         mSynchroFlag |= 1u << 24;
         mSavedSpd = mSpd;
         mSpd = ZeVector3();
@@ -249,21 +245,11 @@ void uRigant::actHighJumpCharge() {
             playNamedSe(kBank01, 91, 23, -1.0f);
         break;
     case 1:
-        if (isLayer0Ended()) {
-            mRno3 = 2;
-            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
-            mFTimer0 = enemyQuick ? 3.0f : 36.0f;
-        }
-        mSynchroFlag |= 1u << 24;
+        crouchForCharge(enemyQuick);
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 > 0.0f) {
-            mSynchroFlag |= 1u << 24;
+        if (!releaseCharge())
             break;
-        }
-        mRno3 = 3;
-        startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         if (mUCharFlag0 & kFlag0Lava)
             requestMagmaSplash(0x4000162, 8);
         if (isLine01(mId))
@@ -272,23 +258,47 @@ void uRigant::actHighJumpCharge() {
             requestThruster(5, 0x5000132, 0);
         break;
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     turnInAir(false);
 }
 
-void uRigant::startHighRiseThrusters() {
-    if (isLine01(mId)) {
-        requestThruster(5, 0x50000BD, 1u << 26);
-        if (!isRigantUnderWaterAt(getPos()))
-            requestThruster(5, 0x50000BE, 1u << 26);
-    } else if (isLine34(mId)) {
-        requestThruster(5, 0x5000130, 1u << 26);
-        if (!isRigantUnderWaterAt(getPos()))
-            requestThruster(5, 0x5000131, 1u << 26);
+void uRigant::crouchForCharge(bool quick) {
+    if (isLayer0Ended()) {
+        mRno3 = 2;
+        startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
+        mFTimer0 = quick ? 3.0f : 36.0f;
     }
+    mSynchroFlag |= 1u << 24;
+}
+
+bool uRigant::releaseCharge() {
+    mFTimer0 -= frameStep();
+    if (mFTimer0 > 0.0f) {
+        mSynchroFlag |= 1u << 24;
+        return false;
+    }
+    mRno3 = 3;
+    startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    return true;
+}
+
+void uRigant::requestThrusterPair(u32 id01, u32 id34, u32 synchro) {
+    u32 id = 0;
+    if (isLine01(mId))
+        id = id01;
+    else if (isLine34(mId))
+        id = id34;
+    else
+        return;
+    requestThruster(5, id, synchro);
+    if (!isRigantUnderWaterAt(getPos()))
+        requestThruster(5, id + 1, synchro);
+}
+
+void uRigant::startHighRiseThrusters() {
+    requestThrusterPair(0x50000BD, 0x5000130, 1u << 26);
     mSynchroFlag |= 1u << 26;
 }
 
@@ -336,8 +346,8 @@ void uRigant::actHighJump() {
             passHighJumpTop(2, 15.0f);
         if (mRno3 == 2 && mJump.mRno == cJump::PhaseGround)
             landHighJump(3, LandingDust | LandingFeet, 1);
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mRno3 < 3)
         mMomentFlag |= kMomentAirborne;
@@ -387,11 +397,7 @@ void uRigant::actDoubleJump() {
         mSpd = ZeVector3();
     } else if (mRno3 == 1) {
         if (isLayer0Ended()) {
-            mRno3 = 2;
-            mSpd = mSavedSpd;
-            startMotion(29, kBlend, 0.0f, mBaseMotSpd, 0);
-            takeOff(getJumpSpeed(true));
-            requestTakeOffDust(0x4000002, 0x400011D);
+            leaveGround(true);
             if (isLine01(mId))
                 requestThruster(5, 0x50000BF, 0);
             else if (isLine34(mId))
@@ -445,8 +451,8 @@ void uRigant::actFall() {
         } else if (isLine00(mId)) {
             mSynchroFlag |= 1u << 2;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     if (mRno3 < 2)
         mMomentFlag |= kMomentAirborne;
@@ -491,8 +497,8 @@ void uRigant::actStomp() {
             if (!isRigantUnderWaterAt(getPos()))
                 mSynchroFlag |= 1u << 26;
         }
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
     turnInAir(true);
 }
@@ -551,21 +557,10 @@ void uRigant::actJumpStomp() {
         mSpd = ZeVector3();
         break;
     case 1:
-        if (isLayer0Ended()) {
-            mRno3 = 2;
-            startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
-            mFTimer0 = enemyCannon ? 3.0f : 36.0f;
-        }
-        mSynchroFlag |= 1u << 24;
+        crouchForCharge(enemyCannon);
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f) {
-            mRno3 = 3;
-            startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        } else {
-            mSynchroFlag |= 1u << 24;
-        }
+        releaseCharge();
         break;
     case 3:
         if (!isLayer0Ended())
@@ -675,8 +670,7 @@ void uRigant::actHover() {
         }
     } else if (mRno3 == 3) {
         clearHovering();
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
     }
     turnInAir(false);
     ZeVector3 ground = getPos();
@@ -761,8 +755,7 @@ void uRigant::actHoverDash() {
         break;
     }
     default:
-        if (isLayer0Ended())
-            mStatus &= ~kStatusLocked;
+        unlockAtMotionEnd();
         break;
     }
     if (mId != 0x41)

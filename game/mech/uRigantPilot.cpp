@@ -82,17 +82,52 @@ void uRigant::clearPublicReq() {
 
 bool uRigant::isLayer0Ended() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
+bool uRigant::unlockAtMotionEnd() {
+    if (!isLayer0Ended())
+        return false;
+    mStatus &= ~kStatusLocked;
+    return true;
+}
+
+void uRigant::cycleUnlock(f32& timer, f32 period) {
+    timer -= frameStep();
+    if (timer <= 0.0f) {
+        mStatus &= ~kStatusLocked;
+        timer += period;
+    }
+}
+
+void uRigant::settleEmpty() {
+    mRideWaitType = 0;
+    setRideCheckRange(getRideCheckTable());
+    mStatus &= ~(kStatusLocked | kStatusPiloted);
+}
+
+void uRigant::playAlightVoice() {
+    if (!(mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(2);
+}
+
+void uRigant::playKneelVoice() {
+    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(6);
+}
+
 void uRigant::endLockedEarly() {
     getMotion(0).mAttr |= kAttrHold;
     mStatus &= ~kStatusLocked;
 }
 
-void uRigant::startSpecial(f32 blend, f32 start, u32 attr) {
+void uRigant::startSpecialMotion(u16 motion, f32 blend, f32 start, u32 attr) {
     mStatus |= kStatusLocked;
     mRno3 = 1;
     setActionCategory(5);
     mSpd = ZeVector3();
-    startMotion(kSpecialMotion, blend, start, mBaseMotSpd, attr);
+    startMotion(motion, blend, start, mBaseMotSpd, attr);
+}
+
+void uRigant::startSpecial(f32 blend, f32 start, u32 attr) {
+    startSpecialMotion(kSpecialMotion, blend, start, attr);
 }
 
 void uRigant::actSpecial0() {
@@ -114,8 +149,7 @@ void uRigant::actSpecial2() {
         startSpecial(0.0f, 10.0f, kAttrPlay);
         mpGetReservedWep = nullptr;
     }
-    if (isLayer0Ended())
-        mStatus &= ~kStatusLocked;
+    unlockAtMotionEnd();
 }
 
 void uRigant::actBoard() {
@@ -134,27 +168,23 @@ void uRigant::actBoard() {
     if (isKneelModel(mId) && mRideWaitType == 2) {
         if (isLayer0Ended() || getMotion(0).mFrame >= kBoardEndFrame)
             endLockedEarly();
-    } else if (isLayer0Ended()) {
-        mStatus &= ~kStatusLocked;
+    } else {
+        unlockAtMotionEnd();
     }
 }
 
 void uRigant::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;
-        if (!(mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(2);
+        playAlightVoice();
         mStatus = (mStatus & ~kStatusPiloted) | kStatusLocked | kStatusBoardable;
         startMotion(getAlightMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         mSpd = ZeVector3();
         mAdjVec = ZeVector3();
     }
-    if ((mStatus & kStatusLocked) && isLayer0Ended()) {
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
-    }
+    if ((mStatus & kStatusLocked) && isLayer0Ended())
+        settleEmpty();
 }
 
 void uRigant::requestEffectOnMech(u32 id) {
@@ -237,8 +267,7 @@ void uRigant::actKneel() {
         startMotion(getKneelMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        playKneelVoice();
         const cGameAreas* areas = cGameAreas::getInstance();
         if (isKneelModel(mId) && areas && areas->isUnderWater(getPos())) {
             const ZeVector3 position = getPos() + ZeVector3(0.0f, kKneelWaterHeight, 0.0f);
@@ -250,9 +279,7 @@ void uRigant::actKneel() {
     }
     if ((mStatus & kStatusLocked) && isLayer0Ended()) {
         startMotion(kKneelWaitMotion, 5.0f, 0.0f, mBaseMotSpd, kAttrHold);
-        mRideWaitType = 0;
-        setRideCheckRange(getRideCheckTable());
-        mStatus &= ~(kStatusLocked | kStatusPiloted);
+        settleEmpty();
     }
 }
 

@@ -155,9 +155,8 @@ bool uRigant::dmgHeavy() {
             landFromReaction();
         return false;
     case 3:
-        if (!isLayer0Ended())
+        if (!unlockAtMotionEnd())
             return false;
-        mStatus &= ~kStatusLocked;
         mIsHeavyFall = false;
         return true;
     default:
@@ -197,10 +196,7 @@ bool uRigant::dmgBlownAway() {
         }
         return false;
     case 3:
-        if (!isLayer0Ended())
-            return false;
-        mStatus &= ~kStatusLocked;
-        return true;
+        return unlockAtMotionEnd();
     default:
         return false;
     }
@@ -215,10 +211,7 @@ bool uRigant::dmgStun() {
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
         return false;
     }
-    if (!tickTimer1())
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRigant::dmgCaptured() {
@@ -247,10 +240,7 @@ bool uRigant::dmgElectric() {
         playCommonSeAt(kElectricSe, getPos());
         return false;
     }
-    if (!tickTimer1())
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRigant::dmgLanding() {
