@@ -82,6 +82,19 @@ public:
     void setInitParam(const uOmInitParam* param);
     /// Shakes for `frames` by `size`: degrees for kind 0, position for kind 1, both for kind 2.
     void startQuake(f32 frames, const ZeVector3* size, u32 kind);
+    /// The two steps of a hit reaction: step 0 runs `first`, sets the reaction mark (the death-action bit)
+    /// and moves to step 1; step 1 clears the mark and stops the object.
+    template <class F>
+    void reactionStep(F&& first) {
+        if (mRno2 == 0) {
+            first();
+            mStatus |= StatusDeathAction;
+            mRno2 = 1;
+        } else if (mRno2 == 1) {
+            mStatus &= ~StatusDeathAction;
+            mSpd = ZeVector3();
+        }
+    }
     /// One frame of the shake, alternating its sign.
     void updateQuake();
     /// Camera shake and pad vibration of strength 0, 1 or 2; other strengths do nothing.

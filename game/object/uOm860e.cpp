@@ -106,14 +106,6 @@ void explode(uOm86XX& prop, const cShellA3Param& blast) {
     OmShared::startBlast(prop, centre, blast, blast);
 }
 
-/// The shake of a hit, with at least 5 frames before the next can count.
-void om860eShake(uOm86XX& prop) {
-    const ZeVector3 size(5.0f, 0.0f, 5.0f);
-    prop.startQuake(4.0f, &size, uOm::QuakePosition);
-    if (prop.mMutekiTimer < 5.0f)
-        prop.mMutekiTimer = 5.0f;
-}
-
 /// Part 0 swapped for the dented part 1 on the first hit; true when it was swapped.
 bool dent(uOm86XX& prop) {
     if (!prop.isPartsDisp(0))
@@ -242,7 +234,7 @@ void uOm860e::modeHandler3() {
                 havok->applyForce(hit->DmgVec * (f32(hit->DmgPoint) * kPowerScale), hit->DmgPos,
                                   OmShared::kPushTime, mpHavokBody);
         }
-        om860eShake(*this);
+        OmShared::guardedShake(*this, 5.0f);
         if (dent(*this))
             OmShared::playSetSound(*this, kDentSound, getPos(), 0);
         mStatus |= StatusDeathAction;
@@ -498,7 +490,7 @@ void uOm864d::modeHandler3() {
                 }
             }
         }
-        om860eShake(*this);
+        OmShared::guardedShake(*this, 5.0f);
         dent(*this);
         mStatus |= StatusDeathAction;
         mRno2 = 1;

@@ -176,22 +176,14 @@ void uOm8632::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 void uOm8632::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(2.0f, 0.0f, 2.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 2.0f);
         if (isPartsDisp(0) && mLife < mLifeMax * 0.5f) {
             playBank(*this, 12, getPos());
             uModel::setPartsDisp(0, false);
             uModel::setPartsDisp(1, true);
         }
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8632::modeHandler4() {

@@ -126,19 +126,14 @@ void uOm8638::modeHandler3() {
         if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && hit && hit->Flag)
             effects->requestEffect(kOm8638HitEffect, &hit->DmgPos, &hit->DmgVec, this, 0, 0, 0, kEffectLine);
     }
-    if (mRno2 == 0) {
+    reactionStep([&] {
         if (mLife < kFirstCrack * mLifeMax && isPartsDisp(1))
             swapParts(*this, 1, 11);
         if (mLife < kSecondCrack * mLifeMax && isPartsDisp(11))
             swapParts(*this, 11, 21);
         if (mMutekiTimer < 1.0f)
             mMutekiTimer = 1.0f;
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8638::modeHandler4() {

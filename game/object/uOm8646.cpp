@@ -178,19 +178,11 @@ void uOm8646::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 void uOm8646::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(5.0f, 0.0f, 5.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 5.0f);
         if (isPartsDisp(0))
             showDamaged(*this, k8646Fall.mDamagedPart, true);
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8646::modeHandler4() { runFall(*this, mpLinkLayout, k8646Fall); }
