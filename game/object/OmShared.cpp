@@ -95,8 +95,7 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
 }
 
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout) {
-    if (!set.applyModel(&object) || !set.applyObjAdj(&object) || !set.applyHit(&object) ||
-        !set.applySound(&object, 0))
+    if (!object.applyBodySet(set))
         return false;
     cResource* found = nullptr;
     if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)

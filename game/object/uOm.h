@@ -116,6 +116,14 @@ public:
         mark.restore();
         return false;
     }
+    /// `requestHeldSet` of `set` by `request`, then `applyBodySet`.
+    template <class Request>
+    bool holdAndApply(cResMan& set, Request&& request, bool withSound = true) {
+        return requestHeldSet(set, request) && applyBodySet(set, withSound);
+    }
+    /// The model, stage adjust and hit of `set` and, with `withSound`, its sound slot 0 applied to the
+    /// object; false at the first that fails.
+    bool applyBodySet(cResMan& set, bool withSound = true);
     /// Gives this object's loads of `set` back once, and only when its request completed.
     void releaseHeldSet(cResMan& set);
     /// 1 makes the object take part in network sync.

@@ -47,8 +47,7 @@ bool uOm831d::requestResources() {
 }
 
 bool uOm831d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
            sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);

@@ -159,9 +159,7 @@ bool uOm860e::requestResources() {
 }
 
 bool uOm860e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0) ||
-        !sResMan.applySound(this, 3))
+    if (!holdAndApply(sResMan, requestResources) || !sResMan.applySound(this, 3))
         return false;
     for (u32 v = 0; v < kVariantNum; ++v) {
         cResource* found = nullptr;
@@ -344,8 +342,7 @@ bool uOm8639::requestResources() {
 }
 
 bool uOm8639::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 10);
@@ -450,8 +447,7 @@ bool uOm864d::requestCan(cResMan& set, const Can& can) {
 bool uOm864d::requestResources() { return requestCan(sResMan, k864d); }
 
 bool uOm864d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
@@ -555,8 +551,7 @@ uOm864e::uOm864e() : uOm864d(sResMan, sClassRecord.getId(), k864e) {}
 bool uOm864e::requestResources() { return requestCan(sResMan, k864e); }
 
 bool uOm864e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);

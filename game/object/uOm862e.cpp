@@ -173,7 +173,7 @@ bool uOm862e::requestResources() { return requestSet(sResMan); }
 void uOm862e::releaseResources() { sResMan.release(); }
 
 bool uOm862e::bindSet(cResMan& set) {
-    if (!set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this))
+    if (!applyBodySet(set, false))
         return false;
     if (!OmShared::bindPieceLayouts(set, mpPieceLayout, 0, kLayoutNum))
         return false;

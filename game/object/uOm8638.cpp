@@ -72,8 +72,7 @@ bool uOm8638::bindResources() {
     // Only eleven fragments exist: another number would index past their tables.
     if (mUserWork[1] > kFragmentNum)
         return false;
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kFragmentNum) &&
            sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);

@@ -69,8 +69,7 @@ bool uOm863b::requestResources() {
 }
 
 bool uOm863b::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
            sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);

@@ -96,8 +96,7 @@ bool uOm863c::requestResources() {
 }
 
 bool uOm863c::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, kPieceFirst, kPieceLast + 1) &&
            sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);

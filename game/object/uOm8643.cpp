@@ -162,8 +162,7 @@ bool uOm8643::requestResources() {
 }
 
 bool uOm8643::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
         mpPieceLayout[i] = OmShared::otherLayout(sResMan, i);
@@ -260,8 +259,7 @@ bool uOm863a::requestResources() {
 }
 
 bool uOm863a::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
         mpPieceLayout[k] = OmShared::otherLayout(sResMan, k);

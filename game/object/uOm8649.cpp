@@ -56,8 +56,7 @@ bool uOm8649::requestResources() {
 }
 
 bool uOm8649::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
            sResMan.registerOtherSe(kOm8649MaterialSlot, this, kOm8649MaterialTable);
