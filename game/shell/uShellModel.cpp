@@ -172,8 +172,7 @@ void uShellModel::endAfterWait() {
         mFTimer0 -= frameStep();
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 bool uShellModel::beginHiddenWait(f32 wait) {

@@ -122,7 +122,12 @@ protected:
     /// The start of a timed flight's frame: while `counting`, the move timer `moveTimer` runs down by `dt`
     /// and, once out, requests `endAction`; then the control timer, the action request and the mode.
     void runTimedFlight(f32& moveTimer, f32& changeCtrlTimer, bool counting, u8 endAction, f32 dt);
-    /// Counts `mFTimer0` down by the frame step; once it has run out, gives control back and ends the shell.
+    /// Gives control back and ends the shell.
+    void endShell() {
+        setControlStatus(ControlNone);
+        end();
+    }
+    /// Counts `mFTimer0` down by the frame step; once it has run out, `endShell`.
     void endAfterWait();
     /// The first step of a hidden end: while `mRno3` is 0, hides the shell, moves `mRno3` to 1 and sets
     /// `mFTimer0` to `wait`; false on the later steps.

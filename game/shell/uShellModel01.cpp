@@ -926,8 +926,7 @@ void uShellModel01::actField(u8 kind, u32 field) {
         mFTimer0 -= frameStep();
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel01::spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain) {

@@ -288,8 +288,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     }
     mSplitVec = reversed;
     burst();
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

@@ -218,8 +218,7 @@ void uShellModel40::update() {
     if (mRno2 == 2) {
         stopFlightSe();
         switchOffHits();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         return;
     }
     if (mRno2 != 1)

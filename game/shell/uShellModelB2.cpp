@@ -187,8 +187,7 @@ void uShellModelB2::update() {
     }
     if (mRno2 == 2) {
         switchOffHits();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         return;
     }
     if (mRno2 != 1)
