@@ -126,6 +126,11 @@ public:
     bool applyBodySet(cResMan& set, bool withSound = true);
     /// Gives this object's loads of `set` back once, and only when its request completed.
     void releaseHeldSet(cResMan& set);
+    /// Puts the hit set and the stage adjust to sleep, or wakes them both.
+    void setContactsAsleep(bool asleep) {
+        mHit.mSleep = asleep;
+        mObjAdj.mSleep = asleep;
+    }
     /// 1 makes the object take part in network sync.
     void setNetFlag(u8 flag) { mNetFlag = flag != 0; }
 

@@ -73,8 +73,7 @@ void uOm831d::burst() {
     OmShared::playSetSound(*this, kOm831dBurstSound, getPos(), 0);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestStageEffect({sVelderEffect::getFilePath(kStageEffect), 0.0f, 0, 0});
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     setPartsDisp(0, false);
     for (u32 part = 1; part < kPieceNum; ++part)
         setPartsDisp(part, true);

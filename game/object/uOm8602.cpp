@@ -427,8 +427,7 @@ void uOm8602::explode() {
                                     kEffectLine);
     mStatus |= OmShared::kStatusBusy;
     requestQuake(0);
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8602BlastHeight, 0.0f), kBlast, kBlast);
 }
 

@@ -176,8 +176,7 @@ void uOm8604::modeHandler4() {
     uModel::setPartsDisp(1, false);
     uCharacter::setPartsDisp(true, kFirstPiece, kPieceNum - 1);
     mStatus |= OmShared::kStatusBusy;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mScrAdj.mSleep = true;
 }
 

@@ -202,8 +202,7 @@ void uOm8607::startWreck() {
     OmShared::startBlast(*this, at, kBlast, kBlast);
     mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mRno2 = 1;
 }
 

@@ -86,8 +86,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         }
     }
     prop.mStatus |= uCharacter::StatusDeathAction;
-    prop.mHit.mSleep = true;
-    prop.mObjAdj.mSleep = true;
+    prop.setContactsAsleep(true);
     prop.mFTimer0 = kOm860cBreakFrames;
     prop.mRno2 = 1;
 }

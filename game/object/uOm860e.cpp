@@ -283,8 +283,7 @@ void uOm860e::modeHandler4() {
         uModel::setPartsDisp(1, false);
         for (u32 part = 2; part <= 26; ++part)
             uModel::setPartsDisp(part, true);
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kBurstFrames;
         const Joint* reference = getJoint(0);
         for (u32 j = 1; j < kJointNum; ++j) {
@@ -384,8 +383,7 @@ void uOm8639::modeHandler4() {
         OmShared::playSetSound(*this, kSplinterSound, getPos(), 0);
         requestQuake(0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kSplinterFrames;
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
@@ -507,8 +505,7 @@ void uOm864d::modeHandler4() {
         uModel::setPartsDisp(1, false);
         mStatus |= StatusDeathAction;
         mFTimer0 = kBurstFrames;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 at = getPos();
             const ZeVector3 up(0.0f, 1.0f, 0.0f);
@@ -538,8 +535,7 @@ void uOm864d::modeHandler4() {
         mUCharFlag0 &= ~Flag0LifeOut;
         mStatus &= ~StatusDeathAction;
         mRno0 = RoutineUpdate;
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         break;
     default:
         break;

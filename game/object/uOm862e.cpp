@@ -326,8 +326,7 @@ void uOm862e::modeAction() {
     const bool isFragment = kind >= 9 && kind < kKindNum;
     const bool isFadingSmall = kind >= 5 && kind <= 8 && (mUserWork[2] & WorkNoPieces);
     if (mFTimer0 < om86::kFadeFrames && (isFragment || isFadingSmall)) {
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         scaleTransparency(om86::kFadeFactor);
     }
 }
@@ -362,8 +361,7 @@ void uOm862e::modeHandler4() {
     if (mRno2 != 0)
         return;
     mStatus |= StatusDeathAction;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     const ZeVector3 angles = getAngle() * kOm862eRadToDeg;
     sHavok* havok = sHavok::spInstance;
     if (havok && mpHavokBody) {

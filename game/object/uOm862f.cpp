@@ -71,8 +71,7 @@ void pushFromHit(const cHit::DmgInfo& hit, f32 strength, cPhysicsBody* body) {
 
 void sleepAfterBreak(uOm86xx& prop, f32 frames) {
     prop.mStatus |= uCharacter::StatusDeathAction;
-    prop.mHit.mSleep = true;
-    prop.mObjAdj.mSleep = true;
+    prop.setContactsAsleep(true);
     prop.mFTimer0 = frames;
     prop.mRno2 = 1;
 }
@@ -118,8 +117,7 @@ void uOm862f::modeHandler4() {
     }
     if (mRno2 != 0)
         return;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     playBank(*this, 12, getPos());
     requestAt(*this, 207);
     uModel::setPartsDisp(0, false);

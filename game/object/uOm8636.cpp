@@ -205,8 +205,7 @@ void uOm8636::startWreck() {
     OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8636BlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
     mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mRno2 = 1;
 }
 

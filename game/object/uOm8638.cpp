@@ -99,8 +99,7 @@ void uOm8638::initRoutine() {
     requestAction(ModeDie, 0);
     mStatus |= StatusDeathAction;
     mRno1 = ModeDie;
-    mObjAdj.mSleep = true;
-    mHit.mSleep = true;
+    setContactsAsleep(true);
 }
 
 void uOm8638::update() { OmShared::updateFromBody(*this); }

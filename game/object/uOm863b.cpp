@@ -134,8 +134,7 @@ void uOm863b::modeHandler4() {
         requestQuake(0);
         mStatus |= StatusDeathAction;
         mFTimer1 = kRearmFrames;
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         mFTimer0 = kFallFrames;
         mRno2 = 1;
         return;

@@ -203,8 +203,7 @@ void uOm863c::modeHandler4() {
             }
         }
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kBreakFrames;
         mRno2 = 1;
         return;

@@ -109,8 +109,7 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
     tower.requestQuake(0);
     tower.mStatus |= uCharacter::StatusDeathAction;
     tower.mFTimer0 = uOm8643::kCollapseFrames;
-    tower.mHit.mSleep = true;
-    tower.mObjAdj.mSleep = true;
+    tower.setContactsAsleep(true);
 }
 
 /// Step 1: the pieces' write-back, then the count-down with its fade and the end.

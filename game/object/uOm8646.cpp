@@ -75,8 +75,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
         prop.requestQuake(0);
         showDamaged(prop, fall.mDamagedPart, true);
         prop.mStatus |= uCharacter::StatusDeathAction;
-        prop.mHit.mSleep = true;
-        prop.mObjAdj.mSleep = true;
+        prop.setContactsAsleep(true);
         prop.mFTimer0 = uOm8646::kFallFrames;
         sHavok* havok = sHavok::spInstance;
         prop.mpHavokBody = havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(),
@@ -118,8 +117,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
             prop.mUCharFlag0 &= ~uCharacter::Flag0LifeOut;
             prop.mStatus &= ~uCharacter::StatusDeathAction;
             prop.mRno0 = uCharacter::RoutineUpdate;
-            prop.mHit.mSleep = false;
-            prop.mObjAdj.mSleep = false;
+            prop.setContactsAsleep(false);
         }
         break;
     default:

@@ -104,8 +104,7 @@ void uOm8649::modeHandler4() {
             node->mEntry = false;
         requestQuake(0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kFallFrames;
         mRno2 = 1;
         return;

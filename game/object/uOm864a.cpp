@@ -224,8 +224,7 @@ void uOm864a::modeHandler4() {
     sHavok* havok = sHavok::spInstance;
     if (mRno2 == 0) {
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
         ZeVector3 push = origin - getPos();
@@ -300,8 +299,7 @@ void uOm864c::modeHandler4() {
         om864aBurst(*this, getPos(), quarter);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         uModel::setPartsDisp(0, false);
         uModel::setPartsDisp(1, false);
         mFTimer0 = kShatterFrames;
