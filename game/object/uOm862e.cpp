@@ -332,11 +332,8 @@ void uOm862e::modeAction() {
 }
 
 void uOm862e::modeHandler3() {
-    const ZeVector3 size(5.0f, 0.0f, 5.0f);
-    startQuake(4.0f, &size, QuakePosition);
+    OmShared::guardedShake(*this, 5.0f);
     mStatus &= ~StatusDeathAction;
-    if (mMutekiTimer < 5.0f)
-        mMutekiTimer = 5.0f;
 }
 
 bool uOm862e::spawnPiece(const ZeVector3& position, const ZeVector3& angles, u32 kind) const {
