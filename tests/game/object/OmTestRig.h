@@ -401,6 +401,16 @@ protected:
     }
     /// One frame: the units, the physics world, the collision step, the post-move pass and the item
     /// manager's deliveries.
+    /// Frames until `done` holds, at most `limit`; the frames run.
+    template <class Done>
+    u32 framesUntil(Done&& done, u32 limit) {
+        u32 frames = 0;
+        while (!done() && frames < limit) {
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
     void frame(u32 count = 1) {
         for (u32 i = 0; i < count; ++i) {
             sVelderCollision* collision = mpMain->getCollision();
