@@ -48,22 +48,14 @@ constexpr u32 kOmSharedShotLine = 17;
 constexpr u32 kGroundList = 2;  // the collision list and attributes of the stage's ground
 constexpr u32 kGroundAttributes = 0x33000;
 
-void startShake(uOm& object, f32 width = kShakeWide) {
-    const ZeVector3 size(width, 0.0f, width);
-    object.startQuake(kOmSharedShakeFrames, &size, uOm::QuakePosition);
-    if (object.mMutekiTimer < kOmSharedMutekiFloor)
-        object.mMutekiTimer = kOmSharedMutekiFloor;
+void startShake(uOm& object) {
+    OmShared::guardedShake(object, kShakeWide);
     object.mStatus |= uCharacter::StatusDeathAction;
     object.mRno2 = kOmSharedStepEnd;
 }
 
 void shakeStep(uOm& object, f32 width) {
-    if (object.mRno2 == kStepStart) {
-        startShake(object, width);
-    } else if (object.mRno2 == kOmSharedStepEnd) {
-        object.mStatus &= ~uCharacter::StatusDeathAction;
-        object.mSpd = ZeVector3();
-    }
+    object.reactionStep([&] { OmShared::guardedShake(object, width); });
 }
 
 }  // namespace
@@ -103,8 +95,7 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
 }
 
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout) {
-    if (!set.applyModel(&object) || !set.applyObjAdj(&object) || !set.applyHit(&object) ||
-        !set.applySound(&object, 0))
+    if (!object.applyBodySet(set))
         return false;
     cResource* found = nullptr;
     if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
@@ -140,6 +131,13 @@ void endAtOnce(uOm& object) {
 }
 
 void clearReactionMark(uOm& object) { object.mStatus &= ~uCharacter::StatusDeathAction; }
+
+void guardedShake(uOm& object, f32 width) {
+    const ZeVector3 size(width, 0.0f, width);
+    object.startQuake(kOmSharedShakeFrames, &size, uOm::QuakePosition);
+    if (object.mMutekiTimer < kOmSharedMutekiFloor)
+        object.mMutekiTimer = kOmSharedMutekiFloor;
+}
 
 void hitShake(uOm& object) { shakeStep(object, kShakeWide); }
 

@@ -98,6 +98,8 @@ void endAtOnce(uOm& object);
 inline s32 ignoreDamage(s32 /*damage*/) { return 0; }
 /// The reaction mark cleared, nothing else.
 void clearReactionMark(uOm& object);
+/// A four-frame position shake `width` wide in x and z, the invincibility raised to 5 frames at least.
+void guardedShake(uOm& object, f32 width);
 /// Step 0 starts a short shake and sets the reaction mark; step 1 clears it and stops the object.
 void hitShake(uOm& object);
 /// As `hitShake`, two units wide instead of five.

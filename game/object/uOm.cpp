@@ -51,6 +51,11 @@ uOm::uOm() {
 
 uOm::~uOm() = default;
 
+bool uOm::applyBodySet(cResMan& set, bool withSound) {
+    return set.applyModel(this) && set.applyObjAdj(this) && set.applyHit(this) &&
+           (!withSound || set.applySound(this, 0));
+}
+
 void uOm::releaseHeldSet(cResMan& set) {
     if (mMomentFlag & kMomentSetReleased)
         return;

@@ -82,6 +82,19 @@ public:
     void setInitParam(const uOmInitParam* param);
     /// Shakes for `frames` by `size`: degrees for kind 0, position for kind 1, both for kind 2.
     void startQuake(f32 frames, const ZeVector3* size, u32 kind);
+    /// The two steps of a hit reaction: step 0 runs `first`, sets the reaction mark (the death-action bit)
+    /// and moves to step 1; step 1 clears the mark and stops the object.
+    template <class F>
+    void reactionStep(F&& first) {
+        if (mRno2 == 0) {
+            first();
+            mStatus |= StatusDeathAction;
+            mRno2 = 1;
+        } else if (mRno2 == 1) {
+            mStatus &= ~StatusDeathAction;
+            mSpd = ZeVector3();
+        }
+    }
     /// One frame of the shake, alternating its sign.
     void updateQuake();
     /// Camera shake and pad vibration of strength 0, 1 or 2; other strengths do nothing.
@@ -103,8 +116,21 @@ public:
         mark.restore();
         return false;
     }
+    /// `requestHeldSet` of `set` by `request`, then `applyBodySet`.
+    template <class Request>
+    bool holdAndApply(cResMan& set, Request&& request, bool withSound = true) {
+        return requestHeldSet(set, request) && applyBodySet(set, withSound);
+    }
+    /// The model, stage adjust and hit of `set` and, with `withSound`, its sound slot 0 applied to the
+    /// object; false at the first that fails.
+    bool applyBodySet(cResMan& set, bool withSound = true);
     /// Gives this object's loads of `set` back once, and only when its request completed.
     void releaseHeldSet(cResMan& set);
+    /// Puts the hit set and the stage adjust to sleep, or wakes them both.
+    void setContactsAsleep(bool asleep) {
+        mHit.mSleep = asleep;
+        mObjAdj.mSleep = asleep;
+    }
     /// 1 makes the object take part in network sync.
     void setNetFlag(u8 flag) { mNetFlag = flag != 0; }
 

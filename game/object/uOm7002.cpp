@@ -294,9 +294,7 @@ bool uOm7107::requestResources() {
 }
 
 bool uOm7107::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0) ||
-        !sResMan.registerOtherSe(2, this, kOm7002MaterialTable))
+    if (!holdAndApply(sResMan, requestResources) || !sResMan.registerOtherSe(2, this, kOm7002MaterialTable))
         return false;
     for (u32 i = 0; i < 2; ++i) {
         cResource* found = nullptr;

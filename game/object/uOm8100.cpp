@@ -138,8 +138,7 @@ void uOm8100::modeHandler3() {
 void uOm8100::freeTarget() {
     if (auto* target = isLive(mpTarget) ? zeCast<uCharacter>(mpTarget) : nullptr)
         target->mItemDigCnt = 0;
-    mObjAdj.mSleep = true;
-    mHit.mSleep = true;
+    setContactsAsleep(true);
 }
 
 void uOm8100::modeHandler4() {

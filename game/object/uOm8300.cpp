@@ -80,12 +80,10 @@ void uOm8300::initRoutine() {
     if (variant == VariantNear) {
         uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
     } else if (variant == VariantOpen) {
         uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionHold);
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         mNestState = NestStartedOpen;
     }
     if (getUserWork(2) == 1)
@@ -140,15 +138,13 @@ void uOm8300::open() {
     uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
     uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd,
                           uModel::Motion::AttrNoLoop);
-    mObjAdj.mSleep = false;
-    mHit.mSleep = false;
+    setContactsAsleep(false);
     OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
 }
 
 void uOm8300::close() {
     uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mDmgHmEfc = mDmgRgEfc = 0;
 }
 

@@ -165,8 +165,7 @@ void uOm8312::initRoutine() {
     setInitParam(&kSectionParam);
     mCollapse = CollapseStanding;
     if (collapseRaised()) {
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, uModel::Motion::AttrNoLoop);
         mCollapse = CollapseRequested;
     }
@@ -195,8 +194,7 @@ void uOm8312::collapseStep() {
         mRno2 = 1;
         [[fallthrough]];
     case 1: {
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         effectAtOrigin(kEffectFirst);
         om8301Shake(*this, 20.0f, 50, 7, 10000, 3000, 50);
         ZeVector3 root;

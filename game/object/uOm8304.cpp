@@ -400,8 +400,7 @@ void uOm8304Base::modeHandler4() {
 }
 
 void uOm8304Base::breakNow() {
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mScrAdj.mSleep = true;
     makePieces();
     if (mType == TypeSmall) {

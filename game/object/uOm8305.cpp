@@ -93,8 +93,7 @@ bool uOm8305::requestResources() {
 }
 
 bool uOm8305::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
            sResMan.registerOtherSe(kPieceNum, this, kRockTable);

@@ -184,15 +184,13 @@ void uOm830d::modeHandler4() {
         mStatus |= StatusDeathAction;
         mFTimer1 = kReentryFrames;
         mFTimer0 = kLifeFrames;
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         mAttackTimer = 0.0f;
         mRno2 = 1;
         break;
     }
     case 1:
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         readBodyTransform();
         mFTimer1 -= step;
         if (mFTimer1 <= 0.0f) {
@@ -314,8 +312,7 @@ void uOm830e::breakApart() {
         for (u32 part = 0; part < kPieceNum; ++part)
             uModel::setPartsDisp(part, true);
         uModel::setPartsDisp(kWholePlate, false);
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         if (havok && mpBody[0])
             havok->removeBody(&mpBody[0]);
         const ZeVector3 at = getPos();

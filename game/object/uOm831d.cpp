@@ -47,8 +47,7 @@ bool uOm831d::requestResources() {
 }
 
 bool uOm831d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
            sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);
@@ -74,8 +73,7 @@ void uOm831d::burst() {
     OmShared::playSetSound(*this, kOm831dBurstSound, getPos(), 0);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestStageEffect({sVelderEffect::getFilePath(kStageEffect), 0.0f, 0, 0});
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     setPartsDisp(0, false);
     for (u32 part = 1; part < kPieceNum; ++part)
         setPartsDisp(part, true);

@@ -295,8 +295,7 @@ bool uOm8602::requestResources() { return om8602RequestMember(sResMan, kOm8602Me
 bool uOm8602::bindResources() {
     const Om8602Member& m = member();
     cResMan& set = *mpResMan;
-    if (!requestHeldSet(set, [&] { return om8602RequestMember(set, m); }) || !set.applyModel(this) ||
-        !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
+    if (!holdAndApply(set, [&] { return om8602RequestMember(set, m); }))
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
@@ -428,8 +427,7 @@ void uOm8602::explode() {
                                     kEffectLine);
     mStatus |= OmShared::kStatusBusy;
     requestQuake(0);
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8602BlastHeight, 0.0f), kBlast, kBlast);
 }
 

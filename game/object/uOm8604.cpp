@@ -87,8 +87,8 @@ bool uOm862c::requestResources() { return requestStructure(sResMan, false); }
 
 bool uOm8604::bindWith(bool isSoundBound, u32 materialTable) {
     cResMan& set = *mpResMan;
-    if (!requestHeldSet(set, [&] { return requestStructure(set, isSoundBound); }) || !set.applyModel(this) ||
-        !set.applyObjAdj(this) || !set.applyHit(this) || (isSoundBound && !set.applySound(this, 0)))
+    if (!holdAndApply(
+            set, [&] { return requestStructure(set, isSoundBound); }, isSoundBound))
         return false;
     for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
         cResource* layout = nullptr;
@@ -176,8 +176,7 @@ void uOm8604::modeHandler4() {
     uModel::setPartsDisp(1, false);
     uCharacter::setPartsDisp(true, kFirstPiece, kPieceNum - 1);
     mStatus |= OmShared::kStatusBusy;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mScrAdj.mSleep = true;
 }
 

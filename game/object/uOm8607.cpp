@@ -79,8 +79,7 @@ bool uOm865c::requestResources() {
 bool uOm8607::bindResources() {
     cResMan& set = *mpResMan;
     const bool second = &set == &uOm865c::sResMan;
-    if (!requestHeldSet(set, second ? uOm865c::requestResources : uOm8607::requestResources) ||
-        !set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
+    if (!holdAndApply(set, second ? uOm865c::requestResources : uOm8607::requestResources))
         return false;
     for (u32 k = 0; k < kLayoutNum; ++k) {
         cResource* layout = nullptr;
@@ -203,8 +202,7 @@ void uOm8607::startWreck() {
     OmShared::startBlast(*this, at, kBlast, kBlast);
     mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mRno2 = 1;
 }
 

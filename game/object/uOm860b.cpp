@@ -53,17 +53,12 @@ void uOm860b::onDie() {
 }
 
 void uOm860b::modeHandler3() {
-    if (mRno2 == 0) {
+    reactionStep([&] {
         const ZeVector3 size(2.0f, 1.0f, 2.0f);
         startQuake(kOm860bShakeFrames, &size, QuakeAngle);
         if (mMutekiTimer < kOm860bMutekiFloor)
             mMutekiTimer = kOm860bMutekiFloor;
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm860b::modeHandler4() {

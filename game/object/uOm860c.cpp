@@ -86,8 +86,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         }
     }
     prop.mStatus |= uCharacter::StatusDeathAction;
-    prop.mHit.mSleep = true;
-    prop.mObjAdj.mSleep = true;
+    prop.setContactsAsleep(true);
     prop.mFTimer0 = kOm860cBreakFrames;
     prop.mRno2 = 1;
 }
@@ -130,8 +129,7 @@ bool uOm860c::requestResources() {
 }
 
 bool uOm860c::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
            sResMan.registerOtherSe(20, this, kOm860cConcreteTable) && sResMan.applySound(this, 0);
@@ -171,8 +169,7 @@ bool uOm8648::requestResources() {
 }
 
 bool uOm8648::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
            sResMan.registerOtherSe(33, this, kOm860cConcreteTable);

@@ -106,14 +106,6 @@ void explode(uOm86XX& prop, const cShellA3Param& blast) {
     OmShared::startBlast(prop, centre, blast, blast);
 }
 
-/// The shake of a hit, with at least 5 frames before the next can count.
-void om860eShake(uOm86XX& prop) {
-    const ZeVector3 size(5.0f, 0.0f, 5.0f);
-    prop.startQuake(4.0f, &size, uOm::QuakePosition);
-    if (prop.mMutekiTimer < 5.0f)
-        prop.mMutekiTimer = 5.0f;
-}
-
 /// Part 0 swapped for the dented part 1 on the first hit; true when it was swapped.
 bool dent(uOm86XX& prop) {
     if (!prop.isPartsDisp(0))
@@ -167,9 +159,7 @@ bool uOm860e::requestResources() {
 }
 
 bool uOm860e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0) ||
-        !sResMan.applySound(this, 3))
+    if (!holdAndApply(sResMan, requestResources) || !sResMan.applySound(this, 3))
         return false;
     for (u32 v = 0; v < kVariantNum; ++v) {
         cResource* found = nullptr;
@@ -242,7 +232,7 @@ void uOm860e::modeHandler3() {
                 havok->applyForce(hit->DmgVec * (f32(hit->DmgPoint) * kPowerScale), hit->DmgPos,
                                   OmShared::kPushTime, mpHavokBody);
         }
-        om860eShake(*this);
+        OmShared::guardedShake(*this, 5.0f);
         if (dent(*this))
             OmShared::playSetSound(*this, kDentSound, getPos(), 0);
         mStatus |= StatusDeathAction;
@@ -293,8 +283,7 @@ void uOm860e::modeHandler4() {
         uModel::setPartsDisp(1, false);
         for (u32 part = 2; part <= 26; ++part)
             uModel::setPartsDisp(part, true);
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kBurstFrames;
         const Joint* reference = getJoint(0);
         for (u32 j = 1; j < kJointNum; ++j) {
@@ -352,8 +341,7 @@ bool uOm8639::requestResources() {
 }
 
 bool uOm8639::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 10);
@@ -395,8 +383,7 @@ void uOm8639::modeHandler4() {
         OmShared::playSetSound(*this, kSplinterSound, getPos(), 0);
         requestQuake(0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kSplinterFrames;
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
@@ -458,8 +445,7 @@ bool uOm864d::requestCan(cResMan& set, const Can& can) {
 bool uOm864d::requestResources() { return requestCan(sResMan, k864d); }
 
 bool uOm864d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
@@ -498,7 +484,7 @@ void uOm864d::modeHandler3() {
                 }
             }
         }
-        om860eShake(*this);
+        OmShared::guardedShake(*this, 5.0f);
         dent(*this);
         mStatus |= StatusDeathAction;
         mRno2 = 1;
@@ -519,8 +505,7 @@ void uOm864d::modeHandler4() {
         uModel::setPartsDisp(1, false);
         mStatus |= StatusDeathAction;
         mFTimer0 = kBurstFrames;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 at = getPos();
             const ZeVector3 up(0.0f, 1.0f, 0.0f);
@@ -550,8 +535,7 @@ void uOm864d::modeHandler4() {
         mUCharFlag0 &= ~Flag0LifeOut;
         mStatus &= ~StatusDeathAction;
         mRno0 = RoutineUpdate;
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         break;
     default:
         break;
@@ -563,8 +547,7 @@ uOm864e::uOm864e() : uOm864d(sResMan, sClassRecord.getId(), k864e) {}
 bool uOm864e::requestResources() { return requestCan(sResMan, k864e); }
 
 bool uOm864e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);

@@ -73,17 +73,7 @@ void uOm8612::update() {
 }
 
 void uOm8612::shakeStep() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(3.0f, 0.0f, 3.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    reactionStep([&] { OmShared::guardedShake(*this, 3.0f); });
 }
 
 void uOm8612::release() {

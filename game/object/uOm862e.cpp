@@ -173,7 +173,7 @@ bool uOm862e::requestResources() { return requestSet(sResMan); }
 void uOm862e::releaseResources() { sResMan.release(); }
 
 bool uOm862e::bindSet(cResMan& set) {
-    if (!set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this))
+    if (!applyBodySet(set, false))
         return false;
     if (!OmShared::bindPieceLayouts(set, mpPieceLayout, 0, kLayoutNum))
         return false;
@@ -326,18 +326,14 @@ void uOm862e::modeAction() {
     const bool isFragment = kind >= 9 && kind < kKindNum;
     const bool isFadingSmall = kind >= 5 && kind <= 8 && (mUserWork[2] & WorkNoPieces);
     if (mFTimer0 < om86::kFadeFrames && (isFragment || isFadingSmall)) {
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         scaleTransparency(om86::kFadeFactor);
     }
 }
 
 void uOm862e::modeHandler3() {
-    const ZeVector3 size(5.0f, 0.0f, 5.0f);
-    startQuake(4.0f, &size, QuakePosition);
+    OmShared::guardedShake(*this, 5.0f);
     mStatus &= ~StatusDeathAction;
-    if (mMutekiTimer < 5.0f)
-        mMutekiTimer = 5.0f;
 }
 
 bool uOm862e::spawnPiece(const ZeVector3& position, const ZeVector3& angles, u32 kind) const {
@@ -362,8 +358,7 @@ void uOm862e::modeHandler4() {
     if (mRno2 != 0)
         return;
     mStatus |= StatusDeathAction;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     const ZeVector3 angles = getAngle() * kOm862eRadToDeg;
     sHavok* havok = sHavok::spInstance;
     if (havok && mpHavokBody) {

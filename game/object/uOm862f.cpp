@@ -71,8 +71,7 @@ void pushFromHit(const cHit::DmgInfo& hit, f32 strength, cPhysicsBody* body) {
 
 void sleepAfterBreak(uOm86xx& prop, f32 frames) {
     prop.mStatus |= uCharacter::StatusDeathAction;
-    prop.mHit.mSleep = true;
-    prop.mObjAdj.mSleep = true;
+    prop.setContactsAsleep(true);
     prop.mFTimer0 = frames;
     prop.mRno2 = 1;
 }
@@ -118,8 +117,7 @@ void uOm862f::modeHandler4() {
     }
     if (mRno2 != 0)
         return;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     playBank(*this, 12, getPos());
     requestAt(*this, 207);
     uModel::setPartsDisp(0, false);
@@ -176,22 +174,14 @@ void uOm8632::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 void uOm8632::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(2.0f, 0.0f, 2.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 2.0f);
         if (isPartsDisp(0) && mLife < mLifeMax * 0.5f) {
             playBank(*this, 12, getPos());
             uModel::setPartsDisp(0, false);
             uModel::setPartsDisp(1, true);
         }
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8632::modeHandler4() {

@@ -106,8 +106,7 @@ bool uOm8636::requestResources() { return om8636RequestTank(sResMan, k8636); }
 bool uOm8636::bindResources() {
     const Om8636Tank& t = tank();
     cResMan& set = *mpResMan;
-    if (!requestHeldSet(set, [&] { return om8636RequestTank(set, t); }) || !set.applyModel(this) ||
-        !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
+    if (!holdAndApply(set, [&] { return om8636RequestTank(set, t); }))
         return false;
     for (u32 slot = t.mpWholeLayout ? 0 : kFirstSlot; slot <= kLastSlot; ++slot) {
         if (slot > 0 && slot < kFirstSlot)
@@ -206,8 +205,7 @@ void uOm8636::startWreck() {
     OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8636BlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
     mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
-    mHit.mSleep = true;
-    mObjAdj.mSleep = true;
+    setContactsAsleep(true);
     mRno2 = 1;
 }
 

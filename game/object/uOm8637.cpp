@@ -72,8 +72,7 @@ bool uOm8637::requestResources() {
 void uOm8637::releaseResources() { sResMan.release(); }
 
 bool uOm8637::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 slot = 1; slot < kPieceNum; ++slot) {
         cResource* found = nullptr;

@@ -72,8 +72,7 @@ bool uOm8638::bindResources() {
     // Only eleven fragments exist: another number would index past their tables.
     if (mUserWork[1] > kFragmentNum)
         return false;
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kFragmentNum) &&
            sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
@@ -100,8 +99,7 @@ void uOm8638::initRoutine() {
     requestAction(ModeDie, 0);
     mStatus |= StatusDeathAction;
     mRno1 = ModeDie;
-    mObjAdj.mSleep = true;
-    mHit.mSleep = true;
+    setContactsAsleep(true);
 }
 
 void uOm8638::update() { OmShared::updateFromBody(*this); }
@@ -126,19 +124,14 @@ void uOm8638::modeHandler3() {
         if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && hit && hit->Flag)
             effects->requestEffect(kOm8638HitEffect, &hit->DmgPos, &hit->DmgVec, this, 0, 0, 0, kEffectLine);
     }
-    if (mRno2 == 0) {
+    reactionStep([&] {
         if (mLife < kFirstCrack * mLifeMax && isPartsDisp(1))
             swapParts(*this, 1, 11);
         if (mLife < kSecondCrack * mLifeMax && isPartsDisp(11))
             swapParts(*this, 11, 21);
         if (mMutekiTimer < 1.0f)
             mMutekiTimer = 1.0f;
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8638::modeHandler4() {

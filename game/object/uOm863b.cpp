@@ -69,8 +69,7 @@ bool uOm863b::requestResources() {
 }
 
 bool uOm863b::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
            sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
@@ -135,8 +134,7 @@ void uOm863b::modeHandler4() {
         requestQuake(0);
         mStatus |= StatusDeathAction;
         mFTimer1 = kRearmFrames;
-        mHit.mSleep = false;
-        mObjAdj.mSleep = false;
+        setContactsAsleep(false);
         mFTimer0 = kFallFrames;
         mRno2 = 1;
         return;

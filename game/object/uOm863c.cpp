@@ -96,8 +96,7 @@ bool uOm863c::requestResources() {
 }
 
 bool uOm863c::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, kPieceFirst, kPieceLast + 1) &&
            sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);
@@ -159,11 +158,8 @@ void uOm863c::modeAction() {
 }
 
 void uOm863c::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(2.0f, 0.0f, 2.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 2.0f);
         // Stage s shows part s of the first three.
         const auto enterStage = [this](u32 stage) {
             requestGeneral(*this, kOm863cDamageEffect);
@@ -176,12 +172,7 @@ void uOm863c::modeHandler3() {
             enterStage(2);
         else if (mLife < mLifeMax * 0.6f && mDamageStage == 0)
             enterStage(1);
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm863c::modeHandler4() {
@@ -212,8 +203,7 @@ void uOm863c::modeHandler4() {
             }
         }
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kBreakFrames;
         mRno2 = 1;
         return;

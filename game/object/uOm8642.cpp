@@ -61,8 +61,7 @@ bool uOm8642::requestResources() {
 void uOm8642::releaseResources() { sResMan.release(); }
 
 bool uOm8642::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
         cResource* found = nullptr;

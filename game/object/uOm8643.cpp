@@ -109,8 +109,7 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
     tower.requestQuake(0);
     tower.mStatus |= uCharacter::StatusDeathAction;
     tower.mFTimer0 = uOm8643::kCollapseFrames;
-    tower.mHit.mSleep = true;
-    tower.mObjAdj.mSleep = true;
+    tower.setContactsAsleep(true);
 }
 
 /// Step 1: the pieces' write-back, then the count-down with its fade and the end.
@@ -162,8 +161,7 @@ bool uOm8643::requestResources() {
 }
 
 bool uOm8643::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
         mpPieceLayout[i] = OmShared::otherLayout(sResMan, i);
@@ -260,8 +258,7 @@ bool uOm863a::requestResources() {
 }
 
 bool uOm863a::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+    if (!holdAndApply(sResMan, requestResources, false))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
         mpPieceLayout[k] = OmShared::otherLayout(sResMan, k);

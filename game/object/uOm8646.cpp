@@ -75,8 +75,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
         prop.requestQuake(0);
         showDamaged(prop, fall.mDamagedPart, true);
         prop.mStatus |= uCharacter::StatusDeathAction;
-        prop.mHit.mSleep = true;
-        prop.mObjAdj.mSleep = true;
+        prop.setContactsAsleep(true);
         prop.mFTimer0 = uOm8646::kFallFrames;
         sHavok* havok = sHavok::spInstance;
         prop.mpHavokBody = havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(),
@@ -118,8 +117,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
             prop.mUCharFlag0 &= ~uCharacter::Flag0LifeOut;
             prop.mStatus &= ~uCharacter::StatusDeathAction;
             prop.mRno0 = uCharacter::RoutineUpdate;
-            prop.mHit.mSleep = false;
-            prop.mObjAdj.mSleep = false;
+            prop.setContactsAsleep(false);
         }
         break;
     default:
@@ -178,19 +176,11 @@ void uOm8646::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 void uOm8646::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(5.0f, 0.0f, 5.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        if (mMutekiTimer < 5.0f)
-            mMutekiTimer = 5.0f;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 5.0f);
         if (isPartsDisp(0))
             showDamaged(*this, k8646Fall.mDamagedPart, true);
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm8646::modeHandler4() { runFall(*this, mpLinkLayout, k8646Fall); }

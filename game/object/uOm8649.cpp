@@ -56,8 +56,7 @@ bool uOm8649::requestResources() {
 }
 
 bool uOm8649::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
            sResMan.registerOtherSe(kOm8649MaterialSlot, this, kOm8649MaterialTable);
@@ -105,8 +104,7 @@ void uOm8649::modeHandler4() {
             node->mEntry = false;
         requestQuake(0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mFTimer0 = kFallFrames;
         mRno2 = 1;
         return;

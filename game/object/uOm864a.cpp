@@ -139,9 +139,7 @@ bool uOm864a::requestResources() { return requestWindow(sResMan, k864a); }
 bool uOm864a::bindResources() {
     const Om864Window& w = window();
     cResMan& set = *mpResMan;
-    const bool requested = requestHeldSet(set, [&] { return requestWindow(set, w); });
-    if (!requested || !set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this) ||
-        !set.applySound(this, 0))
+    if (!holdAndApply(set, [&] { return requestWindow(set, w); }))
         return false;
     return OmShared::bindPieceLayouts(set, mpPieceLayout, 1, w.mShardNum + 1) &&
            set.registerOtherSe(w.mMaterialSlot, this, OmShared::kGlassTable);
@@ -226,8 +224,7 @@ void uOm864a::modeHandler4() {
     sHavok* havok = sHavok::spInstance;
     if (mRno2 == 0) {
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
         ZeVector3 push = origin - getPos();
@@ -281,9 +278,7 @@ bool uOm864c::requestResources() {
 }
 
 bool uOm864c::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm864c::initRoutine() {
@@ -304,8 +299,7 @@ void uOm864c::modeHandler4() {
         om864aBurst(*this, getPos(), quarter);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         uModel::setPartsDisp(0, false);
         uModel::setPartsDisp(1, false);
         mFTimer0 = kShatterFrames;

@@ -120,8 +120,7 @@ bool uOm8652::requestResources() {
 }
 
 bool uOm8652::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 i = 1; i < kPieceSlotNum; ++i) {
         cResource* layout = nullptr;
@@ -225,8 +224,7 @@ bool uOm8667::requestResources() {
 }
 
 bool uOm8667::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     if (!OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum))
         return false;

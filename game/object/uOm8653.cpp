@@ -83,8 +83,7 @@ void uOm8653::modeHandler4() {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kOm8653Effect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         sHavok* havok = sHavok::spInstance;
         if (hit && hit->Flag && havok) {

@@ -101,8 +101,7 @@ void uOm865e::modeHandler4() {
         const ZeVector3 size(10.0f, 3.0f, 10.0f);
         startQuake(100.0f, &size, QuakePosition);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         mScrAdj.mSleep = true;
         mFTimer0 = kEndFrames;
         mRno2 = 1;

@@ -72,8 +72,7 @@ void uOm866a::modeHandler4() {
         const ZeVector3 size(4.0f, 0.0f, 4.0f);
         startQuake(6.0f, &size, QuakePosition);
         mStatus |= StatusDeathAction;
-        mHit.mSleep = true;
-        mObjAdj.mSleep = true;
+        setContactsAsleep(true);
         if (sHavok* havok = sHavok::spInstance) {
             mpHavokBody =
                 OmShared::createBody(*havok, *this, mpLayout, getPos(), getAngle(), OmShared::kBodyFlags);

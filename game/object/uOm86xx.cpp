@@ -24,8 +24,6 @@ constexpr f32 kSwayStep = 0.7f;
 constexpr f32 kSwayUnit = 0.2f * 0.017453292f;  // radians per table unit at scale 1
 constexpr u32 kOm86xxDrawBit2 = 1u << 2;
 constexpr u32 kOm86xxDrawBit3 = 1u << 3;
-constexpr f32 kOm86xxShakeFrames = 4.0f;
-constexpr f32 kOm86xxMutekiFloor = 5.0f;
 constexpr u32 kHalfLifeEffect = 285;
 constexpr u32 kHalfLifeEffectOther = 287;
 constexpr u32 kHalfLifeWork = 3;
@@ -247,11 +245,8 @@ void uOm86xx::modeAction() {
 }
 
 void uOm86xx::modeHandler3() {
-    if (mRno2 == 0) {
-        const ZeVector3 size(2.0f, 0.0f, 2.0f);
-        startQuake(kOm86xxShakeFrames, &size, QuakePosition);
-        if (mMutekiTimer < kOm86xxMutekiFloor)
-            mMutekiTimer = kOm86xxMutekiFloor;
+    reactionStep([&] {
+        OmShared::guardedShake(*this, 2.0f);
         if (mInitVariant == InitHalfLife && mLife < mLifeMax * 0.5f && !mHalfLifeDone) {
             const ZeVector3 at = getPos();
             if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -265,12 +260,7 @@ void uOm86xx::modeHandler3() {
             uModel::setPartsDisp(1, true);
             uModel::setPartsDisp(2, false);
         }
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    });
 }
 
 void uOm86xx::modeHandler4() {

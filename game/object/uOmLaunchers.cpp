@@ -94,14 +94,7 @@ void uOm830a::initRoutine() {
 }
 
 void uOm830a::modeHandler3() {
-    if (mRno2 == 0) {
-        mMutekiTimer = std::max(mMutekiTimer, kHitMuteki);
-        mStatus |= StatusDeathAction;
-        mRno2 = 1;
-    } else if (mRno2 == 1) {
-        mStatus &= ~StatusDeathAction;
-        mSpd = ZeVector3();
-    }
+    reactionStep([&] { mMutekiTimer = std::max(mMutekiTimer, kHitMuteki); });
 }
 
 void uOm830a::modeHandler4() {

@@ -127,6 +127,13 @@ const rEffectAnimation::Pattern* uShellEffect::firstPattern(const rEffectAnimati
     return entry ? table.getPattern(entry->mPattern) : nullptr;
 }
 
+sPrim::Batch* uShellEffect::beginTexturedBatch(sPrim& prim, cTrans* context, rTexture* texture) {
+    sPrim::Batch* batch = prim.beginSimple(context, 1, this);
+    if (batch)
+        batch->setTextureSet(prim.getTextureSetId(texture, nullptr, nullptr));
+    return batch;
+}
+
 u32 uShellEffect::batchColor(u32 argb, f32 fade) {
     return (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
            u32(f32(argb >> 24) * fade) << 24;

@@ -4,6 +4,7 @@
 #include "cEffectShell.h"
 #include "cHit.h"
 #include "rEffectAnimation.h"
+#include "sPrim.h"
 #include "uVelderEffectEdit.h"
 
 class cGameAreas;
@@ -76,6 +77,9 @@ public:
     /// Where `target` is aimed at: joint `joint`'s world place when the model has that joint, else its
     /// origin; `pos` is kept for a unit that is neither.
     static void readTargetPos(const cUnit* target, s32 joint, ZeVector3& pos);
+    /// A simple batch of one draw for this shell in `context`, with `texture` alone as its texture set;
+    /// null when none begins.
+    sPrim::Batch* beginTexturedBatch(sPrim& prim, cTrans* context, rTexture* texture);
     /// The pattern of the first frame of animation `anim` in `table`, or null.
     static const rEffectAnimation::Pattern* firstPattern(const rEffectAnimation& table, u32 anim);
     /// A colour of the members' ARGB tables in the sprite batch's order (red in the low byte), its alpha

@@ -336,10 +336,9 @@ void uShellEffect02::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!mpBeamTexture || !mpBeamAnim || !prim || !context)
         return;
-    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpBeamTexture);
     if (!batch)
         return;
-    batch->setTextureSet(prim->getTextureSetId(mpBeamTexture, nullptr, nullptr));
     const cBeamSizeParam& size = kFx02Sizes[mBeamSize];
     const rEffectAnimation::Pattern* cell = firstPattern(*mpBeamAnim, size.mAnimNo);
     if (!cell)

@@ -407,10 +407,9 @@ void uShellEffect09::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!mpTrailTexture || !mpTrailAnim || !prim || !context || mPointCount < 2)
         return;
-    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTrailTexture);
     if (!batch)
         return;
-    batch->setTextureSet(prim->getTextureSetId(mpTrailTexture, nullptr, nullptr));
     const cTrailStyleParam& style = getStyle(mTrailStyle);
     const rEffectAnimation::Pattern* cell = firstPattern(*mpTrailAnim, style.mAnimEntry);
     if (!cell)

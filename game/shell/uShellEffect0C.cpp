@@ -376,10 +376,9 @@ void uShellEffect0C::draw(cTrans* context) {
     const rEffectAnimation::Pattern* cell = firstPattern(*mpLaserAnim, read<u16>(block, kAnimNumber));
     if (!cell)
         return;
-    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpLaserTexture);
     if (!batch)
         return;
-    batch->setTextureSet(prim->getTextureSetId(mpLaserTexture, nullptr, nullptr));
     const u32 mode = randomizeParams(read<u8>(block, kPatternMode), read<u8>(block, kPatternMask));
     const u32 key = effectPackKey(
         mode, read<u8>(block, ElementParam::kKeyBytes), read<u8>(block, ElementParam::kKeyBytes + 1),

@@ -183,10 +183,9 @@ void uShellEffect12::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!mpTexture || !mpTexAnim || !prim || !context)
         return;
-    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTexture);
     if (!batch)
         return;
-    batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
     const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, 0);
     if (!cell)
         return;

@@ -205,10 +205,9 @@ void uShellEffect13::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!mpTexture || !mpTexAnim || !prim || !context)
         return;
-    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTexture);
     if (!batch)
         return;
-    batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
     const cBeamStyleParam& style = getStyleRow(mStyle);
     const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, style.mAnimNo);
     if (!cell)

@@ -11,6 +11,7 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffectA3.h"
+#include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
 
 #include <cmath>
@@ -171,8 +172,16 @@ void uShellModel::endAfterWait() {
         mFTimer0 -= frameStep();
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
+}
+
+bool uShellModel::beginHiddenWait(f32 wait) {
+    if (mRno3 != 0)
+        return false;
+    setDrawEnable(false);
+    mRno3 = 1;
+    mFTimer0 = wait;
+    return true;
 }
 
 void uShellModel::rearmAttack(const cHitParamRecord* record, f32 radius) {
@@ -221,6 +230,17 @@ uShellEffectA3* uShellModel::addBlast(const ZeVector3& start, const ZeVector3& t
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(kMoveLine, blast);
     return blast;
+}
+
+uShellEffectAE* uShellModel::addBurst(const ZeVector3& origin, const ZeVector3& dir, u8 kind) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
+    if (!memory)
+        return nullptr;
+    auto* burst = new (memory) uShellEffectAE(origin, dir, mpHitParent, this, kind);
+    burst->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kMoveLine, burst);
+    return burst;
 }
 
 cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,

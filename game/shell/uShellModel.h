@@ -7,6 +7,7 @@ class cResMan;
 struct cShellA3Param;
 struct cShellParam;
 class uShellEffectA3;
+class uShellEffectAE;
 
 class uShellModel : public uCharacter, public cModelShell {
     ZE_CLASS(uShellModel, uCharacter)
@@ -121,8 +122,24 @@ protected:
     /// The start of a timed flight's frame: while `counting`, the move timer `moveTimer` runs down by `dt`
     /// and, once out, requests `endAction`; then the control timer, the action request and the mode.
     void runTimedFlight(f32& moveTimer, f32& changeCtrlTimer, bool counting, u8 endAction, f32 dt);
-    /// Counts `mFTimer0` down by the frame step; once it has run out, gives control back and ends the shell.
+    /// Gives control back and ends the shell.
+    void endShell() {
+        setControlStatus(ControlNone);
+        end();
+    }
+    /// Counts `mFTimer0` down by the frame step; once it has run out, `endShell`.
     void endAfterWait();
+    /// The first step of a hidden end: while `mRno3` is 0, hides the shell, moves `mRno3` to 1 and sets
+    /// `mFTimer0` to `wait`; false on the later steps.
+    bool beginHiddenWait(f32 wait);
+    /// A hidden end: on its first step `beginHiddenWait` of `wait` and then `first`; then `endAfterWait`.
+    template <class F>
+    void hideThenEnd(f32 wait, F&& first) {
+        if (beginHiddenWait(wait))
+            first();
+        else
+            endAfterWait();
+    }
     /// Publishes a member's flight fields: the move and control timers, the direction, the speed, the
     /// acceleration and the explosion direction.
     void addFlightProperties(ZePropertyList& list, f32* moveTimer, f32* changeCtrlTimer, ZeVector3* dir,
@@ -140,6 +157,9 @@ protected:
     /// control status, added on the move line; null when out of memory.
     uShellEffectA3* addBlast(const ZeVector3& start, const ZeVector3& target, const cShellA3Param* row,
                              u8 type, u8 isChain);
+    /// A burst of `kind` at `origin` along `dir` for the owner, grouped with this shell and carrying its
+    /// control status, added on the move line; null when out of memory.
+    uShellEffectAE* addBurst(const ZeVector3& origin, const ZeVector3& dir, u8 kind);
     /// A straight flight's start from `start` toward `aim` on `row`: the position and start, the row's attack
     /// record, `dir` toward the aim with the row's speed along it and the falling rate, the nose on `dir`,
     /// the owner, and both capsules of the row's radius at the start; false when a capsule fails. The

@@ -30,10 +30,8 @@
 #include "uShellModel0B.h"
 #include "uShellModel18.h"
 #include "uShellModel19.h"
-#include "uVelderEffectEdit.h"
 
 #include <cmath>
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
@@ -760,19 +758,14 @@ void uShellModel01::explode() { actExplode(0); }
 void uShellModel01::explodeStrong() { actExplode(1); }
 
 void uShellModel01::actExplode(u8 kind) {
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
             target->mStatus &= ~kStatusStuck;
         spawnExplosionEffects(kind);
         spawnBlast(kind);
         if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel01::spawnExplosionEffects(u8 kind) {
@@ -840,21 +833,10 @@ void uShellModel01::spawnBlast(u8 kind) {
         offset = ZeVector3(0.0f, 10.0f, 0.0f);
     const ZeVector3 point = getPos() + offset + ZeVector3(0.0f, 10.0f, 0.0f);
     const bool alwaysBlast = isPlasma(type) || type == 23;
-    uShellEffect* burst = nullptr;
-    if (material == s32(kWaterMaterial) && !alwaysBlast) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE)))
-            burst = new (memory) uShellEffectAE(point, kUp, mpHitParent, this, kSh01BlastKind);
-    } else if (const ParamRow* record = row()) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3)))
-            burst = new (memory)
-                uShellEffectA3(point, point, mpHitParent, this, &record->mBlast[kind ? 1 : 0],
-                               kBlastShellType, 0, alwaysBlast ? 0 : 1, uShellEffectA3::kOwnRadius);
-    }
-    if (burst) {
-        burst->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, burst);
-    }
+    if (material == s32(kWaterMaterial) && !alwaysBlast)
+        addBurst(point, kUp, kSh01BlastKind);
+    else if (const ParamRow* record = row())
+        addBlast(point, point, &record->mBlast[kind ? 1 : 0], kBlastShellType, alwaysBlast ? 0 : 1);
     switchOffHits();
 }
 
@@ -927,10 +909,7 @@ void uShellModel01::updateThrown(u32 warning) {
 
 void uShellModel01::actField(u8 kind, u32 field) {
     constexpr u32 kSynchroField = 8;
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 90.0f;
+    if (beginHiddenWait(90.0f)) {
         mFTimer1 = 15.0f;
         if (auto* target = zeCast<uCharacter>(mpTarget))
             target->mStatus &= ~kStatusStuck;
@@ -947,8 +926,7 @@ void uShellModel01::actField(u8 kind, u32 field) {
         mFTimer0 -= frameStep();
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel01::spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain) {

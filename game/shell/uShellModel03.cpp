@@ -8,15 +8,12 @@
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sCollision.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
-#include "uVelderEffectEdit.h"
 
 #include <algorithm>
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
 
@@ -277,17 +274,12 @@ void uShellModel03::modeAction() {
 
 void uShellModel03::actExplode() {
     setControlStatus(5);
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
             target->mStatus &= ~StatusFamily25;
         spawnBlast();
         onHitCharacter(getPos(), mExplosionVec, nullptr, u8(-1));
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel03::spawnBlast() {
@@ -346,12 +338,7 @@ void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     (void)normal;
     spawnBlast();
     if (material == kSh03WaterMaterial) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
-            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kSh03WaterBurst);
-            burst->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kMoveLine, burst);
-        }
+        addBurst(pos, kUp, kSh03WaterBurst);
         end();
         return;
     }

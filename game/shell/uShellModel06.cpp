@@ -14,11 +14,9 @@
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
 #include "uShellModel03.h"
-#include "uVelderEffectEdit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
 
@@ -245,10 +243,7 @@ void uShellModel06::modeAction() {
 }
 
 void uShellModel06::actBurst(bool isContact) {
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
             target->mStatus &= ~StatusFamily25;
         if (isContact) {
@@ -257,9 +252,7 @@ void uShellModel06::actBurst(bool isContact) {
         } else {
             burst();
         }
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
@@ -279,15 +272,7 @@ void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
         requestAction(ModeAction, 2);
 }
 
-void uShellModel06::spawnWaterBurst(const ZeVector3& pos) {
-    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
-    if (!memory)
-        return;
-    auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kSh06WaterBurst);
-    burst->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kMoveLine, burst);
-}
+void uShellModel06::spawnWaterBurst(const ZeVector3& pos) { addBurst(pos, kUp, kSh06WaterBurst); }
 
 void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
@@ -303,8 +288,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     }
     mSplitVec = reversed;
     burst();
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

@@ -184,8 +184,7 @@ void uShellModel0A::update() {
     if (mRno2 != 2)
         return;
     switchOffHits();
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel0A::fly() {

@@ -17,16 +17,13 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sShaderNames.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
-#include "uVelderEffectEdit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel0B, uShellModel01, Unit)
 
@@ -489,17 +486,12 @@ void uShellModel0B::calcGroundPush() {
 }
 
 void uShellModel0B::actExplode(u8 kind) {
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         mObjAdj.mSleep = true;
         spawnExplosionEffects(kind);
         if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombTrigger(this, 3, 0, 0, getPos(), 1);
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel0B::spawnExplosionEffects(u8 kind) {
@@ -544,20 +536,10 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
     else
         requestPadVibAt(1, 45000, 35000, 18, pos, 0, 500.0f);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
-    uShellEffect* burst = nullptr;
-    if (kind == 0 && onWater) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE)))
-            burst = new (memory) uShellEffectAE(centre, kUp, mpHitParent, this, kSh0BWaterBurst);
-    } else if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        burst = new (memory)
-            uShellEffectA3(centre, centre, mpHitParent, this, &kParamTable[kMineType].mBlast[kind ? 1 : 0],
-                           kSh0BBlastType, 0, 1, uShellEffectA3::kOwnRadius);
-    }
-    if (burst) {
-        burst->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, burst);
-    }
+    if (kind == 0 && onWater)
+        addBurst(centre, kUp, kSh0BWaterBurst);
+    else
+        addBlast(centre, centre, &kParamTable[kMineType].mBlast[kind ? 1 : 0], kSh0BBlastType, 1);
     for (u32 i = 0; i < 3; ++i) {
         if (cHitTree::Node* node = mHit.getNode(i))
             node->mEntry = false;

@@ -135,15 +135,10 @@ void uShellModel0D::actFlight() {
 
 void uShellModel0D::actExplode() {
     setControlStatus(5);
-    if (mRno3 == 0) {
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         rearmAttack(&kBlast.mParam, kBlast.mHitRadius);
-        setDrawEnable(false);
         spawnExplosion(mScrHitResult & 0xB);
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel0D::spawnExplosion(u32 flag) {

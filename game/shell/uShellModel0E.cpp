@@ -166,8 +166,7 @@ void uShellModel0E::actArmed() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel0E::actExplode() {
@@ -178,8 +177,7 @@ void uShellModel0E::actExplode() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModel0E::explodeAt(const ZeVector3& pos, const ZeVector3& dir, u32 value) {

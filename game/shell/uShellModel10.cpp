@@ -6,15 +6,12 @@
 #include "cHitParam.h"
 #include "cResMan.h"
 #include "sCollision.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
-#include "uVelderEffectEdit.h"
 
 #include <cmath>
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
 
@@ -191,15 +188,10 @@ void uShellModel10::drift() {
 
 void uShellModel10::actBurst(u8 set) {
     setControlStatus(kBurstControl);
-    if (mRno3 == 0) {
-        setDrawEnable(false);
-        mRno3 = 1;
-        mFTimer0 = 10.0f;
+    hideThenEnd(10.0f, [&] {
         mShellType = set;
         burst(getPos());
-        return;
-    }
-    endAfterWait();
+    });
 }
 
 void uShellModel10::burst(const ZeVector3& at) {
@@ -212,15 +204,8 @@ void uShellModel10::burst(const ZeVector3& at) {
     }
     const u8 kind = mShellType == 0 ? kFireKind0 : kFireKind1;
     for (u32 i = 0; i < kDirNum; ++i) {
-        if (mIsBlocked[i])
-            continue;
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
-        if (!memory)
-            continue;
-        auto* fire = new (memory) uShellEffectAE(at, kBurstDir[i], mpHitParent, this, kind);
-        fire->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, fire);
+        if (!mIsBlocked[i])
+            addBurst(at, kBurstDir[i], kind);
     }
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* drifting = sSh10ResMan.getSound(0);

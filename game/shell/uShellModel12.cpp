@@ -98,8 +98,7 @@ void uShellModel12::initRoutine() {
 void uShellModel12::update() {
     const f32 dt = sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         return;
     }
     mMoveTimer -= dt;

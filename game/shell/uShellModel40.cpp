@@ -7,14 +7,9 @@
 #include "cShellResSets.h"
 #include "sBattle.h"
 #include "sNetwork.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uShellEffectAE.h"
-#include "uVelderEffectEdit.h"
-
-#include <new>
 
 ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 
@@ -223,8 +218,7 @@ void uShellModel40::update() {
     if (mRno2 == 2) {
         stopFlightSe();
         switchOffHits();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         return;
     }
     if (mRno2 != 1)
@@ -378,12 +372,7 @@ void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     if (material == kSh40WaterMaterial) {
         if (mEffectSet == 2)
             return;
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
-            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, mEffectSet == 0 ? 2 : 3);
-            burst->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kMoveLine, burst);
-        }
+        addBurst(pos, kUp, mEffectSet == 0 ? 2 : 3);
         return;
     }
     sVelderEffect* effect = sVelderEffect::getInstance();

@@ -192,6 +192,5 @@ void uShellModelA1::die() {
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kDieEffect, &pos, &up, nullptr, 0, 0, 0, getMoveLine() + 1);
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }

@@ -210,8 +210,7 @@ void uShellModelA4::finish(bool isShotDown) {
         if (rSoundRequest* request = sShA4ResMan.getSound(0); sound && request)
             sound->playSeAt(request, 3, this, at, this, 0);
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModelA4::burstAt(const ZeVector3& at) {

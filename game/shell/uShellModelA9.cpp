@@ -182,8 +182,7 @@ void uShellModelA9::burst() {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, blast);
     }
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModelA9::onShotDown() {

@@ -196,8 +196,7 @@ void uShellModelAB::modeAction() {
 void uShellModelAB::breakApart(bool withSound) {
     ++mRno0;
     breakParts(withSound);
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModelAB::fly() {
@@ -263,8 +262,7 @@ void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         effect->requestEffectKind3(isMech ? kMechHit : kUnitHit, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
     breakParts(true);
     ++mRno0;
-    setControlStatus(ControlNone);
-    end();
+    endShell();
 }
 
 void uShellModelAB::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {

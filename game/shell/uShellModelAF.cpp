@@ -241,8 +241,7 @@ void uShellModelAF::update() {
     }
     case PhaseEnd:
         switchOffHits();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         break;
     default:
         break;

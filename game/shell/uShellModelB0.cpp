@@ -233,8 +233,7 @@ void uShellModelB0::update() {
     case PhaseDone:
         stopFlightSound();
         setDrawEnable(false);
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         break;
     default:
         break;

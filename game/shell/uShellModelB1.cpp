@@ -197,8 +197,7 @@ void uShellModelB1::update() {
     case PhaseEnd:
         switchOffHits();
         stopFlightSound();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         break;
     default:
         break;

@@ -11,7 +11,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
 
 #include <algorithm>
@@ -188,8 +187,7 @@ void uShellModelB2::update() {
     }
     if (mRno2 == 2) {
         switchOffHits();
-        setControlStatus(ControlNone);
-        end();
+        endShell();
         return;
     }
     if (mRno2 != 1)
@@ -278,12 +276,7 @@ void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         return;
     stopFlightSe();
     if (material == kShB2WaterMaterial) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
-            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kShB2WaterBurst);
-            burst->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kMoveLine, burst);
-        }
+        addBurst(pos, kUp, kShB2WaterBurst);
     } else {
         mIsExplosionReq = 1;
         mBombPos = mShellType == kBallType ? pos + normal * 80.0f : pos;

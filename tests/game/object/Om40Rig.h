@@ -99,12 +99,7 @@ protected:
     }
     /// Frames until `unit` leaves the spawner's line, at most `limit`.
     u32 framesUntilGone(const cUnit* unit, u32 limit) {
-        u32 frames = 0;
-        while (frames < limit && onSpawnLine(unit)) {
-            frame();
-            ++frames;
-        }
-        return frames;
+        return framesUntil([&] { return !onSpawnLine(unit); }, limit);
     }
 
     std::unique_ptr<MeshRef> mpFloor;

@@ -80,6 +80,16 @@ protected:
     static constexpr u32 kSpawnLine = 13;
     static constexpr u32 kSpawnControlLine = 11;
 
+    /// A unit of class `T` with a hit set of `nodes` nodes and its contact attack node `attack`, to strike
+    /// the props with.
+    template <class T>
+    static void makeStriker(std::unique_ptr<T>& striker, cHitTree::Node*& attack, u32 nodes = 1) {
+        striker = std::make_unique<T>();
+        ASSERT_TRUE(striker->mHit.init(striker.get(), nodes, false));
+        attack = striker->mHit.addNode(cHitTree::Node::TypeContact, 0);
+        ASSERT_NE(attack, nullptr);
+    }
+
     void SetUp() override {
         ModelUnitTest::SetUp();
         mpMain.reset(makeCharacterMain());
@@ -391,6 +401,16 @@ protected:
     }
     /// One frame: the units, the physics world, the collision step, the post-move pass and the item
     /// manager's deliveries.
+    /// Frames until `done` holds, at most `limit`; the frames run.
+    template <class Done>
+    u32 framesUntil(Done&& done, u32 limit) {
+        u32 frames = 0;
+        while (!done() && frames < limit) {
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
     void frame(u32 count = 1) {
         for (u32 i = 0; i < count; ++i) {
             sVelderCollision* collision = mpMain->getCollision();

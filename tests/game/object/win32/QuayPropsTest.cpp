@@ -50,10 +50,7 @@ protected:
         mHeld.push_back(set);
         mpSet = static_cast<rObjSet*>(set);
 
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         OmPlayer::clearAll();

@@ -160,11 +160,7 @@ TEST_F(uOm4012Test, theBrainRequestsTheDeathOnceAfter240FramesAndPlatesHaveNoDea
         ASSERT_NE(piece, nullptr);
         auto* brain = zeCast<cThinkOm4012>(const_cast<cThink*>(spawnedBrain(piece)));
         ASSERT_NE(brain, nullptr);
-        u32 frames = 0;
-        while (frames < 300 && piece->mRno1 != 4) {
-            frame();
-            ++frames;
-        }
+        const u32 frames = framesUntil([&] { return piece->mRno1 == 4; }, 300);
         EXPECT_GE(frames, 240u);
         EXPECT_LE(frames, 243u);
         EXPECT_TRUE(brain->mIsDone);

@@ -25,12 +25,7 @@ protected:
     }
     /// Frames until `unit` enters its death mode, at most `limit`.
     u32 framesUntilDeath(const uCharacter* unit, u32 limit) {
-        u32 frames = 0;
-        while (frames < limit && unit->mRno1 != 4) {
-            frame();
-            ++frames;
-        }
-        return frames;
+        return framesUntil([&] { return unit->mRno1 == 4; }, limit);
     }
 
     rSoundRequest* mpBank = nullptr;

@@ -47,10 +47,7 @@ protected:
         mpTrans = std::make_unique<cTrans>();
         mpTrans->setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
                                   nullptr, nullptr, 0, 0);
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
         mpOldArea = sAreaManager::getInstance()->mpArea;
     }
     void TearDown() override {

@@ -22,10 +22,7 @@ protected:
                                       "collision\\om\\om8212\\om8212"})
             writeCollision(collision);
         writeSound("MT\\MT_METAL\\MT_METAL", 1);
-        mpStriker = std::make_unique<uOm83XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         if (sScrEditData* edit = sScrEditData::spInstance)

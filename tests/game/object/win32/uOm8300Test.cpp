@@ -21,10 +21,7 @@ protected:
         mpBank = writeSound("OM\\om_8300\\om_8300", 13);
         writeSound("MT\\MT_NEST\\MT_NEST", 1);
         writeEffects({195, 0x05000100, 0x050001AB, 0xC3, 0xC2, 0x050001B6});
-        mpStriker = std::make_unique<uOm83XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         if (cPlayer* slot = cPlayer::getLocal())

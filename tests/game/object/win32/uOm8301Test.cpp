@@ -22,10 +22,7 @@ protected:
         writeMotion("motion\\om\\om8301\\om8301");
         writeSound("OM\\om_8301\\om_8301", 1);
         writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
-        mpStriker = std::make_unique<uOm83XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         mpStriker.reset();

@@ -40,10 +40,7 @@ protected:
         }
         writePieces("tool\\Havok\\LinkCollision\\om8602_%02u", 15);
         writePieces("tool\\Havok\\LinkCollision\\om8613_%02u", 16);
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
         mMemory.assign(0x20000, 0);
         mpTrans = std::make_unique<cTrans>();
         mpTrans->setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,

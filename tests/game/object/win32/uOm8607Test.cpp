@@ -27,10 +27,7 @@ protected:
             std::snprintf(name, sizeof(name), "tool\\Havok\\LinkCollision\\om8607_%02u", slot);
             writeBoxLayout(name, {3.0f, 3.0f, 3.0f}, 1.0f);
         }
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         mpStriker.reset();

@@ -31,10 +31,7 @@ protected:
         mpBank = writeSound("OM\\OM_8619\\OM_8619", 22);
         writeSound("MT\\MT_WOOD\\MT_WOOD", 1);
         writeEffects({325, 0x04000158});
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         setOnline(false);

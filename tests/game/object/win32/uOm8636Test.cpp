@@ -28,10 +28,7 @@ protected:
             writePieces(("tool\\Havok\\LinkCollision\\" + n + "_%02u").c_str(), 22);
         }
         writeBoxLayout("tool\\Havok\\LinkCollision\\om8645", {20.0f, 20.0f, 20.0f}, 10.0f);
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         mpMain->mMissionEventFlag[uOm8645::kMissionWord] = 0;

@@ -20,10 +20,7 @@ protected:
         mpBank = writeSound("OM\\OM_864A\\OM_864A", 13);
         writeSound("MT\\MT_GLASS\\MT_GLASS", 1);
         writeEffects({213});
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         setOnline(false);

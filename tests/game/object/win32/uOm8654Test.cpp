@@ -27,10 +27,7 @@ protected:
         mpBank = writeSound("OM\\OM_8654\\OM_8654", 13);
         writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
         writeEffects({278, 322});
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
         setOnline(false);

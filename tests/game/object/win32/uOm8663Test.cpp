@@ -23,10 +23,7 @@ protected:
         writeEffects({323, 324});
         writeProp("om8663", 36, 9, 7);
         writeProp("om8664", 32, 16, 14);
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 3, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack, 3));
     }
     void TearDown() override {
         setOnline(false);

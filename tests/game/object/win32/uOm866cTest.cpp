@@ -23,10 +23,7 @@ protected:
         mpBank = writeSound("OM\\OM_866c\\OM_866c", 13);
         writeSound("MT\\MT_METAL\\MT_METAL", 1);
         writeEffects({0x0300004A});
-        mpStriker = std::make_unique<uOm86XX>();
-        ASSERT_TRUE(mpStriker->mHit.init(mpStriker.get(), 1, false));
-        mpAttack = mpStriker->mHit.addNode(cHitTree::Node::TypeContact, 0);
-        ASSERT_NE(mpAttack, nullptr);
+        ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
         mpStriker->mControlStatus = uCharacter::ControlPlayer;
     }
     void TearDown() override {

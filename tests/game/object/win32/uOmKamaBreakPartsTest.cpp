@@ -24,12 +24,7 @@ protected:
     }
     /// Frames until the arm has left its line, stepping its dissolve on.
     u32 runToDeath(uOmKamaBreakParts* arm) {
-        u32 frames = 0;
-        while (frames < 3000 && onSpawnLine(arm)) {
-            frame();
-            ++frames;
-        }
-        return frames;
+        return framesUntil([&] { return !onSpawnLine(arm); }, 3000);
     }
 
     rSoundRequest* mpCommon = nullptr;

@@ -223,11 +223,7 @@ TEST_F(ShellModel0BTest, theDeployHoldsTheFuseAndTheCrawlAlwaysEndsBeforeItsOwnF
     frame();
     EXPECT_NEAR(bomb->mMoveTimer, uShellModel0B::kCrawlFuse - 1.0f, 1.0f) << "a fresh fuse";
     EXPECT_EQ(bomb->mHit.getNode(2)->mRadius, 1.0f) << "the thin sensor";
-    frames = 0;
-    while (!bomb->isExploding() && frames < 400) {
-        frame();
-        ++frames;
-    }
+    frames = framesUntil([&] { return bomb->isExploding(); }, 400);
     EXPECT_TRUE(bomb->isExploding());
     EXPECT_LE(frames, 315u) << "300 frames of crawl and 10 of wait";
     EXPECT_GT(bomb->mMoveTimer, 600.0f);

@@ -78,11 +78,7 @@ TEST_F(ShellModel0DTest, aSweepHitOnTheStageSetsItOffAndTheBlastComesTheFrameAft
     addFloor(-100.0f);
     uShellModel0D* shell = make();
     ASSERT_NE(shell, nullptr);
-    u32 frames = 0;
-    while (requestedAction(*shell) != 1 && frames < 40) {
-        frame();
-        ++frames;
-    }
+    const u32 frames = framesUntil([&] { return requestedAction(*shell) == 1; }, 40);
     ASSERT_EQ(requestedAction(*shell), 1u) << "the sweep crossed the floor";
     EXPECT_EQ(frames, 15u) << "its init, then 0.49 n (n + 1) first passes 100 on flying frame 14";
     EXPECT_EQ(shell->mControlStatus, 5u);
@@ -102,11 +98,7 @@ TEST_F(ShellModel0DTest, aSweepHitOnTheStageSetsItOffAndTheBlastComesTheFrameAft
 TEST_F(ShellModel0DTest, inTheAirItExplodesWhenItsTimeRunsOutPointingUpAndEndsTenFramesLater) {
     uShellModel0D* shell = make();
     ASSERT_NE(shell, nullptr);
-    u32 frames = 0;
-    while (blasts().empty() && frames < 120) {
-        frame();
-        ++frames;
-    }
+    const u32 frames = framesUntil([&] { return !blasts().empty(); }, 120);
     EXPECT_EQ(frames, 92u) << "its init, 90 frames of flight, then the explosion";
     EXPECT_EQ(shell->mExplosionVec, ZeVector3(0, 1, 0));
     EXPECT_EQ(shell->mRno2, 1u);

@@ -78,11 +78,7 @@ TEST_F(ShellModel0ETest, theBlastRecordFollowsHowTheArmedBombIsSetOff) {
             shell->onAttackContact(shell->mHit.getNode(0), nullptr, &other);
         else
             shell->mFTimer0 = 0.5f;
-        u32 frames = 0;
-        while (blasts().empty() && frames < 5) {
-            frame();
-            ++frames;
-        }
+        framesUntil([&] { return !blasts().empty(); }, 5);
         const std::vector<uShellEffectA3*> found = blasts();
         ASSERT_EQ(found.size(), 1u);
         EXPECT_FLOAT_EQ(found[0]->getAttackNode()->mRadius, c.mRadius);

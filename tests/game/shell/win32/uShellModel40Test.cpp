@@ -314,11 +314,7 @@ TEST_F(ShellModel40Test, aWaterCrossingSplashesOnceAndChangesTheTrailTheFrameAft
     EXPECT_EQ(shell->mIsInWater, 0);
     takeEffects(kEffectLine);
     takeSounds();
-    u32 frames = 0;
-    while (!shell->mIsInWater && frames < 5) {
-        frame();
-        ++frames;
-    }
+    framesUntil([&] { return shell->mIsInWater != 0; }, 5);
     ASSERT_EQ(shell->mIsInWater, 1);
     EXPECT_EQ(plays(mpWaterSe), (std::vector<s32>{20, 31}));
     auto crossing = takeEffects(kEffectLine);

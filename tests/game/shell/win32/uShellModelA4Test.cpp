@@ -123,11 +123,7 @@ TEST_F(ShellModelA4Test, theBurstIsASphereOfFiveHundredForTenFramesThatAlsoStrik
     EXPECT_TRUE(sphere->mEntry);
     EXPECT_EQ(sphere->getAtckParam()->mParam.Point, 200);
     EXPECT_EQ(plays(2), 1u);
-    u32 frames = 0;
-    while (shot->getState() == cUnit::StateAlive && frames < 30) {
-        frame();
-        ++frames;
-    }
+    const u32 frames = framesUntil([&] { return shot->getState() != cUnit::StateAlive; }, 30);
     EXPECT_NEAR(frames, 12u, 1u);
     EXPECT_TRUE(has(takeEffects(kEffectLine), uShellModelA4::kEndEffect));
 }

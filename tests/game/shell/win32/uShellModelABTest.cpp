@@ -111,11 +111,7 @@ TEST_F(ShellModelABTest, atSpeedFiftyItCoversAtMostSixThousandThenBreaksApartSil
     EXPECT_EQ(shot->mAcceleration, 0.0f);
     frame();
     takeSounds();
-    u32 frames = 0;
-    while (shot->mRno0 == uCharacter::RoutineUpdate && frames < 200) {
-        frame();
-        ++frames;
-    }
+    framesUntil([&] { return shot->mRno0 != uCharacter::RoutineUpdate; }, 200);
     EXPECT_LE(shot->getPos().z, 6000.0f + 1e-2f);
     EXPECT_GE(shot->getPos().z, 5900.0f);
     EXPECT_EQ(takePieces(), kParts);

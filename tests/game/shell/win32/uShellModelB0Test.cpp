@@ -164,11 +164,7 @@ TEST_F(ShellModelB0Test, itFallsFreelyAndEndsSilentlyAtTimeOutAndAShellMadeByCla
     EXPECT_NEAR(shell->mAddVec.y, v.y - 4.0f, 1e-3f) << "gravity a step";
     takeEffects(kEffectLine);
     takeSounds();
-    u32 frames = 0;
-    while (shell->mRno0 == uCharacter::RoutineUpdate && frames < 200) {
-        frame();
-        ++frames;
-    }
+    const u32 frames = framesUntil([&] { return shell->mRno0 != uCharacter::RoutineUpdate; }, 200);
     EXPECT_NEAR(frames, 148u, 2u);
     EXPECT_TRUE(takeBursts().empty()) << "silent at time-out";
     EXPECT_EQ(burstPlays(), 0u);
