@@ -380,9 +380,7 @@ void uIdMissionSelect00::onFirstFrame() {
 }
 
 void uIdMissionSelect00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (getRoutine()) {
     case RoutineFadeIn:

@@ -448,9 +448,7 @@ void uIdOption00::onFirstFrame() {
 }
 
 void uIdOption00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     const u32 rno = getRno();
     const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;

@@ -323,9 +323,7 @@ void uIdRecord00::showCursor(u32 n) {
 }
 
 void uIdRecord00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (getMode()) {
     case ModeFadeIn:

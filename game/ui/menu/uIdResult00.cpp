@@ -281,9 +281,7 @@ void uIdResult00::onFirstFrame() {
 }
 
 void uIdResult00::update() {
-    uSprLayout::update();
-    menu::stopPcConversion();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     const u32 phase = getPhase();
     switch (phase) {

@@ -175,9 +175,7 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
 }
 
 void uIdStartUp00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     mIsLinkUp = vdNet::isLinkUp();
     mIsDecide = mIsCancel = false;

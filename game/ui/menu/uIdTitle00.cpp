@@ -81,9 +81,7 @@ void uIdTitle00::onFirstFrame() {
 }
 
 void uIdTitle00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     u32 rno = getRno();
     if (mStatus != phaseOf(rno)) {
