@@ -384,4 +384,52 @@ TEST(EffectArcLookup, findsTheFractionalSampleOfADistance) {
             << c.mDistance << " from " << c.mStart;
 }
 
+TEST(EffectRelaxChain, oneStepSpringsDampsDrivesAndBlowsThenHoldsTheSegment) {
+    // Point 0 at the origin, point 1 relaxed once toward rest length 1 with stiffness 0.5.
+    const ZeVector3 east(1, 0, 0);
+    const struct {
+        const char* mName;
+        ZeVector3 mPoint, mVelocity, mForce;
+        f32 mDamping;
+        const ZeVector3* mpWind;
+        ZeVector3 mPointAfter, mVelocityAfter;
+    } cases[] = {
+        // Stretched to 3: the spring adds (0, 1, 0), the hold a further (0, 0.5, 0).
+        {"stretched", {0, -3, 0}, {}, {}, 0.9f, nullptr, {0, -1, 0}, {0, 1.5f, 0}},
+        // Damped to (0, 0, 1), driven to (0, 0, 2), moved to (0, -1, 2) and held back on the unit circle.
+        {"damped and driven",
+         {0, -1, 0},
+         {0, 0, 2},
+         {0, 0, 1},
+         0.5f,
+         nullptr,
+         {0, -0.4472136f, 0.8944272f},
+         {0, 0.2763932f, 1.4472136f}},
+        // At rest, blown by the wind x 0.5 to (0.5, -1, 0) and held back on the unit circle.
+        {"blown",
+         {0, -1, 0},
+         {},
+         {},
+         0.9f,
+         &east,
+         {0.4472136f, -0.8944272f, 0},
+         {-0.0263932f, 0.0527864f, 0}},
+    };
+    for (const auto& c : cases) {
+        ZeVector3 points[2] = {{}, c.mPoint};
+        ZeVector3 velocities[2] = {{}, c.mVelocity};
+        const f32 total = effectRelaxChain(points, velocities, 2, 1.0f, 0.5f, c.mDamping, c.mpWind, 0.5f,
+                                           [&](u32) { return c.mForce; });
+        EXPECT_NEAR(total, 1.0f, 1e-5f) << c.mName;
+        expectNear(points[1], c.mPointAfter, c.mName);
+        expectNear(velocities[1], c.mVelocityAfter, c.mName);
+        expectNear(points[0], {}, c.mName);
+    }
+    ZeVector3 one[1] = {{0, -3, 0}}, still[1] = {};
+    EXPECT_EQ(
+        effectRelaxChain(one, still, 1, 1.0f, 0.5f, 0.9f, nullptr, 0.5f, [](u32) { return ZeVector3(); }),
+        0.0f);
+    expectNear(one[0], {0, -3, 0}, "a single point stays");
+}
+
 }  // namespace
