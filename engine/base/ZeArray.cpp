@@ -35,16 +35,14 @@ void setElement(ZeObject* owner, const void* value, u32 index) {
 ZeArray::~ZeArray() {
     if (mAutoDelete)
         clear();
-    zeFree(mppArray);
-    mppArray = nullptr;
+    zeFreeAndClear(mppArray);
     mLength = mCapacity = 0;
 }
 
 void ZeArray::clear() {
     for (u32 i = 0; i < mLength; ++i)
         delete mppArray[i];
-    zeFree(mppArray);
-    mppArray = nullptr;
+    zeFreeAndClear(mppArray);
     mLength = mCapacity = 0;
 }
 

@@ -37,8 +37,7 @@ void ZeFile::close() {
     mIsSoft = false;
     mSize = 0;
     mPosition = 0;
-    zeFree(mpSector);
-    mpSector = nullptr;
+    zeFreeAndClear(mpSector);
 }
 
 u32 ZeFile::seekAsync(s32 offset, u32 origin) {

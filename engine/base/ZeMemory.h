@@ -28,6 +28,12 @@ void zeSetSlot(ZeHeapSlot slot, ZeAllocator* allocator);
 void* zeAlloc(ZeHeapSlot slot, size_t size, u32 alignment = 16);
 /// Frees a block through the allocator that made it, whichever slot it came from; null is ignored.
 void zeFree(void* block);
+/// Frees a block and clears the pointer that held it.
+template <class T>
+void zeFreeAndClear(T*& block) {
+    zeFree(block);
+    block = nullptr;
+}
 
 /// The default slot's alloc(size, 16).
 void* allocDefault(u32 size);

@@ -14,8 +14,7 @@ ZeMemoryCachedStream::~ZeMemoryCachedStream() { ZeMemoryCachedStream::close(); }
 
 void ZeMemoryCachedStream::close() {
     flush();
-    zeFree(mpWindow);
-    mpWindow = nullptr;
+    zeFreeAndClear(mpWindow);
     delete mpFile;
     mpFile = nullptr;
     mPosition = 0;

@@ -93,8 +93,7 @@ T* ZeCollada::Primitive::Gather<T>::at(u32 index, u32 max) {
 
 template <class T>
 void ZeCollada::Primitive::Gather<T>::clear() {
-    zeFree(mpEntry);
-    mpEntry = nullptr;
+    zeFreeAndClear(mpEntry);
     mCapacity = 0;
 }
 

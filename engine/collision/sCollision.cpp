@@ -175,8 +175,7 @@ void sCollision::setSbcNum(u32 n) {
     for (u32 i = n; i < mSbcNum; ++i)
         delete mppSbc[i];
     if (n == 0) {
-        zeFree(mppSbc);
-        mppSbc = nullptr;
+        zeFreeAndClear(mppSbc);
         mSbcNum = 0;
         return;
     }
@@ -235,9 +234,7 @@ void sCollision::List::setResource(rCollision* resource) {
     mSbcIndex = -1;
     if (resource)
         resource->addRef();
-    if (mpSbc)
-        mpSbc->release();
-    mpSbc = resource;
+    cResource::replaceRef(mpSbc, resource);
     if (resource) {
         setPartsNum(resource->getPartNum());
         if (mpOwner)
@@ -282,9 +279,7 @@ ZeObject* sCollision::Sbc::getPartsObject(u32 index) const { return getParts(ind
 void sCollision::Sbc::setResource(rCollision* resource) {
     if (resource)
         resource->addRef();
-    if (mpResource)
-        mpResource->release();
-    mpResource = resource;
+    cResource::replaceRef(mpResource, resource);
 }
 
 void sCollision::Sbc::setPartsNum(u32 n) {

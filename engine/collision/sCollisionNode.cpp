@@ -25,8 +25,7 @@ s32 threadSlot() { return sMain::spInstance ? sMain::spInstance->getJobIndex() :
 template <class T>
 bool reallocate(T* (&arrays)[sCollision::kThreadNum], u32 n) {
     for (T*& array : arrays) {
-        zeFree(array);
-        array = nullptr;
+        zeFreeAndClear(array);
     }
     if (n == 0)
         return true;
@@ -337,8 +336,7 @@ void sCollision::resetNodeLists() {
 void sCollision::setNodeListNum(u32 n) {
     for (u32 k = 0; k < mNodeListNum; ++k)
         delete mppNodeList[k];
-    zeFree(mppNodeList);
-    mppNodeList = nullptr;
+    zeFreeAndClear(mppNodeList);
     mNodeListNum = 0;
     if (n == 0)
         return;

@@ -4,6 +4,7 @@
 #include "ZeObject.h"
 
 #include <atomic>
+#include <type_traits>
 
 class ZeStream;
 
@@ -51,6 +52,13 @@ public:
     void addRef();
     /// Gives one reference back; the last one deletes the resource.
     void release();
+    /// Gives back the reference `held` has, where it has one, and keeps `next` in its place.
+    template <class T>
+    static void replaceRef(T*& held, std::type_identity_t<T*> next = nullptr) {
+        if (held)
+            held->release();
+        held = next;
+    }
 
     const char* getPath() const { return mPath; }
     /// Copies the name, cut to 63 characters.

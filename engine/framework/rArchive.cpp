@@ -68,8 +68,7 @@ void rArchive::unload() {
         if (mpResource[i])
             mpResource[i]->release();
     }
-    zeFree(mpResource);
-    mpResource = nullptr;
+    zeFreeAndClear(mpResource);
     mResourceNum = 0;
     mTotalSize = 0;
     mLoadedSize = 0;

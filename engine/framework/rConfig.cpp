@@ -23,8 +23,7 @@ rConfig::rConfig() { mAttr = AttrNative; }
 rConfig::~rConfig() { unload(); }
 
 void rConfig::unload() {
-    zeFree(mpImage);
-    mpImage = nullptr;
+    zeFreeAndClear(mpImage);
     mFile = {};
     mPool = {};
     mSectionNum = 0;

@@ -35,8 +35,7 @@ bool rMovieOnMemory::load(ZeStream& stream) {
 }
 
 void rMovieOnMemory::unload() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mDataSize = 0;
 }
 

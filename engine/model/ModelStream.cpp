@@ -26,8 +26,7 @@ u8* readImage(ZeStream& stream, u32& size) {
     for (u32 at = 0; image && at < size;) {
         const u32 got = stream.read(image + at, size - at);
         if (got == 0) {
-            zeFree(image);
-            image = nullptr;
+            zeFreeAndClear(image);
         }
         at += got;
     }

@@ -22,8 +22,7 @@ const Header* readImageHeader(ZeStream& stream, u8*& image, ZeByteSpan& file, u3
     const Header* header = image ? Off32<Header>(0).get(file) : nullptr;
     if (header && header->mMagic == magic && header->mVersion == version)
         return header;
-    zeFree(image);
-    image = nullptr;
+    zeFreeAndClear(image);
     file = ZeByteSpan();
     return nullptr;
 }

@@ -20,8 +20,7 @@ T* allocTable(u32 count) {
 
 template <class T>
 void freeTable(T*& table) {
-    zeFree(table);
-    table = nullptr;
+    zeFreeAndClear(table);
 }
 
 }  // namespace
@@ -380,8 +379,7 @@ void cModelData::Reader::releaseNames() {
         if (mppName[i])
             mppName[i]->release();
     }
-    zeFree(mppName);
-    mppName = nullptr;
+    zeFreeAndClear(mppName);
     mNameNum = 0;
 }
 

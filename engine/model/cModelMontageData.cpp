@@ -23,8 +23,7 @@ bool cModelMontageData::load(ZeStream& stream) {
 }
 
 void cModelMontageData::unload() {
-    zeFree(mpImage);
-    mpImage = nullptr;
+    zeFreeAndClear(mpImage);
     mSize = 0;
     mpRules = nullptr;
     mpEntries = nullptr;

@@ -30,10 +30,7 @@ cChainBlock::cChainBlock(u32 magic) {
 
 cChainBlock::~cChainBlock() { freeData(); }
 
-void cChainBlock::freeData() {
-    zeFree(mpData);
-    mpData = nullptr;
-}
+void cChainBlock::freeData() { zeFreeAndClear(mpData); }
 
 bool cChainBlock::readHeader(ZeStreamReader& reader) {
     u8 bytes[sizeof(Header)];

@@ -38,8 +38,7 @@ void rCloth::unload() { freeChains(); }
 void rCloth::freeChains() {
     for (u32 i = 0; i < mChainNum; ++i)
         zeFree(mppChains[i]);
-    zeFree(mppChains);
-    mppChains = nullptr;
+    zeFreeAndClear(mppChains);
     mChainNum = 0;
 }
 

@@ -22,8 +22,7 @@ void rNulls::registerProperties(ZePropertyList& list) {
 }
 
 void rNulls::unload() {
-    zeFree(mpRecords);
-    mpRecords = nullptr;
+    zeFreeAndClear(mpRecords);
     mCount = 0;
 }
 

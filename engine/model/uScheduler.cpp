@@ -106,9 +106,7 @@ void uScheduler::setResource(rScheduler* timeline) {
     if (timeline != mpTimeline) {
         if (timeline)
             timeline->addRef();
-        if (mpTimeline)
-            mpTimeline->release();
-        mpTimeline = timeline;
+        cResource::replaceRef(mpTimeline, timeline);
     }
     mFrame = 0.0f;
     mPrevFrame = -1.0f;

@@ -53,10 +53,8 @@ void releaseTechniques(Record*& records, cTrans::Technique**& handles, u32& num)
             delete technique;
         handles[i] = nullptr;
     }
-    zeFree(handles);
-    handles = nullptr;
-    zeFree(records);
-    records = nullptr;
+    zeFreeAndClear(handles);
+    zeFreeAndClear(records);
     num = 0;
 }
 

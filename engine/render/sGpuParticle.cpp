@@ -64,8 +64,7 @@ void sGpuParticle::VertexRing::release() {
         unlock();
     for (u32 i = 0; i < mNum; ++i)
         releaseElement(mppBuffer[i]);
-    zeFree(mppBuffer);
-    mppBuffer = nullptr;
+    zeFreeAndClear(mppBuffer);
     mSize = mVertexNum = mNum = 0;
 }
 

@@ -27,9 +27,7 @@ constexpr u32 kSmallVideoMemory = 234881024;  // 224 MiB
 }  // namespace
 
 sShader::~sShader() {
-    if (mpBasePackage)
-        mpBasePackage->release();
-    mpBasePackage = nullptr;
+    cResource::replaceRef(mpBasePackage);
     releaseResources();
     if (spInstance == this)
         spInstance = nullptr;

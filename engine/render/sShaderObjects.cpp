@@ -64,8 +64,7 @@ void sShader::allocObjectBuffers() {
 
 void sShader::freeObjectBuffers() {
     for (f32*& buffer : mpObjectBuffer) {
-        zeFree(buffer);
-        buffer = nullptr;
+        zeFreeAndClear(buffer);
     }
     closeObjectFrame();
 }

@@ -84,8 +84,7 @@ bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, u32 codeSize, u3
 cShaderPackageReader::~cShaderPackageReader() { clearConstants(); }
 
 void cShaderPackageReader::clearConstants() {
-    zeFree(mpConstants);
-    mpConstants = nullptr;
+    zeFreeAndClear(mpConstants);
     mConstantNum = 0;
 }
 

@@ -59,8 +59,7 @@ void sRender::releaseFrame() {
         zeFree(mpCommandBuffer[i]);
         mpCommandBuffer[i] = nullptr;
     }
-    zeFree(mpShaderLog);
-    mpShaderLog = nullptr;
+    zeFreeAndClear(mpShaderLog);
     mShaderLogSize = 0;
 }
 
@@ -171,8 +170,7 @@ void sRender::storeFrame(cTrans& trans) {
 }
 
 void sRender::loadShaderLog() {
-    zeFree(mpShaderLog);
-    mpShaderLog = nullptr;
+    zeFreeAndClear(mpShaderLog);
     mWarmUpDone = 0;
     char path[ZeFile::kPathMax];
     cShaderLog::makePath(path, sizeof(path));

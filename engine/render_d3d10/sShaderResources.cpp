@@ -127,9 +127,7 @@ void sShader::releaseResources() {
     for (cTrans::Texture*& texture : mpObjectTex)
         releaseElement(texture);
     releaseElement(mpOcclusionTex);
-    if (mpFurTable)
-        mpFurTable->release();
-    mpFurTable = nullptr;
+    cResource::replaceRef(mpFurTable);
     releaseElement(mpFurTex);
     releaseSamplerStates();
     for (cTrans::VertexDecl*& decl : mpDecl)
@@ -138,9 +136,7 @@ void sShader::releaseResources() {
     releaseElement(mpScreenQuad);
     releaseElement(mpVertexIndexStream);
     for (rTexture*& texture : mpSysTexture) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     releaseElement(mpBlackFp32Tex);
     releaseElement(mpStreamOut);

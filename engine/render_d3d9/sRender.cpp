@@ -120,8 +120,7 @@ sRender::~sRender() {
         mpCommandBuffer[i] = nullptr;
         mpSortList[i] = nullptr;
     }
-    zeFree(mpShaderLog);
-    mpShaderLog = nullptr;
+    zeFreeAndClear(mpShaderLog);
     if (spInstance == this)
         spInstance = nullptr;
     if (cAppRenderer::spInstance == this)

@@ -5,8 +5,7 @@
 #include "sRender.h"
 
 void sRender::loadShaderLog() {
-    zeFree(mpShaderLog);
-    mpShaderLog = nullptr;
+    zeFreeAndClear(mpShaderLog);
     mShaderLogSize = 0;
     mIsWarmUpDone = 0;
     mWarmUpDrawn = 0;

@@ -87,9 +87,7 @@ void sShader::releaseResources() {
     releaseElement(mpScreenQuad);
     releaseElement(mpUnitSphere);
     for (rTexture*& texture : mpSysTexture) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     releaseElement(mpBlackFp32Tex);
 }

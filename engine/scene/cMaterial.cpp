@@ -271,9 +271,7 @@ void cMaterial::setBaseMap(rTexture* texture) { replaceTexture(mpBaseMap, textur
 void cMaterial::replaceTexture(rTexture*& held, rTexture* texture) {
     if (texture == held)
         return;
-    if (held)
-        held->release();
-    held = texture;
+    cResource::replaceRef(held, texture);
     if (texture)
         texture->addRef();
 }

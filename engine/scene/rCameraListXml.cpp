@@ -42,9 +42,7 @@ void rCameraListXml::CameraInfo::registerProperties(ZePropertyList& list) {
 void rCameraListXml::CameraInfo::setCamera(rCameraXml* camera) {
     if (camera == mpCamera)
         return;
-    if (mpCamera)
-        mpCamera->release();
-    mpCamera = camera;
+    cResource::replaceRef(mpCamera, camera);
     if (!camera) {
         mName.release();
         return;

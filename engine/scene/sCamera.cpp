@@ -116,9 +116,7 @@ void sCamera::Viewport::setRenderTarget(rTexture* texture) {
 }
 
 void sCamera::Viewport::releaseTargets() {
-    if (mpRenderTarget)
-        mpRenderTarget->release();
-    mpRenderTarget = nullptr;
+    cResource::replaceRef(mpRenderTarget);
     if (mpSceneZBuffer && sRender::spInstance)
         sRender::spInstance->releaseElement(mpSceneZBuffer);
     mpSceneZBuffer = nullptr;

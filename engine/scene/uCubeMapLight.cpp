@@ -41,9 +41,7 @@ void uCubeMapLight::setCubeMapResource(cResource* resource) { setCubeMap(zeCast<
 void uCubeMapLight::setCubeMap(rTexture* texture) {
     if (texture == mpCubeMap)
         return;
-    if (mpCubeMap)
-        mpCubeMap->release();
-    mpCubeMap = texture;
+    cResource::replaceRef(mpCubeMap, texture);
     if (!texture)
         return;
     texture->addRef();

@@ -166,9 +166,7 @@ void uEnvMap::setCubeMap(rTexture* cube) {
         return;
     if (cube)
         cube->addRef();
-    if (mpCubeMap)
-        mpCubeMap->release();
-    mpCubeMap = cube;
+    cResource::replaceRef(mpCubeMap, cube);
     releaseTargets();
     mBufferIndex = 0;
     const cTrans::CubeTexture* output = cubeOf(cube);

@@ -27,9 +27,7 @@ void uGridEnvLight::setResource(cResource* resource) { setGridEnvLight(zeCast<rG
 void uGridEnvLight::setGridEnvLight(rGridEnvLight* resource) {
     if (resource == mpGridEnvLight)
         return;
-    if (mpGridEnvLight)
-        mpGridEnvLight->release();
-    mpGridEnvLight = resource;
+    cResource::replaceRef(mpGridEnvLight, resource);
     if (resource)
         resource->addRef();
 }

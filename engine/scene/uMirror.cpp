@@ -120,9 +120,7 @@ void uMirror::setRTTex(cResource* texture) {
     if (!target)
         return;
     target->addRef();
-    if (mpRTTex)
-        mpRTTex->release();
-    mpRTTex = target;
+    cResource::replaceRef(mpRTTex, target);
     mIsTargetDirty = true;
     mIsCleared.store(false, std::memory_order_release);
 }

@@ -101,9 +101,7 @@ void uMotionCamera::registerProperties(ZePropertyList& list) {
 void uMotionCamera::setCameraList(rCameraList* list) {
     if (list)
         list->addRef();
-    if (mpCameraList)
-        mpCameraList->release();
-    mpCameraList = list;
+    cResource::replaceRef(mpCameraList, list);
 }
 
 void uMotionCamera::setCameraListResource(cResource* resource) {

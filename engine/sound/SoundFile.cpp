@@ -77,7 +77,5 @@ bool soundSaveDocument(ZeStream& stream, const char* name, ZeObject* root) {
 void soundHold(cResource*& held, cResource* resource) {
     if (resource)
         resource->addRef();
-    if (held)
-        held->release();
-    held = resource;
+    cResource::replaceRef(held, resource);
 }

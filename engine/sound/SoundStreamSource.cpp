@@ -57,9 +57,7 @@ StreamSource::~StreamSource() {
 void StreamSource::setSource(rSoundSource* source, u32 readType) {
     if (source)
         source->addRef();
-    if (mpSourceResource)
-        mpSourceResource->release();
-    mpSourceResource = source;
+    cResource::replaceRef(mpSourceResource, source);
     mReadType = readType;
 }
 

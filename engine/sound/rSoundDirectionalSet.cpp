@@ -11,8 +11,7 @@ rSoundDirectionalSet::rSoundDirectionalSet() { mAttr = kSoundAttrNativeTable; }
 rSoundDirectionalSet::~rSoundDirectionalSet() { freeTables(); }
 
 void rSoundDirectionalSet::freeTables() {
-    zeFree(mpBlock);
-    mpBlock = nullptr;
+    zeFreeAndClear(mpBlock);
     mBlockSize = mEntryNum = mCurveNum = 0;
 }
 

@@ -54,8 +54,7 @@ bool rSoundPackage::allocateTables(u32 sourceNum, u32 programNum, u32 splitNum) 
     mppFirstSplit = allocArray<const Split*>(programNum);
     mppSplitDescriptor = allocArray<const SampleDescriptor*>(splitNum);
     if ((sourceNum && !mpSource) || (programNum && !mppFirstSplit) || (splitNum && !mppSplitDescriptor)) {
-        zeFree(mpSource);
-        mpSource = nullptr;
+        zeFreeAndClear(mpSource);
         return false;
     }
     for (u32 i = 0; i < sourceNum; ++i)

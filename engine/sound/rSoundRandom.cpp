@@ -35,8 +35,7 @@ rSoundRandom::~rSoundRandom() { clearTable(); }
 void rSoundRandom::clearTable() {
     if (!mpBlock)
         zeFree(mpRecord);
-    zeFree(mpBlock);
-    mpBlock = nullptr;
+    zeFreeAndClear(mpBlock);
     mpRecord = nullptr;
     mRecordNum = 0;
 }

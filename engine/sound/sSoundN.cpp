@@ -462,17 +462,13 @@ const sSoundN::ReverbParam& sSoundN::getReverbParam() const { return *mpReverbPa
 void sSoundN::setCurveSet(rSoundCurveSet* set) {
     if (set)
         set->addRef();
-    if (mpCurveSet)
-        mpCurveSet->release();
-    mpCurveSet = set;
+    cResource::replaceRef(mpCurveSet, set);
 }
 
 void sSoundN::setDirectionalSet(rSoundDirectionalSet* set) {
     if (set)
         set->addRef();
-    if (mpDirectionalSet)
-        mpDirectionalSet->release();
-    mpDirectionalSet = set;
+    cResource::replaceRef(mpDirectionalSet, set);
 }
 
 sSoundN::MixRecord& sSoundN::getMixRecord(u32 index) const { return mpMixRecord[index]; }

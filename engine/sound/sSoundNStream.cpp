@@ -105,9 +105,7 @@ void sSoundN::StreamVoice::releaseRefs() {
     if (mpSource)
         mpSource->close();
     mpSource = nullptr;
-    if (mpRequest)
-        mpRequest->release();
-    mpRequest = nullptr;
+    cResource::replaceRef(mpRequest);
 }
 
 f32 sSoundN::StreamVoice::getVolume() const {

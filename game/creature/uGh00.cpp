@@ -219,8 +219,7 @@ void uGh00::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 }
 
 void uGh00::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, Motion::AttrNoRoot);
     if (mKind != kKindAlone)
         setRandomSize();
@@ -721,8 +720,7 @@ void uGh00::act18() {
         mRno3 = 3;
         break;
     case 3:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -769,8 +767,7 @@ void uGh00::turnInPlace(const ZeVector3& point) {
         const rMotionList::Motion* record = findMotion(getMotion(0).mMotionNo);
         const u32 frames = record ? record->getFrameNum() : 0;
         mWork[0] = std::min(frames ? turn / f32(frames) : turn, kTurnInPlaceMax);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 != 1)

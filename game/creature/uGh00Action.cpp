@@ -101,8 +101,7 @@ void uGh00::flinch(const cHit::DmgInfo* info) {
         }
         mWork[1] = turn;
         playMotion(motion, 20.0f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         if (getMotion(0).mMotionNo == kFlinchCore) {
             playMotion(0, 15.0f, 0);
@@ -135,8 +134,7 @@ void uGh00::knockBack() {
         turnTowardHit(s32((4 - q) * 1024));
         mFTimer0 = mFTimer1 = kKnockBacks[q].mTime;
         playMotion(kKnockBacks[q].mMotion, 20.0f, Motion::AttrNoRoot | Motion::AttrNoLoop);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 > 2)
@@ -171,8 +169,7 @@ void uGh00::electricReaction() {
         mTimer0 = 0;
         if (mControlStatus == ControlPlayer)
             startElectric();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (!(mUCharFlag0 & Flag0Electric)) {
         mStatus &= ~kStatusBusy;
     }
@@ -186,8 +183,7 @@ void uGh00::heavyReaction() {
             playMotion(109, 10.0f);
         else
             playMotion(108, 20.0f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         if (mRno2 == 129)
             mUCharFlag1 |= Flag1Bit4;
@@ -225,8 +221,7 @@ void uGh00::modeHandler4() {
                 playMotion(mControlStatus != ControlPlayer && isCoreLast ? 114 : 117, 20.0f);
             }
             mAntenna.makeLimp();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             setDieState();
         }
@@ -253,8 +248,7 @@ void uGh00::onAction7B() {
         static constexpr u16 kMotions[] = {109, 114, 116, 117};
         playMotion(kMotions[nextRandom() & 3], 20.0f);
         mAntenna.makeLimp();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (!isMotionEnded())

@@ -152,8 +152,7 @@ void uGh00::standStill(const AttackRow&) {}
 void uGh00::earlyFreeMotion(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && getMotion(0).mFrame >= 80.0f) {
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
@@ -164,13 +163,11 @@ void uGh00::synchroMotion(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend, Motion::AttrNoLoop, 81.0f);
         mSynchroFlag |= 1u;
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else {
         if (getMotion(0).mFrame <= 140.0f)
             mSynchroFlag |= 1u;
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
     }
 }
 
@@ -203,20 +200,17 @@ void uGh00::aimedImpactMotion(const AttackRow& row) {
 void uGh00::forwardThrust(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (cHitTree::Node* node = mHit.getNode(37))
         node->setAtckVec(getWorldMatrix(-1)->row(2));
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh00::plainMotion(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -225,8 +219,7 @@ void uGh00::plainMotion(const AttackRow& row) {
 bool uGh00::motionAttack(u16 motion, f32 blend, f32 from) {
     if (mRno3 == 0) {
         playMotion(motion, blend, Motion::AttrNoLoop, from);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return true;
     }
     if (mRno3 == 1 && isMotionEnded()) {
@@ -396,8 +389,7 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
 void uGh00::slamAttack(u16 motion, f32 blend, u32 type) {
     if (mRno3 == 0) {
         playMotion(motion, blend);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 != 1)

@@ -141,8 +141,7 @@ void uGh00::dropIn() {
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
         playMotion(12, 0.0f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && mJump.mRno == cJump::PhaseGround) {
         playMotion(14, 4.0f);
         requestShake(getPos(), 20, 30.0f, 30000, 10000);
@@ -181,8 +180,7 @@ void uGh00::shedPlates() {
         damagePart(plate, -getPartsLifeMax(plate));
         mWork[2] += 1.0f;
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 bool uGh00::randomBit() const {
@@ -200,8 +198,7 @@ void uGh00::burrow() {
         const ZeVector3 forward = getWorldMatrix(-1)->row(2);
         if (body >= 0 && fx)
             fx->requestEffectKind4(getBurrowEffectId(), body, &ground, &forward, nullptr, 0, 0, 0, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 > 2)
@@ -250,8 +247,7 @@ void uGh00::travelUnderGround() {
     f32& stuck = mWork[1];
     f32& pulse = mWork[2];
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         if (isHoming) {
             budget = kHomingFrames;
             mGroundPos = mpTarget ? mGroundPos - mTargetPos : ZeVector3();

@@ -108,8 +108,7 @@ void uGh01::initRoutine() {
         kill();
         return;
     }
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 0.0f, 0.0f, mIndividualSpeed * mBaseMotSpd, 0);
     if (mKind == 16 || mKind == 17)
         mLife = 1.0f;

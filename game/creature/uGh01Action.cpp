@@ -131,8 +131,7 @@ void uGh01::act2() {
         turnToward(mTargetPoint, 16, 0);
         pitchTo(mTargetPoint, kPitchSlow);
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
@@ -173,8 +172,7 @@ void uGh01::faceToward(const ZeVector3& point, u16 motion) {
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
         aimAt(point);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     pitchTo(point, kPitchFace);

@@ -287,8 +287,7 @@ void uGh02::holdEatCamera() {
 void uGh02::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     for (u32 part : kFlashParts)
         setPartsDisp(part, false);
     constexpr f32 kDeg = kZePi / 180.0f;

@@ -78,8 +78,7 @@ void uGh02::spawnBlast(const ZeVector3& position, const cShellA3Param& record) {
 void uGh02::waitMotion(u16 motion, f32 blend, f32 from) {
     if (mRno3 == 0) {
         playMotion(motion, blend, from, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -421,8 +420,7 @@ void uGh02::actAppear() {
                 playOwnSe(178);
             }
         }
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -493,8 +491,7 @@ void uGh02::actBreathReady() { waitMotion(72, 10.0f, 0.0f); }
 void uGh02::actBreath() {
     if (mRno3 == 0) {
         playMotion(74, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (getMotion(0).mFrame >= 40.0f) {
         mStatus &= ~kStatusBusy;
     }
@@ -547,8 +544,7 @@ void uGh02::actEat() {
             }
             mRno3 = 2;
         }
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
     }
     if (mMotSeq[0] & kSeqLunge) {
         const ZeVector3 c = getPos() + gh02Facing(getAngle().y) * sLungeDist;
@@ -573,8 +569,7 @@ void uGh02::actSwallow() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
         playMotion(83, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         releaseEaten();

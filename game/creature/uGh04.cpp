@@ -190,8 +190,7 @@ void uGh04::playSeAtJoint(s32 no, u32 joint, f32 param) {
 void uGh04::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     setPartsDisp(27, false);
     setPartsDisp(false, 33, 38);
     for (u32 i = 0; i < kChainNum; ++i) {
@@ -379,8 +378,7 @@ void uGh04::modeAction() {
 
 void uGh04::act0() {
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -395,8 +393,7 @@ void uGh04::act17() {
         setMotion(turn.mMotion, 10.0f, 0.0f, mBaseMotSpd, kAttrAction);
         mTimer0 = turn.mOffset;
         mTimer1 = turn.mRotation;
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         turnToward(mTargetPos, 16, mTimer0);
@@ -448,8 +445,7 @@ void uGh04::placedMotion() {
     const u8 action = mRno2;
     switch (mRno3) {
     case 0: {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         mOldPos = ZeVector3();
         setPos(ZeVector3());
         setQuat(ZeQuaternion::identity());
@@ -485,8 +481,7 @@ void uGh04::modeHandler1() {
     if (mRno3 == 0) {
         uModel::setMotion(1, 58, 10.0f, 0.0f, mBaseMotSpd, kAttrAction);
         getMotion(1).mBlend = 0.5f;
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (getMotion(1).mState & Motion::StateEndNear) {
         mStatus &= ~kStatusBusy;
     }

@@ -319,8 +319,7 @@ void uGh05::adjustHover() {
 void uGh05::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     mSpd = ZeVector3();
     mHoverHeight = mPos.y - kHoverAbove;
     uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);

@@ -103,8 +103,7 @@ void uGh05::act0() {
         mSpd = ZeVector3();
         mRno3 = 1;
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
     turnAndHover(mTargetPos);
 }
 
@@ -325,8 +324,7 @@ void uGh05::hitReaction() {
                 updateAlphaFromLife();
             }
         }
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mSpd != ZeVector3()) {

@@ -174,8 +174,7 @@ void uGh08::releaseResources() {
 }
 
 void uGh08::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, kMotionHover, 0.0f, 0.0f, mBaseMotSpd, 0);
     for (u32 i = 0; i < kChainNum; ++i)
         mChain[i].setupRange(*this, u8(kGh08ChainJoints), kGh08ChainFirst[i], kGh08ChainAngles[i], 0, 0);

@@ -363,8 +363,7 @@ void uGh08::tackle() {
         mScrAdj.OfsX = 0.0f;
         mScrAdj.OfsY = -800.0f;
         mScrAdj.OfsZ = 0.0f;
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isFrameAtLeast(39.0f)) {
@@ -463,8 +462,7 @@ void uGh08::appear() {
         mPos = ZeVector3();
         mQuat = ZeQuaternion::identity();
         setTrans(true);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         if (Joint* root = getJoint(0)) {
             mPos = mPos + root->mTrans;

@@ -265,8 +265,7 @@ void uGh08::modeHandler3() {
     case 5:
         if (mRno3 == 0) {
             playMotion(112, 20.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (mRno3 == 1 && isMotionEnded()) {
             mStatus &= ~kStatusBusy;
             mUCharFlag1 |= kFlag1GetUp;
@@ -285,8 +284,7 @@ void uGh08::modeHandler3() {
 void uGh08::hitReaction(u16 front, u16 side, f32 end) {
     if (mRno3 == 0) {
         setFlightAdjuster();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         const cHit::DmgInfo* info = mHit.mpDmgInfo;
         if (!info || !info->Flag) {
             playMotion(front, 0.0f, 0.0f, kAttrAction);
@@ -355,8 +353,7 @@ void uGh08::fall() {
 void uGh08::actDown() {
     if (mRno3 == 0) {
         playMotion(114, 10.0f, 0.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     switch (mRno3) {
     case 1:
@@ -410,8 +407,7 @@ void uGh08::modeHandler4() {
             if (sVelderEffect* fx = effects())
                 fx->requestEffect(kRoarEffect, &mPos, &forward, nullptr, 0, 0, 0, 0);
             fadeMusic();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             setDieState();
         }
@@ -440,8 +436,7 @@ void uGh08::fallDeath() {
         mFTimer0 = mFTimer1 = kDeathFrames;
         mIsFallDie = true;
         fadeMusic();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (mFTimer0 >= 1.0f) {

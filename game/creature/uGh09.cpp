@@ -374,8 +374,7 @@ void uGh09::renewRollAttackId() {
 }
 
 void uGh09::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrNoRoot);
     const auto hiddenStart = [this](u16 motion) {
         uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrHold);

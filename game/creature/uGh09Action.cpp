@@ -95,8 +95,7 @@ void uGh09::act17() {
             return;
         const u16 motion = a < -1536 ? 23 : a < 0 ? 21 : a <= 1536 ? 22 : 24;
         playRollMotion(motion, 4.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -139,8 +138,7 @@ void uGh09::dropIn() {
         break;
     }
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }
@@ -190,8 +188,7 @@ void uGh09::modeHandler1() {
     case 6:
         if (mRno3 == 0) {
             playRollMotion(54, 10.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if ((mMotSeq[1] & kSeqFree7) || getMotion(0).mFrame >= 70.0f) {
             mStatus &= ~kStatusBusy;
         }
@@ -228,8 +225,7 @@ void uGh09::modeHandler1() {
     case 21:
         if (mRno3 == 0) {
             playRollMotion(60, 10.0f, 0.0f, 0);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             mStatus &= ~kStatusBusy;
         }
@@ -247,11 +243,9 @@ void uGh09::modeHandler1() {
 void uGh09::attackMotion(u16 motion) {
     if (mRno3 == 0) {
         playRollMotion(motion, 12.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else {
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         if (mMotPrevSeqTri[1] & kSeqFree6) {
             if (motion == 72 || motion == 74)
                 requestShot(1);
@@ -298,8 +292,7 @@ void uGh09::rollEnd(bool isLandingChecked) {
         mFTimer0 = mFTimer1 = 0.0f;
         keepRolling();
         playRollMotion(61, 8.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (mMotSeq[1] & kSeqFree5) {
@@ -333,8 +326,7 @@ void uGh09::uncurl() {
         mFTimer0 = 0.0f;
         updateRollRumble();
         playRollMotion(104, 8.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -348,8 +340,7 @@ void uGh09::rollTurn(u16 motion) {
         mFTimer0 = mFTimer1 = 0.0f;
         keepRolling();
         playRollMotion(motion, 8.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mMotSeq[1] & kSeqFree5) {
@@ -358,8 +349,7 @@ void uGh09::rollTurn(u16 motion) {
     }
     if (mMotSeqTri[1] & kSeqFree4)
         spawnRollLanding();
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh09::loopingRoll(u16 motion, u8 loops) {
@@ -435,8 +425,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         uncurl();
         if (!(mStatus & kStatusBusy)) {
             mAppearRno = 4;
-            mStatus |= kStatusBusy;
-            mRno3 = 0;
+            enterBusy(0);
         }
         break;
     default:
@@ -515,8 +504,7 @@ void uGh09::modeHandler2() {
             mJump.mFallContinueTimer = 0.0f;
             levelBody();
             playRollMotion(66, 2.0f, 3.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (mRno3 == 1) {
             landRollOrHold(layer);
         } else if (isMotionEnded()) {
@@ -526,8 +514,7 @@ void uGh09::modeHandler2() {
     case 3:
         if (mRno3 == 0) {
             playRollMotion(67, 4.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             mStatus &= ~kStatusBusy;
         }

@@ -23,10 +23,7 @@ void uGh09::twoLayerReaction(u16 front, u16 back, u16 firstHalf, u16 secondHalf,
     getMotion(1).mBlend = weight1;
 }
 
-void uGh09::waitMotionEnd() {
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
-}
+void uGh09::waitMotionEnd() { endBusyWithMotion(); }
 
 void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
     if (mRno3 == 0) {
@@ -37,8 +34,7 @@ void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
         }
         playRollMotion(motion, 10.0f, 0.0f, kAttrAction);
         updateRollGroundEffect();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mMotSeq[1] & kSeqFree5)
@@ -63,8 +59,7 @@ void uGh09::modeHandler3() {
                 playRollMotion(101, 10.0f, 0.0f, kAttrAction);
             else
                 twoLayerReaction(96, 97, 99, 98, 0.5f, 1.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else {
             waitMotionEnd();
         }
@@ -73,8 +68,7 @@ void uGh09::modeHandler3() {
         if (mRno3 == 0) {
             levelBody();
             twoLayerReaction(105, 106, 108, 107, 0.5f, 1.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else {
             waitMotionEnd();
         }
@@ -85,8 +79,7 @@ void uGh09::modeHandler3() {
             playRollMotion(getHitHalf(getHitAngle()) ? 124 : 123, 10.0f, 0.0f, 0);
             if (mControlStatus == ControlPlayer)
                 startElectric();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (!(mUCharFlag0 & Flag0Electric)) {
             mStatus &= ~kStatusBusy;
         }
@@ -102,8 +95,7 @@ void uGh09::modeHandler3() {
         if (mRno3 == 0) {
             levelBody();
             playRollMotion(135, 10.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else {
             waitMotionEnd();
         }
@@ -116,8 +108,7 @@ void uGh09::modeHandler3() {
             updateRollGroundEffect();
             if (mControlStatus == ControlPlayer)
                 startElectric();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             requestAction(3, 135);
         }
@@ -125,8 +116,7 @@ void uGh09::modeHandler3() {
     case 135:
         if (mRno3 == 0) {
             playRollMotion(mDmgDir != 0 ? 126 : 125, 10.0f, 0.0f, 0);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (!(mUCharFlag0 & Flag0Electric)) {
             requestAction(3, 136);
         }
@@ -192,8 +182,7 @@ void uGh09::modeHandler4() {
     case 3:
         if (mRno3 == 0) {
             twoLayerReaction(113, 114, 116, 115, 1.0f, 0.5f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (isMotionEnded()) {
             setDieState();
         }
@@ -216,8 +205,7 @@ void uGh09::modeHandler4() {
             playRollMotion(kMotions[action - 128], 10.0f, 0.0f, kAttrAction);
             if (isGround)
                 updateRollGroundEffect();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else {
             if (isGround && (mMotSeq[1] & kSeqFree5))
                 updateRollGroundEffect();
@@ -235,8 +223,7 @@ void uGh09::modeHandler4() {
             uModel::setMotion(0, kPoses[action - 131], 0.0f, kFrames[action - 131], 0.0f, kAttrHold);
             startDieFade(0.0f, 750.0f);
             onDieStart();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (mRno3 == 1 && updateDieFade()) {
             mRno3 = 2;
         }
@@ -251,8 +238,7 @@ void uGh09::modeHandler4() {
 void uGh09::onAction7B() {
     if (mRno3 == 0) {
         playRollMotion((nextRandomOr10() & 1) ? 118 : 117, 20.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         setDieState();
         mFootAdjust = false;

@@ -233,8 +233,7 @@ void uGh0A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 }
 
 void uGh0A::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     mRno1 = 2;
     mRno2 = 6;
     mRno3 = 0;

@@ -394,8 +394,7 @@ void uGh0A::actSwing(const SwingParam& param) {
     switch (mRno3) {
     case 0:
         motion(param.mMotion, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (!isMotionEnded() && (param.mEndFrame < 0.0f || frame() < param.mEndFrame)) {
@@ -415,8 +414,7 @@ void uGh0A::actSwingSlow(const SwingParam& param) {
     switch (mRno3) {
     case 0:
         motion(param.mMotion, 20.0f, 0.0f, kAttrAttack, 0.6f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (frame() >= 28.0f) {
@@ -437,8 +435,7 @@ void uGh0A::actSwingSlow(const SwingParam& param) {
 void uGh0A::actMotionOnce(u32 number) {
     if (mRno3 == 0) {
         motion(number, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -450,8 +447,7 @@ void uGh0A::actCharge(u32 number) {
         motion(number, 10.0f, 0.0f, kAttrAttack);
         mSynchroFlag |= kSynchroCharge;
         spawnChargeShells(number);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isMotionEnded()) {
@@ -475,8 +471,7 @@ void uGh0A::actTripleStrike(u32 number) {
     switch (mRno3) {
     case 0:
         motion(number, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
     case 2: {
@@ -508,8 +503,7 @@ void uGh0A::actTripleSwing(u32 number) {
     switch (mRno3) {
     case 0:
         motion(number, 20.0f, 0.0f, kAttrAttack, 0.8f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
     case 2:
@@ -522,8 +516,7 @@ void uGh0A::actTripleSwing(u32 number) {
     case 3:
         updateSickleAttack(4);
         mMomentFlag |= kMomentFastHoming;
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -536,8 +529,7 @@ void uGh0A::actSweep(u8 action) {
     switch (mRno3) {
     case 0:
         motion(number, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (frame() > 110.0f) {
@@ -565,8 +557,7 @@ void uGh0A::actClawStuck(u8 action) {
     switch (mRno3) {
     case 0:
         motion(first, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isMotionEnded()) {
@@ -632,15 +623,13 @@ void uGh0A::actStamp(u32 number) {
         }
         quake(mpTarget ? mTargetPos : getPos(), time, strength, 22000, 10000);
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh0A::actSlam() {
     if (mRno3 == 0) {
         motion(50, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1) {
         if (getMotSeqTri(0) & kSeqAction)
             quake(getPos(), 60, 30.0f, 5000, 1000);
@@ -779,8 +768,7 @@ void uGh0A::modeHandler2() {
 void uGh0A::actStaggerEnd() {
     if (mRno3 == 0) {
         motion(109, 20.0f, 50.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -794,8 +782,7 @@ void uGh0A::actRegrowClaw(bool isLeft) {
         motion(isLeft ? 12 : 11, 20.0f, 0.0f, kAttrRegrow);
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind5(isLeft ? 0x5000050 : 0x500004F, nullptr, nullptr, this, 0, 0, 0, 0, -1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
     case 2:
@@ -846,8 +833,7 @@ void uGh0A::actRegrowBlades() {
     switch (mRno3) {
     case 0:
         motion(10, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if ((sequence & kSeqKamaR) || frame() >= 53.0f) {
@@ -961,8 +947,7 @@ bool uGh0A::playFlinch() {
 void uGh0A::actStagger() {
     if (mRno3 == 0) {
         motion(109, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (mRno3 <= 1) {
         if (frame() >= 59.0f) {
@@ -1013,8 +998,7 @@ void uGh0A::actKnockDown() {
             fx->requestEffectKind4(0x4000071, body, nullptr, nullptr, this, 255, 0, 0, 0);
         if (const cHit::DmgInfo* info = activeHit(); info && info->NodeNo == kDownRecordNode)
             dropPickupsAt(info->DmgPos, kDownPickup);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1) {
         turnToward(mTargetPos, 16, 0);
         if (isMotionEnded()) {
@@ -1030,8 +1014,7 @@ void uGh0A::actDown() {
     mMomentFlag |= kGh0AMomentLying;
     if (mRno3 == 0) {
         motion(113, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1) {
         tickDownTimer();
         if (isMotionEnded()) {
@@ -1068,8 +1051,7 @@ void uGh0A::act17() {
             mTimer1 = 3072;
         }
         motion(number, 20.0f, 0.0f, kAttrAttack);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     }
     case 1:
@@ -1098,8 +1080,7 @@ void uGh0A::act18() {
     switch (mRno3) {
     case 0:
         motion(115, 20.0f, 0.0f, kAttrLoop);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (mDownTimer > 0.0f)
@@ -1118,8 +1099,7 @@ void uGh0A::act18() {
         break;
     }
     case 3:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -1166,8 +1146,7 @@ void uGh0A::actDieStart() {
         motion(112, 30.0f, 0.0f, kAttrAttack);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopBgm(2, 0, 30, 1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         setDieState();
     }

@@ -172,8 +172,7 @@ void uGh0B::registerProperties(ZePropertyList& list) {
 }
 
 void uGh0B::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);
     mUCharFlag1 &= ~Flag1Alive;
     mTurnTgt = ZeVector3();

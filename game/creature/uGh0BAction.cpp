@@ -117,8 +117,7 @@ void uGh0B::act2() {
 void uGh0B::act17() {
     if (mRno3 == 0) {
         setLayer0Motion(1, 10.0f, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && turnOnSurface(72, false)) {
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
@@ -143,8 +142,7 @@ void uGh0B::act18() {
 void uGh0B::playOnce(u16 motion, f32 blend, f32 from, u8 doneStep) {
     if (mRno3 == 0) {
         setLayer0Motion(motion, blend, from, 1.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mRno3 = doneStep;
@@ -180,8 +178,7 @@ void uGh0B::leap() {
     if (mRno3 == 0) {
         setLayer0Motion(49, 0.0f, 0.0f, 1.0f, kAttrAction);
         enterAirborne(kLooseTurn, false);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 != 1)
@@ -200,8 +197,7 @@ void uGh0B::leap() {
 void uGh0B::spit() {
     if (mRno3 == 0) {
         setLayer0Motion(52, 10.0f, 0.0f, 1.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 != 1)
@@ -421,8 +417,7 @@ void uGh0B::emerge(bool untilFrame60) {
         const ZeVector3 up = quatToMatrix(mQuat).row(1);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffectKind5(kEmergeEffect, &mPos, &up, nullptr, 0, 0, 0, 0, -1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && (isMotionEnded() || (untilFrame60 && getMotion(0).mFrame >= kEmergeFrame))) {
         mStatus &= ~kStatusBusy;
         mScrAdjRno = SurfaceHeld;
@@ -438,8 +433,7 @@ void uGh0B::drop() {
         mScrAdjRno = SurfaceDrop;
         checkClearance(0);
         setDrawEnable(true);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isLanded()) {

@@ -147,8 +147,7 @@ void uGh0B::modeHandler3() {
 
 void uGh0B::flinch() {
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         const cHit::DmgInfo* record = mHit.mpDmgInfo;
         if (!record || !record->Flag) {
             setLayer0Motion(96, 10.0f, 0.0f, 1.0f, kAttrAction);
@@ -179,8 +178,7 @@ void uGh0B::reel() {
         const bool isFront = ((getHitAngle() - 1024) & 0x800) != 0;
         faceHit(isFront ? 0 : 2048);
         setLayer0Motion(isFront ? 100 : 101, 10.0f, 0.0f, 1.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
@@ -225,8 +223,7 @@ void uGh0B::shock() {
         constexpr u16 kShockMotions[] = {124, 127, 128};
         const u16 motion = kShockMotions[nextRandom() % 3];
         setLayer0Motion(motion, 8.0f, f32(nextRandom() % 50), 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     }
     case 1:
@@ -257,8 +254,7 @@ void uGh0B::blownOff() {
         setLayer0Motion(120, 0.0f, 0.0f, 1.0f, kAttrAction);
         faceHit(0);
         knockBackSetUp(30.0f, 15.0f);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (slideUntilLanded()) {
@@ -334,8 +330,7 @@ void uGh0B::knockBackDeathA() {
         faceHit(0);
         mRate.z = 40.0f;
         mRate.y = 15.0f;
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (!isMotionEnded()) {
@@ -373,8 +368,7 @@ void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landin
         setLayer0Motion(flight, 0.0f, 0.0f, flightSpeed, kAttrAction);
         faceHit(0);
         knockBackSetUp(z, y);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (slideUntilLanded()) {
@@ -405,8 +399,7 @@ void uGh0B::onAction7B() {
             fx->requestEffectKind4(kGh0BLavaEffect, 0, &lava, nullptr, nullptr, 0, 0, 0, 0);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kMagmaBank, 2, this, lava, this, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         setDieState();
         mMomentFlag |= kMomentGone;
@@ -419,8 +412,7 @@ void uGh0B::onAction7B() {
 void uGh0B::burstDeath() {
     if (mRno3 == 0) {
         readyBody();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         const cHit::DmgInfo* record = mHit.mpDmgInfo;
         ZeVector3 d(0.0f, 0.0f, 1.0f);
         if (record && record->Flag) {

@@ -125,8 +125,7 @@ void constructNest(uGharl& nest, cResMan& set, const cCharParamData& param) {
 
 /// The set-up steps before and after the limits: motion 0, the dead parts hidden.
 void startNest(uGharl& nest) {
-    nest.uGharl::initRoutine();
-    nest.mRno0 = uCharacter::RoutineUpdate;
+    nest.startRoutine();
     nest.uModel::setMotion(0, 0, 0.0f, 0.0f, nest.mBaseMotSpd, 0);
 }
 
@@ -406,8 +405,7 @@ void uGh0D::burst() {
             mRno3 = 2;
         break;
     case 2:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -602,13 +600,11 @@ void uGh0E::animatedChild() {
     if (mRno3 == 0) {
         if (spawnChild(SpawnAnimated)) {
             setMotion(1, 4.0f, 6.0f, mBaseMotSpd, kGh0DAttrNoLoop);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         }
         return;
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh0E::modeHandler4() {

@@ -152,8 +152,7 @@ void uGh0f::motion(u32 number, f32 inter, f32 start, u32 attr) {
 void uGh0f::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     setRandomSize();
     showPart0(true);
     showPart1(true);
@@ -301,8 +300,7 @@ void uGh0f::act0() {
         const u32 r = nextRandomOr10();
         const u32 start = nextRandomOr10() & 15;
         motion(r % 3, 5.0f, f32(start), 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -358,8 +356,7 @@ void uGh0f::actChargeOpen() {
             mRno3 = 2;
         }
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh0f::actCloseShell() {
@@ -393,8 +390,7 @@ void uGh0f::actCloseShell() {
 void uGh0f::actGroundSlam() {
     if (mRno3 == 0) {
         motion(49, 5.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (getMotPrevSeqTri(0) & kSeqShoot) {
         ZeVector3 ground = getPos();
@@ -403,15 +399,13 @@ void uGh0f::actGroundSlam() {
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind4(familyId(0x400007B, 0x400007A), body, &ground, &dir, this, 0, 0, 0, 0);
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh0f::actHitReact() {
     if (mRno3 == 0) {
         motion(96, 5.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }

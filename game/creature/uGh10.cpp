@@ -276,8 +276,7 @@ u32 uGh10::getStage() { return cMissionStage::getStageNo(); }
 sVelderHavok* uGh10::getHavok() { return zeCast<sVelderHavok>(sHavok::spInstance); }
 
 void uGh10::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     mCoreStatus = 0;
     for (u32 n = 48; n <= 61; ++n) {
         if (cHitTree::Node* node = mHit.getNode(n))
@@ -601,8 +600,7 @@ void uGh10::modeHandler2() {
     case 3:
         if (mRno3 == 0) {
             startMotion0(51, 20.0f, 0.0f, mBaseMotSpd, 4);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (mRno3 == 1 && isMotionEnd()) {
             startMotion0(59, 10.0f, 0.0f, mBaseMotSpd, 4);
             mRno3 = 2;
@@ -664,8 +662,7 @@ void uGh10::modeHandler2() {
         if (mRno3 == 0) {
             requestQuakeAtHigh(mPos, 50, 150.0f, 30000, 10000);
             startMotion0(79, 20.0f, 0.0f, mBaseMotSpd, 4);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (mRno3 == 1 && isMotionEnd()) {
             mStatus &= ~kStatusBusy;
             mRno3 = 2;
@@ -687,8 +684,7 @@ void uGh10::modeHandler2() {
 void uGh10::singleMotion(u16 motion, f32 from, f32 blend, u32 attr, u8 endStep) {
     if (mRno3 == 0) {
         startMotion0(motion, blend, from, mBaseMotSpd, attr);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnd()) {
         mStatus &= ~kStatusBusy;
         mRno3 = endStep;
@@ -720,8 +716,7 @@ void uGh10::directionalFlinch() {
         clearAttackNodes();
         const u32 q = ((u32(u16(getHitAngle())) + 512) >> 10) & 3;
         startMotion0(u16(kFlinchMotions[q]), 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnd()) {
         mStatus &= ~kStatusBusy;
         mRno3 = 3;
@@ -732,8 +727,7 @@ void uGh10::heavyFlinch(u16 motion) {
     if (mRno3 == 0) {
         clearAttackNodes();
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnd()) {
         mStatus &= ~kStatusBusy;
         mRno3 = 3;
@@ -763,8 +757,7 @@ void uGh10::deathRoar() {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopBgm(-1, 0, 30, 1);
         clearAttackNodes();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnd()) {
         setDieState();
     }

@@ -227,8 +227,7 @@ void uGh10::bodyBlast(u32 joint) {
     switch (mRno3) {
     case 0:
         startMotion0(joint == 0 ? 54 : 48, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (joint == 0) {
@@ -354,8 +353,7 @@ void uGh10::breathAtTarget(bool withIcicles) {
         startMotion0(56, 20.0f, 0.0f, mBaseMotSpd, 4);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffectKind2(kBreathStartEffect, nullptr, nullptr, this, 0, 0, 0, 0, kEffectLine, -1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         mSynchroFlag |= kSynchroBreath;
@@ -426,8 +424,7 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         mpBreathTbl = table;
         mBreathTblNum = count;
         mBreathTgtPos = ZeVector3();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         if (!table || count < 2) {
             mpBreathTbl = nullptr;
             break;
@@ -506,8 +503,7 @@ void uGh10::breathSide() {
     switch (mRno3) {
     case 0:
         startMotion0(56, 30.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isMotionEnd()) {
@@ -570,8 +566,7 @@ void uGh10::icicleVolley(u16 motion) {
     case 0:
         clearAttackNodes();
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -628,8 +623,7 @@ void uGh10::aimedIcicles(u16 motion, u32 kind) {
     case 0:
         clearAttackNodes();
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -755,8 +749,7 @@ void uGh10::beamEvent(bool isB) {
     switch (mRno3) {
     case 0:
         startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         mBreathTgtPos = isB ? ZeVector3() : ZeVector3(6507.8f, 2570.1f, -57503.0f);
         break;
     case 1:

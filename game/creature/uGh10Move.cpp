@@ -207,8 +207,7 @@ void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
     switch (mRno3) {
     case 0:
         startMotion0(motion, 25.0f, 0.0f, mBaseMotSpd * factor, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1: {
         turnToward(ZeVector3(mRootTarget.x, mRootTarget.y, mRootTarget.z), 6, 4096 - angle);
@@ -239,8 +238,7 @@ void uGh10::wallClimb(u16 motion, s32 angle) {
         mClimbWallAdjustDir = getAngleYDiff(mClimbWallDir) / kClimbFrames;
         mAtckUniqueIdResetTimer = 0.0f;
         setAttackSet(true, true, 5);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     }
     case 1:

@@ -211,8 +211,7 @@ void uGh11::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 void uGh11::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrNoRoot);
     setRandomSize();
     meshGroupWord() &= kMeshGroupStart;
@@ -471,6 +470,13 @@ void uGh11::playLayer(u32 layer, u16 motion, f32 blend, u32 attr, f32 weight, f3
 
 void uGh11::stand() { mJump.mGravity = mJump.mSpd = -1.96f; }
 
+void uGh11::holdStill() {
+    mStatus |= kStatusBusy;
+    mScrOfsZTarget = kZNeutral;
+    mSpd = ZeVector3();
+    mRno3 = 1;
+}
+
 void uGh11::forward(f32 speed) {
     const ZeVector3 f = quatToMatrix(getQuat()).row(2);
     ZeVector3 flat(f.x, 0.0f, f.z);
@@ -578,10 +584,7 @@ void uGh11::actLightHit() {
         static constexpr u16 kBody[2] = {96, 97}, kSide[2] = {99, 98};
         playLayer(0, kBody[((a + 1024) >> 11) & 1], 10.0f, 4, 1.0f);
         playLayer(1, kSide[a >> 11], 10.0f, 4, 0.5f);
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -661,10 +664,7 @@ void uGh11::actStun() {
         mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
         play(2, 5.0f, 4);
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (isMotionEnded() && (mStatus & kStatusBusy)) {
         mStatus &= ~kStatusBusy;
         mUCharFlag1 |= 0x10;
@@ -679,10 +679,7 @@ void uGh11::actElectric() {
             fx->requestEffect(155, nullptr, nullptr, this, 0, kGh11SynchroElectric, 0, 0);
         }
         mSynchroFlag |= kGh11SynchroElectric;
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (mUCharFlag0 & Flag0Electric) {
         mSynchroFlag |= kGh11SynchroElectric;
     } else {
@@ -693,10 +690,7 @@ void uGh11::actElectric() {
 void uGh11::actStagger(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 5.0f, 4);
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
@@ -742,10 +736,7 @@ void uGh11::actFlipDeath() {
         if (mBlowAngle != kNoBlowAngle && (q == 1 || q == 3))
             halfTurn();
         play(128, 10.0f, 4);
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (isMotionEnded()) {
         setDieState();
     }
@@ -833,10 +824,7 @@ void uGhA4::actElectric() {
     if (mRno3 == 0) {
         play(120, 5.0f, 0);
         startElectric();
-        mStatus |= kStatusBusy;
-        mScrOfsZTarget = kZNeutral;
-        mSpd = ZeVector3();
-        mRno3 = 1;
+        holdStill();
     } else if (!(mUCharFlag0 & Flag0Electric)) {
         mStatus &= ~kStatusBusy;
     }

@@ -158,6 +158,8 @@ protected:
     void play(u16 motion, f32 blend, u32 attr, f32 speed = 1.0f);
     void playLayer(u32 layer, u16 motion, f32 blend, u32 attr, f32 weight, f32 start = 0.0f);
     void stand();
+    /// A reaction's start: busy, the screen offset back to neutral, still, step 1.
+    void holdStill();
     void forward(f32 speed);
     void turnBy(s32 step) { turnTowardTargetScaled(step, 0); }
     /// The ground body under the creature, ±100.

@@ -192,8 +192,7 @@ void uGh11::leap(bool isLong) {
         mRno3 = 4;
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }
@@ -304,8 +303,7 @@ void uGh11::actDown() {
         mRno3 = 3;
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
     if (mDownTimer <= 0.0f)
@@ -350,8 +348,7 @@ void uGh11::actLedgeDrop() {
     mSlopeAdj.mSleep = true;
     mScrAdj.mSleep = true;
     if (mRno3 != 0) {
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         return;
     }
     mSpd = ZeVector3();
@@ -404,8 +401,7 @@ void uGh11::actLunge(bool isBack, bool turn) {
         }
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }
@@ -556,14 +552,12 @@ void uGh11::streamContact(bool isLava) {
 void uGh11::actLavaDrip(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 12.0f, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (getMotPrevSeq(1) & kDripWindow)
         dripStep();
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh11::dripStep() {
@@ -689,8 +683,7 @@ void uGh11::actLeapDive() {
         mRno3 = 5;
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }
@@ -731,8 +724,7 @@ void uGh11::actBodySlam() {
         }
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
     mPrevFramePos = getPos();

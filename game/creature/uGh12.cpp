@@ -237,8 +237,7 @@ void uGh12::raiseShrinkPoint() {
 void uGh12::initRoutine() {
     if (mDemoMode)
         return;
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     if (isFormationKind()) {
         mpCtrlChar = findCarrier();
         if (mpCtrlChar) {

@@ -228,8 +228,7 @@ void uGh12::actPatrolLook() {
     const PatrolPoint* list = getPatrolList();
     const s32 look = list && mPatrolCnt >= 0 ? list[mPatrolCnt].mLook : LookNone;
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (mRno3 != 1)
         return;
@@ -265,8 +264,7 @@ void uGh12::actPatrolLook() {
 
 void uGh12::actAlertTurn() {
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (mRno3 != 1)
         return;
@@ -304,8 +302,7 @@ void uGh12::actLookAtHit() {
 
 void uGh12::actLookHome() {
     if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     }
     if (mRno3 != 1)
         return;

@@ -187,8 +187,7 @@ void uGh13::actTurnTo(const ZeVector3& goal) {
         else
             motion = s <= 0 ? 2 : 3;
         playMotion(motion, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     const u32 motion = getMotion(0).getMotionNo();
@@ -216,8 +215,7 @@ void uGh13::actEmerge() {
         }
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 90, this, mPos, this, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         mFTimer0 -= frameStep();
@@ -254,8 +252,7 @@ void uGh13::actLegPain() {
         playMotion(kMotions[leg], 10.0f, 0.0f, kAttrAction | 0x804);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffectKind5(kEffects[leg], nullptr, nullptr, this, 0, 0, 0, 0, -1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         endAction();
     }
@@ -267,8 +264,7 @@ void uGh13::actRandomStand(bool isFixed) {
         const u32 parity = nextRandomOr10() & 1;
         const u16 motion = r < 20 ? 4 : r < 60 ? u16(2 + parity) : u16(7 + parity);
         playMotion(motion, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 1 && isMotionEnded()) {
         playMotion(0, 10.0f);
         endAction();
@@ -286,8 +282,7 @@ void uGh13::actGetUp() {
     case 0:
         if (getMotion(0).getMotionNo() != 115)
             playMotion(115, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1: {
         if (mDownTimer > 0.0f) {
@@ -361,8 +356,7 @@ void uGh13::modeHandler1() {
         if (mRno3 == 0) {
             stop();
             playMotion(52, 10.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
+            enterBusy(1);
         } else if (frame() >= 23.0f) {
             endAction();
         }
@@ -420,8 +414,7 @@ void uGh13::actJumpAttack() {
         stop();
         playMotion(48, 10.0f, 0.0f, kAttrAction);
         addQuake(mPos, 210, 40.0f, 20000, 2000);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (isMotionEnded())
@@ -476,8 +469,7 @@ void uGh13::actSpit() {
         playSe(85);
         for (u32 i = 0; i < 10; ++i)
             fireSpit();
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         endAction();
         requestAction(0, 0);
@@ -513,8 +505,7 @@ void uGh13::actBreedingRoar(u8 next) {
     if (mRno3 == 0) {
         stop();
         playMotion(53, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     generationWindow(90.0f, 100.0f);
@@ -545,8 +536,7 @@ void uGh13::actReachStomp() {
         const bool isReach = isInReach(f, footPos, mTargetPos, offset);
         mIKFlag = isReach ? IKPending : IKOff;
         getMotion(1).mBlend = reachWeight(offset.z);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     }
     case 1: {
@@ -642,8 +632,7 @@ void uGh13::actStrandThrow() {
     if (mRno3 == 0) {
         stop();
         playMotion(71, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (passed(81.0f)) {
@@ -663,8 +652,7 @@ void uGh13::actSlams() {
     if (mRno3 == 0) {
         stop();
         playMotion(75, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (passed(60.0f)) {
@@ -694,8 +682,7 @@ void uGh13::actCharge() {
     case 0:
         stop();
         playMotion(64, 10.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1: {
         static constexpr struct {
@@ -799,8 +786,7 @@ void uGh13::reactLight() {
         else if ((code >= 12 && code <= 18) || code >= 23)
             motion = 106;
         playMotion(motion, 20.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         endAction();
     }
@@ -880,8 +866,7 @@ void uGh13::reactDown() {
             return;
         }
         playMotion(motion, 20.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     tickDownTimer();
@@ -898,8 +883,7 @@ void uGh13::reactDown() {
 void uGh13::reactCloseWound(u32 leg) {
     if (mRno3 == 0) {
         playMotion(114, 20.0f, 0.0f, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (passed(134.0f))

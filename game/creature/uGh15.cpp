@@ -151,8 +151,7 @@ void uGh15::applyStageScale() {
 }
 
 void uGh15::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrNoRoot);
     uModel::setMotion(2, 81, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrHold);
     switch (mKind) {
@@ -428,8 +427,7 @@ void uGh15::onAction7A() {
 void uGh15::onAction7B() {
     if (mRno3 == 0) {
         uModel::setMotion(0, (nextRandomOr10() & 1) ? 117 : 118, 20.0f, 0.0f, mBaseMotSpd, kAttrAction);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         const ZeVector3 at = mPos + ZeVector3(0.0f, 210.0f, 0.0f);
         const ZeVector3 dir = forwardOf(mQuat);

@@ -143,8 +143,7 @@ void uGh15::actDive() {
         uModel::setMotion(0, 80, 4.0f, 0.0f, mBaseMotSpd, kAttrAction);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffectKind5(0x5000081, nullptr, nullptr, this, 0, 0, 0, 0, -1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (!(mMotSeqTri[1] & 0x8000u))
@@ -153,8 +152,7 @@ void uGh15::actDive() {
         mRno3 = 2;
         break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }

@@ -307,8 +307,7 @@ void uGh18::actSwoop() {
         break;
     default:
         routeStep();
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     }
 }
@@ -400,8 +399,7 @@ void uGh18::actShoot() {
     if ((mMotSeq[0] & kSeqShoot) && frame != mShotFrame)
         fireShot();
     mShotFrame = frame;
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh18::modeAction() {
@@ -582,8 +580,7 @@ void uGh18::damageFlinch(u16 number) {
         mRno3 = 1;
     }
     resetShrinkPoint();
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh18::damageBlend() {

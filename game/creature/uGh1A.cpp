@@ -711,8 +711,7 @@ void uGh1A::onDieBody(const ZeVector3* /*direction*/) {
 void uGh1A::actRise() {
     if (mRno3 == 0) {
         startMotion(4, 0.0f, 0.0f, 1.0f, 0x14);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 == 1) {

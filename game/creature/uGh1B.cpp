@@ -267,8 +267,7 @@ void uGh1B::actWait() {
     }
     getMotion(1).mBlend = mWaitBlend;
     turnToward(getPos() + mFaceDir * 100.0f, 51, 0);
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh1B::actRide() {
@@ -296,8 +295,7 @@ void uGh1B::actRise() {
         if (fx)
             fx->requestEffect(190, nullptr, nullptr, this, 0, 1, 0, 0);
         setSynchroFlag(1);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     if (mRno3 == 1) {
@@ -357,15 +355,13 @@ void uGh1B::actRecover() {
     if (mRno3 == 0) {
         placeAtTable();
         startMotion(pairedMotion(56, 57), 10.0f, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (mRno3 == 2) {
         startMotion(pairedMotion(58, 59), 10.0f, 0.0f, 1.0f, 4);
         mRno3 = 3;
     } else if (mRno3 == 3) {
         turnToFace(getMotion(0).mFrameMax);
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
     }
 }
 
@@ -405,8 +401,7 @@ void uGh1B::actSlam() {
         placeAtTable();
         halfTurn();
         startMotion(pairedMotion(67, 68), 10.0f, 0.0f, 1.0f, 4);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         break;
     case 1:
         if (!isMotionEnded())
@@ -448,8 +443,7 @@ void uGh1B::actGroundStrike() {
             placeAtTable();
         const f32 blend = mRno2 == 41 ? 60.0f : 10.0f;
         startMotion(isStamp ? pairedMotion(52, 53) : pairedMotion(48, 49), blend, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     updateAttackWindow(1);
@@ -476,8 +470,7 @@ void uGh1B::actSweep() {
         halfTurn();
         const f32 blend = mRno2 == 38 || mRno2 == 39 ? 30.0f : mRno2 == 40 ? 60.0f : 10.0f;
         startMotion(pairedMotion(50, 51), blend, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     updateAttackWindow(2);
@@ -521,8 +514,7 @@ void uGh1B::actStamp() {
     if (mRno3 == 0) {
         placeAtTable();
         startMotion(pairedMotion(54, 55), 10.0f, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
         return;
     }
     updateAttackWindow(3);
@@ -541,8 +533,7 @@ void uGh1B::actStamp() {
         }
         return;
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh1B::modeHandler1() {
@@ -594,8 +585,7 @@ void uGh1B::actFlinch() {
     }
     if (mRno3 == 1)
         turnToFace(10.0f);
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh1B::actDanger() {
@@ -624,8 +614,7 @@ void uGh1B::actDanger() {
         mStatus &= ~kStatusBusy;
         return;
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh1B::actDown() {
@@ -636,8 +625,7 @@ void uGh1B::actDown() {
     mMomentFlag |= kGh1BMomentSleepHit;
     if (mRno3 == 0) {
         startMotion(pairedMotion(100, 101), 20.0f, 0.0f, 1.0f, 0);
-        mStatus |= kStatusBusy;
-        mRno3 = 1;
+        enterBusy(1);
     } else if (isMotionEnded()) {
         mUCharFlag1 |= kGh1BFlag1Down;
         mStatus &= ~kStatusBusy;

@@ -131,8 +131,7 @@ void uGh20::beforeJointUpdate() {
 }
 
 void uGh20::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
             node->mEntry = false;

@@ -96,8 +96,7 @@ bool uGh40::bindResources() {
 }
 
 void uGh40::initRoutine() {
-    uGharl::initRoutine();
-    mRno0 = RoutineUpdate;
+    startRoutine();
     uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);
     uModel::setMotion(2, 81, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrHold);
     setScale(1.2f, 1.2f, 1.2f, 1.2f);

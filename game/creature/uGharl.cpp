@@ -279,6 +279,11 @@ void uGharl::initRoutine() {
     }
 }
 
+void uGharl::startRoutine() {
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+}
+
 void uGharl::update() {
     fadeLightMap();
     mStatus &= ~kStatusPhase;

@@ -195,6 +195,8 @@ public:
     /// for the generators 0x0D and 0x0E), the jump's fall and, for a player's creature, its pad table and
     /// turn speed.
     void initRoutine() override;
+    /// The creature's own set-up (`uGharl::initRoutine`), then the update routine.
+    void startRoutine();
     /// The first step of every member's update: the death fade, status bit 16 cleared, motion layer 0
     /// held while status bit 26 is set, and for the local player's creature the camera controller's
     /// creature mode while in mode 1.
@@ -323,8 +325,18 @@ public:
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);
     bool isMotionEnded() const;
+    /// Busy from here on, at step `next`.
+    void enterBusy(u8 next) {
+        mStatus |= kStatusBusy;
+        mRno3 = next;
+    }
     /// Once the motion has ended: no longer busy, and step `next`.
     void endWithMotion(u8 next);
+    /// Once the motion has ended: no longer busy.
+    void endBusyWithMotion() {
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+    }
     /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
     void endLavaRoll();
     void throwSequence(bool isShocked);

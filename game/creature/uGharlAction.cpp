@@ -202,8 +202,7 @@ void uGharl::jumpAction(bool isHigh) {
                 mMomentFlag |= kGharlMomentAirborne;
             }
         } else if (mRno3 == 5) {
-            if (isMotionEnded())
-                mStatus &= ~kStatusBusy;
+            endBusyWithMotion();
             mStatus |= kStatusPhase;
         }
     }
@@ -250,8 +249,7 @@ void uGharl::actStep() {
         setActionCategory(kCategoryStep);
         startCommonMotion(directionalMotion(21), kStepBlend, Motion::AttrNoLoop);
     }
-    if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
     mStatus |= kStatusPhase;
     if (!(mUCharFlag0 & kGharlFlag0NoTurn))
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);

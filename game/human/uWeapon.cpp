@@ -418,7 +418,7 @@ bool uWeapon::isHidden() const {
         const bool plainStep =
             mZoomLevel == 0 || mZoomLevel >= list.mNum || list.mpStep[mZoomLevel].mFlagB == 0;
         const uCharacter* holder = getHolderChar();
-        if (plainStep && holder && holder->mControlStatus == ControlPlayer && !holder->isPuppet())
+        if (plainStep && isLocalPlayer(holder))
             return false;
     }
     return uCharacter::isHidden();

@@ -359,6 +359,10 @@ protected:
     /// The offset of a projectile's shot type: 1 online, 2 enemy-held, else 0.
     u8 getNetMode() const;
     bool isHolderPuppet() const;
+    /// `unit` is played on this machine: a player's character that is no puppet; false for null.
+    static bool isLocalPlayer(const uCharacter* unit) {
+        return unit && unit->mControlStatus == ControlPlayer && !unit->isPuppet();
+    }
     /// The first network id of a shot of `count` projectiles (the weapon's own for a puppet's shot).
     u32 takeShotIds(u32 count);
     /// A bullet of `type` on the shot line; null when the effect heap has no room.

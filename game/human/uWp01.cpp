@@ -127,7 +127,7 @@ void uWp01::fire() {
         return;
     const auto* parent = zeCast<uCharacter>(getParent());
     if (mMuzzleJntNo >= 0 && parent)
-        playClassSe(parent->mControlStatus == ControlPlayer && !parent->isPuppet() ? 0 : 1, mMuzzleJntNo);
+        playClassSe(isLocalPlayer(parent) ? 0 : 1, mMuzzleJntNo);
 }
 
 bool uWp01::fireSpecialModel(const ZeVector3& to) {

@@ -80,7 +80,7 @@ void uWp02::fire() {
     aimAtTarget(from, to);
     if (!shootBullet(u8(kWp02ShotType + getNetMode()), from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0)
         return;
-    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    const bool local = isLocalPlayer(holder);
     playClassSe(!local ? 0 : mZoomLevel != 0 ? 30 : 34, mMuzzleJntNo);
 }
 
@@ -90,8 +90,7 @@ void uWp02::fireMuzzle() {
 
 void uWp02::playReloadSound() {
     const uCharacter* holder = getHolderChar();
-    const bool scoped =
-        holder && holder->mControlStatus == ControlPlayer && !holder->isPuppet() && mZoomLevel != 0;
+    const bool scoped = isLocalPlayer(holder) && mZoomLevel != 0;
     playClassSe(scoped ? 37 : 5);
 }
 

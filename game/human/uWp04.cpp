@@ -147,7 +147,7 @@ void uWp04::fire() {
     rocket->mNetUniqueId = takeShotIds(2);
     rocket->setControlStatus(mControlStatus);
     sUnit::spInstance->addUnit(kShotLine, rocket);
-    if (holder->mControlStatus == ControlPlayer && !holder->isPuppet()) {
+    if (isLocalPlayer(holder)) {
         playClassSeAt(16, from);
     } else {
         playClassSeAt(1, from);

@@ -125,7 +125,7 @@ void uWp05::fire() {
             sUnit::spInstance->addUnit(kShotLine, blast);
         }
     }
-    playClassSeAt(holder->mControlStatus == ControlPlayer && !holder->isPuppet() ? 16 : 0, from);
+    playClassSeAt(isLocalPlayer(holder) ? 16 : 0, from);
 }
 
 void uWp05::fireMuzzle() {

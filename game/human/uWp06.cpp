@@ -78,7 +78,7 @@ void uWp06::fire() {
     aimAtTarget(from, to);
     if (!shootBolt(u8(6 + getNetMode()), from, to, holder->mpLockTarget, holder->mLockTargetJntNo))
         return;
-    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    const bool local = isLocalPlayer(holder);
     requestMuzzleEffect(0x2000044, sNetwork::isOnlinePlay() || holder->mControlStatus != ControlPlayer);
     playClassSeAt(!local ? 0 : mZoomLevel != 0 ? 16 : 23, from);
     consumeChargeEnergy(holder);

@@ -112,7 +112,7 @@ void uWp0C::fire() {
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
     if (!joint)
         return;
-    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    const bool local = isLocalPlayer(holder);
     playClassSeAt(local ? 0 : 1, joint->mWorldMat.translation());
 }
 

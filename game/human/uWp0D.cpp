@@ -108,7 +108,7 @@ void uWp0D::fire() {
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
     if (!joint)
         return;
-    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    const bool local = isLocalPlayer(holder);
     playClassSeAt(local ? 16 : 0, joint->mWorldMat.translation());
 }
 

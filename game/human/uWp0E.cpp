@@ -83,7 +83,7 @@ void uWp0E::fire() {
         ball->setControlStatus(mControlStatus);
         sUnit::spInstance->addUnit(kShotLine, ball);
         if (mMuzzleJntNo >= 0 && u32(mMuzzleJntNo) < getJointNum()) {
-            const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+            const bool local = isLocalPlayer(holder);
             playClassSeAt(local ? 0 : 1, getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
         }
         ball->setPartsDisp(1, false);

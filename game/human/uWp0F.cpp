@@ -72,7 +72,7 @@ void uWp0F::onNetCreate() { registerParamTable(&uShellEffect00::getRow(27).mPara
 
 s32 uWp0F::getLoopSound() const {
     const auto* parent = zeCast<uCharacter>(getParent());
-    return parent && parent->mControlStatus == ControlPlayer && !parent->isPuppet() ? 0 : 1;
+    return isLocalPlayer(parent) ? 0 : 1;
 }
 
 void uWp0F::fire() {

@@ -131,7 +131,7 @@ void uWp43::fire() {
     missile->mNetUniqueId = takeShotIds(2);
     missile->setControlStatus(mControlStatus);
     sUnit::spInstance->addUnit(kShotLine, missile);
-    if (holder->mControlStatus == ControlPlayer && !holder->isPuppet()) {
+    if (isLocalPlayer(holder)) {
         const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
         playClassSeAt(set.mShotSe[0], from);
         playClassSeAt(set.mShotSe[1], from);

@@ -191,7 +191,7 @@ void uWp44::fire() {
         }
         shootBullet(type, muzzle, target, true, first + i);
     }
-    const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
+    const bool local = isLocalPlayer(holder);
     playClassSeAt(local ? kWp44HoldSets[side].mShotSe : 0, muzzle);
 }
 

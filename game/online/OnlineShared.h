@@ -46,11 +46,8 @@ inline rTexture* loadTextureFile(const char* name) {
         loaded->release();
     return texture;
 }
-inline void releaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
+/// Gives back the texture's reference, where it holds one, and clears the pointer.
+inline void releaseTexture(rTexture*& texture) { cResource::replaceRef(texture); }
 /// Forgets `unit` once it is neither created nor alive.
 template <class T>
 void forgetGone(T*& unit) {

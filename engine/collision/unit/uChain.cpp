@@ -97,9 +97,7 @@ void uChain::releaseChain() {
     mpJointWork = nullptr;
     mpChainState = nullptr;
     mChainInfoNum = 0;
-    if (mpChain)
-        mpChain->release();
-    mpChain = nullptr;
+    cResource::replaceRef(mpChain);
 }
 
 void uChain::setChain(rChain* chain) {

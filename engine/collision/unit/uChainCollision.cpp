@@ -53,12 +53,9 @@ ZeCapsule placedCapsule(const uChain::CollisionWork& shape) {
 void uChain::releaseCollision() {
     for (u32 i = 0; mpCollisionWork && i < mColInfoNum; ++i)
         mpCollisionWork[i].~CollisionWork();
-    zeFree(mpCollisionWork);
-    mpCollisionWork = nullptr;
+    zeFreeAndClear(mpCollisionWork);
     mColInfoNum = 0;
-    if (mpCollision)
-        mpCollision->release();
-    mpCollision = nullptr;
+    cResource::replaceRef(mpCollision);
 }
 
 void uChain::setCollision(rChainCol* collision) {

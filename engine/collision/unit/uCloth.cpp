@@ -23,9 +23,7 @@ uCloth::uCloth() { setTransMode(1); }
 
 uCloth::~uCloth() {
     setChainNum(0);
-    if (mpInfoFile)
-        mpInfoFile->release();
-    mpInfoFile = nullptr;
+    cResource::replaceRef(mpInfoFile);
 }
 
 void uCloth::registerProperties(ZePropertyList& list) {
@@ -63,9 +61,7 @@ void uCloth::setInfoFile(rCloth* info) {
     setChainNum(0);
     if (info)
         info->addRef();
-    if (mpInfoFile)
-        mpInfoFile->release();
-    mpInfoFile = info;
+    cResource::replaceRef(mpInfoFile, info);
     if (!info)
         return;
     mIsRebuild = true;
@@ -225,8 +221,7 @@ void uCloth::Chain::init(uCloth* owner, u32 index, const rCloth::ChainInfo* reco
 }
 
 void uCloth::Chain::allocWork(u32 n, u32 constraints) {
-    zeFree(mpRestDir);
-    mpRestDir = nullptr;
+    zeFreeAndClear(mpRestDir);
     mpJointQuat = nullptr;
     mpPos = mpVel = mpForce = nullptr;
     mpJointMatrix = nullptr;

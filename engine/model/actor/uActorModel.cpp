@@ -72,15 +72,11 @@ void uActorModel::EffectEmitter::setSetDataList(rEffectSetDataList* list) {
     stop();
     if (list)
         list->addRef();
-    if (mpSetDataList)
-        mpSetDataList->release();
-    mpSetDataList = list;
+    cResource::replaceRef(mpSetDataList, list);
 }
 
 void uActorModel::EffectEmitter::release() {
-    if (mpSetDataList)
-        mpSetDataList->release();
-    mpSetDataList = nullptr;
+    cResource::replaceRef(mpSetDataList);
     if (mpEffect && isLive(*mpEffect))
         mpEffect->kill();
     mpEffect = nullptr;
@@ -242,8 +238,7 @@ uActorModel::uActorModel() {
 uActorModel::~uActorModel() {
     for (u32 i = mEffectEmitterNum; i-- > 0;)
         mpEffectEmitter[i].~EffectEmitter();
-    zeFree(mpEffectEmitter);
-    mpEffectEmitter = nullptr;
+    zeFreeAndClear(mpEffectEmitter);
     mEffectEmitterNum = 0;
     setMontage(nullptr);
 }
@@ -286,9 +281,7 @@ void uActorModel::registerProperties(ZePropertyList& list) {
 void uActorModel::setMontage(cResource* montage) {
     if (montage)
         montage->addRef();
-    if (mpMontage)
-        mpMontage->release();
-    mpMontage = montage;
+    cResource::replaceRef(mpMontage, montage);
 }
 
 void uActorModel::move() {

@@ -90,9 +90,7 @@ void cShape::WeightNode::setWeight(rShapeWeight* weight) {
     if (weight == mpWeight)
         return;
     mState = StateUnusable;
-    if (mpWeight)
-        mpWeight->release();
-    mpWeight = weight;
+    cResource::replaceRef(mpWeight, weight);
     mFrame = 0.0f;
     if (!weight) {
         mFrameMax = 0.0f;
@@ -312,8 +310,7 @@ void cShape::releaseTargetTextures(cTrans::Texture**& textures) const {
         if (textures[t] && sRender::spInstance)
             sRender::spInstance->releaseElement(textures[t]);
     }
-    zeFree(textures);
-    textures = nullptr;
+    zeFreeAndClear(textures);
 }
 
 void cShape::setShape(rShape* shape) {
@@ -324,8 +321,7 @@ void cShape::setShape(rShape* shape) {
     releaseTargetTextures(mpPrevShapeMap);
     if (mpShape)
         mpShape->release();
-    zeFree(mpKeyWeight);
-    mpKeyWeight = nullptr;
+    zeFreeAndClear(mpKeyWeight);
     std::memset(mTargetMask, 0, sizeof(mTargetMask));
     mpShape = shape;
     if (!shape) {

@@ -48,8 +48,7 @@ void rShape::unload() {
         return;
     for (u32 k = 0; mppKeyTexture && k < mTotalKeyNum; ++k)
         render->releaseElement(mppKeyTexture[k]);
-    zeFree(mppKeyTexture);
-    mppKeyTexture = nullptr;
+    zeFreeAndClear(mppKeyTexture);
     freeTables();
 }
 

@@ -94,13 +94,10 @@ void uFacial::setAnimationResource(cResource* resource) { setAnimation(zeCast<rF
 void uFacial::setPattern(rFacialPattern* pattern) {
     if (pattern) {
         pattern->addRef();
-        zeFree(mpWork);
-        mpWork = nullptr;
+        zeFreeAndClear(mpWork);
         mWorkNum = 0;
     }
-    if (mpPattern)
-        mpPattern->release();
-    mpPattern = pattern;
+    cResource::replaceRef(mpPattern, pattern);
     if (pattern)
         makeWork();
 }
@@ -123,9 +120,7 @@ void uFacial::setAnimation(rFacialAnimation* animation) {
         animation->addRef();
         animation->addState(kAnimationInUse);
     }
-    if (mpAnimation)
-        mpAnimation->release();
-    mpAnimation = animation;
+    cResource::replaceRef(mpAnimation, animation);
     if (animation) {
         adoptAnimation();
         seekCursors();

@@ -118,9 +118,7 @@ void uFlowingWater::setModelResource(cResource* resource) { setModel(zeCast<rMod
 void uFlowingWater::setModel(rModel* model) {
     if (model)
         model->addRef();
-    if (mpModel)
-        mpModel->release();
-    mpModel = model;
+    cResource::replaceRef(mpModel, model);
 }
 
 void uFlowingWater::move() {

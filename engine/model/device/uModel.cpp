@@ -154,10 +154,7 @@ void uModel::Motion::setMotionNo(u32 number) {
     mState |= StateRestart;
 }
 
-void uModel::Motion::freeWork() {
-    zeFree(mpWork);
-    mpWork = nullptr;
-}
+void uModel::Motion::freeWork() { zeFreeAndClear(mpWork); }
 
 void uModel::Motion::allocWork(u32 jointNum) {
     freeWork();
@@ -186,9 +183,7 @@ uModel::~uModel() {
             shader->freeObjectSpan(mShaderSlot[i]);
     }
     for (rMotionList*& list : mpMotionList) {
-        if (list)
-            list->release();
-        list = nullptr;
+        cResource::replaceRef(list);
     }
     releaseMaterials();
     if (mpModel)

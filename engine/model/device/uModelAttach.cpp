@@ -38,9 +38,7 @@ void uModel::setModel(rModel* model) {
     // The new reference comes first, so that attaching the model the unit holds alone keeps it alive.
     if (model)
         model->addRef();
-    if (mpModel)
-        mpModel->release();
-    mpModel = nullptr;
+    cResource::replaceRef(mpModel);
     releaseAttachment();
     mRenderInfo.mMotionBlurWait = 2;
     mpModel = model;
@@ -124,16 +122,14 @@ void uModel::releaseAttachment() {
     for (u32 i = 0; i < mBlendNum; ++i)
         mMotion[i].freeWork();
     destroyJoints();
-    zeFree(mpSOInfo);
-    mpSOInfo = nullptr;
+    zeFreeAndClear(mpSOInfo);
     mJointNum = 0;
 }
 
 void uModel::destroyJoints() {
     for (u32 j = 0; mpJoint && j < mJointNum; ++j)
         mpJoint[j].~Joint();
-    zeFree(mpJoint);
-    mpJoint = nullptr;
+    zeFreeAndClear(mpJoint);
 }
 
 void uModel::releaseMaterials() {
@@ -141,8 +137,7 @@ void uModel::releaseMaterials() {
         if (mpMaterial[i])
             mpMaterial[i]->release();
     }
-    zeFree(mpMaterial);
-    mpMaterial = nullptr;
+    zeFreeAndClear(mpMaterial);
     mMaterialNum = 0;
 }
 

@@ -19,9 +19,7 @@ uModelSky::uModelSky() {
 
 uModelSky::~uModelSky() {
     for (rTexture*& texture : mpBaseMap) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     if (mpSkyShader)
         mpSkyShader->release();
@@ -81,9 +79,7 @@ void uModelSky::replaceBaseMap(u32 index, rTexture* texture) {
     rTexture*& held = mpBaseMap[index];
     if (texture)
         texture->addRef();
-    if (held)
-        held->release();
-    held = texture;
+    cResource::replaceRef(held, texture);
 }
 
 cResource* uModelSky::getBaseMapEntry(u32 index) const { return getBaseMap(index); }

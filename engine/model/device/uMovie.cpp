@@ -40,9 +40,7 @@ void event(ZeObject* owner, u32) {
 
 template <class T>
 void release(T*& resource) {
-    if (resource)
-        resource->release();
-    resource = nullptr;
+    cResource::replaceRef(resource);
 }
 
 /// Size of a plane of a clip: Y whole, U and V half in both directions.
@@ -153,8 +151,7 @@ void uMovie::releaseFrames() {
         }
     }
     for (u8*& plane : mpStaging) {
-        zeFree(plane);
-        plane = nullptr;
+        zeFreeAndClear(plane);
     }
 }
 

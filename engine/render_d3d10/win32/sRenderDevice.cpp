@@ -64,8 +64,7 @@ sRender::~sRender() {
     if (mhDXGI)
         FreeLibrary(HMODULE(mhDXGI));
     for (SortItem*& list : mpSortList) {
-        zeFree(list);
-        list = nullptr;
+        zeFreeAndClear(list);
     }
     if (spInstance == this)
         spInstance = nullptr;

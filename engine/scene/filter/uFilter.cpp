@@ -183,11 +183,7 @@ rTexture* uFilter::loadTexture(const char* path) {
     return texture;
 }
 
-void uFilter::releaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
+void uFilter::releaseTexture(rTexture*& texture) { cResource::replaceRef(texture); }
 
 cTrans::Texture* uFilter::takeSceneCopy(const char* pool) {
     sRender* render = sRender::spInstance;

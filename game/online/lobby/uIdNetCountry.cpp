@@ -18,10 +18,7 @@ constexpr f32 kTeamScale = 0.7f;
 
 uIdNetCountry::uIdNetCountry() { setup(); }
 
-bool uIdNetCountry::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetCountry::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetCountry::move3() {
     if (!mpOwner)

@@ -201,8 +201,7 @@ void uIdRanking::onFirstFrame() {
     }
     mRequestWait = 0.0f;
     mScrollClock = 0.0f;
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 r = 0; r < 6; ++r) {
         for (u32 c = 0; c < 10; ++c) {
             uSprMap& tile = mTile[r * 10 + c];

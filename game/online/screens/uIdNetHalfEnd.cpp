@@ -15,14 +15,10 @@ constexpr u32 kCirclePrio = 4;
 
 uIdNetHalfEnd::uIdNetHalfEnd() { setup(); }
 
-bool uIdNetHalfEnd::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetHalfEnd::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetHalfEnd::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (const char* name : kHalfEndCircles) {
         if (uSprMap* circle = findItem(ZeText(name)))
             circle->mPrio = kCirclePrio;

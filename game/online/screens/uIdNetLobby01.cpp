@@ -278,8 +278,7 @@ void uIdNetLobby01::kill() {
 }
 
 void uIdNetLobby01::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"}) {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mIsDisp = 1;

@@ -262,10 +262,7 @@ uIdNetLobby02::~uIdNetLobby02() {
     online::releaseTexture(mpTexBG);
 }
 
-bool uIdNetLobby02::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetLobby02::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetLobby02::move3() {
     for (uSelectModel*& model : mpModel)
@@ -309,8 +306,7 @@ void uIdNetLobby02::placeRowCursor() {
 }
 
 void uIdNetLobby02::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     const s32 stored = storedCharNo();
     mModelCursor = stored >= 0 && stored < s32(kCharNum) ? stored : 0;
     const s32 pattern = stored >= 0 ? storedPatternNo() : 0;

@@ -4,7 +4,4 @@ ZE_CLASS_DEFINE(uIdNetLobbyPattern, uSprLayout, Unit)
 
 uIdNetLobbyPattern::uIdNetLobbyPattern() { setup(); }
 
-bool uIdNetLobbyPattern::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetLobbyPattern::setup() { return setupLayout(kLayoutNumber); }

@@ -170,10 +170,7 @@ void uIdNetResult00::registerProperties(ZePropertyList& list) {
     end();
 }
 
-bool uIdNetResult00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetResult00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetResult00::playSound(const char* bank, s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -199,8 +196,7 @@ void uIdNetResult00::onFirstFrame() {
         bookMatch();
         decideMedals();
     }
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (const char* name : kFirstRow) {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mIsDisp = 1;
@@ -711,8 +707,7 @@ void uIdNetResult00::hoverButtons() {
 }
 
 void uIdNetResult00::hideAll() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (uSprMap& ghost : mGhost)
         ghost.mIsDisp = 0;
     mZoom.mIsDisp = 0;

@@ -30,10 +30,7 @@ s32 stgSelectApproach(s32 current, s32 target, f32 factor) {
 
 uIdNetStgSelect::uIdNetStgSelect() { setup(); }
 
-bool uIdNetStgSelect::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetStgSelect::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetStgSelect::move3() {
     if (!mpBackdrop)
@@ -43,10 +40,7 @@ void uIdNetStgSelect::move3() {
         mpBackdrop = nullptr;
 }
 
-void uIdNetStgSelect::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
-}
+void uIdNetStgSelect::onFirstFrame() { setItemsDisp(false); }
 
 void uIdNetStgSelect::update() {
     if (sVelderPad* pad = sVelderPad::spVelderInstance)

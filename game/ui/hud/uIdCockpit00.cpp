@@ -249,8 +249,7 @@ void uIdCockpit00::placeBase(uSprMap* item, bool pda) {
 }
 
 void uIdCockpit00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     prepareMarks();
     prepareCopies();
     prepareRadar();

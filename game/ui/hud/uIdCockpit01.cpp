@@ -47,8 +47,7 @@ bool uIdCockpit01::setup() {
 }
 
 void uIdCockpit01::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 i = 0; i < kItemNum; ++i)
         mpItem[i] = findItem(ZeText(kCockpit01ItemNames[i]));
     const uSprMap* scope = mpItem[ItemScope];

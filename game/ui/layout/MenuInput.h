@@ -99,6 +99,13 @@ inline void stopPcConversion() {
     if (sVelderPad* p = sVelderPad::spVelderInstance)
         p->mStopPcConv |= sVelderPad::StopPcMenu;
 }
+/// A menu screen's update starts here: the conversion held off, then the layout's own update; false
+/// without a layout, when the screen has nothing more to run.
+inline bool beginUpdate(uSprLayout& screen) {
+    stopPcConversion();
+    screen.uSprLayout::update();
+    return screen.getResource() != nullptr;
+}
 /// The first pad's buttons pressed this frame, and those repeating while held; 0 without the pad system.
 inline u32 padTrigger() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;

@@ -161,6 +161,11 @@ bool uSprLayout::loadLayout(u32 number) {
     return true;
 }
 
+bool uSprLayout::setupLayout(u32 number) {
+    loadLayout(number);
+    return uSprLayout::setup();
+}
+
 bool uSprLayout::buildItems() {
     if (!mpResource)
         return false;
@@ -208,6 +213,11 @@ uSprMap* uSprLayout::getItem(u32 index) const {
 void uSprLayout::setItemDisp(u32 index, bool disp) {
     if (uSprMap* item = getItem(index))
         item->mIsDisp = disp ? 1 : 0;
+}
+
+void uSprLayout::setItemsDisp(bool disp) {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = disp ? 1 : 0;
 }
 
 s32 uSprLayout::findItemIndex(ZeText name) const {

@@ -63,12 +63,16 @@ public:
     /// when the layout file is missing (with a debug message naming it). A layout held before is
     /// released.
     bool loadLayout(u32 number);
+    /// `loadLayout(number)`, then the items built by this class's `setup`; true when they are.
+    bool setupLayout(u32 number);
     /// The working items as copies of the layout's; false without a layout.
     bool buildItems();
 
     u32 getItemNum() const;
     uSprMap* getItem(u32 index) const;
     void setItemDisp(u32 index, bool disp);
+    /// Every working item shown or hidden.
+    void setItemsDisp(bool disp);
     /// The first item whose name equals `name` (same record, or equal length and bytes); null when none.
     uSprMap* findItem(ZeText name) const;
     s32 findItemIndex(ZeText name) const;

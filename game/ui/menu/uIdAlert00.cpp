@@ -142,10 +142,7 @@ uIdAlert00::~uIdAlert00() {
         sInfoManager::spInstance->markAlertGone(this);
 }
 
-bool uIdAlert00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdAlert00::setup() { return setupLayout(kLayoutNumber); }
 
 const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeTable[type]; }
 
@@ -261,8 +258,7 @@ void uIdAlert00::layoutButtons() {
 
 void uIdAlert00::onFirstFrame() {
     setRno(getRno() & 0xFF);
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (uSprMap& line : mVLines)
         line.mIsDisp = 0;
     for (uSprMap& line : mHLines)

@@ -81,10 +81,7 @@ void uIdContinue00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdContinue00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdContinue00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdContinue00::playSound(s32 number) { menu::playSound(number); }
 
@@ -96,8 +93,7 @@ bool uIdContinue00::isTrialBattle() const {
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 
 void uIdContinue00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (const char* name : {"020_casor10", "021_casor11"}) {
         if (uSprMap* cursor = item(name))
             cursor->mPrio -= 55;

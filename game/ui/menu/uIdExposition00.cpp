@@ -95,10 +95,7 @@ void uIdExposition00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdExposition00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdExposition00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdExposition00::playSound(s32 number) { menu::playSound(number); }
 
@@ -117,10 +114,7 @@ const char* uIdExposition00::getControllerPicture(u32 language) {
 
 void uIdExposition00::onFirstFrame() { hideItems(); }
 
-void uIdExposition00::hideItems() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
-}
+void uIdExposition00::hideItems() { setItemsDisp(false); }
 
 void uIdExposition00::showWindow() {
     hideItems();

@@ -72,10 +72,7 @@ void uIdGetReady00::registerProperties(ZePropertyList& list) {
 
 bool uIdGetReady00::isSession() { return sNetwork::isOnlinePlay(); }
 
-bool uIdGetReady00::setup() {
-    loadLayout(isSession() ? kSessionLayout : kLayout);
-    return uSprLayout::setup();
-}
+bool uIdGetReady00::setup() { return setupLayout(isSession() ? kSessionLayout : kLayout); }
 
 bool uIdGetReady00::canDraw(cTrans*) {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -88,10 +85,7 @@ void uIdGetReady00::onFirstFrame() {
         mpItem[i] = findItem(ZeText(kGetReadyItemNames[i]));
 }
 
-void uIdGetReady00::hideAll() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
-}
+void uIdGetReady00::hideAll() { setItemsDisp(false); }
 
 void uIdGetReady00::playSound(s32 number, const void* emitter) {
     if (sVelderSound* sound = sVelderSound::spInstance)

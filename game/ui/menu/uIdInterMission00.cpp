@@ -105,9 +105,7 @@ void uIdInterMission00::onFirstFrame() {
 }
 
 void uIdInterMission00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (mStatus) {
     case StatusPresenting:

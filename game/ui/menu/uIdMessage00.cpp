@@ -247,8 +247,7 @@ bool uIdMessage00::setup() {
             return false;
         mpBank[i] = zeCast<rSoundRequest>(bank);
     }
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
+    return setupLayout(kLayoutNumber);
 }
 
 s32 uIdMessage00::findBank(u32 missionStageNo) {

@@ -333,8 +333,7 @@ void uIdMissionSelect00::setRoutine(u32 routine, u32 step) {
 
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 r = 0; r < 6; ++r) {
         for (u32 c = 0; c < 10; ++c) {
             uSprMap& tile = mDataBG[r * 10 + c];
@@ -381,9 +380,7 @@ void uIdMissionSelect00::onFirstFrame() {
 }
 
 void uIdMissionSelect00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (getRoutine()) {
     case RoutineFadeIn:

@@ -74,8 +74,7 @@ void uIdMovie::onFirstFrame() {
         return;
     setup();
     setRno((getRno() & ~0xFFu) | 1);
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 i = 0; i < kPartNum; ++i)
         mpPart[i] = findItem(ZeText(kPartNames[i]));
     startAnimation();
@@ -107,8 +106,7 @@ bool uIdMovie::countDown(u32 part, f32 wait, f32 step) {
 }
 
 void uIdMovie::update() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     mIsMove = mIsMoveReq;
     mIsPause = mIsPauseReq;
     if (mIsResetReq) {
@@ -130,8 +128,7 @@ void uIdMovie::update() {
     }
     if (mDataNo > 3)
         return;
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 1;
+    setItemsDisp(true);
     const PartSet& set = kPartSets[mDataNo - 1];
     if (!mIsPause) {
         for (u32 part = 0; part < kPartNum; ++part) {

@@ -39,16 +39,12 @@ void uIdNetRetry00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdNetRetry00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdNetRetry00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetRetry00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetRetry00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     const auto lower = [this](const char* name, u32 by) {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mPrio -= by;

@@ -79,15 +79,13 @@ void uIdNowLoading00::registerProperties(ZePropertyList& list) {
 bool uIdNowLoading00::setup() {
     if (!sResMan.create(0))
         return false;
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
+    return setupLayout(kLayoutNumber);
 }
 
 void uIdNowLoading00::move3() { online::forgetGone(mpCamera); }
 
 void uIdNowLoading00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 i = 0; i < 5; ++i)
         mpNowLoading[i] = findItem(ZeText(kNowLoadingItemNames[i]));
 }

@@ -411,8 +411,7 @@ bool uIdOption00::isCapturedInputDown() {
 
 void uIdOption00::onFirstFrame() {
     setRno(getRno() & ~0xFFFF00u);
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 i = 0; i < kGridNum; ++i) {
         mDataBG[i].mPosHDTV.mX = s32(128 * (i % 10));
         mDataBG[i].mPosHDTV.mY = s32(128 * (i / 10));
@@ -449,9 +448,7 @@ void uIdOption00::onFirstFrame() {
 }
 
 void uIdOption00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     const u32 rno = getRno();
     const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;

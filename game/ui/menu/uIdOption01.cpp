@@ -399,8 +399,7 @@ void uIdOption01::onFirstFrame() {
         loadControlSettings(device);
     }
 #endif
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 i : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 15u, 42u, 43u})
         setItemDisp(i, true);
     mScrollTop = 0;
@@ -408,9 +407,7 @@ void uIdOption01::onFirstFrame() {
 }
 
 void uIdOption01::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     const u32 rno = getRno();
     const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;

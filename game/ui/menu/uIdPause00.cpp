@@ -110,10 +110,7 @@ void uIdPause00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, 0, this));
 }
 
-bool uIdPause00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdPause00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdPause00::move3() { online::forgetGone(mpOption01); }
 
@@ -136,8 +133,7 @@ const sprMap* uIdPause00::authored(const uSprMap* item) const {
 }
 
 void uIdPause00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (const char* name : {"020_casor10", "021_casor11"}) {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mPrio = item->mPrio > 56 ? item->mPrio - 56 : 0;

@@ -175,8 +175,7 @@ u16 uIdRecord00::clearWord(u32 mission, u32 difficulty) const {
 }
 
 void uIdRecord00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (u32 r = 0; r < 6; ++r) {
         for (u32 c = 0; c < 10; ++c) {
             uSprMap& tile = mTile[r * 10 + c];
@@ -324,9 +323,7 @@ void uIdRecord00::showCursor(u32 n) {
 }
 
 void uIdRecord00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (getMode()) {
     case ModeFadeIn:

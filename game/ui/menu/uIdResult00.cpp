@@ -71,16 +71,12 @@ void uIdResultFailed00::registerProperties(ZePropertyList& list) {
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
 }
 
-bool uIdResultFailed00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdResultFailed00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdResultFailed00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdResultFailed00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     if (uSprMap* line = findItem(ZeText("003_redline"))) {
         line->mPosHDTV.mX -= 1280;
         line->mIsDisp = 1;
@@ -158,10 +154,7 @@ void uIdResult00::registerProperties(ZePropertyList& list) {
     list.add(P("mpIdResultFailed00", P::TypeClassRef, 0, this, &mpIdResultFailed00));
 }
 
-bool uIdResult00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdResult00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdResult00::bindCopies() {
     const s32 t = mIsScoreAttack ? kScoreAttackShift : 0;
@@ -233,8 +226,7 @@ bool uIdResult00::waitDone() {
 }
 
 void uIdResult00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     if (mType == 1) {
         setPhase(PhaseFinish);
         return;
@@ -289,9 +281,7 @@ void uIdResult00::onFirstFrame() {
 }
 
 void uIdResult00::update() {
-    uSprLayout::update();
-    menu::stopPcConversion();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     const u32 phase = getPhase();
     switch (phase) {
@@ -667,8 +657,7 @@ void uIdResult00::waitNext() {
 }
 
 void uIdResult00::finish(u32 phase) {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     forEachCopy([](uSprMap& copy) { copy.mIsDisp = 0; });
     std::fill(std::begin(mIsDispLabel), std::end(mIsDispLabel), false);
     mStatus = phase == PhaseFinishRanking ? 2 : 1;

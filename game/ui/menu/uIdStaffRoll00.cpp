@@ -279,8 +279,7 @@ uFade* uIdStaffRoll00::startFade(u8 type, f32 frames) {
 }
 
 void uIdStaffRoll00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     mRowNo = 0;
     setRow(0);
     mPageAlpha = 0.0f;
@@ -298,8 +297,7 @@ void uIdStaffRoll00::setRow(u32 row) {
     if (row >= kRowNum)
         return;
     const StaffRollRow& r = timeline()[row];
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     setStep(0);
     if (mpRowFade) {
         mpRowFade->kill();

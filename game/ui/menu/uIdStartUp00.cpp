@@ -95,10 +95,7 @@ void uIdStartUp00::registerProperties(ZePropertyList& list) {
     list.add(P("mMenuTimer", P::TypeS8, 0, this, &mMenuTimer));
 }
 
-bool uIdStartUp00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdStartUp00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdStartUp00::findItems() {
     const auto find = [this](const char* name) { return name ? findItem(ZeText(name)) : nullptr; };
@@ -137,8 +134,7 @@ void uIdStartUp00::findItems() {
 }
 
 void uIdStartUp00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (uSprMap* item : mpAlways)
         menu::show(item, true);
     for (uSprMap* item :
@@ -179,9 +175,7 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
 }
 
 void uIdStartUp00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     mIsLinkUp = vdNet::isLinkUp();
     mIsDecide = mIsCancel = false;

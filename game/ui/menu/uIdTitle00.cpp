@@ -70,8 +70,7 @@ bool uIdTitle00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 void uIdTitle00::onFirstFrame() {
     setRno(getRno() & ~0xFF00u);
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     if (sShader::spInstance)
         sShader::spInstance->setClearColor(kDefaultClearColor);
     if (sVelderMain* main = sVelderMain::getInstance()) {
@@ -82,9 +81,7 @@ void uIdTitle00::onFirstFrame() {
 }
 
 void uIdTitle00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     u32 rno = getRno();
     if (mStatus != phaseOf(rno)) {

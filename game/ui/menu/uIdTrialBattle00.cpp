@@ -281,9 +281,7 @@ void uIdTrialBattle00::onFirstFrame() {
 }
 
 void uIdTrialBattle00::update() {
-    menu::stopPcConversion();
-    uSprLayout::update();
-    if (!mpResource)
+    if (!menu::beginUpdate(*this))
         return;
     switch (mStatus) {
     case StatusPresenting:

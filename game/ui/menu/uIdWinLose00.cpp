@@ -51,14 +51,10 @@ void uIdWinLose00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdWinLose00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdWinLose00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdWinLose00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     const auto find = [this](const char* name) { return findItem(ZeText(name)); };
     if (mKind == KindFirstRound) {
         mpTitle[0] = find("019_1st_over0");

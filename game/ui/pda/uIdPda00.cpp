@@ -238,10 +238,7 @@ void uIdPda00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdPda00::setup() {
-    loadLayout(kLayoutNumber);
-    return uSprLayout::setup();
-}
+bool uIdPda00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdPda00::playSound(s32 number) { menu::playSound(number); }
 
@@ -1420,8 +1417,7 @@ void uIdPda00::close() {
 void uIdPda00::hideAll() {
     if (getAnimStep() != 0)
         return;
-    for (u32 i = 0; i < mDataNum; ++i)
-        mpData[i].mIsDisp = 0;
+    setItemsDisp(false);
     for (uSprMap& tile : mDataLineBG)
         tile.mIsDisp = 0;
     menu::claimMenuInput();

@@ -75,8 +75,7 @@ bool rTestText::load(ZeStream& stream) {
 }
 
 void rTestText::unload() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mDataSize = 0;
 }
 

@@ -28,9 +28,7 @@ public:
     void set(cResource* resource) {
         if (resource)
             resource->addRef();
-        if (mpHeld)
-            mpHeld->release();
-        mpHeld = resource;
+        cResource::replaceRef(mpHeld, resource);
     }
 };
 

@@ -29,9 +29,7 @@ uFixture::~uFixture() {
 void uFixture::setHeld(cResource* resource) {
     if (resource)
         resource->addRef();
-    if (mpHeld)
-        mpHeld->release();
-    mpHeld = resource;
+    cResource::replaceRef(mpHeld, resource);
 }
 
 void uFixture::onEvent(ZeObject* owner, u32) { ++static_cast<uFixture*>(owner)->mEvents; }

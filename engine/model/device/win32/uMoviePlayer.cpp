@@ -351,8 +351,7 @@ void uMovie::Player::requestShutDown() {
 void uMovie::Player::freeRing() {
     for (auto& slot : mpPlane) {
         for (u8*& plane : slot) {
-            zeFree(plane);
-            plane = nullptr;
+            zeFreeAndClear(plane);
         }
     }
 }
@@ -366,9 +365,7 @@ void uMovie::Player::close() {
         mpStream->Release();
     mpStream = nullptr;
     freeRing();
-    if (mpMovie)
-        mpMovie->release();
-    mpMovie = nullptr;
+    cResource::replaceRef(mpMovie);
     mDesc = ClipDesc();
     mVideoStream = mAudioStream = -1;
     mState = StateClosed;

@@ -16,11 +16,7 @@ namespace {
 
 constexpr u32 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 
-class ListeningSelect : public uIdNetLobby02 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningSelect = Listening<uIdNetLobby02>;
 
 struct SelectFixture : ScreenSystems {
     /// The stored choice, and the open (`have`) and new pattern bits of each character.

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 /// Messages 0 to `last` of set 0; message n holds `glyphs[n]` glyphs (the others none).
 inline std::vector<u8> testMessages(s32 last, const std::map<s32, u32>& glyphs) {
@@ -23,6 +24,14 @@ inline std::vector<u8> testMessages(s32 last, const std::map<s32, u32>& glyphs) 
     }
     return writer.bytes();
 }
+
+/// A screen whose sounds are recorded.
+template <class Screen>
+class Listening : public Screen {
+public:
+    void playSound(s32 number) override { mSounds.push_back(number); }
+    std::vector<s32> mSounds;
+};
 
 class ScreenSystems {
 public:

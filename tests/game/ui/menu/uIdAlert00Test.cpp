@@ -10,13 +10,11 @@ namespace {
 constexpr u32 kAlertEnter = 0x0D, kBackspace = 0x08, kAlertRight = 0x27;
 
 /// An alert screen whose sounds are recorded, and whose type 1 may be given another row.
-class ListeningAlert : public uIdAlert00 {
+class ListeningAlert : public Listening<uIdAlert00> {
 public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
     const Type& getType(s32 type) const override {
         return type == 1 && mpTypeOne ? *mpTypeOne : uIdAlert00::getType(type);
     }
-    std::vector<s32> mSounds;
     const Type* mpTypeOne = nullptr;
 };
 

@@ -13,11 +13,7 @@ namespace {
 
 constexpr u32 kContinuePadUp = 0x10, kContinuePadDown = 0x40;
 
-class ListeningContinue : public uIdContinue00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningContinue = Listening<uIdContinue00>;
 
 /// The game-over layout: the rows' texts 256 x 32 at x 512 and y 360 + 48 row (one texel of sprite 0
 /// scaled), the red line 1280 wide.

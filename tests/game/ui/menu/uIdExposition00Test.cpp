@@ -17,11 +17,9 @@ namespace {
 
 constexpr u32 kSystemWindow = 0x80000, kPuppetDemo = 0x8000000, kHud = 0x600000;
 
-class ListeningExposition : public uIdExposition00 {
+class ListeningExposition : public Listening<uIdExposition00> {
 public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
     void drawText(cTrans*, s32 offset, f32, f32, u32) override { mTexts.push_back(offset); }
-    std::vector<s32> mSounds;
     std::vector<s32> mTexts;
 };
 

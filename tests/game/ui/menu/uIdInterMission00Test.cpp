@@ -15,11 +15,7 @@
 namespace {
 
 /// A briefing screen whose sounds are recorded.
-class ListeningBriefing : public uIdInterMission00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningBriefing = Listening<uIdInterMission00>;
 
 std::vector<ItemSpec> briefingItems() {
     std::vector<ItemSpec> items = {{"015_line1", 0, 0, 300},

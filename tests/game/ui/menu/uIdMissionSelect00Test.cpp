@@ -19,11 +19,7 @@ constexpr u32 kMissionSelectPadDown = 0x40, kMissionSelectPadUp = 0x10, kMission
               kMissionSelectPadLeft = 0x80;
 
 /// A mission select whose sounds are recorded.
-class ListeningSelect : public uIdMissionSelect00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningSelect = Listening<uIdMissionSelect00>;
 
 /// The layout: sprite 0 is one texel at the texture's centre, so an item covers (x, y) and its scale in
 /// pixels. The rows' frames are 720 x 124 at x 80, the difficulty arrows 24 x 24, the bar 16 x 408.

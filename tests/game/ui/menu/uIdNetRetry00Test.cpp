@@ -11,11 +11,7 @@
 
 namespace {
 
-class ListeningRetry : public uIdNetRetry00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningRetry = Listening<uIdNetRetry00>;
 
 struct RetryFixture : ScreenSystems {
     /// This machine alone in the session, so it waits as the host does; personal rule 0 `valid`.

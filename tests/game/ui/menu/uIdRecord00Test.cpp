@@ -18,11 +18,7 @@ namespace {
 constexpr u32 kRecordPadDown = 0x40, kRecordPadUp = 0x10, kRecordPadRight = 0x20, kRecordPadLeft = 0x80;
 
 /// A record screen whose sounds are recorded.
-class ListeningRecord : public uIdRecord00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningRecord = Listening<uIdRecord00>;
 
 /// The layout: sprite 0 is one texel at the texture's centre.
 std::vector<ItemSpec> recordItems() {

@@ -17,11 +17,7 @@
 
 namespace {
 
-class ListeningTrial : public uIdTrialBattle00 {
-public:
-    void playSound(s32 number) override { mSounds.push_back(number); }
-    std::vector<s32> mSounds;
-};
+using ListeningTrial = Listening<uIdTrialBattle00>;
 
 std::vector<ItemSpec> trialItems() {
     std::vector<ItemSpec> items = {{"015_line1", 0, 0, 300}, {"016_line2", 0, 0, 420}};

@@ -281,9 +281,7 @@ protected:
         mTrans.resetScene(2, 0);
     }
     void TearDown() override {
-        if (mpModel)
-            mpModel->release();
-        mpModel = nullptr;
+        cResource::replaceRef(mpModel);
         ModelUnitTest::TearDown();
     }
 

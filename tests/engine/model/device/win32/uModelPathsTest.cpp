@@ -10,6 +10,7 @@
 #include "uModelEdge.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,22 +65,13 @@ protected:
         ModelContextTest::SetUp();
         // The standard material's technique over test byte code: recording needs no device shaders.
         shadertest::W writer;
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialStandard", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialZPass", 4, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialShadowCaster", 1, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialShadowReceiver", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialVelocity", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialFur", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvMaterialEdge", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
-        writer.mTechniques.push_back(
-            shadertest::technique("tCvFilterI2GFur", 2, {1, 2, 3, 4}, {5, 6}, {7, 8}));
+        const std::pair<const char*, u32> kTechniques[] = {
+            {"tCvMaterialStandard", 1},       {"tCvMaterialZPass", 4},    {"tCvMaterialShadowCaster", 1},
+            {"tCvMaterialShadowReceiver", 2}, {"tCvMaterialVelocity", 2}, {"tCvMaterialFur", 2},
+            {"tCvMaterialEdge", 2},           {"tCvFilterI2GFur", 2},
+        };
+        for (const auto& [name, passes] : kTechniques)
+            writer.mTechniques.push_back(shadertest::technique(name, passes, {1, 2, 3, 4}, {5, 6}, {7, 8}));
         std::vector<u8> bytes = shadertest::bytes(writer);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         mpPackage = new rShader();
@@ -89,9 +81,7 @@ protected:
         mTrans.getBlock().mDepthScale = 1.0f;
     }
     void TearDown() override {
-        if (mpModel)
-            mpModel->release();
-        mpModel = nullptr;
+        cResource::replaceRef(mpModel);
         delete mpPackage;
         ModelContextTest::TearDown();
     }
