@@ -83,10 +83,8 @@ bool rEffect2D::load(ZeStream& stream) {
     if (!mpRefs)
         return false;
     mRefsNum = header.mListNum;
-    mpData = effectCopyData(data.data(), data.size());
-    if (!mpData)
+    if (!effectKeepData(data, mpData, mDataSize))
         return false;
-    mDataSize = data.size();
     mListNum = header.mListNum;
     mFrameRate = header.mFrameRate;
     resolveRefs();

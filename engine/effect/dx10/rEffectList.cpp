@@ -265,10 +265,8 @@ bool rEffectList::load(ZeStream& stream) {
     if (!mpRefs)
         return false;
     mRefsNum = refsNum;
-    mpData = effectCopyData(data.data(), data.size());
-    if (!mpData)
+    if (!effectKeepData(data, mpData, mDataSize))
         return false;
-    mDataSize = data.size();
     mListNum = header.mListNum;
     mGeneratorWord = header.mGeneratorWord;
     mMoveWord = header.mMoveWord;
