@@ -65,6 +65,9 @@ public:
             record(batch, pos);
         return f;
     }
+    /// The alpha of the `count` colours scaled by `drawnFactor`; false when the particle is not drawn.
+    bool fadeColours(sPrim::Batch& batch, const uEffectVFR::Generator& g, const uEffectVFR::Particle& p,
+                     const ZeVector3& pos, f32 t, u32* colours, u32 count) const;
 
 private:
     ZeByteSpan mBlock;
