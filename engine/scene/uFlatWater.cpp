@@ -167,6 +167,7 @@ void uFlatWater::draw(cTrans* context) {
     mGrid.bind(trans);
 #if ZE_DX10
     drawGrid(trans, 1, 3, kDepthRaster);
+    cTrans::TextureBase* const depth = mpDepthTex;
 #else
     // Without a depth copy of the refraction: the surface's depth twice, before and after the opaque groups.
     drawGrid(trans, 7, 3, kDepthRaster, 0);
@@ -175,22 +176,14 @@ void uFlatWater::draw(cTrans* context) {
 #endif
     if (!below) {
         trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
-#if ZE_DX10
-        trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
-#else
         trans.setTexture(mParam[ParamZBufferSampler], depth);
-#endif
         drawGrid(trans, 2, 0, uWater::kTopRaster);
     }
     if (above)
         return;
     trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
-#if ZE_DX10
-    trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
-#else
     trans.setTexture(mParam[ParamZBufferSampler], depth);
-#endif
     drawGrid(trans, 2, 1, uWater::kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans);
