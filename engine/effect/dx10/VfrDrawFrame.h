@@ -80,12 +80,12 @@ private:
 /// Whether a faded type draws at all: false when its fade block asks for occlusion records while the effect
 /// system's "mOcclusionParticleTrans" is off.
 bool vfrOcclusionAllowed(const ZeByteSpan& fadeBlock);
-/// The alpha byte scaled by `fade`, truncated.
 /// `v` scaled to length 1 from a length of 2^-23 on; `v` itself below.
 inline ZeVector3 vfrNormalisedIfLong(const ZeVector3& v) {
     const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return len >= kZeEpsilon ? v * (1.0f / len) : v;
 }
+/// The alpha byte scaled by `fade`, truncated.
 inline u32 vfrFadeAlpha(u32 colour, f32 fade) {
     return (colour & 0x00FFFFFF) | u32(u8(s32(f32(colour >> 24) * fade))) << 24;
 }

@@ -13,11 +13,6 @@
 
 ZE_CLASS_DEFINE(rEffect2D, cResource, Resource)
 
-namespace {
-
-/// Offset of the record a record word names; false below 256 (no record).
-}  // namespace
-
 rEffect2D::rEffect2D() { mAttr = 0x16; }
 
 rEffect2D::~rEffect2D() { unload(); }
