@@ -46,6 +46,14 @@ u8* effectCopyData(const u8* source, u32 size) {
     return data;
 }
 
+bool effectKeepData(const ZeByteSpan& data, u8*& out, u32& size) {
+    out = effectCopyData(data.data(), data.size());
+    if (!out)
+        return false;
+    size = data.size();
+    return true;
+}
+
 bool effectWriteFile(ZeStream& stream, const void* header, u32 headerSize, const void* data, u32 size) {
     if (!data || u64(headerSize) + size > 0xFFFFFFFFu)
         return false;

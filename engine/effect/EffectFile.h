@@ -55,6 +55,9 @@ private:
 
 /// A copy of `size` bytes of `source` in a "Resource" block, 16-byte aligned; null for size 0 or no memory.
 u8* effectCopyData(const u8* source, u32 size);
+/// A copy of `data` (`effectCopyData`) into `out` and its size into `size`; false, with `size` as it was,
+/// when there is none.
+bool effectKeepData(const ZeByteSpan& data, u8*& out, u32& size);
 /// `count` fresh records of `T` from the "Resource" heap, 16-byte aligned (room for one at least); null
 /// without memory. Freed with `zeFree`; they hold no destructor work.
 template <class T>

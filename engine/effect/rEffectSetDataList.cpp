@@ -96,10 +96,8 @@ bool rEffectSetDataList::load(ZeStream& stream) {
     if (!mpRefs)
         return false;
     mRefsNum = refsNum;
-    mpBuffer = effectCopyData(data.data(), data.size());
-    if (!mpBuffer)
+    if (!effectKeepData(data, mpBuffer, mParamBuffSize))
         return false;
-    mParamBuffSize = data.size();
     mSetDataNum = header.mSetDataNum;
     mSetAreaSize = header.mSetAreaSize;
     mGeneratorMode = header.mGeneratorMode != 0;

@@ -38,6 +38,11 @@ void writeTable(ZeStreamWriter& writer, const void* bytes, u32 size) {
         writer.write(bytes, size);
 }
 
+bool fileRefused(const char* className, const char* path, u32 offset, const char* reason) {
+    debugPrintf("%s: %s: byte %u: %s\n", className, path, offset, reason);
+    return false;
+}
+
 bool fileSizeFits(const char* className, const char* path, u64 end) {
     if (end <= 0xFFFFFFFFu)
         return true;

@@ -44,6 +44,8 @@ const char* readHeaderRecords(const ZeByteSpan& file, u32 num, const Record*& re
         return noRoom;
     return nullptr;
 }
+/// Reports input a loader refuses: the class name, the path, the byte and the reason. False.
+bool fileRefused(const char* className, const char* path, u32 offset, const char* reason);
 /// Whether a file of `end` bytes can be written; a larger one is reported with the class name and path.
 bool fileSizeFits(const char* className, const char* path, u64 end);
 /// Writes `size` bytes; nothing for an empty block.

@@ -1,7 +1,6 @@
 #include "cModelData.h"
 
 #include "ModelStream.h"
-#include "ZeError.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
 #include "cResource.h"
@@ -55,10 +54,7 @@ private:
     /// Gives back the references the texture names took.
     void releaseNames();
 
-    bool fail(u32 offset, const char* reason) const {
-        debugPrintf("rModel: %s: byte %u: %s\n", mpPath, offset, reason);
-        return false;
-    }
+    bool fail(u32 offset, const char* reason) const { return fileRefused("rModel", mpPath, offset, reason); }
     u32 position() { return mReader.tell() - mStart; }
     /// Moves forward to a section's offset; `field` is the header field that gives it.
     bool skipTo(u32 field, u32 offset) {

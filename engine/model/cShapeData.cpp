@@ -1,7 +1,6 @@
 #include "cShapeData.h"
 
 #include "ModelStream.h"
-#include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
@@ -52,8 +51,7 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
     const u32 fileSize = size > start ? size - start : 0;
     ZeStreamReader reader(stream);
     auto fail = [path](u32 offset, const char* reason) {
-        debugPrintf("rShape: %s: byte %u: %s\n", path, offset, reason);
-        return false;
+        return fileRefused("rShape", path, offset, reason);
     };
     const u32 magic = reader.readU32();
     const u16 version = reader.readU16();

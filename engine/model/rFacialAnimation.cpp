@@ -1,7 +1,6 @@
 #include "rFacialAnimation.h"
 
 #include "ModelStream.h"
-#include "ZeError.h"
 #include "ZeStream.h"
 #include "ZeStreamWriter.h"
 
@@ -34,9 +33,8 @@ bool rFacialAnimation::load(ZeStream& stream) {
         return false;
     unload();
     auto fail = [&](u32 offset, const char* reason) {
-        debugPrintf("rFacialAnimation: %s: byte %u: %s\n", mPath, offset, reason);
         unload();
-        return false;
+        return fileRefused("rFacialAnimation", mPath, offset, reason);
     };
     ZeByteSpan file;
     const Header* header = readImageHeader<Header>(stream, mpImage, file, kMagic, kVersion);

@@ -1,7 +1,6 @@
 #include "rFacialPattern.h"
 
 #include "ModelStream.h"
-#include "ZeError.h"
 #include "ZeStream.h"
 #include "ZeStreamWriter.h"
 
@@ -25,9 +24,8 @@ bool rFacialPattern::load(ZeStream& stream) {
         return false;
     unload();
     auto fail = [&](u32 offset, const char* reason) {
-        debugPrintf("rFacialPattern: %s: byte %u: %s\n", mPath, offset, reason);
         unload();
-        return false;
+        return fileRefused("rFacialPattern", mPath, offset, reason);
     };
     ZeByteSpan file;
     const Header* header = readImageHeader<Header>(stream, mpImage, file, kMagic, kVersion);

@@ -1,7 +1,6 @@
 #include "rShapeWeight.h"
 
 #include "ModelStream.h"
-#include "ZeError.h"
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
@@ -49,9 +48,8 @@ bool rShapeWeight::load(ZeStream& stream) {
     const u32 fileSize = size > start ? size - start : 0;
     ZeStreamReader reader(stream);
     auto fail = [&](u32 offset, const char* reason) {
-        debugPrintf("rShapeWeight: %s: byte %u: %s\n", mPath, offset, reason);
         unload();
-        return false;
+        return fileRefused("rShapeWeight", mPath, offset, reason);
     };
     const u32 magic = reader.readU32();
     const u16 version = reader.readU16();

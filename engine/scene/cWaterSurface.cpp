@@ -1,6 +1,7 @@
 #include "cWaterSurface.h"
 
 #include "ZeProperty.h"
+#include "rShader.h"
 #include "rTexture.h"
 #include "sShaderNames.h"
 #include "uFilter.h"
@@ -11,6 +12,17 @@ void cWaterSurface::setDivideNum(s32 x, s32 z) {
     mDivideX = cWaterGrid::clampDivide(x);
     mDivideZ = cWaterGrid::clampDivide(z);
     mGrid.build(mDivideX, mDivideZ);
+}
+
+void cWaterSurface::registerGeometry(ZePropertyList& list, ZeObject* owner, const ZeProperty& divideNum) {
+    using P = ZeProperty;
+    list.add(P("Geometry", P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.add(P("mPos", P::TypeVector3, 0, owner, &mPos));
+    list.add(P("mSize_X", P::TypeF32, 0, owner, &mSize_X));
+    list.add(P("mSize_Z", P::TypeF32, 0, owner, &mSize_Z));
+    list.add(divideNum);
+    list.add(P("mWaveAmp", P::TypeF32, 0, owner, &mWaveAmp));
+    list.add(P("mWaveFreq", P::TypeF32, 0, owner, &mWaveFreq));
 }
 
 void cWaterSurface::registerTexture(ZePropertyList& list, ZeObject* owner) {
@@ -37,6 +49,13 @@ void cWaterSurface::registerSpecular(ZePropertyList& list, ZeObject* owner) {
                                       {"mReflectionAmount", &mReflectionAmount},
                                       {"mWaterAmount", &mWaterAmount}})
         list.add(P(name, P::TypeF32, 0, owner, field));
+}
+
+void cWaterSurface::releaseSurface() {
+    if (mpShader)
+        mpShader->release();
+    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
+        uFilter::releaseTexture(*texture);
 }
 
 void cWaterSurface::setWorld(f32 height) {

@@ -5,6 +5,7 @@
 #include "cWaterGrid.h"
 
 class ZeObject;
+class ZeProperty;
 class ZePropertyList;
 class rShader;
 class rTexture;
@@ -67,11 +68,16 @@ public:
     bool mBackfaceCubeMapEnable = true;
 
 protected:
+    /// Publishes the group "Geometry" for `owner` up to the wave terms: the position, the size, the entry
+    /// `divideNum` of the grid's counts, and the wave's amplitude and frequency.
+    void registerGeometry(ZePropertyList& list, ZeObject* owner, const ZeProperty& divideNum);
     /// Publishes the group "Texture" for `owner`: the three textures, the bump height, the texture scale,
     /// the bump speed and the cube map's level.
     void registerTexture(ZePropertyList& list, ZeObject* owner);
     /// Publishes the group "Specular Material": the Fresnel terms, the HDR multiplier and the amounts.
     void registerSpecular(ZePropertyList& list, ZeObject* owner);
+    /// Gives back the shader set and the textures.
+    void releaseSurface();
     /// The world matrix: the rectangle's size, at `height`.
     void setWorld(f32 height);
     /// The clock, the world, the normal map, the cube map (the default cube, loaded once, while none is

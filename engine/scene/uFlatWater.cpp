@@ -3,7 +3,6 @@
 #include "ZeProperty.h"
 #include "cRenderRelease.h"
 #include "cTransTexture.h"
-#include "rShader.h"
 #include "rTexture.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -67,10 +66,7 @@ rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 }  // namespace
 
 uFlatWater::uFlatWater() : cWaterSurface(viewportTarget()) {
-    if (loadShader(kShaderPath, "CvFlatWater", kFlatWaterParams, ParamNum, mpShader, mTechnique, mParam))
-        setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
-                    mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
-                    mParam[ParamCausticsSampler]);
+    loadShader(kShaderPath, "CvFlatWater", kFlatWaterParams, ParamNum, mpShader, mTechnique, mParam);
     setDivideNum(16, 16);
     if (sRender* render = sRender::spInstance) {
         const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
@@ -86,12 +82,9 @@ uFlatWater::uFlatWater() : cWaterSurface(viewportTarget()) {
 }
 
 uFlatWater::~uFlatWater() {
-    if (mpShader)
-        mpShader->release();
+    releaseSurface();
     releaseElementToRenderer(mpSceneTex);
     releaseElementToRenderer(mpDepthTex);
-    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
-        uFilter::releaseTexture(*texture);
 }
 
 void uFlatWater::registerProperties(ZePropertyList& list) {
@@ -104,14 +97,9 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     auto vector = [&](const char* name, ZeVector4* field) {
         list.add(P(name, P::TypeVector4, 0, this, field));
     };
-    group("Geometry");
-    list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    f32Entry("mSize_X", &mSize_X);
-    f32Entry("mSize_Z", &mSize_Z);
-    list.add(P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
-               zePropertySetter<&U::setDivideSize>));
-    f32Entry("mWaveAmp", &mWaveAmp);
-    f32Entry("mWaveFreq", &mWaveFreq);
+    registerGeometry(list, this,
+                     P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
+                       zePropertySetter<&U::setDivideSize>));
     f32Entry("mTideAmp", &mTideAmp);
     f32Entry("mTideFreq", &mTideFreq);
     f32Entry("mTimer", &mTimer);
@@ -179,6 +167,7 @@ void uFlatWater::draw(cTrans* context) {
     mGrid.bind(trans);
 #if ZE_DX10
     drawGrid(trans, 1, 3, kDepthRaster);
+    cTrans::TextureBase* const depth = mpDepthTex;
 #else
     // Without a depth copy of the refraction: the surface's depth twice, before and after the opaque groups.
     drawGrid(trans, 7, 3, kDepthRaster, 0);
@@ -187,22 +176,14 @@ void uFlatWater::draw(cTrans* context) {
 #endif
     if (!below) {
         trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
-#if ZE_DX10
-        trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
-#else
         trans.setTexture(mParam[ParamZBufferSampler], depth);
-#endif
         drawGrid(trans, 2, 0, uWater::kTopRaster);
     }
     if (above)
         return;
     trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTex);
-#if ZE_DX10
-    trans.setTexture(mParam[ParamZBufferSampler], mpDepthTex);
-#else
     trans.setTexture(mParam[ParamZBufferSampler], depth);
-#endif
     drawGrid(trans, 2, 1, uWater::kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans);

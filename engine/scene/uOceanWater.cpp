@@ -2,7 +2,6 @@
 
 #include "ZeProperty.h"
 #include "cTransTexture.h"
-#include "rShader.h"
 #include "rTexture.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -90,20 +89,14 @@ void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
 }  // namespace
 
 uOceanWater::uOceanWater() : cWaterSurface(viewportTarget()) {
-    if (loadShader(kShaderPath, "CvOceanWater", kOceanWaterParams, ParamNum, mpShader, mTechnique, mParam))
-        setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
-                    mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
-                    mParam[ParamCausticsSampler]);
+    loadShader(kShaderPath, "CvOceanWater", kOceanWaterParams, ParamNum, mpShader, mTechnique, mParam);
     setDivideNum(16, 16);
     mIsReady = 1;
 }
 
 uOceanWater::~uOceanWater() {
-    if (mpShader)
-        mpShader->release();
+    releaseSurface();
     uFilter::releaseTarget(mpSceneTexture);
-    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
-        uFilter::releaseTexture(*texture);
 }
 
 void uOceanWater::registerProperties(ZePropertyList& list) {
@@ -114,14 +107,9 @@ void uOceanWater::registerProperties(ZePropertyList& list) {
     auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     auto colour = [&](const char* name, u32* field) { list.add(P(name, P::TypeColor, 0, this, field)); };
     auto boolEntry = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
-    group("Geometry");
-    list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    f32Entry("mSize_X", &mSize_X);
-    f32Entry("mSize_Z", &mSize_Z);
-    list.add(P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
-               zePropertySetter<&U::setDivideSize>));
-    f32Entry("mWaveAmp", &mWaveAmp);
-    f32Entry("mWaveFreq", &mWaveFreq);
+    registerGeometry(list, this,
+                     P("Divide Num", P::TypeSize, 0, this, zePropertyGetter<&U::getDivideNum>,
+                       zePropertySetter<&U::setDivideSize>));
     f32Entry("mTimer", &mTimer);
     registerTexture(list, this);
     f32Entry("mCausticsScale", &mCausticsScale);

@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "cTrans.h"
+#include "cWaterSurface.h"
 #include "sCamera.h"
 #include "sShader.h"
 #include "sUnit.h"
@@ -63,16 +64,19 @@ ZeVector3 uWater::viewportTarget() {
     return camera ? camera->mTargetPos : ZeVector3();
 }
 
-bool uWater::loadShader(const char* path, const char* techniqueName, const ShaderParam* params, u32 paramNum,
+void uWater::loadShader(const char* path, const char* techniqueName, const ShaderParam* params, u32 paramNum,
                         rShader*& shader, u32& technique, u32* param) {
     sShader* shaders = sShader::spInstance;
     if (!shaders)
-        return false;
+        return;
     shader = shaders->loadPackage(path);
     technique = shaders->getTechnique(techniqueName);
     for (u32 i = 0; i < paramNum; ++i)
         param[i] = shaders->getParameter(params[i].mpName, params[i].mType, 1);
-    return true;
+    using S = cWaterSurface;
+    setSamplers(param[S::SurfaceNormalMapSampler], param[S::SurfaceCubeMapSampler],
+                param[S::SurfaceSceneBufferSampler], param[S::SurfaceZBufferSampler],
+                param[S::SurfaceCausticsSampler]);
 }
 
 const uCamera* uWater::viewCamera(const cTrans& context, ZeMatrix& view) {

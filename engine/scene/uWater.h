@@ -50,8 +50,9 @@ public:
 
 protected:
     /// Loads the shader set at `path` into `shader`, and the technique `techniqueName` and the `paramNum`
-    /// parameters of `params` into `technique` and `param`; false (nothing loaded) without a shader system.
-    static bool loadShader(const char* path, const char* techniqueName, const ShaderParam* params,
+    /// parameters of `params` into `technique` and `param`, then sets the samplers of the surface entries
+    /// that `param` starts with (`cWaterSurface::SurfaceParam`); nothing without a shader system.
+    static void loadShader(const char* path, const char* techniqueName, const ShaderParam* params,
                            u32 paramNum, rShader*& shader, u32& technique, u32* param);
     /// The camera of the context's viewport and its view matrix in `view`; null without a camera system or
     /// a camera there.

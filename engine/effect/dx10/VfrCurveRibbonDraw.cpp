@@ -86,11 +86,8 @@ void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
             vfrTrailStatePrev(p, state);
         if constexpr (Faded) {
             const ZeVector3 pa = xyzOf(p.mPos[s]), pos = pa + (xyzOf(p.mPos[c]) - pa) * t;
-            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
-            if (!(f > 0.0f))
+            if (!fading.fadeColours(batch, g, p, pos, t, state.mColor, 2))
                 continue;
-            state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
-            state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }
         s16 cell[4];
         const bool hasCell =

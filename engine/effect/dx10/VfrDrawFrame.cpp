@@ -196,6 +196,17 @@ VfrDrawFade::VfrDrawFade(bool isFaded, const ZeByteSpan& fadeBlock, const uEffec
         mGeneratorFade = vfrFadeAt(fadeBlock, eye, g.getPos(), vfrGeneratorFadeAxis(g, t));
 }
 
+bool VfrDrawFade::fadeColours(sPrim::Batch& batch, const uEffectVFR::Generator& g,
+                              const uEffectVFR::Particle& p, const ZeVector3& pos, f32 t, u32* colours,
+                              u32 count) const {
+    const f32 f = drawnFactor(batch, g, p, pos, t);
+    if (!(f > 0.0f))
+        return false;
+    for (u32 i = 0; i < count; ++i)
+        colours[i] = vfrFadeAlpha(colours[i], f);
+    return true;
+}
+
 bool vfrOcclusionAllowed(const ZeByteSpan& fadeBlock) {
     if (!(vfrRead<u8>(fadeBlock, 0) & 0x2))
         return true;

@@ -65,6 +65,9 @@ public:
             record(batch, pos);
         return f;
     }
+    /// The alpha of the `count` colours scaled by `drawnFactor`; false when the particle is not drawn.
+    bool fadeColours(sPrim::Batch& batch, const uEffectVFR::Generator& g, const uEffectVFR::Particle& p,
+                     const ZeVector3& pos, f32 t, u32* colours, u32 count) const;
 
 private:
     ZeByteSpan mBlock;
@@ -77,12 +80,12 @@ private:
 /// Whether a faded type draws at all: false when its fade block asks for occlusion records while the effect
 /// system's "mOcclusionParticleTrans" is off.
 bool vfrOcclusionAllowed(const ZeByteSpan& fadeBlock);
-/// The alpha byte scaled by `fade`, truncated.
 /// `v` scaled to length 1 from a length of 2^-23 on; `v` itself below.
 inline ZeVector3 vfrNormalisedIfLong(const ZeVector3& v) {
     const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return len >= kZeEpsilon ? v * (1.0f / len) : v;
 }
+/// The alpha byte scaled by `fade`, truncated.
 inline u32 vfrFadeAlpha(u32 colour, f32 fade) {
     return (colour & 0x00FFFFFF) | u32(u8(s32(f32(colour >> 24) * fade))) << 24;
 }

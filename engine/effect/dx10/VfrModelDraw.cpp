@@ -59,10 +59,8 @@ void drawVfrModels(U& unit, cTrans* context, U::Generator& g) {
         u32 colour = Lerp ? effectLerpColorKeepAlpha(p.mColor[s], p.mColor[c], t) : p.mColor[s];
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
-            if (!(f > 0.0f))
+            if (!fading.fadeColours(batch, g, p, pos, t, &colour, 1))
                 continue;
-            colour = vfrFadeAlpha(colour, f);
         }
         // Without scrolling every particle takes the offset the simulation starts them with.
         f32 scroll[2] = {0.0f, 0.0f};

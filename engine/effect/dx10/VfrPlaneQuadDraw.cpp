@@ -117,10 +117,8 @@ void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g)
         u32 colour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
-            if (!(f > 0.0f))
+            if (!fading.fadeColours(batch, g, p, pos, t, &colour, 1))
                 continue;
-            colour = vfrFadeAlpha(colour, f);
         }
         EffectPrimVertex v[4] = {};
         vfrBuildPlaneQuad(m, v, block, halfWidth, halfHeight, su, sv, cell, p.mPattern.mFlags,

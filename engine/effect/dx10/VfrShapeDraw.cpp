@@ -492,11 +492,8 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit,
             vfrParticleStatePrev(p.mValues, p.mColor, p.mDrawIntensity, p.mState, state);
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
-            if (!(f > 0.0f))
+            if (!fading.fadeColours(batch, g, p, pos, t, state.mColor, 2))
                 continue;
-            state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
-            state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }
         emit(m, block, batch, slice, key, p.mKey[0], state, viewFaded ? &eye : nullptr,
              textured ? &cell : nullptr);

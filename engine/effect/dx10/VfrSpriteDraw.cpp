@@ -44,10 +44,8 @@ void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
             colour = effectLerpColor(colour, p.mColor[c], rate);
         }
         if constexpr (Faded) {
-            const f32 f = fading.drawnFactor(batch, g, p, pos, rate);
-            if (!(f > 0.0f))
+            if (!fading.fadeColours(batch, g, p, pos, rate, &colour, 1))
                 continue;
-            colour = vfrFadeAlpha(colour, f);
         }
         // Particles of a generator mostly show the same cell: its texels and corners are kept from the
         // particle before.

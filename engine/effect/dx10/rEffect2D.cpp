@@ -13,11 +13,6 @@
 
 ZE_CLASS_DEFINE(rEffect2D, cResource, Resource)
 
-namespace {
-
-/// Offset of the record a record word names; false below 256 (no record).
-}  // namespace
-
 rEffect2D::rEffect2D() { mAttr = 0x16; }
 
 rEffect2D::~rEffect2D() { unload(); }
@@ -83,10 +78,8 @@ bool rEffect2D::load(ZeStream& stream) {
     if (!mpRefs)
         return false;
     mRefsNum = header.mListNum;
-    mpData = effectCopyData(data.data(), data.size());
-    if (!mpData)
+    if (!effectKeepData(data, mpData, mDataSize))
         return false;
-    mDataSize = data.size();
     mListNum = header.mListNum;
     mFrameRate = header.mFrameRate;
     resolveRefs();

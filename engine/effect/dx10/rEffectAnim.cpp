@@ -24,10 +24,8 @@ bool rEffectAnim::load(ZeStream& stream) {
     const ZeByteSpan data = image.readSized(stream, kMagic, kVersion, header);
     if (data.empty())
         return false;
-    mpData = effectCopyData(data.data(), data.size());
-    if (!mpData)
+    if (!effectKeepData(data, mpData, mDataSize))
         return false;
-    mDataSize = data.size();
     mValue = header.mValue;
     return true;
 }

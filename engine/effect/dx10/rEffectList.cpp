@@ -31,7 +31,6 @@ constexpr u32 kMoveStrip = 128;  // move type 3
 constexpr u32 kMoveExtension = 6;
 constexpr u32 kChildLists[2] = {48, 112};
 
-/// Offset of the record a record word names; false below 256 (no record).
 /// Bytes a unit record of this type must hold for the fields the loader reads.
 u32 unitRecordSize(u32 type) {
     switch (type) {
@@ -265,10 +264,8 @@ bool rEffectList::load(ZeStream& stream) {
     if (!mpRefs)
         return false;
     mRefsNum = refsNum;
-    mpData = effectCopyData(data.data(), data.size());
-    if (!mpData)
+    if (!effectKeepData(data, mpData, mDataSize))
         return false;
-    mDataSize = data.size();
     mListNum = header.mListNum;
     mGeneratorWord = header.mGeneratorWord;
     mMoveWord = header.mMoveWord;

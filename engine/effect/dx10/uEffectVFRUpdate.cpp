@@ -143,13 +143,22 @@ void closeStep(U& unit, G& g, P& p, u32* colors, u32 count, f32* draw, bool rota
         unit.onParticleHook(g, colors, count, draw, &p.mPos[k]);
 }
 
-/// Steps 1 to 5 of the types with the shared channels: the motion, the envelope, the pattern (of the types
-/// that have one, into `patternSlot`) and the intensity; false when the particle ends.
+/// The opening of every type's update: the particle as its type `T`, then steps 1 and 2 (with the motion's
+/// direction when `directed`); `steps(p, k, flags, fade, dir)` runs the type's own steps while it lives.
+template <class T, class Steps>
+void updateAs(U& unit, G& g, P& base, bool directed, Steps steps) {
+    auto& p = static_cast<T&>(base);
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    if (moveAndFade(unit, g, p, directed ? &dir : nullptr, flags, fade))
+        steps(p, p.mState & 1, flags, fade, dir);
+}
+
+/// Steps 3 to 5 of the types with the shared channels: the pattern (of the types that have one, into
+/// `patternSlot`) and the intensity; false when the particle ends.
 template <class T>
-bool channelSteps(U& unit, G& g, T& p, ZeVector3* dir, u32& flags, f32& fade, f32& intensitySlot,
-                  f32* patternSlot) {
-    if (!moveAndFade(unit, g, p, dir, flags, fade))
-        return false;
+bool channelSteps(U& unit, const G& g, T& p, u32 flags, f32& intensitySlot, f32* patternSlot) {
     if constexpr (requires { p.mPattern; }) {
         if (!stepPattern(unit, g, p, p.mPattern, p.mPatternRandom, flags, *patternSlot)) {
             p.mAlive = 0;
@@ -263,49 +272,47 @@ void vfrUpdateParticleList(U& unit, G& g, VfrParticleUpdate update) {
 }
 
 void vfrUpdateSprite(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::SpriteParticle&>(base);
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector4& draw = p.mDraw[k];
-    if (!channelSteps(unit, g, p, nullptr, flags, fade, draw.x, &p.mPatternPos[k]))
-        return;
-    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    draw.y = p.mSize[k] * g.mParticleScale;
-    if (flags & 0x08) {
-        p.mFlags &= ~0x2000u;
-        p.mAngleSpeed = 0.0f;
-    }
-    bool found = false;
-    const f32 angle = (p.mFlags & 0x2000)
-                          ? trackValue(unit, g, p, vfrRead<u32>(g.mTypeParam, 384), p.mAngleSpeed, found)
-                          : 0.0f;
-    draw.z = found ? angle : p.mDraw[k ^ 1].z + p.mAngleSpeed;
-    if (p.mFlags & 0x1000) {
-        const f32 fourth = draw.w + p.mFourthDelta;
-        if (fourth < 0.0f) {
-            p.mAlive = 0;
-            return;
-        }
-        draw.w = std::min(fourth, kMaxFourth);
-    }
-    closeStep(unit, g, p, &p.mColor[k], 1, &draw.x, true);
+    updateAs<U::SpriteParticle>(
+        unit, g, base, false, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3&) {
+            ZeVector4& draw = p.mDraw[k];
+            if (!channelSteps(unit, g, p, flags, draw.x, &p.mPatternPos[k]))
+                return;
+            p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            draw.y = p.mSize[k] * g.mParticleScale;
+            if (flags & 0x08) {
+                p.mFlags &= ~0x2000u;
+                p.mAngleSpeed = 0.0f;
+            }
+            bool found = false;
+            const f32 angle = (p.mFlags & 0x2000) ? trackValue(unit, g, p, vfrRead<u32>(g.mTypeParam, 384),
+                                                               p.mAngleSpeed, found)
+                                                  : 0.0f;
+            draw.z = found ? angle : p.mDraw[k ^ 1].z + p.mAngleSpeed;
+            if (p.mFlags & 0x1000) {
+                const f32 fourth = draw.w + p.mFourthDelta;
+                if (fourth < 0.0f) {
+                    p.mAlive = 0;
+                    return;
+                }
+                draw.w = std::min(fourth, kMaxFourth);
+            }
+            closeStep(unit, g, p, &p.mColor[k], 1, &draw.x, true);
+        });
 }
 
 void vfrUpdateGpuParticle(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::GpuParticle&>(base);
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    if (!channelSteps(unit, g, p, nullptr, flags, fade, p.mDrawIntensity[k], &p.mPatternPos[k]))
-        return;
-    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    p.mScaledSize[k] = p.mSize[k] * g.mParticleScale;
-    closeStep(unit, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], false);
+    updateAs<U::GpuParticle>(unit, g, base, false,
+                             [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3&) {
+                                 if (!channelSteps(unit, g, p, flags, p.mDrawIntensity[k], &p.mPatternPos[k]))
+                                     return;
+                                 p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
+                                 if (!stepSize(unit, g, p, p.mSizeDelta))
+                                     return;
+                                 p.mScaledSize[k] = p.mSize[k] * g.mParticleScale;
+                                 closeStep(unit, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], false);
+                             });
 }
 
 void vfrUpdateRadialBlurList(U& unit, G& g) {
@@ -331,23 +338,20 @@ void vfrUpdateRadialBlurList(U& unit, G& g) {
 
 void vfrUpdateValueList(U& unit, G& g) {
     vfrUpdateParticleList(unit, g, [](U& u, G& gen, P& base) {
-        auto& p = static_cast<U::ValueParticle&>(base);
-        u32 flags = 0;
-        f32 fade = 1.0f;
-        if (!moveAndFade(u, gen, p, nullptr, flags, fade))
-            return;
-        if (p.mFlags & 0x1000) {
-            p.mCurrent += p.mDelta;
-            if (p.mCurrent < 0.0f) {
-                p.mAlive = 0;
-                return;
+        updateAs<U::ValueParticle>(u, gen, base, false, [&](auto& p, u32 k, u32, f32, const ZeVector3&) {
+            if (p.mFlags & 0x1000) {
+                p.mCurrent += p.mDelta;
+                if (p.mCurrent < 0.0f) {
+                    p.mAlive = 0;
+                    return;
+                }
+                if (p.mCurrent > p.mMax) {
+                    p.mCurrent = p.mMax;
+                    p.mFlags &= ~0x1000u;
+                }
             }
-            if (p.mCurrent > p.mMax) {
-                p.mCurrent = p.mMax;
-                p.mFlags &= ~0x1000u;
-            }
-        }
-        p.mValue[p.mState & 1] = p.mCurrent * gen.mParticleScale;
+            p.mValue[k] = p.mCurrent * gen.mParticleScale;
+        });
     });
 }
 
@@ -361,99 +365,96 @@ struct LineOffsets {
     u32 mColorTrack, mColorFlags, mStripWord, mSubMode, mCountOptions, mModeBlock;
 };
 
-/// One step of a line type; `patternPos` is the particle's pattern slot, if the type has one.
+/// One step of a line type `T`, with its pattern slot if the type has one.
 template <class T>
-void updateLineType(U& unit, G& g, T& p, const LineOffsets& at, f32* patternPos) {
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], patternPos))
-        return;
-    stepColorPair(unit, g, p, vfrRead<u16>(t, at.mColorTrack), (vfrRead<u8>(t, at.mColorFlags) & 15) != 0,
-                  p.mStoredColor, p.mColorRandom, flags, fade, p.mColor[k]);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, at.mStripWord), vfrRead<u8>(t, at.mSubMode),
-                      vfrRead<u8>(t, at.mCountOptions), vfrSubBlock(t, at.mModeBlock, 0), dir, flags)) {
-        p.mAlive = 0;
-        return;
-    }
-    closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+void updateLineType(U& unit, G& g, P& base, const LineOffsets& at) {
+    updateAs<T>(unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+        const ZeByteSpan& t = g.mTypeParam;
+        f32* patternPos = nullptr;
+        if constexpr (requires { p.mPatternPos; })
+            patternPos = &p.mPatternPos[k];
+        if (!channelSteps(unit, g, p, flags, p.mDrawIntensity[k], patternPos))
+            return;
+        stepColorPair(unit, g, p, vfrRead<u16>(t, at.mColorTrack), (vfrRead<u8>(t, at.mColorFlags) & 15) != 0,
+                      p.mStoredColor, p.mColorRandom, flags, fade, p.mColor[k]);
+        if (!stepSize(unit, g, p, p.mSizeDelta))
+            return;
+        if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, at.mStripWord), vfrRead<u8>(t, at.mSubMode),
+                          vfrRead<u8>(t, at.mCountOptions), vfrSubBlock(t, at.mModeBlock, 0), dir, flags)) {
+            p.mAlive = 0;
+            return;
+        }
+        closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+    });
 }
 
 }  // namespace
 
 void vfrUpdateRibbon(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::RibbonParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    ZeVector4& draw = p.mDraw[k];
-    if (!channelSteps(unit, g, p, &dir, flags, fade, draw.x, &draw.w))
-        return;
-    stepColorPair(unit, g, p, vfrRead<u32>(t, 400), (vfrRead<u8>(t, 354) & 15) != 0, p.mStoredColor,
-                  p.mColorRandom, flags, fade, p.mColor[k]);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    const f32 scaled = p.mSize[k] * g.mParticleScale;
-    if (!stepWidth(unit, g, p, vfrRead<u32>(t, 404), 0x4000, 0x1000, p.mWidth[0], p.mWidthDelta[0]))
-        return;
-    draw.y = p.mWidth[0] * scaled;
-    if (vfrRead<u8>(t, 356) & 15) {
-        if (!stepWidth(unit, g, p, vfrRead<u32>(t, 408), 0x8000, 0x2000, p.mWidth[1], p.mWidthDelta[1]))
-            return;
-        draw.z = p.mWidth[1] * scaled;
-    } else {
-        draw.z = draw.y;
-    }
-    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 352), vfrRead<u8>(t, 358), vfrRead<u8>(t, 359),
-                      vfrSubBlock(t, 416, 0), dir, flags)) {
-        p.mAlive = 0;
-        return;
-    }
-    closeStep(unit, g, p, &p.mColor[k][0], 2, &draw.x, true);
+    updateAs<U::RibbonParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            ZeVector4& draw = p.mDraw[k];
+            if (!channelSteps(unit, g, p, flags, draw.x, &draw.w))
+                return;
+            stepColorPair(unit, g, p, vfrRead<u32>(t, 400), (vfrRead<u8>(t, 354) & 15) != 0, p.mStoredColor,
+                          p.mColorRandom, flags, fade, p.mColor[k]);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            const f32 scaled = p.mSize[k] * g.mParticleScale;
+            if (!stepWidth(unit, g, p, vfrRead<u32>(t, 404), 0x4000, 0x1000, p.mWidth[0], p.mWidthDelta[0]))
+                return;
+            draw.y = p.mWidth[0] * scaled;
+            if (vfrRead<u8>(t, 356) & 15) {
+                if (!stepWidth(unit, g, p, vfrRead<u32>(t, 408), 0x8000, 0x2000, p.mWidth[1],
+                               p.mWidthDelta[1]))
+                    return;
+                draw.z = p.mWidth[1] * scaled;
+            } else {
+                draw.z = draw.y;
+            }
+            if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 352), vfrRead<u8>(t, 358), vfrRead<u8>(t, 359),
+                              vfrSubBlock(t, 416, 0), dir, flags)) {
+                p.mAlive = 0;
+                return;
+            }
+            closeStep(unit, g, p, &p.mColor[k][0], 2, &draw.x, true);
+        });
 }
 
 void vfrUpdateLineStrip(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::LineStripParticle&>(base);
-    updateLineType(unit, g, p, {356, 354, 352, 358, 359, 368}, &p.mPatternPos[p.mState & 1]);
+    updateLineType<U::LineStripParticle>(unit, g, base, {356, 354, 352, 358, 359, 368});
 }
 
 void vfrUpdateLine(U& unit, G& g, P& base) {
-    updateLineType(unit, g, static_cast<U::LineParticle&>(base), {68, 66, 64, 70, 71, 80}, nullptr);
+    updateLineType<U::LineParticle>(unit, g, base, {68, 66, 64, 70, 71, 80});
 }
 
 // Oriented types.
 
 void vfrUpdatePolygon(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::PolygonParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    ZeVector4& draw = p.mDraw[k];
-    if (!channelSteps(unit, g, p, &dir, flags, fade, draw.x, &draw.w))
-        return;
-    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    stepAngles(unit, g, p, vfrRead<u32>(t, 404), flags, p.mRotation, p.mRotationDelta);
-    draw.y = p.mDraw[k ^ 1].y;
-    draw.z = p.mDraw[k ^ 1].z;
-    if (!stepWidth(unit, g, p, vfrRead<u32>(t, 408), 0x4000, 0x1000, draw.y, p.mWidthDelta) ||
-        !stepWidth(unit, g, p, vfrRead<u32>(t, 412), 0x8000, 0x2000, draw.z, p.mHeightDelta))
-        return;
-    const u32 word = vfrRead<u32>(t, 400);
-    orient(g, p, p.mOrient, [&](u32 s) {
-        return vfrOrientMatrix(p.mRotation[s], g, p.mSize[s], unit, (word >> 4) & 15, (word >> 8) & 15, dir,
-                               flags);
-    });
-    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &draw.x);
+    updateAs<U::PolygonParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            ZeVector4& draw = p.mDraw[k];
+            if (!channelSteps(unit, g, p, flags, draw.x, &draw.w))
+                return;
+            p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            stepAngles(unit, g, p, vfrRead<u32>(t, 404), flags, p.mRotation, p.mRotationDelta);
+            draw.y = p.mDraw[k ^ 1].y;
+            draw.z = p.mDraw[k ^ 1].z;
+            if (!stepWidth(unit, g, p, vfrRead<u32>(t, 408), 0x4000, 0x1000, draw.y, p.mWidthDelta) ||
+                !stepWidth(unit, g, p, vfrRead<u32>(t, 412), 0x8000, 0x2000, draw.z, p.mHeightDelta))
+                return;
+            const u32 word = vfrRead<u32>(t, 400);
+            orient(g, p, p.mOrient, [&](u32 s) {
+                return vfrOrientMatrix(p.mRotation[s], g, p.mSize[s], unit, (word >> 4) & 15,
+                                       (word >> 8) & 15, dir, flags);
+            });
+            closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &draw.x);
+        });
 }
 
 namespace {
@@ -542,188 +543,172 @@ void stepScroll(const U& unit, const G& g, U::ModelParticle& p, u32 trackAt, u32
 }  // namespace
 
 void vfrUpdateModel(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::ModelParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade))
-        return;
-    if (flags & 0x04)
-        p.mFlags &= ~0x2020u;
-    if (!stepFrame(unit, g, p)) {
-        p.mAlive = 0;
-        return;
-    }
-    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
-    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    stepScale(unit, g, p, vfrRead<u32>(t, 260), p.mScale, p.mScaleDelta);
-    stepAngles(unit, g, p, vfrRead<u32>(t, 256), flags, p.mRotation, p.mRotationDelta);
-    const u32 word = vfrRead<u32>(t, 224);
-    orient(g, p, p.mOrient, [&](u32 s) {
-        return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], word & 15, (word >> 4) & 15, dir, flags,
-                                     g, p.mRotation[s]);
-    });
-    if (vfrRead<u8>(t, 236) & 0x10) {
-        if (p.mFrameWord & (1u << 28))
-            stepScroll(unit, g, p, 264, 0x4000, 1u << 30, p.mScrollSpeedU, p.mScrollU);
-        if (p.mFrameWord & (1u << 29))
-            stepScroll(unit, g, p, 268, 0x8000, 1u << 31, p.mScrollSpeedV, p.mScrollV);
-    }
-    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &p.mDrawIntensity[k]);
+    updateAs<U::ModelParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            if (flags & 0x04)
+                p.mFlags &= ~0x2020u;
+            if (!stepFrame(unit, g, p)) {
+                p.mAlive = 0;
+                return;
+            }
+            p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+            p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            stepScale(unit, g, p, vfrRead<u32>(t, 260), p.mScale, p.mScaleDelta);
+            stepAngles(unit, g, p, vfrRead<u32>(t, 256), flags, p.mRotation, p.mRotationDelta);
+            const u32 word = vfrRead<u32>(t, 224);
+            orient(g, p, p.mOrient, [&](u32 s) {
+                return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], word & 15, (word >> 4) & 15, dir,
+                                             flags, g, p.mRotation[s]);
+            });
+            if (vfrRead<u8>(t, 236) & 0x10) {
+                if (p.mFrameWord & (1u << 28))
+                    stepScroll(unit, g, p, 264, 0x4000, 1u << 30, p.mScrollSpeedU, p.mScrollU);
+                if (p.mFrameWord & (1u << 29))
+                    stepScroll(unit, g, p, 268, 0x8000, 1u << 31, p.mScrollSpeedV, p.mScrollV);
+            }
+            closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k], 1, &p.mDrawIntensity[k]);
+        });
 }
 
 void vfrUpdateShape(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::ShapeParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade) ||
-        !stepPatternIfSet(unit, g, p, flags, p.mPatternPos[k]) ||
-        !twoColourChannels(unit, g, p, vfrRead<u16>(t, 560), (vfrRead<u8>(t, 354) & 15) != 0, flags, fade,
-                           p.mDrawIntensity[k]))
-        return;
-    stepScale(unit, g, p, vfrRead<u16>(t, 564), p.mScale, p.mScaleDelta);
-    stepAngles(unit, g, p, vfrRead<u16>(t, 562), flags, p.mRotation, p.mRotationDelta);
-    for (u32 i = 0; i < 4; ++i) {
-        bool found = false;
-        const f32 v = (p.mFlags & (0x1000u << i))
-                          ? trackValue(unit, g, p, vfrRead<u16>(t, 566 + 2 * i), p.mValueDelta[i], found)
-                          : 0.0f;
-        p.mValues[k][i] = found ? v : p.mValues[k ^ 1][i] + p.mValueDelta[i];
-    }
-    const u32 word = vfrRead<u32>(t, 352);
-    orient(g, p, p.mOrient, [&](u32 s) {
-        return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], (word >> 8) & 15, (word >> 12) & 15, dir,
-                                     flags, g, p.mRotation[s]);
-    });
-    closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k][0], 2, &p.mDrawIntensity[k]);
+    updateAs<U::ShapeParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            if (!stepPatternIfSet(unit, g, p, flags, p.mPatternPos[k]) ||
+                !twoColourChannels(unit, g, p, vfrRead<u16>(t, 560), (vfrRead<u8>(t, 354) & 15) != 0, flags,
+                                   fade, p.mDrawIntensity[k]))
+                return;
+            stepScale(unit, g, p, vfrRead<u16>(t, 564), p.mScale, p.mScaleDelta);
+            stepAngles(unit, g, p, vfrRead<u16>(t, 562), flags, p.mRotation, p.mRotationDelta);
+            for (u32 i = 0; i < 4; ++i) {
+                bool found = false;
+                const f32 v =
+                    (p.mFlags & (0x1000u << i))
+                        ? trackValue(unit, g, p, vfrRead<u16>(t, 566 + 2 * i), p.mValueDelta[i], found)
+                        : 0.0f;
+                p.mValues[k][i] = found ? v : p.mValues[k ^ 1][i] + p.mValueDelta[i];
+            }
+            const u32 word = vfrRead<u32>(t, 352);
+            orient(g, p, p.mOrient, [&](u32 s) {
+                return vfrOrientMatrixScaled(unit, p.mScale[s] * p.mSize[s], (word >> 8) & 15,
+                                             (word >> 12) & 15, dir, flags, g, p.mRotation[s]);
+            });
+            closeOriented(unit, g, p, p.mOrient[k], &p.mColor[k][0], 2, &p.mDrawIntensity[k]);
+        });
 }
 
 void vfrUpdateTrail(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::TrailParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    ZeVector4& draw = p.mDraw[k];
-    draw.w = p.mDraw[k ^ 1].w;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade) || !stepPatternIfSet(unit, g, p, flags, draw.w) ||
-        !twoColourChannels(unit, g, p, vfrRead<u16>(t, 358), ((vfrRead<u32>(t, 352) >> 8) & 15) != 0, flags,
-                           fade, draw.x))
-        return;
-    stepAngles(unit, g, p, vfrRead<u16>(t, 360), flags, p.mRotation, p.mRotationDelta);
-    draw.y = p.mDraw[k ^ 1].y;
-    if (!stepWidth(unit, g, p, vfrRead<u16>(t, 362), 0x4000, 0x1000, draw.y, p.mWidthDelta))
-        return;
-    vfrTrailStep(p, g, unit, dir, flags);
-    closeStep(unit, g, p, &p.mColor[k][0], 2, &draw.x, true);
+    updateAs<U::TrailParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            ZeVector4& draw = p.mDraw[k];
+            draw.w = p.mDraw[k ^ 1].w;
+            if (!stepPatternIfSet(unit, g, p, flags, draw.w) ||
+                !twoColourChannels(unit, g, p, vfrRead<u16>(t, 358), ((vfrRead<u32>(t, 352) >> 8) & 15) != 0,
+                                   flags, fade, draw.x))
+                return;
+            stepAngles(unit, g, p, vfrRead<u16>(t, 360), flags, p.mRotation, p.mRotationDelta);
+            draw.y = p.mDraw[k ^ 1].y;
+            if (!stepWidth(unit, g, p, vfrRead<u16>(t, 362), 0x4000, 0x1000, draw.y, p.mWidthDelta))
+                return;
+            vfrTrailStep(p, g, unit, dir, flags);
+            closeStep(unit, g, p, &p.mColor[k][0], 2, &draw.x, true);
+        });
 }
 
 // Screen rectangles and lights.
 
 void vfrUpdateScreenRect(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::ScreenRectParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    if (!moveAndFade(unit, g, p, nullptr, flags, fade))
-        return;
-    p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
-    p.mFade[k] = fade;
-    const u32 word = vfrRead<u32>(t, 48);
-    if (p.mFlags & 0x80) {
-        if (const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectVectorKeySize)) {
-            const ZeVector3 angles = vfrEvalTrackVector3(track, vfrTrackTimeP(track, unit, g, p),
-                                                         {p.mDirRandom[0], p.mDirRandom[1], p.mDirRandom[2]});
-            p.mLocalDir[k] = vfrAxisDirection(angles, (word >> 12) & 15, (word >> 8) & 15);
-        }
-    }
-    p.mWorldDir[k] = transformVector(p.mLocalDir[k], g.mMatrix);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    if (g.mDrawFlags & U::DrawHookMask) {
-        const u32 n = word & 0xFF;
-        u32* words = reinterpret_cast<u32*>(vfrTypeBlockOf(g, p)) + size_t(n) * k;
-        for (u32 i = 0; i < n; ++i)
-            words[i] = vfrRead<u32>(t, 260 + 32 * i);
-        unit.onParticleHook(g, words, n, &p.mDrawIntensity[k], &p.mPos[k]);
-    }
+    updateAs<U::ScreenRectParticle>(
+        unit, g, base, false, [&](auto& p, u32 k, u32, f32 fade, const ZeVector3&) {
+            const ZeByteSpan& t = g.mTypeParam;
+            p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
+            p.mFade[k] = fade;
+            const u32 word = vfrRead<u32>(t, 48);
+            if (p.mFlags & 0x80) {
+                if (const U::Track track = vfrFindTrack(t, vfrRead<u16>(t, 52), kEffectVectorKeySize)) {
+                    const ZeVector3 angles =
+                        vfrEvalTrackVector3(track, vfrTrackTimeP(track, unit, g, p),
+                                            {p.mDirRandom[0], p.mDirRandom[1], p.mDirRandom[2]});
+                    p.mLocalDir[k] = vfrAxisDirection(angles, (word >> 12) & 15, (word >> 8) & 15);
+                }
+            }
+            p.mWorldDir[k] = transformVector(p.mLocalDir[k], g.mMatrix);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            if (g.mDrawFlags & U::DrawHookMask) {
+                const u32 n = word & 0xFF;
+                u32* words = reinterpret_cast<u32*>(vfrTypeBlockOf(g, p)) + size_t(n) * k;
+                for (u32 i = 0; i < n; ++i)
+                    words[i] = vfrRead<u32>(t, 260 + 32 * i);
+                unit.onParticleHook(g, words, n, &p.mDrawIntensity[k], &p.mPos[k]);
+            }
+        });
 }
 
 void vfrUpdateLight(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::LightParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!moveAndFade(unit, g, p, &dir, flags, fade))
-        return;
-    if (!vfrAttachLight(unit, p, t)) {
-        p.mAlive = 0;
-        return;
-    }
-    p.mIntensity[k] = stepIntensity(unit, g, p, p.mIntensityValue, p.mIntensityRandom);
-    p.mColor[k] =
-        stepColor(unit, g, p, vfrRead<u16>(t, 54), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    if (p.mFlags & 0x1000) {
-        p.mReachAValue = std::max(0.0f, p.mReachAValue + p.mReachADelta);
-        p.mReachBValue = std::max(0.0f, p.mReachBValue + p.mReachBDelta);
-        if (p.mReachAValue == 0.0f && p.mReachBValue == 0.0f) {
-            p.mAlive = 0;
-            return;
-        }
-    }
-    const f32 scaled = g.mParticleScale * p.mSize[k];
-    p.mReachA[k] = p.mReachAValue * scaled;
-    p.mReachB[k] = p.mReachBValue * scaled;
-    if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
-        auto& spot = vfrBlockAt<U::SpotRecord>(p, g.mTypeOfs);
-        const u32 word = vfrRead<u32>(t, 108);
-        stepAngles(unit, g, p, vfrRead<u16>(t, 110), flags, spot.mAngle, spot.mAngleDelta);
-        auto dirOf = [&](u32 s) {
-            const ZeMatrix m = vfrOrientMatrix(spot.mAngle[s], g, p.mSize[s], unit, (word >> 4) & 15,
-                                               (word >> 8) & 15, dir, flags);
-            return transformVector(effectAxisVector(word & 15), m);
-        };
-        if (g.mDrawFlags & U::DrawCarried)
-            spot.mDir[k ^ 1] = dirOf(k ^ 1);
-        spot.mDir[k] = dirOf(k);
-        if (p.mFlags & 0x2000) {
-            spot.mConeA[k] = std::clamp(spot.mConeA[k ^ 1] + spot.mConeADelta, 0.0f, 180.0f);
-            spot.mConeB[k] = std::clamp(spot.mConeB[k ^ 1] + spot.mConeBDelta, 0.0f, 180.0f);
-        }
-    }
-    if (g.mDrawFlags & U::DrawHookMask)
-        unit.onParticleHook(g, &p.mColor[k], 1, &p.mIntensity[k], &p.mPos[k]);
+    updateAs<U::LightParticle>(
+        unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
+            const ZeByteSpan& t = g.mTypeParam;
+            if (!vfrAttachLight(unit, p, t)) {
+                p.mAlive = 0;
+                return;
+            }
+            p.mIntensity[k] = stepIntensity(unit, g, p, p.mIntensityValue, p.mIntensityRandom);
+            p.mColor[k] =
+                stepColor(unit, g, p, vfrRead<u16>(t, 54), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+            if (!stepSize(unit, g, p, p.mSizeDelta))
+                return;
+            if (p.mFlags & 0x1000) {
+                p.mReachAValue = std::max(0.0f, p.mReachAValue + p.mReachADelta);
+                p.mReachBValue = std::max(0.0f, p.mReachBValue + p.mReachBDelta);
+                if (p.mReachAValue == 0.0f && p.mReachBValue == 0.0f) {
+                    p.mAlive = 0;
+                    return;
+                }
+            }
+            const f32 scaled = g.mParticleScale * p.mSize[k];
+            p.mReachA[k] = p.mReachAValue * scaled;
+            p.mReachB[k] = p.mReachBValue * scaled;
+            if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
+                auto& spot = vfrBlockAt<U::SpotRecord>(p, g.mTypeOfs);
+                const u32 word = vfrRead<u32>(t, 108);
+                stepAngles(unit, g, p, vfrRead<u16>(t, 110), flags, spot.mAngle, spot.mAngleDelta);
+                auto dirOf = [&](u32 s) {
+                    const ZeMatrix m = vfrOrientMatrix(spot.mAngle[s], g, p.mSize[s], unit, (word >> 4) & 15,
+                                                       (word >> 8) & 15, dir, flags);
+                    return transformVector(effectAxisVector(word & 15), m);
+                };
+                if (g.mDrawFlags & U::DrawCarried)
+                    spot.mDir[k ^ 1] = dirOf(k ^ 1);
+                spot.mDir[k] = dirOf(k);
+                if (p.mFlags & 0x2000) {
+                    spot.mConeA[k] = std::clamp(spot.mConeA[k ^ 1] + spot.mConeADelta, 0.0f, 180.0f);
+                    spot.mConeB[k] = std::clamp(spot.mConeB[k ^ 1] + spot.mConeBDelta, 0.0f, 180.0f);
+                }
+            }
+            if (g.mDrawFlags & U::DrawHookMask)
+                unit.onParticleHook(g, &p.mColor[k], 1, &p.mIntensity[k], &p.mPos[k]);
+        });
 }
 
 // The custom type.
 
 void uEffectVFR::customUpdate(Generator& g, Particle& base) {
-    auto& p = static_cast<CustomParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    if (!moveAndFade(*this, g, p, nullptr, flags, fade) ||
-        !stepPatternIfSet(*this, g, p, flags, p.mPatternPos[k]))
-        return;
-    p.mDrawIntensity[k] = stepIntensity(*this, g, p, p.mIntensity, p.mIntensityRandom);
-    p.mColor[k] = stepOneColor(*this, g, p, flags, fade);
-    if (!stepWidth(*this, g, p, vfrRead<u16>(t, 22), 0x40, 0x01, p.mSizeValue, p.mSizeDelta))
-        return;
-    p.mSize[k] = p.mSizeValue * g.mParticleScale;
-    closeStep(*this, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], true);
+    updateAs<CustomParticle>(
+        *this, g, base, false, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3&) {
+            const ZeByteSpan& t = g.mTypeParam;
+            if (!stepPatternIfSet(*this, g, p, flags, p.mPatternPos[k]))
+                return;
+            p.mDrawIntensity[k] = stepIntensity(*this, g, p, p.mIntensity, p.mIntensityRandom);
+            p.mColor[k] = stepOneColor(*this, g, p, flags, fade);
+            if (!stepWidth(*this, g, p, vfrRead<u16>(t, 22), 0x40, 0x01, p.mSizeValue, p.mSizeDelta))
+                return;
+            p.mSize[k] = p.mSizeValue * g.mParticleScale;
+            closeStep(*this, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], true);
+        });
 }
 #endif

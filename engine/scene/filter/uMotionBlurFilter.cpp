@@ -196,6 +196,18 @@ void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
     trans.setKeyOrder(priority + 2);
 }
 
+void uMotionBlurFilter::fillStill(cTrans& trans, const cTrans::Rect& viewport, cTrans::TextureBase* depth,
+                                  s32 w, s32 h, u32 rasterWord) {
+    trans.setTechnique(tCvFilterMotionBlur, 0);
+    trans.setPass(2);
+    testZero(trans);
+    trans.setTexture(PointSampler0, mpTempTexture);
+    trans.setTexture(PointSampler1, depth);
+    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
+    drawScreenPass(trans, viewport, viewport, w, h, rasterWord, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    stencilOff(trans);
+}
+
 void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
@@ -209,15 +221,7 @@ void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     trans.setRenderTarget(screen, screen, 0, 0, 0, -1, -1);
     velocities(trans, passCode(mPass), mPriority);
 
-    trans.setTechnique(tCvFilterMotionBlur, 0);
-    trans.setPass(2);
-    testZero(trans);
-    trans.setTexture(PointSampler0, mpTempTexture);
-    trans.setTexture(PointSampler1, depth);
-    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
-    drawScreenPass(trans, viewport, viewport, w, h, kNoAlphaRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f,
-                   1.0f);
-    stencilOff(trans);
+    fillStill(trans, viewport, depth, w, h, kNoAlphaRaster);
     trans.endEvent();
 
     trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
@@ -277,14 +281,7 @@ void uMotionBlurFilter::drawAccumulated(cTrans& trans) {
 
     trans.setRenderTarget(mpVelocityMap, mpVelocityMap, 0, 0, 0, -1, -1);
     trans.setViewport({0, 0, w, h});
-    trans.setTechnique(tCvFilterMotionBlur, 0);
-    trans.setPass(2);
-    testZero(trans);
-    trans.setTexture(PointSampler0, mpTempTexture);
-    trans.setTexture(PointSampler1, depth);
-    trans.setVector(gCvVelocityFactor, getFullSceneFactor());
-    drawScreenPass(trans, viewport, viewport, w, h, kAlwaysRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
-    stencilOff(trans);
+    fillStill(trans, viewport, depth, w, h, kAlwaysRaster);
     trans.endEvent();
 
     trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);

@@ -59,6 +59,10 @@ private:
     void fullScene(cTrans& trans, cTrans::TextureBase* screen, cTrans::TextureBase* depth);
     /// Step Z: the models draw their velocity stamping stencil 1; the key moves after their draws.
     void velocities(cTrans& trans, u32 passCode, u32 priority);
+    /// The pixels still at stencil 0 from the full-scene blur, over `viewport` of a `w` x `h` target with
+    /// the raster word.
+    void fillStill(cTrans& trans, const cTrans::Rect& viewport, cTrans::TextureBase* depth, s32 w, s32 h,
+                   u32 rasterWord);
     void drawStretched(cTrans& trans, u32 level);
 #if ZE_DX10
     void drawAccumulated(cTrans& trans);
