@@ -10,8 +10,7 @@
 EffectFileImage::~EffectFileImage() { zeFree(mpData); }
 
 bool EffectFileImage::read(ZeStream& stream, u32 magic, u32 version, u32 headerSize) {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mSize = 0;
     const u32 size = stream.getSize(), start = stream.tell();
     if (size <= start)

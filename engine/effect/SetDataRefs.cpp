@@ -63,8 +63,7 @@ void SetDataRefs::release() {
     effectRelease(mpChildList[1]);
     for (u32 i = 0; mppTextureSet && i < 3 * mTextureSetNum; ++i)
         effectRelease(mppTextureSet[i]);
-    zeFree(mppTextureSet);
-    mppTextureSet = nullptr;
+    zeFreeAndClear(mppTextureSet);
     mTextureSetNum = 0;
     mErrorFlags = 0;
 }

@@ -29,8 +29,7 @@ void rEffectAnimation::registerHeaderProperties(ZePropertyList& list) {
 }
 
 void rEffectAnimation::unload() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mpSeqTable = nullptr;
     mpSeqData = nullptr;
     mpPatList = nullptr;

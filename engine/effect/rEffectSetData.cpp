@@ -36,8 +36,7 @@ void rEffectSetData::registerProperties(ZePropertyList& list) {
 
 void rEffectSetData::unload() {
     mRefs.release();
-    zeFree(mpBuffer);
-    mpBuffer = nullptr;
+    zeFreeAndClear(mpBuffer);
     mParamBuffSize = 0;
     mLayout = ElementParam::Layout();
     mAttr = 0x16;

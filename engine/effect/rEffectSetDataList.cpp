@@ -23,15 +23,13 @@ void rEffectSetDataList::registerProperties(ZePropertyList& list) {
 void rEffectSetDataList::freeRefs() {
     for (u32 i = 0; i < mRefsNum; ++i)
         mpRefs[i].release();
-    zeFree(mpRefs);
-    mpRefs = nullptr;
+    zeFreeAndClear(mpRefs);
     mRefsNum = 0;
 }
 
 void rEffectSetDataList::unload() {
     freeRefs();
-    zeFree(mpBuffer);
-    mpBuffer = nullptr;
+    zeFreeAndClear(mpBuffer);
     mSetDataNum = mSetAreaSize = mParamBuffSize = 0;
     mGeneratorMode = false;
     mRootParam = mTail = 0;

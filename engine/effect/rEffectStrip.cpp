@@ -65,8 +65,7 @@ void rEffectStrip::registerProperties(ZePropertyList& list) {
 }
 
 void rEffectStrip::unload() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mParamBuffSize = mPartsNum = mJointNum = mTotalVertexNum = mTotalIndexNum = 0;
     mAttr = 0x16;
 }

@@ -266,8 +266,7 @@ sEffectBase::sEffectBase() {
 }
 
 sEffectBase::~sEffectBase() {
-    zeFree(mpWorkBuffer);
-    mpWorkBuffer = nullptr;
+    zeFreeAndClear(mpWorkBuffer);
     mTempBuffSize = 0;
 }
 
@@ -322,8 +321,7 @@ void sEffectBase::setEventRandomSeed(u32 seed) {
 }
 
 void sEffectBase::setTempBuffSize(u32 size) {
-    zeFree(mpWorkBuffer);
-    mpWorkBuffer = nullptr;
+    zeFreeAndClear(mpWorkBuffer);
     mTempBuffSize = 0;
     mpWorkBuffer = static_cast<u8*>(zeAlloc(ZeHeapSlot::System, size_t(size) * kSliceNum, 32));
     if (mpWorkBuffer)

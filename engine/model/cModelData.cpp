@@ -420,9 +420,7 @@ bool cModelData::readModel(ZeStream& stream, const char* path) {
 
 void cModelData::releaseTextures() {
     for (u32 i = 0; mppMaterialTexture && i < mMaterialNum * kTextureSlotNum; ++i) {
-        if (mppMaterialTexture[i])
-            mppMaterialTexture[i]->release();
-        mppMaterialTexture[i] = nullptr;
+        cResource::replaceRef(mppMaterialTexture[i]);
     }
 }
 

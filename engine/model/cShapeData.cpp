@@ -39,10 +39,8 @@ bool cShapeData::isKeySizeValid(u32 format, u32 width, u32 height, u32 size) con
 }
 
 void cShapeData::freeTables() {
-    zeFree(mpTarget);
-    zeFree(mpKey);
-    mpTarget = nullptr;
-    mpKey = nullptr;
+    zeFreeAndClear(mpTarget);
+    zeFreeAndClear(mpKey);
     mTargetNum = mTotalKeyNum = 0;
 }
 

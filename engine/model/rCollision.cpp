@@ -31,16 +31,11 @@ rCollision::rCollision() { mAttr = AttrNative | 0x02; }
 rCollision::~rCollision() { unload(); }
 
 void rCollision::unload() {
-    zeFree(mpNodes);
-    zeFree(mpParts);
-    zeFree(mpPolygons);
-    zeFree(mpAuxes);
-    zeFree(mpVertices);
-    mpNodes = nullptr;
-    mpParts = nullptr;
-    mpPolygons = nullptr;
-    mpAuxes = nullptr;
-    mpVertices = nullptr;
+    zeFreeAndClear(mpNodes);
+    zeFreeAndClear(mpParts);
+    zeFreeAndClear(mpPolygons);
+    zeFreeAndClear(mpAuxes);
+    zeFreeAndClear(mpVertices);
     mNodeNum = mPolygonNum = mAuxNum = mVertexNum = 0;
     mPartNum = 0;
 }

@@ -20,10 +20,8 @@ rFacialAnimation::rFacialAnimation() { mAttr = 0x12; }
 rFacialAnimation::~rFacialAnimation() { unload(); }
 
 void rFacialAnimation::unload() {
-    zeFree(mppKeys);
-    zeFree(mpImage);
-    mppKeys = nullptr;
-    mpImage = nullptr;
+    zeFreeAndClear(mppKeys);
+    zeFreeAndClear(mpImage);
     mpHeader = nullptr;
     mpTracks = nullptr;
 }

@@ -11,10 +11,8 @@ rFacialPattern::rFacialPattern() { mAttr = 0x12; }
 rFacialPattern::~rFacialPattern() { unload(); }
 
 void rFacialPattern::unload() {
-    zeFree(mppData);
-    zeFree(mpImage);
-    mppData = nullptr;
-    mpImage = nullptr;
+    zeFreeAndClear(mppData);
+    zeFreeAndClear(mpImage);
     mpHeader = nullptr;
     mpEntries = nullptr;
 }

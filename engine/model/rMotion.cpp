@@ -39,10 +39,8 @@ rMotion::rMotion() { mAttr = AttrNative | 0x02; }
 rMotion::~rMotion() { freeImage(); }
 
 void rMotion::freeImage() {
-    zeFree(mpTracks);
-    zeFree(mpImage);
-    mpTracks = nullptr;
-    mpImage = nullptr;
+    zeFreeAndClear(mpTracks);
+    zeFreeAndClear(mpImage);
     mpHeader = nullptr;
 }
 

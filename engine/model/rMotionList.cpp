@@ -54,12 +54,9 @@ rMotionList::rMotionList() { mAttr = AttrNative | 0x02; }
 rMotionList::~rMotionList() { unload(); }
 
 void rMotionList::unload() {
-    zeFree(mpTracks);
-    zeFree(mpMotions);
-    zeFree(mpImage);
-    mpTracks = nullptr;
-    mpMotions = nullptr;
-    mpImage = nullptr;
+    zeFreeAndClear(mpTracks);
+    zeFreeAndClear(mpMotions);
+    zeFreeAndClear(mpImage);
     mpHeader = nullptr;
 }
 

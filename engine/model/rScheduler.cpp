@@ -69,10 +69,8 @@ void rScheduler::freeImage() {
         zeFree(track.mppResources);
         zeFree(track.mppStrings);
     }
-    zeFree(mpTracks);
-    zeFree(mpImage);
-    mpTracks = nullptr;
-    mpImage = nullptr;
+    zeFreeAndClear(mpTracks);
+    zeFreeAndClear(mpImage);
     mpHeader = nullptr;
 }
 

@@ -33,12 +33,9 @@ void rShapeWeight::registerProperties(ZePropertyList& list) {
 void rShapeWeight::unload() {
     for (u32 c = 0; mppKeys && c < mWeightNum; ++c)
         zeFree(mppKeys[c]);
-    zeFree(mppKeys);
-    zeFree(mpId);
-    zeFree(mpCurve);
-    mppKeys = nullptr;
-    mpId = nullptr;
-    mpCurve = nullptr;
+    zeFreeAndClear(mppKeys);
+    zeFreeAndClear(mpId);
+    zeFreeAndClear(mpCurve);
     mWeightNum = mFrameNum = mFirstId = mLastId = 0;
 }
 

@@ -159,12 +159,9 @@ void uScheduler::clearTracks() {
     }
     for (u32 i = 0; i < mTrackNum; ++i)
         mpTracks[i].~Track();
-    zeFree(mpTracks);
-    zeFree(mppUnitTracks);
-    zeFree(mpUnitChecks);
-    mpTracks = nullptr;
-    mppUnitTracks = nullptr;
-    mpUnitChecks = nullptr;
+    zeFreeAndClear(mpTracks);
+    zeFreeAndClear(mppUnitTracks);
+    zeFreeAndClear(mpUnitChecks);
     mTrackNum = 0;
     mUnitNum = 0;
 }
@@ -189,10 +186,8 @@ void uScheduler::buildTracks() {
     mppUnitTracks = static_cast<Track**>(zeAlloc(ZeHeapSlot::Unit, sizeof(Track*) * unitNum, 32));
     mpUnitChecks = static_cast<UnitCheck*>(zeAlloc(ZeHeapSlot::Unit, sizeof(UnitCheck) * unitNum, 32));
     if (!mppUnitTracks || !mpUnitChecks) {
-        zeFree(mppUnitTracks);
-        zeFree(mpUnitChecks);
-        mppUnitTracks = nullptr;
-        mpUnitChecks = nullptr;
+        zeFreeAndClear(mppUnitTracks);
+        zeFreeAndClear(mpUnitChecks);
         return;
     }
     for (u32 i = 0; i < trackNum; ++i) {

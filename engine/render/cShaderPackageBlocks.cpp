@@ -9,12 +9,9 @@ cShaderPackageBlocks::~cShaderPackageBlocks() { clear(); }
 void cShaderPackageBlocks::clear() {
     for (u32 i = 0; mppBlocks && i < 2 * mTechniqueNum; ++i)
         zeFree(mppBlocks[i]);
-    zeFree(mppBlocks);
-    zeFree(mpTechniques);
-    zeFree(mpParameters);
-    mppBlocks = nullptr;
-    mpTechniques = nullptr;
-    mpParameters = nullptr;
+    zeFreeAndClear(mppBlocks);
+    zeFreeAndClear(mpTechniques);
+    zeFreeAndClear(mpParameters);
     mTechniqueNum = 0;
     mParameterNum = 0;
 }

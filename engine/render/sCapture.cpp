@@ -224,10 +224,9 @@ void sCapture::freeBuffers() {
         tempPath(temp, sizeof(temp));
         ZeFile::remove(temp);
     }
-    zeFree(mpAccum);
-    zeFree(mpRow);
-    zeFree(mpRowDone);
-    mpAccum = mpRow = mpRowDone = nullptr;
+    zeFreeAndClear(mpAccum);
+    zeFreeAndClear(mpRow);
+    zeFreeAndClear(mpRowDone);
 }
 
 void sCapture::stop() {

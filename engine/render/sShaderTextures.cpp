@@ -26,9 +26,7 @@ void sShader::setSysTexture(rTexture* texture, u32 index) {
         texture->addRef();
     else
         texture = loadSysTexture(index);
-    if (mpSysTexture[index])
-        mpSysTexture[index]->release();
-    mpSysTexture[index] = texture;
+    cResource::replaceRef(mpSysTexture[index], texture);
 }
 
 cResource* sShader::getSysTextureEntry(u32 index) const { return getSysTexture(index); }

@@ -56,8 +56,7 @@ void sRender::releaseFrame() {
         releaseElement(mpDynamicIB[i]);
         mpDynamicVB[i] = nullptr;
         mpDynamicIB[i] = nullptr;
-        zeFree(mpCommandBuffer[i]);
-        mpCommandBuffer[i] = nullptr;
+        zeFreeAndClear(mpCommandBuffer[i]);
     }
     zeFreeAndClear(mpShaderLog);
     mShaderLogSize = 0;

@@ -115,10 +115,8 @@ sRender::~sRender() {
     sweepElements();
     releaseDevice();
     for (u32 i = 0; i < 2; ++i) {
-        zeFree(mpCommandBuffer[i]);
-        zeFree(mpSortList[i]);
-        mpCommandBuffer[i] = nullptr;
-        mpSortList[i] = nullptr;
+        zeFreeAndClear(mpCommandBuffer[i]);
+        zeFreeAndClear(mpSortList[i]);
     }
     zeFreeAndClear(mpShaderLog);
     if (spInstance == this)

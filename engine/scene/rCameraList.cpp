@@ -65,12 +65,9 @@ bool rCameraList::allocImage(u32 slotNum, u32 cutNum) {
 }
 
 void rCameraList::freeImage() {
-    zeFree(mpCut);
-    zeFree(mpSlot);
-    zeFree(mpFile);
-    mpCut = nullptr;
-    mpSlot = nullptr;
-    mpFile = nullptr;
+    zeFreeAndClear(mpCut);
+    zeFreeAndClear(mpSlot);
+    zeFreeAndClear(mpFile);
     mSlotNum = 0;
 }
 

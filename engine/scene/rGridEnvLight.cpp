@@ -45,11 +45,9 @@ rGridEnvLight::rGridEnvLight() { mAttr = 0x12; }
 rGridEnvLight::~rGridEnvLight() { clear(); }
 
 void rGridEnvLight::clear() {
-    zeFree(mpVolume);
-    zeFree(mpFileImage);
-    mpVolume = nullptr;
+    zeFreeAndClear(mpVolume);
+    zeFreeAndClear(mpFileImage);
     mpRecords = nullptr;
-    mpFileImage = nullptr;
     mpVolumeList = nullptr;
     mpCell = nullptr;
     mVolumeNum = 0;

@@ -134,10 +134,7 @@ uShadow::uShadow() {
 
 uShadow::~uShadow() {
     releaseMaps();
-    if (mpNoiseTexture) {
-        mpNoiseTexture->release();
-        mpNoiseTexture = nullptr;
-    }
+    cResource::replaceRef(mpNoiseTexture);
 }
 
 void uShadow::fixMethod(u32 method) {

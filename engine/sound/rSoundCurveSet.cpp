@@ -13,10 +13,8 @@ rSoundCurveSet::rSoundCurveSet() { mAttr = kSoundAttrNativeTable; }
 rSoundCurveSet::~rSoundCurveSet() { freeTables(); }
 
 void rSoundCurveSet::freeTables() {
-    zeFree(mpBlock);
-    zeFree(mppCurve);
-    mpBlock = nullptr;
-    mppCurve = nullptr;
+    zeFreeAndClear(mpBlock);
+    zeFreeAndClear(mppCurve);
     mpEntry = nullptr;
     mBlockSize = mEntryNum = mCurveNum = 0;
 }

@@ -263,22 +263,17 @@ void sSoundN::allocateBuses() {
 
 void sSoundN::freeBuses() {
     for (u8** block : {&mpReaderBlock, &mpMainBusBlock, &mpChainBlock}) {
-        zeFree(*block);
-        *block = nullptr;
+        zeFreeAndClear(*block);
     }
     for (f32** block : {&mpMainSend, &mpReverbOut, &mpStereo}) {
-        zeFree(*block);
-        *block = nullptr;
+        zeFreeAndClear(*block);
     }
     for (u32 i = 0; i < kCategoryNum; ++i) {
-        zeFree(mpCategoryBusBlock[i]);
-        zeFree(mpCategorySend[i]);
-        mpCategoryBusBlock[i] = nullptr;
-        mpCategorySend[i] = nullptr;
+        zeFreeAndClear(mpCategoryBusBlock[i]);
+        zeFreeAndClear(mpCategorySend[i]);
     }
     for (u32 i = 0; i < kStreamVoiceMax; ++i) {
-        zeFree(mpStreamVoice[i].mpRingBlock);
-        mpStreamVoice[i].mpRingBlock = nullptr;
+        zeFreeAndClear(mpStreamVoice[i].mpRingBlock);
     }
 }
 

@@ -40,9 +40,7 @@ void fillSlot(sSoundN::Command<T>& slot, T* request, s32 number, const void* own
               uintptr_t argument) {
     if (request)
         request->addRef();
-    if (slot.mpRequest)
-        slot.mpRequest->release();
-    slot.mpRequest = request;
+    cResource::replaceRef(slot.mpRequest, request);
     slot.mNumber = number;
     slot.mpOwner = owner;
     slot.mCommand = command;

@@ -171,12 +171,8 @@ void sSoundN::SeVoice::stop() {
 }
 
 void sSoundN::SeVoice::releaseRefs() {
-    if (mpRequest)
-        mpRequest->release();
-    if (mpPackage)
-        mpPackage->release();
-    mpRequest = nullptr;
-    mpPackage = nullptr;
+    cResource::replaceRef(mpRequest);
+    cResource::replaceRef(mpPackage);
 }
 
 f32 sSoundN::SeVoice::getVolume() const {

@@ -55,9 +55,7 @@ uControl::~uControl() {
     deleteThink(mpThink, mpChar);
     deleteThink(mpSubThink, mpSubChar);
     for (u8*& block : mpMessage) {
-        if (block)
-            zeFree(block);
-        block = nullptr;
+        zeFreeAndClear(block);
     }
 }
 

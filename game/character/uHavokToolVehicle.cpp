@@ -276,8 +276,6 @@ bool uHavokToolVehicle::loadVehicleData() {
         loaded->release();
         return false;
     }
-    if (mpVehicleData)
-        mpVehicleData->release();
-    mpVehicleData = loaded;
+    cResource::replaceRef(mpVehicleData, loaded);
     return true;
 }

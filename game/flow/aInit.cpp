@@ -61,9 +61,7 @@ void aInit::loadTextures(rTexture** textures, u32 count, const char* const* name
 
 void aInit::releaseTextures(rTexture** textures, u32 count) {
     for (u32 i = 0; i < count; ++i) {
-        if (textures[i])
-            textures[i]->release();
-        textures[i] = nullptr;
+        cResource::replaceRef(textures[i]);
     }
 }
 

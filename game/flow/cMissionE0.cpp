@@ -83,9 +83,7 @@ cMissionE0::~cMissionE0() {
         info->setInMission(0);
         info->mConfigChange |= kOnlineChange;
     }
-    if (mpNetObjectTable)
-        zeFree(mpNetObjectTable);
-    mpNetObjectTable = nullptr;
+    zeFreeAndClear(mpNetObjectTable);
 }
 
 f32 cMissionE0::getMatchTime(s32 maxMinutes, bool halfTime) {

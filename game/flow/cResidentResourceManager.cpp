@@ -57,11 +57,7 @@ cResidentResourceManager::~cResidentResourceManager() { release(); }
 
 void cResidentResourceManager::release() {
     for (cResource*& resource : mpResource) {
-        if (resource)
-            resource->release();
-        resource = nullptr;
+        cResource::replaceRef(resource);
     }
-    if (mpSysCore)
-        mpSysCore->release();
-    mpSysCore = nullptr;
+    cResource::replaceRef(mpSysCore);
 }

@@ -46,13 +46,6 @@ namespace {
 constexpr u32 kStatusScriptLock = 0x20000;
 constexpr u32 kRouteNum = 3;
 
-template <class T>
-void releaseResource(T*& resource) {
-    if (resource)
-        resource->release();
-    resource = nullptr;
-}
-
 }  // namespace
 
 cScr::cScr() {
@@ -112,7 +105,7 @@ cScr::~cScr() {
         paths->clearPathMeshes();
         paths->releaseRouteTables();
     }
-    releaseResource(mpStageTexture);
+    cResource::replaceRef(mpStageTexture);
 }
 
 void cScr::registerProperties(ZePropertyList& list) {
@@ -226,8 +219,8 @@ void cScr::loadRoutes(u32 stage) {
         }
     }
     for (u32 i = 0; i < routeNum; ++i) {
-        releaseResource(route[i]);
-        releaseResource(link[i]);
+        cResource::replaceRef(route[i]);
+        cResource::replaceRef(link[i]);
     }
 }
 

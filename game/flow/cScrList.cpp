@@ -202,8 +202,7 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
             u32(para4) << 24 | (u32(para1) & 0xFF) << 16 | (u32(para2) & 0xFF) << 8 | (u32(para3) & 0xFF);
         break;
     case 11:
-        if (mpStageTexture)
-            mpStageTexture->release();
+        cResource::replaceRef(mpStageTexture);
         mpStageTexture = flow::loadOptional<rTexture>(name);
         break;
     default:

@@ -215,8 +215,7 @@ void cStageBase::loadObjSet() {
         formatStageName(name, sizeof(name), "tool", chapter, stage & 0xFF0,
                         isTrialNames() ? (stage == 0x202 ? "tx" : "t") : "");
     }
-    if (mpObjSet)
-        mpObjSet->release();
+    cResource::replaceRef(mpObjSet);
     mpObjSet = flow::loadOptional<rObjSet>(name);
 }
 
@@ -362,9 +361,7 @@ bool cStageBase::release() {
         info->mGame.resetStageData();
     delete mpObjSetControl;
     mpObjSetControl = nullptr;
-    if (mpObjSet)
-        mpObjSet->release();
-    mpObjSet = nullptr;
+    cResource::replaceRef(mpObjSet);
     if (sAreaSet* areaSets = sAreaSet::spInstance)
         areaSets->cleanup();
     cPlayer::releaseAll();

@@ -107,8 +107,7 @@ void uBgmCtrl::move() {
             setRno(StateReady);
             break;
         }
-        mpSoundStreamRequest->release();
-        mpSoundStreamRequest = nullptr;
+        cResource::replaceRef(mpSoundStreamRequest);
         // Bound is not yet playing: the start plays the channel.
         s->startBgm(mTrack, nullptr);
         s->setBgmVolume(mTrack, kFullVolume, 0, 1);
@@ -204,9 +203,7 @@ void uBgmCtrl::setStream(rSoundStreamRequest* stream) {
         return;
     if (stream)
         stream->addRef();
-    if (mpSoundStreamRequest)
-        mpSoundStreamRequest->release();
-    mpSoundStreamRequest = stream;
+    cResource::replaceRef(mpSoundStreamRequest, stream);
     setRno(StateReady);
 }
 

@@ -59,11 +59,7 @@ uBrnLogo::uBrnLogo(s32 type) : mType(type) {
     }
 }
 
-uBrnLogo::~uBrnLogo() {
-    if (mpTex)
-        mpTex->release();
-    mpTex = nullptr;
-}
+uBrnLogo::~uBrnLogo() { cResource::replaceRef(mpTex); }
 
 const char* uBrnLogo::ratingTexture(s32 rating) {
     return rating == 0 || rating == 1 ? kRatingTexture[rating] : nullptr;

@@ -88,8 +88,7 @@ void cHit::clear() {
             delete node;
         mppNode[i] = nullptr;
     }
-    zeFree(mppNode);
-    mppNode = nullptr;
+    zeFreeAndClear(mppNode);
     freeDmgInfo();
     mNum = 0;
     mUseNum = 0;
@@ -97,17 +96,13 @@ void cHit::clear() {
 
 void cHit::release() {
     clear();
-    if (mpRes) {
-        mpRes->release();
-        mpRes = nullptr;
-    }
+    cResource::replaceRef(mpRes);
 }
 
 void cHit::freeDmgInfo() {
     if (mpDmgInfo) {
         mpDmgInfo->~DmgInfo();
-        zeFree(mpDmgInfo);
-        mpDmgInfo = nullptr;
+        zeFreeAndClear(mpDmgInfo);
     }
 }
 
@@ -150,10 +145,7 @@ s32 cHit::indexOf(const cHitTree::Node* node) const {
 bool cHit::setup(cUnit* unit, rHit* data) {
     if (!data)
         return false;
-    if (mpRes) {
-        mpRes->release();
-        mpRes = nullptr;
-    }
+    cResource::replaceRef(mpRes);
     clear();
     mpRes = data;
     const u32 count = data->getNodeNum();

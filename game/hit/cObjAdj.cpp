@@ -92,18 +92,14 @@ void cObjAdj::clear() {
         delete mppNode[i];
         mppNode[i] = nullptr;
     }
-    zeFree(mppNode);
-    mppNode = nullptr;
+    zeFreeAndClear(mppNode);
     mNum = 0;
     mUseNum = 0;
 }
 
 void cObjAdj::release() {
     clear();
-    if (mpRes) {
-        mpRes->release();
-        mpRes = nullptr;
-    }
+    cResource::replaceRef(mpRes);
 }
 
 Node* cObjAdj::createNode(s32 type, s32 shape) {
@@ -135,10 +131,7 @@ Node* cObjAdj::getNode(u32 index) const { return mppNode && index < mNum ? mppNo
 bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
     if (!data)
         return false;
-    if (mpRes) {
-        mpRes->release();
-        mpRes = nullptr;
-    }
+    cResource::replaceRef(mpRes);
     clear();
     mpRes = data;
     const u32 count = data->getNodeNum();

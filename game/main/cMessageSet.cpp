@@ -152,11 +152,8 @@ bool cMessageSet::attach(rMessage* resource) {
 }
 
 void cMessageSet::detach() {
-    zeFree(mppIndex);
-    mppIndex = nullptr;
-    if (mpResource)
-        mpResource->release();
-    mpResource = nullptr;
+    zeFreeAndClear(mppIndex);
+    cResource::replaceRef(mpResource);
     mpImage = nullptr;
     mImageSize = 0;
     mpBegin = mpEnd = nullptr;

@@ -77,13 +77,6 @@ T* allocZeroed(u32 count) {
     return static_cast<T*>(memory);
 }
 
-template <class T>
-void freeTable(T*& table) {
-    if (table)
-        zeFree(table);
-    table = nullptr;
-}
-
 /// `sVelderMain`'s optional load with flag 1: null for a missing file, which the debug output names.
 cResource* fetch(const ZeClassInfo* record, const char* path) {
     if (!path)
@@ -120,8 +113,8 @@ cResItem::cResItem() {
 
 cResItem::~cResItem() {
     freeEffectTable();
-    freeTable(mppOther);
-    freeTable(mpLoadOtherNum);
+    zeFreeAndClear(mppOther);
+    zeFreeAndClear(mpLoadOtherNum);
     mOtherNum = 0;
     (mpPrev ? mpPrev->mpNext : spTop) = mpNext;
     (mpNext ? mpNext->mpPrev : spBottom) = mpPrev;
@@ -275,8 +268,8 @@ bool cResItem::allocOtherTable(u32 count) {
     mppOther = allocZeroed<cResource*>(count);
     mpLoadOtherNum = allocZeroed<u32>(count);
     if (!mppOther || !mpLoadOtherNum) {
-        freeTable(mppOther);
-        freeTable(mpLoadOtherNum);
+        zeFreeAndClear(mppOther);
+        zeFreeAndClear(mpLoadOtherNum);
         return false;
     }
     mOtherNum = count;
@@ -284,8 +277,8 @@ bool cResItem::allocOtherTable(u32 count) {
 }
 
 void cResItem::freeEffectTable() {
-    freeTable(mppEffect);
-    freeTable(mpLoadEffectNum);
+    zeFreeAndClear(mppEffect);
+    zeFreeAndClear(mpLoadEffectNum);
     mEffectNum = 0;
 }
 

@@ -212,9 +212,7 @@ void sMessage::releaseLanguage() {
         mWindow[set].mpFont = nullptr;
         spSet[set] = nullptr;
     }
-    if (mpFont)
-        mpFont->release();
-    mpFont = nullptr;
+    cResource::replaceRef(mpFont);
     delete mpDesign;
     mpDesign = nullptr;
 }

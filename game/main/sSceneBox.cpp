@@ -73,11 +73,7 @@ bool isPointUnderWater(const ZeVector3& position) {
 
 sSceneBox::sSceneBox() { reset(); }
 
-sSceneBox::~sSceneBox() {
-    if (mpLayout)
-        mpLayout->release();
-    mpLayout = nullptr;
-}
+sSceneBox::~sSceneBox() { cResource::replaceRef(mpLayout); }
 
 void sSceneBox::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
@@ -128,18 +124,14 @@ void sSceneBox::reset() {
     mBlendTimer = 0.0f;
     mDefaultZone = 0;
     mWeatherType = 0;
-    if (mpLayout)
-        mpLayout->release();
-    mpLayout = nullptr;
+    cResource::replaceRef(mpLayout);
     emptyCells();
 }
 
 void sSceneBox::cleanup() {
     mFogState = 0;
     mFogControlFlag = false;
-    if (mpLayout)
-        mpLayout->release();
-    mpLayout = nullptr;
+    cResource::replaceRef(mpLayout);
     emptyCells();
 }
 

@@ -52,13 +52,6 @@ T* newArray(u32 count) {
     return records;
 }
 
-template <class T>
-void freeArray(T*& records) {
-    if (records)
-        zeFree(records);
-    records = nullptr;
-}
-
 /// The loaded resource of `key` when it is a `T`, with one reference; null otherwise.
 template <class T>
 T* findLoaded(u64 key) {
@@ -566,17 +559,16 @@ void sSeGenerator::cleanup() {
             if (mpCheckSave)
                 item.mCheck = mpCheckSave[i];
         }
-        mpLayout->release();
-        mpLayout = nullptr;
+        cResource::replaceRef(mpLayout);
     }
     freeArrays();
 }
 
 void sSeGenerator::freeArrays() {
-    freeArray(mpCheckSave);
-    freeArray(mpState);
-    freeArray(mpOccluder);
-    freeArray(mpPair);
+    zeFreeAndClear(mpCheckSave);
+    zeFreeAndClear(mpState);
+    zeFreeAndClear(mpOccluder);
+    zeFreeAndClear(mpPair);
     mPairNum = 0;
     mItemNum = 0;
     mOccluderNum = 0;

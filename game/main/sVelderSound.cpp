@@ -124,9 +124,7 @@ sVelderSound::~sVelderSound() {
             resource->release();
         row->mResource = 0;
     }
-    if (mpReverb)
-        mpReverb->release();
-    mpReverb = nullptr;
+    cResource::replaceRef(mpReverb);
     // The generator stops its voices while the engine's sound system still runs.
     delete mpGenerator;
     mpGenerator = nullptr;
@@ -262,9 +260,7 @@ bool sVelderSound::loadReverb(const char* name, rReverb** out, s32 preset) {
         {
             cSystemLock guard(*this);
             resource->addRef();
-            if (mpReverb)
-                mpReverb->release();
-            mpReverb = *out;
+            cResource::replaceRef(mpReverb, *out);
         }
         selectReverb(preset);
     }
@@ -336,11 +332,7 @@ void sVelderSound::loadSystem01() {
     loadSe("SYSTEM\\SYSTEM_01\\SYSTEM_01", &spSystem01);
 }
 
-void sVelderSound::releaseSystem01() {
-    if (spSystem01)
-        spSystem01->release();
-    spSystem01 = nullptr;
-}
+void sVelderSound::releaseSystem01() { cResource::replaceRef(spSystem01); }
 
 void sVelderSound::setSeLevel(s32 percent) {
     if (mpSoundN)

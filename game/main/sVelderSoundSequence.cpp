@@ -41,9 +41,7 @@ bool sVelderSound::startSequencePlayerAt(u32 index, rSoundSeq* sequence, rSoundR
     request->addRef();
     if (player.mpSequence)
         player.mpSequence->release();
-    if (player.mpRequest)
-        player.mpRequest->release();
-    player.mpRequest = request;
+    cResource::replaceRef(player.mpRequest, request);
     player.mpSequence = sequence;
     player.mpTrack = mTrack[index];
     player.mpPosition = position;
@@ -150,8 +148,7 @@ bool sVelderSound::selectCurveSet(s32 volume, s32 reverb, s32 lfe) {
                   u32(mCurveId[2]) & 0xFF);
     if (!loadCurveSet(name, &mpCurveLookup))
         return false;
-    mpCurveLookup->release();
-    mpCurveLookup = nullptr;
+    cResource::replaceRef(mpCurveLookup);
     return true;
 }
 

@@ -28,13 +28,6 @@ T* loadFilterResource(const char* path) {
     return typed;
 }
 
-template <class T>
-void release(T*& resource) {
-    if (resource)
-        resource->release();
-    resource = nullptr;
-}
-
 }  // namespace
 
 uThermographFilter::uThermographFilter() {
@@ -53,9 +46,9 @@ uThermographFilter::uThermographFilter() {
 }
 
 uThermographFilter::~uThermographFilter() {
-    release(mpRamp);
-    release(mpThermo);
-    release(mpRTTex);
+    cResource::replaceRef(mpRamp);
+    cResource::replaceRef(mpThermo);
+    cResource::replaceRef(mpRTTex);
 }
 
 void uThermographFilter::registerProperties(ZePropertyList& list) {

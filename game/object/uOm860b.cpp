@@ -46,10 +46,7 @@ void uOm860b::initRoutine() {
 void uOm860b::onDie() {
     uOm86XX::onDie();
     removeBodies();
-    if (mpConstraint) {
-        mpConstraint->release();
-        mpConstraint = nullptr;
-    }
+    cResource::replaceRef(mpConstraint);
 }
 
 void uOm860b::modeHandler3() {

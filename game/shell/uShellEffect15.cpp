@@ -80,8 +80,7 @@ uShellEffect15::uShellEffect15(cUnit* parent, u32 synchro, u8 type) {
 }
 
 uShellEffect15::~uShellEffect15() {
-    zeFree(mpSweep);
-    mpSweep = nullptr;
+    zeFreeAndClear(mpSweep);
     mSweepNum = 0;
 }
 

@@ -92,10 +92,8 @@ void uChain::releaseChain() {
         if (mpChainState)
             zeFree(mpChainState[c].mpRecord);
     }
-    zeFree(mpJointWork);
-    zeFree(mpChainState);
-    mpJointWork = nullptr;
-    mpChainState = nullptr;
+    zeFreeAndClear(mpJointWork);
+    zeFreeAndClear(mpChainState);
     mChainInfoNum = 0;
     cResource::replaceRef(mpChain);
 }
@@ -117,10 +115,8 @@ void uChain::setChain(rChain* chain) {
     mpChainState =
         static_cast<ChainState*>(zeAlloc(ZeHeapSlot::Unit, sizeof(ChainState) * mChainInfoNum, 16));
     if (!mpJointWork || !mpChainState) {
-        zeFree(mpJointWork);
-        zeFree(mpChainState);
-        mpJointWork = nullptr;
-        mpChainState = nullptr;
+        zeFreeAndClear(mpJointWork);
+        zeFreeAndClear(mpChainState);
         mChainInfoNum = 0;
         return;
     }
@@ -136,10 +132,8 @@ void uChain::setChain(rChain* chain) {
         state.mpRecord = static_cast<JointRecord*>(zeAlloc(ZeHeapSlot::Unit, sizeof(JointRecord) * num, 16));
         mpJointWork[c] = static_cast<JointWork*>(zeAlloc(ZeHeapSlot::Unit, sizeof(JointWork) * num, 32));
         if (!state.mpRecord || !mpJointWork[c]) {
-            zeFree(state.mpRecord);
-            zeFree(mpJointWork[c]);
-            state.mpRecord = nullptr;
-            mpJointWork[c] = nullptr;
+            zeFreeAndClear(state.mpRecord);
+            zeFreeAndClear(mpJointWork[c]);
             continue;
         }
         std::memcpy(static_cast<void*>(state.mpRecord), data + start, sizeof(JointRecord) * num);

@@ -47,10 +47,8 @@ void rEffect2D::releaseRefs() {
 
 void rEffect2D::unload() {
     releaseRefs();
-    zeFree(mpRefs);
-    zeFree(mpData);
-    mpRefs = nullptr;
-    mpData = nullptr;
+    zeFreeAndClear(mpRefs);
+    zeFreeAndClear(mpData);
     mRefsNum = mDataSize = mListNum = 0;
     mFrameRate = 0.0f;
     mAttr = 0x16;

@@ -11,8 +11,7 @@ rEffectAnim::rEffectAnim() { mAttr = 0x16; }
 rEffectAnim::~rEffectAnim() { unload(); }
 
 void rEffectAnim::unload() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mDataSize = mValue = 0;
     mAttr = 0x16;
 }

@@ -205,15 +205,13 @@ u32 rEffectList::getResourceSize() const {
 void rEffectList::freeRefs() {
     for (u32 i = 0; i < mRefsNum; ++i)
         mpRefs[i].release();
-    zeFree(mpRefs);
-    mpRefs = nullptr;
+    zeFreeAndClear(mpRefs);
     mRefsNum = 0;
 }
 
 void rEffectList::unload() {
     freeRefs();
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mDataSize = mListNum = mGeneratorWord = mMoveWord = 0;
     mFrameRate = 0.0f;
     mAttr = 0x16;

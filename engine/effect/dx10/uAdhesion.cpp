@@ -107,18 +107,14 @@ void uAdhesion::hold(Part& part) {
 
 void uAdhesion::drop(Part& part) {
     for (rTexture** texture : {&part.mpTexture, &part.mpSecondTexture, &part.mpMaskTexture}) {
-        if (*texture)
-            (*texture)->release();
-        *texture = nullptr;
+        cResource::replaceRef(*texture);
     }
 }
 
 void uAdhesion::freeStorage() {
     clearParts();
-    zeFree(mpProjected);
-    zeFree(mpTriangle);
-    mpProjected = nullptr;
-    mpTriangle = nullptr;
+    zeFreeAndClear(mpProjected);
+    zeFreeAndClear(mpTriangle);
     mProjectedMax = mTriangleMax = 0;
 }
 

@@ -208,9 +208,7 @@ void uModel::setMotionList(rMotionList* list, u32 bank) {
         return;
     if (list)
         list->addRef();
-    if (mpMotionList[bank])
-        mpMotionList[bank]->release();
-    mpMotionList[bank] = list;
+    cResource::replaceRef(mpMotionList[bank], list);
     for (u32 i = 0; i < mBlendNum; ++i)
         mMotion[i].mState |= Motion::StateRestart;
 }

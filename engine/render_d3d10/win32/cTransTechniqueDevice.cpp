@@ -18,8 +18,7 @@ void cTrans::Technique::releaseShaders() {
         }
         for (u32 k = 0; k < shader.mLayoutNum; ++k)
             static_cast<IUnknown*>(shader.mpLayouts[k].mpLayout)->Release();
-        zeFree(shader.mpLayouts);
-        shader.mpLayouts = nullptr;
+        zeFreeAndClear(shader.mpLayouts);
         shader.mLayoutNum = shader.mLayoutMax = 0;
     }
 }

@@ -64,8 +64,7 @@ void cTrans::TextureBase::releaseObjects() {
         if (mpRTView[copy]) {
             for (u32 i = 0; i < mRTViewNum; ++i)
                 comRelease(mpRTView[copy][i]);
-            zeFree(mpRTView[copy]);
-            mpRTView[copy] = nullptr;
+            zeFreeAndClear(mpRTView[copy]);
         }
     }
     mRTViewNum = 0;

@@ -236,8 +236,7 @@ bool cPathFind::remember(const cPathNode* node) {
 }
 
 void cPathFind::freeKnown() {
-    zeFree(mppKnown);
-    mppKnown = nullptr;
+    zeFreeAndClear(mppKnown);
     mKnownCapacity = 0;
     mKnownNum = 0;
 }

@@ -98,8 +98,7 @@ void cPathNode::registerProperties(ZePropertyList& list) {
 void cPathNode::setup(const nodeData&) {}
 
 bool cPathNode::setLinkNum(u32 n) {
-    zeFree(mpLink);
-    mpLink = nullptr;
+    zeFreeAndClear(mpLink);
     mLinkNum = n;
     if (n == 0)
         return true;

@@ -261,8 +261,7 @@ bool sPathFind::setSearchCapacity(u32 n) {
 void sPathFind::setMeshCount(ZeObject* owner, u32 n) { static_cast<sPathFind*>(owner)->setPathMeshNum(n); }
 
 void sPathFind::freeSearchTable() {
-    zeFree(mppSearchTable);
-    mppSearchTable = nullptr;
+    zeFreeAndClear(mppSearchTable);
     mSearchTableNum = 0;
     mShareClassEntryNum = 0;
 }

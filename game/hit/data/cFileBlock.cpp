@@ -19,7 +19,6 @@ bool cFileBlock::load(ZeStream& stream, u32 alignment) {
 }
 
 void cFileBlock::release() {
-    zeFree(mpData);
-    mpData = nullptr;
+    zeFreeAndClear(mpData);
     mSize = 0;
 }

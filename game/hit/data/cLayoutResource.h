@@ -134,8 +134,7 @@ private:
         using Info = typename D::LayoutInfo;
         for (u32 i = 0; i < mInfoNum; ++i)
             (static_cast<Info*>(mpLayoutInfoList) + i)->~Info();
-        zeFree(mpLayoutInfoList);
-        mpLayoutInfoList = nullptr;
+        zeFreeAndClear(mpLayoutInfoList);
         mInfoNum = 0;
     }
 };

@@ -96,8 +96,7 @@ void rLinkData::setLinkCount(ZeObject* owner, u32 num) {
 }
 
 void rLinkData::freeLinks() {
-    zeFree(mpLinkData);
-    mpLinkData = nullptr;
+    zeFreeAndClear(mpLinkData);
     mLinkAllocNum = 0;
 }
 

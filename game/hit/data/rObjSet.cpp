@@ -122,8 +122,7 @@ u16 rObjSet::getCount(u32 kind) const {
 }
 
 void rObjSet::freeImage() {
-    zeFree(mpImage);
-    mpImage = nullptr;
+    zeFreeAndClear(mpImage);
     mImageSize = 0;
     for (ZeByteSpan& table : mTable)
         table = {};

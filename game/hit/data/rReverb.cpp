@@ -96,8 +96,7 @@ bool rReverb::checkLoaded() {
 void rReverb::freePresets() {
     for (u32 i = 0; i < mAllocNum; ++i)
         mpReverbData[i].~cReverbData();
-    zeFree(mpReverbData);
-    mpReverbData = nullptr;
+    zeFreeAndClear(mpReverbData);
     mAllocNum = 0;
 }
 

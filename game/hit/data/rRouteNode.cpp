@@ -148,8 +148,7 @@ void rRouteNode::setNodeCount(ZeObject* owner, u32 num) {
 void rRouteNode::freeNodes() {
     for (u32 i = 0; i < mNodeAllocNum; ++i)
         mpRouteData[i].~nodeData();
-    zeFree(mpRouteData);
-    mpRouteData = nullptr;
+    zeFreeAndClear(mpRouteData);
     mNodeAllocNum = 0;
 }
 

@@ -31,9 +31,7 @@ void rSoundSeg::LayoutInfo::assignBound(const LayoutInfo& other) {
         cResource* taken = other.mpBound[i];
         if (taken)
             taken->addRef();
-        if (mpBound[i])
-            mpBound[i]->release();
-        mpBound[i] = taken;
+        cResource::replaceRef(mpBound[i], taken);
     }
 }
 

@@ -130,8 +130,7 @@ bool rSprLayout::checkLoaded() {
 void rSprLayout::freeItems() {
     for (u32 i = 0; i < mItemAllocNum; ++i)
         mpSprMap[i].~sprMap();
-    zeFree(mpSprMap);
-    mpSprMap = nullptr;
+    zeFreeAndClear(mpSprMap);
     mItemAllocNum = 0;
 }
 

@@ -190,8 +190,7 @@ rVelderTree::Node** rVelderTree::allocNodeTable(u32 n) {
 void rVelderTree::clearNodes() {
     for (u32 i = 0; mppNode && i < mNodeNum; ++i)
         delete mppNode[i];
-    zeFree(mppNode);
-    mppNode = nullptr;
+    zeFreeAndClear(mppNode);
     mNodeNum = 0;
     mUseNum = 0;
 }

@@ -97,9 +97,7 @@ uIdNetLobby00::~uIdNetLobby00() {
 
 void uIdNetLobby00::releaseTextures() {
     for (rTexture** texture : {&mpBackdropTexture, &mpTeamBackdropTexture, &mpTeamBgTexture}) {
-        if (*texture)
-            (*texture)->release();
-        *texture = nullptr;
+        cResource::replaceRef(*texture);
     }
 }
 

@@ -254,9 +254,7 @@ void uIdNetLobby00::enterTeamScreen() {
                                                     "etc\\online\\4team_BM"};
     const u32 teams = std::clamp<u32>(session.teamNum, 2, 4);
     for (rTexture** texture : {&mpTeamBackdropTexture, &mpTeamBgTexture}) {
-        if (*texture)
-            (*texture)->release();
-        *texture = nullptr;
+        cResource::replaceRef(*texture);
     }
     mpTeamBackdropTexture = velderLoadTyped<rTexture>(kTeamBackdrop[teams - 2]);
     mpTeamBgTexture = velderLoadTyped<rTexture>("etc\\online\\online_bg2_BM");

@@ -76,13 +76,9 @@ void uMessage::reset() {
 }
 
 void uMessage::releaseText() {
-    if (mpText)
-        mpText->release();
-    mpText = nullptr;
+    cResource::replaceRef(mpText);
     for (u8*& block : mpTextBlock) {
-        if (block)
-            zeFree(block);
-        block = nullptr;
+        zeFreeAndClear(block);
     }
     mState[0] = mState[1] = 0;
 }

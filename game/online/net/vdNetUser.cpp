@@ -320,15 +320,13 @@ void freeStatsEnumeration() {
     if (s.mStatsEnumerator != kFwLiveNoHandle)
         current().mLive.closeHandle(s.mStatsEnumerator);
     s.mStatsEnumerator = kFwLiveNoHandle;
-    zeFree(s.mpStatsRows);
-    s.mpStatsRows = nullptr;
+    zeFreeAndClear(s.mpStatsRows);
     s.mIsEnumerating = false;
 }
 
 void freeStatsRead() {
     State& s = state();
-    zeFree(s.mpStatsRead);
-    s.mpStatsRead = nullptr;
+    zeFreeAndClear(s.mpStatsRead);
     s.mIsReading = false;
 }
 

@@ -128,9 +128,7 @@ uIdRanking::uIdRanking(u32 type, s32 a, s32 b) {
 }
 
 uIdRanking::~uIdRanking() {
-    if (mpTexBG)
-        mpTexBG->release();
-    mpTexBG = nullptr;
+    cResource::replaceRef(mpTexBG);
     vdNet::freeStatsEnumeration();
     vdNet::freeStatsRead();
     if (mFriendHandle != kFwLiveNoHandle)

@@ -71,8 +71,7 @@ cSprAnm::cSprAnm(u32 slotNum) {
 }
 
 cSprAnm::~cSprAnm() {
-    zeFree(mpSlot);
-    mpSlot = nullptr;
+    zeFreeAndClear(mpSlot);
     if (mIsTextureOwned && mpTexture)
         mpTexture->release();
     mpTexture = nullptr;

@@ -64,12 +64,10 @@ void placeExtent(f32 start, f32 extent, s32 scale, s32 texel, s32 texelExtent, f
 cSprAnm::Definition::~Definition() { release(); }
 
 void cSprAnm::Definition::release() {
-    zeFree(mpSequenceStart);
-    zeFree(mpFirstPiece);
-    zeFree(mpPieceNum);
-    zeFree(mpSequenceFrameNum);
-    mpSequenceStart = mpFirstPiece = mpPieceNum = nullptr;
-    mpSequenceFrameNum = nullptr;
+    zeFreeAndClear(mpSequenceStart);
+    zeFreeAndClear(mpFirstPiece);
+    zeFreeAndClear(mpPieceNum);
+    zeFreeAndClear(mpSequenceFrameNum);
     mpData = nullptr;
     mDataSize = 0;
     mTextureSizeCode = mSpriteNum = mFrameNum = 0;

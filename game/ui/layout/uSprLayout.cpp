@@ -68,9 +68,7 @@ uSprLayout::~uSprLayout() {
     freeItems();
     delete mpSprAnm;
     mpSprAnm = nullptr;
-    if (mpResource)
-        mpResource->release();
-    mpResource = nullptr;
+    cResource::replaceRef(mpResource);
 }
 
 void uSprLayout::registerProperties(ZePropertyList& list) {

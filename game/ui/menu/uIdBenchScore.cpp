@@ -31,11 +31,7 @@ uIdBenchScore::uIdBenchScore() {
     setTransMode(1);
 }
 
-uIdBenchScore::~uIdBenchScore() {
-    if (mpTex)
-        mpTex->release();
-    mpTex = nullptr;
-}
+uIdBenchScore::~uIdBenchScore() { cResource::replaceRef(mpTex); }
 
 void uIdBenchScore::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);

@@ -44,9 +44,7 @@ uIdInterMission00::uIdInterMission00() {
 }
 
 uIdInterMission00::~uIdInterMission00() {
-    if (mpTexBG)
-        mpTexBG->release();
-    mpTexBG = nullptr;
+    cResource::replaceRef(mpTexBG);
     briefing::releaseGrid(mDataVLine, mDataHLine);
 }
 

@@ -154,9 +154,7 @@ uIdMissionSelect00::uIdMissionSelect00() {
 
 uIdMissionSelect00::~uIdMissionSelect00() {
     for (rTexture** texture : {&mpTexMap, &mpTexBG}) {
-        if (*texture)
-            (*texture)->release();
-        *texture = nullptr;
+        cResource::replaceRef(*texture);
     }
     for (Row& row : mRow) {
         for (uSprMap& item : row.mItem)

@@ -152,9 +152,7 @@ uIdOption00::uIdOption00() {
 
 uIdOption00::~uIdOption00() {
     for (rTexture*& texture : {std::ref(mpTexBG), std::ref(mpTexCtrl)}) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     for (uSprMap& grid : mDataBG)
         grid.mSprStr.release();

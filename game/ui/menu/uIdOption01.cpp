@@ -122,9 +122,7 @@ uIdOption01::uIdOption01(u8 openKind) {
 }
 
 uIdOption01::~uIdOption01() {
-    if (mpTexBG)
-        mpTexBG->release();
-    mpTexBG = nullptr;
+    cResource::replaceRef(mpTexBG);
     setLinesDrawn(true);
 }
 

@@ -124,11 +124,7 @@ uIdRecord00::uIdRecord00() {
     startFade(uFade::TypeIn, 10.0f);
 }
 
-uIdRecord00::~uIdRecord00() {
-    if (mpTexBG)
-        mpTexBG->release();
-    mpTexBG = nullptr;
-}
+uIdRecord00::~uIdRecord00() { cResource::replaceRef(mpTexBG); }
 
 void uIdRecord00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);

@@ -193,14 +193,10 @@ uIdStaffRoll00::uIdStaffRoll00() {
 
 uIdStaffRoll00::~uIdStaffRoll00() {
     for (rTexture*& texture : mpBgTexList) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     for (rTexture*& texture : mpPageTexList) {
-        if (texture)
-            texture->release();
-        texture = nullptr;
+        cResource::replaceRef(texture);
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->setSeLevel(mSeLevel);

@@ -31,11 +31,7 @@ uIdTitle00::uIdTitle00() {
     setTransMode(1);
 }
 
-uIdTitle00::~uIdTitle00() {
-    if (mpTex)
-        mpTex->release();
-    mpTex = nullptr;
-}
+uIdTitle00::~uIdTitle00() { cResource::replaceRef(mpTex); }
 
 void uIdTitle00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);

@@ -150,9 +150,7 @@ uIdTrialBattle00::uIdTrialBattle00() {
 
 uIdTrialBattle00::~uIdTrialBattle00() {
     for (rTexture** texture : {&mpTexBG, &mpTexVarnis}) {
-        if (*texture)
-            (*texture)->release();
-        *texture = nullptr;
+        cResource::replaceRef(*texture);
     }
     briefing::releaseGrid(mDataVLine, mDataHLine);
     for (u32 i = 0; i < kBattleNum; ++i) {

@@ -20,9 +20,7 @@ public:
         mpMission->mpStage = mpStage;
     }
     void TearDown() override {
-        if (mpObjSet)
-            mpObjSet->release();
-        mpObjSet = nullptr;
+        cResource::replaceRef(mpObjSet);
         mImage = ObjSetImage();  // its tables live in the main object's heap
         OnlineTest::TearDown();
     }

@@ -376,9 +376,7 @@ public:
         mpMission()->mIsFinished = false;
     }
     void TearDown() override {
-        if (mpTimelineData)
-            mpTimelineData->release();
-        mpTimelineData = nullptr;
+        cResource::replaceRef(mpTimelineData);
         MatchStepTest::TearDown();
     }
     cMissionE0* mpMission() { return zeCast<cMissionE0>(mpChapter->mpMission); }

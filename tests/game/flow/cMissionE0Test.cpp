@@ -126,8 +126,7 @@ TEST_F(OnlineMissionTest, theNetworkObjectTableRefusesDuplicatesAndTheObjectPast
     EXPECT_EQ(mission->getNetObject(0x8001), nullptr) << "bit 0x8000";
 
     // A missing table finds nothing and takes nothing.
-    zeFree(mission->mpNetObjectTable);
-    mission->mpNetObjectTable = nullptr;
+    zeFreeAndClear(mission->mpNetObjectTable);
     EXPECT_EQ(mission->getNetObject(0), nullptr);
     EXPECT_EQ(mission->findNetObject(&object), -1);
     EXPECT_FALSE(mission->registerNetObject(&object));

@@ -319,8 +319,7 @@ TEST_F(SeGeneratorTest, stageCorrectionsAndBadLayoutsStayInsideTheItems) {
     const ZeVector3 ear = mpGenerator->getEarPosition();
     EXPECT_FLOAT_EQ(mpGenerator->getOcclusion(ear - ZeVector3(1000, 0, 0)), 1.0f) << "a flat occluder";
     mpGenerator->cleanup();
-    mpLayout->release();
-    mpLayout = nullptr;
+    cResource::replaceRef(mpLayout);
 
     // Corrections for items a layout does not have, and a disabled occluder on stage 0x402.
     for (u32 stage : {0x132u, 0x204u, 0x502u, 0x151u, 0x922u}) {
@@ -330,8 +329,7 @@ TEST_F(SeGeneratorTest, stageCorrectionsAndBadLayoutsStayInsideTheItems) {
         EXPECT_EQ(mpGenerator->getTriangleNum(), stage == 0x922 ? 12u : 8u) << stage;
         mpGenerator->cleanup();
         EXPECT_EQ(item(0).mCheck, kLive) << stage;
-        mpLayout->release();
-        mpLayout = nullptr;
+        cResource::replaceRef(mpLayout);
     }
     std::vector<Item> items(31, itemPrism(0, 1, 0, 1, 0, 1));
     items[30] = wall(0, 10, 0, 10, 0, 10, 50);

@@ -81,9 +81,7 @@ protected:
         ASSERT_NE(mpModel, nullptr);
     }
     void TearDown() override {
-        if (mpModel)
-            mpModel->release();
-        mpModel = nullptr;
+        cResource::replaceRef(mpModel);
         delete mpPackage;
         ModelContextTest::TearDown();
     }

@@ -43,8 +43,7 @@ protected:
         if (mpFloor) {
             if (sCollision* collision = sCollision::spInstance)
                 collision->clearLists();
-            mpFloor->release();
-            mpFloor = nullptr;
+            cResource::replaceRef(mpFloor);
         }
         mpMain->mMissionEventFlag[5] = 0;
         mpMain->mMissionEventFlag[7] = 0;

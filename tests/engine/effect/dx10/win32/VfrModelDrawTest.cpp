@@ -125,7 +125,6 @@ TEST_F(VfrModelDraw, theLightsAreThoseOfItsGroupsThatReachTheGeneratorsBoundingS
         vfrDrawModels(*mpUnit, &mTrans, g, nullptr);
         EXPECT_EQ(mTrans.getSlot(gCvLightEnable0) != 0, radius > 0.0f) << radius;
         mpUnit.reset();
-        mpList->release();
-        mpList = nullptr;
+        cResource::replaceRef(mpList);
     }
 }

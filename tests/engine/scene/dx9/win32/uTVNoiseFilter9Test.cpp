@@ -60,8 +60,7 @@ TEST_F(FilterTest, theTelevisionBandIsTwoStripsOfTwoPrimitivesAndTheNoisePassSam
 TEST_F(FilterTest, theTelevisionMaskRepeatsOncePerMaskSizedBlockOfPixels) {
     auto tv = makeFilter<uTVNoiseFilter>("uTVNoiseFilter");
     auto* mask = new MaskTexture(new cTrans::Texture(256, 256, 1, D3DFMT_A8R8G8B8, 0, 0));
-    tv->mpTVMaskTexture->release();
-    tv->mpTVMaskTexture = mask;
+    cResource::replaceRef(tv->mpTVMaskTexture, mask);
     tv->draw(&scene());
     ScreenQuad quad;
     readQuad(record<cTrans::DrawRecord>(itemsOf(cTrans::CommandDraw)[0]), quad);

@@ -63,8 +63,7 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     bars();
     auto* tv = place(new uTVNoiseFilter);
     tv->mNoisePower = 0.0f;
-    tv->mpTVMaskTexture->release();
-    tv->mpTVMaskTexture = nullptr;
+    cResource::replaceRef(tv->mpTVMaskTexture);
     tv->mBlankPos = 100.0f;  // the core from 100 to 280 pixels above the bottom
     show();
     const f32 keep = 1.0f - 32.0f / 255.0f;

@@ -73,8 +73,7 @@ TEST_F(FilterTest, theTelevisionDrawsItsNoisePassThenTheBandStraightIntoTheScree
     expectVector(vector(gCvViewportSizeInv), {1.0f / 640, 1.0f / 360, 640, 360}, "the band's viewport");
 
     // Without a mask the second coordinates run to (2, 2); without the band nothing follows the copy back.
-    tv->mpTVMaskTexture->release();
-    tv->mpTVMaskTexture = nullptr;
+    cResource::replaceRef(tv->mpTVMaskTexture);
     tv->mEnableBlankScan = false;
     tv->draw(&scene());
     ASSERT_EQ(types(), (std::vector<u32>{cTrans::CommandRenderTarget, cTrans::CommandDraw,
