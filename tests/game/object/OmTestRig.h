@@ -14,6 +14,9 @@
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cFreezeLook.h"
+#include "cHit.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "cLayoutResource.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -88,6 +91,16 @@ protected:
         ASSERT_TRUE(striker->mHit.init(striker.get(), nodes, false));
         attack = striker->mHit.addNode(cHitTree::Node::TypeContact, 0);
         ASSERT_NE(attack, nullptr);
+    }
+
+    /// `attack`'s record lands on `node` of `target` through the hit path as a new hit, the node's damage
+    /// count and the target's damage mark cleared first.
+    static void landHit(cHitTree::Node* attack, cHitTree::Node* node, uOm& target) {
+        attack->mUniqueID = cHitUniqueID::newId();
+        node->getDmgParam()->mNum = 0;
+        target.mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(attack, node, attack->getAtckParam(), target.getPos()));
+        cHit::notifyHit(attack, node);
     }
 
     void SetUp() override {
