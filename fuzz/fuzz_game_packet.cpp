@@ -3,21 +3,13 @@
 // The packet sits in a block of exactly its size, so a byte read or written past it is caught. The block
 // comes from malloc, not from the engine's allocator: tens of millions of runs go through the engine's
 // lock and the system's page calls otherwise, and a run stalled there.
+#include "FuzzCheck.h"
 #include "GamePacket.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Datagrams are at most 1024 bytes; a few times that covers every layout with room to spare.

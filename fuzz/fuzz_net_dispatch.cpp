@@ -5,6 +5,7 @@
 // keeps its player and item kind in range and a reset position finite; a bomb message names a slot of a
 // player's row and what it touched, comes from the owner when it is a throw and from the host when it is
 // relayed. A personal rule is taken into its record of a table of 16 by the progress rule.
+#include "FuzzCheck.h"
 #include "cNetGameMessage.h"
 #include "cNetReceivedList.h"
 #include "cPersonalRule.h"
@@ -17,11 +18,6 @@
 namespace {
 
 using M = cNetGameMessage;
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 cNetReceivedList<512> sItemList;
 cNetReceivedList<68> sRuleList;

@@ -1,6 +1,7 @@
 // Stage physics packs as the physics world reads them in place: an accepted pack is walked through every
 // record it names, as the world's builder does, so that a record the checks let through outside the block
 // is caught by the sanitizers.
+#include "FuzzCheck.h"
 #include "cPhysicsPack.h"
 
 #include <cmath>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 f32 walk(const cPhysicsPack& pack, Off32<cPhysicsPack::Shape> offset) {
     switch (pack.get<cPhysicsPack::Shape>(offset).mType) {

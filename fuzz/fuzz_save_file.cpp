@@ -1,6 +1,7 @@
 // Save files as the game reads them: the part behind the header as it lies in the file (first byte even),
 // or a plain block of any length protected here first (first byte odd; with bit 1 its checksum is made
 // right), so that the block's own checks are reached as well. A block is read whole or not at all.
+#include "FuzzCheck.h"
 #include "FuzzSave.h"
 #include "FwLive.h"
 #include "cSaveFile.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr u8 kUntouched = 0xA5;
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // A locator result as another machine advertises it: a server type, slot counts and up to 32 properties
 // of 9 bytes each (id, data type, value). The record read back keeps its version text within its first
 // six bytes, its country within the country set and its slots within a session.
+#include "FuzzCheck.h"
 #include "FwLiveNet.h"
 #include "cSessionRule.h"
 
@@ -9,11 +10,6 @@
 #include <cstring>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 u32 read32(const uint8_t* data) {
     u32 value = 0;

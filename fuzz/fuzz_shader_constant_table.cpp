@@ -1,20 +1,12 @@
 // Constant tables of shader model 2 and 3 byte code: every accepted constant's name lies inside the code
 // and its registers inside the limits of its set.
+#include "FuzzCheck.h"
 #include "cShaderConstantTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20)

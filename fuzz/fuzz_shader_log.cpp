@@ -1,6 +1,7 @@
 // The shader log: a log that passes the header check is planned entry by entry against a small package as
 // the warm-up plans it, so that no entry, row, column or boolean reaches outside the log or a technique's
 // tables, and the points counted ahead are the points drawn.
+#include "FuzzCheck.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "cShaderLog.h"
 #include "cShaderPackageReaderDx9.h"
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 /// The fixture package's techniques, attached with their file's parameter indices.
 struct Package {

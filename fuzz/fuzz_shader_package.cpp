@@ -2,6 +2,7 @@
 // rendering thread applies its bindings (every record, slot and binding word, every byte-code span, and a
 // write of every bound value into a constant buffer of its size), so that anything the checks let through
 // outside its block or table is caught by the sanitizers.
+#include "FuzzCheck.h"
 #include "ZeMemoryStream.h"
 #include "ZeOffset.h"
 #include "cShaderPackageReader.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using T = cTrans::Technique;
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 /// A word of the block, read without the span's bounds: a check that let a record through too short is
 /// then a read outside the allocation.

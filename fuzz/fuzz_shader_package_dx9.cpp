@@ -1,6 +1,7 @@
 // Version 5 shader packages: an accepted package is attached as the shader resource attaches it and every
 // table, record, reference and byte-code span is walked, so that anything the checks let through outside
 // its block is caught by the sanitizers; the technique described again is written and read back.
+#include "FuzzCheck.h"
 #include "ZeMemoryStream.h"
 #include "cShaderPackageReaderDx9.h"
 #include "cTechniqueBlocks.h"
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 u32 walk(const cTechniqueBlocks& technique) {
     using T = cTechniqueBlocks;

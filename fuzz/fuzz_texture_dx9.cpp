@@ -1,20 +1,12 @@
 // Texture files: an accepted layout has every kept level of every image inside the input, and reading the
 // levels as the Direct3D 9 load does (a relative seek, then the level's rows) stays within it.
+#include "FuzzCheck.h"
 #include "ZeMemoryStream.h"
 #include "rTexture.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 22)

@@ -1,20 +1,12 @@
 // Think-script words as outside data gives them: the form check reads only inside the words, and a program
 // it accepts is walked operation by operation, as the interpreter steps through it, without leaving the bank.
+#include "FuzzCheck.h"
 #include "cThinkProgram.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)

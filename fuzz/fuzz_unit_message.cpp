@@ -1,21 +1,13 @@
 // Unit messages as another machine sends them: the acceptance check and every field read stay inside the
 // block, and an accepted message keeps the ranges the check promises. The message sits in a block of exactly
 // its size, so a byte read past it is caught.
+#include "FuzzCheck.h"
 #include "cNetGameMessage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096)

@@ -3,6 +3,7 @@
 // parameters. The bytes after the header run as a script of their own, as a script table from data would.
 // Input: language, game rule, message number, the last data post's player, eight little-endian parameters,
 // then the codes of the extra script.
+#include "FuzzCheck.h"
 #include "cNetMessageScript.h"
 
 #include <cstddef>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 class CheckingSink final : public cNetMessageScript::Sink {
 public:

@@ -88,6 +88,22 @@ std::string bytesOf(ZeMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
 }
 
+/// The seed `name` of `target`: form byte 0, then `resource`'s native file.
+template <class T>
+void putNative(const char* target, const char* name, T& resource) {
+    ZeMemoryStream native;
+    resource.saveNative(native);
+    put(target, name, std::string(1, '\0') + bytesOf(native));
+}
+
+/// The seed `name` of `target`: form byte `form`, then `resource`'s document.
+template <class T>
+void putDocument(const char* target, const char* name, char form, T& resource) {
+    ZeMemoryStream document;
+    resource.save(document);
+    put(target, name, std::string(1, form) + bytesOf(document));
+}
+
 /// A small graph: a root with every value set, a child, a shared reference and a cycle back to the root.
 FuzzDocument* makeGraph() {
     auto* root = new FuzzDocument;
@@ -176,9 +192,7 @@ void writeCameraSeeds() {
         camera->release();
     }
     list.rebuild();
-    ZeMemoryStream native;
-    list.saveNative(native);
-    put("camera_list", "list.lcm", std::string(1, '\0') + bytesOf(native));
+    putNative("camera_list", "list.lcm", list);
     rCameraXml* camera = makeCamera(3);
     camera->resizeFov(1);
     ZeMemoryStream document;
@@ -700,12 +714,8 @@ void writeClothSeeds() {
         static_cast<rClothXml::Constraint*>(chain->mConstraintList.get(0))->mPower = 0.5f;
     }
     cloth.build(cloth);
-    ZeMemoryStream document;
-    cloth.save(document);
-    put("cloth", "two.cdf.xml", std::string(1, '\1') + bytesOf(document));
-    ZeMemoryStream native;
-    cloth.saveNative(native);
-    put("cloth", "two.cdf", std::string(1, '\0') + bytesOf(native));
+    putDocument("cloth", "two.cdf.xml", '\1', cloth);
+    putNative("cloth", "two.cdf", cloth);
 }
 
 /// The 16-byte header of a chain file and its block.
@@ -841,12 +851,8 @@ rSoundPackageXml* makePackage(const char* path) {
 
 void writeSoundPackageSeeds() {
     rSoundPackageXml* package = makePackage("se\\package");
-    ZeMemoryStream native;
-    package->saveNative(native);
-    put("sound_package", "two.spc", std::string(1, '\0') + bytesOf(native));
-    ZeMemoryStream document;
-    package->save(document);
-    put("sound_package", "two.spc.xml", std::string(1, '\1') + bytesOf(document));
+    putNative("sound_package", "two.spc", *package);
+    putDocument("sound_package", "two.spc.xml", '\1', *package);
     package->release();
 }
 
@@ -918,12 +924,8 @@ void writeSoundRequestSeeds() {
     }
     soundHold(table.mpRandomRequestTable, random);
     table.convert();
-    ZeMemoryStream native;
-    table.saveNative(native);
-    put("sound_request", "four.srq", std::string(1, '\0') + bytesOf(native));
-    ZeMemoryStream document;
-    table.save(document);
-    put("sound_request", "four.srq.xml", std::string(1, '\1') + bytesOf(document));
+    putNative("sound_request", "four.srq", table);
+    putDocument("sound_request", "four.srq.xml", '\1', table);
 
     rSoundStreamRequestXml streams;
     streams.mElementList.setAutoDelete(true);
@@ -944,19 +946,11 @@ void writeSoundRequestSeeds() {
     }
     soundHold(streams.mpRandomRequestTable, random);
     streams.convert();
-    ZeMemoryStream streamNative;
-    streams.saveNative(streamNative);
-    put("sound_stream_request", "three.stq", std::string(1, '\0') + bytesOf(streamNative));
-    ZeMemoryStream streamDocument;
-    streams.save(streamDocument);
-    put("sound_stream_request", "three.stq.xml", std::string(1, '\1') + bytesOf(streamDocument));
+    putNative("sound_stream_request", "three.stq", streams);
+    putDocument("sound_stream_request", "three.stq.xml", '\1', streams);
 
-    ZeMemoryStream randomNative;
-    random->saveNative(randomNative);
-    put("sound_random", "two.srd", std::string(1, '\0') + bytesOf(randomNative));
-    ZeMemoryStream randomDocument;
-    random->save(randomDocument);
-    put("sound_random", "two.srd.xml", std::string(1, '\1') + bytesOf(randomDocument));
+    putNative("sound_random", "two.srd", *random);
+    putDocument("sound_random", "two.srd.xml", '\1', *random);
 
     ZeMemoryStream speakers;
     sets[2]->save(speakers);
@@ -991,15 +985,9 @@ void writeSoundCurveSeeds() {
         set.mCurveLists.add(entry);
     }
     set.bake();
-    ZeMemoryStream native;
-    set.saveNative(native);
-    put("sound_curve_set", "two.scs", std::string(1, '\0') + bytesOf(native));
-    ZeMemoryStream document;
-    set.save(document);
-    put("sound_curve_set", "two.scs.xml", std::string(1, '\1') + bytesOf(document));
-    ZeMemoryStream curveDocument;
-    distance->save(curveDocument);
-    put("sound_curve_set", "falloff.scv.xml", std::string(1, '\2') + bytesOf(curveDocument));
+    putNative("sound_curve_set", "two.scs", set);
+    putDocument("sound_curve_set", "two.scs.xml", '\1', set);
+    putDocument("sound_curve_set", "falloff.scv.xml", '\2', *distance);
     distance->release();
 
     rSoundDirectionalCurveXml* directional = makeDirectionalCurve("se\\front");
@@ -1012,15 +1000,9 @@ void writeSoundCurveSeeds() {
         directionalSet.mCurveLists.add(entry);
     }
     directionalSet.bake();
-    ZeMemoryStream directionalNative;
-    directionalSet.saveNative(directionalNative);
-    put("sound_directional_set", "two.sds", std::string(1, '\0') + bytesOf(directionalNative));
-    ZeMemoryStream directionalDocument;
-    directionalSet.save(directionalDocument);
-    put("sound_directional_set", "two.sds.xml", std::string(1, '\1') + bytesOf(directionalDocument));
-    ZeMemoryStream directionalCurve;
-    directional->save(directionalCurve);
-    put("sound_directional_set", "front.sdc.xml", std::string(1, '\2') + bytesOf(directionalCurve));
+    putNative("sound_directional_set", "two.sds", directionalSet);
+    putDocument("sound_directional_set", "two.sds.xml", '\1', directionalSet);
+    putDocument("sound_directional_set", "front.sdc.xml", '\2', *directional);
     directional->release();
 }
 

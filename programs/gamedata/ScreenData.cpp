@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -1292,8 +1293,7 @@ std::map<s32, std::string> withLobbyMenuTexts(std::map<s32, std::string> texts) 
         {911, "The ranking of fox hunt."},
         {1888, "The ranking of fox run."},
     };
-    for (const auto& [number, text] : kLobby)
-        texts.emplace(number, text);
+    texts.insert(std::begin(kLobby), std::end(kLobby));
     return texts;
 }
 
@@ -1324,8 +1324,7 @@ std::map<s32, std::string> withHostRuleTexts(std::map<s32, std::string> texts) {
         {1824, "Team survivor"},
         {1832, "The last team standing wins."},
     };
-    for (const auto& [number, text] : kRules)
-        texts.emplace(number, text);
+    texts.insert(std::begin(kRules), std::end(kRules));
     return texts;
 }
 
@@ -1360,8 +1359,7 @@ std::map<s32, std::string> withOnlineResultTexts(std::map<s32, std::string> text
         {2088, "Ranked by help to team-mates."},
         {2089, "Online match"},
     };
-    for (const auto& [number, text] : kResult)
-        texts.emplace(number, text);
+    texts.insert(std::begin(kResult), std::end(kResult));
     static const char* const kRuleNames[] = {"Free for all", "Team battle", "Fox hunt",     "Post battle",
                                              "Team posts",   "Siege",       "Fox team",     "Bomb battle",
                                              "Carry battle", "Survivor",    "Team survivor"};
@@ -1485,8 +1483,7 @@ std::map<s32, std::string> withVersusTexts(std::map<s32, std::string> texts) {
         {2067, "The enemy egg is back"},
         {2068, "The egg returned"},
     };
-    for (const auto& [number, text] : kVersus)
-        texts.emplace(number, text);
+    texts.insert(std::begin(kVersus), std::end(kVersus));
     return texts;
 }
 

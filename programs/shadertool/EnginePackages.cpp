@@ -7,12 +7,7 @@ namespace {
 
 using Pick = TechniqueSpec::Pick;
 
-ShaderBuild build(const char* source, const char* entry, const char* profile,
-                  std::vector<std::string> defines = {}) {
-    return {source, entry, profile, std::move(defines)};
-}
-
-const ShaderBuild kQuad = build("Screen.hlsl", "vs_quad", "vs_4_0");
+const ShaderBuild kQuad = shaderBuild("Screen.hlsl", "vs_quad", "vs_4_0");
 
 /// One pass and one pipeline: the quad vertex shader and one pixel shader.
 TechniqueSpec single(const char* name, const ShaderBuild& pixel) {
@@ -23,13 +18,13 @@ TechniqueSpec resolve() {
     TechniqueSpec spec;
     spec.mName = "tCvResolve";
     spec.mPassNum = 5;
-    spec.mVertex = {build("Resolve.hlsl", "vs_resolve", "vs_4_0")};
+    spec.mVertex = {shaderBuild("Resolve.hlsl", "vs_resolve", "vs_4_0")};
     // Rows: one sample, 2, 4 and 8 samples, depth.
-    spec.mPixel = {build("Resolve.hlsl", "ps_resolve", "ps_4_0"),
-                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=2"}),
-                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=4"}),
-                   build("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=8"}),
-                   build("Resolve.hlsl", "ps_resolve_depth", "ps_4_0")};
+    spec.mPixel = {shaderBuild("Resolve.hlsl", "ps_resolve", "ps_4_0"),
+                   shaderBuild("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=2"}),
+                   shaderBuild("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=4"}),
+                   shaderBuild("Resolve.hlsl", "ps_resolve", "ps_4_0", {"SAMPLES=8"}),
+                   shaderBuild("Resolve.hlsl", "ps_resolve_depth", "ps_4_0")};
     spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
     return spec;
 }
@@ -42,8 +37,8 @@ TechniqueSpec backBufferCopy() {
     for (u32 filter = 0; filter < 3; ++filter) {
         for (u32 gamma = 0; gamma < 2; ++gamma)
             spec.mPixel.push_back(
-                build("Screen.hlsl", "ps_backbuffer", "ps_4_0",
-                      {"FILTER=" + std::to_string(filter), "GAMMA=" + std::to_string(gamma)}));
+                shaderBuild("Screen.hlsl", "ps_backbuffer", "ps_4_0",
+                            {"FILTER=" + std::to_string(filter), "GAMMA=" + std::to_string(gamma)}));
     }
     spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
     return spec;
@@ -54,8 +49,8 @@ TechniqueSpec yuy2Copy() {
     spec.mName = "tCvYUY2Copy";
     spec.mPassNum = 2;
     spec.mVertex = {kQuad};
-    spec.mPixel = {build("Screen.hlsl", "ps_yuy2_pack", "ps_4_0"),
-                   build("Screen.hlsl", "ps_yuy2_unpack", "ps_4_0")};
+    spec.mPixel = {shaderBuild("Screen.hlsl", "ps_yuy2_pack", "ps_4_0"),
+                   shaderBuild("Screen.hlsl", "ps_yuy2_unpack", "ps_4_0")};
     spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
     return spec;
 }
@@ -65,15 +60,16 @@ TechniqueSpec screenCopy() {
     spec.mName = "tCvScreenCopy";
     spec.mPassNum = 13;
     spec.mVertex = {kQuad};
-    spec.mPixel = {build("Screen.hlsl", "ps_copy", "ps_4_0"), build("Screen.hlsl", "ps_mip", "ps_4_0"),
-                   build("Screen.hlsl", "ps_restore", "ps_4_0")};
+    spec.mPixel = {shaderBuild("Screen.hlsl", "ps_copy", "ps_4_0"),
+                   shaderBuild("Screen.hlsl", "ps_mip", "ps_4_0"),
+                   shaderBuild("Screen.hlsl", "ps_restore", "ps_4_0")};
     spec.mPick = [](u32 pass, u32) { return Pick{0, pass == 6 ? 1u : pass == 12 ? 2u : 0u}; };
     return spec;
 }
 
 TechniqueSpec occlusion() {
-    return singleTechnique("tCvOcclusion", build("Occlusion.hlsl", "vs_occlusion", "vs_4_0"),
-                           build("Occlusion.hlsl", "ps_occlusion", "ps_4_0"));
+    return singleTechnique("tCvOcclusion", shaderBuild("Occlusion.hlsl", "vs_occlusion", "vs_4_0"),
+                           shaderBuild("Occlusion.hlsl", "ps_occlusion", "ps_4_0"));
 }
 
 /// The primitive vertex's 1,152 pipelines: screen or world position, the base texture (none, plain,
@@ -83,16 +79,16 @@ TechniqueSpec primStandard() {
     TechniqueSpec spec;
     spec.mName = "tCvPrimStandard";
     spec.mOptions = primStandardOptions();
-    spec.mVertex = {build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=1"}),
-                    build("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=0"})};
+    spec.mVertex = {shaderBuild("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=1"}),
+                    shaderBuild("Primitive.hlsl", "vs_prim", "vs_4_0", {"SCREEN=0"})};
     for (u32 texture = 0; texture < 3; ++texture)
-        spec.mPixel.push_back(build("Primitive.hlsl", "ps_prim", "ps_4_0",
-                                    {"SCREEN=1", "TEXTURE=" + std::to_string(texture), "FOG=0"}));
+        spec.mPixel.push_back(shaderBuild("Primitive.hlsl", "ps_prim", "ps_4_0",
+                                          {"SCREEN=1", "TEXTURE=" + std::to_string(texture), "FOG=0"}));
     for (u32 texture = 0; texture < 3; ++texture) {
         for (u32 fog = 0; fog < 3; ++fog)
-            spec.mPixel.push_back(
-                build("Primitive.hlsl", "ps_prim", "ps_4_0",
-                      {"SCREEN=0", "TEXTURE=" + std::to_string(texture), "FOG=" + std::to_string(fog)}));
+            spec.mPixel.push_back(shaderBuild(
+                "Primitive.hlsl", "ps_prim", "ps_4_0",
+                {"SCREEN=0", "TEXTURE=" + std::to_string(texture), "FOG=" + std::to_string(fog)}));
     }
     spec.mPick = [](u32, u32 pipeline) {
         const u32 screen = pipeline % 2, texture = pipeline / 2 % 3, fog = pipeline / 384;
@@ -108,8 +104,8 @@ TechniqueSpec gpuParticleBatch() {
     spec.mOptions = {{"Texture", 0, {"OFF", "ON"}}};
     for (u32 textured = 0; textured < 2; ++textured) {
         const std::string define = "TEXTURED=" + std::to_string(textured);
-        spec.mVertex.push_back(build("GpuParticle.hlsl", "vs_particle", "vs_4_0", {define}));
-        spec.mPixel.push_back(build("GpuParticle.hlsl", "ps_particle", "ps_4_0", {define}));
+        spec.mVertex.push_back(shaderBuild("GpuParticle.hlsl", "vs_particle", "vs_4_0", {define}));
+        spec.mPixel.push_back(shaderBuild("GpuParticle.hlsl", "ps_particle", "ps_4_0", {define}));
     }
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, pipeline}; };
     return spec;
@@ -117,8 +113,8 @@ TechniqueSpec gpuParticleBatch() {
 
 /// The movie unit's decoder: its quad and the planes turned into colour.
 TechniqueSpec yuvDecoder() {
-    return singleTechnique("CvYUVDecoder", build("YUVDecoder.hlsl", "vs_yuv", "vs_4_0"),
-                           build("YUVDecoder.hlsl", "ps_yuv", "ps_4_0"));
+    return singleTechnique("CvYUVDecoder", shaderBuild("YUVDecoder.hlsl", "vs_yuv", "vs_4_0"),
+                           shaderBuild("YUVDecoder.hlsl", "ps_yuv", "ps_4_0"));
 }
 
 }  // namespace
@@ -185,15 +181,15 @@ PackageSpec moviePackage(TechniqueSpec decoder) {
 std::vector<PackageSpec> enginePackages() {
     PackageSpec base;
     base.mPath = "system\\shader10";
-    base.mTechniques = {
-        single("tCvScreenClear", build("Screen.hlsl", "ps_colour", "ps_4_0")), resolve(), backBufferCopy(),
-        yuy2Copy(), screenCopy(),
-        single("tCvReductionZCopy", build("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
-        single("tCvLDR2Copy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")),
-        // The environment map's faces into their cube, at display range like the LDR2 copy.
-        single("tCvRGBICopy", build("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(), primStandard(),
-        shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch(),
-        single("tCvTextureConvertHeightMapToNormalMap", build("Screen.hlsl", "ps_height_normal", "ps_4_0"))};
+    base.mTechniques = {single("tCvScreenClear", shaderBuild("Screen.hlsl", "ps_colour", "ps_4_0")),
+                        resolve(), backBufferCopy(), yuy2Copy(), screenCopy(),
+                        single("tCvReductionZCopy", shaderBuild("Screen.hlsl", "ps_reduction_z", "ps_4_0")),
+                        single("tCvLDR2Copy", shaderBuild("Screen.hlsl", "ps_ldr2", "ps_4_0")),
+                        // The environment map's faces into their cube, at display range like the LDR2 copy.
+                        single("tCvRGBICopy", shaderBuild("Screen.hlsl", "ps_ldr2", "ps_4_0")), occlusion(),
+                        primStandard(), shapeBlendTechnique("vs_4_0", "ps_4_0"), gpuParticleBatch(),
+                        single("tCvTextureConvertHeightMapToNormalMap",
+                               shaderBuild("Screen.hlsl", "ps_height_normal", "ps_4_0"))};
     for (TechniqueSpec& technique : modelTechniques())
         base.mTechniques.push_back(std::move(technique));
     for (TechniqueSpec& technique : filterTechniques())
@@ -206,7 +202,7 @@ std::vector<PackageSpec> enginePackages() {
     base.mParameters.insert(base.mParameters.end(), patterns.begin(), patterns.end());
     std::vector<PackageSpec> packages = {
         base, skyPackage(), moviePackage(yuvDecoder()), lightShaftPackage("vs_4_0", "ps_4_0"),
-        envmapPackage("vs_4_0", "ps_4_0", build("Envmap.hlsl", "ps_cubic_blur", "ps_4_0"))};
+        envmapPackage("vs_4_0", "ps_4_0", shaderBuild("Envmap.hlsl", "ps_cubic_blur", "ps_4_0"))};
     for (PackageSpec& package : scenePackages())
         packages.push_back(std::move(package));
     return packages;

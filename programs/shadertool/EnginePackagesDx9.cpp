@@ -8,16 +8,8 @@ namespace {
 
 using Pick = TechniqueSpec::Pick;
 
-ShaderBuild vertex(const char* source, const char* entry, std::vector<std::string> defines = {}) {
-    return {source, entry, "vs_3_0", std::move(defines)};
-}
-
-ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string> defines = {}) {
-    return {source, entry, "ps_3_0", std::move(defines)};
-}
-
-const ShaderBuild kQuad = vertex("Screen.hlsl", "vs_quad");
-const ShaderBuild kTexelQuad = vertex("Screen.hlsl", "vs_quad_texel");
+const ShaderBuild kQuad = vertexDx9("Screen.hlsl", "vs_quad");
+const ShaderBuild kTexelQuad = vertexDx9("Screen.hlsl", "vs_quad_texel");
 
 /// Passes over the screen quad: `pick(pass)` is the pixel build of a pass.
 TechniqueSpec quadPasses(
@@ -50,16 +42,16 @@ TechniqueSpec backBufferCopy() {
     spec.mVertex = {kQuad};
     for (u32 filter = 0; filter < 3; ++filter) {
         for (u32 gamma = 0; gamma < 2; ++gamma)
-            spec.mPixel.push_back(pixel("Screen.hlsl", "ps_backbuffer",
-                                        {define("FILTER", filter), define("GAMMA", 1 - gamma)}));
+            spec.mPixel.push_back(pixelDx9("Screen.hlsl", "ps_backbuffer",
+                                           {define("FILTER", filter), define("GAMMA", 1 - gamma)}));
     }
     spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
     return spec;
 }
 
 TechniqueSpec occlusion() {
-    return singleTechnique("tCvOcclusion", vertex("Occlusion.hlsl", "vs_occlusion"),
-                           pixel("Occlusion.hlsl", "ps_occlusion"));
+    return singleTechnique("tCvOcclusion", vertexDx9("Occlusion.hlsl", "vs_occlusion"),
+                           pixelDx9("Occlusion.hlsl", "ps_occlusion"));
 }
 
 /// The primitive vertex's 1,152 pipelines, digits from the lowest: screen position, base texture (none,
@@ -71,18 +63,18 @@ TechniqueSpec primStandard() {
     TechniqueSpec spec;
     spec.mName = "tCvPrimStandard";
     spec.mOptions = primStandardOptions();
-    spec.mVertex = {vertex("Primitive.hlsl", "vs_prim", {"SCREEN=0"}),
-                    vertex("Primitive.hlsl", "vs_prim", {"SCREEN=1"})};
+    spec.mVertex = {vertexDx9("Primitive.hlsl", "vs_prim", {"SCREEN=0"}),
+                    vertexDx9("Primitive.hlsl", "vs_prim", {"SCREEN=1"})};
     for (u32 texture = 0; texture < 3; ++texture) {
         for (u32 shade = 0; shade < 2; ++shade)
             spec.mPixel.push_back(
-                pixel("Primitive.hlsl", "ps_prim",
-                      {"SCREEN=1", define("TEXTURE", texture), "FOG=0", define("SHADE", shade)}));
+                pixelDx9("Primitive.hlsl", "ps_prim",
+                         {"SCREEN=1", define("TEXTURE", texture), "FOG=0", define("SHADE", shade)}));
     }
     for (u32 texture = 0; texture < 3; ++texture) {
         for (u32 fog = 0; fog < 3; ++fog) {
             for (u32 shade = 0; shade < 3; ++shade)
-                spec.mPixel.push_back(pixel(
+                spec.mPixel.push_back(pixelDx9(
                     "Primitive.hlsl", "ps_prim",
                     {"SCREEN=0", define("TEXTURE", texture), define("FOG", fog), define("SHADE", shade)}));
         }
@@ -104,8 +96,8 @@ TechniqueSpec gpuParticleBatch() {
     spec.mName = "tCvPrimGpuParticleBatch";
     spec.mOptions = {{"Texture", 0, {"OFF", "ON"}}};
     for (u32 textured = 0; textured < 2; ++textured) {
-        spec.mVertex.push_back(vertex("GpuParticle.hlsl", "vs_particle", {define("TEXTURED", textured)}));
-        spec.mPixel.push_back(pixel("GpuParticle.hlsl", "ps_particle", {define("TEXTURED", textured)}));
+        spec.mVertex.push_back(vertexDx9("GpuParticle.hlsl", "vs_particle", {define("TEXTURED", textured)}));
+        spec.mPixel.push_back(pixelDx9("GpuParticle.hlsl", "ps_particle", {define("TEXTURED", textured)}));
     }
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, pipeline}; };
     return spec;
@@ -117,21 +109,21 @@ std::vector<PackageSpec> engineDx9Packages() {
     PackageSpec base;
     base.mPath = "system\\shader";
     base.mTechniques = {
-        quadPasses("tCvScreenClear", 1, {pixel("Screen.hlsl", "ps_colour")}), backBufferCopy(),
+        quadPasses("tCvScreenClear", 1, {pixelDx9("Screen.hlsl", "ps_colour")}), backBufferCopy(),
         quadPasses("tCvYUY2Copy", 2,
-                   {pixel("Screen.hlsl", "ps_yuy2_pack"), pixel("Screen.hlsl", "ps_yuy2_unpack")},
+                   {pixelDx9("Screen.hlsl", "ps_yuy2_pack"), pixelDx9("Screen.hlsl", "ps_yuy2_unpack")},
                    [](u32 pass) { return pass; }),
         // Pass 12 copies linearly, pass 14 filters by hand; the others copy texel for texel.
         quadPasses("tCvScreenCopy", 15,
-                   {pixel("Screen.hlsl", "ps_copy"), pixel("Screen.hlsl", "ps_linear"),
-                    pixel("Screen.hlsl", "ps_manual")},
+                   {pixelDx9("Screen.hlsl", "ps_copy"), pixelDx9("Screen.hlsl", "ps_linear"),
+                    pixelDx9("Screen.hlsl", "ps_manual")},
                    [](u32 pass) { return pass == 12   ? 1u
                                          : pass == 14 ? 2u
                                                       : 0u; }),
-        quadPasses("tCvReductionZCopy", 1, {pixel("Screen.hlsl", "ps_reduction_z")}),
-        quadPasses("tCvLDR2Copy", 1, {pixel("Screen.hlsl", "ps_ldr2")}),
+        quadPasses("tCvReductionZCopy", 1, {pixelDx9("Screen.hlsl", "ps_reduction_z")}),
+        quadPasses("tCvLDR2Copy", 1, {pixelDx9("Screen.hlsl", "ps_ldr2")}),
         // The mirror's image into its texture, at display range like the LDR2 copy.
-        texelPasses("tCvRGBICopy", 1, {pixel("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
+        texelPasses("tCvRGBICopy", 1, {pixelDx9("Screen.hlsl", "ps_ldr2")}), occlusion(), primStandard(),
         gpuParticleBatch()};
     for (TechniqueSpec& technique : modelTechniquesDx9())
         base.mTechniques.push_back(std::move(technique));
@@ -144,18 +136,18 @@ std::vector<PackageSpec> engineDx9Packages() {
     PackageSpec filter;
     filter.mPath = "system\\cvshader\\CvFilter";
     filter.mTechniques = {texelPasses("tCvFilterGaussianBlur", 2,
-                                      {pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=0"}),
-                                       pixel("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=1"})},
+                                      {pixelDx9("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=0"}),
+                                       pixelDx9("FilterGaussian.hlsl", "ps_gaussian", {"VERTICAL=1"})},
                                       [](u32 pass) { return pass; })};
     // The blur reads a level of its own choosing, which only the assembly's texldl does; so does the
     // interactive water surface's vertex program, which reads the height map.
     return {base,
             skyPackageDx9(),
-            moviePackage(quadPasses("CvYUVDecoder", 1, {pixel("YUVDecoder.hlsl", "ps_yuv")})),
+            moviePackage(quadPasses("CvYUVDecoder", 1, {pixelDx9("YUVDecoder.hlsl", "ps_yuv")})),
             filter,
-            envmapPackage("vs_3_0", "ps_3_0", pixel("EnvmapBlur.asm", "main")),
+            envmapPackage("vs_3_0", "ps_3_0", pixelDx9("EnvmapBlur.asm", "main")),
             flatWaterPackage("vs_3_0", "ps_3_0"),
             oceanWaterPackage("vs_3_0", "ps_3_0"),
-            interactiveWaterPackage("vs_3_0", "ps_3_0", vertex("InteractiveWaterSurface.asm", "main")),
+            interactiveWaterPackage("vs_3_0", "ps_3_0", vertexDx9("InteractiveWaterSurface.asm", "main")),
             lightShaftPackage("vs_3_0", "ps_3_0")};
 }

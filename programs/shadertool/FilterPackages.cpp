@@ -19,8 +19,6 @@ ShaderBuild shader(const Profile& p, const char* source, const char* entry,
     return {source, entry, p.mPixel, std::move(defines)};
 }
 
-std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
-
 /// `passNum` passes of the source's vertex shader, pass p drawn with pixel build `pixel(p)`.
 TechniqueSpec filter(const Profile& p, const char* name, const char* source, u32 passNum,
                      std::vector<ShaderBuild> pixels, std::function<u32(u32 pass)> pixel) {

@@ -10,11 +10,6 @@ using Pick = TechniqueSpec::Pick;
 
 constexpr u32 kSkinNum = 7;
 
-ShaderBuild shader(const char* source, const char* entry, const char* profile,
-                   std::vector<std::string> defines) {
-    return {source, entry, profile, std::move(defines)};
-}
-
 /// One vertex shader per skin digit.
 std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
                                      std::vector<std::string> defines) {
@@ -22,7 +17,7 @@ std::vector<ShaderBuild> skinShaders(const char* source, const char* entry,
     for (u32 skin = 0; skin < kSkinNum; ++skin) {
         std::vector<std::string> all = defines;
         all.push_back(define("SKIN", skin));
-        shaders.push_back(shader(source, entry, "vs_4_0", all));
+        shaders.push_back(shaderBuild(source, entry, "vs_4_0", all));
     }
     return shaders;
 }
@@ -40,15 +35,16 @@ TechniqueSpec material(const char* name, u32 freeze) {
     for (u32 parallax = 0; parallax < 2; ++parallax) {
         for (u32 detail = 0; detail < 2; ++detail) {
             for (u32 light = 0; light < 3; ++light)
-                spec.mPixel.push_back(shader("Material.hlsl", "ps_material", "ps_4_0",
-                                             {frozen, define("PARALLAX", parallax),
-                                              define("SCREEN_DETAIL", detail), define("LIGHTMAP", light)}));
+                spec.mPixel.push_back(
+                    shaderBuild("Material.hlsl", "ps_material", "ps_4_0",
+                                {frozen, define("PARALLAX", parallax), define("SCREEN_DETAIL", detail),
+                                 define("LIGHTMAP", light)}));
         }
     }
     for (u32 parallax = 0; parallax < 2; ++parallax)
         spec.mPixel.push_back(
-            shader("Material.hlsl", "ps_material", "ps_4_0",
-                   {frozen, define("PARALLAX", parallax), "SCREEN_DETAIL=1", "SCREENMAP=1"}));
+            shaderBuild("Material.hlsl", "ps_material", "ps_4_0",
+                        {frozen, define("PARALLAX", parallax), "SCREEN_DETAIL=1", "SCREENMAP=1"}));
     spec.mPick = [](u32, u32 pipeline) {
         const u32 skin = pipeline % 7, bump = pipeline / 7 % 5, detailUV = pipeline / 140 % 5,
                   lightMap = pipeline / 700 % 8, mode = pipeline / 5600;
@@ -67,7 +63,7 @@ TechniqueSpec flash() {
     spec.mName = "tCvMaterialFlash";
     spec.mOptions = modelMaterialOptions();
     spec.mVertex = skinShaders("Material.hlsl", "vs_material", {});
-    spec.mPixel = {shader("Material.hlsl", "ps_flash", "ps_4_0", {})};
+    spec.mPixel = {shaderBuild("Material.hlsl", "ps_flash", "ps_4_0", {})};
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline % kSkinNum, 0}; };
     return spec;
 }
@@ -83,8 +79,8 @@ TechniqueSpec zPass() {
         spec.mVertex.push_back(build);
     for (u32 clip = 0; clip < 2; ++clip) {
         for (u32 alpha = 0; alpha < 2; ++alpha)
-            spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
-                                         {define("CLIP", clip), define("ALPHA_TEST", alpha)}));
+            spec.mPixel.push_back(shaderBuild("ModelPasses.hlsl", "ps_depth", "ps_4_0",
+                                              {define("CLIP", clip), define("ALPHA_TEST", alpha)}));
     }
     spec.mPick = [](u32 pass, u32 pipeline) { return Pick{pass / 2 * kSkinNum + pipeline, pass}; };
     return spec;
@@ -97,8 +93,8 @@ TechniqueSpec shadowCaster() {
     spec.mOptions = {modelSkinOption(), {"Alpha", 0, {"OFF", "ON"}}};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_depth", {"CLIP=0"});
     for (u32 alpha = 0; alpha < 2; ++alpha)
-        spec.mPixel.push_back(shader("ModelPasses.hlsl", "ps_depth", "ps_4_0",
-                                     {"CLIP=0", "SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
+        spec.mPixel.push_back(shaderBuild("ModelPasses.hlsl", "ps_depth", "ps_4_0",
+                                          {"CLIP=0", "SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline % kSkinNum, pipeline / kSkinNum}; };
     return spec;
 }
@@ -123,9 +119,10 @@ TechniqueSpec shadowReceiver() {
         for (u32 pcf = 0; pcf < kPCFNum; ++pcf) {
             for (u32 blocker = 0; blocker < 2; ++blocker) {
                 for (u32 alpha = 0; alpha < 2; ++alpha)
-                    spec.mPixel.push_back(shader("ShadowReceiver.hlsl", "ps_receiver", "ps_4_0",
-                                                 {define("METHOD", method), define("PCF", pcf),
-                                                  define("BLOCKER", blocker), define("ALPHA_TEST", alpha)}));
+                    spec.mPixel.push_back(
+                        shaderBuild("ShadowReceiver.hlsl", "ps_receiver", "ps_4_0",
+                                    {define("METHOD", method), define("PCF", pcf), define("BLOCKER", blocker),
+                                     define("ALPHA_TEST", alpha)}));
             }
         }
     }
@@ -144,7 +141,7 @@ TechniqueSpec velocity() {
     spec.mPassNum = 2;
     spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinShaders("ModelPasses.hlsl", "vs_velocity", {"VELOCITY"});
-    spec.mPixel = {shader("ModelPasses.hlsl", "ps_velocity", "ps_4_0", {"VELOCITY"})};
+    spec.mPixel = {shaderBuild("ModelPasses.hlsl", "ps_velocity", "ps_4_0", {"VELOCITY"})};
     spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline, 0}; };
     return spec;
 }
@@ -171,8 +168,8 @@ TechniqueSpec fur() {
     spec.mVertex = skinShaders("Fur.hlsl", "vs_fur", {});
     for (const ShaderBuild& build : skinShaders("Fur.hlsl", "vs_fur", {"FUR_DEPTH"}))
         spec.mVertex.push_back(build);
-    spec.mPixel = {shader("Fur.hlsl", "ps_fur_texture", "ps_4_0", {}),
-                   shader("Fur.hlsl", "ps_fur_depth", "ps_4_0", {"FUR_DEPTH"})};
+    spec.mPixel = {shaderBuild("Fur.hlsl", "ps_fur_texture", "ps_4_0", {}),
+                   shaderBuild("Fur.hlsl", "ps_fur_depth", "ps_4_0", {"FUR_DEPTH"})};
     spec.mPick = [](u32 pass, u32 pipeline) { return Pick{pass * kSkinNum + pipeline % kSkinNum, pass}; };
     return spec;
 }
@@ -182,9 +179,9 @@ TechniqueSpec furStrands() {
     TechniqueSpec spec;
     spec.mName = "tCvFilterI2GFur";
     spec.mPassNum = 2;
-    spec.mVertex = {shader("Fur.hlsl", "vs_strand", "vs_4_0", {}),
-                    shader("Fur.hlsl", "vs_strand", "vs_4_0", {"STRAND_UP"})};
-    spec.mPixel = {shader("Fur.hlsl", "ps_strand", "ps_4_0", {})};
+    spec.mVertex = {shaderBuild("Fur.hlsl", "vs_strand", "vs_4_0", {}),
+                    shaderBuild("Fur.hlsl", "vs_strand", "vs_4_0", {"STRAND_UP"})};
+    spec.mPixel = {shaderBuild("Fur.hlsl", "ps_strand", "ps_4_0", {})};
     spec.mPick = [](u32 pass, u32) { return Pick{pass, 0}; };
     return spec;
 }
@@ -224,10 +221,10 @@ TechniqueSpec skyTechnique(const char* vertexProfile, const char* pixelProfile) 
     TechniqueSpec spec;
     spec.mName = "tCvMaterialSky";
     spec.mPassNum = 4;
-    spec.mVertex = {shader("Sky.hlsl", "vs_sky", vertexProfile, {})};
+    spec.mVertex = {shaderBuild("Sky.hlsl", "vs_sky", vertexProfile, {})};
     for (u32 pass = 0; pass < 4; ++pass)
-        spec.mPixel.push_back(shader("Sky.hlsl", "ps_sky", pixelProfile,
-                                     {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
+        spec.mPixel.push_back(shaderBuild("Sky.hlsl", "ps_sky", pixelProfile,
+                                          {define("SCALE0", pass & 1), define("SCALE1", pass >> 1)}));
     spec.mPick = [](u32 pass, u32) { return Pick{0, pass}; };
     return spec;
 }
@@ -238,9 +235,10 @@ TechniqueSpec shapeBlendTechnique(const char* vertexProfile, const char* pixelPr
     spec.mOptions = {{"Keys", 0, {}}};
     for (u32 keys = 1; keys <= 15; ++keys) {
         spec.mOptions[0].mValues.push_back(std::to_string(keys));
-        spec.mPixel.push_back(shader("ShapeBlend.hlsl", "ps_shape", pixelProfile, {define("KEYS", keys)}));
+        spec.mPixel.push_back(
+            shaderBuild("ShapeBlend.hlsl", "ps_shape", pixelProfile, {define("KEYS", keys)}));
     }
-    spec.mVertex = {shader("ShapeBlend.hlsl", "vs_shape", vertexProfile, {})};
+    spec.mVertex = {shaderBuild("ShapeBlend.hlsl", "vs_shape", vertexProfile, {})};
     spec.mPick = [](u32, u32 pipeline) { return Pick{0, pipeline}; };
     return spec;
 }

@@ -14,10 +14,6 @@ using Pick = TechniqueSpec::Pick;
 constexpr u32 kSkinNum = 7;
 constexpr u32 kKindNum = 6;  // the vertex kinds that have programs
 
-ShaderBuild pixel(const char* source, const char* entry, std::vector<std::string> defines = {}) {
-    return {source, entry, "ps_3_0", std::move(defines)};
-}
-
 bool isSkinned(u32 skin) { return skin == 0 || skin == 1 || skin == 4 || skin == 5; }
 
 /// The vertex program of a pipeline's skin digit.
@@ -57,7 +53,7 @@ TechniqueSpec flash() {
     spec.mName = "tCvMaterialFlash";
     spec.mOptions = modelMaterialOptions();
     spec.mVertex = skinVertex("ModelMaterial.asm", "Material.hlsl", "vs_material");
-    spec.mPixel = {pixel("Material.hlsl", "ps_flash")};
+    spec.mPixel = {pixelDx9("Material.hlsl", "ps_flash")};
     spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
     return spec;
 }
@@ -69,8 +65,8 @@ TechniqueSpec zPass() {
     spec.mPassNum = 2;
     spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinVertex("ModelDepth.asm", "ModelPasses.hlsl", "vs_depth");
-    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=0"}),
-                   pixel("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=1"})};
+    spec.mPixel = {pixelDx9("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=0"}),
+                   pixelDx9("ModelPasses.hlsl", "ps_depth", {"ALPHA_TEST=1"})};
     spec.mPick = [](u32 pass, u32 pipeline) { return Pick{kindOf(pipeline), pass}; };
     return spec;
 }
@@ -83,7 +79,7 @@ TechniqueSpec shadowCaster() {
     spec.mVertex = skinVertex("ModelDepth.asm", "ModelPasses.hlsl", "vs_depth");
     for (u32 alpha = 0; alpha < 2; ++alpha)
         spec.mPixel.push_back(
-            pixel("ModelPasses.hlsl", "ps_depth", {"SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
+            pixelDx9("ModelPasses.hlsl", "ps_depth", {"SHADOW_CASTER=1", define("ALPHA_TEST", alpha)}));
     spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), pipeline / kSkinNum}; };
     return spec;
 }
@@ -110,10 +106,10 @@ TechniqueSpec shadowReceiver() {
             for (u32 blocker = 0; blocker < 2; ++blocker) {
                 for (u32 baked = 0; baked < 2; ++baked) {
                     for (u32 alpha = 0; alpha < 2; ++alpha)
-                        spec.mPixel.push_back(
-                            pixel("ShadowReceiver.hlsl", "ps_receiver",
-                                  {define("METHOD", method), define("PCF", pcf), define("BLOCKER", blocker),
-                                   define("MODE", baked), define("ALPHA_TEST", alpha)}));
+                        spec.mPixel.push_back(pixelDx9("ShadowReceiver.hlsl", "ps_receiver",
+                                                       {define("METHOD", method), define("PCF", pcf),
+                                                        define("BLOCKER", blocker), define("MODE", baked),
+                                                        define("ALPHA_TEST", alpha)}));
                 }
             }
         }
@@ -135,7 +131,7 @@ TechniqueSpec velocity() {
     spec.mPassNum = 2;
     spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinVertex("ModelVelocity.asm", "ModelPasses.hlsl", "vs_velocity");
-    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_velocity")};
+    spec.mPixel = {pixelDx9("ModelPasses.hlsl", "ps_velocity")};
     spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
     return spec;
 }
@@ -147,7 +143,7 @@ TechniqueSpec edge() {
     spec.mPassNum = 2;
     spec.mOptions = {modelSkinOption()};
     spec.mVertex = skinVertex("ModelEdge.asm", "ModelPasses.hlsl", "vs_edge");
-    spec.mPixel = {pixel("ModelPasses.hlsl", "ps_edge")};
+    spec.mPixel = {pixelDx9("ModelPasses.hlsl", "ps_edge")};
     spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
     return spec;
 }

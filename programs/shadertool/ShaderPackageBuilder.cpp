@@ -28,6 +28,11 @@ std::string ShaderBuild::key() const {
 
 std::string define(const char* name, u32 value) { return std::string(name) + "=" + std::to_string(value); }
 
+ShaderBuild shaderBuild(const char* source, const char* entry, const char* profile,
+                        std::vector<std::string> defines) {
+    return {source, entry, profile, std::move(defines)};
+}
+
 TechniqueSpec singleTechnique(const char* name, ShaderBuild vertex, ShaderBuild pixel) {
     TechniqueSpec spec;
     spec.mName = name;

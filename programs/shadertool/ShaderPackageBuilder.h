@@ -22,6 +22,9 @@ struct ShaderBuild {
 
 /// A define of a build: "NAME=value".
 std::string define(const char* name, u32 value);
+/// A build of `source`'s `entry` in `profile`.
+ShaderBuild shaderBuild(const char* source, const char* entry, const char* profile,
+                        std::vector<std::string> defines = {});
 
 /// A technique: its passes and options, the builds of its stages, and the rule that gives each pass and
 /// pipeline its vertex and pixel build (a pixel index past the list means no pixel shader).

@@ -20,6 +20,14 @@ std::string place(u32 set, u32 reg) { return std::string(setName(set)) + std::to
 
 }  // namespace
 
+ShaderBuild vertexDx9(const char* source, const char* entry, std::vector<std::string> defines) {
+    return {source, entry, "vs_3_0", std::move(defines)};
+}
+
+ShaderBuild pixelDx9(const char* source, const char* entry, std::vector<std::string> defines) {
+    return {source, entry, "ps_3_0", std::move(defines)};
+}
+
 ShaderPackageBuilderDx9::ShaderPackageBuilderDx9(std::string shaderFolder)
     : mFolder(std::move(shaderFolder)), mParameters(shaderSystemParameters()) {}
 

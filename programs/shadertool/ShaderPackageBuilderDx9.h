@@ -38,6 +38,9 @@ private:
     std::string mError;
 };
 
+/// Shader model 3 builds of the vertex and the pixel stage.
+ShaderBuild vertexDx9(const char* source, const char* entry, std::vector<std::string> defines = {});
+ShaderBuild pixelDx9(const char* source, const char* entry, std::vector<std::string> defines = {});
 /// The Direct3D 9 program's own packages: "system\shader", the sky "system\cvshader\CvMaterialSky", the
 /// movie decoder "system\cvshader\CvYUVDecoder", the mirror's blur "system\cvshader\CvFilter", the
 /// environment map's "system\cvshader\CvEnvmap", the water surfaces' "system\cvshader\CvFlatWater",

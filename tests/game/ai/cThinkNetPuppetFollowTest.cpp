@@ -4,6 +4,7 @@
 #include "NetMachines.h"
 #include "NetReceive.h"
 #include "RecordingNetwork.h"
+#include "TwoMachineSupport.h"
 #include "cThinkNetPuppet.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
@@ -80,27 +81,8 @@ struct Machine {
     std::unique_ptr<sItemManager> mpItems;
 };
 
-class PuppetFollowTest : public CharacterServicesTest {
+class PuppetFollowTest : public TwoMachineTest<Machine> {
 protected:
-    static constexpr s32 kSender = 0;
-    static constexpr s32 kReceiver = 1;
-
-    void SetUp() override {
-        CharacterServicesTest::SetUp();
-        cPlayer::activate(kSender);
-        cPlayer::activate(kReceiver);
-        mpA = std::make_unique<Machine>(kSender);
-        mpB = std::make_unique<Machine>(kReceiver);
-    }
-    void TearDown() override {
-        for (s32 i = 0; i < 2; ++i) {
-            if (cPlayer* slot = cPlayer::getSlot(i))
-                slot->mpCtrlPl = nullptr;
-        }
-        mpA.reset();
-        mpB.reset();
-        CharacterServicesTest::TearDown();
-    }
     /// A running human of model 0 on the current machine.
     TestFighter* human() {
         auto* made = new TestFighter;
@@ -114,21 +96,6 @@ protected:
         made->mLife = made->mLifeMax = 100.0f;
         return made;
     }
-    uCtrlPlayer* controller(uCharacter* character, s32 plNo) {
-        auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
-        made->mPlNo = plNo;
-        made->mpChar = character;
-        made->bindThink();
-        EXPECT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
-        frame();
-        return made;
-    }
-    netmessage::RecordingNetwork& net() {
-        return *static_cast<netmessage::RecordingNetwork*>(sNetwork::spInstance);
-    }
-
-    std::unique_ptr<Machine> mpA;
-    std::unique_ptr<Machine> mpB;
 };
 
 TEST_F(PuppetFollowTest, aPlayerWalkingACurveIsFollowedWithinTheArrivalRadius) {

@@ -3,6 +3,7 @@
 // queries see, a game camera unit, and shapes to build the stage from.
 #include "CharacterWorldSupport.h"
 #include "SbcBuilder.h"
+#include "cPlayer.h"
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
 
@@ -55,5 +56,29 @@ public:
     }
 
 protected:
+    /// A controller of the local player on line 8 with its camera unit.
+    static uCtrlCamera* makeCamera() {
+        auto* camera = new uCtrlCamera(0);
+        EXPECT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
+        EXPECT_NE(camera->createCamera(), nullptr);
+        return camera;
+    }
+    /// A controller following a new character of `T` at `position`, `flag0` set in its flags.
+    template <typename T>
+    uCtrlCamera* follow(T*& character, const ZeVector3& position = {}, u32 flag0 = 0) {
+        character = place<T>(12, position);
+        character->mUCharFlag0 |= flag0;
+        uCtrlCamera* camera = makeCamera();
+        camera->setupForChar(character, 255, 0.0f);
+        return camera;
+    }
+    static void step(uCtrlCamera* camera, u32 frames = 1) {
+        for (u32 i = 0; i < frames; ++i) {
+            camera->move();
+            camera->move3();
+        }
+    }
+    static uCamera& unit(uCtrlCamera* camera) { return *camera->mpCam; }
+
     std::unique_ptr<MeshRef> mpCameraMesh;
 };

@@ -7,6 +7,7 @@
 #include "NetMachines.h"
 #include "NetReceive.h"
 #include "RecordingNetwork.h"
+#include "TwoMachineSupport.h"
 #include "ZeRandom.h"
 #include "cCharParam.h"
 #include "cThinkNetPuppet.h"
@@ -176,28 +177,8 @@ struct Message {
     std::vector<u8> mBytes;
 };
 
-class NetControlTest : public CharacterServicesTest {
+class NetControlTest : public TwoMachineTest<Machine> {
 protected:
-    static constexpr s32 kSender = 0;    // machine A's player, a puppet on machine B
-    static constexpr s32 kReceiver = 1;  // machine B's own player
-
-    void SetUp() override {
-        CharacterServicesTest::SetUp();
-        cPlayer::activate(kSender);
-        cPlayer::activate(kReceiver);
-        mpA = std::make_unique<Machine>(kSender);
-        mpB = std::make_unique<Machine>(kReceiver);
-    }
-    void TearDown() override {
-        for (s32 i = 0; i < 2; ++i) {
-            if (cPlayer* slot = cPlayer::getSlot(i))
-                slot->mpCtrlPl = nullptr;
-        }
-        mpA.reset();
-        mpB.reset();
-        CharacterServicesTest::TearDown();
-    }
-
     /// A running fighter of the current machine with the test's class bytes.
     template <class T = TestFighter>
     T* fighter(u8 group = uCharacter::GroupHuman) {
@@ -213,17 +194,6 @@ protected:
         made->mLifeMax = 100.0f;
         return made;
     }
-    /// The player controller of `plNo` for `character` on the current machine,
-    /// past its start step.
-    uCtrlPlayer* controller(uCharacter* character, s32 plNo) {
-        auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
-        made->mPlNo = plNo;
-        made->mpChar = character;
-        made->bindThink();
-        EXPECT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, made));
-        frame();
-        return made;
-    }
     /// Machine B's controller of machine A's player, the one slot 0 routes to,
     /// with its first message seen.
     uCtrlPlayer* puppet(uCharacter* character) {
@@ -234,9 +204,6 @@ protected:
     }
     static NetThinkPlayer* thinkOf(const uControl* made) { return zeCast<NetThinkPlayer>(made->mpThink); }
     static cThinkNetPuppet* puppetOf(const uControl* made) { return zeCast<cThinkNetPuppet>(made->mpThink); }
-    netmessage::RecordingNetwork& net() {
-        return *static_cast<netmessage::RecordingNetwork*>(sNetwork::spInstance);
-    }
     sItemManager& items() { return *sItemManager::spInstance; }
     /// `message` as the current machine's layer receives it from the player it names (cut to `payload`
     /// bytes after the header when not -1); whether the receive-all handed it on.
@@ -262,9 +229,6 @@ protected:
         EXPECT_EQ(net().getSentNum(), 1u);
         return net().getSentNum() == 1 ? net().getSent(0) : nullptr;
     }
-
-    std::unique_ptr<Machine> mpA;
-    std::unique_ptr<Machine> mpB;
 };
 
 TEST_F(NetControlTest, TheMovementBlockNamesNoItemsForABareCharacterAndNormalisesTheDirection) {

@@ -15,23 +15,6 @@ protected:
         sInfoManager::spInstance->mConfig.mTmpData.mCamType = 0;
         sInfoManager::spInstance->mConfigChange = 0;
     }
-    template <typename T>
-    uCtrlCamera* follow(T*& character, const ZeVector3& position = {}, u32 flag0 = 0) {
-        character = place<T>(12, position);
-        character->mUCharFlag0 |= flag0;
-        auto* camera = new uCtrlCamera(0);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
-        EXPECT_NE(camera->createCamera(), nullptr);
-        camera->setupForChar(character, 255, 0.0f);
-        return camera;
-    }
-    static void step(uCtrlCamera* camera, u32 frames = 1) {
-        for (u32 i = 0; i < frames; ++i) {
-            camera->move();
-            camera->move3();
-        }
-    }
-    static uCamera& unit(uCtrlCamera* camera) { return *camera->mpCam; }
 };
 
 TEST_F(CameraModeTest, aTurnStartsOnlyFromFollowingAndWithoutFramesTurnsInOneFrame) {

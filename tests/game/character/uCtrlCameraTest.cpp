@@ -28,28 +28,6 @@ protected:
         options().mIsCamReverse = 0;
         configChange() = 0;
     }
-    /// A controller of the local player on line 8 with its camera unit.
-    static uCtrlCamera* makeCamera() {
-        auto* camera = new uCtrlCamera(0);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera));
-        EXPECT_NE(camera->createCamera(), nullptr);
-        return camera;
-    }
-    /// A controller following a new character of `T` at `position`.
-    template <typename T>
-    uCtrlCamera* follow(T*& character, const ZeVector3& position = {}) {
-        character = place<T>(12, position);
-        uCtrlCamera* camera = makeCamera();
-        camera->setupForChar(character, 255, 0.0f);
-        return camera;
-    }
-    static void step(uCtrlCamera* camera, u32 frames = 1) {
-        for (u32 i = 0; i < frames; ++i) {
-            camera->move();
-            camera->move3();
-        }
-    }
-    static uCamera& unit(uCtrlCamera* camera) { return *camera->mpCam; }
 };
 
 TEST_F(CameraControlTest, theSlotsControllerMakesItsCameraOnLineNineAndANegativePlayerNone) {

@@ -1,12 +1,11 @@
 #include "FighterTestSupport.h"
+#include "HandJointedModel.h"
 #include "LayoutFill.h"
-#include "ZeMemory.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokVehicleData.h"
 #include "sHavok.h"
 
 #include <cmath>
-#include <new>
 #include <vector>
 
 namespace {
@@ -15,36 +14,16 @@ using Entry = rHavokConstraintLayout::LayoutInfo;
 
 /// A physics model with joints numbered 0 to n - 1, each with its parent index (0xFF for none) and local
 /// translation, and its world matrices built.
-class JointedModel : public uHavokModel {
+class JointedModel : public HandJointedModel<uHavokModel> {
 public:
-    struct JointDesc {
-        u8 mParent;
-        ZeVector3 mTrans;
-    };
-    explicit JointedModel(const std::vector<JointDesc>& joints) {
-        const u32 count = u32(joints.size());
-        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * count, 32));
-        for (u32 j = 0; j < count; ++j) {
-            new (&mpJoint[j]) Joint();
-            mpJoint[j].mNo = u8(j);
-            mpJoint[j].mParent = joints[j].mParent;
-            mpJoint[j].mTrans = joints[j].mTrans;
-        }
-        mJointNum = count;
-        for (u32 i = 0; i < 256; ++i)
-            mMap[i] = i < count ? u8(i) : kNoJoint;
-        mpJointMap = mMap;
-        rebuild();
-    }
+    using JointDesc = HandJoint;
+    explicit JointedModel(const std::vector<JointDesc>& joints) : HandJointedModel(joints) { rebuild(); }
     /// The unit's and the joints' world matrices from their poses.
     void rebuild() {
         uCoord::updateLocalMatrix();
         updateWorldMatrix();
     }
     Joint& joint(u32 index) { return mpJoint[index]; }
-
-private:
-    u8 mMap[256];
 };
 
 ::testing::AssertionResult sameRotation(const ZeMatrix& a, const ZeMatrix& b, f32 tolerance) {

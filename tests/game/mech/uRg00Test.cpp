@@ -3,6 +3,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "ZeRoundTrip.h"
 #include "uCtrlPlayer.h"
 #include "uOmCater.h"
@@ -154,12 +155,7 @@ TEST_F(Rg00Test, PagesReadBackAndSurviveAnXmlRoundTrip) {
     claw->registerProperties(list);
     ZePropertyList base;
     claw->uRigant::registerProperties(base);
-    struct Row {
-        const char* mName;
-        u16 mType;
-        u16 mFlags;
-    };
-    const Row rows[] = {
+    const std::vector<ZePropertyRow> rows = {
         {"Rg00", P::TypePageBegin, P::FlagNoWrite},
         {"Rg00 Param", P::TypePageBegin, P::FlagNoWrite},
         {"mIsChainAtkEndReq", P::TypeBool, 0},
@@ -183,15 +179,7 @@ TEST_F(Rg00Test, PagesReadBackAndSurviveAnXmlRoundTrip) {
         {"mResMan", P::TypeClass, 0},
         {"", P::TypePageEnd, P::FlagNoWrite},
     };
-    constexpr u32 kRows = sizeof(rows) / sizeof(rows[0]);
-    ASSERT_EQ(list.count(), base.count() + kRows);
-    for (u32 i = 0; i < kRows; ++i) {
-        const P& entry = *list.at(base.count() + i);
-        SCOPED_TRACE(rows[i].mName);
-        EXPECT_STREQ(entry.getName(), rows[i].mName);
-        EXPECT_EQ(entry.getType(), rows[i].mType);
-        EXPECT_EQ(entry.getFlags(), rows[i].mFlags);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPropertyRows(list, base.count(), rows));
     EXPECT_EQ(list.at(base.count() + 15)->getObject(), &uRg00::sResMan);
     EXPECT_EQ(list.at(base.count() + 20)->getObject(), &uRg08::sResMan);
 
@@ -636,13 +624,8 @@ TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
     online->registerProperties(list);
     ZePropertyList base;
     online->uRg00::registerProperties(base);
-    struct Row {
-        const char* mName;
-        u16 mType;
-        u16 mFlags;
-    };
     constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
-    const Row rows[] = {
+    const std::vector<ZePropertyRow> rows = {
         {"uRg50", P::TypePageBegin, kPage},           {"uRg50 Param", P::TypePageBegin, P::FlagNoWrite},
         {"Online", P::TypePageBegin, P::FlagNoWrite}, {"mIsHeadLightEfcReq", P::TypeBool, 0},
         {"mIsHeadLightEfc", P::TypeBool, 0},          {"mIsTeamLightEfcReq", P::TypeBool, 0},
@@ -651,15 +634,7 @@ TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
         {"", P::TypePageEnd, P::FlagNoWrite},         {"mResMan", P::TypeClass, 0},
         {"", P::TypePageEnd, P::FlagNoWrite},
     };
-    constexpr u32 kRows = sizeof(rows) / sizeof(rows[0]);
-    ASSERT_EQ(list.count(), base.count() + kRows);
-    for (u32 i = 0; i < kRows; ++i) {
-        const P& entry = *list.at(base.count() + i);
-        SCOPED_TRACE(rows[i].mName);
-        EXPECT_STREQ(entry.getName(), rows[i].mName);
-        EXPECT_EQ(entry.getType(), rows[i].mType);
-        EXPECT_EQ(entry.getFlags(), rows[i].mFlags);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPropertyRows(list, base.count(), rows));
     EXPECT_EQ(list.at(base.count() + 11)->getObject(), &uRg50::sResMan);
 
     online->mOnline.mTeamLightEfcType = 2;

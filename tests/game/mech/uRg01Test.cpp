@@ -4,6 +4,7 @@
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "ZeRoundTrip.h"
 #include "aVelderGame.h"
 #include "sNetwork.h"
@@ -46,24 +47,13 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     cannon->registerProperties(list);
     ZePropertyList base;
     cannon->uRigant::registerProperties(base);
-    struct Row {
-        const char* mName;
-        u16 mType;
-        u16 mFlags;
-    };
-    const Row rows[] = {{"Rg01", P::TypePageBegin, P::FlagNoWrite | P::FlagSection},
-                        {"Rg01 Param", P::TypePageBegin, P::FlagNoWrite},
-                        {"mAccele", P::TypeS32, 0},
-                        {"", P::TypePageEnd, P::FlagNoWrite},
-                        {"mResMan", P::TypeClass, 0},
-                        {"", P::TypePageEnd, P::FlagNoWrite}};
-    ASSERT_EQ(list.count(), base.count() + 6);
-    for (u32 i = 0; i < 6; ++i) {
-        SCOPED_TRACE(rows[i].mName);
-        EXPECT_STREQ(list.at(base.count() + i)->getName(), rows[i].mName);
-        EXPECT_EQ(list.at(base.count() + i)->getType(), rows[i].mType);
-        EXPECT_EQ(list.at(base.count() + i)->getFlags(), rows[i].mFlags);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPropertyRows(list, base.count(),
+                                               {{"Rg01", P::TypePageBegin, P::FlagNoWrite | P::FlagSection},
+                                                {"Rg01 Param", P::TypePageBegin, P::FlagNoWrite},
+                                                {"mAccele", P::TypeS32, 0},
+                                                {"", P::TypePageEnd, P::FlagNoWrite},
+                                                {"mResMan", P::TypeClass, 0},
+                                                {"", P::TypePageEnd, P::FlagNoWrite}}));
     cannon->mEngine.mLevel = 777;
     uRg01 copy;
     ASSERT_NO_FATAL_FAILURE(roundTrip(*cannon, copy, "Mech"));
@@ -71,11 +61,7 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
 }
 
 TEST_F(MechTest, EachModelsOwnPagesFollowItsParentsList) {
-    struct Row {
-        const char* mName;
-        u16 mType;
-        u16 mFlags;
-    };
+    using Row = ZePropertyRow;
     constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kParam = P::FlagNoWrite;
     const auto model = [](const char* page, const char* param, bool accele) {
@@ -138,14 +124,7 @@ TEST_F(MechTest, EachModelsOwnPagesFollowItsParentsList) {
         c.mech->registerProperties(list);
         ZePropertyList base;
         c.parent(*c.mech, base);
-        ASSERT_EQ(list.count(), base.count() + c.rows.size());
-        for (u32 i = 0; i < c.rows.size(); ++i) {
-            const P& entry = *list.at(base.count() + i);
-            SCOPED_TRACE(c.rows[i].mName);
-            EXPECT_STREQ(entry.getName(), c.rows[i].mName);
-            EXPECT_EQ(entry.getType(), c.rows[i].mType);
-            EXPECT_EQ(entry.getFlags(), c.rows[i].mFlags);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectPropertyRows(list, base.count(), c.rows));
         EXPECT_EQ(list.at(list.count() - 2)->getObject(), c.set);
     }
     // The eight-part mech's engine level and the online option cannon's light wait survive an XML trip.

@@ -42,6 +42,34 @@ public:
 };
 ZE_CLASS_DEFINE(SturdyProp, TestProp, Unit)
 
+/// A player's prop striking another through the hit path: each hit a new attack of its points on the other's
+/// damage node.
+struct PlayerStrike {
+    /// `prop` of life 30 with a damage node, and the striker with its contact node.
+    void setUp(uOm& prop) {
+        prop.mLifeMax = prop.mLife = 30.0f;
+        ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
+        mpDamage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        mStriker.mControlStatus = uCharacter::ControlPlayer;
+        ASSERT_TRUE(mStriker.mHit.init(&mStriker, 1, false));
+        mpAttack = mStriker.mHit.addNode(cHitTree::Node::TypeContact, 0);
+        ASSERT_TRUE(mpDamage && mpAttack);
+    }
+    void hit(uOm& prop, s32 points) {
+        cAtckParam& record = *mpAttack->getAtckParam();
+        record.mParam.Point = points;
+        mpAttack->mUniqueID = cHitUniqueID::newId();
+        mpDamage->getDmgParam()->mNum = 0;
+        prop.mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(mpAttack, mpDamage, &record, prop.getPos()));
+        cHit::notifyHit(mpAttack, mpDamage);
+    }
+
+    TestProp mStriker;
+    cHitTree::Node* mpDamage = nullptr;
+    cHitTree::Node* mpAttack = nullptr;
+};
+
 constexpr u32 kHit = uCharacter::Flag0Damaged;
 constexpr u32 kLifeOut = uCharacter::Flag0LifeOut;
 
@@ -265,15 +293,8 @@ TEST_F(Om86FamilyTest, objectDataReachesThisMachinesObjectAtTheNextMoveAndNeverA
 
 TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
     TestProp prop;
-    prop.mLifeMax = prop.mLife = 30.0f;
-    ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
-    cHitTree::Node* damage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
-    TestProp striker;
-    striker.mControlStatus = uCharacter::ControlPlayer;
-    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
-    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
-    ASSERT_TRUE(damage && attack);
-    cAtckParam& record = *attack->getAtckParam();
+    PlayerStrike strike;
+    ASSERT_NO_FATAL_FAILURE(strike.setUp(prop));
     cThinkOm86xx brain;
     const struct {
         s32 mPoints;
@@ -282,12 +303,7 @@ TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
     } cases[] = {{10, 20.0f, 3}, {10, 10.0f, 3}, {15, 0.0f, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mPoints);
-        record.mParam.Point = c.mPoints;
-        attack->mUniqueID = cHitUniqueID::newId();
-        damage->getDmgParam()->mNum = 0;
-        prop.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, prop.getPos()));
-        cHit::notifyHit(attack, damage);
+        ASSERT_NO_FATAL_FAILURE(strike.hit(prop, c.mPoints));
         EXPECT_EQ(prop.mLife, c.mLife);
         brain.think(&prop);
         EXPECT_EQ(prop.mActReqNo, c.mRequest);
@@ -297,24 +313,12 @@ TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
 
 TEST_F(Om86FamilyTest, withIgnoreDamageEveryHitIsAReactionAndNoneABreak) {
     SturdyProp prop;
-    prop.mLifeMax = prop.mLife = 30.0f;
-    ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
-    cHitTree::Node* damage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
-    TestProp striker;
-    striker.mControlStatus = uCharacter::ControlPlayer;
-    ASSERT_TRUE(striker.mHit.init(&striker, 1, false));
-    cHitTree::Node* attack = striker.mHit.addNode(cHitTree::Node::TypeContact, 0);
-    ASSERT_TRUE(damage && attack);
-    cAtckParam& record = *attack->getAtckParam();
+    PlayerStrike strike;
+    ASSERT_NO_FATAL_FAILURE(strike.setUp(prop));
     cThinkOm86xx brain;
     for (s32 points : {10, 30, 1000}) {
         SCOPED_TRACE(points);
-        record.mParam.Point = points;
-        attack->mUniqueID = cHitUniqueID::newId();
-        damage->getDmgParam()->mNum = 0;
-        prop.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, prop.getPos()));
-        cHit::notifyHit(attack, damage);
+        ASSERT_NO_FATAL_FAILURE(strike.hit(prop, points));
         EXPECT_EQ(prop.mLife, 30.0f);
         EXPECT_FALSE(prop.mUCharFlag0 & kLifeOut);
         brain.think(&prop);

@@ -14,6 +14,9 @@
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cFreezeLook.h"
+#include "cHit.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "cLayoutResource.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -88,6 +91,16 @@ protected:
         ASSERT_TRUE(striker->mHit.init(striker.get(), nodes, false));
         attack = striker->mHit.addNode(cHitTree::Node::TypeContact, 0);
         ASSERT_NE(attack, nullptr);
+    }
+
+    /// `attack`'s record lands on `node` of `target` through the hit path as a new hit, the node's damage
+    /// count and the target's damage mark cleared first.
+    static void landHit(cHitTree::Node* attack, cHitTree::Node* node, uOm& target) {
+        attack->mUniqueID = cHitUniqueID::newId();
+        node->getDmgParam()->mNum = 0;
+        target.mHit.mpDmgInfo->Flag = false;
+        ASSERT_TRUE(cHit::applyDamage(attack, node, attack->getAtckParam(), target.getPos()));
+        cHit::notifyHit(attack, node);
     }
 
     void SetUp() override {
@@ -251,24 +264,10 @@ protected:
 
     /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
     rSoundRequest* writeSound(const std::string& name, u16 count) {
-        sResource* resources = mpMain->getResource();
-        if (mTone.empty()) {
-            holdWorkers(*sVelderSound::spInstance->getSoundN());
-            mTone = buildPackage(buildFwse(sineSignal(4800, {1000.0f}, 0.5f, 48000), {4800, 0, 4700}));
-            writeFile("SoundN\\se\\tone", "spc", mTone);
-        }
-        cResource* package =
-            resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
-        EXPECT_NE(package, nullptr);
-        const std::string bytes = seRequestTable(package, count);
-        package->release();
-        const std::string path = "SoundN\\se\\" + name;
-        writeFile(path, "srq", bytes);
-        cResource* request =
-            resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
-        EXPECT_NE(request, nullptr) << name;
-        mHeld.push_back(request);
-        return static_cast<rSoundRequest*>(request);
+        const auto write = [this](const std::string& path, const char* extension, const std::string& bytes) {
+            writeFile(path, extension, bytes);
+        };
+        return writeSeRequests(mpMain->getResource(), write, mTone, mHeld, name, count);
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }

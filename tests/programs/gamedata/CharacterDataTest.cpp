@@ -122,6 +122,23 @@ ZeVector3 bindPosition(const cModelData& model, u32 joint) {
     return pos;
 }
 
+/// The numbers of the joints that move vertices of `model`, each vertex's slot checked against its
+/// primitive's palette; with `colours`, the vertices' colours too.
+void collectSkinned(const SoldierModelData& model, std::set<u32>& skinned, std::set<u32>* colours = nullptr) {
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
+        const cModelData::Primitive& primitive = model.getPrimitives()[p];
+        ASSERT_LT(primitive.mPalette, model.getPaletteNum());
+        const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
+        for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
+            const u8* vertex = model.mVertices.data() + v * 32;
+            ASSERT_LT(vertex[8], palette.mJointNum) << "vertex " << v;
+            skinned.insert(model.getJoints()[palette.mJoint[vertex[8]]].mNo);
+            if (colours)
+                colours->insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
+        }
+    }
+}
+
 /// Expects the figure `model` of `files` to have the player's soldier's skeleton, joint for joint, with
 /// vertices of other colours.
 void expectSoldiersSkeletonInOwnColours(SoldierFiles& files, const char* model) {
@@ -608,17 +625,7 @@ TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndSt
     // A palette holds 32 joints: each vertex names a slot of its primitive's palette, and every joint with
     // a box, the feeler tips past the first palette too, moves vertices.
     std::set<u32> colours, skinned;
-    for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
-        const cModelData::Primitive& primitive = model.getPrimitives()[p];
-        ASSERT_LT(primitive.mPalette, model.getPaletteNum());
-        const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
-        for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
-            const u8* vertex = model.mVertices.data() + v * 32;
-            ASSERT_LT(vertex[8], palette.mJointNum) << "vertex " << v;
-            skinned.insert(model.getJoints()[palette.mJoint[vertex[8]]].mNo);
-            colours.insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(collectSkinned(model, skinned, &colours));
     EXPECT_GE(model.getPaletteNum(), 2u);
     for (u32 number : {11u, 37u, 41u, 44u, 51u, 52u, 59u})
         EXPECT_EQ(skinned.count(number), 1u) << "joint " << number;
@@ -956,16 +963,7 @@ TEST(CharacterData,
     EXPECT_LT(std::fabs(at(62).x), 1.0f);
     // Every joint with a box, the second palette's too, moves vertices.
     std::set<u32> skinned;
-    for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
-        const cModelData::Primitive& primitive = model.getPrimitives()[p];
-        ASSERT_LT(primitive.mPalette, model.getPaletteNum());
-        const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
-        for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
-            const u8* vertex = model.mVertices.data() + v * 32;
-            ASSERT_LT(vertex[8], palette.mJointNum) << "vertex " << v;
-            skinned.insert(model.getJoints()[palette.mJoint[vertex[8]]].mNo);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(collectSkinned(model, skinned));
     for (u32 number : {2u, 5u, 10u, 12u, 29u, 35u, 37u, 38u, 55u})
         EXPECT_EQ(skinned.count(number), 1u) << "joint " << number;
 }

@@ -1,11 +1,11 @@
 #include "SceneTextures.h"
+#include "InstalledFiles.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -36,13 +36,7 @@ TEST(SceneTextures, theScreenTargetTheNormalMapsAndTheForcePatternAreInstalledAs
         SCOPED_TRACE(paths[i]);
         EXPECT_EQ(files[i].mPath, paths[i]);
         EXPECT_EQ(files[i].mBytes, again[i].mBytes);
-        for (const char* folder : {HV_DATA_FOLDER_DX10, HV_DATA_FOLDER_DX9}) {
-            std::ifstream installed(std::string("Z:") + folder + "/" + files[i].mPath, std::ios::binary);
-            EXPECT_EQ(
-                std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-                files[i].mBytes)
-                << folder;
-        }
+        expectInstalled(files[i]);
     }
     const auto target = readAs<rRenderTargetTexture::Header>(files[0].mBytes);
     EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);

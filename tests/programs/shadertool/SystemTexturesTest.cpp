@@ -1,4 +1,5 @@
 #include "SystemTextures.h"
+#include "InstalledFiles.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <tuple>
 
@@ -51,13 +51,7 @@ TEST(SystemTextures, everyFileIsTheSameOnEveryRunAndAsInstalled) {
         EXPECT_EQ(h.mLevelNum, expected[i].mLevels);
         EXPECT_EQ(h.mFormat, 21u);
         // Each program's data folder holds them.
-        for (const char* folder : {HV_DATA_FOLDER_DX10, HV_DATA_FOLDER_DX9}) {
-            std::ifstream installed(std::string("Z:") + folder + "/" + files[i].mPath, std::ios::binary);
-            EXPECT_EQ(
-                std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-                files[i].mBytes)
-                << folder;
-        }
+        expectInstalled(files[i]);
     }
 }
 
@@ -117,13 +111,7 @@ TEST(SystemTextures,
         const u32 pixels = word(files[i].mBytes, sizeof(rTexture::Header));
         ASSERT_EQ(files[i].mBytes.size(),
                   pixels + expected[i].mWidth * expected[i].mHeight * expected[i].mDepth * 4);
-        for (const char* folder : {HV_DATA_FOLDER_DX10, HV_DATA_FOLDER_DX9}) {
-            std::ifstream installed(std::string("Z:") + folder + "/" + files[i].mPath, std::ios::binary);
-            EXPECT_EQ(
-                std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-                files[i].mBytes)
-                << folder;
-        }
+        expectInstalled(files[i]);
     }
     auto texels = [&](size_t file) {
         return &files[file].mBytes[word(files[file].mBytes, sizeof(rTexture::Header))];
@@ -182,7 +170,5 @@ TEST(SystemTextures, theEnvironmentCubeIsARenderTargetCubeWithItsFullMipChain) {
     EXPECT_EQ(h.mHeight, 128u);
     EXPECT_EQ(h.mLevelNum, 8u) << "128 down to 1";
     EXPECT_EQ(rTexture::mapFormat(h.mFormat), 28u) << "R8G8B8A8";
-    std::ifstream installed(std::string("Z:") + HV_DATA_FOLDER_DX10 + "/" + file.mPath, std::ios::binary);
-    EXPECT_EQ(std::vector<u8>(std::istreambuf_iterator<char>(installed), std::istreambuf_iterator<char>()),
-              file.mBytes);
+    EXPECT_EQ(readTestFile(std::string("Z:") + HV_DATA_FOLDER_DX10 + "/" + file.mPath), file.mBytes);
 }

@@ -1,38 +1,22 @@
 #pragma once
 // Hand-made chain definitions and collision shapes, and a model unit whose joints are set directly.
-#include "ZeMemory.h"
+#include "../HandJointedModel.h"
 #include "ZeMemoryStream.h"
 #include "rChain.h"
 #include "uChain.h"
 #include "uModel.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
 #if ZE_DX10
 /// A model unit whose joints 0 to n - 1 (numbered by index) hang on their parents at local offsets; its
 /// world update is the plain product of the local matrices.
-class ChainModel : public uModel {
+class ChainModel : public HandJointedModel<uModel> {
 public:
-    struct JointDesc {
-        u8 mParent;
-        ZeVector3 mOffset;
-    };
-    explicit ChainModel(const std::vector<JointDesc>& joints) {
-        const u32 count = u32(joints.size());
-        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * count, 32));
-        for (u32 j = 0; j < count; ++j) {
-            new (&mpJoint[j]) Joint();
-            mpJoint[j].mNo = u8(j);
-            mpJoint[j].mParent = joints[j].mParent;
-            mpJoint[j].mTrans = joints[j].mOffset;
-        }
-        mJointNum = count;
-        for (u32 i = 0; i < 256; ++i)
-            mMap[i] = i < count ? u8(i) : kNoJoint;
-        mpJointMap = mMap;
+    using JointDesc = HandJoint;
+    explicit ChainModel(const std::vector<JointDesc>& joints) : HandJointedModel(joints) {
         updateWorldMatrix();
     }
     void updateLocalMatrix() override { uCoord::updateLocalMatrix(); }
@@ -48,9 +32,6 @@ public:
         }
     }
     ZeVector3 jointPos(u32 j) const { return mpJoint[j].mWorldMat.translation(); }
-
-private:
-    u8 mMap[256];
 };
 
 /// One joint record of a hand-made chain definition.

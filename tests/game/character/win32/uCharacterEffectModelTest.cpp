@@ -203,24 +203,10 @@ protected:
     }
     /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
     rSoundRequest* writeSound(const std::string& name, u16 count) {
-        sResource* resources = mpMain->getResource();
-        if (mTone.empty()) {
-            holdWorkers(*sVelderSound::spInstance->getSoundN());
-            mTone = buildPackage(buildFwse(sineSignal(4800, {1000.0f}, 0.5f, 48000), {4800, 0, 4700}));
-            writeFile("SoundN\\se\\tone", "spc", mTone);
-        }
-        cResource* package =
-            resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
-        EXPECT_NE(package, nullptr);
-        const std::string bytes = seRequestTable(package, count);
-        package->release();
-        const std::string path = "SoundN\\se\\" + name;
-        writeFile(path.c_str(), "srq", bytes);
-        cResource* request =
-            resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
-        EXPECT_NE(request, nullptr) << name;
-        mHeld.push_back(request);
-        return static_cast<rSoundRequest*>(request);
+        const auto write = [this](const std::string& path, const char* extension, const std::string& bytes) {
+            writeFile(path, extension, bytes);
+        };
+        return writeSeRequests(mpMain->getResource(), write, mTone, mHeld, name, count);
     }
     /// The voices the sound system started since the last call, sorted; then silence.
     static Plays takeSounds() { return takeSeVoices(); }

@@ -71,12 +71,8 @@ protected:
         record.mParam.Point = damage;
         record.mParam.DestructionLevel = 0x1;
         mpAttack->setAtckVec({1.0f, 0.0f, 0.0f});
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        p.mHit.mpDmgInfo->Flag = false;
         p.mMutekiTimer = 0.0f;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, p.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, p));
     }
     uintptr_t boundAlbedo(uOm8602& p) {
         mpTrans->resetScene(2, 0);

@@ -55,12 +55,8 @@ protected:
         record.mParam.Point = damage;
         record.mParam.DestructionLevel = level;
         mpAttack->setAtckVec(along);
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        t.mHit.mpDmgInfo->Flag = false;
         t.mMutekiTimer = 0.0f;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, t.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, t));
     }
     static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(17); }
     static u32 bodies(const uOm8607& t) {

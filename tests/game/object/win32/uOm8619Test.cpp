@@ -79,11 +79,7 @@ protected:
         record.mParam.Point = damage;
         record.mParam.DestructionLevel = level;
         mpAttack->setAtckVec(along);
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        wood.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, wood.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, wood));
     }
     void hit(uOm8619& wood, u32 part, s32 damage, u32 level, const ZeVector3& along = {1.0f, 0.0f, 0.0f}) {
         strike(wood, part, damage, level, along);

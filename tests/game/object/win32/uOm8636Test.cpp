@@ -52,12 +52,8 @@ protected:
         record.mParam.Point = 5000;
         record.mParam.DestructionLevel = level;
         mpAttack->setAtckVec({1.0f, 0.0f, 0.0f});
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        t.mHit.mpDmgInfo->Flag = false;
         t.mMutekiTimer = 0.0f;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, t.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, t));
         frame(2);
         ASSERT_EQ(t.mRno1, 4);
     }

@@ -62,11 +62,7 @@ protected:
         record.mParam.Point = damage;
         record.mParam.DestructionLevel = level;
         mpAttack->setAtckVec(ZeVector3(1.0f, 0.0f, 0.0f));
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        rock.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, rock.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, rock));
         frame(1);
     }
     template <class T>

@@ -66,11 +66,7 @@ protected:
         record.mParam.DestructionLevel = level;
         record.mParam.Attribute = attribute;
         mpAttack->setAtckVec(along);
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        prop.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, prop.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, prop));
     }
     static u32 bodies(const uOm8663& prop) {
         u32 n = 0;

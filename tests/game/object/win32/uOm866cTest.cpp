@@ -48,11 +48,7 @@ protected:
         cAtckParam& record = *mpAttack->getAtckParam();
         record.mParam.Point = points;
         record.mParam.DestructionLevel = 1;
-        mpAttack->mUniqueID = cHitUniqueID::newId();
-        node->getDmgParam()->mNum = 0;
-        prop.mHit.mpDmgInfo->Flag = false;
-        ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, prop.getPos()));
-        cHit::notifyHit(mpAttack, node);
+        ASSERT_NO_FATAL_FAILURE(landHit(mpAttack, node, prop));
     }
     /// The effect and the sound of a sounding, taken.
     bool sounded() {
