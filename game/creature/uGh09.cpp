@@ -53,37 +53,34 @@ constexpr u16 kGh09MotionNo[30] = {4,  36, 35, 1,  25, 27, 26, 5,  28, 30, 29,  
                                    41, 42, 43, 44, 45, 46, 31, 32, 34, 33, 109, 110, 127, 149, 150};
 
 cCharParamData makeGh09Param(s32 life) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = 150;
-    r.mWeight = 1500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 3000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 3000;
-    r.mBlownPointRecover = 10;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = 150,
+                                                 .mWeight = 1500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 3000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 3000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 30,
+                                                 .mDieEnergyValue = 50,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 20000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 300,
+                                                 .mSecondScore = 300});
     if (life == 7500) {
         for (u32 i = 0; i < 4; ++i)
             r.mPartsLife[i] = 800;
         r.mPartsLife[4] = r.mPartsLife[5] = 4000;
     }
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 30;
-    r.mDieEnergyValue = 50;
-    r.mFearLimit = 100;
-    r.mTerritory = 20000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 300;
-    r.mSecondScore = 300;
     return r;
 }
 

@@ -39,34 +39,31 @@ constexpr auto kGh11Effects = packEffectIds(kGh11EffectIds);
 constexpr auto kEffectsA4 = packEffectIds(kEffectIdsA4);
 
 cCharParamData makeGh11Param(s32 life, s32 energy) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = energy;
-    r.mWeight = 8000;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 5000;
-    r.mShrinkPointRecover = 15;
-    r.mBlownPointMax = 5000;
-    r.mBlownPointRecover = 15;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = energy,
+                                                 .mWeight = 8000,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 5000,
+                                                 .mShrinkPointRecover = 15,
+                                                 .mBlownPointMax = 5000,
+                                                 .mBlownPointRecover = 15,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 300,
+                                                 .mCoreHitEnergyValue = 40,
+                                                 .mDieEnergyValue = 120,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 15000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 800,
+                                                 .mSecondScore = 800});
     for (u32 i = 0; i < uGh11::kPartNum; ++i)
         r.mPartsLife[i] = 1200;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 300;
-    r.mCoreHitEnergyValue = 40;
-    r.mDieEnergyValue = 120;
-    r.mFearLimit = 100;
-    r.mTerritory = 15000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 800;
-    r.mSecondScore = 800;
     return r;
 }
 

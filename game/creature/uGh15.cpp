@@ -31,34 +31,31 @@ constexpr auto kEffects15 = packEffectIds(kEffectIds15);
 constexpr auto kEffectsA3 = packEffectIds(kEffectIdsA3);
 
 cCharParamData makeGh15Param(s32 life, s32 energy) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = energy;
-    r.mWeight = 3000;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 4000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 4000;
-    r.mBlownPointRecover = 10;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = energy,
+                                                 .mWeight = 3000,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 4000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 4000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 40,
+                                                 .mDieEnergyValue = 80,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 20000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 500,
+                                                 .mSecondScore = 500});
     for (u32 i = 0; i < uGh15::kBodyPartNum; ++i)
         r.mPartsLife[i] = 1000;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 40;
-    r.mDieEnergyValue = 80;
-    r.mFearLimit = 100;
-    r.mTerritory = 20000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 500;
-    r.mSecondScore = 500;
     return r;
 }
 
