@@ -156,14 +156,7 @@ void uGh11::actWalkTurn() {
 void uGh11::leap(bool isLong) {
     switch (mRno3) {
     case 0:
-        mSpd = ZeVector3();
-        mUCharFlag0 &= ~kFlag0Leap;
-        mStatus |= kStatusBusy;
-        mJump.mRno = cJump::PhaseStand;
-        play(28, 5.0f, 4);
-        mScrOfsZTarget = kZForward;
-        mJump.mGravity = mJump.mSpd = -5.0f;
-        groundEffect(0x4000081, groundBody());
+        crouchForLeap(-5.0f);
         mRno3 = 1;
         break;
     case 1:
