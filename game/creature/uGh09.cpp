@@ -547,16 +547,11 @@ void uGh09::act0() {
 u16 uGh09::getMotionNo(u16 n) const { return n < std::size(kGh09MotionNo) ? kGh09MotionNo[n] : n; }
 
 cResMan uGh89::sResMan89;
-const GharlModelFiles uGh89::sFiles89 = {0,
-                                         "model\\gh\\gh09\\gh89",
-                                         "motion\\gh\\gh09\\gh09",
-                                         "collision\\gh\\gh09\\gh09",
-                                         "GH\\GH_0900\\GH_0900",
-                                         kGh09EffectsA.data(),
-                                         u32(kGh09EffectsA.size()),
-                                         nullptr,
-                                         nullptr,
-                                         0};
+const GharlModelFiles uGh89::sFiles89 = [] {
+    GharlModelFiles files = uGh09::sFiles;
+    files.mpModel = "model\\gh\\gh09\\gh89";
+    return files;
+}();
 
 uGh89::uGh89() { mpResMan = &sResMan89; }
 

@@ -100,16 +100,11 @@ const GharlModelFiles uGh16::sFiles = {0,
                                        kGh16SpawnRelease,
                                        u32(std::size(kGh16SpawnRequest))};
 
-const GharlModelFiles uGh96::sFiles = {0,
-                                       "model\\gh\\gh16\\gh96",
-                                       "motion\\gh\\gh16\\gh16",
-                                       "collision\\gh\\gh00\\gh00",
-                                       "GH\\GH_1600\\GH_1600",
-                                       kEffects16.data(),
-                                       u32(kEffects16.size()),
-                                       kGh16SpawnRequest,
-                                       kGh16SpawnRelease,
-                                       u32(std::size(kGh16SpawnRequest))};
+const GharlModelFiles uGh96::sFiles = [] {
+    GharlModelFiles files = uGh16::sFiles;
+    files.mpModel = "model\\gh\\gh16\\gh96";
+    return files;
+}();
 
 const GharlModelFiles uGhA1::sFiles = {0,
                                        "model\\gh\\gh16\\gh16",
