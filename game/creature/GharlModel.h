@@ -3,6 +3,8 @@
 // pages and its once-only release, over the class's own resource set.
 #include "uGharl.h"
 
+#include <array>
+
 struct cObjSetRecord;
 
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
@@ -62,6 +64,16 @@ namespace gharl_model {
 
 /// The record of `row`, every other item 0.
 cCharParamData paramRecord(const GharlParamRow& row);
+/// The effect ids of `first`, then those of `more`: a variant's list that extends its base's.
+template <size_t N, size_t M>
+constexpr std::array<u32, N + M> joinIds(const u32 (&first)[N], const u32 (&more)[M]) {
+    std::array<u32, N + M> ids{};
+    for (size_t i = 0; i < N; ++i)
+        ids[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        ids[N + i] = more[i];
+    return ids;
+}
 
 /// The parameter block of a unit that nothing hurts: life 100, weight 1000, every destruction bit, shrink
 /// and blown maxima 30000 and core ratios 100.

@@ -39,11 +39,9 @@ constexpr u32 kGh09EffectIdsA[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0
                                    0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
                                    0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
                                    0x8000013, 0xA00000A, 0x8000014};
-constexpr u32 kGh09EffectIdsB[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
-                                   0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
-                                   0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
-                                   0x8000013, 0xA00000A, 0x8000014, 0x400011C, 0x4000166, 0x4000189,
-                                   0x400018A, 0x400018B, 0x400018C, 0x400018D, 0x400018E};
+constexpr auto kGh09EffectIdsB =
+    gharl_model::joinIds(kGh09EffectIdsA, {0x400011C, 0x4000166, 0x4000189, 0x400018A, 0x400018B, 0x400018C,
+                                           0x400018D, 0x400018E});
 static_assert(std::size(kGh09EffectIdsA) == 21 && std::size(kGh09EffectIdsB) == 29);
 constexpr auto kGh09EffectsA = packEffectIds(kGh09EffectIdsA);
 constexpr auto kGh09EffectsB = packEffectIds(kGh09EffectIdsB);

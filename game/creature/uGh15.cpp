@@ -21,11 +21,8 @@ constexpr u32 kEffectIds15[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,
                                 0x111,     0x112,     0x19,      0xA9,      0xAA,      0xAB,      0xAC,
                                 0xAD,      0x5000081, 0x4000094, 0x4000095, 0x4000093, 0x4000091, 0x9000009,
                                 0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113};
-constexpr u32 kEffectIdsA3[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,       0x73,      0x400013A,
-                                0x111,     0x112,     0x19,      0xA9,      0xAA,      0xAB,      0xAC,
-                                0xAD,      0x5000081, 0x4000094, 0x4000095, 0x4000093, 0x4000091, 0x9000009,
-                                0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113,     0x400011C,
-                                0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197};
+constexpr auto kEffectIdsA3 = gharl_model::joinIds(
+    kEffectIds15, {0x400011C, 0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197});
 static_assert(std::size(kEffectIds15) == 27 && std::size(kEffectIdsA3) == 35);
 constexpr auto kEffects15 = packEffectIds(kEffectIds15);
 constexpr auto kEffectsA3 = packEffectIds(kEffectIdsA3);
@@ -522,9 +519,11 @@ void uGh15::renewRollAttackId() {
 
 // The variants.
 
-const GharlModelFiles uGh95::sFiles95 =
-    gh15Files("model\\gh\\gh15\\gh95", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
-              "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
+const GharlModelFiles uGh95::sFiles95 = [] {
+    GharlModelFiles files = uGh15::sFiles15;
+    files.mpModel = "model\\gh\\gh15\\gh95";
+    return files;
+}();
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 
