@@ -4,6 +4,7 @@
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "uGh09.h"
+#include "uGh0BVariants.h"
 #include "uGh11.h"
 #include "uGh15.h"
 #include "uGh16.h"
@@ -86,6 +87,7 @@ TEST(GhVariant, aReskinnedFormTakesItsBasesFilesWithItsOwnModel) {
         const GharlModelFiles* mpBase;
         const char* mpModel;
     } cases[] = {
+        {&uGh8B::sFiles, &uGh0B::sFiles, "model\\gh\\gh0B\\gh8B"},
         {&uGh89::sFiles89, &uGh09::sFiles, "model\\gh\\gh09\\gh89"},
         {&uGh95::sFiles95, &uGh15::sFiles15, "model\\gh\\gh15\\gh95"},
         {&uGh96::sFiles, &uGh16::sFiles, "model\\gh\\gh16\\gh96"},
