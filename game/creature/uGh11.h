@@ -209,6 +209,8 @@ private:
     void crouchForLeap(f32 gravity);
     /// The take-off of a leap: motion 29 with `attr`, rising at `speed`.
     void springUp(u32 attr, f32 speed);
+    /// Turning by 16 while crouched; once the crouch ends, `springUp(attr, speed)` and step 2.
+    void springFromCrouch(u32 attr, f32 speed);
 };
 
 class uGhA4 : public uGh11 {

@@ -160,11 +160,7 @@ void uGh11::leap(bool isLong) {
         mRno3 = 1;
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(0, isLong ? 120.0f : 60.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(0, isLong ? 120.0f : 60.0f);
         break;
     case 2:
     case 3:
@@ -594,11 +590,7 @@ void uGh11::actPounce() {
         mRno3 = 1;
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(0, isTargetHuman() ? 120.0f : 160.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(0, isTargetHuman() ? 120.0f : 160.0f);
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
@@ -640,11 +632,7 @@ void uGh11::actLeapDive() {
         mRno3 = 1;
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(4, isTargetHuman() ? 100.0f : 140.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(4, isTargetHuman() ? 100.0f : 140.0f);
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
@@ -739,6 +727,14 @@ void uGh11::springUp(u32 attr, f32 speed) {
     mJump.mRno = cJump::PhaseRise;
     mJump.mSpd = speed;
     mUCharFlag0 |= kFlag0Leap;
+}
+
+void uGh11::springFromCrouch(u32 attr, f32 speed) {
+    turnBy(16);
+    if (isMotionEnded()) {
+        springUp(attr, speed);
+        mRno3 = 2;
+    }
 }
 
 void uGh11::landingEffect() {
