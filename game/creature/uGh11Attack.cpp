@@ -157,7 +157,6 @@ void uGh11::leap(bool isLong) {
     switch (mRno3) {
     case 0:
         crouchForLeap(-5.0f);
-        mRno3 = 1;
         break;
     case 1:
         springFromCrouch(0, isLong ? 120.0f : 60.0f);
@@ -587,7 +586,6 @@ void uGh11::actPounce() {
             setPos(getPos() - ZeVector3(0.0f, 500.0f, 0.0f));
         crouchForLeap(-5.0f);
         mFTimer0 = mFTimer1 = 150.0f;
-        mRno3 = 1;
         break;
     case 1:
         springFromCrouch(0, isTargetHuman() ? 120.0f : 160.0f);
@@ -629,7 +627,6 @@ void uGh11::actLeapDive() {
     switch (mRno3) {
     case 0:
         crouchForLeap(-3.0f);
-        mRno3 = 1;
         break;
     case 1:
         springFromCrouch(4, isTargetHuman() ? 100.0f : 140.0f);
@@ -645,10 +642,7 @@ void uGh11::actLeapDive() {
         break;
     case 3:
         if (isMotionEnded()) {
-            play(49, 5.0f, 0);
-            mJump.mFallContinueTimer = 0.0f;
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = -150.0f;
+            diveDown();
             mUCharFlag0 |= kFlag0Leap;
             mRno3 = 4;
         }
@@ -673,7 +667,6 @@ void uGh11::actBodySlam() {
     switch (mRno3) {
     case 0:
         crouchForLeap(-3.0f);
-        mRno3 = 1;
         break;
     case 1:
         if (isMotionEnded()) {
@@ -683,10 +676,7 @@ void uGh11::actBodySlam() {
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
-            play(49, 5.0f, 0);
-            mJump.mFallContinueTimer = 0.0f;
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = -150.0f;
+            diveDown();
             mRno3 = 3;
         }
         break;
@@ -720,6 +710,7 @@ void uGh11::crouchForLeap(f32 gravity) {
     mScrOfsZTarget = kZForward;
     mJump.mGravity = mJump.mSpd = gravity;
     groundEffect(0x4000081, groundBody());
+    mRno3 = 1;
 }
 
 void uGh11::springUp(u32 attr, f32 speed) {
@@ -735,6 +726,13 @@ void uGh11::springFromCrouch(u32 attr, f32 speed) {
         springUp(attr, speed);
         mRno3 = 2;
     }
+}
+
+void uGh11::diveDown() {
+    play(49, 5.0f, 0);
+    mJump.mFallContinueTimer = 0.0f;
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = -150.0f;
 }
 
 void uGh11::landingEffect() {
