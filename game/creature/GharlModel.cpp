@@ -4,17 +4,47 @@
 #include "ZeProperty.h"
 #include "cObjSetRecord.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace gharl_model {
 
-cCharParamData untouchableParam() {
+cCharParamData paramRecord(const GharlParamRow& row) {
     cCharParamData r{};
-    r.mLifeMax = 100;
-    r.mWeight = 1000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    r.mLifeMax = row.mLifeMax;
+    r.mEnergyMax = row.mEnergyMax;
+    r.mWeight = row.mWeight;
+    r.mAnchorReaction = row.mAnchorReaction;
+    r.mDestructionLevel = row.mDestructionLevel;
+    r.mShrinkPointMax = row.mShrinkPointMax;
+    r.mShrinkPointRecover = row.mShrinkPointRecover;
+    r.mBlownPointMax = row.mBlownPointMax;
+    r.mBlownPointRecover = row.mBlownPointRecover;
+    std::copy(std::begin(row.mAttackRange), std::end(row.mAttackRange), r.mAttackRange);
+    r.mViewRange = row.mViewRange;
+    r.mViewAngle = row.mViewAngle;
+    r.mDetectionRange = row.mDetectionRange;
+    r.mLostTimeLimit = row.mLostTimeLimit;
+    r.mCoreHitEnergyValue = row.mCoreHitEnergyValue;
+    r.mDieEnergyValue = row.mDieEnergyValue;
+    r.mFearValue = row.mFearValue;
+    r.mFearLimit = row.mFearLimit;
+    r.mTerritory = row.mTerritory;
+    r.mHearingRange = row.mHearingRange;
+    r.mPatrolArea = row.mPatrolArea;
+    std::copy(std::begin(row.mCoreRatio), std::end(row.mCoreRatio), r.mCoreRatio);
+    r.mDefeatScore = row.mDefeatScore;
+    r.mSecondScore = row.mSecondScore;
     return r;
+}
+
+cCharParamData untouchableParam() {
+    return paramRecord({.mLifeMax = 100,
+                        .mWeight = 1000,
+                        .mDestructionLevel = 0xFFFFFFFF,
+                        .mShrinkPointMax = 30000,
+                        .mBlownPointMax = 30000,
+                        .mCoreRatio = {100, 100, 100}});
 }
 
 cCharParamData sightParam(s32 life, s32 energy, s16 weight, s32 range, u16 defeatScore) {

@@ -3,6 +3,8 @@
 // pages and its once-only release, over the class's own resource set.
 #include "uGharl.h"
 
+#include <array>
+
 struct cObjSetRecord;
 
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
@@ -29,7 +31,49 @@ struct GharlTint {
     s32 mPart = kWholeBody;
 };
 
+/// The values of a creature's parameter record that its member sets; the parts, decays, spirit and guard
+/// ratio stay 0 unless the member fills them after `paramRecord`.
+struct GharlParamRow {
+    s32 mLifeMax = 0;
+    s32 mEnergyMax = 0;
+    s16 mWeight = 0;
+    u8 mAnchorReaction = 0;
+    u32 mDestructionLevel = 0;
+    s16 mShrinkPointMax = 0;
+    s16 mShrinkPointRecover = 0;
+    s16 mBlownPointMax = 0;
+    s16 mBlownPointRecover = 0;
+    s32 mAttackRange[3] = {};  // near, middle, far
+    s32 mViewRange = 0;
+    u16 mViewAngle = 0;  // 12-bit units
+    s32 mDetectionRange = 0;
+    s16 mLostTimeLimit = 0;
+    s32 mCoreHitEnergyValue = 0;
+    s32 mDieEnergyValue = 0;
+    s16 mFearValue = 0;
+    s16 mFearLimit = 0;
+    s32 mTerritory = 0;
+    s32 mHearingRange = 0;
+    s32 mPatrolArea = 0;
+    s16 mCoreRatio[3] = {};  // damage, shrink, blown
+    u16 mDefeatScore = 0;
+    u16 mSecondScore = 0;
+};
+
 namespace gharl_model {
+
+/// The record of `row`, every other item 0.
+cCharParamData paramRecord(const GharlParamRow& row);
+/// The effect ids of `first`, then those of `more`: a variant's list that extends its base's.
+template <size_t N, size_t M>
+constexpr std::array<u32, N + M> joinIds(const u32 (&first)[N], const u32 (&more)[M]) {
+    std::array<u32, N + M> ids{};
+    for (size_t i = 0; i < N; ++i)
+        ids[i] = first[i];
+    for (size_t i = 0; i < M; ++i)
+        ids[N + i] = more[i];
+    return ids;
+}
 
 /// The parameter block of a unit that nothing hurts: life 100, weight 1000, every destruction bit, shrink
 /// and blown maxima 30000 and core ratios 100.

@@ -83,34 +83,29 @@ const GharlModelFiles uGh00::sFiles = {0,
                                        4};
 
 cCharParamData uGh00::makeParam() {
-    cCharParamData r{};
-    r.mLifeMax = 18000;
-    r.mEnergyMax = 350;
-    r.mWeight = 1500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 95863;
-    r.mShrinkPointMax = 4000;
-    r.mShrinkPointRecover = 4;
-    r.mBlownPointMax = 3300;
-    r.mBlownPointRecover = 550;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 1500;
-    r.mAttackRange[2] = 2000;
-    r.mViewRange = 6000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 3000;
-    r.mLostTimeLimit = 360;
-    r.mCoreHitEnergyValue = 50;
-    r.mDieEnergyValue = 150;
-    r.mFearLimit = 400;
-    r.mTerritory = 10000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = 400;
-    r.mCoreRatio[1] = 150;
-    r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 200;
-    r.mSecondScore = 200;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 18000,
+                                                 .mEnergyMax = 350,
+                                                 .mWeight = 1500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 95863,
+                                                 .mShrinkPointMax = 4000,
+                                                 .mShrinkPointRecover = 4,
+                                                 .mBlownPointMax = 3300,
+                                                 .mBlownPointRecover = 550,
+                                                 .mAttackRange = {1000, 1500, 2000},
+                                                 .mViewRange = 6000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 3000,
+                                                 .mLostTimeLimit = 360,
+                                                 .mCoreHitEnergyValue = 50,
+                                                 .mDieEnergyValue = 150,
+                                                 .mFearLimit = 400,
+                                                 .mTerritory = 10000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {400, 150, 100},
+                                                 .mDefeatScore = 200,
+                                                 .mSecondScore = 200});
     for (u32 i = 0; i < 4; ++i)
         r.mPartsBreakScore[i] = 150;
     return r;

@@ -30,36 +30,30 @@ constexpr u8 kAreaDrawLow = 1u << 2;
 constexpr f32 kMotionBlurLimite = 50.0f;
 
 cCharParamData makeGh01Param() {
-    cCharParamData r{};
-    r.mLifeMax = 35;
-    r.mEnergyMax = 10;
-    r.mWeight = 1;
-    r.mAnchorReaction = 1;
-    r.mDestructionLevel = 0x04017F77;
-    r.mShrinkPointMax = 10;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 50;
-    r.mBlownPointRecover = 50;
-    r.mAttackRange[0] = 7000;
-    r.mAttackRange[1] = 10000;
-    r.mAttackRange[2] = 11000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 0x600;
-    r.mDetectionRange = 11000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 10;
-    r.mDieEnergyValue = 5;
-    r.mFearValue = 10;
-    r.mFearLimit = 100;
-    r.mTerritory = 20000;
-    r.mHearingRange = 10000;
-    r.mPatrolArea = 2000;
-    r.mCoreRatio[0] = 150;
-    r.mCoreRatio[1] = 150;
-    r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 5;
-    r.mSecondScore = 5;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 35,
+                                     .mEnergyMax = 10,
+                                     .mWeight = 1,
+                                     .mAnchorReaction = 1,
+                                     .mDestructionLevel = 0x04017F77,
+                                     .mShrinkPointMax = 10,
+                                     .mShrinkPointRecover = 1,
+                                     .mBlownPointMax = 50,
+                                     .mBlownPointRecover = 50,
+                                     .mAttackRange = {7000, 10000, 11000},
+                                     .mViewRange = 12000,
+                                     .mViewAngle = 0x600,
+                                     .mDetectionRange = 11000,
+                                     .mLostTimeLimit = 240,
+                                     .mCoreHitEnergyValue = 10,
+                                     .mDieEnergyValue = 5,
+                                     .mFearValue = 10,
+                                     .mFearLimit = 100,
+                                     .mTerritory = 20000,
+                                     .mHearingRange = 10000,
+                                     .mPatrolArea = 2000,
+                                     .mCoreRatio = {150, 150, 150},
+                                     .mDefeatScore = 5,
+                                     .mSecondScore = 5});
 }
 
 cHitParamRecord makeGh01Attack() { return uGharl::attackRecord(80, 100, 50, 3, 5, 3.0f, 5, 0, 0x800, 0x10); }

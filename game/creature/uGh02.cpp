@@ -78,39 +78,34 @@ bool (*const kGh02SpawnRequest[])() = {requestGh02Breath, uShellModelBB::request
 void (*const kGh02SpawnRelease[])() = {releaseGh02Breath, uShellModelBB::releaseResources};
 
 cCharParamData makeGh02Param() {
-    cCharParamData r{};
-    r.mLifeMax = 50000;
-    r.mEnergyMax = 2500;
-    r.mWeight = 4500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 20000;
-    r.mShrinkPointRecover = 50;
-    r.mBlownPointMax = 20000;
-    r.mBlownPointRecover = 1;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 50000,
+                                                 .mEnergyMax = 2500,
+                                                 .mWeight = 4500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 20000,
+                                                 .mShrinkPointRecover = 50,
+                                                 .mBlownPointMax = 20000,
+                                                 .mBlownPointRecover = 1,
+                                                 .mAttackRange = {5000, 12000, 20000},
+                                                 .mViewRange = -1,
+                                                 .mViewAngle = 0x800,
+                                                 .mDetectionRange = -1,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 300,
+                                                 .mDieEnergyValue = 500,
+                                                 .mFearValue = 100,
+                                                 .mFearLimit = 1000,
+                                                 .mTerritory = 100000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 8000,
+                                                 .mCoreRatio = {150, 130, 130},
+                                                 .mDefeatScore = 3000,
+                                                 .mSecondScore = 3000});
     for (u32 i = 0; i < uGh02::kPartNum; ++i) {
         r.mPartsLife[i] = 3000;
         r.mPartsBreakScore[i] = 3000;
     }
-    r.mAttackRange[0] = 5000;
-    r.mAttackRange[1] = 12000;
-    r.mAttackRange[2] = 20000;
-    r.mViewRange = -1;
-    r.mViewAngle = 0x800;
-    r.mDetectionRange = -1;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 300;
-    r.mDieEnergyValue = 500;
-    r.mFearValue = 100;
-    r.mFearLimit = 1000;
-    r.mTerritory = 100000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 8000;
-    r.mCoreRatio[0] = 150;
-    r.mCoreRatio[1] = 130;
-    r.mCoreRatio[2] = 130;
-    r.mDefeatScore = 3000;
-    r.mSecondScore = 3000;
     return r;
 }
 

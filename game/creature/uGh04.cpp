@@ -79,34 +79,33 @@ constexpr GharlTint kTints[] = {
 
 cCharParamData makeGh04Param() {
     constexpr s32 kPartLives[] = {3000, 2000, 2000, 1000, 2000, 1000, 2000, 1000, 1000, 1000, 1000, 1000};
-    cCharParamData r{};
-    r.mLifeMax = 10000;
-    r.mEnergyMax = 2500;
-    r.mWeight = 4500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 13942;
-    r.mShrinkPointMax = 30000;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 30000;
-    r.mBlownPointRecover = 1;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 10000,
+                                                 .mEnergyMax = 2500,
+                                                 .mWeight = 4500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 13942,
+                                                 .mShrinkPointMax = 30000,
+                                                 .mShrinkPointRecover = 1,
+                                                 .mBlownPointMax = 30000,
+                                                 .mBlownPointRecover = 1,
+                                                 .mAttackRange = {0, 0, 10000},
+                                                 .mViewRange = -1,
+                                                 .mViewAngle = 4096,
+                                                 .mDetectionRange = -1,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 300,
+                                                 .mDieEnergyValue = 500,
+                                                 .mFearLimit = 1000,
+                                                 .mTerritory = 100000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 10000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 3000,
+                                                 .mSecondScore = 3000});
     for (u32 i = 0; i < std::size(kPartLives); ++i) {
         r.mPartsLife[i] = kPartLives[i];
         r.mPartsBreakScore[i] = 3000;
     }
-    r.mAttackRange[2] = 10000;
-    r.mViewRange = -1;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = -1;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 300;
-    r.mDieEnergyValue = 500;
-    r.mFearLimit = 1000;
-    r.mTerritory = 100000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 10000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 3000;
-    r.mSecondScore = 3000;
     return r;
 }
 

@@ -55,32 +55,29 @@ bool (*const kSpawnRequest25[])() = {uGh24::requestResources};
 void (*const kSpawnRelease25[])() = {uGh24::releaseResources};
 
 cCharParamData makeGh05Param() {
-    cCharParamData r{};
-    r.mLifeMax = 1000;
-    r.mEnergyMax = 100;
-    r.mWeight = 30;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 95863;
-    r.mShrinkPointMax = 400;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 1000;
-    r.mBlownPointRecover = 1;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 2500;
-    r.mViewRange = 5000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 3000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 50;
-    r.mDieEnergyValue = 50;
-    r.mFearLimit = 100;
-    r.mTerritory = 8000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 2000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 100;
-    r.mSecondScore = 100;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 1000,
+                                     .mEnergyMax = 100,
+                                     .mWeight = 30,
+                                     .mAnchorReaction = 3,
+                                     .mDestructionLevel = 95863,
+                                     .mShrinkPointMax = 400,
+                                     .mShrinkPointRecover = 1,
+                                     .mBlownPointMax = 1000,
+                                     .mBlownPointRecover = 1,
+                                     .mAttackRange = {1500, 2500, 0},
+                                     .mViewRange = 5000,
+                                     .mViewAngle = 1024,
+                                     .mDetectionRange = 3000,
+                                     .mLostTimeLimit = 240,
+                                     .mCoreHitEnergyValue = 50,
+                                     .mDieEnergyValue = 50,
+                                     .mFearLimit = 100,
+                                     .mTerritory = 8000,
+                                     .mHearingRange = 5000,
+                                     .mPatrolArea = 2000,
+                                     .mCoreRatio = {150, 150, 150},
+                                     .mDefeatScore = 100,
+                                     .mSecondScore = 100});
 }
 
 cHitParamRecord gh05AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {

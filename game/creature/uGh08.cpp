@@ -97,35 +97,30 @@ cHitParamRecord gh08AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16
 }
 
 cCharParamData makeGh08Param() {
-    cCharParamData r{};
-    r.mLifeMax = 25000;
-    r.mEnergyMax = 2500;
-    r.mWeight = 4500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 13942;
-    r.mShrinkPointMax = 30000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 30000;
-    r.mBlownPointRecover = 10;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 1500;
-    r.mAttackRange[2] = 2000;
-    r.mViewRange = -1;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = -1;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 300;
-    r.mDieEnergyValue = 500;
-    r.mFearValue = 100;
-    r.mFearLimit = 1000;
-    r.mTerritory = 100000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = 100;
-    r.mCoreRatio[1] = 100;
-    r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 5000;
-    r.mSecondScore = 5000;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 25000,
+                                                 .mEnergyMax = 2500,
+                                                 .mWeight = 4500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 13942,
+                                                 .mShrinkPointMax = 30000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 30000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1000, 1500, 2000},
+                                                 .mViewRange = -1,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = -1,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 300,
+                                                 .mDieEnergyValue = 500,
+                                                 .mFearValue = 100,
+                                                 .mFearLimit = 1000,
+                                                 .mTerritory = 100000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {100, 100, 100},
+                                                 .mDefeatScore = 5000,
+                                                 .mSecondScore = 5000});
     for (u32 i = 0; i < uGh08::kWingLifeNum; ++i)
         r.mPartsBreakScore[i] = 1000;
     return r;

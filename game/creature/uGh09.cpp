@@ -39,11 +39,9 @@ constexpr u32 kGh09EffectIdsA[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0
                                    0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
                                    0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
                                    0x8000013, 0xA00000A, 0x8000014};
-constexpr u32 kGh09EffectIdsB[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
-                                   0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
-                                   0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
-                                   0x8000013, 0xA00000A, 0x8000014, 0x400011C, 0x4000166, 0x4000189,
-                                   0x400018A, 0x400018B, 0x400018C, 0x400018D, 0x400018E};
+constexpr auto kGh09EffectIdsB =
+    gharl_model::joinIds(kGh09EffectIdsA, {0x400011C, 0x4000166, 0x4000189, 0x400018A, 0x400018B, 0x400018C,
+                                           0x400018D, 0x400018E});
 static_assert(std::size(kGh09EffectIdsA) == 21 && std::size(kGh09EffectIdsB) == 29);
 constexpr auto kGh09EffectsA = packEffectIds(kGh09EffectIdsA);
 constexpr auto kGh09EffectsB = packEffectIds(kGh09EffectIdsB);
@@ -53,37 +51,34 @@ constexpr u16 kGh09MotionNo[30] = {4,  36, 35, 1,  25, 27, 26, 5,  28, 30, 29,  
                                    41, 42, 43, 44, 45, 46, 31, 32, 34, 33, 109, 110, 127, 149, 150};
 
 cCharParamData makeGh09Param(s32 life) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = 150;
-    r.mWeight = 1500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 3000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 3000;
-    r.mBlownPointRecover = 10;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = 150,
+                                                 .mWeight = 1500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 3000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 3000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 30,
+                                                 .mDieEnergyValue = 50,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 20000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 300,
+                                                 .mSecondScore = 300});
     if (life == 7500) {
         for (u32 i = 0; i < 4; ++i)
             r.mPartsLife[i] = 800;
         r.mPartsLife[4] = r.mPartsLife[5] = 4000;
     }
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 30;
-    r.mDieEnergyValue = 50;
-    r.mFearLimit = 100;
-    r.mTerritory = 20000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 300;
-    r.mSecondScore = 300;
     return r;
 }
 
@@ -550,16 +545,11 @@ void uGh09::act0() {
 u16 uGh09::getMotionNo(u16 n) const { return n < std::size(kGh09MotionNo) ? kGh09MotionNo[n] : n; }
 
 cResMan uGh89::sResMan89;
-const GharlModelFiles uGh89::sFiles89 = {0,
-                                         "model\\gh\\gh09\\gh89",
-                                         "motion\\gh\\gh09\\gh09",
-                                         "collision\\gh\\gh09\\gh09",
-                                         "GH\\GH_0900\\GH_0900",
-                                         kGh09EffectsA.data(),
-                                         u32(kGh09EffectsA.size()),
-                                         nullptr,
-                                         nullptr,
-                                         0};
+const GharlModelFiles uGh89::sFiles89 = [] {
+    GharlModelFiles files = uGh09::sFiles;
+    files.mpModel = "model\\gh\\gh09\\gh89";
+    return files;
+}();
 
 uGh89::uGh89() { mpResMan = &sResMan89; }
 

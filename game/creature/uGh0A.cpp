@@ -89,30 +89,27 @@ constexpr ChainRow kChain[kChainRows] = {{2, 3, 0.1f}, {2, 3, 0.2f}, {2, 3, 0.4f
                                          {1, 2, 0.3f}, {1, 2, 0.5f}, {1, 2, 0.75f}};
 
 cCharParamData makeGh0AParam() {
-    cCharParamData r{};
-    r.mLifeMax = 32000;
-    r.mEnergyMax = 1000;
-    r.mWeight = 20000;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 5000;
-    r.mShrinkPointRecover = 5;
-    r.mBlownPointMax = 7000;
-    r.mBlownPointRecover = 10;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 1500;
-    r.mAttackRange[2] = 2000;
-    r.mViewRange = 5000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 5000;
-    r.mLostTimeLimit = 180;
-    r.mCoreHitEnergyValue = 200;
-    r.mDieEnergyValue = 1000;
-    r.mFearLimit = 10000;
-    r.mTerritory = 10000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = 100;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 32000,
+                                                 .mEnergyMax = 1000,
+                                                 .mWeight = 20000,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 5000,
+                                                 .mShrinkPointRecover = 5,
+                                                 .mBlownPointMax = 7000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1000, 1500, 2000},
+                                                 .mViewRange = 5000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 5000,
+                                                 .mLostTimeLimit = 180,
+                                                 .mCoreHitEnergyValue = 200,
+                                                 .mDieEnergyValue = 1000,
+                                                 .mFearLimit = 10000,
+                                                 .mTerritory = 10000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {100, 0, 0}});
     for (u32 i = 0; i < uGh0A::kPartNum; ++i)
         r.mPartsBreakScore[i] = 500;
     return r;

@@ -183,7 +183,8 @@ private:
 
     void actSwing(const SwingParam& param);
     void actSwingSlow(const SwingParam& param);
-    void actMotionOnce(u32 number);
+    /// Motion `number` from frame `from`, busy until it ends.
+    void actMotionOnce(u32 number, f32 from = 0.0f);
     void actCharge(u32 number);
     void actTripleStrike(u32 number);
     void actTripleSwing(u32 number);

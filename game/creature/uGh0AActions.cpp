@@ -432,9 +432,9 @@ void uGh0A::actSwingSlow(const SwingParam& param) {
     updateSickleAttack(param.mRecord);
 }
 
-void uGh0A::actMotionOnce(u32 number) {
+void uGh0A::actMotionOnce(u32 number, f32 from) {
     if (mRno3 == 0) {
-        motion(number, 20.0f, 0.0f, kAttrAttack);
+        motion(number, 20.0f, from, kAttrAttack);
         enterBusy(1);
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -765,14 +765,7 @@ void uGh0A::modeHandler2() {
     }
 }
 
-void uGh0A::actStaggerEnd() {
-    if (mRno3 == 0) {
-        motion(109, 20.0f, 50.0f, kAttrAttack);
-        enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-    }
-}
+void uGh0A::actStaggerEnd() { actMotionOnce(109, 50.0f); }
 
 void uGh0A::actRegrowClaw(bool isLeft) {
     mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;

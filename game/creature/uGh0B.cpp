@@ -32,36 +32,30 @@ constexpr u32 kSwapHitOff[] = {0, 6};
 }  // namespace
 
 cCharParamData uGh0B::baseParam() {
-    cCharParamData r{};
-    r.mLifeMax = 180;
-    r.mEnergyMax = 15;
-    r.mWeight = 3;
-    r.mAnchorReaction = 1;
-    r.mDestructionLevel = 0x17F77;
-    r.mShrinkPointMax = 200;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 75;
-    r.mBlownPointRecover = 75;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 1500;
-    r.mAttackRange[2] = 2000;
-    r.mViewRange = 4000;
-    r.mViewAngle = 1365;
-    r.mDetectionRange = 3000;
-    r.mLostTimeLimit = 360;
-    r.mCoreHitEnergyValue = 15;
-    r.mDieEnergyValue = 15;
-    r.mFearValue = 50;
-    r.mFearLimit = 400;
-    r.mTerritory = 5000;
-    r.mHearingRange = 1500;
-    r.mPatrolArea = 1000;
-    r.mCoreRatio[0] = 1000;
-    r.mCoreRatio[1] = 150;
-    r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 5;
-    r.mSecondScore = 5;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 180,
+                                     .mEnergyMax = 15,
+                                     .mWeight = 3,
+                                     .mAnchorReaction = 1,
+                                     .mDestructionLevel = 0x17F77,
+                                     .mShrinkPointMax = 200,
+                                     .mShrinkPointRecover = 1,
+                                     .mBlownPointMax = 75,
+                                     .mBlownPointRecover = 75,
+                                     .mAttackRange = {1000, 1500, 2000},
+                                     .mViewRange = 4000,
+                                     .mViewAngle = 1365,
+                                     .mDetectionRange = 3000,
+                                     .mLostTimeLimit = 360,
+                                     .mCoreHitEnergyValue = 15,
+                                     .mDieEnergyValue = 15,
+                                     .mFearValue = 50,
+                                     .mFearLimit = 400,
+                                     .mTerritory = 5000,
+                                     .mHearingRange = 1500,
+                                     .mPatrolArea = 1000,
+                                     .mCoreRatio = {1000, 150, 150},
+                                     .mDefeatScore = 5,
+                                     .mSecondScore = 5});
 }
 
 cHitParamRecord uGh0B::baseAttack() { return uGharl::attackRecord(120, 500, 50, 3, 3, 3.0f, 5, 0, 4, 0x10); }

@@ -10,20 +10,14 @@ constexpr const char* kGh0BMotion = "motion\\gh\\gh0B\\gh0B";
 constexpr const char* kGh0BCollision = "collision\\gh\\gh0B\\gh0B";
 constexpr const char* kGh0BSound = "GH\\GH_0B00\\GH_0B00";
 
-constexpr u32 kEffectIds0B[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
-                                                 0x700000F, 0x9000002, 0x8000019, 0x800001A,
-                                                 0xA000003, 0xA000004, 0x5000119, 0x400013C};
 constexpr u32 kEffectIds17[] = {0x78,      0x79,      0x7A,      0x5000058, 0x700000F, 0x9000002, 0x8000019,
                                 0x800001A, 0xA000003, 0xA000004, 0xB1,      0xB2,      0x500011B, 0x400013C};
 constexpr u32 kEffectIds1C[] = {0x78,      0x79,      0x7A,      0x5000058, 0x700000F, 0x9000002,
                                 0x8000019, 0x800001A, 0xA000003, 0xA000004, 0x3000031, 0x3000032,
                                 0x400006B, 0x5000083, 0x500011A, 0x400013C};
-constexpr auto kEffects0B = packEffectIds(kEffectIds0B);
 constexpr auto kEffects17 = packEffectIds(kEffectIds17);
 constexpr auto kEffects1C = packEffectIds(kEffectIds1C);
 
-bool (*const kRequest8B[])() = {gharl_model::requestSpawnSet<uOm4006>};
-void (*const kRelease8B[])() = {uOm4006::releaseResources};
 bool (*const kRequest17[])() = {gharl_model::requestSpawnSet<uOm401C>, uShellModelB6::requestResources};
 void (*const kRelease17[])() = {uOm401C::releaseResources, uShellModelB6::releaseResources};
 
@@ -46,8 +40,11 @@ GharlModelFiles gh0BFiles(const char* model, const u8* effects, u32 effectSize, 
 
 }  // namespace
 
-const GharlModelFiles uGh8B::sFiles =
-    gh0BFiles("model\\gh\\gh0B\\gh8B", kEffects0B.data(), u32(kEffects0B.size()), kRequest8B, kRelease8B, 1);
+const GharlModelFiles uGh8B::sFiles = [] {
+    GharlModelFiles files = uGh0B::sFiles;
+    files.mpModel = "model\\gh\\gh0B\\gh8B";
+    return files;
+}();
 
 const GharlModelFiles uGh17::sFiles =
     gh0BFiles("model\\gh\\gh17\\gh17", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);

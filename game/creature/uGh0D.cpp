@@ -46,35 +46,29 @@ constexpr f32 kListedReach = 300.0f, kListedScatter = 30.0f, kOpenScatter = 3.0f
 
 // The stored words of the class records beyond life and energy.
 cCharParamData makeGh0DParam() {
-    cCharParamData r{};
-    r.mLifeMax = 1500;
-    r.mEnergyMax = 200;
-    r.mWeight = 1000;
-    r.mAnchorReaction = 0;
-    r.mDestructionLevel = 0x17F77;
-    r.mShrinkPointMax = 30000;
-    r.mShrinkPointRecover = 0;
-    r.mBlownPointMax = 30000;
-    r.mBlownPointRecover = 0;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 2000;
-    r.mAttackRange[2] = 3000;
-    r.mViewRange = 5000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 5000;
-    r.mLostTimeLimit = 600;
-    r.mCoreHitEnergyValue = 20;
-    r.mDieEnergyValue = 160;
-    r.mFearLimit = 30000;
-    r.mTerritory = 10000;
-    r.mHearingRange = 3000;
-    r.mPatrolArea = 0;
-    r.mCoreRatio[0] = 1000;
-    r.mCoreRatio[1] = 100;
-    r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 50;
-    r.mSecondScore = 50;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 1500,
+                                     .mEnergyMax = 200,
+                                     .mWeight = 1000,
+                                     .mAnchorReaction = 0,
+                                     .mDestructionLevel = 0x17F77,
+                                     .mShrinkPointMax = 30000,
+                                     .mShrinkPointRecover = 0,
+                                     .mBlownPointMax = 30000,
+                                     .mBlownPointRecover = 0,
+                                     .mAttackRange = {1000, 2000, 3000},
+                                     .mViewRange = 5000,
+                                     .mViewAngle = 4096,
+                                     .mDetectionRange = 5000,
+                                     .mLostTimeLimit = 600,
+                                     .mCoreHitEnergyValue = 20,
+                                     .mDieEnergyValue = 160,
+                                     .mFearLimit = 30000,
+                                     .mTerritory = 10000,
+                                     .mHearingRange = 3000,
+                                     .mPatrolArea = 0,
+                                     .mCoreRatio = {1000, 100, 100},
+                                     .mDefeatScore = 50,
+                                     .mSecondScore = 50});
 }
 
 // The children's template; the think and controller words beyond the named ones are the class's.

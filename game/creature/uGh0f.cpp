@@ -56,31 +56,26 @@ constexpr u32 kCoreKillEffect = 260;
 constexpr s32 kCoreKillSe = 53;
 
 cCharParamData makeGh0fParam() {
-    cCharParamData r{};
-    r.mLifeMax = 450;
-    r.mEnergyMax = 200;
-    r.mWeight = 333;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x17677;
-    r.mShrinkPointMax = 200;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 10000;
-    r.mBlownPointRecover = 1000;
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 3000;
-    r.mAttackRange[2] = 5000;
-    r.mViewRange = 7000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 2000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 50;
-    r.mDieEnergyValue = 50;
-    r.mFearLimit = 1000;
-    r.mTerritory = 100000;
-    r.mHearingRange = 5000;
-    r.mCoreRatio[0] = 150;
-    r.mCoreRatio[1] = 150;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 450,
+                                     .mEnergyMax = 200,
+                                     .mWeight = 333,
+                                     .mAnchorReaction = 3,
+                                     .mDestructionLevel = 0x17677,
+                                     .mShrinkPointMax = 200,
+                                     .mShrinkPointRecover = 1,
+                                     .mBlownPointMax = 10000,
+                                     .mBlownPointRecover = 1000,
+                                     .mAttackRange = {1000, 3000, 5000},
+                                     .mViewRange = 7000,
+                                     .mViewAngle = 4096,
+                                     .mDetectionRange = 2000,
+                                     .mLostTimeLimit = 240,
+                                     .mCoreHitEnergyValue = 50,
+                                     .mDieEnergyValue = 50,
+                                     .mFearLimit = 1000,
+                                     .mTerritory = 100000,
+                                     .mHearingRange = 5000,
+                                     .mCoreRatio = {150, 150, 0}});
 }
 
 cHitParamRecord gh0fAttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki) {

@@ -77,38 +77,35 @@ constexpr f32 kLookRest[uGh10::kLookJointNum][2] = {
     {-0.34907f, 0.48869f}, {-0.34907f, -0.48869f}, {-0.22689f, 0.47124f}, {-0.22689f, -0.47124f}};
 
 cCharParamData makeGh10Param() {
-    cCharParamData r{};
-    r.mLifeMax = 29800;
-    r.mEnergyMax = 5000;
-    r.mWeight = 4500;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 13942;
-    r.mShrinkPointMax = 30000;
-    r.mShrinkPointRecover = 30000;
-    r.mBlownPointMax = 30000;
-    r.mBlownPointRecover = 30000;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 29800,
+                                                 .mEnergyMax = 5000,
+                                                 .mWeight = 4500,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 13942,
+                                                 .mShrinkPointMax = 30000,
+                                                 .mShrinkPointRecover = 30000,
+                                                 .mBlownPointMax = 30000,
+                                                 .mBlownPointRecover = 30000,
+                                                 .mAttackRange = {1000, 1500, 2000},
+                                                 .mViewRange = 4000,
+                                                 .mViewAngle = 4095,
+                                                 .mDetectionRange = -1,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 300,
+                                                 .mDieEnergyValue = 2000,
+                                                 .mFearLimit = 1000,
+                                                 .mTerritory = 100000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {130, 130, 130},
+                                                 .mDefeatScore = 7000,
+                                                 .mSecondScore = 7000});
     const s32 lives[uGh10::kPartNum] = {2200, 2000, 1800, 1600, 2200, 2000,
                                         1800, 1600, 1400, 1400, 1400, 1400};
     for (u32 i = 0; i < uGh10::kPartNum; ++i) {
         r.mPartsLife[i] = lives[i];
         r.mPartsBreakScore[i] = 2000;
     }
-    r.mAttackRange[0] = 1000;
-    r.mAttackRange[1] = 1500;
-    r.mAttackRange[2] = 2000;
-    r.mViewRange = 4000;
-    r.mViewAngle = 4095;
-    r.mDetectionRange = -1;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 300;
-    r.mDieEnergyValue = 2000;
-    r.mFearLimit = 1000;
-    r.mTerritory = 100000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 130;
-    r.mDefeatScore = 7000;
-    r.mSecondScore = 7000;
     return r;
 }
 

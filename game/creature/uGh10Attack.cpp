@@ -240,8 +240,7 @@ void uGh10::bodyBlast(u32 joint) {
         }
         break;
     case 2:
-        if (isMotionEnd())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -268,8 +267,7 @@ void uGh10::tailBlast() {
         break;
     }
     case 2:
-        if (isMotionEnd())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -402,8 +400,7 @@ void uGh10::breathAtTarget(bool withIcicles) {
         break;
     }
     case 3:
-        if (isMotionEnd())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -589,8 +586,7 @@ void uGh10::icicleVolley(u16 motion) {
                 ++mTimer1;
             }
         }
-        if (isMotionEnd())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -636,8 +632,7 @@ void uGh10::aimedIcicles(u16 motion, u32 kind) {
     case 2:
         mMomentFlag |= kMomentIcicle;
         dropAimed(kind, false);
-        if (isMotionEnd())
-            mStatus &= ~kStatusBusy;
+        endBusyWithMotion();
         break;
     default:
         break;
@@ -675,8 +670,7 @@ void uGh10::longAimedIcicles(u16 motion, u32 kind) {
     }
     mMomentFlag |= kMomentIcicle;
     dropAimed(kind, true);
-    if (isMotionEnd())
-        mStatus &= ~kStatusBusy;
+    endBusyWithMotion();
 }
 
 void uGh10::updateAngerIcicles() {

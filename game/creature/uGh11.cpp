@@ -29,44 +29,39 @@ constexpr u32 kGh11EffectIds[uGh11::kEffectNum] = {
     0x4000086, 0x4000088, 0x4000089, 0x9000006, 0x9000007, 0xA00000B, 0xA00000C, 0xA00000D, 0xA00000E,
     0x500006B, 0x40000FF, 0x500006C, 0x138,     0x139,     0x13A,     0x500011F, 0x4000082, 0x4000083,
     0x7000013, 0x7000014, 0x8000021, 0x8000022, 0x8000023, 0x8000024};
-constexpr u32 kEffectIdsA4[uGhA4::kEffectNumA4] = {
-    0x9A,      0x9B,      0x96,      0x97,      0x98,      0x4000087, 0x4000081, 0x4000085, 0x4000084,
-    0x4000086, 0x4000088, 0x4000089, 0x9000006, 0x9000007, 0xA00000B, 0xA00000C, 0xA00000D, 0xA00000E,
-    0x500006B, 0x40000FF, 0x500006C, 0x138,     0x139,     0x13A,     0x500011F, 0x4000082, 0x4000083,
-    0x7000013, 0x7000014, 0x8000021, 0x8000022, 0x8000023, 0x8000024, 0x400011C, 0x4000166, 0x4000044,
-    0x4000183, 0x4000184, 0x4000185, 0xB000020, 0x400018F, 0x4000190, 0x4000191};
+constexpr auto kEffectIdsA4 =
+    gharl_model::joinIds(kGh11EffectIds, {0x400011C, 0x4000166, 0x4000044, 0x4000183, 0x4000184, 0x4000185,
+                                          0xB000020, 0x400018F, 0x4000190, 0x4000191});
+static_assert(kEffectIdsA4.size() == uGhA4::kEffectNumA4);
 constexpr auto kGh11Effects = packEffectIds(kGh11EffectIds);
 constexpr auto kEffectsA4 = packEffectIds(kEffectIdsA4);
 
 cCharParamData makeGh11Param(s32 life, s32 energy) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = energy;
-    r.mWeight = 8000;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 5000;
-    r.mShrinkPointRecover = 15;
-    r.mBlownPointMax = 5000;
-    r.mBlownPointRecover = 15;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = energy,
+                                                 .mWeight = 8000,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 5000,
+                                                 .mShrinkPointRecover = 15,
+                                                 .mBlownPointMax = 5000,
+                                                 .mBlownPointRecover = 15,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 300,
+                                                 .mCoreHitEnergyValue = 40,
+                                                 .mDieEnergyValue = 120,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 15000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 800,
+                                                 .mSecondScore = 800});
     for (u32 i = 0; i < uGh11::kPartNum; ++i)
         r.mPartsLife[i] = 1200;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 300;
-    r.mCoreHitEnergyValue = 40;
-    r.mDieEnergyValue = 120;
-    r.mFearLimit = 100;
-    r.mTerritory = 15000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 800;
-    r.mSecondScore = 800;
     return r;
 }
 

@@ -205,10 +205,14 @@ private:
     void streamContact(bool isLava);
     void dripStep();
     void landingEffect();
-    /// The crouch before a leap: standing still and busy, motion 28 with `gravity` and a ground puff.
+    /// The crouch before a leap: standing still and busy, motion 28 with `gravity`, a ground puff, step 1.
     void crouchForLeap(f32 gravity);
     /// The take-off of a leap: motion 29 with `attr`, rising at `speed`.
     void springUp(u32 attr, f32 speed);
+    /// Turning by 16 while crouched; once the crouch ends, `springUp(attr, speed)` and step 2.
+    void springFromCrouch(u32 attr, f32 speed);
+    /// The dive: motion 49, the jump in its rise phase at speed -150 and the fall's continue timer reset.
+    void diveDown();
 };
 
 class uGhA4 : public uGh11 {

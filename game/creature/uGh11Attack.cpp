@@ -156,22 +156,10 @@ void uGh11::actWalkTurn() {
 void uGh11::leap(bool isLong) {
     switch (mRno3) {
     case 0:
-        mSpd = ZeVector3();
-        mUCharFlag0 &= ~kFlag0Leap;
-        mStatus |= kStatusBusy;
-        mJump.mRno = cJump::PhaseStand;
-        play(28, 5.0f, 4);
-        mScrOfsZTarget = kZForward;
-        mJump.mGravity = mJump.mSpd = -5.0f;
-        groundEffect(0x4000081, groundBody());
-        mRno3 = 1;
+        crouchForLeap(-5.0f);
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(0, isLong ? 120.0f : 60.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(0, isLong ? 120.0f : 60.0f);
         break;
     case 2:
     case 3:
@@ -598,14 +586,9 @@ void uGh11::actPounce() {
             setPos(getPos() - ZeVector3(0.0f, 500.0f, 0.0f));
         crouchForLeap(-5.0f);
         mFTimer0 = mFTimer1 = 150.0f;
-        mRno3 = 1;
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(0, isTargetHuman() ? 120.0f : 160.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(0, isTargetHuman() ? 120.0f : 160.0f);
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
@@ -644,14 +627,9 @@ void uGh11::actLeapDive() {
     switch (mRno3) {
     case 0:
         crouchForLeap(-3.0f);
-        mRno3 = 1;
         break;
     case 1:
-        turnBy(16);
-        if (isMotionEnded()) {
-            springUp(4, isTargetHuman() ? 100.0f : 140.0f);
-            mRno3 = 2;
-        }
+        springFromCrouch(4, isTargetHuman() ? 100.0f : 140.0f);
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
@@ -664,10 +642,7 @@ void uGh11::actLeapDive() {
         break;
     case 3:
         if (isMotionEnded()) {
-            play(49, 5.0f, 0);
-            mJump.mFallContinueTimer = 0.0f;
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = -150.0f;
+            diveDown();
             mUCharFlag0 |= kFlag0Leap;
             mRno3 = 4;
         }
@@ -692,7 +667,6 @@ void uGh11::actBodySlam() {
     switch (mRno3) {
     case 0:
         crouchForLeap(-3.0f);
-        mRno3 = 1;
         break;
     case 1:
         if (isMotionEnded()) {
@@ -702,10 +676,7 @@ void uGh11::actBodySlam() {
         break;
     case 2:
         if (mJump.mSpd < 0.0f) {
-            play(49, 5.0f, 0);
-            mJump.mFallContinueTimer = 0.0f;
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = -150.0f;
+            diveDown();
             mRno3 = 3;
         }
         break;
@@ -739,6 +710,7 @@ void uGh11::crouchForLeap(f32 gravity) {
     mScrOfsZTarget = kZForward;
     mJump.mGravity = mJump.mSpd = gravity;
     groundEffect(0x4000081, groundBody());
+    mRno3 = 1;
 }
 
 void uGh11::springUp(u32 attr, f32 speed) {
@@ -746,6 +718,21 @@ void uGh11::springUp(u32 attr, f32 speed) {
     mJump.mRno = cJump::PhaseRise;
     mJump.mSpd = speed;
     mUCharFlag0 |= kFlag0Leap;
+}
+
+void uGh11::springFromCrouch(u32 attr, f32 speed) {
+    turnBy(16);
+    if (isMotionEnded()) {
+        springUp(attr, speed);
+        mRno3 = 2;
+    }
+}
+
+void uGh11::diveDown() {
+    play(49, 5.0f, 0);
+    mJump.mFallContinueTimer = 0.0f;
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = -150.0f;
 }
 
 void uGh11::landingEffect() {

@@ -51,32 +51,28 @@ constexpr u32 kGh12EffectIds[] = {kBodyId, 2, 156, 7, 5, 6, 11};
 constexpr auto kGh12Effects = packEffectIds(kGh12EffectIds);
 
 cCharParamData makeGh12Param() {
-    cCharParamData r{};
-    r.mLifeMax = 1000;
-    r.mEnergyMax = 200;
-    r.mWeight = 100;
-    r.mAnchorReaction = 1;
-    r.mDestructionLevel = 95863;
-    r.mShrinkPointMax = 3000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 3000;
-    r.mBlownPointRecover = 10;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 3000;
-    r.mAttackRange[2] = 5000;
-    r.mViewRange = 2500;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 1000;
-    r.mLostTimeLimit = 300;
-    r.mDieEnergyValue = 200;
-    r.mFearLimit = 100;
-    r.mTerritory = 8000;
-    r.mHearingRange = 3000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 300;
-    r.mSecondScore = 300;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 1000,
+                                     .mEnergyMax = 200,
+                                     .mWeight = 100,
+                                     .mAnchorReaction = 1,
+                                     .mDestructionLevel = 95863,
+                                     .mShrinkPointMax = 3000,
+                                     .mShrinkPointRecover = 10,
+                                     .mBlownPointMax = 3000,
+                                     .mBlownPointRecover = 10,
+                                     .mAttackRange = {1500, 3000, 5000},
+                                     .mViewRange = 2500,
+                                     .mViewAngle = 1024,
+                                     .mDetectionRange = 1000,
+                                     .mLostTimeLimit = 300,
+                                     .mDieEnergyValue = 200,
+                                     .mFearLimit = 100,
+                                     .mTerritory = 8000,
+                                     .mHearingRange = 3000,
+                                     .mPatrolArea = 3000,
+                                     .mCoreRatio = {100, 100, 100},
+                                     .mDefeatScore = 300,
+                                     .mSecondScore = 300});
 }
 
 // The body's contact: what a rammed character takes.

@@ -43,33 +43,30 @@ void setCameraBit(bool on) {
 }
 
 cCharParamData makeGh13Param() {
-    cCharParamData r{};
-    r.mLifeMax = 32000;
-    r.mEnergyMax = 2500;
-    r.mWeight = 30000;
-    r.mShrinkPointMax = 30000;
-    r.mShrinkPointRecover = 30;
-    r.mBlownPointMax = 30000;
-    r.mBlownPointRecover = 30;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 32000,
+                                                 .mEnergyMax = 2500,
+                                                 .mWeight = 30000,
+                                                 .mShrinkPointMax = 30000,
+                                                 .mShrinkPointRecover = 30,
+                                                 .mBlownPointMax = 30000,
+                                                 .mBlownPointRecover = 30,
+                                                 .mAttackRange = {3000, 6000, 12000},
+                                                 .mViewRange = 20000,
+                                                 .mViewAngle = 2048,
+                                                 .mDetectionRange = 20000,
+                                                 .mLostTimeLimit = 600,
+                                                 .mCoreHitEnergyValue = 100,
+                                                 .mDieEnergyValue = 1000,
+                                                 .mTerritory = -1,
+                                                 .mHearingRange = 20000,
+                                                 .mPatrolArea = -1,
+                                                 .mCoreRatio = {100, 100, 100},
+                                                 .mDefeatScore = 10000,
+                                                 .mSecondScore = 5000});
     for (u32 i = 0; i < 4; ++i)
         r.mPartsLife[i] = 3200;
     for (u32 i = 4; i < uGh13::kPartNum; ++i)
         r.mPartsLife[i] = uGh13::kWoundLife;
-    r.mAttackRange[0] = 3000;
-    r.mAttackRange[1] = 6000;
-    r.mAttackRange[2] = 12000;
-    r.mViewRange = 20000;
-    r.mViewAngle = 2048;
-    r.mDetectionRange = 20000;
-    r.mLostTimeLimit = 600;
-    r.mCoreHitEnergyValue = 100;
-    r.mDieEnergyValue = 1000;
-    r.mTerritory = -1;
-    r.mHearingRange = 20000;
-    r.mPatrolArea = -1;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 10000;
-    r.mSecondScore = 5000;
     return r;
 }
 

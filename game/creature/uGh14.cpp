@@ -63,31 +63,28 @@ constexpr std::array<u32, 16> kBlastWords24 = {100,
 
 // Values the young's record leaves open beyond life and energy: a light body that sees little.
 cCharParamData makeGh14Param() {
-    cCharParamData r{};
-    r.mLifeMax = 150;
-    r.mEnergyMax = 10;
-    r.mWeight = 5;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 95863;
-    r.mShrinkPointMax = 50;
-    r.mShrinkPointRecover = 1;
-    r.mBlownPointMax = 100;
-    r.mBlownPointRecover = 1;
-    r.mAttackRange[0] = 300;
-    r.mAttackRange[1] = 800;
-    r.mViewRange = 3000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 1500;
-    r.mLostTimeLimit = 240;
-    r.mDieEnergyValue = 10;
-    r.mFearLimit = 100;
-    r.mTerritory = 5000;
-    r.mHearingRange = 3000;
-    r.mPatrolArea = 1000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 20;
-    r.mSecondScore = 20;
-    return r;
+    return gharl_model::paramRecord({.mLifeMax = 150,
+                                     .mEnergyMax = 10,
+                                     .mWeight = 5,
+                                     .mAnchorReaction = 3,
+                                     .mDestructionLevel = 95863,
+                                     .mShrinkPointMax = 50,
+                                     .mShrinkPointRecover = 1,
+                                     .mBlownPointMax = 100,
+                                     .mBlownPointRecover = 1,
+                                     .mAttackRange = {300, 800, 0},
+                                     .mViewRange = 3000,
+                                     .mViewAngle = 1024,
+                                     .mDetectionRange = 1500,
+                                     .mLostTimeLimit = 240,
+                                     .mDieEnergyValue = 10,
+                                     .mFearLimit = 100,
+                                     .mTerritory = 5000,
+                                     .mHearingRange = 3000,
+                                     .mPatrolArea = 1000,
+                                     .mCoreRatio = {100, 100, 100},
+                                     .mDefeatScore = 20,
+                                     .mSecondScore = 20});
 }
 
 bool requestChain(cResMan& set, const char* model, const char* motion, const u8* effects, u32 effectSize) {

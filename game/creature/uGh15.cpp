@@ -21,44 +21,38 @@ constexpr u32 kEffectIds15[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,
                                 0x111,     0x112,     0x19,      0xA9,      0xAA,      0xAB,      0xAC,
                                 0xAD,      0x5000081, 0x4000094, 0x4000095, 0x4000093, 0x4000091, 0x9000009,
                                 0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113};
-constexpr u32 kEffectIdsA3[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,       0x73,      0x400013A,
-                                0x111,     0x112,     0x19,      0xA9,      0xAA,      0xAB,      0xAC,
-                                0xAD,      0x5000081, 0x4000094, 0x4000095, 0x4000093, 0x4000091, 0x9000009,
-                                0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113,     0x400011C,
-                                0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197};
+constexpr auto kEffectIdsA3 = gharl_model::joinIds(
+    kEffectIds15, {0x400011C, 0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197});
 static_assert(std::size(kEffectIds15) == 27 && std::size(kEffectIdsA3) == 35);
 constexpr auto kEffects15 = packEffectIds(kEffectIds15);
 constexpr auto kEffectsA3 = packEffectIds(kEffectIdsA3);
 
 cCharParamData makeGh15Param(s32 life, s32 energy) {
-    cCharParamData r{};
-    r.mLifeMax = life;
-    r.mEnergyMax = energy;
-    r.mWeight = 3000;
-    r.mAnchorReaction = 3;
-    r.mDestructionLevel = 0x3676;
-    r.mShrinkPointMax = 4000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 4000;
-    r.mBlownPointRecover = 10;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = life,
+                                                 .mEnergyMax = energy,
+                                                 .mWeight = 3000,
+                                                 .mAnchorReaction = 3,
+                                                 .mDestructionLevel = 0x3676,
+                                                 .mShrinkPointMax = 4000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 4000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {1500, 4000, 8000},
+                                                 .mViewRange = 12000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 8000,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 40,
+                                                 .mDieEnergyValue = 80,
+                                                 .mFearLimit = 100,
+                                                 .mTerritory = 20000,
+                                                 .mHearingRange = 5000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {150, 150, 150},
+                                                 .mDefeatScore = 500,
+                                                 .mSecondScore = 500});
     for (u32 i = 0; i < uGh15::kBodyPartNum; ++i)
         r.mPartsLife[i] = 1000;
-    r.mAttackRange[0] = 1500;
-    r.mAttackRange[1] = 4000;
-    r.mAttackRange[2] = 8000;
-    r.mViewRange = 12000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 8000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 40;
-    r.mDieEnergyValue = 80;
-    r.mFearLimit = 100;
-    r.mTerritory = 20000;
-    r.mHearingRange = 5000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 150;
-    r.mDefeatScore = 500;
-    r.mSecondScore = 500;
     return r;
 }
 
@@ -525,9 +519,11 @@ void uGh15::renewRollAttackId() {
 
 // The variants.
 
-const GharlModelFiles uGh95::sFiles95 =
-    gh15Files("model\\gh\\gh15\\gh95", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
-              "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
+const GharlModelFiles uGh95::sFiles95 = [] {
+    GharlModelFiles files = uGh15::sFiles15;
+    files.mpModel = "model\\gh\\gh15\\gh95";
+    return files;
+}();
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 

@@ -11,6 +11,7 @@
 #include "uOmKamaIceBreak.h"
 #include "uShellModelB8.h"
 
+#include <array>
 #include <iterator>
 
 ZE_CLASS_DEFINE_EX(uGh16, uGh00, Unit, uGh16::kClassId, 0)
@@ -37,18 +38,20 @@ static_assert(sizeof(kEffectIds16) / sizeof(kEffectIds16[0]) == 66, "the armoure
 constexpr auto kEffects16 = packEffectIds(kEffectIds16);
 
 // The armoured list without its 0x77, then the four charge effects.
-constexpr u32 kEffectIdsA1[] = {
-    0x000000AE, 0x000000AF, 0x000000B0, 0x0200004D, 0x0200004E, 0x04000099, 0x0400009A, 0x0400009B,
-    0x0400009C, 0x0400009D, 0x0400009E, 0x0400009F, 0x040000A0, 0x040000A1, 0x040000A2, 0x040000A3,
-    0x040000A4, 0x040000A5, 0x040000A6, 0x040000A7, 0x040000A8, 0x05000082, 0x07000018, 0x07000019,
-    0x0700001A, 0x0700001B, 0x0700001C, 0x0700001D, 0x0900000A, 0x0900000B, 0x0900000C, 0x0900000D,
-    0x0900000E, 0x0900000F, 0x0800002A, 0x0800002B, 0x0800002C, 0x0800002D, 0x0800002E, 0x0800002F,
-    0x08000030, 0x08000031, 0x08000032, 0x08000033, 0x08000034, 0x08000035, 0x0A000012, 0x0A000013,
-    0x0A000014, 0x0A000015, 0x0A000016, 0x0A000017, 0x0A000018, 0x0A000019, 0x0A00001A, 0x0A00001B,
-    0x0A00001C, 0x0A00001D, 0x00000117, 0x00000118, 0x00000119, 0x00000034, 0x00000035, 0x00000036,
-    0x00000037, 0x060000F2, 0x060000F3, 0x060000F4, 0x060000F5};
+constexpr auto kEffectIdsA1 = [] {
+    std::array<u32, std::size(kEffectIds16) - 1 + 4> ids{};
+    u32 n = 0;
+    for (u32 id : kEffectIds16) {
+        if (id != 0x77)
+            ids[n++] = id;
+    }
+    for (u32 id : {0x060000F2u, 0x060000F3u, 0x060000F4u, 0x060000F5u})
+        ids[n++] = id;
+    return ids;
+}();
 static_assert(sizeof(kEffectIdsA1) / sizeof(kEffectIdsA1[0]) == 69,
               "the armoured player form's 69 effect ids");
+static_assert(kEffectIdsA1.back() == 0x060000F5, "every slot filled");
 constexpr auto kEffectsA1 = packEffectIds(kEffectIdsA1);
 
 bool (*const kGh16SpawnRequest[])() = {
@@ -100,16 +103,11 @@ const GharlModelFiles uGh16::sFiles = {0,
                                        kGh16SpawnRelease,
                                        u32(std::size(kGh16SpawnRequest))};
 
-const GharlModelFiles uGh96::sFiles = {0,
-                                       "model\\gh\\gh16\\gh96",
-                                       "motion\\gh\\gh16\\gh16",
-                                       "collision\\gh\\gh00\\gh00",
-                                       "GH\\GH_1600\\GH_1600",
-                                       kEffects16.data(),
-                                       u32(kEffects16.size()),
-                                       kGh16SpawnRequest,
-                                       kGh16SpawnRelease,
-                                       u32(std::size(kGh16SpawnRequest))};
+const GharlModelFiles uGh96::sFiles = [] {
+    GharlModelFiles files = uGh16::sFiles;
+    files.mpModel = "model\\gh\\gh16\\gh96";
+    return files;
+}();
 
 const GharlModelFiles uGhA1::sFiles = {0,
                                        "model\\gh\\gh16\\gh16",

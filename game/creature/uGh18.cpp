@@ -285,35 +285,30 @@ const uGh18::RouteVertex kRoute31[] = {
     { n, name, u32(std::size(name)) }
 
 cCharParamData makeGh18Param() {
-    cCharParamData r{};
-    r.mLifeMax = 4000;
-    r.mEnergyMax = 300;
-    r.mWeight = 500;
-    r.mAnchorReaction = 1;
-    r.mShrinkPointMax = 2000;
-    r.mShrinkPointRecover = 10;
-    r.mBlownPointMax = 2000;
-    r.mBlownPointRecover = 10;
+    cCharParamData r = gharl_model::paramRecord({.mLifeMax = 4000,
+                                                 .mEnergyMax = 300,
+                                                 .mWeight = 500,
+                                                 .mAnchorReaction = 1,
+                                                 .mShrinkPointMax = 2000,
+                                                 .mShrinkPointRecover = 10,
+                                                 .mBlownPointMax = 2000,
+                                                 .mBlownPointRecover = 10,
+                                                 .mAttackRange = {800, 2000, 4000},
+                                                 .mViewRange = 8000,
+                                                 .mViewAngle = 1024,
+                                                 .mDetectionRange = 6000,
+                                                 .mLostTimeLimit = 240,
+                                                 .mCoreHitEnergyValue = 30,
+                                                 .mDieEnergyValue = 100,
+                                                 .mFearLimit = 1000,
+                                                 .mTerritory = 20000,
+                                                 .mHearingRange = 4000,
+                                                 .mPatrolArea = 3000,
+                                                 .mCoreRatio = {100, 100, 100},
+                                                 .mDefeatScore = 300,
+                                                 .mSecondScore = 300});
     r.mPartsLife[0] = 800;
     r.mPartsLife[1] = 800;
-    r.mAttackRange[0] = 800;
-    r.mAttackRange[1] = 2000;
-    r.mAttackRange[2] = 4000;
-    r.mViewRange = 8000;
-    r.mViewAngle = 1024;
-    r.mDetectionRange = 6000;
-    r.mLostTimeLimit = 240;
-    r.mCoreHitEnergyValue = 30;
-    r.mDieEnergyValue = 100;
-    r.mFearLimit = 1000;
-    r.mTerritory = 20000;
-    r.mHearingRange = 4000;
-    r.mPatrolArea = 3000;
-    r.mCoreRatio[0] = 100;
-    r.mCoreRatio[1] = 100;
-    r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 300;
-    r.mSecondScore = 300;
     r.mPartsBreakScore[0] = 100;
     r.mPartsBreakScore[1] = 100;
     return r;

@@ -665,13 +665,7 @@ void uGh1A::onHit(cHitTree::Node* node) {
     if (n < 0)
         return;
     const bool soft = n == 14 || n == 15 || n == s32(kCoreNode);
-    if ((mUCharFlag0 & kGh1AFlag0Dissolved) || !soft) {
-        spawnAttackHitEffect(node, 42, nullptr);
-        spawnHitEffect(n, 1);
-    } else {
-        spawnHitSmoke(n);
-        spawnHitEffect(n, 2);
-    }
+    spawnNodeHitEffects(node, n, soft && !(mUCharFlag0 & kGh1AFlag0Dissolved));
 }
 
 void uGh1A::playOwnSe(s32 no, const ZeVector3& at) {

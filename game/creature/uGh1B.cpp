@@ -765,13 +765,7 @@ void uGh1B::onHit(cHitTree::Node* node) {
     if (n < 0)
         return;
     const bool body = n >= s32(kFirstArmourNode) && n <= s32(kCoreNode);
-    if ((mUCharFlag0 & kGh1BFlag0Dissolved) || !body) {
-        spawnAttackHitEffect(node, 42, nullptr);
-        spawnHitEffect(n, 1);
-    } else {
-        spawnHitSmoke(n);
-        spawnHitEffect(n, 2);
-    }
+    spawnNodeHitEffects(node, n, body && !(mUCharFlag0 & kGh1BFlag0Dissolved));
 }
 
 void uGh1B::breakParts() {

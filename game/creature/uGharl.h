@@ -179,6 +179,9 @@ public:
     using uCharacter::spawnHitEffect;
     /// General effect 39, or 40 for a node of material bits 0x70, at the contact of hit node `n`, unowned.
     bool spawnHitSmoke(s32 n, ZeVector3* outPoint = nullptr);
+    /// The effects of a hit on node `node` (index `n`): on a soft node the hit smoke and the type-2 hit
+    /// effect, on any other attack hit effect 42 and the type-1 hit effect.
+    void spawnNodeHitEffects(cHitTree::Node* node, s32 n, bool isSoft);
     /// The energy the damage since the last drop is worth (`mCoreDamageAcc` / life x energy, at most the
     /// energy left) as four pick-ups thrown back from a core node's contact, then taken from the creature
     /// with the type-1 hit effect; with user word 11 set nothing is dropped but the energy still goes. A

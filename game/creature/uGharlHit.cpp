@@ -69,6 +69,16 @@ bool uGharl::spawnHitSmoke(s32 n, ZeVector3* outPoint) {
     return true;
 }
 
+void uGharl::spawnNodeHitEffects(cHitTree::Node* node, s32 n, bool isSoft) {
+    if (isSoft) {
+        spawnHitSmoke(n);
+        spawnHitEffect(n, 2);
+    } else {
+        spawnAttackHitEffect(node, 42, nullptr);
+        spawnHitEffect(n, 1);
+    }
+}
+
 bool uGharl::dropCoreEnergy(const cHit::DmgInfo* record) {
     if (!record)
         return false;

@@ -3,6 +3,10 @@
 #include "aVelderGame.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
+#include "uGh09.h"
+#include "uGh0BVariants.h"
+#include "uGh11.h"
+#include "uGh15.h"
 #include "uGh16.h"
 #include "uGhA0.h"
 
@@ -48,6 +52,62 @@ TEST(GhVariant, TheFormsAreRegisteredUnderTheirParentsWithTheirOwnSets) {
     EXPECT_EQ(uGh16::sFiles.mEffectSize, 66u * 4);
     EXPECT_EQ(uGh96::sFiles.mEffectSize, 66u * 4);
     EXPECT_EQ(uGhA1::sFiles.mEffectSize, 69u * 4);
+}
+
+u32 effectIdAt(const GharlModelFiles& files, u32 n) {
+    const u8* bytes = files.mpEffects + 4 * n;
+    return u32(bytes[0]) | u32(bytes[1]) << 8 | u32(bytes[2]) << 16 | u32(bytes[3]) << 24;
+}
+
+TEST(GhVariant, aPlayerFormsEffectListIsItsBasesFollowedByItsOwnIds) {
+    const struct {
+        const GharlModelFiles* mpForm;
+        const GharlModelFiles* mpBase;
+        u32 mFirstOwn;
+        u32 mLastOwn;
+    } cases[] = {
+        {&uGhA2::sFilesA2, &uGh09::sFiles, 0x400011C, 0x400018E},
+        {&uGhA3::sFilesA3, &uGh15::sFiles15, 0x400011C, 0x4000197},
+        {&uGhA4::sFilesA4, &uGh11::sFiles, 0x400011C, 0x4000191},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpForm->mpSound);
+        const u32 baseNum = c.mpBase->mEffectSize / 4, num = c.mpForm->mEffectSize / 4;
+        ASSERT_GT(num, baseNum);
+        for (u32 i = 0; i < baseNum; ++i)
+            EXPECT_EQ(effectIdAt(*c.mpForm, i), effectIdAt(*c.mpBase, i)) << i;
+        EXPECT_EQ(effectIdAt(*c.mpForm, baseNum), c.mFirstOwn);
+        EXPECT_EQ(effectIdAt(*c.mpForm, num - 1), c.mLastOwn);
+    }
+}
+
+TEST(GhVariant, aReskinnedFormTakesItsBasesFilesWithItsOwnModel) {
+    const struct {
+        const GharlModelFiles* mpForm;
+        const GharlModelFiles* mpBase;
+        const char* mpModel;
+    } cases[] = {
+        {&uGh8B::sFiles, &uGh0B::sFiles, "model\\gh\\gh0B\\gh8B"},
+        {&uGh89::sFiles89, &uGh09::sFiles, "model\\gh\\gh09\\gh89"},
+        {&uGh95::sFiles95, &uGh15::sFiles15, "model\\gh\\gh15\\gh95"},
+        {&uGh96::sFiles, &uGh16::sFiles, "model\\gh\\gh16\\gh96"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpModel);
+        const GharlModelFiles& form = *c.mpForm;
+        const GharlModelFiles& base = *c.mpBase;
+        EXPECT_STREQ(form.mpModel, c.mpModel);
+        EXPECT_EQ(form.mOtherNum, base.mOtherNum);
+        EXPECT_STREQ(form.mpMotion, base.mpMotion);
+        EXPECT_STREQ(form.mpCollision, base.mpCollision);
+        EXPECT_STREQ(form.mpSound, base.mpSound);
+        EXPECT_EQ(form.mpEffects, base.mpEffects);
+        EXPECT_EQ(form.mEffectSize, base.mEffectSize);
+        EXPECT_EQ(form.mppSpawnRequest, base.mppSpawnRequest);
+        EXPECT_EQ(form.mppSpawnRelease, base.mppSpawnRelease);
+        EXPECT_EQ(form.mSpawnNum, base.mSpawnNum);
+        EXPECT_EQ(form.mpCloth, base.mpCloth);
+    }
 }
 
 TEST(GhVariant, ThePlayerFormHasNoPartsToBreakYetTintsItsArmsFromTheirLives) {
