@@ -80,16 +80,17 @@ void setNodeActive(cHit& set, u32 n, bool on) {
 
 }  // namespace
 
-const GharlModelFiles uGh0B::sFiles = {0,
-                                       "model\\gh\\gh0B\\gh0B",
-                                       "motion\\gh\\gh0B\\gh0B",
-                                       "collision\\gh\\gh0B\\gh0B",
-                                       "GH\\GH_0B00\\GH_0B00",
-                                       kGh0BEffects.data(),
-                                       u32(kGh0BEffects.size()),
-                                       kGh0BSpawnRequest,
-                                       kGh0BSpawnRelease,
-                                       1};
+// Constant-initialised, so that uGh8B can copy it while other files start up.
+constinit const GharlModelFiles uGh0B::sFiles = {0,
+                                                 "model\\gh\\gh0B\\gh0B",
+                                                 "motion\\gh\\gh0B\\gh0B",
+                                                 "collision\\gh\\gh0B\\gh0B",
+                                                 "GH\\GH_0B00\\GH_0B00",
+                                                 kGh0BEffects.data(),
+                                                 u32(kGh0BEffects.size()),
+                                                 kGh0BSpawnRequest,
+                                                 kGh0BSpawnRelease,
+                                                 1};
 cCharParamData uGh0B::sParam = baseParam();
 const cHitParamRecord uGh0B::sAttack[1] = {baseAttack()};
 const uCharacter::DamageScale uGh0B::sDamageScale[1] = {{2.0f, 3.0f, 3.0f}};
