@@ -82,6 +82,16 @@ public:
     sPrim::Batch* beginTexturedBatch(sPrim& prim, cTrans* context, rTexture* texture);
     /// The pattern of the first frame of animation `anim` in `table`, or null.
     static const rEffectAnimation::Pattern* firstPattern(const rEffectAnimation& table, u32 anim);
+    /// Loads the sprite sheet of a member that draws its own sprites: texture `textureName` and animation
+    /// table `animName`, each null when it cannot be had.
+    static void loadSpriteSheet(const char* textureName, const char* animName, rTexture*& texture,
+                                rEffectAnimation*& table);
+    /// Gives back the references `loadSpriteSheet` took, the texture first.
+    static void releaseSpriteSheet(rTexture*& texture, rEffectAnimation*& table);
+    /// `beginTexturedBatch` over `texture` with `rect` set to the first frame of animation `anim` of
+    /// `table`; null when the sheet, the prim system, the context, the batch or the frame is missing.
+    sPrim::Batch* beginSpriteBatch(cTrans* context, rTexture* texture, const rEffectAnimation* table,
+                                   u32 anim, sPrim::Batch::TexelRect& rect);
     /// A colour of the members' ARGB tables in the sprite batch's order (red in the low byte), its alpha
     /// scaled by `fade`.
     static u32 batchColor(u32 argb, f32 fade);
