@@ -420,6 +420,13 @@ protected:
     void stopClassSounds();
     /// Releases the class set and the shared set once per unit (`mMomentFlag` bit 13).
     void releaseResourcesOnce(cResMan* classSet);
+    /// The same, with `shells` (the member's shell and object sets) let go first.
+    template <class F>
+    void releaseResourcesOnce(cResMan* classSet, F&& shells) {
+        if (!(mMomentFlag & kMomentSetReleased))
+            shells();
+        releaseResourcesOnce(classSet);
+    }
     /// The holder as a character; null when there is none or it is another kind of unit.
     uCharacter* getHolderChar() const;
 

@@ -55,11 +55,10 @@ uWp0C::uWp0C() {
 
 uWp0C::~uWp0C() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp0CShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp0C::registerProperties(ZePropertyList& list) {

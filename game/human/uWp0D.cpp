@@ -55,11 +55,10 @@ uWp0D::uWp0D() {
 
 uWp0D::~uWp0D() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp0DShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp0D::registerProperties(ZePropertyList& list) {
