@@ -10,6 +10,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uModel.h"
 #include "uShellEffectA3.h"
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
@@ -243,9 +244,18 @@ uShellEffectAE* uShellModel::addBurst(const ZeVector3& origin, const ZeVector3& 
     return burst;
 }
 
+ZeVector3 uShellModel::rootTail(const cUnit* owner, const ZeVector3& start) {
+    const auto* model = zeCast<uModel>(owner);
+    if (!model || !model->getJoint(0))
+        return start;
+    ZeVector3 root;
+    model->getJointWorldPos(root, 0);
+    return ZeVector3(root.x, start.y, root.z);
+}
+
 cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
-                                               cUnit* group, u32 nodes) {
-    if (!mHit.init(this, nodes, true))
+                                               cUnit* group, u32 nodes, bool withDamageInfo) {
+    if (!mHit.init(this, nodes, withDamageInfo))
         return nullptr;
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
     if (!attack)

@@ -166,10 +166,14 @@ protected:
     /// shell then no longer counts as alive.
     bool launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim, cUnit* owner,
                         cUnit* group, ZeVector3& dir);
-    /// Makes the hit tree of `nodes` nodes and its node 0: a switched-on capsule attack over `from`-`to` of
-    /// `radius`, grouped by `group`, with a new attack id and the current attack record; null on failure.
+    /// The tail of a shot from `start`: under `owner`'s root joint at the height of `start`, or `start` for
+    /// an owner without joints.
+    static ZeVector3 rootTail(const cUnit* owner, const ZeVector3& start);
+    /// Makes the hit tree of `nodes` nodes (with damage records when `withDamageInfo`) and its node 0: a
+    /// switched-on capsule attack over `from`-`to` of `radius`, grouped by `group`, with a new attack id and
+    /// the current attack record; null on failure.
     cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
-                                      u32 nodes = 2);
+                                      u32 nodes = 2, bool withDamageInfo = true);
     /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
     cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
                                    bool entry);

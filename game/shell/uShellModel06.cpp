@@ -115,10 +115,7 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     mLaunchSpd = mSpd;
     mRate.y = -0.098f;
     mpHitParent = owner;
-    ZeVector3 root = getPos();
-    if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0))
-        model->getJointWorldPos(root, 0);
-    if (!initAttackCapsule(ZeVector3(root.x, start.y, root.z), getPos() + mSpd, row.mHitRadius, group) ||
+    if (!initAttackCapsule(rootTail(owner, start), getPos() + mSpd, row.mHitRadius, group) ||
         !addBodyCapsule(getPos(), getPos(), 50.0f, nullptr, true))
         return false;
     mUCharFlag1 &= ~Flag1Alive;
