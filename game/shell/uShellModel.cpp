@@ -8,6 +8,7 @@
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uModel.h"
@@ -15,6 +16,7 @@
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -242,6 +244,18 @@ uShellEffectAE* uShellModel::addBurst(const ZeVector3& origin, const ZeVector3& 
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(kMoveLine, burst);
     return burst;
+}
+
+void uShellModel::lightTrail(u32 effect, u8& trailOn) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(effect, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+    mSynchroFlag |= 2;
+    trailOn = 1;
+}
+
+u32 uShellModel::dueSteps(f32 stepTime, s32 stepCount, u32 most) {
+    const s32 due = s32(stepTime) - stepCount;
+    return due > 0 ? std::min(u32(due), most) : 0;
 }
 
 ZeVector3 uShellModel::rootTail(const cUnit* owner, const ZeVector3& start) {

@@ -97,6 +97,10 @@ protected:
             mMomentFlag |= kMomentReleased;
         }
     }
+    /// Lights trail effect `effect` on the shell with link bit 2 and sets `trailOn`.
+    void lightTrail(u32 effect, u8& trailOn);
+    /// The gravity steps due after `stepCount` of them by `stepTime` frames of flight, at most `most`.
+    static u32 dueSteps(f32 stepTime, s32 stepCount, u32 most);
     /// The trail across the water line, one step at `inWater`: while the shell stays on one side it is kept
     /// on (requested when off) with link bit 2; a crossing switches a lit trail off, and requests it when
     /// it is off already.
