@@ -1,5 +1,6 @@
 #include "uShellModel.h"
 
+#include "GameMath.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cEffectShell.h"
@@ -115,6 +116,15 @@ u32 uShellModel::nextRandom() {
 
 f32 uShellModel::horizontalDistance(const ZeVector3& a, const ZeVector3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+void uShellModel::faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed) {
+    const f32 yaw = std::atan2(aim.x - start.x, aim.z - start.z);
+    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
+    ZeQuaternion q = ZeQuaternion::identity();
+    rotateQuatY(q, stepped);
+    setQuat(q);
+    mSpd = normalisedOrSelf(transformVector(kForward, quatToMatrix(q))) * speed;
 }
 
 void uShellModel::playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {

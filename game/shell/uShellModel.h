@@ -76,6 +76,9 @@ public:
     static u32 nextRandom();
     /// The distance from `a` to `b` across the ground (x and z).
     static f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b);
+    /// Turns the shell to the yaw from `start` toward `aim`, in whole steps of a 4096-step turn, and sets its
+    /// speed to `speed` along that facing.
+    void faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed);
     /// Sound `no` of bank `name` at `at`, from `emitter` for `unit`.
     static void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit);
 
