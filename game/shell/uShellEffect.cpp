@@ -77,6 +77,18 @@ bool uShellEffect::setupHit(const ZeVector3& start, const cShellParam* row, u8 t
     return true;
 }
 
+bool uShellEffect::setupSpriteShot(const ZeVector3& start, const ZeVector3& target, const cShellParam* row,
+                                   u8 type, cUnit* owner, cUnit* group, u8 transMode) {
+    setTransMode(transMode);
+    setNoFogMode(true);
+    if (!setupHit(start, row, type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalisedOrSelf(target - start));
+    mIsEffectOn = false;
+    return true;
+}
+
 cHitTree::Node* uShellEffect::initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius,
                                               cUnit* group, s32 shape) {
     if (!mHit.init(this, 1, false))

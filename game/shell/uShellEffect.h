@@ -67,6 +67,11 @@ public:
     /// The set-up every member runs: the row, type and owner, one capsule attack node at `start` grouped
     /// with `group`, a fresh attack id; false when the hit set or its node cannot be made.
     bool setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner, cUnit* group);
+    /// The set-up of a member that draws its own sprites: trans mode `transMode` without fog, `setupHit`,
+    /// then the position at `start`, the direction toward `target` and the effect off; false when the hit
+    /// set fails.
+    bool setupSpriteShot(const ZeVector3& start, const ZeVector3& target, const cShellParam* row, u8 type,
+                         cUnit* owner, cUnit* group, u8 transMode);
     /// A one-node hit set: a switched-on contact of `shape` over `from`-`to` of `radius`, grouped by `group`,
     /// with a new attack id and the shell's row; null when the set or its node cannot be made.
     cHitTree::Node* initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,

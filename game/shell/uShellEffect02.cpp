@@ -146,13 +146,8 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (type >= kTypeNum)
         return false;  // no row to read
     mStartPos = start;
-    setTransMode(3);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx02Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx02Rows[type], type, owner, group, 3))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mBeamSize = sizeOf(type);
     mMoveTimer = kFx02Rows[type].mMoveTimer;
     mLength = 0.0f;

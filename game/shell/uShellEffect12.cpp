@@ -69,13 +69,8 @@ bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUni
                            u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    setTransMode(3);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx12Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx12Rows[type], type, owner, group, 3))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mLifeTimer = kFx12Rows[type].mMoveTimer;
     mTrailLength = 100.0f;
     mAlpha = 1.0f;

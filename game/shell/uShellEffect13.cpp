@@ -71,13 +71,8 @@ bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUni
                            u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    setTransMode(1);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx13Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx13Rows[type], type, owner, group, 1))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mStyle = mColorNo = type;
     mLifeTimer = kFx13Rows[type].mMoveTimer;
     mBeamLength = 0.0f;
