@@ -76,9 +76,6 @@ public:
     static u32 nextRandom();
     /// The distance from `a` to `b` across the ground (x and z).
     static f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b);
-    /// Turns the shell to the yaw from `start` toward `aim`, in whole steps of a 4096-step turn, and sets its
-    /// speed to `speed` along that facing.
-    void faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed);
     /// Sound `no` of bank `name` at `at`, from `emitter` for `unit`.
     static void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit);
 
@@ -173,8 +170,11 @@ protected:
     /// shell then no longer counts as alive.
     bool launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim, cUnit* owner,
                         cUnit* group, ZeVector3& dir);
+    /// Turns the shell to the yaw from `start` toward `aim`, in whole steps of a 4096-step turn, and sets its
+    /// speed to `speed` along that facing.
+    void faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed);
     /// The tail of a shot from `start`: under `owner`'s root joint at the height of `start`, or `start` for
-    /// an owner without joints.
+    /// an owner without a root joint.
     static ZeVector3 rootTail(const cUnit* owner, const ZeVector3& start);
     /// Makes the hit tree of `nodes` nodes (with damage records when `withDamageInfo`) and its node 0: a
     /// switched-on capsule attack over `from`-`to` of `radius`, grouped by `group`, with a new attack id and
