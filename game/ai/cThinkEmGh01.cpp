@@ -117,11 +117,7 @@ u8 cThinkEmGh01::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh01::actStandby(uCharacter* character) {
-    if (character->mKind == 2)
-        requestAct(character, 1, 3);
-    else if (character->mKind == 16 || character->mKind == 17)
-        requestAct(character, 1, 2);
-    else
+    if (!cThinkEmGhCommon::requestKindAct(*this, character, {{2, 1, 3}, {16, 1, 2}, {17, 1, 2}}))
         requestAct(character, 0, 12);
 }
 

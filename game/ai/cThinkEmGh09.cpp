@@ -212,28 +212,11 @@ void cThinkEmGh09::modeSearch(uCharacter* character) {
 }
 
 void cThinkEmGh09::actStandby(uCharacter* character) {
-    switch (character->mKind) {
-    case 1:
-    case 7:
-        requestAct(character, 0, 149);
-        break;
-    case 2:
-        requestAct(character, 1, 17);
-        break;
-    case 3:
-        requestAct(character, 1, 16);
-        break;
-    case 6:
-        requestAct(character, 1, 18);
-        break;
-    case 16:
-    case 17:
-    case 18:
-        break;
-    default:
+    if (character->mKind >= 16 && character->mKind <= 18)
+        return;  // these kinds stand by as placed
+    if (!cThinkEmGhCommon::requestKindAct(*this, character,
+                                          {{1, 0, 149}, {7, 0, 149}, {2, 1, 17}, {3, 1, 16}, {6, 1, 18}}))
         requestAct(character, 0, 144);
-        break;
-    }
 }
 
 void cThinkEmGh09::actSearch(uCharacter* character) {

@@ -241,23 +241,8 @@ u8 cThinkEmGh0B::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh0B::actStandby(uCharacter* character) {
-    switch (character->mKind) {
-    case 0:
-        requestAct(character, 0, 0);
-        break;
-    case 1:
-        requestAct(character, 2, 3);
-        break;
-    case 2:
-        requestAct(character, 2, 4);
-        break;
-    case 3:
-        requestAct(character, 2, 6);
-        break;
-    default:
+    if (!cThinkEmGhCommon::requestKindAct(*this, character, {{0, 0, 0}, {1, 2, 3}, {2, 2, 4}, {3, 2, 6}}))
         runMain(character, thinkGh0B::program0B());
-        break;
-    }
 }
 
 void cThinkEmGh0B::actSearch(uCharacter* character) { runMain(character, thinkGh0B::idleProgram()); }

@@ -194,23 +194,9 @@ u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh11::actStandby(uCharacter* character) {
-    switch (character->mKind) {
-    case 1:
-    case 17:
-        requestAct(character, 0, 3);
-        break;
-    case 2:
-    case 18:
-        requestAct(character, 1, 14);
-        break;
-    case 3:
-    case 19:
-        requestAct(character, 0, 13);
-        break;
-    default:
+    if (!cThinkEmGhCommon::requestKindAct(
+            *this, character, {{1, 0, 3}, {17, 0, 3}, {2, 1, 14}, {18, 1, 14}, {3, 0, 13}, {19, 0, 13}}))
         requestAct(character, 0, 0);
-        break;
-    }
 }
 
 void cThinkEmGh11::actSearch(uCharacter* character) {

@@ -235,20 +235,8 @@ u8 cThinkEmGh15::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh15::actStandby(uCharacter* character) {
-    switch (character->mKind) {
-    case 2:
-        requestAct(character, 1, 17);
-        break;
-    case 3:
-        requestAct(character, 1, 16);
-        break;
-    case 4:
-        requestAct(character, 1, 67);
-        break;
-    default:
+    if (!cThinkEmGhCommon::requestKindAct(*this, character, {{2, 1, 17}, {3, 1, 16}, {4, 1, 67}}))
         requestAct(character, 0, 144);
-        break;
-    }
 }
 
 void cThinkEmGh15::actSearch(uCharacter* character) { runMain(character, thinkGh15::idleProgram()); }

@@ -137,6 +137,16 @@ void targetEveryFoe(cThink& think) {
     think.mTargetPrio = 0;
 }
 
+bool requestKindAct(cThink& think, uCharacter* c, std::initializer_list<KindAct> rows) {
+    for (const KindAct& row : rows) {
+        if (row.mKind == c->mKind) {
+            think.requestAct(c, row.mMode, row.mAction);
+            return true;
+        }
+    }
+    return false;
+}
+
 u8 swellCondition(const uGh05* unit, u32 code, const SwellConds& conds) {
     if (!unit)
         return 0;

@@ -7,6 +7,8 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 
+#include <initializer_list>
+
 class cThink;
 class cThinkEnemy;
 class uGh05;
@@ -106,6 +108,15 @@ u8 chargerCondition(const uCharacter* c, u32 code, s32 argument);
 /// The target choice of most creatures: the player, the partners, the soldiers and the mechs, with no kind
 /// preferred.
 void targetEveryFoe(cThink& think);
+
+/// The action a creature of one kind (`mKind`) stands by with.
+struct KindAct {
+    u8 mKind;
+    u8 mMode;
+    u8 mAction;
+};
+/// Requests the action of the first row of `rows` with `c`'s kind; false when no row has it.
+bool requestKindAct(cThink& think, uCharacter* c, std::initializer_list<KindAct> rows);
 
 /// The character line.
 constexpr u32 kCharLine = 12;

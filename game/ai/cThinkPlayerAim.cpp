@@ -81,6 +81,24 @@ struct ScoredBest {
     }
 };
 
+/// Offers the lock candidates of `line` under `control` but `skip` to `best`, at joint 0 and scored by
+/// `score(unit, at)`; true when one of them won.
+template <class Score>
+bool offerCandidates(ScoredBest& best, const sUnit& units, u32 line, u8 control, const uCharacter* skip,
+                     Score&& score) {
+    bool won = false;
+    for (cUnit* unit = units.getLine(line).getTop(); unit; unit = unit->getNext()) {
+        const uCharacter* candidate = lockCandidate(unit, control);
+        if (!candidate || candidate == skip)
+            continue;
+        const ZeVector3 at = jointPoint(candidate, 0);
+        const f32 value = score(unit, at);
+        if (best.offer(const_cast<uCharacter*>(candidate), at, value))
+            won = true;
+    }
+    return won;
+}
+
 }  // namespace
 
 void cThinkPlayer::updateLockOn(uCharacter* character) {
@@ -213,15 +231,12 @@ uCharacter* cThinkPlayer::findScoredTarget(uCharacter* shooter, uCharacter* weap
     if (!shooter || !weapon || !camera || !units)
         return nullptr;
     ScoredBest best{camera->mCenterPos, point, distance};
-    for (cUnit* unit = units->getLine(kOtherCharLine).getTop(); unit; unit = unit->getNext()) {
-        const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlEnemy);
-        if (!candidate)
-            continue;
-        const ZeVector3 at = jointPoint(candidate, 0);
-        const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, false, 0.0f);
-        if (best.offer(const_cast<uCharacter*>(candidate), at, score))
-            joint = 0;
-    }
+    if (offerCandidates(best, *units, kOtherCharLine, uCharacter::ControlEnemy, nullptr,
+                        [&](const cUnit* unit, const ZeVector3& at) {
+                            return scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, false,
+                                                  0.0f);
+                        }))
+        joint = 0;
     return best.mpFound;
 }
 
@@ -233,14 +248,10 @@ uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter
     if (!shooter || !weapon || !camera || !units)
         return nullptr;
     ScoredBest best{camera->mCenterPos, point, distance};
-    for (cUnit* unit = units->getLine(kPlayerCharLine).getTop(); unit; unit = unit->getNext()) {
-        const uCharacter* candidate = lockCandidate(unit, uCharacter::ControlPlayer);
-        if (!candidate || candidate == shooter)
-            continue;
-        const ZeVector3 at = jointPoint(candidate, 0);
-        best.offer(const_cast<uCharacter*>(candidate), at,
-                   scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, true, 0.0f));
-    }
+    offerCandidates(best, *units, kPlayerCharLine, uCharacter::ControlPlayer, shooter,
+                    [&](const cUnit* unit, const ZeVector3& at) {
+                        return scoreCandidate(shooter, *weapon, unit, at, range, best.mScore, true, 0.0f);
+                    });
     for (cUnit* unit = units->getLine(kShellLine).getTop(); unit; unit = unit->getNext()) {
         auto* shell = zeCast<uShellModel0B>(unit);
         if (!shell || shell->mRno0 != uCharacter::RoutineUpdate)

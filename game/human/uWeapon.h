@@ -367,6 +367,9 @@ protected:
     u32 takeShotIds(u32 count);
     /// A bullet of `type` on the shot line; null when the effect heap has no room.
     uShellEffect00* shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId, u32 netId);
+    /// A held weapon's aimed bullet of `type` with a new id, then class sound `localSe` (`remoteSe` for a
+    /// holder not played here) at the muzzle joint; nothing without a holder.
+    void fireAimedBullet(u8 type, s32 localSe, s32 remoteSe);
     /// A debris piece of `kind` at the joint that `entry` names in the weapon model's joint table; none
     /// when the model has no such joint (or the entry is 255).
     void ejectDebris(u8 kind, u32 entry = 0);
@@ -420,6 +423,13 @@ protected:
     void stopClassSounds();
     /// Releases the class set and the shared set once per unit (`mMomentFlag` bit 13).
     void releaseResourcesOnce(cResMan* classSet);
+    /// The same, with `shells` (the member's shell and object sets) let go first.
+    template <class F>
+    void releaseResourcesOnce(cResMan* classSet, F&& shells) {
+        if (!(mMomentFlag & kMomentSetReleased))
+            shells();
+        releaseResourcesOnce(classSet);
+    }
     /// The holder as a character; null when there is none or it is another kind of unit.
     uCharacter* getHolderChar() const;
 

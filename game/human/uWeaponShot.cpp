@@ -148,6 +148,20 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
     return bullet;
 }
 
+void uWeapon::fireAimedBullet(u8 type, s32 localSe, s32 remoteSe) {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return;
+    ZeVector3 from, to;
+    aimAtTarget(from, to);
+    if (!shootBullet(type, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
+        return;
+    const Joint* joint = getJoint(u32(mMuzzleJntNo));
+    if (!joint)
+        return;
+    playClassSeAt(isLocalPlayer(holder) ? localSe : remoteSe, joint->mWorldMat.translation());
+}
+
 void uWeapon::ejectDebris(u8 kind, u32 entry) {
     // The entry names a joint of the weapon's own model through the model's joint table.
     const Joint* joint = entry < kNoJoint ? getJoint(entry) : nullptr;

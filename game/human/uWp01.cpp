@@ -60,13 +60,12 @@ uWp01::uWp01() {
 
 uWp01::~uWp01() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp01ShotType);
         uShellEffect04::releaseResources(kBoltType);
         uShellModel12::releaseResources();
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp01::registerProperties(ZePropertyList& list) {

@@ -49,11 +49,10 @@ uWp02::uWp02() {
 
 uWp02::~uWp02() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp02ShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp02::registerProperties(ZePropertyList& list) {

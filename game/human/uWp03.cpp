@@ -46,11 +46,10 @@ uWp03::uWp03() {
 
 uWp03::~uWp03() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uShellEffect04::releaseResources(0);
         uShellEffect04::releaseResources(3);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp03::registerProperties(ZePropertyList& list) {

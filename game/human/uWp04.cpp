@@ -56,10 +56,7 @@ uWp04::uWp04() {
 
 uWp04::~uWp04() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellModelB3::releaseResources(0);
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellModelB3::releaseResources(0); });
 }
 
 void uWp04::registerProperties(ZePropertyList& list) {

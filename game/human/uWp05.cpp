@@ -71,11 +71,10 @@ uWp05::uWp05() {
 
 uWp05::~uWp05() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp05ShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp05::registerProperties(ZePropertyList& list) {

@@ -46,10 +46,7 @@ uWp06::uWp06() {
 
 uWp06::~uWp06() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellEffect04::releaseResources(6);
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect04::releaseResources(6); });
 }
 
 void uWp06::registerProperties(ZePropertyList& list) {

@@ -55,11 +55,10 @@ uWp0C::uWp0C() {
 
 uWp0C::~uWp0C() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp0CShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp0C::registerProperties(ZePropertyList& list) {
@@ -101,20 +100,7 @@ void uWp0C::updateReload() {
     uWeapon::updateReload();
 }
 
-void uWp0C::fire() {
-    uCharacter* holder = getHolderChar();
-    if (!holder)
-        return;
-    ZeVector3 from, to;
-    aimAtTarget(from, to);
-    if (!shootBullet(kWp0CShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
-        return;
-    const Joint* joint = getJoint(u32(mMuzzleJntNo));
-    if (!joint)
-        return;
-    const bool local = isLocalPlayer(holder);
-    playClassSeAt(local ? 0 : 1, joint->mWorldMat.translation());
-}
+void uWp0C::fire() { fireAimedBullet(kWp0CShotType, 0, 1); }
 
 void uWp0C::fireMuzzle() {
     requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000064 : 0x200007D, isMuzzleRemoteVariant());

@@ -55,11 +55,10 @@ uWp0D::uWp0D() {
 
 uWp0D::~uWp0D() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(kWp0DShotType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp0D::registerProperties(ZePropertyList& list) {
@@ -97,20 +96,7 @@ void uWp0D::updateReload() {
     uWeapon::updateReload();
 }
 
-void uWp0D::fire() {
-    uCharacter* holder = getHolderChar();
-    if (!holder)
-        return;
-    ZeVector3 from, to;
-    aimAtTarget(from, to);
-    if (!shootBullet(kWp0DShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
-        return;
-    const Joint* joint = getJoint(u32(mMuzzleJntNo));
-    if (!joint)
-        return;
-    const bool local = isLocalPlayer(holder);
-    playClassSeAt(local ? 16 : 0, joint->mWorldMat.translation());
-}
+void uWp0D::fire() { fireAimedBullet(kWp0DShotType, 16, 0); }
 
 void uWp0D::fireMuzzle() {
     requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000064 : 0x200007E, isMuzzleRemoteVariant());

@@ -50,11 +50,10 @@ uWp0E::uWp0E() {
 
 uWp0E::~uWp0E() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellModelB2::releaseResources(kBallType);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp0E::registerProperties(ZePropertyList& list) {

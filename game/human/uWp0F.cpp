@@ -45,10 +45,7 @@ uWp0F::uWp0F() {
 
 uWp0F::~uWp0F() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellEffect00::releaseResources(27);
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect00::releaseResources(27); });
 }
 
 void uWp0F::registerProperties(ZePropertyList& list) {

@@ -65,11 +65,10 @@ uWp41::uWp41() {
 
 uWp41::~uWp41() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(10);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp41::registerProperties(ZePropertyList& list) {

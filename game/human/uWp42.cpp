@@ -57,11 +57,10 @@ uWp42::uWp42() {
 
 uWp42::~uWp42() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uShellEffect02::releaseResources(0);
         uShellEffect02::releaseResources(6);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp42::registerProperties(ZePropertyList& list) {

@@ -65,10 +65,7 @@ uWp43::uWp43() {
 
 uWp43::~uWp43() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellModelB4::releaseResources();
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellModelB4::releaseResources(); });
 }
 
 void uWp43::registerProperties(ZePropertyList& list) {

@@ -71,11 +71,10 @@ uWp44::uWp44() {
 
 uWp44::~uWp44() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(13);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp44::registerProperties(ZePropertyList& list) {

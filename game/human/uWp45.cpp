@@ -66,11 +66,10 @@ uWp45::uWp45() {
 
 uWp45::~uWp45() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellModel06::releaseResources(0);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp45::registerProperties(ZePropertyList& list) {

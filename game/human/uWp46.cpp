@@ -66,11 +66,10 @@ uWp46::uWp46() {
 
 uWp46::~uWp46() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uShellEffect02::releaseResources(9);
         uShellEffect02::releaseResources(15);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp46::registerProperties(ZePropertyList& list) {

@@ -78,10 +78,7 @@ uWp47::uWp47() {
 
 uWp47::~uWp47() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellEffect09::releaseResources(0);
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect09::releaseResources(0); });
 }
 
 void uWp47::registerProperties(ZePropertyList& list) {

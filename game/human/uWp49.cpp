@@ -74,9 +74,7 @@ uWp49::uWp49() {
 
 uWp49::~uWp49() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased))
-        uShellEffect13::releaseResources(0);
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect13::releaseResources(0); });
 }
 
 void uWp49::registerProperties(ZePropertyList& list) {

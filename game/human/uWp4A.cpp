@@ -73,9 +73,7 @@ uWp4A::uWp4A() {
 
 uWp4A::~uWp4A() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased))
-        uShellEffect0C::releaseResources(1);
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect0C::releaseResources(1); });
 }
 
 void uWp4A::registerProperties(ZePropertyList& list) {

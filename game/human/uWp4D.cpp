@@ -46,9 +46,7 @@ uWp4D::uWp4D() {
 
 uWp4D::~uWp4D() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased))
-        uShellEffect12::releaseResources(kWp4DBeamType);
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect12::releaseResources(kWp4DBeamType); });
 }
 
 void uWp4D::registerProperties(ZePropertyList& list) {

@@ -56,9 +56,7 @@ uWp4E::uWp4E() {
 
 uWp4E::~uWp4E() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased))
-        uShellModelBA::releaseResources();
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellModelBA::releaseResources(); });
 }
 
 void uWp4E::registerProperties(ZePropertyList& list) {

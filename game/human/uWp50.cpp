@@ -47,11 +47,10 @@ uWp50::uWp50() {
 
 uWp50::~uWp50() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellModelB2::releaseResources(0);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 bool uWp50::requestResources() {

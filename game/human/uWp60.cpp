@@ -65,11 +65,10 @@ uWp60::uWp60() {
 
 uWp60::~uWp60() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(28);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp60::registerProperties(ZePropertyList& list) {

@@ -58,9 +58,7 @@ uWp61::uWp61() {
 
 uWp61::~uWp61() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased))
-        uShellModelB4::releaseResources();
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellModelB4::releaseResources(); });
 }
 
 void uWp61::registerProperties(ZePropertyList& list) {

@@ -55,10 +55,7 @@ uWp62::uWp62() {
 
 uWp62::~uWp62() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellEffect00::releaseResources(29);
-    }
-    releaseResourcesOnce(&sResMan);
+    releaseResourcesOnce(&sResMan, [] { uShellEffect00::releaseResources(29); });
 }
 
 void uWp62::registerProperties(ZePropertyList& list) {

@@ -53,11 +53,10 @@ uWp63::uWp63() {
 
 uWp63::~uWp63() {
     stopClassSounds();
-    if (!(mMomentFlag & kMomentSetReleased)) {
+    releaseResourcesOnce(&sResMan, [] {
         uOm8201::releaseResources();
         uShellEffect00::releaseResources(30);
-    }
-    releaseResourcesOnce(&sResMan);
+    });
 }
 
 void uWp63::registerProperties(ZePropertyList& list) {

@@ -7,6 +7,9 @@
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
+#include "rTexture.h"
+#include "sResource.h"
+#include "sVelderMain.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
 #include "uModel.h"
@@ -74,6 +77,18 @@ bool uShellEffect::setupHit(const ZeVector3& start, const cShellParam* row, u8 t
     return true;
 }
 
+bool uShellEffect::setupSpriteShot(const ZeVector3& start, const ZeVector3& target, const cShellParam* row,
+                                   u8 type, cUnit* owner, cUnit* group, u8 transMode) {
+    setTransMode(transMode);
+    setNoFogMode(true);
+    if (!setupHit(start, row, type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalisedOrSelf(target - start));
+    mIsEffectOn = false;
+    return true;
+}
+
 cHitTree::Node* uShellEffect::initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius,
                                               cUnit* group, s32 shape) {
     if (!mHit.init(this, 1, false))
@@ -131,6 +146,35 @@ sPrim::Batch* uShellEffect::beginTexturedBatch(sPrim& prim, cTrans* context, rTe
     sPrim::Batch* batch = prim.beginSimple(context, 1, this);
     if (batch)
         batch->setTextureSet(prim.getTextureSetId(texture, nullptr, nullptr));
+    return batch;
+}
+
+void uShellEffect::loadSpriteSheet(const char* textureName, const char* animName, rTexture*& texture,
+                                   rEffectAnimation*& table) {
+    texture = static_cast<rTexture*>(
+        velderLoadOptional(&rTexture::sClassRecord, textureName, sResource::RequestLoad));
+    table = static_cast<rEffectAnimation*>(
+        velderLoadOptional(&rEffectAnimation::sClassRecord, animName, sResource::RequestLoad));
+}
+
+void uShellEffect::releaseSpriteSheet(rTexture*& texture, rEffectAnimation*& table) {
+    cResource::replaceRef(texture);
+    cResource::replaceRef(table);
+}
+
+sPrim::Batch* uShellEffect::beginSpriteBatch(cTrans* context, rTexture* texture,
+                                             const rEffectAnimation* table, u32 anim,
+                                             sPrim::Batch::TexelRect& rect) {
+    sPrim* prim = sPrim::spInstance;
+    if (!texture || !table || !prim || !context)
+        return nullptr;
+    sPrim::Batch* batch = beginTexturedBatch(*prim, context, texture);
+    if (!batch)
+        return nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*table, anim);
+    if (!cell)
+        return nullptr;
+    rect = {cell->mX, cell->mY, cell->mW, cell->mH};
     return batch;
 }
 

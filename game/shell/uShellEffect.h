@@ -67,6 +67,11 @@ public:
     /// The set-up every member runs: the row, type and owner, one capsule attack node at `start` grouped
     /// with `group`, a fresh attack id; false when the hit set or its node cannot be made.
     bool setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner, cUnit* group);
+    /// The set-up of a member that draws its own sprites: trans mode `transMode` without fog, `setupHit`,
+    /// then the position at `start`, the direction toward `target` and the effect off; false when the hit
+    /// set fails.
+    bool setupSpriteShot(const ZeVector3& start, const ZeVector3& target, const cShellParam* row, u8 type,
+                         cUnit* owner, cUnit* group, u8 transMode);
     /// A one-node hit set: a switched-on contact of `shape` over `from`-`to` of `radius`, grouped by `group`,
     /// with a new attack id and the shell's row; null when the set or its node cannot be made.
     cHitTree::Node* initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
@@ -82,6 +87,16 @@ public:
     sPrim::Batch* beginTexturedBatch(sPrim& prim, cTrans* context, rTexture* texture);
     /// The pattern of the first frame of animation `anim` in `table`, or null.
     static const rEffectAnimation::Pattern* firstPattern(const rEffectAnimation& table, u32 anim);
+    /// Loads the sprite sheet of a member that draws its own sprites: texture `textureName` and animation
+    /// table `animName`, each null when it cannot be had.
+    static void loadSpriteSheet(const char* textureName, const char* animName, rTexture*& texture,
+                                rEffectAnimation*& table);
+    /// Gives back the references `loadSpriteSheet` took, the texture first.
+    static void releaseSpriteSheet(rTexture*& texture, rEffectAnimation*& table);
+    /// `beginTexturedBatch` over `texture` with `rect` set to the first frame of animation `anim` of
+    /// `table`; null when the sheet, the prim system, the context, the batch or the frame is missing.
+    sPrim::Batch* beginSpriteBatch(cTrans* context, rTexture* texture, const rEffectAnimation* table,
+                                   u32 anim, sPrim::Batch::TexelRect& rect);
     /// A colour of the members' ARGB tables in the sprite batch's order (red in the low byte), its alpha
     /// scaled by `fade`.
     static u32 batchColor(u32 argb, f32 fade);

@@ -477,26 +477,23 @@ void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     };
     const bool wet = fx00IsUnderWaterAt(pos);
     const bool farRule = (t >= 3 && t <= 5) || t == 30;
+    // A bullet's impact: its splash and water sound under water, else its spark; then its common-bank sound
+    // and the material's.
+    const auto bulletImpact = [&](u32 splash, s32 waterSound, u32 spark, s32 commonSound) {
+        if (wet) {
+            kind3(splash);
+            named(kShellWaterBank, waterSound);
+        } else {
+            kind3(spark);
+        }
+        named(kShellCommonBank, commonSound);
+        if (sound)
+            sound->playSeTable0At(material, 0, this, pos);
+    };
     if (t <= 5 || (t >= 7 && t <= 9) || t == 25 || t == 26) {
-        if (wet) {
-            kind3(0x03000044);
-            named(kShellWaterBank, 27);
-        } else {
-            kind3(0x03000019);
-        }
-        named(kShellCommonBank, 0);
-        if (sound)
-            sound->playSeTable0At(material, 0, this, pos);
+        bulletImpact(0x03000044, 27, 0x03000019, 0);
     } else if ((t >= 10 && t <= 15) || t == 23 || t >= 28) {
-        if (wet) {
-            kind3(0x03000045);
-            named(kShellWaterBank, 28);
-        } else {
-            kind3(0x0300001A);
-        }
-        named(kShellCommonBank, 15);
-        if (sound)
-            sound->playSeTable0At(material, 0, this, pos);
+        bulletImpact(0x03000045, 28, 0x0300001A, 15);
     } else if (t == 18 || t == 19 || t == 24) {
         if (t != 18)
             named(kShellCommonBank, 19);

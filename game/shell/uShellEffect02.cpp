@@ -9,7 +9,6 @@
 #include "sBattle.h"
 #include "sNetwork.h"
 #include "sPrim.h"
-#include "sResource.h"
 #include "sSoundN.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -132,10 +131,7 @@ uShellEffect02::~uShellEffect02() {
         if (sFx02Sets[3].getItem())
             sound->stopSe(sFx02Sets[3].getSound(0), 1, this);
     }
-    if (mpBeamTexture)
-        mpBeamTexture->release();
-    if (mpBeamAnim)
-        mpBeamAnim->release();
+    releaseSpriteSheet(mpBeamTexture, mpBeamAnim);
 }
 
 bool uShellEffect02::requestResources(u8 type) { return sFx02ResSets.request(type); }
@@ -150,13 +146,8 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (type >= kTypeNum)
         return false;  // no row to read
     mStartPos = start;
-    setTransMode(3);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx02Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx02Rows[type], type, owner, group, 3))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mBeamSize = sizeOf(type);
     mMoveTimer = kFx02Rows[type].mMoveTimer;
     mLength = 0.0f;
@@ -164,10 +155,7 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     mBeamState = BeamStart;
     mGrowTimer = f32(kFx02Sizes[mBeamSize].mGrowTime);
     mBeamColor = colorOf(type);
-    mpBeamTexture = static_cast<rTexture*>(
-        velderLoadOptional(&rTexture::sClassRecord, kBeamTexture, sResource::RequestLoad));
-    mpBeamAnim = static_cast<rEffectAnimation*>(
-        velderLoadOptional(&rEffectAnimation::sClassRecord, kBeamAnim, sResource::RequestLoad));
+    loadSpriteSheet(kBeamTexture, kBeamAnim, mpBeamTexture, mpBeamAnim);
     mpResSet = sFx02ResSets.getSet(type);
     return true;
 }
@@ -333,17 +321,11 @@ void uShellEffect02::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
 }
 
 void uShellEffect02::draw(cTrans* context) {
-    sPrim* prim = sPrim::spInstance;
-    if (!mpBeamTexture || !mpBeamAnim || !prim || !context)
-        return;
-    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpBeamTexture);
+    const cBeamSizeParam& size = kFx02Sizes[mBeamSize];
+    sPrim::Batch::TexelRect rect;
+    sPrim::Batch* batch = beginSpriteBatch(context, mpBeamTexture, mpBeamAnim, size.mAnimNo, rect);
     if (!batch)
         return;
-    const cBeamSizeParam& size = kFx02Sizes[mBeamSize];
-    const rEffectAnimation::Pattern* cell = firstPattern(*mpBeamAnim, size.mAnimNo);
-    if (!cell)
-        return;
-    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
     const u32 color = batchColor(getColor(mBeamColor), mFade);
     const u32 key = getSpriteKey();
     forEachSprite([&](const ZeVector3& at) {

@@ -10,7 +10,6 @@
 #include "sBattle.h"
 #include "sNetwork.h"
 #include "sPrim.h"
-#include "sResource.h"
 #include "sSoundN.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -92,10 +91,7 @@ uShellEffect09::uShellEffect09(const ZeVector3& start, const ZeVector3& target, 
 
 uShellEffect09::~uShellEffect09() {
     stopLoopSound();
-    if (mpTrailTexture)
-        mpTrailTexture->release();
-    if (mpTrailAnim)
-        mpTrailAnim->release();
+    releaseSpriteSheet(mpTrailTexture, mpTrailAnim);
 }
 
 bool uShellEffect09::requestResources(u8 type) { return sFx09ResSets.request(type); }
@@ -140,10 +136,7 @@ bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, cons
     mWobbleTimer = f32(6 + (fx09RandomValue() & 15));
     mPointTimer = 0.0f;
     mTrailColor = type == 3 ? 1 : 0;
-    mpTrailTexture = static_cast<rTexture*>(
-        velderLoadOptional(&rTexture::sClassRecord, kTrailTexture, sResource::RequestLoad));
-    mpTrailAnim = static_cast<rEffectAnimation*>(
-        velderLoadOptional(&rEffectAnimation::sClassRecord, kTrailAnim, sResource::RequestLoad));
+    loadSpriteSheet(kTrailTexture, kTrailAnim, mpTrailTexture, mpTrailAnim);
     return true;
 }
 
@@ -404,17 +397,13 @@ void uShellEffect09::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
 }
 
 void uShellEffect09::draw(cTrans* context) {
-    sPrim* prim = sPrim::spInstance;
-    if (!mpTrailTexture || !mpTrailAnim || !prim || !context || mPointCount < 2)
-        return;
-    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTrailTexture);
-    if (!batch)
+    if (mPointCount < 2)
         return;
     const cTrailStyleParam& style = getStyle(mTrailStyle);
-    const rEffectAnimation::Pattern* cell = firstPattern(*mpTrailAnim, style.mAnimEntry);
-    if (!cell)
+    sPrim::Batch::TexelRect rect;
+    sPrim::Batch* batch = beginSpriteBatch(context, mpTrailTexture, mpTrailAnim, style.mAnimEntry, rect);
+    if (!batch)
         return;
-    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
     const u32 color = batchColor(getTrailColor(mTrailColor), mFade);
     const u32 key = effectPackKey(0, 4, 1, 0, 0, 0);
     forEachSprite([&](const ZeVector3& from, const ZeVector3& to) {

@@ -7,9 +7,7 @@
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sPrim.h"
-#include "sResource.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 
 ZE_CLASS_DEFINE(uShellEffect12, uShellEffect, Effect)
@@ -59,12 +57,7 @@ uShellEffect12::uShellEffect12(const ZeVector3& start, const ZeVector3& target, 
         kill();
 }
 
-uShellEffect12::~uShellEffect12() {
-    if (mpTexture)
-        mpTexture->release();
-    if (mpTexAnim)
-        mpTexAnim->release();
-}
+uShellEffect12::~uShellEffect12() { releaseSpriteSheet(mpTexture, mpTexAnim); }
 
 bool uShellEffect12::requestResources(u8 type) { return sFx12ResSets.request(type); }
 void uShellEffect12::releaseResources(u8 type) { sFx12ResSets.release(type); }
@@ -76,21 +69,13 @@ bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUni
                            u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    setTransMode(3);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx12Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx12Rows[type], type, owner, group, 3))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mLifeTimer = kFx12Rows[type].mMoveTimer;
     mTrailLength = 100.0f;
     mAlpha = 1.0f;
     setMoveState(MoveStart);
-    mpTexture = static_cast<rTexture*>(
-        velderLoadOptional(&rTexture::sClassRecord, kStreakTexture, sResource::RequestLoad));
-    mpTexAnim = static_cast<rEffectAnimation*>(
-        velderLoadOptional(&rEffectAnimation::sClassRecord, kStreakAnim, sResource::RequestLoad));
+    loadSpriteSheet(kStreakTexture, kStreakAnim, mpTexture, mpTexAnim);
     mVelocity = mDir * kFirstStep;
     return true;
 }
@@ -180,16 +165,10 @@ void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
 }
 
 void uShellEffect12::draw(cTrans* context) {
-    sPrim* prim = sPrim::spInstance;
-    if (!mpTexture || !mpTexAnim || !prim || !context)
-        return;
-    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTexture);
+    sPrim::Batch::TexelRect rect;
+    sPrim::Batch* batch = beginSpriteBatch(context, mpTexture, mpTexAnim, 0, rect);
     if (!batch)
         return;
-    const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, 0);
-    if (!cell)
-        return;
-    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
     const u32 color = batchColor(getColor(mShellType), mAlpha);
     const u32 key = getSpriteKey();
     forEachSprite(

@@ -6,7 +6,6 @@
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sPrim.h"
-#include "sResource.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -57,12 +56,7 @@ uShellEffect13::uShellEffect13(const ZeVector3& start, const ZeVector3& target, 
         kill();
 }
 
-uShellEffect13::~uShellEffect13() {
-    if (mpTexture)
-        mpTexture->release();
-    if (mpTexAnim)
-        mpTexAnim->release();
-}
+uShellEffect13::~uShellEffect13() { releaseSpriteSheet(mpTexture, mpTexAnim); }
 
 bool uShellEffect13::requestResources(u8 type) { return sFx13ResSets.request(type); }
 void uShellEffect13::releaseResources(u8 type) { sFx13ResSets.release(type); }
@@ -77,22 +71,14 @@ bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUni
                            u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    setTransMode(1);
-    setNoFogMode(true);
-    if (!setupHit(start, &kFx13Rows[type], type, owner, group))
+    if (!setupSpriteShot(start, target, &kFx13Rows[type], type, owner, group, 1))
         return false;
-    setPos(start);
-    setDir(normalisedOrSelf(target - start));
-    mIsEffectOn = false;
     mStyle = mColorNo = type;
     mLifeTimer = kFx13Rows[type].mMoveTimer;
     mBeamLength = 0.0f;
     mAlpha = 1.0f;
     setMoveState(MoveStart);
-    mpTexture =
-        static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, kTexture, sResource::RequestLoad));
-    mpTexAnim = static_cast<rEffectAnimation*>(
-        velderLoadOptional(&rEffectAnimation::sClassRecord, kAnim, sResource::RequestLoad));
+    loadSpriteSheet(kTexture, kAnim, mpTexture, mpTexAnim);
     if (!mpTexture || !mpTexAnim)
         return false;
     const f32 dt = getDeltaTime();
@@ -202,17 +188,11 @@ void uShellEffect13::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
 }
 
 void uShellEffect13::draw(cTrans* context) {
-    sPrim* prim = sPrim::spInstance;
-    if (!mpTexture || !mpTexAnim || !prim || !context)
-        return;
-    sPrim::Batch* batch = beginTexturedBatch(*prim, context, mpTexture);
+    const cBeamStyleParam& style = getStyleRow(mStyle);
+    sPrim::Batch::TexelRect rect;
+    sPrim::Batch* batch = beginSpriteBatch(context, mpTexture, mpTexAnim, style.mAnimNo, rect);
     if (!batch)
         return;
-    const cBeamStyleParam& style = getStyleRow(mStyle);
-    const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, style.mAnimNo);
-    if (!cell)
-        return;
-    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
     const u32 color = batchColor(getColor(mColorNo), mAlpha);
     const u32 key = getSpriteKey();
     forEachSprite([&](const ZeVector3& at) {

@@ -168,30 +168,23 @@ cHitTree::Node* uShellEffectA3::guardedNode(bool needsAttack) const {
     return node;
 }
 
-bool uShellEffectA3::moveStraightKeepAim() {
-    cHitTree::Node* node = guardedNode(false);
+bool uShellEffectA3::stepStraight(bool aimed) {
+    cHitTree::Node* node = guardedNode(aimed);
     if (!node)
         return false;
     const ZeVector3 q = mPos + mDir * (mSpeed * getDeltaTime());
     node->setPoint(0, mPos);
     node->setPoint(1, q);
+    if (aimed)
+        node->setAtckVec(mDir);
     mPos = q;
     mSpeed += mAcceleration;
     return true;
 }
 
-bool uShellEffectA3::moveStraight() {
-    cHitTree::Node* node = guardedNode(true);
-    if (!node)
-        return false;
-    const ZeVector3 q = mPos + mDir * (mSpeed * getDeltaTime());
-    node->setPoint(0, mPos);
-    node->setPoint(1, q);
-    node->setAtckVec(mDir);
-    mPos = q;
-    mSpeed += mAcceleration;
-    return true;
-}
+bool uShellEffectA3::moveStraightKeepAim() { return stepStraight(false); }
+
+bool uShellEffectA3::moveStraight() { return stepStraight(true); }
 
 bool uShellEffectA3::moveSpread() {
     cHitTree::Node* node = guardedNode(true);

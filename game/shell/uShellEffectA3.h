@@ -51,5 +51,8 @@ private:
                const cShellA3Param* row, u8 type, u8 synchroMask, u8 isChain, f32 radius);
     /// The node when it may go on: present, and not stopped by a contact with `mIsStopOnContact`.
     cHitTree::Node* guardedNode(bool needsAttack) const;
+    /// One straight step of the node along `mDir`, the attack direction set too when `aimed`; false when the
+    /// guarded node cannot go on.
+    bool stepStraight(bool aimed);
     void spawnChain();
 };

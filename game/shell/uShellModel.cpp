@@ -1,5 +1,6 @@
 #include "uShellModel.h"
 
+#include "GameMath.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cEffectShell.h"
@@ -8,12 +9,15 @@
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uModel.h"
 #include "uShellEffectA3.h"
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -112,6 +116,15 @@ u32 uShellModel::nextRandom() {
 
 f32 uShellModel::horizontalDistance(const ZeVector3& a, const ZeVector3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+void uShellModel::faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed) {
+    const f32 yaw = std::atan2(aim.x - start.x, aim.z - start.z);
+    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
+    ZeQuaternion q = ZeQuaternion::identity();
+    rotateQuatY(q, stepped);
+    setQuat(q);
+    mSpd = normalisedOrSelf(transformVector(kForward, quatToMatrix(q))) * speed;
 }
 
 void uShellModel::playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
@@ -243,9 +256,30 @@ uShellEffectAE* uShellModel::addBurst(const ZeVector3& origin, const ZeVector3& 
     return burst;
 }
 
+void uShellModel::lightTrail(u32 effect, u8& trailOn) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind2(effect, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+    mSynchroFlag |= 2;
+    trailOn = 1;
+}
+
+u32 uShellModel::dueSteps(f32 stepTime, s32 stepCount, u32 most) {
+    const s32 due = s32(stepTime) - stepCount;
+    return due > 0 ? std::min(u32(due), most) : 0;
+}
+
+ZeVector3 uShellModel::rootTail(const cUnit* owner, const ZeVector3& start) {
+    const auto* model = zeCast<uModel>(owner);
+    if (!model || !model->getJoint(0))
+        return start;
+    ZeVector3 root;
+    model->getJointWorldPos(root, 0);
+    return ZeVector3(root.x, start.y, root.z);
+}
+
 cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
-                                               cUnit* group, u32 nodes) {
-    if (!mHit.init(this, nodes, true))
+                                               cUnit* group, u32 nodes, bool withDamageInfo) {
+    if (!mHit.init(this, nodes, withDamageInfo))
         return nullptr;
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
     if (!attack)

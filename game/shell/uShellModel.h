@@ -97,6 +97,10 @@ protected:
             mMomentFlag |= kMomentReleased;
         }
     }
+    /// Lights trail effect `effect` on the shell with link bit 2 and sets `trailOn`.
+    void lightTrail(u32 effect, u8& trailOn);
+    /// The gravity steps due after `stepCount` of them by `stepTime` frames of flight, at most `most`.
+    static u32 dueSteps(f32 stepTime, s32 stepCount, u32 most);
     /// The trail across the water line, one step at `inWater`: while the shell stays on one side it is kept
     /// on (requested when off) with link bit 2; a crossing switches a lit trail off, and requests it when
     /// it is off already.
@@ -166,10 +170,17 @@ protected:
     /// shell then no longer counts as alive.
     bool launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim, cUnit* owner,
                         cUnit* group, ZeVector3& dir);
-    /// Makes the hit tree of `nodes` nodes and its node 0: a switched-on capsule attack over `from`-`to` of
-    /// `radius`, grouped by `group`, with a new attack id and the current attack record; null on failure.
+    /// Turns the shell to the yaw from `start` toward `aim`, in whole steps of a 4096-step turn, and sets its
+    /// speed to `speed` along that facing.
+    void faceSteppedYaw(const ZeVector3& start, const ZeVector3& aim, f32 speed);
+    /// The tail of a shot from `start`: under `owner`'s root joint at the height of `start`, or `start` for
+    /// an owner without a root joint.
+    static ZeVector3 rootTail(const cUnit* owner, const ZeVector3& start);
+    /// Makes the hit tree of `nodes` nodes (with damage records when `withDamageInfo`) and its node 0: a
+    /// switched-on capsule attack over `from`-`to` of `radius`, grouped by `group`, with a new attack id and
+    /// the current attack record; null on failure.
     cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
-                                      u32 nodes = 2);
+                                      u32 nodes = 2, bool withDamageInfo = true);
     /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
     cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
                                    bool entry);

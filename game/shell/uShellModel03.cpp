@@ -174,13 +174,7 @@ bool uShellModel03::bindResources() {
     return sSh03ResMan.applyModel(this) && sSh03ResMan.applySound(this, 0) && sSh03ResMan.applySound(this, 3);
 }
 
-void uShellModel03::requestTrail() {
-    if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(mIsInWater ? kSh03WaterTrail : kSh03Trail, nullptr, nullptr, this, 0, 2, 0,
-                                   0, kEffectLine, 0);
-    mSynchroFlag |= 2;
-    mIsTrailOn = 1;
-}
+void uShellModel03::requestTrail() { lightTrail(mIsInWater ? kSh03WaterTrail : kSh03Trail, mIsTrailOn); }
 
 void uShellModel03::initRoutine() {
     uShellModel::initRoutine();
@@ -191,10 +185,7 @@ void uShellModel03::initRoutine() {
     requestTrail();
 }
 
-u32 uShellModel03::pendingSteps() const {
-    const s32 due = s32(mStepTime) - mStepCount;
-    return due > 0 ? std::min(u32(due), kGravitySteps) : 0;
-}
+u32 uShellModel03::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
 void uShellModel03::update() {
     const f32 dt = frameStep();

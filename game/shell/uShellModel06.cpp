@@ -115,10 +115,7 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     mLaunchSpd = mSpd;
     mRate.y = -0.098f;
     mpHitParent = owner;
-    ZeVector3 root = getPos();
-    if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0))
-        model->getJointWorldPos(root, 0);
-    if (!initAttackCapsule(ZeVector3(root.x, start.y, root.z), getPos() + mSpd, row.mHitRadius, group) ||
+    if (!initAttackCapsule(rootTail(owner, start), getPos() + mSpd, row.mHitRadius, group) ||
         !addBodyCapsule(getPos(), getPos(), 50.0f, nullptr, true))
         return false;
     mUCharFlag1 &= ~Flag1Alive;
@@ -154,13 +151,7 @@ bool uShellModel06::bindResources() {
     return set.applyModel(this) && set.applySound(this, 0);
 }
 
-void uShellModel06::requestTrail() {
-    if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(mIsInWater ? kSh06WaterTrail : kSh06Trail, nullptr, nullptr, this, 0, 2, 0,
-                                   0, kEffectLine, 0);
-    mSynchroFlag |= 2;
-    mIsTrailOn = 1;
-}
+void uShellModel06::requestTrail() { lightTrail(mIsInWater ? kSh06WaterTrail : kSh06Trail, mIsTrailOn); }
 
 void uShellModel06::initRoutine() {
     uShellModel::initRoutine();
@@ -170,10 +161,7 @@ void uShellModel06::initRoutine() {
     requestTrail();
 }
 
-u32 uShellModel06::pendingSteps() const {
-    const s32 due = s32(mStepTime) - mStepCount;
-    return due > 0 ? std::min(u32(due), kGravitySteps) : 0;
-}
+u32 uShellModel06::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
 void uShellModel06::update() {
     const f32 dt = frameStep();

@@ -3,7 +3,6 @@
 #include "GameShared.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cShellResSets.h"
 #include "sBattle.h"
 #include "sNetwork.h"
@@ -115,40 +114,12 @@ bool uShellModel40::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     const ParamRow& r = kParamTable[type];
     setAttackParam(&r.mShot.mParam);
     setLife(f32(kLifeTable[type]));
-    ZeVector3 tail = start;
-    if (type >= 7 && type <= 9) {
-        if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0)) {
-            ZeVector3 root;
-            model->getJointWorldPos(root, 0);
-            tail = ZeVector3(root.x, start.y, root.z);
-        }
-    }
+    const ZeVector3 tail = type >= 7 && type <= 9 ? rootTail(owner, start) : start;
     mpHitParent = owner;
     const bool online = sNetwork::isOnlinePlay();
-    if (!mHit.init(this, online ? 1 : 2, !online))
+    if (!initAttackCapsule(tail, start, r.mShot.mHitRadius, group, online ? 1 : 2, !online) ||
+        (!online && !addBodyCapsule(start, start, r.mShot.mHitRadius + 10.0f, group, true)))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, tail);
-    attack->setPoint(1, start);
-    attack->mRadius = r.mShot.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&r.mShot.mParam);
-    if (!online) {
-        cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-        if (!body)
-            return false;
-        body->setPoint(0, start);
-        body->setPoint(1, start);
-        body->mRadius = r.mShot.mHitRadius + 10.0f;
-        body->mRadiusTimeNow = 0;
-        body->mGroup = reinterpret_cast<uintptr_t>(group);
-        body->mEntry = true;
-    }
     mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mMoveTimer = r.mShot.mMoveTimer;

@@ -90,13 +90,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     applyCharParam(&kShABCharParam);
     if (speed == 0.0f)
         speed = row.mSpeed;
-    // The yaw in whole steps of a 4096-step turn.
-    const f32 yaw = std::atan2(target.x - start.x, target.z - start.z);
-    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
-    ZeQuaternion q = ZeQuaternion::identity();
-    rotateQuatY(q, stepped);
-    setQuat(q);
-    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
+    faceSteppedYaw(start, target, speed);
     fitArc(start, target, ratioNum, ratioDen);
     mTargetPos = target;
     mMoveTimer = row.mMoveTimer;

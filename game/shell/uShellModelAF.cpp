@@ -75,12 +75,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
             aim = aim + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * kScatterReach;
         }
     }
-    const f32 yaw = std::atan2(aim.x - start.x, aim.z - start.z);
-    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
-    ZeQuaternion q = ZeQuaternion::identity();
-    rotateQuatY(q, stepped);
-    setQuat(q);
-    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
+    faceSteppedYaw(start, aim, speed);
     fitArc(start, aim, heightFactor);
     mTargetPos = aim;
     // The launch trail's direction before the first flying step.

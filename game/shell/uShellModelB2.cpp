@@ -3,7 +3,6 @@
 #include "GameShared.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sNetwork.h"
@@ -106,28 +105,11 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mJump.mRno = cJump::PhaseOff;
     setAttackParam(&r.mShot.mParam);
     setLife(f32(kLifeTable[type]));
-    // Without the owner's root joint the tail lies under the start.
-    ZeVector3 tail = start;
-    if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0)) {
-        ZeVector3 root;
-        model->getJointWorldPos(root, 0);
-        tail = ZeVector3(root.x, start.y, root.z);
-    }
+    const ZeVector3 tail = rootTail(owner, start);
     mpHitParent = owner;
     const bool online = sNetwork::isOnlinePlay();
-    if (!mHit.init(this, 1, !online))
+    if (!initAttackCapsule(tail, start, r.mShot.mHitRadius, group, 1, !online))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, tail);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = r.mShot.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&r.mShot.mParam);
     setPos(start);
     mNextPos = mPrevPos = start;
     mDir = normalisedOrSelf(target - start);
