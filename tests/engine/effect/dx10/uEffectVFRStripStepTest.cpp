@@ -101,6 +101,26 @@ TEST_F(EffectVFRStripTest, lineStripsAndLinesDrawOnlyForWhatTheyHave) {
     }
 }
 
+TEST_F(EffectVFRStripTest, aSecondColourSwitchedOnIsBornFromThePairBehindItsStripWord) {
+    // The strip word's block: the switch at +2, the second colour's pair at +8; the first pair at 56.
+    constexpr u32 kFirst = 0xFF112233, kSecond = 0x80445566;
+    const struct {
+        u8 mType;
+        u32 mAt;
+    } cases[] = {{3, 352}, {4, 64}};
+    for (const auto& c : cases) {
+        VfrEntry e = texturedEntry(c.mType);
+        e.type<u16>(48, 0x0F).type<u32>(56, kFirst).type<u32>(60, kFirst);
+        e.type<u8>(c.mAt, 0).type<u8>(c.mAt + 1, 2).type<u8>(c.mAt + 2, 1);
+        e.type<u32>(c.mAt + 8, kSecond).type<u32>(c.mAt + 12, kSecond);
+        U::Particle& p = born(make(e));
+        const u32* stored = c.mType == 3 ? static_cast<U::LineStripParticle&>(p).mStoredColor
+                                         : static_cast<U::LineParticle&>(p).mStoredColor;
+        EXPECT_EQ(stored[0], kFirst) << "type " << int(c.mType);
+        EXPECT_EQ(stored[1], kSecond) << "type " << int(c.mType);
+    }
+}
+
 TEST_F(EffectVFRStripTest, historiesTrailTheParticleNewestFirst) {
     for (u8 mode : {u8(0), u8(6)}) {
         U::Generator& g = make(lines(mode, 4));
