@@ -138,3 +138,6 @@ inline cVelderTree::Node::~Node() = default;
 /// The unit direction from `node`'s shape towards `point` (left unnormalised when too short); (0, 0, 1)
 /// for a null node, a node without a shape and the axis-aligned box.
 ZeVector3& getNodeDirTo(ZeVector3& out, const cVelderTree::Node* node, const ZeVector3& point);
+
+/// Whether `node` (possibly null) was processed by this frame's update and took part in a hit or a push.
+inline bool isNodeHit(const cVelderTree::Node* node) { return node && node->mActiveOld && node->mResult; }
