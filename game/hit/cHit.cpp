@@ -115,9 +115,7 @@ cHitTree::Node* cHit::createNode(s32 type, s32 shape) {
     cVelderTree::Node* made = tree.createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<cHitTree::Node>(static_cast<ZeObject*>(made));
     if (!node || !node->createParam(type)) {
-        if (made)
-            made->deleteGeometry();
-        delete made;
+        cVelderTree::deleteNode(made);
         return nullptr;
     }
     node->mType = type;

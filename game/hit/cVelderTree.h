@@ -27,6 +27,8 @@ public:
     /// The node of shape kind `shape` (0 sphere, 1 capsule, 2 axis-aligned box, 3 oriented box) through the
     /// four operations above; null for another kind.
     Node* createNodeOfShape(s32 shape, cUnit* owner) const;
+    /// Deletes `node`, as the operations above made it, with its shape; null is fine.
+    static void deleteNode(Node* node);
 
     /// A zeroed table of `n` node pointers (room for one at least), 32-byte aligned in the "Unit" heap; null
     /// when the heap is full.
