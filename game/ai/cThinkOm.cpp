@@ -97,8 +97,8 @@ bool cThinkOm8304::think(uCharacter* character) {
         for (u32 i = 0; i < character->mHit.getNum(); ++i) {
             const cHitTree::Node* node = character->mHit.getNode(i);
             const cAtckParam* block = node ? node->getAtckParam() : nullptr;
-            if (node && node->mType == cHitTree::Node::TypeContact && node->mEntry && node->mActiveOld &&
-                node->mResult && block && !block->mScrHitFlag) {
+            if (isNodeHit(node) && node->mType == cHitTree::Node::TypeContact && node->mEntry && block &&
+                !block->mScrHitFlag) {
                 character->requestAction(kModeBreak, 0);
                 return false;
             }

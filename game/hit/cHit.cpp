@@ -115,9 +115,7 @@ cHitTree::Node* cHit::createNode(s32 type, s32 shape) {
     cVelderTree::Node* made = tree.createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<cHitTree::Node>(static_cast<ZeObject*>(made));
     if (!node || !node->createParam(type)) {
-        if (made)
-            made->deleteGeometry();
-        delete made;
+        cVelderTree::deleteNode(made);
         return nullptr;
     }
     node->mType = type;
@@ -274,6 +272,13 @@ cHitTree::Node* attackNodeOf(sCollision::Node* node) {
     return hit && hit->getAtckParam() ? hit : nullptr;
 }
 
+/// The ends of `node`'s shape, which `block` keeps for the frame.
+void takeShapeEnds(const cHitTree::Node* node, cAtckParam* block, ZeVector3& start, ZeVector3& end) {
+    node->getShapeEnds(&start, &end);
+    block->mStart = start;
+    block->mEnd = end;
+}
+
 }  // namespace
 
 void cHit::update() {
@@ -354,9 +359,7 @@ u32 cHit::stageFaceFilter(const sCollision::HitInfo& info, void* user) {
 
 void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
     ZeVector3 start, end;
-    node->getShapeEnds(&start, &end);
-    block->mStart = start;
-    block->mEnd = end;
+    takeShapeEnds(node, block, start, end);
     const sCollision* collision = sCollision::spInstance;
     if (node->mShape != cVelderTree::Node::ShapeCapsule || (low(node) & LowNoStage) || !collision)
         return;
@@ -376,13 +379,7 @@ void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
         const ZeVector3 dir = normalize(end - start);
         material = castRay(nullptr, hit + dir * 10.0f, hit - dir * 600.0f);
     }
-    block->mPos = hit;
-    block->mScrHitPos = hit;
-    block->mScrNormal = normalize(plane.normal());
-    block->mScrAttr = flags;
-    block->mScrMaterial = material;
-    block->mScrLen = length(hit - start);
-    block->mScrHitFlag = true;
+    block->setStageHit(hit, hit, plane.normal(), flags, material);
     // The next frame's sweep starts where the joint was, not where the stage cut it.
     node->mMotionEnd = end;
     node->mIsMotionEndCut = true;
@@ -515,9 +512,7 @@ void cHit::updateRayNode(cHitTree::Node* node) {
 
 void cHit::testRayStage(cHitTree::Node* node, cAtckParam* block) {
     ZeVector3 start, end;
-    node->getShapeEnds(&start, &end);
-    block->mStart = start;
-    block->mEnd = end;
+    takeShapeEnds(node, block, start, end);
     const ZeVector3 dir = normalize(end - start);
     // A physics system without a world answers a hit without a point: it is taken at the end.
     ZeVector3 physics = end;
@@ -537,13 +532,7 @@ void cHit::testRayStage(cHitTree::Node* node, cAtckParam* block) {
     }
     if (!flags)
         return;
-    block->mPos = physics;
-    block->mScrHitPos = hit;
-    block->mScrNormal = normalize(plane.normal());
-    block->mScrAttr = flags;
-    block->mScrMaterial = material;
-    block->mScrHitFlag = true;
-    block->mScrLen = length(hit - start);
+    block->setStageHit(physics, hit, plane.normal(), flags, material);
     node->setPoint(1, hit);
     node->mResult = true;
 }

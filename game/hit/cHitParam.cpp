@@ -85,6 +85,17 @@ void cAtckParam::reset() {
     mScrHitFlag = false;
 }
 
+void cAtckParam::setStageHit(const ZeVector3& pos, const ZeVector3& hit, const ZeVector3& normal, u32 flags,
+                             s32 material) {
+    mPos = pos;
+    mScrHitPos = hit;
+    mScrNormal = normalize(normal);
+    mScrAttr = flags;
+    mScrMaterial = material;
+    mScrLen = length(hit - mStart);
+    mScrHitFlag = true;
+}
+
 cAtckParam::HitUnit* cAtckParam::findUnit(const cUnit* target) {
     // The count is a published field: never trust it past the array.
     const u32 used = std::min(mHitUnitIndex, kHitUnitNum);

@@ -106,6 +106,10 @@ public:
     HitUnit* findUnit(const cUnit* target);
     /// The unit's index; a unit past the used ones is counted.
     u32 addUnit(const HitUnit* unit);
+    /// Stage geometry met at `hit`, on a face of `normal` (normalised here), with the stage query's `flags`
+    /// and the physics `material`: the attack lands at `pos` and nothing beyond `hit` is met.
+    void setStageHit(const ZeVector3& pos, const ZeVector3& hit, const ZeVector3& normal, u32 flags,
+                     s32 material);
 
     HitUnit mHitUnit[kHitUnitNum];
     ZeVector3 mStart;           // first end of the node's shape this frame

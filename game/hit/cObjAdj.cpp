@@ -109,9 +109,7 @@ Node* cObjAdj::createNode(s32 type, s32 shape) {
     cVelderTree::Node* made = collision->getObjAdjTree().createNodeOfShape(shape, mpUnit);
     auto* node = zeCast<Node>(static_cast<ZeObject*>(made));
     if (!node) {
-        if (made)
-            made->deleteGeometry();
-        delete made;
+        cVelderTree::deleteNode(made);
         return nullptr;
     }
     node->mType = type;

@@ -252,6 +252,12 @@ TreeNode* cVelderTree::createNodeOfShape(s32 shape, cUnit* owner) const {
     }
 }
 
+void cVelderTree::deleteNode(TreeNode* node) {
+    if (node)
+        node->deleteGeometry();
+    delete node;
+}
+
 void TreeNode::registerProperties(ZePropertyList& list) {
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
     list.add(P("mAttr", P::TypeU64, 0, this, &mAttr));

@@ -27,6 +27,8 @@ public:
     /// The node of shape kind `shape` (0 sphere, 1 capsule, 2 axis-aligned box, 3 oriented box) through the
     /// four operations above; null for another kind.
     Node* createNodeOfShape(s32 shape, cUnit* owner) const;
+    /// Deletes `node`, as the operations above made it, with its shape; null is fine.
+    static void deleteNode(Node* node);
 
     /// A zeroed table of `n` node pointers (room for one at least), 32-byte aligned in the "Unit" heap; null
     /// when the heap is full.
@@ -138,3 +140,6 @@ inline cVelderTree::Node::~Node() = default;
 /// The unit direction from `node`'s shape towards `point` (left unnormalised when too short); (0, 0, 1)
 /// for a null node, a node without a shape and the axis-aligned box.
 ZeVector3& getNodeDirTo(ZeVector3& out, const cVelderTree::Node* node, const ZeVector3& point);
+
+/// Whether `node` (possibly null) was processed by this frame's update and took part in a hit or a push.
+inline bool isNodeHit(const cVelderTree::Node* node) { return node && node->mActiveOld && node->mResult; }

@@ -208,7 +208,7 @@ void uOm8305::fall() {
         cHitTree::Node* striking = nullptr;
         for (u32 n = 0; n < kOm8305AttackNodes && !striking; ++n) {
             cHitTree::Node* node = mHit.getNode(n);
-            if (node && node->mActiveOld && node->mResult)
+            if (isNodeHit(node))
                 striking = node;
         }
         if (!striking)

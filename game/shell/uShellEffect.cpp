@@ -253,7 +253,7 @@ void uShellEffect::move3() {
 void uShellEffect::dispatchHit() {
     for (u32 i = 0; i < mHit.getNum(); ++i) {
         cHitTree::Node* node = mHit.getNode(i);
-        if (!node || node->mType != cHitTree::Node::TypeContact || !node->mActiveOld || !node->mResult)
+        if (!isNodeHit(node) || node->mType != cHitTree::Node::TypeContact)
             continue;
         cAtckParam* record = node->getAtckParam();
         if (!record)

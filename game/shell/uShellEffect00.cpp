@@ -339,7 +339,7 @@ bool uShellEffect00::moveShell() {
         return false;
     }
     cHitTree::Node* node = mHit.getNode(0);
-    if (node && node->mActiveOld && node->mResult)
+    if (isNodeHit(node))
         return false;  // dispatched in the last post-move pass
     const f32 dt = getDeltaTime();
     const f32 v = mIsFirstStepDone ? mSpeed : mTrailStep;

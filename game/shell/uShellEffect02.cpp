@@ -216,8 +216,7 @@ bool uShellEffect02::moveShell() {
         }
         mMoveTimer -= dt;
         const cAtckParam* record = node ? node->getAtckParam() : nullptr;
-        if (node && node->mActiveOld && node->mResult && record &&
-            (record->mScrHitFlag || record->mLaserCancelHit)) {
+        if (isNodeHit(node) && record && (record->mScrHitFlag || record->mLaserCancelHit)) {
             stopAt(record->mPos);
             return true;
         }
@@ -283,7 +282,7 @@ void uShellEffect02::move3() {
     uShellEffect::move3();
     cHitTree::Node* node = mHit.getNode(0);
     const cAtckParam* record = node ? node->getAtckParam() : nullptr;
-    if (mShellType == 27 && node && node->mActiveOld && node->mResult && record)
+    if (mShellType == 27 && isNodeHit(node) && record)
         stopAt(record->mPos);
     const bool online = sNetwork::isOnlinePlay();
     if (mBeamState == BeamFlight && !online && sBattle::spInstance) {

@@ -181,7 +181,7 @@ bool uShellEffect04::moveHoming() {
     }
     mMoveTimer -= dt;
     cHitTree::Node* node = mHit.getNode(0);
-    if (node && node->mActiveOld && node->mResult)
+    if (isNodeHit(node))
         return false;
     if (mIsHoming) {
         // The point is refreshed on the first step and then every interval.

@@ -257,7 +257,7 @@ void uShellEffect09::flyStep() {
     cHitTree::Node* node = mHit.getNode(0);
     const bool attacks =
         node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-    if (attacks && node->mActiveOld && node->mResult) {
+    if (attacks && isNodeHit(node)) {
         if (const cAtckParam* record = node->getAtckParam()) {
             setPos(record->mPos);
             node->mEntry = false;

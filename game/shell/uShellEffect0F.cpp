@@ -150,7 +150,7 @@ bool uShellEffect0F::moveShell() {
         } else {
             mFlyTimer -= dt;
         }
-        if (node && node->mActiveOld && node->mResult) {
+        if (isNodeHit(node)) {
             setFlyEnd();
             setHit();
         }

@@ -98,7 +98,7 @@ bool uShellEffect12::moveShell() {
         }
         mLifeTimer -= dt;
         const cAtckParam* record = node ? node->getAtckParam() : nullptr;
-        if (node && node->mActiveOld && node->mResult && record) {
+        if (isNodeHit(node) && record) {
             // A damage node stops the bullet only with a unit behind it.
             const bool stops = record->mpDmgNode ? record->mpDmgNode->mpUnit != nullptr : record->mScrHitFlag;
             if (stops) {

@@ -115,7 +115,7 @@ bool uShellEffect13::moveShell() {
         mLifeTimer -= dt;
         mHoldTimer -= dt;
         const cAtckParam* record = node ? node->getAtckParam() : nullptr;
-        if (node && node->mActiveOld && node->mResult && record &&
+        if (isNodeHit(node) && record &&
             (record->mpDmgNode ? record->mpDmgNode->mpUnit != nullptr : record->mScrHitFlag)) {
             mBeamLength = length(record->mPos - getTail());
             setPos(record->mPos);

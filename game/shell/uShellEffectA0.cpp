@@ -230,7 +230,7 @@ bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     for (u32 i = 0; i < count; ++i) {
         const cHitTree::Node* node = mHit.getNode(i);
-        if (!node || !node->mActiveOld || !node->mResult)
+        if (!isNodeHit(node))
             continue;
         const cAtckParam* record = node->getAtckParam();
         const cHitTree::Node* body = record ? record->mpDmgNode : nullptr;

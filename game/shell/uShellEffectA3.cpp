@@ -163,7 +163,7 @@ cHitTree::Node* uShellEffectA3::guardedNode(bool needsAttack) const {
         ((node->mType != cHitTree::Node::TypeContact && node->mType != cHitTree::Node::TypeRay) ||
          !node->mpAtckParam))
         return nullptr;
-    if (node->mActiveOld && node->mResult && mIsStopOnContact == 1)
+    if (isNodeHit(node) && mIsStopOnContact == 1)
         return nullptr;
     return node;
 }
@@ -222,7 +222,7 @@ bool uShellEffectA3::moveStraightStopScene() {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node)
         return false;
-    if (node->mType == cHitTree::Node::TypeContact && node->mActiveOld && node->mResult) {
+    if (node->mType == cHitTree::Node::TypeContact && isNodeHit(node)) {
         const cAtckParam* record = node->getAtckParam();
         if (!record || record->mScrHitFlag)
             return false;

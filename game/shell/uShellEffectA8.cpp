@@ -313,7 +313,7 @@ ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
 bool uShellEffectA8::moveShell() {
     const f32 dt = getDeltaTime();
     cHitTree::Node* node = mHit.getNode(0);
-    if (node && node->mActiveOld && node->mResult)
+    if (isNodeHit(node))
         return false;
     if (mLifeTimer <= 0.0f) {
         if (mShellType == TypeCarrier && mpBurst)

@@ -192,7 +192,7 @@ bool uShellEffectAD::moveShell() {
     if (mMoveTimer <= 0.0f)
         return false;
     cHitTree::Node* node = mHit.getNode(0);
-    if (node && node->mActiveOld && node->mResult) {
+    if (isNodeHit(node)) {
         const cAtckParam* record = node->getAtckParam();
         if (mShellType < 2 || (record && record->mScrHitFlag))
             return false;

@@ -66,7 +66,7 @@ void uShellModel::scanHits() {
         cHitTree::Node* node = mHit.getNode(i);
         if (!node || node->mType != cHitTree::Node::TypeContact)
             continue;
-        if (node->mActiveOld && node->mResult) {
+        if (isNodeHit(node)) {
             contact = node->getAtckParam();
             continue;
         }

@@ -198,7 +198,7 @@ void uShellModel0A::fly() {
         mIsExplosionReq = 1;
     }
     cHitTree::Node* attack = mHit.getNode(0);
-    if (attack && attack->mActiveOld && attack->mResult) {
+    if (isNodeHit(attack)) {
         mIsExplosionReq = 1;
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
             at = attack->mpAtckParam->mPos;

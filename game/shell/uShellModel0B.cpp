@@ -286,7 +286,7 @@ void uShellModel0B::modeAction() {
 }
 
 const cAtckParam* uShellModel0B::stageContact(const cHitTree::Node* node) {
-    if (!node || !node->mActiveOld || !node->mResult || !isAttackNode(node))
+    if (!isNodeHit(node) || !isAttackNode(node))
         return nullptr;
     const cAtckParam* block = node->getAtckParam();
     return block && block->mScrHitFlag ? block : nullptr;
@@ -380,7 +380,7 @@ void uShellModel0B::actDeploy() {
     const f32 h = kSensorTop * d;
     if (sensor) {
         const cAtckParam* block = sensor->getAtckParam();
-        if ((sensor->mActiveOld && sensor->mResult) || (block && block->mScrHitFlag))
+        if (isNodeHit(sensor) || (block && block->mScrHitFlag))
             requestAction(ModeAction, ActExplode);
         else
             sensor->setPoint(1, ZeVector3(0.0f, std::max(h, 30.0f), 0.0f));

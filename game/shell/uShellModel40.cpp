@@ -198,7 +198,7 @@ void uShellModel40::update() {
     ZeVector3 at = getPos();
     ZeVector3 vec = kUp;
     if (cHitTree::Node* attack = mHit.getNode(0);
-        attack && attack->mActiveOld && attack->mResult && attack->mType != cHitTree::Node::TypeDamage) {
+        isNodeHit(attack) && attack->mType != cHitTree::Node::TypeDamage) {
         if (const cAtckParam* block = attack->getAtckParam()) {
             mIsExplosionReq = 1;
             at = block->mPos;
@@ -212,7 +212,7 @@ void uShellModel40::update() {
             onHitCharacter(at, vec, nullptr, u8(-1));
         }
     } else if (cHitTree::Node* body = mHit.getNode(1)) {
-        if ((body->mActiveOld && body->mResult && mLife <= 0.0f) || expired) {
+        if ((isNodeHit(body) && mLife <= 0.0f) || expired) {
             mIsExplosionReq = 1;
             if (body->mpAtckParam) {
                 if (!expired)

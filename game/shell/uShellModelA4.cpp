@@ -129,7 +129,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
 
 bool uShellModelA4::checkContact() {
     cHitTree::Node* attack = mHit.getNode(0);
-    if (!attack || !attack->mActiveOld || !attack->mResult)
+    if (!isNodeHit(attack))
         return false;
     const cAtckParam* block = isAttackNode(attack) ? attack->getAtckParam() : nullptr;
     burstAt(block ? block->mPos : ZeVector3());

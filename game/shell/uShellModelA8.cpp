@@ -269,7 +269,7 @@ void uShellModelA8::modeAction() {
 
 bool uShellModelA8::isContact() const {
     const cHitTree::Node* node = mHit.getNode(0);
-    return node && node->mActiveOld && node->mResult;
+    return isNodeHit(node);
 }
 
 bool uShellModelA8::isFloorContact() const {

@@ -212,7 +212,7 @@ void uShellModelAB::fly() {
         requestAction(ModeAction, ActBreakSilent);
         return;
     }
-    if (!attack || !attack->mActiveOld || !attack->mResult || !isAttackNode(attack))
+    if (!isNodeHit(attack) || !isAttackNode(attack))
         return;
     const cAtckParam* block = attack->getAtckParam();
     if (!block || !block->mScrHitFlag)

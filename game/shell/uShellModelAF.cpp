@@ -191,10 +191,10 @@ void uShellModelAF::update() {
             isEnding = true;
         }
         cHitTree::Node* attack = mHit.getNode(0);
-        if (attack && attack->mActiveOld && attack->mResult && isAttackNode(attack) && attack->mpAtckParam)
+        if (isNodeHit(attack) && isAttackNode(attack) && attack->mpAtckParam)
             isEnding = true;
         cHitTree::Node* body = mHit.getNode(1);
-        if (body && body->mActiveOld && body->mResult) {
+        if (isNodeHit(body)) {
             const ZeVector3 at = body->mpAtckParam ? body->mpAtckParam->mPos : ZeVector3();
             const ZeVector3 dir = body->mpAtckParam ? body->mpAtckParam->mVec : ZeVector3();
             if (sVelderEffect* effect = sVelderEffect::getInstance())

@@ -174,7 +174,7 @@ bool uShellModelB0::isOwnerAlive() const {
 
 bool uShellModelB0::findContact(u32 index, ZeVector3& at, ZeVector3& dir) const {
     cHitTree::Node* node = mHit.getNode(index);
-    if (!node || !node->mActiveOld || !node->mResult || !isAttackNode(node))
+    if (!isNodeHit(node) || !isAttackNode(node))
         return false;
     const cAtckParam* block = node->getAtckParam();
     if (!block)

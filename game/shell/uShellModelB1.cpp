@@ -160,8 +160,7 @@ void uShellModelB1::update() {
         if (isTimeUp)
             onHitCharacter(getPos(), mDir, nullptr, u8(-1));
         cHitTree::Node* attack = mHit.getNode(0);
-        const bool isContact =
-            attack && attack->mActiveOld && attack->mResult && isAttackNode(attack) && attack->mpAtckParam;
+        const bool isContact = isNodeHit(attack) && isAttackNode(attack) && attack->mpAtckParam;
         if (isContact || isTimeUp) {
             setDrawEnable(false);
             mRno2 = PhaseEnd;
