@@ -156,9 +156,7 @@ bool uIdRanking::setup() {
 
 void uIdRanking::playSound(s32 number) { menu::playSound(number); }
 
-void uIdRanking::setMode(u32 mode, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (mode & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdRanking::setMode(u32 mode, u32 step) { setRnoPhase(mode, step); }
 
 bool uIdRanking::isPickerOpen() const {
     return (mType == 3 && mTrialPicker <= 1) || (mType == 4 && mScorePicker <= 2);

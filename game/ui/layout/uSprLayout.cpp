@@ -92,10 +92,10 @@ void uSprLayout::move() {
         kill();
         return;
     }
-    const u32 first = getRno() & 0xFF;
+    const u32 first = getRnoByte(0);
     if (first == 0) {
         onFirstFrame();
-        setRno((getRno() & ~0xFFu) | 1);
+        setRnoByte(0, 1);
     } else if (first == 1) {
         update();
     }

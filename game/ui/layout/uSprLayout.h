@@ -68,6 +68,18 @@ public:
     /// The working items as copies of the layout's; false without a layout.
     bool buildItems();
 
+    /// Byte `index` (0 to 3) of `mRno`: byte 0 runs `move` as above, and the screens keep their phase in
+    /// byte 1 and its step in byte 2.
+    u32 getRnoByte(u32 index) const { return (getRno() >> 8 * index) & 0xFF; }
+    /// Sets byte `index` (0 to 3) of `mRno` to the low byte of `value`.
+    void setRnoByte(u32 index, u32 value) {
+        setRno((getRno() & ~(0xFFu << 8 * index)) | (value & 0xFF) << 8 * index);
+    }
+    /// Sets the phase and its step, bytes 1 and 2 of `mRno`.
+    void setRnoPhase(u32 phase, u32 step) {
+        setRno((getRno() & ~0xFFFF00u) | (phase & 0xFF) << 8 | (step & 0xFF) << 16);
+    }
+
     u32 getItemNum() const;
     uSprMap* getItem(u32 index) const;
     void setItemDisp(u32 index, bool disp);

@@ -325,9 +325,7 @@ void uIdMissionSelect00::applyLanguage() {
     }
 }
 
-void uIdMissionSelect00::setRoutine(u32 routine, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (routine & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdMissionSelect00::setRoutine(u32 routine, u32 step) { setRnoPhase(routine, step); }
 
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);

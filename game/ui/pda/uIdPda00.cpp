@@ -1179,36 +1179,8 @@ void uIdPda00::updateVolumeGauges(bool shown) {
 
 void uIdPda00::applyOption(s32 row, s32 value) {
     sInfoManager* info = sInfoManager::spInstance;
-    if (!info)
-        return;
-    switch (row) {
-    case 0:
-        info->setCamReverse(u32(value));
-        break;
-    case 1:
-        info->setCamSpeed(u32(value));
-        break;
-    case 2:
-        info->setCamType(u32(value));
-        break;
-    case 3:
-        info->setAutoLock(value != 0);
-        break;
-    case 4:
-        info->setCtrlType(u32(value));
-        break;
-    case 5:
-        info->setVib(value != 0);
-        break;
-    case 6:
-        info->setBgmVolume(u32(value));
-        break;
-    case 7:
-        info->setSeVolume(u32(value));
-        break;
-    default:
-        break;
-    }
+    if (info && row >= 0 && row < kRestoreRow)
+        menu::setOption(*info, u32(row), value);
 }
 
 void uIdPda00::resetOptions() {
