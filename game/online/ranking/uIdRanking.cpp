@@ -208,10 +208,7 @@ void uIdRanking::onFirstFrame() {
 }
 
 void uIdRanking::setBarsVisible(u32 type) {
-    const auto show = [this](const char* name, bool shown) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = shown ? 1 : 0;
-    };
+    const auto show = [this](const char* name, bool shown) { showNamed(name, shown); };
     const bool picker = (type == 3 && mTrialPicker <= 1) || (type == 4 && mScorePicker <= 2);
     for (const char* bar : kRankingBars)
         show(bar, !picker);

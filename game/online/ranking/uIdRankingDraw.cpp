@@ -75,8 +75,7 @@ bool uIdRanking::canDraw(cTrans* context) {
     else
         drawBoard(context);
     for (const char* mark : {"017_waitmark_0", "018_waitmark_1", "019_waitmark_2"}) {
-        if (uSprMap* item = findItem(ZeText(mark)))
-            item->mIsDisp = mIsBusy ? 1 : 0;
+        showNamed(mark, mIsBusy);
     }
     drawTitle(context);
     return true;

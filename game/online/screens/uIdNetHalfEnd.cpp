@@ -30,8 +30,7 @@ void uIdNetHalfEnd::update() {
     if (mDataNum == 0)
         return;
     for (const char* name : kHalfEndCircles) {
-        if (uSprMap* circle = findItem(ZeText(name)))
-            circle->mIsDisp = mIsWaiting != 0 ? 1 : 0;
+        showNamed(name, mIsWaiting != 0);
     }
 }
 

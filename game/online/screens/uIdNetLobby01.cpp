@@ -280,8 +280,7 @@ void uIdNetLobby01::kill() {
 void uIdNetLobby01::onFirstFrame() {
     setItemsDisp(false);
     for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"}) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = 1;
+        showNamed(name, true);
     }
     for (u32 i = 0; i < kLatticeNum; ++i) {
         uSprMap& item = mDataLattice[i];

@@ -237,6 +237,11 @@ uSprMap* uSprLayout::findItem(ZeText name) const {
     return index < 0 ? nullptr : mpData + index;
 }
 
+void uSprLayout::showNamed(const char* name, bool shown) {
+    if (uSprMap* item = findItem(ZeText(name)))
+        item->mIsDisp = shown ? 1 : 0;
+}
+
 bool uSprLayout::drawItem(cTrans* context, const sprMap* item, u8 mode) {
     if (!mpResource)
         return false;

@@ -88,6 +88,8 @@ public:
     /// The first item whose name equals `name` (same record, or equal length and bytes); null when none.
     uSprMap* findItem(ZeText name) const;
     s32 findItemIndex(ZeText name) const;
+    /// Shows or hides the first item named `name`; nothing when there is none.
+    void showNamed(const char* name, bool shown);
     /// `drawSprMap` with no offset at depth 0, while a layout is held.
     bool drawItem(cTrans* context, const sprMap* item, u8 mode);
     /// The item's sprite size at the current display mode's scale.

@@ -120,8 +120,7 @@ void uIdExposition00::showWindow() {
     hideItems();
     mIsDispMess = true;
     for (const char* name : kExpositionBackground) {
-        if (uSprMap* entry = findItem(ZeText(name)))
-            entry->mIsDisp = 1;
+        showNamed(name, true);
     }
     if (!isKind(Kind))
         return;

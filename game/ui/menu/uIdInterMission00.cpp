@@ -84,10 +84,7 @@ void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
-void uIdInterMission00::showItem(const char* name) {
-    if (uSprMap* item = findItem(ZeText(name)))
-        item->mIsDisp = 1;
-}
+void uIdInterMission00::showItem(const char* name) { showNamed(name, true); }
 
 bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 

@@ -344,19 +344,19 @@ void uIdMissionSelect00::onFirstFrame() {
             mRow[r].mItem[ItemBonus + k].mPosHDTV = {s32(696 - 40 * k), s32(192 + 136 * r)};
     }
     for (const char* name : kMissionSelectAlwaysShown)
-        menu::show(findItem(ZeText(name)), true);
+        showNamed(name, true);
     uSprMap* bar = findItem(ZeText("040_scrbar"));
     if (mClearStageMax > 3) {
         for (const char* name : {"038_scrbarguide0", "039_scrbarguide1"})
-            menu::show(findItem(ZeText(name)), true);
+            showNamed(name, true);
         if (bar) {
             bar->mIsDisp = 1;
             bar->mScaleHDTV.mH = s32(3.0f / f32(mClearStageMax) * f32(bar->mBaseScaleHDTV.mH));
         }
     } else {
         menu::show(bar, false);
-        menu::show(findItem(ZeText("034_casor_up0")), false);
-        menu::show(findItem(ZeText("036_casor_bottom0")), false);
+        showNamed("034_casor_up0", false);
+        showNamed("036_casor_bottom0", false);
     }
     scrollMap(1.0f);
     placeMapPoints();
@@ -627,8 +627,8 @@ void uIdMissionSelect00::decide() {
     if (mode == cGameAreas::GameModeMissionSelect) {
         setRoutine(RoutineModeChoice);
         showConfirmWindow(true);
-        menu::show(findItem(ZeText("047_ring1")), false);
-        menu::show(findItem(ZeText("048_ring2")), false);
+        showNamed("047_ring1", false);
+        showNamed("048_ring2", false);
     } else if (mode == cGameAreas::GameModeScoreAttack && mDifficulty == 0) {
         setRoutine(RoutineEasyConfirm);
         showConfirmWindow(true);

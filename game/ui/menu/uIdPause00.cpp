@@ -172,7 +172,7 @@ void uIdPause00::showMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 1;
     for (const char* name : kPauseFrame)
-        menu::show(findItem(ZeText(name)), true);
+        showNamed(name, true);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
             menu::show(entryItem(entry, part), true);
@@ -184,12 +184,12 @@ void uIdPause00::hideMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 0;
     for (const char* name : kPauseFrame)
-        menu::show(findItem(ZeText(name)), false);
+        showNamed(name, false);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
             menu::show(entryItem(entry, part), false);
     }
-    menu::show(findItem(ZeText("019_keikoku")), false);
+    showNamed("019_keikoku", false);
 }
 
 void uIdPause00::updateItems() {
@@ -456,7 +456,7 @@ void uIdPause00::updateMenu() {
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
-                menu::show(findItem(ZeText("019_keikoku")), true);
+                showNamed("019_keikoku", true);
                 menu::playSound(menu::kSoundDecide);
             }
             break;
@@ -492,7 +492,7 @@ void uIdPause00::updateConfirm() {
                menu::keyTriggered(menu::kKeyBackspace)) {
         menu::playSound(menu::kSoundCancel);
         mStatus = StatusMenu;
-        menu::show(findItem(ZeText("019_keikoku")), false);
+        showNamed("019_keikoku", false);
         clearCode();
     }
 }

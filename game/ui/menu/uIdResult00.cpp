@@ -96,8 +96,8 @@ void uIdResultFailed00::update() {
         if (!line || line->mPosHDTV.mX > 0) {
             if (line)
                 line->mPosHDTV.mX = 0;
-            menu::show(findItem(ZeText("004_title00")), true);
-            menu::show(findItem(ZeText("005_title01")), true);
+            showNamed("004_title00", true);
+            showNamed("005_title01", true);
             mTimer = 30.0f;
             setRnoByte(1, 1);
         }
@@ -105,7 +105,7 @@ void uIdResultFailed00::update() {
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             for (const char* name : {"003_redline", "004_title00", "005_title01"})
-                menu::show(findItem(ZeText(name)), false);
+                showNamed(name, false);
             setRnoByte(1, 2);
             mStatus = 1;
             mTimer = 0.0f;
