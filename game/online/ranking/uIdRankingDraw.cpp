@@ -74,9 +74,8 @@ bool uIdRanking::canDraw(cTrans* context) {
         drawPicker(context);
     else
         drawBoard(context);
-    for (const char* mark : {"017_waitmark_0", "018_waitmark_1", "019_waitmark_2"}) {
+    for (const char* mark : {"017_waitmark_0", "018_waitmark_1", "019_waitmark_2"})
         showNamed(mark, mIsBusy);
-    }
     drawTitle(context);
     return true;
 }

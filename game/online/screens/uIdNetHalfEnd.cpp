@@ -29,9 +29,8 @@ void uIdNetHalfEnd::update() {
     uSprLayout::update();
     if (mDataNum == 0)
         return;
-    for (const char* name : kHalfEndCircles) {
+    for (const char* name : kHalfEndCircles)
         showNamed(name, mIsWaiting != 0);
-    }
 }
 
 void uIdNetHalfEnd::draw(cTrans* context) {

@@ -279,9 +279,8 @@ void uIdNetLobby01::kill() {
 
 void uIdNetLobby01::onFirstFrame() {
     setItemsDisp(false);
-    for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"}) {
+    for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"})
         showNamed(name, true);
-    }
     for (u32 i = 0; i < kLatticeNum; ++i) {
         uSprMap& item = mDataLattice[i];
         item.mPosHDTV = {64 + 128 * s32(i % 9), 128 * s32(i / 9)};

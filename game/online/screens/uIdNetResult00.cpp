@@ -197,9 +197,8 @@ void uIdNetResult00::onFirstFrame() {
         decideMedals();
     }
     setItemsDisp(false);
-    for (const char* name : kFirstRow) {
+    for (const char* name : kFirstRow)
         showNamed(name, true);
-    }
     if (const uSprMap* ghost = findItem(ZeText("036_levelup_0"))) {
         for (uSprMap& copy : mGhost)
             copy.copyFrom(*ghost);
@@ -364,9 +363,8 @@ void uIdNetResult00::showOwnPanel() {
     const bool ranked = isRankedMatch();
     const cPersonalRule& record = mRecord[own];
     const s32 team = record.teamKind;
-    for (const char* name : kOwnPanel) {
+    for (const char* name : kOwnPanel)
         showNamed(name, listed);
-    }
     if (!listed)
         return;
     if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
@@ -407,12 +405,10 @@ void uIdNetResult00::showWinBanners() {
         if (item)
             item->mIsDisp = 0;
     }
-    for (const char* name : twoTeams) {
+    for (const char* name : twoTeams)
         showNamed(name, false);
-    }
-    for (const char* name : kFourTeamBacks) {
+    for (const char* name : kFourTeamBacks)
         showNamed(name, false);
-    }
     for (u32 t = 0; t < kTeamNum; ++t)
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
     if (mResultMode != PageRanking || mGameRule < 0 || mGameRule >= kGameRuleNum)
