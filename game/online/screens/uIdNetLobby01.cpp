@@ -160,8 +160,7 @@ uIdNetLobby01::uIdNetLobby01() {
 uIdNetLobby01::~uIdNetLobby01() {
     online::releaseTexture(mpTexStarBG);
     online::releaseTexture(mpTexStarScroll);
-    for (uSprMap& item : mDataLattice)
-        item.mSprStr.release();
+    releaseItemTexts(mDataLattice);
     if (isLive(mpGlobe))
         mpGlobe->mpOwner = nullptr;
     for (uLobbyModel* model : mpModel) {

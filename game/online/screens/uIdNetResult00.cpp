@@ -122,15 +122,9 @@ uIdNetResult00::~uIdNetResult00() {
         sound->stopSeByName(kSystemBank, kSoundNoAward, kAwardEmitter);
     }
     setMainStatus(kStatusHideCockpit, false);
-    for (uSprMap& tile : mDataBG)
-        tile.mSprStr.release();
-    for (uSprMap& ghost : mGhost)
-        ghost.mSprStr.release();
+    releaseItemTexts(mDataBG, mGhost);
     mZoom.mSprStr.release();
-    for (uSprMap& cell : mMedalCell)
-        cell.mSprStr.release();
-    for (uSprMap& icon : mAwardIcon)
-        icon.mSprStr.release();
+    releaseItemTexts(mMedalCell, mAwardIcon);
     for (u32 row = 0; row < kRankingRows; ++row) {
         mRowCharacter[row].mSprStr.release();
         mRowCountry[row].mSprStr.release();

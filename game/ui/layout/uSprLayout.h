@@ -21,6 +21,15 @@ public:
 /// Byte i of `a` times byte i of `b`, >> 8, for each of the four bytes.
 u32 modulateColor(u32 a, u32 b);
 
+/// Gives back the name texts of the item copies of each array in turn.
+template <u32 N, class... More>
+void releaseItemTexts(uSprMap (&items)[N], More&... more) {
+    for (uSprMap& item : items)
+        item.mSprStr.release();
+    if constexpr (sizeof...(more) > 0)
+        releaseItemTexts(more...);
+}
+
 class uSprLayout : public cUnit {
     ZE_CLASS(uSprLayout, cUnit)
 public:

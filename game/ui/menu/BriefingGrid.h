@@ -24,10 +24,7 @@ void clearGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
 }
 template <u32 V, u32 H>
 void releaseGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
-    for (uSprMap& line : vertical)
-        line.mSprStr.release();
-    for (uSprMap& line : horizontal)
-        line.mSprStr.release();
+    releaseItemTexts(vertical, horizontal);
 }
 /// Copies the screen's item `name` into each of `items`; nothing when it has none.
 void copyItem(const uSprLayout& screen, const char* name, uSprMap* items, u32 count);

@@ -160,10 +160,7 @@ uIdMissionSelect00::~uIdMissionSelect00() {
         for (uSprMap& item : row.mItem)
             item.mSprStr.release();
     }
-    for (uSprMap& item : mMapPoint)
-        item.mSprStr.release();
-    for (uSprMap& item : mDataBG)
-        item.mSprStr.release();
+    releaseItemTexts(mMapPoint, mDataBG);
 }
 
 void uIdMissionSelect00::registerProperties(ZePropertyList& list) {

@@ -154,8 +154,7 @@ uIdOption00::~uIdOption00() {
     for (rTexture*& texture : {std::ref(mpTexBG), std::ref(mpTexCtrl)}) {
         cResource::replaceRef(texture);
     }
-    for (uSprMap& grid : mDataBG)
-        grid.mSprStr.release();
+    releaseItemTexts(mDataBG);
 }
 
 void uIdOption00::registerProperties(ZePropertyList& list) {

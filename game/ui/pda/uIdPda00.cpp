@@ -193,10 +193,7 @@ uIdPda00::~uIdPda00() {
     releaseMapTexture();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();
-    for (uSprMap& copy : mDataLineBG)
-        copy.mSprStr.release();
-    for (uSprMap& copy : mCircle)
-        copy.mSprStr.release();
+    releaseItemTexts(mDataLineBG, mCircle);
     mPlayerBar.mSprStr.release();
 }
 
