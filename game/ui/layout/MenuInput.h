@@ -123,6 +123,8 @@ inline bool action(u32 number) {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isActionOn(number);
 }
+/// The decide button pressed this frame, or a left click.
+inline bool decidePressed() { return (padTrigger() & kPadDecide) || action(kActionLeftClick); }
 inline bool mouseActive() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isMouseActive();

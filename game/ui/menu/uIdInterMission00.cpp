@@ -27,11 +27,6 @@ constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_su
 constexpr u32 kBlockLast[3] = {3, 4, 8};
 constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
 
-bool decidePressed() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && ((pad->getOutput(0).mTrg & menu::kPadDecide) || pad->isActionOn(menu::kActionLeftClick));
-}
-
 }  // namespace
 
 uIdInterMission00::uIdInterMission00() {
@@ -191,13 +186,13 @@ bool uIdInterMission00::updateBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    return briefing::revealLines(*this, last, decidePressed());
+    return briefing::revealLines(*this, last, menu::decidePressed());
 }
 
 void uIdInterMission00::updateStartWait() {
     if (uSprMap* start = findItem(ZeText("002_start")))
         menu::blinkItem(*start, mBlinkVal, frameStep());
-    if (decidePressed()) {
+    if (menu::decidePressed()) {
         playSound(9);
         mStatus = StatusFading;
         setStep(0);

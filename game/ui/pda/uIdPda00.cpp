@@ -1112,7 +1112,7 @@ void uIdPda00::updatePadOptions() {
         const OptionRow& option = kOptionRows[row];
         s32 value = mConfigValue[row];
         if (row == kRestoreRow) {
-            if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
+            if (menu::decidePressed()) {
                 resetOptions();
                 playSound(SoundEnter);
             }
@@ -2057,8 +2057,7 @@ void uIdPda00::updatePcKeys() {
     }
     if (mIsKeyConflict) {
         mWaitTimer -= frameStep();
-        if (mWaitTimer < 0.0f &&
-            ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick))) {
+        if (mWaitTimer < 0.0f && menu::decidePressed()) {
             mIsKeyConflict = 0;
             playSound(menu::kSoundDecide);
         }
@@ -2138,7 +2137,7 @@ void uIdPda00::updatePcKeys() {
         if (repeat & upBits) {
             mKeyFocus = kFocusMouse;
             playSound(SoundCursor);
-        } else if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
+        } else if (menu::decidePressed()) {
             resetAllKeys();
             playSound(SoundEnter);
         }
