@@ -84,8 +84,7 @@ void uIdInterMission00::showItem(const char* name) { showNamed(name, true); }
 bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 
 void uIdInterMission00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        setItemDisp(i, false);
+    setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
     mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))

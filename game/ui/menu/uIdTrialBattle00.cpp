@@ -263,8 +263,7 @@ void uIdTrialBattle00::readTrial(const cInfoGame& info) {
 }
 
 void uIdTrialBattle00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        setItemDisp(i, false);
+    setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, true);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].mIsDisp = 0;
