@@ -995,6 +995,9 @@ public:
     void alertEnemies(const ZeVector3& position, u32 noiseLevel);
     /// Every alive enemy of line 12 takes this character's fear value (up to its limit) and is afraid.
     void spreadFear();
+    /// `unit` as an alive enemy character other than this one, and not exploding unless `exploding`; null
+    /// otherwise.
+    uCharacter* otherLiveEnemy(cUnit* unit, bool exploding) const;
 
     // The radar.
     /// The radar marker kind of the frame (`mAllyType`), then the cockpit's own-character mark.
@@ -1380,6 +1383,10 @@ protected:
 
 private:
     struct GlassPass;
+
+    /// `damageShrink` and `damageBlown`: `amount` (scaled for an enemy) through `add`; `outFlag` raised when
+    /// the points ran out.
+    bool damagePoints(s16 amount, bool (cCharParam::*add)(s16), u32 outFlag);
 
     /// The model pass with the dissolve: the depth pre-pass, then every primitive with the glass look.
     void drawDissolve(cTrans* ctx);

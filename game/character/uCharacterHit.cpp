@@ -611,9 +611,8 @@ void uCharacter::alertOnAttack(cUnit* attacker) {
         return;
     const ZeVector3 position = getPos();
     for (cUnit* line = units->getLine(sBattle::kCharacterLine).getTop(); line; line = line->getNext()) {
-        auto* other = zeCast<uCharacter>(line);
-        if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
-            other->getState() != StateAlive || (other->mUCharFlag0 & Flag0Explosion))
+        uCharacter* other = otherLiveEnemy(line, false);
+        if (!other)
             continue;
         const s8 group = other->getTargetGroup();
         bool matches = false;

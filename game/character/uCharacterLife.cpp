@@ -173,26 +173,23 @@ void uCharacter::updateEnergyOutLife(bool cold) {
     addLife(f32(mpCharParam->stepLifeDecay(cold)) * frameStep());
 }
 
-bool uCharacter::damageShrink(s16 amount, cHitTree::Node* /*node*/) {
+bool uCharacter::damagePoints(s16 amount, bool (cCharParam::*add)(s16), u32 outFlag) {
     if (!mpCharParam)
         return false;
     if (mControlStatus == ControlEnemy)
         amount = s16(cInfoGame::scaleNone(u16(amount)));
-    if (mpCharParam->addShrinkPoint(amount))
+    if ((mpCharParam->*add)(amount))
         return true;
-    mUCharFlag0 |= Flag0ShrinkOut;
+    mUCharFlag0 |= outFlag;
     return false;
 }
 
+bool uCharacter::damageShrink(s16 amount, cHitTree::Node* /*node*/) {
+    return damagePoints(amount, &cCharParam::addShrinkPoint, Flag0ShrinkOut);
+}
+
 bool uCharacter::damageBlown(s16 amount, cHitTree::Node* /*node*/) {
-    if (!mpCharParam)
-        return false;
-    if (mControlStatus == ControlEnemy)
-        amount = s16(cInfoGame::scaleNone(u16(amount)));
-    if (mpCharParam->addBlownPoint(amount))
-        return true;
-    mUCharFlag0 |= Flag0BlownOut;
-    return false;
+    return damagePoints(amount, &cCharParam::addBlownPoint, Flag0BlownOut);
 }
 
 void uCharacter::resetShrinkPoint() {

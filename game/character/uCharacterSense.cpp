@@ -416,9 +416,8 @@ void uCharacter::alertEnemies(const ZeVector3& position, u32 noiseLevel) {
     const s8 source = getTargetGroup();
     const bool player = mControlStatus == ControlPlayer;
     for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
-        auto* other = zeCast<uCharacter>(unit);
-        if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
-            other->getState() != StateAlive || (other->mUCharFlag0 & Flag0Explosion))
+        uCharacter* other = otherLiveEnemy(unit, false);
+        if (!other)
             continue;
         const s8 group = other->getTargetGroup();
         bool matches = false;
@@ -443,14 +442,21 @@ void uCharacter::spreadFear() {
         return;
     const s16 fear = getFearValue();
     for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
-        auto* other = zeCast<uCharacter>(unit);
-        if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
-            other->getState() != StateAlive)
+        uCharacter* other = otherLiveEnemy(unit, true);
+        if (!other)
             continue;
         if (other->mpCharParam)
             other->mpCharParam->addFear(fear);
         other->mUCharFlag0 |= Flag0Fear;
     }
+}
+
+uCharacter* uCharacter::otherLiveEnemy(cUnit* unit, bool exploding) const {
+    auto* other = zeCast<uCharacter>(unit);
+    if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
+        other->getState() != StateAlive || (!exploding && (other->mUCharFlag0 & Flag0Explosion)))
+        return nullptr;
+    return other;
 }
 
 void uCharacter::updateAllyType() {

@@ -56,6 +56,16 @@ inline bool fadeDone(const cUnit* fade) {
 }
 
 inline bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+/// Raises `main`'s loading flag while the file queue is busy; once it is idle, lowers the flag and is true.
+inline bool loadingDone(sVelderMain* main) {
+    if (main)
+        main->setSystemFlag(kSystemLoading);
+    if (queueBusy())
+        return false;
+    if (main)
+        main->clearSystemFlag(kSystemLoading);
+    return true;
+}
 
 /// The counters stand still (`kFreezeCounters`).
 inline bool isFrozen() {

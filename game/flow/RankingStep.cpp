@@ -40,8 +40,6 @@ bool isLobbyLinkUp() {
     return network && (network->mNetFlags & sNetwork::NetFlagLobbyMask) && vdNet::isLinkUp();
 }
 
-bool queueIdle() { return !sDvdQueue::spInstance || !sDvdQueue::spInstance->isBusy(); }
-
 }  // namespace
 
 bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 value1) {
@@ -64,7 +62,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         state = StateCreate;
         return false;
     case StateCreate:
-        if (!queueIdle())
+        if (flow::queueBusy())
             return false;
         kill(ranking);
         ranking = open<uIdRanking>(flow::kScreenLine, board, value0, value1);
@@ -91,7 +89,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         state = StateDone;
         return true;
     case StateErrorWait:
-        if (!queueIdle())
+        if (flow::queueBusy())
             return false;
         kill(fade);
         if (info)

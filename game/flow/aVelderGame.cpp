@@ -132,7 +132,7 @@ bool aVelderGame::exitPhase() {
     if (sUnit* units = sUnit::spInstance)
         units->killAll();
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->clearSystemFlag(0x1000000);
+        main->clearSystemFlag(flow::kSystemLoading);
     return true;
 }
 

@@ -45,7 +45,6 @@ ZE_CLASS_DEFINE(cChapter0E, cChapterBase, Area)
 namespace {
 
 constexpr u32 kMessageLine = 28;
-constexpr u32 kSystemLoading = 0x1000000;
 constexpr u32 kSystemStageDecided = 0x40000;
 constexpr u32 kSystemMatch = 0x200000;
 constexpr u32 kSystemChapter = 0x100000;
@@ -316,15 +315,8 @@ void cChapter0E::move() {
 }
 
 void cChapter0E::moveStart() {
-    sVelderMain* main = sVelderMain::getInstance();
-    if (main)
-        main->setSystemFlag(kSystemLoading);
-    const sDvdQueue* queue = sDvdQueue::spInstance;
-    if (queue && queue->isBusy())
-        return;
-    if (main)
-        main->clearSystemFlag(kSystemLoading);
-    setPhase(PhaseLobby);
+    if (flow::loadingDone(sVelderMain::getInstance()))
+        setPhase(PhaseLobby);
 }
 
 void cChapter0E::moveLobby() {
@@ -453,12 +445,11 @@ void cChapter0E::activatePlayers() {
 void cChapter0E::moveFinalAnswer() {
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
-        main->setSystemFlag(kSystemLoading);
-    const sDvdQueue* queue = sDvdQueue::spInstance;
-    if ((queue && queue->isBusy()) || !checkFinalAnswer())
+        main->setSystemFlag(flow::kSystemLoading);
+    if (flow::queueBusy() || !checkFinalAnswer())
         return;
     if (main) {
-        main->clearSystemFlag(kSystemLoading);
+        main->clearSystemFlag(flow::kSystemLoading);
         main->setSystemFlag(kSystemMatch);
     }
     setPhase(PhaseMatch);
@@ -1152,13 +1143,12 @@ void cChapter0E::moveSecondHalf() {
 void cChapter0E::moveSecondLoad() {
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
-        main->setSystemFlag(kSystemLoading);
+        main->setSystemFlag(flow::kSystemLoading);
     checkSignIn();
-    const sDvdQueue* queue = sDvdQueue::spInstance;
-    if (queue && queue->isBusy())
+    if (flow::queueBusy())
         return;
     if (main) {
-        main->clearSystemFlag(kSystemLoading);
+        main->clearSystemFlag(flow::kSystemLoading);
         main->setSystemFlag(kSystemMatch);
     }
     setPhase(PhaseMatch);
@@ -1211,8 +1201,7 @@ void cChapter0E::moveError() {
     const auto next = [this](u32 step) { mRno = (mRno & 0xFFFF) | (step & 0xFF) << 16; };
     switch (sub) {
     case 0: {
-        const sDvdQueue* queue = sDvdQueue::spInstance;
-        if (queue && queue->isBusy())
+        if (flow::queueBusy())
             return;
         mIsRetry = false;
         mIsHalfTimeMatch = false;

@@ -106,13 +106,11 @@ bool waitQueue(u8& wait) {
     if (!wait)
         return false;
     sVelderMain* main = sVelderMain::getInstance();
-    if (main)
-        main->setSystemFlag(flow::kSystemLoading);
-    if (sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy())
+    if (!flow::loadingDone(main))
         return true;
     wait = 0;
     if (main)
-        main->clearSystemFlag(flow::kSystemLoading | kMovie);
+        main->clearSystemFlag(kMovie);
     return true;
 }
 
@@ -144,12 +142,8 @@ s32 runBriefing(cChapterBase& chapter, Player*& player, bool presence, u32 conte
         setSubState(chapter, 1);
         return 0;
     case 1:
-        if (main)
-            main->setSystemFlag(flow::kSystemLoading);
-        if (queue && queue->isBusy())
+        if (!flow::loadingDone(main))
             return 0;
-        if (main)
-            main->clearSystemFlag(flow::kSystemLoading);
         delete player;
         player = new Player;
         setSubState(chapter, 2);

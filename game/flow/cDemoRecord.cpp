@@ -1,4 +1,5 @@
 #include "cDemoRecord.h"
+#include "FlowShared.h"
 
 #include "sAreaManager.h"
 #include "sDvdQueue.h"
@@ -128,7 +129,7 @@ void cDemoRecord::moveLinkLost() {
     sInfoManager* info = sInfoManager::spInstance;
     switch (subState()) {
     case 0:
-        if (sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy())
+        if (flow::queueBusy())
             break;
         close(mpFade);
         if (info)

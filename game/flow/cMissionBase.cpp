@@ -501,12 +501,8 @@ void cMissionBase::moveStageChange() {
         setSubState(ChangeLoad);
         break;
     case ChangeLoad:
-        if (main)
-            main->setSystemFlag(0x1000000);
-        if (queue && queue->isBusy())
+        if (!flow::loadingDone(main))
             break;
-        if (main)
-            main->clearSystemFlag(0x1000000);
         if (sBattle* battle = main ? main->getBattle() : nullptr)
             battle->mIsModeCaution = false;
         setSubState(ChangeCreate);

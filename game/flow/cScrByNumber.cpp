@@ -1,4 +1,5 @@
 #include "cScrByNumber.h"
+#include "FlowShared.h"
 
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
@@ -815,8 +816,6 @@ bool missionFlagBit(u32 word, u32 mask) {
     return main && (main->mMissionEventFlag[word] & mask) != 0;
 }
 
-bool isQueueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
-
 constexpr const char* kFields412[] = {"effect\\sl_SCR\\sl_s412\\s41200", "effect\\sl_SCR\\sl_s412\\s41201",
                                       "effect\\sl_SCR\\sl_s412\\s41202"};
 constexpr const char* kFields603[] = {"effect\\sl_SCR\\sl_s603\\s60300"};
@@ -905,7 +904,7 @@ bool cScr412::move() {
         }
         break;
     case 1:
-        if (!isQueueBusy())
+        if (!flow::queueBusy())
             mState = 2;
         break;
     case 2:
@@ -927,7 +926,7 @@ bool cScr603::move() {
         }
         break;
     case 1:
-        if (!isQueueBusy()) {
+        if (!flow::queueBusy()) {
             if (sVelderMain* main = sVelderMain::getInstance())
                 main->setMissionEventFlag(0x20000000, 5);
             mState = 2;

@@ -54,6 +54,15 @@ void takeEntryValues(HavokInfo& info, const rHavokLinkCollisionLayout::LayoutInf
     fillIfEmpty(info.mRestitution, entry.mRest);
 }
 
+/// Runs `step` on `body` under `havok`'s lock; nothing without a body.
+template <class F>
+void lockedBody(sHavok& havok, cPhysicsBody* body, F step) {
+    if (!body)
+        return;
+    cSystemLock guard(havok);
+    step(*body);
+}
+
 }  // namespace
 
 HavokInfo::HavokInfo(const ZeVector3& position, const ZeVector3& scale, f32 mass, s32 userData, u32 flags,
@@ -447,116 +456,85 @@ void sHavok::removeBody(cPhysicsBody** body) {
 }
 
 void sHavok::setBodyRotation(const ZeQuaternion& rotation, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->setRotation(rotation);
+    lockedBody(*this, body, [&](cPhysicsBody& b) { b.setRotation(rotation); });
 }
 
 void sHavok::setBodyPositionOnly(const ZeVector3& position, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->setPosition(position * kToWorld);
+    lockedBody(*this, body, [&](cPhysicsBody& b) { b.setPosition(position * kToWorld); });
 }
 
 void sHavok::setBodyPosition(const ZeVector3& position, const ZeQuaternion& rotation, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->setPosition(position * kToWorld);
-    body->setRotation(rotation);
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        b.setPosition(position * kToWorld);
+        b.setRotation(rotation);
+    });
 }
 
 void sHavok::setCenterOfMass(const ZeVector3& point, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->setCenterOfMass(point * kToWorld);
+    lockedBody(*this, body, [&](cPhysicsBody& b) { b.setCenterOfMass(point * kToWorld); });
 }
 
 void sHavok::setMotionType(u32 kind, cPhysicsBody* body) {
     static constexpr u32 kMotion[3] = {cPhysicsKit::MOTION_DYNAMIC, cPhysicsKit::MOTION_KEYFRAMED,
                                        cPhysicsKit::MOTION_FIXED};
-    if (!body || kind > 2)
-        return;
-    cSystemLock guard(*this);
-    body->setMotionType(kMotion[kind]);
+    if (kind <= 2)
+        lockedBody(*this, body, [&](cPhysicsBody& b) { b.setMotionType(kMotion[kind]); });
 }
 
 void sHavok::setAngularVelocity(const ZeVector3& velocity, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->activate();
-    body->setAngularVelocity(velocity);
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        b.activate();
+        b.setAngularVelocity(velocity);
+    });
 }
 
 void sHavok::setLinearVelocity(const ZeVector3& velocity, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->activate();
-    body->setLinearVelocity(velocity);
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        b.activate();
+        b.setLinearVelocity(velocity);
+    });
 }
 
 void sHavok::applyLinearImpulse(const ZeVector3& impulse, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->activate();
-    body->applyLinearImpulse(impulse);
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        b.activate();
+        b.applyLinearImpulse(impulse);
+    });
 }
 
 void sHavok::applyForce(const ZeVector3& force, const ZeVector3& point, f32 timeStep, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->activate();
-    body->applyForce(timeStep, force, point * kToWorld);
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        b.activate();
+        b.applyForce(timeStep, force, point * kToWorld);
+    });
 }
 
 void sHavok::keyframeBody(const ZeVector3& position, const ZeQuaternion& rotation, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    body->applyHardKeyFrame(position * kToWorld, rotation, kFps);
+    lockedBody(*this, body,
+               [&](cPhysicsBody& b) { b.applyHardKeyFrame(position * kToWorld, rotation, kFps); });
 }
 
 void sHavok::getBodyRotation(ZeQuaternion& rotation, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    rotation = body->getRotation();
+    lockedBody(*this, body, [&](cPhysicsBody& b) { rotation = b.getRotation(); });
 }
 
 void sHavok::getBodyPosition(ZeVector3& position, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    position = body->getPosition() * kToGame;
+    lockedBody(*this, body, [&](cPhysicsBody& b) { position = b.getPosition() * kToGame; });
 }
 
 void sHavok::getBodyTransform(ZeVector3& position, ZeQuaternion& rotation, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    position = body->getPosition() * kToGame;
-    rotation = body->getRotation();
+    lockedBody(*this, body, [&](cPhysicsBody& b) {
+        position = b.getPosition() * kToGame;
+        rotation = b.getRotation();
+    });
 }
 
 void sHavok::getLinearVelocity(ZeVector3& velocity, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    velocity = body->getLinearVelocity();
+    lockedBody(*this, body, [&](cPhysicsBody& b) { velocity = b.getLinearVelocity(); });
 }
 
 void sHavok::getAngularVelocity(ZeVector3& velocity, cPhysicsBody* body) {
-    if (!body)
-        return;
-    cSystemLock guard(*this);
-    velocity = body->getAngularVelocity();
+    lockedBody(*this, body, [&](cPhysicsBody& b) { velocity = b.getAngularVelocity(); });
 }
 
 bool sHavok::addContactListener(cPhysicsBody* body, cUnit* unit, u32 contactKind, u32 userWord) {

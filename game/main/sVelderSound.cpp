@@ -201,12 +201,7 @@ bool sVelderSound::load(const ZeClassInfo* record, const char* prefix, const cha
     return resource != nullptr;
 }
 
-bool sVelderSound::loadSe(const char* name, rSoundRequest** out) {
-    cResource* resource = nullptr;
-    const bool found = load(&rSoundRequest::sClassRecord, "SoundN\\se", name, &resource);
-    *out = static_cast<rSoundRequest*>(resource);
-    return found;
-}
+bool sVelderSound::loadSe(const char* name, rSoundRequest** out) { return loadAs("SoundN\\se", name, out); }
 
 bool sVelderSound::loadWed(const char* name, cResource** out) {
     return load(&rSoundWed::sClassRecord, "SoundN\\rave", name, out);
@@ -216,50 +211,36 @@ bool sVelderSound::loadRrd(const char* name, cResource** out) {
     return load(&rSoundRrd::sClassRecord, "SoundN\\rave", name, out);
 }
 
-bool sVelderSound::loadSeq(const char* name, rSoundSeq** out) {
-    cResource* resource = nullptr;
-    const bool found = load(&rSoundSeq::sClassRecord, "SoundN\\seq", name, &resource);
-    *out = static_cast<rSoundSeq*>(resource);
-    return found;
-}
+bool sVelderSound::loadSeq(const char* name, rSoundSeq** out) { return loadAs("SoundN\\seq", name, out); }
 
 bool sVelderSound::loadSeg(const char* name, cResource** out) {
     return load(&rSoundSeg::sClassRecord, "tool\\SoundN\\seg", name, out);
 }
 
 bool sVelderSound::loadBgm(const char* name, rSoundStreamRequest** out) {
-    cResource* resource = nullptr;
-    const bool found = load(&rSoundStreamRequest::sClassRecord, "SoundN\\BGM", name, &resource);
-    *out = static_cast<rSoundStreamRequest*>(resource);
-    return found;
+    return loadAs("SoundN\\BGM", name, out);
 }
 
 bool sVelderSound::loadCurveSet(const char* name, rSoundCurveSet** out) {
-    cResource* resource = nullptr;
-    const bool found = load(&rSoundCurveSet::sClassRecord, "SoundN\\CDP", name, &resource);
-    *out = static_cast<rSoundCurveSet*>(resource);
+    const bool found = loadAs("SoundN\\CDP", name, out);
     if (found && mpSoundN)
         mpSoundN->setCurveSet(*out);
     return found;
 }
 
 bool sVelderSound::loadDirectionalSet(const char* name, rSoundDirectionalSet** out) {
-    cResource* resource = nullptr;
-    const bool found = load(&rSoundDirectionalSet::sClassRecord, "SoundN\\CDP", name, &resource);
-    *out = static_cast<rSoundDirectionalSet*>(resource);
+    const bool found = loadAs("SoundN\\CDP", name, out);
     if (found && mpSoundN)
         mpSoundN->setDirectionalSet(*out);
     return found;
 }
 
 bool sVelderSound::loadReverb(const char* name, rReverb** out, s32 preset) {
-    cResource* resource = nullptr;
-    const bool found = load(&rReverb::sClassRecord, "SoundN\\rev", name, &resource);
-    *out = static_cast<rReverb*>(resource);
+    const bool found = loadAs("SoundN\\rev", name, out);
     if (found && preset != -1) {
         {
             cSystemLock guard(*this);
-            resource->addRef();
+            (*out)->addRef();
             cResource::replaceRef(mpReverb, *out);
         }
         selectReverb(preset);

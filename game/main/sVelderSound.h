@@ -334,6 +334,14 @@ private:
     void applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter, const ZeObject* owner);
     /// Finds or loads "<prefix>\<name>" of `record` and stores it in `out` under the lock.
     bool load(const ZeClassInfo* record, const char* prefix, const char* name, cResource** out);
+    /// `load` of a resource of class T, handed out as one.
+    template <class T>
+    bool loadAs(const char* prefix, const char* name, T** out) {
+        cResource* resource = nullptr;
+        const bool found = load(&T::sClassRecord, prefix, name, &resource);
+        *out = static_cast<T*>(resource);
+        return found;
+    }
     bool loadBank(Bank& row);
     static bool isMuted();
     void updateListeners();

@@ -96,12 +96,12 @@ public:
     virtual void playSound(s32 number);
 
     // The state bytes.
-    u32 getLobbyState() const { return getRno() >> 8 & 0xFF; }
-    u32 getSubState() const { return getRno() >> 16 & 0xFF; }
-    u32 getSubSubState() const { return getRno() >> 24; }
-    void setLobbyState(u32 state) { setRno((getRno() & ~0xFF00u) | (state & 0xFF) << 8); }
-    void setSubState(u32 state) { setRno((getRno() & ~0xFF0000u) | (state & 0xFF) << 16); }
-    void setSubSubState(u32 state) { setRno((getRno() & 0xFFFFFFu) | state << 24); }
+    u32 getLobbyState() const { return getRnoByte(1); }
+    u32 getSubState() const { return getRnoByte(2); }
+    u32 getSubSubState() const { return getRnoByte(3); }
+    void setLobbyState(u32 state) { setRnoByte(1, state); }
+    void setSubState(u32 state) { setRnoByte(2, state); }
+    void setSubSubState(u32 state) { setRnoByte(3, state); }
     /// S with S2, S3 and R cleared.
     void enterState(u32 state);
     u32 getStep() const { return mLocalRno & 0xFF; }

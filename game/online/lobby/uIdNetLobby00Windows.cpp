@@ -37,10 +37,7 @@ constexpr const char* kLobbyWindowsListItems[] = {"061_listplay01",      "062_li
 
 }  // namespace
 
-void uIdNetLobby00::showItem(const char* name, bool shown) {
-    if (uSprMap* item = findItem(ZeText(name)))
-        item->mIsDisp = shown ? 1 : 0;
-}
+void uIdNetLobby00::showItem(const char* name, bool shown) { showNamed(name, shown); }
 
 void uIdNetLobby00::showTitle(bool shown) {
     for (const char* name : kTitle)

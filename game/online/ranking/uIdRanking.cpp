@@ -156,9 +156,7 @@ bool uIdRanking::setup() {
 
 void uIdRanking::playSound(s32 number) { menu::playSound(number); }
 
-void uIdRanking::setMode(u32 mode, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (mode & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdRanking::setMode(u32 mode, u32 step) { setRnoPhase(mode, step); }
 
 bool uIdRanking::isPickerOpen() const {
     return (mType == 3 && mTrialPicker <= 1) || (mType == 4 && mScorePicker <= 2);
@@ -210,10 +208,7 @@ void uIdRanking::onFirstFrame() {
 }
 
 void uIdRanking::setBarsVisible(u32 type) {
-    const auto show = [this](const char* name, bool shown) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = shown ? 1 : 0;
-    };
+    const auto show = [this](const char* name, bool shown) { showNamed(name, shown); };
     const bool picker = (type == 3 && mTrialPicker <= 1) || (type == 4 && mScorePicker <= 2);
     for (const char* bar : kRankingBars)
         show(bar, !picker);

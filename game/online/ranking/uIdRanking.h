@@ -92,10 +92,10 @@ public:
     /// The view tabs, the choice of a view and the gamer card.
     void browseViews(u32 trigger, u32 repeat);
 
-    u32 getMode() const { return (getRno() >> 8) & 0xFF; }
-    u32 getStep() const { return (getRno() >> 16) & 0xFF; }
+    u32 getMode() const { return getRnoByte(1); }
+    u32 getStep() const { return getRnoByte(2); }
     void setMode(u32 mode, u32 step = 0);
-    void setStep(u32 step) { setRno((getRno() & ~0xFF0000u) | (step & 0xFF) << 16); }
+    void setStep(u32 step) { setRnoByte(2, step); }
     bool isPickerOpen() const;
     bool isBoardShown() const { return !isPickerOpen(); }
     uSprMap* pickerItem(u32 picker, u32 index) { return &mPickerItem[picker % 3][index % 3]; }

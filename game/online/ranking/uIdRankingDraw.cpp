@@ -74,10 +74,8 @@ bool uIdRanking::canDraw(cTrans* context) {
         drawPicker(context);
     else
         drawBoard(context);
-    for (const char* mark : {"017_waitmark_0", "018_waitmark_1", "019_waitmark_2"}) {
-        if (uSprMap* item = findItem(ZeText(mark)))
-            item->mIsDisp = mIsBusy ? 1 : 0;
-    }
+    for (const char* mark : {"017_waitmark_0", "018_waitmark_1", "019_waitmark_2"})
+        showNamed(mark, mIsBusy);
     drawTitle(context);
     return true;
 }

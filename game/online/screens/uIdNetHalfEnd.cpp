@@ -29,10 +29,8 @@ void uIdNetHalfEnd::update() {
     uSprLayout::update();
     if (mDataNum == 0)
         return;
-    for (const char* name : kHalfEndCircles) {
-        if (uSprMap* circle = findItem(ZeText(name)))
-            circle->mIsDisp = mIsWaiting != 0 ? 1 : 0;
-    }
+    for (const char* name : kHalfEndCircles)
+        showNamed(name, mIsWaiting != 0);
 }
 
 void uIdNetHalfEnd::draw(cTrans* context) {

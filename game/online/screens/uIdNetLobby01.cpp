@@ -160,8 +160,7 @@ uIdNetLobby01::uIdNetLobby01() {
 uIdNetLobby01::~uIdNetLobby01() {
     online::releaseTexture(mpTexStarBG);
     online::releaseTexture(mpTexStarScroll);
-    for (uSprMap& item : mDataLattice)
-        item.mSprStr.release();
+    releaseItemTexts(mDataLattice);
     if (isLive(mpGlobe))
         mpGlobe->mpOwner = nullptr;
     for (uLobbyModel* model : mpModel) {
@@ -279,10 +278,8 @@ void uIdNetLobby01::kill() {
 
 void uIdNetLobby01::onFirstFrame() {
     setItemsDisp(false);
-    for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"}) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = 1;
-    }
+    for (const char* name : {"001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"})
+        showNamed(name, true);
     for (u32 i = 0; i < kLatticeNum; ++i) {
         uSprMap& item = mDataLattice[i];
         item.mPosHDTV = {64 + 128 * s32(i % 9), 128 * s32(i / 9)};

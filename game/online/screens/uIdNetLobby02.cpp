@@ -294,7 +294,7 @@ void uIdNetLobby02::showModel(s32 index, s32 pattern) {
     }
 }
 
-void uIdNetLobby02::showWindow(bool shown) { menu::show(findItem(ZeText("021_window1")), shown); }
+void uIdNetLobby02::showWindow(bool shown) { showNamed("021_window1", shown); }
 
 void uIdNetLobby02::placeRowCursor() {
     for (const char* name : kRowCursor) {
@@ -318,8 +318,8 @@ void uIdNetLobby02::onFirstFrame() {
         }
     }
     for (const char* name : kFirstFrameItems)
-        menu::show(findItem(ZeText(name)), true);
-    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+        showNamed(name, true);
+    showNamed("010_patternselect", mModelCursor != s32(kNoPatternIndex));
     placeRowCursor();
     updateArrows();
     updatePatternBoxes();
@@ -393,7 +393,7 @@ void uIdNetLobby02::update() {
     updateBlink();
     updateArrows();
     updateNewMarkers();
-    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+    showNamed("010_patternselect", mModelCursor != s32(kNoPatternIndex));
 }
 
 void uIdNetLobby02::stepChoose() {
@@ -622,7 +622,7 @@ void uIdNetLobby02::updateArrows() {
 
 void uIdNetLobby02::updateNewMarkers() {
     for (const char* name : kNewNames)
-        menu::show(findItem(ZeText(name)), false);
+        showNamed(name, false);
     const auto mark = [this](const char* name) {
         if (uSprMap* item = findItem(ZeText(name))) {
             item->mIsDisp = 1;

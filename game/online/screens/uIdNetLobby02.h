@@ -91,7 +91,7 @@ public:
     /// A character is new while a new pattern comes before its first open pattern that is not new.
     bool isCharNew(u32 index) const;
 
-    u32 getStep() const { return (getRno() >> 8) & 0xFF; }
+    u32 getStep() const { return getRnoByte(1); }
 
     u8 mResult = ResultCreated;
     u8 mSubStep = 0;
@@ -122,7 +122,7 @@ protected:
     virtual void playSound(s32 number);
 
 private:
-    void setStep(u32 step) { setRno((getRno() & ~0xFF00u) | (step & 0xFF) << 8); }
+    void setStep(u32 step) { setRnoByte(1, step); }
     void readInput();
     /// The hover glow over message `message` drawn at (x, y) with `flags`; true with the mouse on it.
     bool hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 priority);

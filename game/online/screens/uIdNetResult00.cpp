@@ -122,15 +122,9 @@ uIdNetResult00::~uIdNetResult00() {
         sound->stopSeByName(kSystemBank, kSoundNoAward, kAwardEmitter);
     }
     setMainStatus(kStatusHideCockpit, false);
-    for (uSprMap& tile : mDataBG)
-        tile.mSprStr.release();
-    for (uSprMap& ghost : mGhost)
-        ghost.mSprStr.release();
+    releaseItemTexts(mDataBG, mGhost);
     mZoom.mSprStr.release();
-    for (uSprMap& cell : mMedalCell)
-        cell.mSprStr.release();
-    for (uSprMap& icon : mAwardIcon)
-        icon.mSprStr.release();
+    releaseItemTexts(mMedalCell, mAwardIcon);
     for (u32 row = 0; row < kRankingRows; ++row) {
         mRowCharacter[row].mSprStr.release();
         mRowCountry[row].mSprStr.release();
@@ -197,10 +191,8 @@ void uIdNetResult00::onFirstFrame() {
         decideMedals();
     }
     setItemsDisp(false);
-    for (const char* name : kFirstRow) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = 1;
-    }
+    for (const char* name : kFirstRow)
+        showNamed(name, true);
     if (const uSprMap* ghost = findItem(ZeText("036_levelup_0"))) {
         for (uSprMap& copy : mGhost)
             copy.copyFrom(*ghost);
@@ -354,10 +346,8 @@ void uIdNetResult00::showTitleGauges() {
                 bar->mScaleHDTV.mW = bar->mBaseScaleHDTV.mW * g.mShown / g.mTotal;
             }
         }
-        if (uSprMap* back = findItem(ZeText(g.mBack)))
-            back->mIsDisp = scrolls && g.mTop > 0 ? 1 : 0;
-        if (uSprMap* on = findItem(ZeText(g.mOn)))
-            on->mIsDisp = scrolls && g.mTop < g.mTotal - g.mShown ? 1 : 0;
+        showNamed(g.mBack, scrolls && g.mTop > 0);
+        showNamed(g.mOn, scrolls && g.mTop < g.mTotal - g.mShown);
     }
 }
 
@@ -367,10 +357,8 @@ void uIdNetResult00::showOwnPanel() {
     const bool ranked = isRankedMatch();
     const cPersonalRule& record = mRecord[own];
     const s32 team = record.teamKind;
-    for (const char* name : kOwnPanel) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = listed ? 1 : 0;
-    }
+    for (const char* name : kOwnPanel)
+        showNamed(name, listed);
     if (!listed)
         return;
     if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
@@ -411,14 +399,10 @@ void uIdNetResult00::showWinBanners() {
         if (item)
             item->mIsDisp = 0;
     }
-    for (const char* name : twoTeams) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = 0;
-    }
-    for (const char* name : kFourTeamBacks) {
-        if (uSprMap* item = findItem(ZeText(name)))
-            item->mIsDisp = 0;
-    }
+    for (const char* name : twoTeams)
+        showNamed(name, false);
+    for (const char* name : kFourTeamBacks)
+        showNamed(name, false);
     for (u32 t = 0; t < kTeamNum; ++t)
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
     if (mResultMode != PageRanking || mGameRule < 0 || mGameRule >= kGameRuleNum)
@@ -461,8 +445,7 @@ void uIdNetResult00::showWinBanners() {
     const u32 teams = rules ? rules->mSessionRule.teamNum : 0;
     if (teams == 2) {
         for (u32 t = 0; t < 2; ++t) {
-            if (uSprMap* back = findItem(ZeText(twoTeams[t])))
-                back->mIsDisp = 1;
+            showNamed(twoTeams[t], true);
             teamBanner(t, t == 0 ? 1092 : 850, 190);
         }
         return;
@@ -475,8 +458,7 @@ void uIdNetResult00::showWinBanners() {
             members = members || (isListed(slot) && mRecord[slot].teamKind == s32(t));
         if (!members)
             continue;
-        if (uSprMap* back = findItem(ZeText(kFourTeamBacks[t])))
-            back->mIsDisp = 1;
+        showNamed(kFourTeamBacks[t], true);
         teamBanner(t, kFourTeamBannerPos[t][0], kFourTeamBannerPos[t][1]);
     }
 }
@@ -943,10 +925,8 @@ void uIdNetResult00::moveRankingCursor() {
         gauge->mPosHDTV.mY = gauge->mBasePosHDTV.mY + s32(f32(mPageTop) / f32(count) * 316.0f);
         gauge->mScaleHDTV.mH = s32(f32(kRankingRows) / f32(count) * f32(gauge->mBaseScaleHDTV.mH));
     }
-    if (uSprMap* up = findItem(ZeText("042_casor_top0")))
-        up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
-    if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
-        down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
+    showNamed("042_casor_top0", scrolls && mPageTop > 0);
+    showNamed("044_casor_bottom0", scrolls && mPageTop < count - s32(kRankingRows));
 }
 
 void uIdNetResult00::mouseRankingList() {

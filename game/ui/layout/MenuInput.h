@@ -123,6 +123,8 @@ inline bool action(u32 number) {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isActionOn(number);
 }
+/// The decide button pressed this frame, or a left click.
+inline bool decidePressed() { return (padTrigger() & kPadDecide) || action(kActionLeftClick); }
 inline bool mouseActive() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isMouseActive();
@@ -208,6 +210,46 @@ void locked(F write) {
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
         write(*info);
+    }
+}
+
+/// Sets saved option `option` to `value`: camera reverse, speed and type, auto lock, control type,
+/// vibration, music and sound volume, brightness and subtitles, in that order; nothing for another number.
+inline void setOption(sInfoManager& info, u32 option, s32 value) {
+    const u32 v = u32(value);
+    switch (option) {
+    case 0:
+        info.setCamReverse(v);
+        break;
+    case 1:
+        info.setCamSpeed(v);
+        break;
+    case 2:
+        info.setCamType(v);
+        break;
+    case 3:
+        info.setAutoLock(v != 0);
+        break;
+    case 4:
+        info.setCtrlType(v);
+        break;
+    case 5:
+        info.setVib(v != 0);
+        break;
+    case 6:
+        info.setBgmVolume(v);
+        break;
+    case 7:
+        info.setSeVolume(v);
+        break;
+    case 8:
+        info.setBrightness(v);
+        break;
+    case 9:
+        info.setSubtitle(v != 0);
+        break;
+    default:
+        break;
     }
 }
 

@@ -92,10 +92,10 @@ void uSprLayout::move() {
         kill();
         return;
     }
-    const u32 first = getRno() & 0xFF;
+    const u32 first = getRnoByte(0);
     if (first == 0) {
         onFirstFrame();
-        setRno((getRno() & ~0xFFu) | 1);
+        setRnoByte(0, 1);
     } else if (first == 1) {
         update();
     }
@@ -235,6 +235,11 @@ s32 uSprLayout::findItemIndex(ZeText name) const {
 uSprMap* uSprLayout::findItem(ZeText name) const {
     const s32 index = findItemIndex(name);
     return index < 0 ? nullptr : mpData + index;
+}
+
+void uSprLayout::showNamed(const char* name, bool shown) {
+    if (uSprMap* item = findItem(ZeText(name)))
+        item->mIsDisp = shown ? 1 : 0;
 }
 
 bool uSprLayout::drawItem(cTrans* context, const sprMap* item, u8 mode) {

@@ -21,6 +21,15 @@ public:
 /// Byte i of `a` times byte i of `b`, >> 8, for each of the four bytes.
 u32 modulateColor(u32 a, u32 b);
 
+/// Gives back the name texts of the item copies of each array in turn.
+template <u32 N, class... More>
+void releaseItemTexts(uSprMap (&items)[N], More&... more) {
+    for (uSprMap& item : items)
+        item.mSprStr.release();
+    if constexpr (sizeof...(more) > 0)
+        releaseItemTexts(more...);
+}
+
 class uSprLayout : public cUnit {
     ZE_CLASS(uSprLayout, cUnit)
 public:
@@ -68,6 +77,18 @@ public:
     /// The working items as copies of the layout's; false without a layout.
     bool buildItems();
 
+    /// Byte `index` (0 to 3) of `mRno`: byte 0 runs `move` as above, and the screens keep their phase in
+    /// byte 1 and its step in byte 2.
+    u32 getRnoByte(u32 index) const { return (getRno() >> 8 * index) & 0xFF; }
+    /// Sets byte `index` (0 to 3) of `mRno` to the low byte of `value`.
+    void setRnoByte(u32 index, u32 value) {
+        setRno((getRno() & ~(0xFFu << 8 * index)) | (value & 0xFF) << 8 * index);
+    }
+    /// Sets the phase and its step, bytes 1 and 2 of `mRno`.
+    void setRnoPhase(u32 phase, u32 step) {
+        setRno((getRno() & ~0xFFFF00u) | (phase & 0xFF) << 8 | (step & 0xFF) << 16);
+    }
+
     u32 getItemNum() const;
     uSprMap* getItem(u32 index) const;
     void setItemDisp(u32 index, bool disp);
@@ -76,6 +97,8 @@ public:
     /// The first item whose name equals `name` (same record, or equal length and bytes); null when none.
     uSprMap* findItem(ZeText name) const;
     s32 findItemIndex(ZeText name) const;
+    /// Shows or hides the first item named `name`; nothing when there is none.
+    void showNamed(const char* name, bool shown);
     /// `drawSprMap` with no offset at depth 0, while a layout is held.
     bool drawItem(cTrans* context, const sprMap* item, u8 mode);
     /// The item's sprite size at the current display mode's scale.

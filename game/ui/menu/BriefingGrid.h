@@ -8,15 +8,11 @@ class uFade;
 
 namespace briefing {
 
-inline u32 step(const uSprLayout& screen) { return (screen.getRno() >> 8) & 0xFF; }
-inline u32 subStep(const uSprLayout& screen) { return (screen.getRno() >> 16) & 0xFF; }
+inline u32 step(const uSprLayout& screen) { return screen.getRnoByte(1); }
+inline u32 subStep(const uSprLayout& screen) { return screen.getRnoByte(2); }
 /// Sets the step and its sub-step; the sub-step alone.
-inline void setStep(uSprLayout& screen, u32 step, u32 sub) {
-    screen.setRno((screen.getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
-}
-inline void setSubStep(uSprLayout& screen, u32 sub) {
-    screen.setRno((screen.getRno() & ~0xFF0000u) | (sub & 0xFF) << 16);
-}
+inline void setStep(uSprLayout& screen, u32 step, u32 sub) { screen.setRnoPhase(step, sub); }
+inline void setSubStep(uSprLayout& screen, u32 sub) { screen.setRnoByte(2, sub); }
 
 /// Clears every line of the grid; lets go of the lines' copied names.
 template <u32 V, u32 H>
@@ -28,10 +24,7 @@ void clearGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
 }
 template <u32 V, u32 H>
 void releaseGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
-    for (uSprMap& line : vertical)
-        line.mSprStr.release();
-    for (uSprMap& line : horizontal)
-        line.mSprStr.release();
+    releaseItemTexts(vertical, horizontal);
 }
 /// Copies the screen's item `name` into each of `items`; nothing when it has none.
 void copyItem(const uSprLayout& screen, const char* name, uSprMap* items, u32 count);

@@ -191,7 +191,7 @@ void uIdAlert00::setNotice(s32 kind) {
         return;
     }
     mNoticeKind = kind < 0 || kind >= s32(kNoticeKindNum) ? 0 : kind;
-    setRno(getRno() & ~0xFF00u);
+    setRnoByte(1, 0);
     mDimLevel = kNoticeKindTable[mNoticeKind].mStart;
     menu::locked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
@@ -390,8 +390,7 @@ void uIdAlert00::noticeStep() {
     if (info->mNoticeState != 2)
         return;
     const NoticeKind& kind = kNoticeKindTable[mNoticeKind];
-    const u32 phase = (getRno() >> 8) & 0xFF;
-    const auto setPhase = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
+    const u32 phase = getRnoByte(1);
     const auto hideLines = [this] {
         for (uSprMap& line : mVLines)
             line.mIsDisp = 0;
@@ -417,15 +416,15 @@ void uIdAlert00::noticeStep() {
             setItemColorAlpha(mHLines[j], kind.mLineAlpha);
         }
         mDimLevel = kind.mStart;
-        setPhase(1);
+        setRnoByte(1, 1);
     }
     const s32 vEnd = slideIn ? 0 : 720, hEnd = slideIn ? 0 : 1280;
-    if (((getRno() >> 8) & 0xFF) == 1) {
+    if (getRnoByte(1) == 1) {
         for (uSprMap& line : mVLines)
             line.mPosHDTV.mY =
                 line.mPosHDTV.mY + s32(kLineStep) > vEnd ? vEnd : line.mPosHDTV.mY + s32(kLineStep);
         if (mVLines[kVLineNum - 1].mPosHDTV.mY >= vEnd)
-            setPhase(2);
+            setRnoByte(1, 2);
     } else if (phase == 2) {
         for (uSprMap& line : mHLines)
             line.mPosHDTV.mX =

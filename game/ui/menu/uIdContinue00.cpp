@@ -60,10 +60,7 @@ uIdContinue00::uIdContinue00() {
     }
 }
 
-uIdContinue00::~uIdContinue00() {
-    for (uSprMap& tile : mDataBG)
-        tile.mSprStr.release();
-}
+uIdContinue00::~uIdContinue00() { releaseItemTexts(mDataBG); }
 
 void uIdContinue00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);

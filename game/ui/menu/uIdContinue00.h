@@ -29,7 +29,7 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
+    u32 getPhase() const { return getRnoByte(1); }
     /// The warning's message and its y for the choice and the game mode; -1 for none.
     static s32 warningMessage(u32 select, s32 gameMode, bool noSave, f32& y);
 
@@ -44,7 +44,7 @@ public:
     uSprMap mDataBG[kBgNum];
 
 private:
-    void setPhase(u32 phase) { setRno((getRno() & ~0xFF00u) | (phase & 0xFF) << 8); }
+    void setPhase(u32 phase) { setRnoByte(1, phase); }
     bool isTrialBattle() const;
     void showMenu();
     void updateMenu();

@@ -119,10 +119,8 @@ void uIdExposition00::hideItems() { setItemsDisp(false); }
 void uIdExposition00::showWindow() {
     hideItems();
     mIsDispMess = true;
-    for (const char* name : kExpositionBackground) {
-        if (uSprMap* entry = findItem(ZeText(name)))
-            entry->mIsDisp = 1;
-    }
+    for (const char* name : kExpositionBackground)
+        showNamed(name, true);
     if (!isKind(Kind))
         return;
     const KindEntry& entry = kExpositionKindEntries[Kind];

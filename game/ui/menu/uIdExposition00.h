@@ -38,7 +38,7 @@ public:
     void setRequest(s32 kind, bool show, bool fromPda);
     /// Back to idle: the request cleared, the picture released and the pause undone.
     void reset();
-    u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
+    u32 getPhase() const { return getRnoByte(1); }
     /// The controller picture of a language slot; null for slot 0.
     static const char* getControllerPicture(u32 language);
 
@@ -52,7 +52,7 @@ public:
     rTexture* mpTex = nullptr;  // one reference
 
 private:
-    void setPhase(u32 phase) { setRno((getRno() & ~0xFF00u) | (phase & 0xFF) << 8); }
+    void setPhase(u32 phase) { setRnoByte(1, phase); }
     void runPhases();
     /// The background and the kind's group shown, every other item hidden.
     void showWindow();

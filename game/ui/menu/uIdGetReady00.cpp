@@ -111,7 +111,7 @@ void uIdGetReady00::step(f32 s) {
     if (mGetReadyRno == 0) {
         hideAll();
         for (const char* name : kWaitItems)
-            menu::show(findItem(ZeText(name)), true);
+            showNamed(name, true);
         mGetReadyRno = 1;
     } else if (mGetReadyRno >= 2 && mGetReadyRno <= 5) {
         stepGetReady(s);

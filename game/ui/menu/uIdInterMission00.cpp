@@ -27,11 +27,6 @@ constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_su
 constexpr u32 kBlockLast[3] = {3, 4, 8};
 constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
 
-bool decidePressed() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && ((pad->getOutput(0).mTrg & menu::kPadDecide) || pad->isActionOn(menu::kActionLeftClick));
-}
-
 }  // namespace
 
 uIdInterMission00::uIdInterMission00() {
@@ -84,16 +79,12 @@ void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
-void uIdInterMission00::showItem(const char* name) {
-    if (uSprMap* item = findItem(ZeText(name)))
-        item->mIsDisp = 1;
-}
+void uIdInterMission00::showItem(const char* name) { showNamed(name, true); }
 
 bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 
 void uIdInterMission00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        setItemDisp(i, false);
+    setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
     mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
@@ -194,13 +185,13 @@ bool uIdInterMission00::updateBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    return briefing::revealLines(*this, last, decidePressed());
+    return briefing::revealLines(*this, last, menu::decidePressed());
 }
 
 void uIdInterMission00::updateStartWait() {
     if (uSprMap* start = findItem(ZeText("002_start")))
         menu::blinkItem(*start, mBlinkVal, frameStep());
-    if (decidePressed()) {
+    if (menu::decidePressed()) {
         playSound(9);
         mStatus = StatusFading;
         setStep(0);

@@ -160,10 +160,7 @@ uIdMissionSelect00::~uIdMissionSelect00() {
         for (uSprMap& item : row.mItem)
             item.mSprStr.release();
     }
-    for (uSprMap& item : mMapPoint)
-        item.mSprStr.release();
-    for (uSprMap& item : mDataBG)
-        item.mSprStr.release();
+    releaseItemTexts(mMapPoint, mDataBG);
 }
 
 void uIdMissionSelect00::registerProperties(ZePropertyList& list) {
@@ -325,9 +322,7 @@ void uIdMissionSelect00::applyLanguage() {
     }
 }
 
-void uIdMissionSelect00::setRoutine(u32 routine, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (routine & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdMissionSelect00::setRoutine(u32 routine, u32 step) { setRnoPhase(routine, step); }
 
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);
@@ -346,19 +341,19 @@ void uIdMissionSelect00::onFirstFrame() {
             mRow[r].mItem[ItemBonus + k].mPosHDTV = {s32(696 - 40 * k), s32(192 + 136 * r)};
     }
     for (const char* name : kMissionSelectAlwaysShown)
-        menu::show(findItem(ZeText(name)), true);
+        showNamed(name, true);
     uSprMap* bar = findItem(ZeText("040_scrbar"));
     if (mClearStageMax > 3) {
         for (const char* name : {"038_scrbarguide0", "039_scrbarguide1"})
-            menu::show(findItem(ZeText(name)), true);
+            showNamed(name, true);
         if (bar) {
             bar->mIsDisp = 1;
             bar->mScaleHDTV.mH = s32(3.0f / f32(mClearStageMax) * f32(bar->mBaseScaleHDTV.mH));
         }
     } else {
         menu::show(bar, false);
-        menu::show(findItem(ZeText("034_casor_up0")), false);
-        menu::show(findItem(ZeText("036_casor_bottom0")), false);
+        showNamed("034_casor_up0", false);
+        showNamed("036_casor_bottom0", false);
     }
     scrollMap(1.0f);
     placeMapPoints();
@@ -629,8 +624,8 @@ void uIdMissionSelect00::decide() {
     if (mode == cGameAreas::GameModeMissionSelect) {
         setRoutine(RoutineModeChoice);
         showConfirmWindow(true);
-        menu::show(findItem(ZeText("047_ring1")), false);
-        menu::show(findItem(ZeText("048_ring2")), false);
+        showNamed("047_ring1", false);
+        showNamed("048_ring2", false);
     } else if (mode == cGameAreas::GameModeScoreAttack && mDifficulty == 0) {
         setRoutine(RoutineEasyConfirm);
         showConfirmWindow(true);

@@ -59,7 +59,7 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getRoutine() const { return (getRno() >> 8) & 0xFF; }
+    u32 getRoutine() const { return getRnoByte(1); }
     /// Bonus word of mission 1-11; null outside.
     static const char* bonusWord(u32 mission);
     /// Row `row`'s item `index`; null outside.
@@ -101,8 +101,8 @@ public:
 
 private:
     void setRoutine(u32 routine, u32 step = 0);
-    u32 getStep() const { return (getRno() >> 16) & 0xFF; }
-    void setStep(u32 step) { setRno((getRno() & ~0xFF0000u) | (step & 0xFF) << 16); }
+    u32 getStep() const { return getRnoByte(2); }
+    void setStep(u32 step) { setRnoByte(2, step); }
     void loadTextures();
     void buildMissionTable();
     void chooseDefaultDifficulty();

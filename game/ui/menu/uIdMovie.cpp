@@ -57,7 +57,7 @@ void uIdMovie::registerProperties(ZePropertyList& list) {
 }
 
 void uIdMovie::move() {
-    if ((getRno() & 0xFF) == 0)
+    if (getRnoByte(0) == 0)
         onFirstFrame();
     else if (mpResource)
         update();
@@ -73,7 +73,7 @@ void uIdMovie::onFirstFrame() {
     if (!mIsReady)
         return;
     setup();
-    setRno((getRno() & ~0xFFu) | 1);
+    setRnoByte(0, 1);
     setItemsDisp(false);
     for (u32 i = 0; i < kPartNum; ++i)
         mpPart[i] = findItem(ZeText(kPartNames[i]));

@@ -70,7 +70,7 @@ void uIdNetRetry00::onFirstFrame() {
 }
 
 void uIdNetRetry00::showPanel(bool shown) {
-    menu::show(findItem(ZeText("019_keikoku")), shown);
+    showNamed("019_keikoku", shown);
     for (const char* name : {"022_circle0", "023_circle1", "024_circle2"}) {
         uSprMap* circle = findItem(ZeText(name));
         if (!circle)
@@ -141,8 +141,8 @@ void uIdNetRetry00::update() {
             if (mWaitTimer >= 0.0f)
                 break;
         }
-        menu::show(findItem(ZeText("006_retry00")), true);
-        menu::show(findItem(ZeText("007_retry01")), true);
+        showNamed("006_retry00", true);
+        showNamed("007_retry01", true);
         mStatus = StatusAsking;
         showPanel(true);
         setPhase(PhaseAsk);
@@ -157,9 +157,9 @@ void uIdNetRetry00::update() {
                 playSound(6);
                 mIsYes = false;
                 showPanel(false);
-                menu::show(findItem(ZeText("006_retry00")), false);
-                menu::show(findItem(ZeText("007_retry01")), false);
-                menu::show(findItem(ZeText("019_keikoku")), true);
+                showNamed("006_retry00", false);
+                showNamed("007_retry01", false);
+                showNamed("019_keikoku", true);
                 mStatus = StatusImpossible;
                 setPhase(PhaseImpossible);
             } else {

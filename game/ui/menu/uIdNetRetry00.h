@@ -26,7 +26,7 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
+    u32 getPhase() const { return getRnoByte(1); }
 
     f32 mHoverRect[4] = {};  // layout units
     bool mIsHover = false;
@@ -37,7 +37,7 @@ public:
     bool mIsHoverNo = false;
 
 private:
-    void setPhase(u32 phase) { setRno((getRno() & ~0xFF00u) | (phase & 0xFF) << 8); }
+    void setPhase(u32 phase) { setRnoByte(1, phase); }
     void showPanel(bool shown);
     /// The answer's rectangle at (x, 388), grown by 4 and 2; true with the mouse inside.
     bool hover(s32 message, f32 x, f32 (&rect)[4]) const;

@@ -154,8 +154,7 @@ uIdOption00::~uIdOption00() {
     for (rTexture*& texture : {std::ref(mpTexBG), std::ref(mpTexCtrl)}) {
         cResource::replaceRef(texture);
     }
-    for (uSprMap& grid : mDataBG)
-        grid.mSprStr.release();
+    releaseItemTexts(mDataBG);
 }
 
 void uIdOption00::registerProperties(ZePropertyList& list) {
@@ -247,44 +246,8 @@ void uIdOption00::readOptions() {
 
 void uIdOption00::writeOption(u32 row, s32 value) {
     mItemValue[row] = value;
-    sInfoManager* info = sInfoManager::spInstance;
-    if (!info)
-        return;
-    const u32 v = u32(value);
-    switch (row) {
-    case 1:
-        info->setCamReverse(v);
-        break;
-    case 2:
-        info->setCamSpeed(v);
-        break;
-    case 3:
-        info->setCamType(v);
-        break;
-    case 4:
-        info->setAutoLock(v != 0);
-        break;
-    case 5:
-        info->setCtrlType(v);
-        break;
-    case 6:
-        info->setVib(v != 0);
-        break;
-    case 7:
-        info->setBgmVolume(v);
-        break;
-    case 8:
-        info->setSeVolume(v);
-        break;
-    case 9:
-        info->setBrightness(v);
-        break;
-    case 10:
-        info->setSubtitle(v != 0);
-        break;
-    default:
-        break;
-    }
+    if (sInfoManager* info = sInfoManager::spInstance)
+        menu::setOption(*info, row - 1, value);
 }
 
 void uIdOption00::loadKeys(u32 group, u32 set) {
@@ -408,7 +371,7 @@ bool uIdOption00::isCapturedInputDown() {
 }
 
 void uIdOption00::onFirstFrame() {
-    setRno(getRno() & ~0xFFFF00u);
+    setRnoPhase(0, 0);
     setItemsDisp(false);
     for (u32 i = 0; i < kGridNum; ++i) {
         mDataBG[i].mPosHDTV.mX = s32(128 * (i % 10));
@@ -448,11 +411,7 @@ void uIdOption00::onFirstFrame() {
 void uIdOption00::update() {
     if (!menu::beginUpdate(*this))
         return;
-    const u32 rno = getRno();
-    const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;
-    const auto go = [this](u32 newState, u32 newStep) {
-        setRno((getRno() & ~0xFFFF00u) | newState << 8 | newStep << 16);
-    };
+    const u32 state = getRnoByte(1), step = getRnoByte(2);
     const bool fadeDone = !mpFade || mpFade->mIsEnd;
     switch (state) {
     case 0:
@@ -460,10 +419,10 @@ void uIdOption00::update() {
             if (mpFade && !fadeDone)
                 break;
             menu::killFade(mpFade);
-            go(0, 1);
+            setRnoPhase(0, 1);
         } else {
             updateCursor();
-            go(1, 0);
+            setRnoPhase(1, 0);
         }
         break;
     case 1:
@@ -471,11 +430,11 @@ void uIdOption00::update() {
         break;
     case 2:
         if (step == 0) {
-            go(2, 1);
+            setRnoPhase(2, 1);
         } else if (step == 1 && fadeDone) {
             gSettingStepDone = 1;
             mIsEnd = true;
-            go(2, 2);
+            setRnoPhase(2, 2);
         }
         break;
     default:
@@ -510,7 +469,7 @@ void uIdOption00::leave() {
     for (u8& request : mKeyCommitReq)
         request = 1;
     menu::playSound(menu::kSoundDecide);
-    setRno((getRno() & ~0xFFFF00u) | 2u << 8);
+    setRnoPhase(2, 0);
 }
 
 bool uIdOption00::changePage(u8 page) {

@@ -385,7 +385,7 @@ void uIdOption01::move3() {
 }
 
 void uIdOption01::onFirstFrame() {
-    setRno(getRno() & ~0xFFFF00u);
+    setRnoPhase(0, 0);
     for (u32 row = 0; row < kRowNum; ++row) {
         mRowValue[row] = mRowValueOrigin[row] = readRow(row);
         mRowDirty[row] = 0;
@@ -407,30 +407,26 @@ void uIdOption01::onFirstFrame() {
 void uIdOption01::update() {
     if (!menu::beginUpdate(*this))
         return;
-    const u32 rno = getRno();
-    const u32 state = (rno >> 8) & 0xFF, step = (rno >> 16) & 0xFF;
-    const auto go = [this](u32 newState, u32 newStep) {
-        setRno((getRno() & ~0xFFFF00u) | newState << 8 | newStep << 16);
-    };
+    const u32 state = getRnoByte(1), step = getRnoByte(2);
     const bool fadeDone = !mpFade || mpFade->mIsEnd;
     switch (state) {
     case 0:
         if (mpFade && !fadeDone)
             break;
         menu::killFade(mpFade);
-        go(1, 0);
+        setRnoPhase(1, 0);
         break;
     case 1:
         updateRunning();
         break;
     case 2:
         if (step == 0) {
-            go(2, 1);
+            setRnoPhase(2, 1);
         } else if (step == 1 && fadeDone) {
             gSettingStepDone = 1;
             mIsEnd = 1;
             setLinesDrawn(true);
-            go(2, 2);
+            setRnoPhase(2, 2);
         } else if (step == 2) {
             setLinesDrawn(true);
         }
@@ -604,7 +600,7 @@ bool uIdOption01::checkItemsUnchanged() {
 }
 
 u8 uIdOption01::leavePage() {
-    setRno((getRno() & ~0xFFFF00u) | 2u << 8);
+    setRnoPhase(2, 0);
 #if ZE_DX10
     mCommitReq = 1;
     return 2;

@@ -172,7 +172,7 @@ void uIdPause00::showMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 1;
     for (const char* name : kPauseFrame)
-        menu::show(findItem(ZeText(name)), true);
+        showNamed(name, true);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
             menu::show(entryItem(entry, part), true);
@@ -184,12 +184,12 @@ void uIdPause00::hideMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 0;
     for (const char* name : kPauseFrame)
-        menu::show(findItem(ZeText(name)), false);
+        showNamed(name, false);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
             menu::show(entryItem(entry, part), false);
     }
-    menu::show(findItem(ZeText("019_keikoku")), false);
+    showNamed("019_keikoku", false);
 }
 
 void uIdPause00::updateItems() {
@@ -293,7 +293,7 @@ void uIdPause00::update() {
         }
         if (mFTimer0 <= 0.0f) {
             mStatus = StatusWaiting;
-            setRno(getRno() & ~0xFF00u);
+            setRnoByte(1, 0);
             hideMenu();
         }
         break;
@@ -335,8 +335,7 @@ void uIdPause00::update() {
 void uIdPause00::updateWaiting() {
     sVelderMain* main = menu::mainObject();
     sInfoManager* info = sInfoManager::spInstance;
-    const u32 step = (getRno() >> 8) & 0xFF;
-    const auto go = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
+    const u32 step = getRnoByte(1);
     const bool exposition = (menu::systemFlag() & SystemExposition) != 0;
     switch (step) {
     case 0: {
@@ -352,7 +351,7 @@ void uIdPause00::updateWaiting() {
         if (!exposition)
             pauseGame(true, false);
         mInputDelay = kInputDelay;
-        go(1);
+        setRnoByte(1, 1);
         break;
     }
     case 1:
@@ -375,7 +374,7 @@ void uIdPause00::updateWaiting() {
         clearCode();
         if (main && main->mIsPauseAlertReq && info) {
             info->requestNotice(1);
-            go(2);
+            setRnoByte(1, 2);
         } else {
             mStatus = StatusMenu;
         }
@@ -383,7 +382,7 @@ void uIdPause00::updateWaiting() {
     case 2:
         if (info && info->mAlertState == 0) {
             info->requestAlert(33, true);
-            go(3);
+            setRnoByte(1, 3);
         }
         break;
     case 3:
@@ -457,7 +456,7 @@ void uIdPause00::updateMenu() {
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
-                menu::show(findItem(ZeText("019_keikoku")), true);
+                showNamed("019_keikoku", true);
                 menu::playSound(menu::kSoundDecide);
             }
             break;
@@ -493,7 +492,7 @@ void uIdPause00::updateConfirm() {
                menu::keyTriggered(menu::kKeyBackspace)) {
         menu::playSound(menu::kSoundCancel);
         mStatus = StatusMenu;
-        menu::show(findItem(ZeText("019_keikoku")), false);
+        showNamed("019_keikoku", false);
         clearCode();
     }
 }

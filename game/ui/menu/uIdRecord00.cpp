@@ -292,8 +292,7 @@ void uIdRecord00::updateClassMeter() {
     f32 fraction = f32(points - below) / span;
     if (fraction < 0.0f)
         fraction = 0.0f;
-    if (uSprMap* empty = findItem(ZeText("011_classmeter0")))
-        empty->mIsDisp = 1;
+    showNamed("011_classmeter0", true);
     if (uSprMap* full = findItem(ZeText("012_classmeter1"))) {
         full->mIsDisp = 1;
         full->mScaleHDTV.mW = s32(f32(full->mBaseScaleHDTV.mW) * fraction);

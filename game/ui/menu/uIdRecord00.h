@@ -58,8 +58,8 @@ public:
     void drawRecords(cTrans* context);
     void drawProfile(cTrans* context);
 
-    u32 getMode() const { return (getRno() >> 8) & 0xFF; }
-    void setMode(u32 mode) { setRno((getRno() & ~0xFFFF00u) | (mode & 0xFF) << 8); }
+    u32 getMode() const { return getRnoByte(1); }
+    void setMode(u32 mode) { setRnoPhase(mode, 0); }
     /// Game rule kind and medal kind of list item `i`.
     s32 winKindAt(u32 i) const { return (s32(i) + mWinScroll) % 11; }
     s32 medalKindAt(u32 i) const { return (mMedalScroll + s32(i) + 15) % 20; }

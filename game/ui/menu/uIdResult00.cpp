@@ -89,25 +89,24 @@ void uIdResultFailed00::update() {
     if (!mpResource)
         return;
     uSprMap* line = findItem(ZeText("003_redline"));
-    const u32 phase = (getRno() >> 8) & 0xFF;
-    const auto setPhase = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
+    const u32 phase = getRnoByte(1);
     if (phase == 0) {
         if (line)
             line->mPosHDTV.mX += 32;
         if (!line || line->mPosHDTV.mX > 0) {
             if (line)
                 line->mPosHDTV.mX = 0;
-            menu::show(findItem(ZeText("004_title00")), true);
-            menu::show(findItem(ZeText("005_title01")), true);
+            showNamed("004_title00", true);
+            showNamed("005_title01", true);
             mTimer = 30.0f;
-            setPhase(1);
+            setRnoByte(1, 1);
         }
     } else if (phase == 1) {
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             for (const char* name : {"003_redline", "004_title00", "005_title01"})
-                menu::show(findItem(ZeText(name)), false);
-            setPhase(2);
+                showNamed(name, false);
+            setRnoByte(1, 2);
             mStatus = 1;
             mTimer = 0.0f;
         }
@@ -216,9 +215,7 @@ bool uIdResult00::isRankingOpen() const {
     return mIsScoreAttack && mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 
-void uIdResult00::setPhase(u32 phase, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (phase & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdResult00::setPhase(u32 phase, u32 step) { setRnoPhase(phase, step); }
 
 bool uIdResult00::waitDone() {
     mTimer -= frameStep();

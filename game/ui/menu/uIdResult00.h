@@ -78,8 +78,8 @@ public:
 
     virtual void playSound(s32 number);
 
-    u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
-    u32 getStep() const { return (getRno() >> 16) & 0xFF; }
+    u32 getPhase() const { return getRnoByte(1); }
+    u32 getStep() const { return getRnoByte(2); }
     /// Bonus word of mission 0-11; null outside.
     static const char* bonusWord(u32 mission);
     /// The count target of phase 2-8 from the game info, clamped.
@@ -118,7 +118,7 @@ public:
 
 private:
     void setPhase(u32 phase, u32 step = 0);
-    void setStep(u32 step) { setRno((getRno() & ~0xFF0000u) | (step & 0xFF) << 16); }
+    void setStep(u32 step) { setRnoByte(2, step); }
     bool waitDone();
     void bindCopies();
     void killFade();

@@ -261,9 +261,7 @@ void uIdStaffRoll00::kill() {
         endGame();
 }
 
-void uIdStaffRoll00::setPhase(u32 phase, u32 step) {
-    setRno((getRno() & ~0xFFFF00u) | (phase & 0xFF) << 8 | (step & 0xFF) << 16);
-}
+void uIdStaffRoll00::setPhase(u32 phase, u32 step) { setRnoPhase(phase, step); }
 
 uFade* uIdStaffRoll00::startFade(u8 type, f32 frames) {
     auto* fade = new uFade(type, frames);

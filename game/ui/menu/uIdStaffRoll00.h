@@ -62,7 +62,7 @@ public:
     /// The kill counter, only once something was killed: blinking after the logo page, else growing
     /// with each kill.
     void drawCounter(cTrans* context);
-    u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
+    u32 getPhase() const { return getRnoByte(1); }
 
     u8 mStatus = 0;
     f32 mTimer = 0.0f;  // the row's wait, frames
@@ -105,8 +105,8 @@ private:
     /// Requests the sets of the spawn templates' classes and the player's that are not held yet.
     void requestTemplateSets();
     void setPhase(u32 phase, u32 step = 0);
-    u32 getStep() const { return (getRno() >> 16) & 0xFF; }
-    void setStep(u32 step) { setRno((getRno() & ~0xFF0000u) | (step & 0xFF) << 16); }
+    u32 getStep() const { return getRnoByte(2); }
+    void setStep(u32 step) { setRnoByte(2, step); }
     void loadTextures();
     void setRow(u32 row);
     /// True once the timeline has passed its last row.

@@ -16,14 +16,6 @@
 
 ZE_CLASS_DEFINE(uIdTitle00, uSprLayout, Unit)
 
-namespace {
-
-/// Phase and step in bytes 1 and 2 of the routine word.
-u32 phaseOf(u32 rno) { return (rno >> 8) & 0xFF; }
-u32 titleStepOf(u32 rno) { return (rno >> 16) & 0xFF; }
-
-}  // namespace
-
 uIdTitle00::uIdTitle00() {
     loadLayout(kLayoutNumber);
     loadLogo();
@@ -65,7 +57,7 @@ void uIdTitle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames,
 bool uIdTitle00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 void uIdTitle00::onFirstFrame() {
-    setRno(getRno() & ~0xFF00u);
+    setRnoByte(1, 0);
     setItemsDisp(false);
     if (sShader::spInstance)
         sShader::spInstance->setClearColor(kDefaultClearColor);
@@ -79,15 +71,14 @@ void uIdTitle00::onFirstFrame() {
 void uIdTitle00::update() {
     if (!menu::beginUpdate(*this))
         return;
-    u32 rno = getRno();
-    if (mStatus != phaseOf(rno)) {
+    if (mStatus != getRnoByte(1)) {
         // A new phase: its step from 0, and its end flag down until it has run.
-        rno = (rno & ~0xFFFF00u) | u32(mStatus) << 8;
+        setRnoPhase(mStatus, 0);
         mEndFlag = 0;
         if (uSprMap* start = findItem(ZeText("000_start_0")))
             start->mColor = (start->mColor & 0x00FFFFFF) | (start->mBaseColor & 0xFF000000);
     }
-    const u32 step = titleStepOf(rno);
+    const u32 step = getRnoByte(2);
     u32 next = step;
     switch (mStatus) {
     case 0:
@@ -127,7 +118,7 @@ void uIdTitle00::update() {
     default:
         break;
     }
-    setRno((rno & ~0xFF0000u) | next << 16);
+    setRnoByte(2, next);
 }
 
 void uIdTitle00::logoRect(const rTexture& texture, f32 (&rect)[4]) {

@@ -76,8 +76,6 @@ struct Option {
 };
 constexpr Option kOptions[3] = {{1530, 820.0f, 628.0f}, {1526, 800.0f, 600.0f}, {1527, 200.0f, 600.0f}};
 
-bool leftClick() { return pad() && pad()->isActionOn(menu::kActionLeftClick); }
-
 const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? next : 0]; }
 
 /// The kinds between battles, which shift their marks.
@@ -265,8 +263,7 @@ void uIdTrialBattle00::readTrial(const cInfoGame& info) {
 }
 
 void uIdTrialBattle00::onFirstFrame() {
-    for (u32 i = 0; i < mDataNum; ++i)
-        setItemDisp(i, false);
+    setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, true);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].mIsDisp = 0;
@@ -511,7 +508,7 @@ void uIdTrialBattle00::updateChoice() {
             }
         }
     }
-    const bool click = leftClick();
+    const bool click = menu::action(menu::kActionLeftClick);
     const bool decide = (trigger & menu::kPadDecide) || (!mIsOnChoice && (click || enter)) ||
                         (click && mIsOnOption[last ? 1 : 0]);
     if (decide) {

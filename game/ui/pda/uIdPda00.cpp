@@ -193,10 +193,7 @@ uIdPda00::~uIdPda00() {
     releaseMapTexture();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();
-    for (uSprMap& copy : mDataLineBG)
-        copy.mSprStr.release();
-    for (uSprMap& copy : mCircle)
-        copy.mSprStr.release();
+    releaseItemTexts(mDataLineBG, mCircle);
     mPlayerBar.mSprStr.release();
 }
 
@@ -1115,7 +1112,7 @@ void uIdPda00::updatePadOptions() {
         const OptionRow& option = kOptionRows[row];
         s32 value = mConfigValue[row];
         if (row == kRestoreRow) {
-            if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
+            if (menu::decidePressed()) {
                 resetOptions();
                 playSound(SoundEnter);
             }
@@ -1179,36 +1176,8 @@ void uIdPda00::updateVolumeGauges(bool shown) {
 
 void uIdPda00::applyOption(s32 row, s32 value) {
     sInfoManager* info = sInfoManager::spInstance;
-    if (!info)
-        return;
-    switch (row) {
-    case 0:
-        info->setCamReverse(u32(value));
-        break;
-    case 1:
-        info->setCamSpeed(u32(value));
-        break;
-    case 2:
-        info->setCamType(u32(value));
-        break;
-    case 3:
-        info->setAutoLock(value != 0);
-        break;
-    case 4:
-        info->setCtrlType(u32(value));
-        break;
-    case 5:
-        info->setVib(value != 0);
-        break;
-    case 6:
-        info->setBgmVolume(u32(value));
-        break;
-    case 7:
-        info->setSeVolume(u32(value));
-        break;
-    default:
-        break;
-    }
+    if (info && row >= 0 && row < kRestoreRow)
+        menu::setOption(*info, u32(row), value);
 }
 
 void uIdPda00::resetOptions() {
@@ -2088,8 +2057,7 @@ void uIdPda00::updatePcKeys() {
     }
     if (mIsKeyConflict) {
         mWaitTimer -= frameStep();
-        if (mWaitTimer < 0.0f &&
-            ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick))) {
+        if (mWaitTimer < 0.0f && menu::decidePressed()) {
             mIsKeyConflict = 0;
             playSound(menu::kSoundDecide);
         }
@@ -2169,7 +2137,7 @@ void uIdPda00::updatePcKeys() {
         if (repeat & upBits) {
             mKeyFocus = kFocusMouse;
             playSound(SoundCursor);
-        } else if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
+        } else if (menu::decidePressed()) {
             resetAllKeys();
             playSound(SoundEnter);
         }

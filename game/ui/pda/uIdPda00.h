@@ -78,9 +78,9 @@ public:
                           u32 colour);
 
     bool isOpen() const { return (mStatus & StatusOpen) != 0; }
-    u32 getMenu() const { return (getRno() >> 8) & 0xFF; }
-    u32 getPage() const { return (getRno() >> 16) & 0xFF; }
-    u32 getAnimStep() const { return getRno() >> 24; }
+    u32 getMenu() const { return getRnoByte(1); }
+    u32 getPage() const { return getRnoByte(2); }
+    u32 getAnimStep() const { return getRnoByte(3); }
 
     /// Entry 0 is the newest; a full log drops its oldest.
     void addMessage(s16 messId, u8 listNo, s8 faceType);
@@ -193,9 +193,9 @@ public:
     u8 mPdaKeyLatch = 0;
 
 private:
-    void setMenu(u32 menu) { setRno((getRno() & ~0xFF00u) | (menu & 0xFF) << 8); }
-    void setPage(u32 page) { setRno((getRno() & ~0xFF0000u) | (page & 0xFF) << 16); }
-    void setAnimStep(u32 step) { setRno((getRno() & 0x00FFFFFFu) | step << 24); }
+    void setMenu(u32 menu) { setRnoByte(1, menu); }
+    void setPage(u32 page) { setRnoByte(2, page); }
+    void setAnimStep(u32 step) { setRnoByte(3, step); }
     uSprMap* item(const char* name) const;
     bool isCursorOn(const char* name) const;
 

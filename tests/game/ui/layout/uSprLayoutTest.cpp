@@ -178,6 +178,35 @@ TEST(SprLayout, findItemGivesTheFirstOfANameAndEmptyMatchesEmpty) {
     EXPECT_EQ(shared.getRefCount(), 3u) << "the searches gave back their references";
 }
 
+TEST(SprLayout, showNamedSetsTheFirstItemOfTheNameAndSkipsAMissingName) {
+    LayoutFixture fixture;
+    fixture.write({{"a", 0}, {"b", 0}, {"b", 0}});
+    uSprLayout layout;
+    ASSERT_NO_FATAL_FAILURE(fixture.load(layout));
+    layout.setItemsDisp(false);
+    layout.showNamed("b", true);
+    layout.showNamed("missing", true);
+    EXPECT_EQ(layout.getItem(0)->mIsDisp, 0);
+    EXPECT_EQ(layout.getItem(1)->mIsDisp, 1);
+    EXPECT_EQ(layout.getItem(2)->mIsDisp, 0);
+    layout.showNamed("b", false);
+    EXPECT_EQ(layout.getItem(1)->mIsDisp, 0);
+}
+
+TEST(SprLayout, rnoBytesAreReadAndWrittenEachAloneFromTheirLowByte) {
+    uSprLayout layout;
+    layout.setRno(0x44332211);
+    const u32 bytes[] = {0x11, 0x22, 0x33, 0x44};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(layout.getRnoByte(i), bytes[i]) << i;
+    layout.setRnoByte(2, 0x1AB);
+    EXPECT_EQ(layout.getRno(), 0x44AB2211u);
+    layout.setRnoByte(3, 0x5);
+    EXPECT_EQ(layout.getRno(), 0x05AB2211u);
+    layout.setRnoPhase(0x107, 0x209);
+    EXPECT_EQ(layout.getRno(), 0x05090711u);
+}
+
 TEST(SprLayout, itemSizeAndPlaceComeFromTheSpriteAndTheMouseTestIncludesTheEdges) {
     LayoutFixture fixture;
     // A 64 x 32 cell placed at the texture's centre, so that its bounds start at the item's place.
