@@ -87,6 +87,22 @@ void uOm::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
+void uOm::beginMemberPages(ZePropertyList& list, const char* page, const char* paramPage) {
+    using P = ZeProperty;
+    constexpr u16 kOuterFlags = 6;
+    constexpr u16 kParamFlags = 2;
+    list.add(P(page, P::TypePageBegin, kOuterFlags, this));
+    list.add(P(paramPage, P::TypePageBegin, kParamFlags, this));
+}
+
+void uOm::endMemberPages(ZePropertyList& list, cResMan* set) {
+    using P = ZeProperty;
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    if (set)
+        list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, set));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
 void uOm::initRoutine() {
     uCharacter::initRoutine();
     if (mKind) {

@@ -160,6 +160,10 @@ public:
     bool mIsSetHeld = false;  // this object's request of its class set completed: its release is owed
 
 protected:
+    /// A member's outer page `page` and within it its parameter page `paramPage`.
+    void beginMemberPages(ZePropertyList& list, const char* page, const char* paramPage);
+    /// Closes the parameter page, lists `set` (when given) as "mResMan" and closes the outer page.
+    void endMemberPages(ZePropertyList& list, cResMan* set);
     /// The hit effect of `onHit` for a damage node struck by an attack whose attribute has none of
     /// `skipAttributes`; general-table words request nothing for an attack of any of `quietLevels`.
     void requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLevels);

@@ -25,15 +25,12 @@ uOmEvWall::~uOmEvWall() { releaseHeldSet(sResMan); }
 void uOmEvWall::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("OmEvWall", P::TypePageBegin, 6, this));
-    list.add(P("OmEvWall Param", P::TypePageBegin, 2, this));
+    beginMemberPages(list, "OmEvWall", "OmEvWall Param");
     list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
     list.add(P("mIsBreakReq", P::TypeBool, 0, this, &mIsBreakReq));
     list.add(P("mRotY", P::TypeF32, 0, this, &mRotY));
     list.add(P("mStopTimer", P::TypeF32, 0, this, &mStopTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmEvWall::requestResources() {
