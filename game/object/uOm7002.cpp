@@ -100,8 +100,7 @@ bool uOm7002::requestResources() {
 }
 
 bool uOm7002::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+    return holdAndApply(sResMan, requestResources, false) &&
            sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
@@ -186,9 +185,7 @@ bool uOm7103::requestResources() {
 }
 
 bool uOm7103::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 f32 uOm7103::interval() const { return std::max(f32(s32(getUserWork(kWorkInterval))), kIntervalMin); }
@@ -269,9 +266,7 @@ bool uOm7106::requestResources() {
 }
 
 bool uOm7106::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 uOm7107::uOm7107() {

@@ -61,12 +61,13 @@ bool uOm8200::bindResources() {
     if (!files)
         return false;
     cResMan& set = *mpResMan;
-    return requestHeldSet(set,
-                          [&] {
-                              return set.create(0) && set.setModel(files->mpModel) &&
-                                     set.setObjAdj(files->mpCollision) && set.setHit(files->mpCollision);
-                          }) &&
-           set.applyModel(this) && set.applyObjAdj(this) && set.applyHit(this);
+    return holdAndApply(
+        set,
+        [&] {
+            return set.create(0) && set.setModel(files->mpModel) && set.setObjAdj(files->mpCollision) &&
+                   set.setHit(files->mpCollision);
+        },
+        false);
 }
 
 void uOm8200::initRoutine() {
@@ -95,9 +96,7 @@ bool uOm8212::requestResources() {
 void uOm8212::releaseResources() { sResMan.release(); }
 
 bool uOm8212::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+    return holdAndApply(sResMan, requestResources, false) && sResMan.registerOtherSe(0, this, kMaterialTable);
 }
 
 void uOm8212::initRoutine() {

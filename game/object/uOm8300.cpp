@@ -63,8 +63,7 @@ bool uOm8300::requestResources() {
 void uOm8300::releaseResources() { sResMan.release(); }
 
 bool uOm8300::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applyMotion(this, 0) &&
+    return holdAndApply(sResMan, requestResources, false) && sResMan.applyMotion(this, 0) &&
            sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kNestTable);
 }
 

@@ -68,10 +68,7 @@ bool uOm860f::requestResources() {
            sResMan.setEffectList(list.data(), list.size());
 }
 
-bool uOm860f::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOm860f::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 void uOm860f::initRoutine() {
     mRno0 = RoutineUpdate;

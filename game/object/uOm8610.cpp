@@ -39,10 +39,7 @@ bool uOm8610::requestResources() {
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
-bool uOm8610::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOm8610::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 void uOm8610::initRoutine() {
     mRno0 = RoutineUpdate;

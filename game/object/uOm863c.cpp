@@ -235,9 +235,7 @@ bool uOm867f::requestResources() {
 }
 
 bool uOm867f::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm867f::initRoutine() {

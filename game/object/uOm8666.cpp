@@ -60,9 +60,7 @@ bool uOm8666::requestResources() {
 }
 
 bool uOm8666::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8666::initRoutine() {

@@ -42,10 +42,7 @@ bool uOmEvWall::requestResources() {
 
 void uOmEvWall::releaseResources() { sResMan.release(); }
 
-bool uOmEvWall::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this);
-}
+bool uOmEvWall::bindResources() { return holdAndApply(sResMan, requestResources, false); }
 
 f32 uOmEvWall::startAngle(u32 word) { return word < kStartAngleNum ? kStartAngle[word] : 0.0f; }
 

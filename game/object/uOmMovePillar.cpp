@@ -110,10 +110,7 @@ bool uOmMovePillar::requestResources() {
 
 void uOmMovePillar::releaseResources() { sResMan.release(); }
 
-bool uOmMovePillar::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOmMovePillar::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 ZeVector3 uOmMovePillar::formationPos(u32 formation, u32 pillar, u32 second) {
     const Cells& cells = kFormation[formation == 0 ? 0 : formation - 1][pillar];
