@@ -362,6 +362,16 @@ rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
     return static_cast<rHavokLinkCollisionLayout*>(found);
 }
 
+bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, u32 numberOffset) {
+    for (u32 slot = first; slot < end; ++slot) {
+        char name[64];
+        std::snprintf(name, sizeof(name), pattern, slot + numberOffset);
+        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, name))
+            return false;
+    }
+    return true;
+}
+
 void setNode(uCharacter& prop, u32 index, bool on) {
     if (cHitTree::Node* node = prop.mHit.getNode(index))
         node->mEntry = on;

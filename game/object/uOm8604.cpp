@@ -17,8 +17,6 @@
 #include "sVelderSound.h"
 #include "uOm8303.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr uOmInitParam k8604Param = {1, 0, 2, 0x80000000, 2, 5};
@@ -48,13 +46,9 @@ bool requestStructure(cResMan& set, bool isConcrete) {
         if (!set.setSe("OM\\OM_8604\\OM_8604", 0) || !set.setEffectList(effects, sizeof(effects)))
             return false;
     }
-    for (u32 slot = uOm8604::kFirstPiece; slot < uOm8604::kPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8604_%03u", slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
-    if (!set.setOtherSe(kOm8604MaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
+    if (!OmShared::setLayouts(set, uOm8604::kFirstPiece, uOm8604::kPieceNum,
+                              "tool\\Havok\\LinkCollision\\om8604_%03u") ||
+        !set.setOtherSe(kOm8604MaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
         return false;
     return !isConcrete || (set.setOther(160, &rHkCollision::sClassRecord, "havokdata\\havs223") &&
                            set.setOther(161, &rHkCollision::sClassRecord, "havokdata\\havs223_1") &&

@@ -10,8 +10,6 @@
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
-#include <cstdio>
-
 OM86_MEMBER_DEFINE(8643, uOm86XX)
 OM86_MEMBER_DEFINE(863a, uOm86XX)
 cResMan uOm8643::sResMan;
@@ -146,14 +144,9 @@ uOm8643::~uOm8643() {
 bool uOm8643::requestResources() {
     if (!sResMan.create(64) || !sResMan.setModel("model\\om\\om8643\\om8643") ||
         !sResMan.setObjAdj("collision\\om\\om8643\\om8643") ||
-        !sResMan.setHit("collision\\om\\om8643\\om8643"))
+        !sResMan.setHit("collision\\om\\om8643\\om8643") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum, "tool\\Havok\\LinkCollision\\om8643-%02u"))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8643-%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(62, kTowerBank) &&
            sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om8643") &&
@@ -244,14 +237,9 @@ uOm863a::~uOm863a() {
 bool uOm863a::requestResources() {
     if (!sResMan.create(33) || !sResMan.setModel("model\\om\\om863a\\om863a") ||
         !sResMan.setObjAdj("collision\\om\\om863a\\om863a") ||
-        !sResMan.setHit("collision\\om\\om863a\\om863a"))
+        !sResMan.setHit("collision\\om\\om863a\\om863a") ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om863a_%02u"))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863a_%02u", k);
-        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om863a") &&
            sResMan.setOtherSe(32, kTowerBank) && om8643SetEffects(sResMan, k863aCollapse.mEffect);

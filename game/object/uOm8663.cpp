@@ -16,7 +16,6 @@
 #include "sVelderEffect.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -62,13 +61,8 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
         !set.setHit(p.mpCollision) || !set.setObjAdj(p.mpCollision) ||
         !set.setEffectList(effects, sizeof(effects)) || !set.setSe("OM\\OM_8663\\OM_8663", 0))
         return false;
-    for (u32 slot = 0; slot < p.mPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), p.mpPiecePattern, slot + uOm8663::kFirstPiecePart);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
-    return set.setOther(p.mPieceNum, &rHavokLinkCollisionLayout::sClassRecord, p.mpBaseLayout) &&
+    return OmShared::setLayouts(set, 0, p.mPieceNum, p.mpPiecePattern, uOm8663::kFirstPiecePart) &&
+           set.setOther(p.mPieceNum, &rHavokLinkCollisionLayout::sClassRecord, p.mpBaseLayout) &&
            set.setOtherSe(p.mPieceNum + 1, "MT\\MT_CONC\\MT_CONC");
 }
 

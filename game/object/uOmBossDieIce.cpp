@@ -10,7 +10,6 @@
 #include "sVelderMain.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -18,7 +17,6 @@ constexpr uOmInitParam kOmBossDieIceInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
 constexpr u8 kOmBossDieIceDrawPassBit2 = 0x4;
 constexpr u32 kOmBossDieIceBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
-constexpr u32 kNameSize = 256;
 
 /// Every part of `parts` hidden when `bit` of `mask` is clear.
 void hideUnlessIntact(uModel& model, u32 mask, u32 bit, std::initializer_list<u32> parts) {
@@ -78,15 +76,7 @@ void uOmBossDieIce::removeBodies() {
 bool uOmBossDieIce::isLivePiece(u32 index) const { return getJoint(index) && isPartsDisp(index); }
 
 bool uOmBossDieIce::requestPieceSet(cResMan& set, const char* model, const char* pattern, u32 count) {
-    if (!set.create(count) || !set.setModel(model))
-        return false;
-    char name[kNameSize];
-    for (u32 i = 0; i < count; ++i) {
-        std::snprintf(name, sizeof(name), pattern, i);
-        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, name))
-            return false;
-    }
-    return true;
+    return set.create(count) && set.setModel(model) && OmShared::setLayouts(set, 0, count, pattern);
 }
 
 bool uOmBossDieIce::bindPieceSet(cResMan& set, bool (*request)()) {

@@ -9,7 +9,6 @@
 #include "sVelderMain.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -47,15 +46,8 @@ void uOmKamaIceBreak::registerProperties(ZePropertyList& list) {
 }
 
 bool uOmKamaIceBreak::requestShardSet(cResMan& set, const char* model) {
-    if (!set.create(kPieceNum) || !set.setModel(model))
-        return false;
-    char name[64];
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        std::snprintf(name, sizeof(name), kLayoutPattern, i);
-        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, name))
-            return false;
-    }
-    return true;
+    return set.create(kPieceNum) && set.setModel(model) &&
+           OmShared::setLayouts(set, 0, kPieceNum, kLayoutPattern);
 }
 
 bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
