@@ -97,10 +97,10 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout) {
     if (!object.applyBodySet(set))
         return false;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+    rHavokLinkCollisionLayout* found = otherLayout(set, 0);
+    if (!found)
         return false;
-    layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    layout = found;
     return true;
 }
 

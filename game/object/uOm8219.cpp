@@ -49,8 +49,7 @@ bool requestLift(cResMan& set, u32 otherNum, const char* collision, const char* 
 }
 
 bool bindLift(uOm86XX& lift, cResMan& set) {
-    return set.applyModel(&lift) && set.applyObjAdj(&lift) && set.applyHit(&lift) &&
-           set.applySound(&lift, 0) && set.registerOtherSe(0, &lift, kOm8219SoftMetalTable);
+    return lift.applyBodySet(set) && set.registerOtherSe(0, &lift, kOm8219SoftMetalTable);
 }
 
 void setupLift(uOm86XX& lift, cResMan& set, u32 id) {

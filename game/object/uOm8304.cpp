@@ -139,10 +139,10 @@ bool uOm8304Base::bindMemberSet(cResMan& set, s32 layoutSlot, bool adjustFirst) 
         return false;
     if (layoutSlot < 0)
         return true;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(u32(layoutSlot), &found) || !found)
+    rHavokLinkCollisionLayout* found = OmShared::otherLayout(set, u32(layoutSlot));
+    if (!found)
         return false;
-    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
+    mpLayout = found;
     return true;
 }
 

@@ -71,17 +71,6 @@ bool om830dSetEffects(cResMan& set, u32 first, u32 second) {
     return set.setEffectList(list.data(), list.size());
 }
 
-bool om830dApplyCommon(cResMan& set, uOm& object) {
-    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
-           set.applySound(&object, 0);
-}
-
-const rHavokLinkCollisionLayout* layoutAt(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    return set.getOtherHavokLinkCollisionLayout(slot, &found) ? static_cast<rHavokLinkCollisionLayout*>(found)
-                                                              : nullptr;
-}
-
 void markNodes(cObjAdj& adjust, u64 bit) {
     for (u32 i = 0; i < adjust.getNum(); ++i) {
         if (cObjAdjTree::Node* node = adjust.getNode(i))
@@ -124,9 +113,9 @@ bool uOm830d::requestResources() {
 void uOm830d::releaseResources() { sResMan.release(); }
 
 bool uOm830d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
-    mpLayout = layoutAt(sResMan, 0);
+    mpLayout = OmShared::otherLayout(sResMan, 0);
     return mpLayout && sResMan.registerOtherSe(1, this, kPipeTable);
 }
 
@@ -259,10 +248,10 @@ bool uOm830e::requestResources() {
 void uOm830e::releaseResources() { sResMan.release(); }
 
 bool uOm830e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 n = 0; n <= kPieceNum; ++n) {
-        mpLayout[n] = layoutAt(sResMan, n);
+        mpLayout[n] = OmShared::otherLayout(sResMan, n);
         if (!mpLayout[n])
             return false;
     }

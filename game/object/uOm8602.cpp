@@ -296,10 +296,7 @@ bool uOm8602::bindResources() {
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
         for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot) {
-            cResource* layout = nullptr;
-            set.getOtherHavokLinkCollisionLayout(slot, &layout);
-            mpPieceLayout[l.mFirstEntry + slot - l.mFirstSlot] =
-                static_cast<rHavokLinkCollisionLayout*>(layout);
+            mpPieceLayout[l.mFirstEntry + slot - l.mFirstSlot] = OmShared::otherLayout(set, slot);
         }
     }
     for (u32 k = 0; k < kTextureNum; ++k) {

@@ -85,9 +85,7 @@ bool uOm8604::bindWith(bool isSoundBound, u32 materialTable) {
             set, [&] { return requestStructure(set, isSoundBound); }, isSoundBound))
         return false;
     for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(slot, &layout);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[slot] = OmShared::otherLayout(set, slot);
     }
     return set.registerOtherSe(kOm8604MaterialSlot, this, materialTable);
 }

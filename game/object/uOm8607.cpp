@@ -82,9 +82,7 @@ bool uOm8607::bindResources() {
     if (!holdAndApply(set, second ? uOm865c::requestResources : uOm8607::requestResources))
         return false;
     for (u32 k = 0; k < kLayoutNum; ++k) {
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(kFirstLayout + k, &layout);
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[k] = OmShared::otherLayout(set, kFirstLayout + k);
     }
     return set.registerOtherSe(kOm8607MaterialSlot, this, kOm8607MaterialTable);
 }

@@ -131,10 +131,10 @@ bool uOm8619::bindResources() {
         !set.applySound(this, 0))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(k < 2 ? k : 2, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, k < 2 ? k : 2);
+        if (!layout)
             return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[k] = layout;
     }
     return set.registerOtherSe(3, this, kWoodTable);
 }

@@ -111,9 +111,7 @@ bool uOm8636::bindResources() {
     for (u32 slot = t.mpWholeLayout ? 0 : kFirstSlot; slot <= kLastSlot; ++slot) {
         if (slot > 0 && slot < kFirstSlot)
             continue;
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(slot, &layout);
-        mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = OmShared::otherLayout(set, slot);
     }
     return set.registerOtherSe(kOm8636MaterialSlot, this, t.mMaterialTable);
 }

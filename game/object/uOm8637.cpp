@@ -75,9 +75,7 @@ bool uOm8637::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
+        mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
     }
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }

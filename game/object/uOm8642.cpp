@@ -64,9 +64,7 @@ bool uOm8642::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
+        mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
     }
     return sResMan.registerOtherSe(kOm8642MaterialSlot, this, kMaterialTable);
 }

@@ -123,12 +123,12 @@ bool uOm8652::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 i = 1; i < kPieceSlotNum; ++i) {
-        cResource* layout = nullptr;
         if (!isPiece(i))
             continue;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(sResMan, i);
+        if (!layout)
             return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[i] = layout;
     }
     return sResMan.registerOtherSe(30, this, kOm8652MetalTable);
 }

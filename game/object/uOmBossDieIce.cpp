@@ -83,10 +83,10 @@ bool uOmBossDieIce::bindPieceSet(cResMan& set, bool (*request)()) {
     if (!requestHeldSet(set, request) || !set.applyModel(this))
         return false;
     for (u32 i = 0; i < mHavokPartsNum; ++i) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        const rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, i);
+        if (!layout)
             return false;
-        setPartLayout(i, static_cast<rHavokLinkCollisionLayout*>(layout));
+        setPartLayout(i, layout);
     }
     return true;
 }

@@ -54,10 +54,10 @@ bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
     if (!requestHeldSet(set, request) || !set.applyModel(this))
         return false;
     for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, i);
+        if (!layout)
             return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[i] = layout;
     }
     return true;
 }
