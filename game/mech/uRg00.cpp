@@ -823,7 +823,7 @@ void uRg00::landChainSaw() {
 }
 
 void uRg00::actAirDash() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
+    const f32 speed = getMoveMotionSpeed();
     const bool landed = mJump.mRno == cJump::PhaseGround;
     switch (mRno3) {
     case 0:

@@ -671,7 +671,7 @@ void uRg01::walkOrRun(bool run) {
     if (!isPuppet())
         turnToward(back ? getPos() - world : getPos() + world, mTurnSpeed, 0);
     const u16 motion = u16((run ? 20 : 16) + (back ? 1 : 0));
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
+    const f32 speed = getMoveMotionSpeed();
     if (getMotion(0).mMotionNo != motion) {
         if (mRno3 == 0)
             startMotion(motion, kBlend, 0.0f, speed, 0);

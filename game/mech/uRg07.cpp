@@ -501,22 +501,13 @@ void uRg07::actWalk() {
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
         break;
-    default: {
-        bool stored = false;
-        for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-            if (getMotion(layer).mMotionNo == wanted[1][layer])
-                continue;
-            if (!stored)
-                storeAfterGlow();
-            stored = true;
-            playLayer(layer, wanted[1][layer], kSwitchBlend, getMotion(layer).mFrame, speed, kAttrLoop);
-        }
+    default:
+        switchLoopPair(wanted[1], kSwitchBlend, speed);
         rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + kAccStep * frameStep(), kDriftTop);
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
         break;
-    }
     }
     cycleUnlock(mOffTimer, kOffTime);
 }

@@ -47,7 +47,7 @@ void uRg41::dispatchAction() {
     afterAction();
 }
 
-f32 uRg41::getMoveSpeed() const { return mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f); }
+f32 uRg41::getMoveSpeed() const { return getMoveMotionSpeed(); }
 
 void uRg41::travel() {
     ZeVector3 dir = mMoveVec;
@@ -98,21 +98,12 @@ void uRg41::actWalk() {
         travel();
         playGlideLoopSe();
         break;
-    default: {
-        bool stored = false;
-        for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-            if (getMotion(layer).mMotionNo == loop[layer])
-                continue;
-            if (!stored)
-                storeAfterGlow();
-            stored = true;
-            playLayer(layer, loop[layer], 0.0f, getMotion(layer).mFrame, speed, kAttrLoop);
-        }
+    default:
+        switchLoopPair(loop, 0.0f, speed);
         rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + 5.0f * frameStep(), 100.0f);
         travel();
         break;
-    }
     }
     endGlideCycle();
 }

@@ -166,6 +166,10 @@ public:
     void onActionChange() override;
     void storeAfterGlow();
     void updateAfterGlow();
+    /// The loop pair `loop` on layers 0 and 1 at `speed`: a layer playing another motion switches to its
+    /// own over `blend` frames from its frame, the after-glow stored once before the first switch; true
+    /// where a layer switched.
+    bool switchLoopPair(const u16 (&loop)[2], f32 blend, f32 speed);
 
     // Life cycle services.
     void finishDeath();
