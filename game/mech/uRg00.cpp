@@ -830,16 +830,14 @@ void uRg00::actAirDash() {
         mStatus |= kStatusLocked;
         setActionCategory(11);
         mSpd = ZeVector3();
-        playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
-        playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
+        playDashPair(DashStart, speed, kAttrPlay);
         getMotion(0).mBlend = std::fabs(mMoveVec.x);
         getMotion(1).mBlend = std::fabs(mMoveVec.z);
         mRno3 = 1;
         break;
     case 1:
         if (isLayerEnded(0)) {
-            playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrPlay);
-            playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrPlay);
+            playDashPair(DashEnd, speed, kAttrPlay);
             getMotion(0).mBlend = std::fabs(mMoveVec.x);
             getMotion(1).mBlend = std::fabs(mMoveVec.z);
             mRno3 = 2;

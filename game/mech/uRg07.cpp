@@ -537,8 +537,7 @@ void uRg07::actMoveEnd() {
         mStatus |= kStatusLocked;
         mRno3 = 1;
         const f32 speed = getMoveMotionSpeed();
-        playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrLoop);
-        playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrLoop);
+        playDashPair(DashEnd, speed, kAttrLoop);
         rigant_model::setMoveBlends(*this);
         return;
     }

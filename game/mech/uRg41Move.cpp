@@ -82,8 +82,7 @@ void uRg41::actWalk() {
         setActionCategory(13);
         mSpd = ZeVector3();
         mOffTimer = kOffTime;
-        playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
-        playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
+        playDashPair(DashStart, speed, kAttrPlay);
         rigant_model::setMoveBlends(*this);
         mRno3 = 1;
         break;
@@ -154,8 +153,7 @@ void uRg41::actGlideEnd() {
         mRno3 = 1;
         const f32 speed = getMoveSpeed();
         if (mRno2 == 132) {
-            playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrEnd);
-            playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrEnd);
+            playDashPair(DashEnd, speed, kAttrEnd);
             rigant_model::setMoveBlends(*this);
         } else {
             constexpr u16 kEnds[4] = {38, 41, 44, 47};

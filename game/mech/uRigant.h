@@ -797,6 +797,11 @@ protected:
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
     /// 0, later at the layer's frame so that a switch keeps the stride.
     void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+    /// The stages of the hover-dash pair.
+    enum DashStage : u32 { DashStart, DashLoop, DashEnd };
+    /// Stage `stage` of the hover-dash pair on layers 0 and 1 from frame 0 over kBlend at `speed` with
+    /// `attr`, each layer's motion by the sign of the move vector's x or z.
+    void playDashPair(DashStage stage, f32 speed, u32 attr);
     /// Whether the world position of `joint` (the origin where the model has no such joint) is under water.
     bool isJointUnderWater(u32 joint) const;
     /// A broken part's burst on `joint`: under water the bubble pair, else the fire pair on `link`, whose
