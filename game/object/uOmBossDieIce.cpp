@@ -194,19 +194,8 @@ void uOmBossDieIce::modeAction() {
 }
 
 void uOmBossDieIce::updateWorldMatrix() {
-    if (mHavokMove) {
-        ZeMatrix root = quatToMatrix(getQuat());
-        root.setRow(3, getPos(), 1.0f);
-        const ZeMatrix toObject = inverse(root);
-        for (u32 i = 0; i < mHavokPartsNum; ++i) {
-            if (!isLivePiece(i))
-                continue;
-            Joint* joint = getJoint(i);
-            const ZeMatrix local = joint->mWorldMat * toObject;
-            joint->mQuat = normalize(matrixToQuat(local));
-            joint->mTrans = local.translation();
-        }
-    }
+    if (mHavokMove)
+        localiseJoints(mHavokPartsNum, [&](u32 i) { return isLivePiece(i); });
     uOm40XX::updateWorldMatrix();
 }
 

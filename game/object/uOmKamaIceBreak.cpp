@@ -167,17 +167,7 @@ void uOmKamaIceBreak::updateWorldMatrix() {
         uOm40XX::updateWorldMatrix();
         return;
     }
-    ZeMatrix root = quatToMatrix(getQuat());
-    root.setRow(3, getPos(), 1.0f);
-    const ZeMatrix toObject = inverse(root);
-    for (u32 part = 0; part < kPieceNum; ++part) {
-        if (!isDriven(part))
-            continue;
-        Joint* joint = getJoint(part);
-        const ZeMatrix local = joint->mWorldMat * toObject;
-        joint->mQuat = normalize(matrixToQuat(local));
-        joint->mTrans = local.translation();
-    }
+    localiseJoints(kPieceNum, [&](u32 part) { return isDriven(part); });
     uOm40XX::updateWorldMatrix();
     const f32 scale[3] = {mPieceScale.x, mPieceScale.y, mPieceScale.z};
     for (u32 part = 0; part < kPieceNum; ++part) {
