@@ -362,10 +362,10 @@ rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
     return static_cast<rHavokLinkCollisionLayout*>(found);
 }
 
-bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, u32 numberOffset) {
+bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, s32 numberOffset) {
     for (u32 slot = first; slot < end; ++slot) {
         char name[64];
-        std::snprintf(name, sizeof(name), pattern, slot + numberOffset);
+        std::snprintf(name, sizeof(name), pattern, slot + u32(numberOffset));
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, name))
             return false;
     }

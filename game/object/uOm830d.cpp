@@ -13,7 +13,6 @@
 #include "sVelderSound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -233,14 +232,10 @@ bool uOm830e::requestResources() {
     if (!sResMan.create(10) || !sResMan.setModel("model\\om\\om830e\\om830e") ||
         !sResMan.setObjAdj("collision\\om\\om830e\\om830e") ||
         !sResMan.setHit("collision\\om\\om830e\\om830e") || !sResMan.setSe("OM\\OM_830E\\OM_830E", 0) ||
-        !sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, "tool\\Havok\\LinkCollision\\om830e"))
+        !sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                          "tool\\Havok\\LinkCollision\\om830e") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum + 1, "tool\\Havok\\LinkCollision\\om830e_%02u"))
         return false;
-    for (u32 n = 1; n <= kPieceNum; ++n) {
-        char path[48];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om830e_%02u", unsigned(n));
-        if (!sResMan.setOther(n, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(9, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
            om830dSetEffects(sResMan, 0x12E, kMagmaEffect);
 }

@@ -249,7 +249,7 @@ bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
         if (!OmShared::setLayouts(set, l.mFirstSlot, l.mLastSlot + 1u, l.mpPattern,
-                                  u32(l.mFirstNumber) - l.mFirstSlot))
+                                  l.mFirstNumber - l.mFirstSlot))
             return false;
     }
     for (u32 k = 0; k < 2; ++k) {

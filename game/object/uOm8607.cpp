@@ -5,14 +5,12 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -38,12 +36,9 @@ bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3])
         !set.setObjAdj("collision\\om\\om8607\\om8607") || !set.setHit("collision\\om\\om8607\\om8607") ||
         !set.setSe("OM\\om_8607\\om_8607", 0))
         return false;
-    for (u32 slot = uOm8607::kFirstLayout; slot < uOm8607::kFirstLayout + uOm8607::kLayoutNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8607_%02u", slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
+    if (!OmShared::setLayouts(set, uOm8607::kFirstLayout, uOm8607::kFirstLayout + uOm8607::kLayoutNum,
+                              "tool\\Havok\\LinkCollision\\om8607_%02u"))
+        return false;
     return set.setOtherSe(kOm8607MaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
            set.setEffectList(list.data(), list.size());
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -43,12 +42,8 @@ bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
         return false;
     if (t.mpWholeLayout && !set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, t.mpWholeLayout))
         return false;
-    for (u32 slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), t.mpPiecePattern, slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
+    if (!OmShared::setLayouts(set, kFirstSlot, kLastSlot + 1, t.mpPiecePattern))
+        return false;
     return set.setOtherSe(kOm8636MaterialSlot, t.mpMaterialBank) &&
            set.setEffectList(list.data(), list.size());
 }

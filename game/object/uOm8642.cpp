@@ -7,12 +7,9 @@
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(8642, uOm86XX)
 cResMan uOm8642::sResMan;
@@ -45,14 +42,9 @@ uOm8642::~uOm8642() {
 bool uOm8642::requestResources() {
     if (!sResMan.create(kOm8642OtherNum) || !sResMan.setModel("model\\om\\om8642\\om8642") ||
         !sResMan.setObjAdj("collision\\om\\om8642\\om8642") ||
-        !sResMan.setHit("collision\\om\\om8642\\om8642") || !sResMan.setSe("OM\\OM_8642\\OM_8642", 0))
+        !sResMan.setHit("collision\\om\\om8642\\om8642") || !sResMan.setSe("OM\\OM_8642\\OM_8642", 0) ||
+        !OmShared::setLayouts(sResMan, kFirstPiece, kPieceNum, "tool\\Havok\\LinkCollision\\om8642-%03u"))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8642-%03u", slot);
-        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
     const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
     return sResMan.setOtherSe(kOm8642MaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
            sResMan.setEffectList(effects, sizeof(effects));

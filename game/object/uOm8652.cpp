@@ -203,14 +203,9 @@ bool uOm8667::requestResources() {
     if (!sResMan.create(23) || !sResMan.setModel("model\\om\\om8667\\om8667") ||
         !sResMan.setObjAdj("collision\\om\\om8667\\om8667") ||
         !sResMan.setHit("collision\\om\\om8667\\om8667") || !om8652RequestEffect(sResMan, k8667Effect) ||
-        !sResMan.setSe("OM\\OM_8667\\OM_8667", 0))
+        !sResMan.setSe("OM\\OM_8667\\OM_8667", 0) ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om8667_%02u"))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8667_%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
     for (u32 a = 0; a < kBaseMapNum; ++a) {
         char mapA[64];
         char mapB[64];
