@@ -295,9 +295,8 @@ bool uOm8602::bindResources() {
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
-        for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot) {
+        for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot)
             mpPieceLayout[l.mFirstEntry + slot - l.mFirstSlot] = OmShared::otherLayout(set, slot);
-        }
     }
     for (u32 k = 0; k < kTextureNum; ++k) {
         cResource* texture = nullptr;

@@ -84,9 +84,8 @@ bool uOm8604::bindWith(bool isSoundBound, u32 materialTable) {
     if (!holdAndApply(
             set, [&] { return requestStructure(set, isSoundBound); }, isSoundBound))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
+    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot)
         mpPieceLayout[slot] = OmShared::otherLayout(set, slot);
-    }
     return set.registerOtherSe(kOm8604MaterialSlot, this, materialTable);
 }
 

@@ -76,9 +76,8 @@ bool uOm8607::bindResources() {
     const bool second = &set == &uOm865c::sResMan;
     if (!holdAndApply(set, second ? uOm865c::requestResources : uOm8607::requestResources))
         return false;
-    for (u32 k = 0; k < kLayoutNum; ++k) {
+    for (u32 k = 0; k < kLayoutNum; ++k)
         mpPieceLayout[k] = OmShared::otherLayout(set, kFirstLayout + k);
-    }
     return set.registerOtherSe(kOm8607MaterialSlot, this, kOm8607MaterialTable);
 }
 

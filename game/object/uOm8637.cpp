@@ -74,9 +74,8 @@ void uOm8637::releaseResources() { sResMan.release(); }
 bool uOm8637::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
-    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+    for (u32 slot = 1; slot < kPieceNum; ++slot)
         mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
-    }
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 

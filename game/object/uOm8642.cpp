@@ -55,9 +55,8 @@ void uOm8642::releaseResources() { sResMan.release(); }
 bool uOm8642::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
+    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot)
         mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
-    }
     return sResMan.registerOtherSe(kOm8642MaterialSlot, this, kMaterialTable);
 }
 
