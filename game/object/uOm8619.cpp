@@ -389,16 +389,7 @@ void uOm8619::createPieceBody(u32 piece) {
         havok->createShapeBodyFromInfo(mpPieceLayout[piece], joint->mWorldMat.getEulerZXY(), info);
 }
 
-void uOm8619::syncTopFromBody() {
-    Joint* joint = getJoint(kTopJoint);
-    sHavok* havok = sHavok::spInstance;
-    if (!joint || !mpPieceBody[0] || !havok)
-        return;
-    ZeVector3 position;
-    ZeQuaternion rotation;
-    havok->getBodyTransform(position, rotation, mpPieceBody[0]);
-    joint->mWorldMat = om86::pieceWorld(position, rotation);
-}
+void uOm8619::syncTopFromBody() { OmShared::followBody(*this, kTopJoint, mpPieceBody[0]); }
 
 void uOm8619::syncPartFromBody(u32 part) {
     Joint* joint = part < kPartNum ? getJoint(kFirstPartJoint + part) : nullptr;

@@ -73,18 +73,6 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
     return body;
 }
 
-/// The joint's world matrix from the body's pose.
-void followBody(uOm86XX& prop, u32 jointNo, cPhysicsBody* body) {
-    sHavok* havok = sHavok::spInstance;
-    uModel::Joint* joint = body && havok ? prop.getJoint(jointNo) : nullptr;
-    if (!joint)
-        return;
-    ZeVector3 position;
-    ZeQuaternion rotation;
-    havok->getBodyTransform(position, rotation, body);
-    joint->mWorldMat = om86::pieceWorld(position, rotation);
-}
-
 void om8652CountDown(uOm86XX& prop) { OmShared::breakFade(prop); }
 
 void startSplit(uOm86XX& prop) {
@@ -183,7 +171,7 @@ void uOm8652::modeHandler4() {
     if (mRno2 != 1)
         return;
     for (u32 i = 0; i < kPieceSlotNum; ++i)
-        followBody(*this, pieceJoint(i), mpPieceBody[i]);
+        OmShared::followBody(*this, pieceJoint(i), mpPieceBody[i]);
     om8652CountDown(*this);
 }
 
@@ -287,6 +275,6 @@ void uOm8667::modeHandler4() {
     if (mRno2 != 1)
         return;
     for (u32 i = 0; i < kPieceNum; ++i)
-        followBody(*this, i, mpPieceBody[i]);
+        OmShared::followBody(*this, i, mpPieceBody[i]);
     om8652CountDown(*this);
 }

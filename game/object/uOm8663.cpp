@@ -261,12 +261,7 @@ bool uOm8663::syncPiecesFromBodies() {
     for (u32 i = 0; i < prop().mPieceNum; ++i) {
         if (!mpPieceBody[i] || !havok)
             return false;
-        if (Joint* joint = getJoint(i + 1)) {
-            ZeVector3 position;
-            ZeQuaternion rotation;
-            havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-            joint->mWorldMat = om86::pieceWorld(position, rotation);
-        }
+        OmShared::followBody(*this, i + 1, mpPieceBody[i]);
     }
     return true;
 }

@@ -146,12 +146,8 @@ void uOmBossDieIce::followBodies() {
         return;
     for (u32 i = 0; i < mHavokPartsNum; ++i) {
         cPhysicsBody* body = getPartBody(i);
-        if (!body || !isLivePiece(i))
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        getJoint(i)->mWorldMat = om86::pieceWorld(position, rotation);
+        if (body && isLivePiece(i))
+            OmShared::followBody(*this, i, body);
     }
 }
 

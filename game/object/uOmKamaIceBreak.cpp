@@ -153,12 +153,8 @@ void uOmKamaIceBreak::modeAction() {
     if (!mIsMoveHavok || !havok)
         return;
     for (u32 part = 0; part < kPieceNum; ++part) {
-        if (!mpPieceBody[part] || !isDriven(part))
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[part]);
-        getJoint(part)->mWorldMat = om86::pieceWorld(position, rotation);
+        if (mpPieceBody[part] && isDriven(part))
+            OmShared::followBody(*this, part, mpPieceBody[part]);
     }
 }
 
