@@ -1,6 +1,6 @@
 #pragma once
 // The abstract family parents of the stage objects; each adds its class record, the 40xx parent also the
-// moment bit its think waits for.
+// moment bit its think waits for and the read-back of its pieces' joints.
 #include "ZeMatrix.h"
 #include "uOm.h"
 
