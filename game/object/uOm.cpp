@@ -65,6 +65,11 @@ void uOm::releaseHeldSet(cResMan& set) {
     mIsSetHeld = false;
 }
 
+void uOm::requestOwnEffect(u32 id) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+}
+
 void uOm::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;

@@ -126,6 +126,8 @@ public:
     bool applyBodySet(cResMan& set, bool withSound = true);
     /// Gives this object's loads of `set` back once, and only when its request completed.
     void releaseHeldSet(cResMan& set);
+    /// Effect `id` on the object itself, where the effect manager is up.
+    void requestOwnEffect(u32 id);
     /// Puts the hit set and the stage adjust to sleep, or wakes them both.
     void setContactsAsleep(bool asleep) {
         mHit.mSleep = asleep;

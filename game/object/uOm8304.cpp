@@ -376,8 +376,7 @@ void uOm8304Base::modeLaunch(bool thrown) {
     setAttack(true);
     setBodyNodes(true);
     if (thrown && mType == TypeLarge) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(0x000000C4, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(0x000000C4);
     }
     playBreakSe();
     mRno3 = 1;

@@ -148,8 +148,7 @@ void uOm830d::modeHandler4() {
             sound->playSeAt(bank, kOm830dFallSound, this, at, this, 1);
             sound->setSeVolume(bank, kOm830dFallSound, this, kFallVolume, 1);
         }
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kToppleEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kToppleEffect);
         const cHit::DmgInfo* record = mHit.mpDmgInfo;
         if (record && record->Flag && mpHavokBody) {
             ZeVector3 d(record->DmgPos.x - at.x, 0.0f, record->DmgPos.z - at.z);
@@ -300,8 +299,7 @@ void uOm830e::breakApart() {
         if (havok && mpBody[0])
             havok->removeBody(&mpBody[0]);
         const ZeVector3 at = getPos();
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kBreakEffect);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(sResMan.getSound(0), 12, this, at, this, 0);
         for (u32 n = 1; n <= kPieceNum; ++n) {

@@ -226,8 +226,7 @@ void uOm8604::collapse(bool isWide) {
     }
     if (mRno2 == 1 && mFTimer0 < 215.0f) {
         mRno2 = 2;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kDustEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kDustEffect);
     }
     if (mBreakRadius < 1500.0f)
         mBreakRadius += 200.0f * speed;
@@ -277,8 +276,7 @@ void uOm8604::burst() {
     }
     if (mRno2 == 1 && mFTimer0 < 95.0f) {
         mRno2 = 2;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kDustEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kDustEffect);
     }
     for (u32 p = kFirstPiece; p < kPieceNum; ++p)
         followPiece(p);

@@ -163,8 +163,7 @@ void uOm8607::startReactionShake() {
 
 void uOm8607::startWreck() {
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kWreckEffect);
     showState(PartWreck);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;

@@ -395,8 +395,7 @@ void uOm8639::modeHandler4() {
             }
         }
         mRno2 = 1;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kSplinterEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kSplinterEffect);
         return;
     }
     if (mRno2 != 1)

@@ -242,8 +242,7 @@ void uOm8619::update() {
             createPieceBody(1);
             havok->setMotionType(2, mpPieceBody[1]);
         }
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8619BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8619BreakEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         takeBreakPower(mBreakDir);
         const f32 push[3] = {40.0f, 90.0f, wood().mStrongPush};

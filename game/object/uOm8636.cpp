@@ -173,8 +173,7 @@ void uOm8636::modeHandler3() {
 void uOm8636::startWreck() {
     const Om8636Tank& t = tank();
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kWreckEffect);
     showState(PartWreck);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;

@@ -98,8 +98,7 @@ void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm863b::modeHandler4() {
     if (mRno2 == 0) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm863bBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm863bBreakEffect);
         const ZeMatrix turn = quatToMatrix(getQuat());
         const ZeVector3 velocity = transformVector(ZeVector3(0.0f, -10.0f, -10.0f), turn);
         const ZeVector3 spin = transformVector(ZeVector3(-3.0f, 0.0f, 0.0f), turn);

@@ -8,7 +8,6 @@
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(8642, uOm86XX)
@@ -112,8 +111,7 @@ void uOm8642::spawnRubble() const {
 
 void uOm8642::startBreak() {
     spawnRubble();
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kBreakEffect);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
     requestCamQuakeIfPlayer(ZeVector3(0.0f, 30.0f, 0.0f), 20, 1.0f, 0);

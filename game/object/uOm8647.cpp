@@ -8,7 +8,6 @@
 #include "cObjAdjTree.h"
 #include "cResMan.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
 
@@ -119,8 +118,7 @@ bool uOm8647::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
         uModel::setPartsDisp(pane.mIntact[1], false);
         uModel::setPartsDisp(pane.mBrokenFrame, true);
         OmShared::setNode(*this, pane.mPart, false);
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(pane.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(pane.mEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         mBreakSide |= bit;
         mPieceTimer[p] = kFlightFrames;

@@ -6,7 +6,6 @@
 #include "cHit.h"
 #include "cResMan.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 OM86_MEMBER_DEFINE(8649, uOm86XX)
 cResMan uOm8649::sResMan;
@@ -73,8 +72,7 @@ void uOm8649::modeHandler4() {
     mHit.mSleep = false;
     if (mRno2 == 0) {
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8649BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8649BreakEffect);
         const ZeVector3 force(0.0f, kOm8649Nudge, 0.0f);
         if (sHavok* havok = sHavok::spInstance) {
             for (u32 k = 0; k < kPieceNum; ++k) {

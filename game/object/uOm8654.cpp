@@ -8,7 +8,6 @@
 #include "cObjAdjTree.h"
 #include "cResMan.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -264,8 +263,7 @@ void uOm8654::modeHandler3() {
     if (!isAnyBroken)
         return;
     mBroken = 1;
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(r.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(r.mEffect);
     OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
 }
 

@@ -13,7 +13,6 @@
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
 
@@ -206,8 +205,7 @@ void uOm8663::startBreak() {
     sHavok* havok = sHavok::spInstance;
     if (havok)
         havok->removeBody(&mpPieceBody[p.mPieceNum]);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(p.mBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(p.mBreakEffect);
     OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
     showPieces(false);
     mAfterTimer = kAfterUpdates;
