@@ -65,13 +65,6 @@ void makeIntactBody(uOm86XX& tower, const rHavokLinkCollisionLayout* layout) {
         havok->setMotionType(kKeyframed, tower.mpHavokBody);
 }
 
-void om8643RemoveBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 s = 0; s < count; ++s)
-            havok->removeBody(&bodies[s]);
-    }
-}
-
 /// Step 0 of the collapse, before the blasts: the effect, the splash, the intact body replaced by the
 /// pushed piece bodies, the quake and the count-down.
 void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cPhysicsBody** bodies,
@@ -137,7 +130,7 @@ uOm8643::uOm8643() {
 }
 
 uOm8643::~uOm8643() {
-    om8643RemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -230,7 +223,7 @@ uOm863a::uOm863a() {
 }
 
 uOm863a::~uOm863a() {
-    om8643RemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
