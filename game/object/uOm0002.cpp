@@ -3,9 +3,9 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cPilotedMech.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "sVelderSound.h"
 
@@ -82,8 +82,7 @@ void uOm0002::initRoutine() {
 }
 
 const uCharacter* uOm0002::localChar() {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     return isLive(unit) ? unit : nullptr;
 }
 

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cObjAdjTree.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "sCollision.h"
 #include "sScrEditData.h"
@@ -70,8 +69,7 @@ void startLift(uOm86XX& lift, const ZeVector3& at) {
 
 /// Whether the local player's character exists; `isNear` when within `range` horizontally.
 bool om8219LocalCharacter(const uOm86XX& lift, f32 range, bool& isNear) {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const uCharacter* character = OmShared::localCharacter();
     if (!character)
         return false;
     const ZeVector3 d = character->getPos() - lift.getPos();

@@ -112,8 +112,7 @@ void uOm8300::hitSounds() {
 }
 
 bool uOm8300::playerRelation(f32& h, f32& f) const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     if (!unit)
         return false;
     const ZeVector3 to = unit->getPos() - getPos();
@@ -125,8 +124,7 @@ bool uOm8300::playerRelation(f32& h, f32& f) const {
 }
 
 bool uOm8300::playerYaw(s32& yaw) const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     if (!unit)
         return false;
     yaw = (getYawDiff(getQuat(), getPos(), unit->getPos()) - 1024) & 0xFFF;

@@ -6,7 +6,6 @@
 #include "cHit.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHkCollision.h"
@@ -31,8 +30,7 @@ constexpr u32 kEndFlag = 0x100;  // of the main object's system flags: variants 
 constexpr u32 kBoxVariant = 19;
 
 const uCharacter* om8604LocalCharacter() {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const uCharacter* character = OmShared::localCharacter();
     return isLive(character) ? character : nullptr;
 }
 

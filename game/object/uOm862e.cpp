@@ -8,7 +8,6 @@
 #include "cHitUniqueID.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
@@ -290,8 +289,7 @@ void uOm862e::update() {
         mFallState = FallTriggered;
     }
     if (mFallState == FallWaiting && OmShared::stageNumber() < kTriggerStageLimit) {
-        const cPlayer* player = cPlayer::getLocal();
-        const uCharacter* character = player ? player->getChar() : nullptr;
+        const uCharacter* character = OmShared::localCharacter();
         if (character && length(character->getPos() - getPos()) < kTriggerReach) {
             startQuake(14.0f, &shake, QuakePosition);
             mFallState = FallTriggered;
