@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cGameAreaHits.h"
-#include "cMissionStage.h"
 #include "cResMan.h"
 #include "rScrEditData.h"
 #include "sScrEditData.h"
@@ -109,7 +108,7 @@ void uOm8212::initRoutine() {
 }
 
 void uOm8212::update() {
-    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = OmShared::stageNumber();
     const sScrEditData* edit = sScrEditData::spInstance;
     const rScrEditData* layout = edit ? edit->getLayout() : nullptr;
     rScrEditData::LayoutInfo* region = nullptr;

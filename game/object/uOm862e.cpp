@@ -16,7 +16,6 @@
 #include "sHavok.h"
 #include "sShaderNames.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(862e, uOm86XX)
@@ -282,9 +281,8 @@ void uOm862e::initRoutine() {
 }
 
 void uOm862e::update() {
-    const sVelderMain* main = sVelderMain::getInstance();
     const ZeVector3 shake(3.6f, 3.5f, 3.4f);
-    if (main && (main->mMissionEventFlag[kOm862eWakeWord] & om86::missionEventBit(mUserWork[1]))) {
+    if (OmShared::missionBit(kOm862eWakeWord, om86::missionEventBit(mUserWork[1]))) {
         startQuake(14.0f, &shake, QuakePosition);
         mFallState = FallTriggered;
     }
