@@ -738,10 +738,8 @@ bool uRg01::startDirectionalFlinch(f32 x) {
     const u16 first = x < 0.0f ? u16(beyond ? 140 : 138) : u16(beyond ? 143 : 141);
     const u16 second = x < 0.0f ? 139 : 142;
     const u16 wanted[2] = {first, second};
-    for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-        if (getMotion(layer).mMotionNo != wanted[layer])
-            playLayer(layer, wanted[layer], kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    }
+    for (u32 layer = 0; layer < 2; ++layer)
+        playLayerIfNew(layer, wanted[layer], kBlend, kAttrPlay);
     getMotion(0).mBlend = 1.0f;
     if (getBlendNum() > 1)
         getMotion(1).mBlend = weight;
