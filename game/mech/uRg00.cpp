@@ -886,8 +886,7 @@ void uRg00::modeHandler1() {
     default:
         return;
     }
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 void uRg00::startSawSwing() {
@@ -1105,8 +1104,7 @@ void uRg08::actMoveEnd() {
     } else {
         unlockAtMotionEnd();
     }
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 uRg50::uRg50() {

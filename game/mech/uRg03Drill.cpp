@@ -173,8 +173,7 @@ void uRg03::actDrillInPlace() {
         unlockAtMotionEnd();
     }
     mIsNotTargetMove = true;
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
     mIsDrillAtck = true;
     mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {

@@ -163,8 +163,7 @@ void uRg03::actWalk() {
     }
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
     const bool run = mRno2 == 2;
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -235,8 +234,7 @@ void uRg03::actFall() {
         break;
     }
     rammingTick(false);
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 void uRg03::actRamDrive() {
