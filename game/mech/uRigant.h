@@ -802,6 +802,8 @@ protected:
     /// Stage `stage` of the hover-dash pair on layers 0 and 1 from frame 0 over kBlend at `speed` with
     /// `attr`, each layer's motion by the sign of the move vector's x or z.
     void playDashPair(DashStage stage, f32 speed, u32 attr);
+    /// Counts `mFTimer1` down; true once it has run out.
+    bool tickTimer1();
     /// Whether the world position of `joint` (the origin where the model has no such joint) is under water.
     bool isJointUnderWater(u32 joint) const;
     /// A broken part's burst on `joint`: under water the bubble pair, else the fire pair on `link`, whose
@@ -854,8 +856,6 @@ private:
     /// The flinch of `dmgFlinch`, `dmgFlinchLong` and `dmgLava`: motions 96-99 when `motions`, else
     /// `frames` still frames.
     bool flinch(bool motions, f32 frames, bool useRecord);
-    /// Counts `mFTimer1` down; true once it has run out.
-    bool tickTimer1();
     /// The falling end of the heavy and blown-away reactions: grounded, the landing pose and sequence.
     void landFromReaction();
     /// The effect (and sound) of a hit on node number `node`; `received` places it on the last hit.
