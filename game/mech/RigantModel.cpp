@@ -295,16 +295,7 @@ void startHoverPair(uRigant& mech) {
 bool updateHoverPair(uRigant& mech) {
     u16 wanted[2];
     hoverPair(mech, wanted);
-    bool changed = false;
-    for (u32 layer = 0; layer < 2 && layer < mech.getBlendNum(); ++layer) {
-        if (mech.getMotion(layer).mMotionNo == wanted[layer])
-            continue;
-        if (!changed)
-            mech.storeAfterGlow();
-        changed = true;
-        mech.startMotionOnLayer(layer, wanted[layer], 10.0f, mech.getMotion(layer).mFrame, mech.mBaseMotSpd,
-                                0);
-    }
+    const bool changed = mech.switchLoopPair(wanted, 10.0f, mech.mBaseMotSpd);
     setMoveBlends(mech);
     return changed;
 }

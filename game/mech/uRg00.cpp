@@ -823,23 +823,21 @@ void uRg00::landChainSaw() {
 }
 
 void uRg00::actAirDash() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
+    const f32 speed = getMoveMotionSpeed();
     const bool landed = mJump.mRno == cJump::PhaseGround;
     switch (mRno3) {
     case 0:
         mStatus |= kStatusLocked;
         setActionCategory(11);
         mSpd = ZeVector3();
-        playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
-        playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
+        playDashPair(DashStart, speed, kAttrPlay);
         getMotion(0).mBlend = std::fabs(mMoveVec.x);
         getMotion(1).mBlend = std::fabs(mMoveVec.z);
         mRno3 = 1;
         break;
     case 1:
         if (isLayerEnded(0)) {
-            playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrPlay);
-            playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrPlay);
+            playDashPair(DashEnd, speed, kAttrPlay);
             getMotion(0).mBlend = std::fabs(mMoveVec.x);
             getMotion(1).mBlend = std::fabs(mMoveVec.z);
             mRno3 = 2;
@@ -888,8 +886,7 @@ void uRg00::modeHandler1() {
     default:
         return;
     }
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 void uRg00::startSawSwing() {
@@ -1107,8 +1104,7 @@ void uRg08::actMoveEnd() {
     } else {
         unlockAtMotionEnd();
     }
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 uRg50::uRg50() {

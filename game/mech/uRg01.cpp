@@ -671,7 +671,7 @@ void uRg01::walkOrRun(bool run) {
     if (!isPuppet())
         turnToward(back ? getPos() - world : getPos() + world, mTurnSpeed, 0);
     const u16 motion = u16((run ? 20 : 16) + (back ? 1 : 0));
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
+    const f32 speed = getMoveMotionSpeed();
     if (getMotion(0).mMotionNo != motion) {
         if (mRno3 == 0)
             startMotion(motion, kBlend, 0.0f, speed, 0);
@@ -738,10 +738,8 @@ bool uRg01::startDirectionalFlinch(f32 x) {
     const u16 first = x < 0.0f ? u16(beyond ? 140 : 138) : u16(beyond ? 143 : 141);
     const u16 second = x < 0.0f ? 139 : 142;
     const u16 wanted[2] = {first, second};
-    for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-        if (getMotion(layer).mMotionNo != wanted[layer])
-            playLayer(layer, wanted[layer], kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    }
+    for (u32 layer = 0; layer < 2; ++layer)
+        playLayerIfNew(layer, wanted[layer], kBlend, kAttrPlay);
     getMotion(0).mBlend = 1.0f;
     if (getBlendNum() > 1)
         getMotion(1).mBlend = weight;

@@ -90,8 +90,7 @@ void uRg03::requestMechEffect(u32 id, u32 synchro) {
 
 void uRg03::drillTick() {
     mIsMoveAtck = mIsDrillAtck = true;
-    mFTimer1 -= frameStep();
-    if (mFTimer1 <= 0.0f) {
+    if (tickTimer1()) {
         mFTimer1 += kTickTime;
         mIsUpdateMoveAtck = mIsUpdateDrillAtck = true;
     }
@@ -173,11 +172,9 @@ void uRg03::actDrillInPlace() {
         unlockAtMotionEnd();
     }
     mIsNotTargetMove = true;
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
     mIsDrillAtck = true;
-    mFTimer1 -= frameStep();
-    if (mFTimer1 <= 0.0f) {
+    if (tickTimer1()) {
         mFTimer1 += kTickTime;
         mIsUpdateDrillAtck = true;
     }

@@ -163,8 +163,7 @@ void uRg03::actWalk() {
     }
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
     const bool run = mRno2 == 2;
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -235,8 +234,7 @@ void uRg03::actFall() {
         break;
     }
     rammingTick(false);
-    if (!isPuppet())
-        turnToward(mTargetPos, mTurnSpeed, 0);
+    turnToTarget();
 }
 
 void uRg03::actRamDrive() {
@@ -428,13 +426,11 @@ void uRg03::aimAtLocalPlayer() {
 }
 
 void uRg03::startHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
-    startMotion(mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
+    startMotion(mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, getMoveMotionSpeed(), kAttrPlay);
 }
 
 void uRg03::loopHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
-    startMotion(mMoveVec.x < 0.0f ? 46 : 43, kBlend, 0.0f, speed, 0);
+    startMotion(mMoveVec.x < 0.0f ? 46 : 43, kBlend, 0.0f, getMoveMotionSpeed(), 0);
 }
 
 bool uRg03::updateHoverDashMotion() {
@@ -442,14 +438,12 @@ bool uRg03::updateHoverDashMotion() {
     if (getMotion(0).mMotionNo == loop)
         return false;
     storeAfterGlow();
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
-    startMotion(loop, kBlend, getMotion(0).mFrame, speed, 0);
+    startMotion(loop, kBlend, getMotion(0).mFrame, getMoveMotionSpeed(), 0);
     return true;
 }
 
 void uRg03::endHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f);
-    startMotion(mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrPlay);
+    startMotion(mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, getMoveMotionSpeed(), kAttrPlay);
 }
 
 void uRg03::startHoverDashEffect() {

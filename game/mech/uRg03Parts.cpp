@@ -178,10 +178,8 @@ bool uRg03::dmgHeavy() {
             const f32 h = std::fabs(a);
             const bool behind = h >= 1.5707963f;
             const f32 w = behind ? 1.0f - (h - 1.5707963f) * 0.63661977f : h * 0.63661977f;
-            if (getMotion(0).mMotionNo != (behind ? 108 : 109))
-                playLayer(0, behind ? 108 : 109, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-            if (getBlendNum() > 1 && getMotion(1).mMotionNo != (a < 0.0f ? 110 : 111))
-                playLayer(1, a < 0.0f ? 110 : 111, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+            playLayerIfNew(0, behind ? 108 : 109, kBlend, kAttrPlay);
+            playLayerIfNew(1, a < 0.0f ? 110 : 111, kBlend, kAttrPlay);
             getMotion(0).mBlend = 1.0f;
             if (getBlendNum() > 1)
                 getMotion(1).mBlend = w;
@@ -304,10 +302,8 @@ bool uRg03::startDirectionalFlinch(f32 a) {
         motions[0] = behind ? 135 : 133;
         motions[1] = behind ? 136 : 134;
     }
-    for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-        if (getMotion(layer).mMotionNo != motions[layer])
-            playLayer(layer, motions[layer], kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    }
+    for (u32 layer = 0; layer < 2; ++layer)
+        playLayerIfNew(layer, motions[layer], kBlend, kAttrPlay);
     getMotion(0).mBlend = 1.0f;
     if (getBlendNum() > 1)
         getMotion(1).mBlend = w;

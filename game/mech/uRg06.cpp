@@ -971,8 +971,7 @@ bool uRg06::actWait() {
 void uRg06::tickRam() {
     mIsNotTargetMove = true;
     mIsMoveAtck = true;
-    mFTimer1 -= frameStep();
-    if (mFTimer1 <= 0.0f) {
+    if (tickTimer1()) {
         mFTimer1 += kRamRepeat;
         mIsUpdateMoveAtck = true;
     }
@@ -1533,8 +1532,7 @@ void uRg06::drive(bool run) {
         requestDriveDust();
     }
     mIsMoveAtck = true;
-    mFTimer1 -= frameStep();
-    if (mFTimer1 <= 0.0f) {
+    if (tickTimer1()) {
         mFTimer1 += kRamRepeat;
         mIsUpdateMoveAtck = true;
     }

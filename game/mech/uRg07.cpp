@@ -501,22 +501,13 @@ void uRg07::actWalk() {
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
         break;
-    default: {
-        bool stored = false;
-        for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-            if (getMotion(layer).mMotionNo == wanted[1][layer])
-                continue;
-            if (!stored)
-                storeAfterGlow();
-            stored = true;
-            playLayer(layer, wanted[1][layer], kSwitchBlend, getMotion(layer).mFrame, speed, kAttrLoop);
-        }
+    default:
+        switchLoopPair(wanted[1], kSwitchBlend, speed);
         rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + kAccStep * frameStep(), kDriftTop);
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
         break;
-    }
     }
     cycleUnlock(mOffTimer, kOffTime);
 }
@@ -546,8 +537,7 @@ void uRg07::actMoveEnd() {
         mStatus |= kStatusLocked;
         mRno3 = 1;
         const f32 speed = getMoveMotionSpeed();
-        playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrLoop);
-        playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrLoop);
+        playDashPair(DashEnd, speed, kAttrLoop);
         rigant_model::setMoveBlends(*this);
         return;
     }

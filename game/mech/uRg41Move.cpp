@@ -47,7 +47,7 @@ void uRg41::dispatchAction() {
     afterAction();
 }
 
-f32 uRg41::getMoveSpeed() const { return mBaseMotSpd * (mIsMovePartsBreak ? 0.7f : 1.0f); }
+f32 uRg41::getMoveSpeed() const { return getMoveMotionSpeed(); }
 
 void uRg41::travel() {
     ZeVector3 dir = mMoveVec;
@@ -82,8 +82,7 @@ void uRg41::actWalk() {
         setActionCategory(13);
         mSpd = ZeVector3();
         mOffTimer = kOffTime;
-        playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
-        playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
+        playDashPair(DashStart, speed, kAttrPlay);
         rigant_model::setMoveBlends(*this);
         mRno3 = 1;
         break;
@@ -98,21 +97,12 @@ void uRg41::actWalk() {
         travel();
         playGlideLoopSe();
         break;
-    default: {
-        bool stored = false;
-        for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-            if (getMotion(layer).mMotionNo == loop[layer])
-                continue;
-            if (!stored)
-                storeAfterGlow();
-            stored = true;
-            playLayer(layer, loop[layer], 0.0f, getMotion(layer).mFrame, speed, kAttrLoop);
-        }
+    default:
+        switchLoopPair(loop, 0.0f, speed);
         rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + 5.0f * frameStep(), 100.0f);
         travel();
         break;
-    }
     }
     endGlideCycle();
 }
@@ -163,8 +153,7 @@ void uRg41::actGlideEnd() {
         mRno3 = 1;
         const f32 speed = getMoveSpeed();
         if (mRno2 == 132) {
-            playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrEnd);
-            playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrEnd);
+            playDashPair(DashEnd, speed, kAttrEnd);
             rigant_model::setMoveBlends(*this);
         } else {
             constexpr u16 kEnds[4] = {38, 41, 44, 47};

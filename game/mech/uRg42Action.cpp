@@ -167,15 +167,7 @@ void uRg42::actHoverMove() {
     default: {
         offCycle(false);
         const u16 wanted[2] = {u16(v.x < 0.0f ? 8 : 11), u16(v.z < 0.0f ? 2 : 5)};
-        bool stored = false;
-        for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
-            if (getMotion(layer).mMotionNo == wanted[layer])
-                continue;
-            if (!stored)
-                storeAfterGlow();
-            stored = true;
-            playLayer(layer, wanted[layer], 15.0f, getMotion(layer).mFrame, speed, kAttrLoop);
-        }
+        switchLoopPair(wanted, 15.0f, speed);
         blends();
         accelerateHoverMove(0);
         return;

@@ -166,6 +166,10 @@ public:
     void onActionChange() override;
     void storeAfterGlow();
     void updateAfterGlow();
+    /// The loop pair `loop` on layers 0 and 1 at `speed`: a layer playing another motion switches to its
+    /// own over `blend` frames from its frame, the after-glow stored once before the first switch; true
+    /// where a layer switched.
+    bool switchLoopPair(const u16 (&loop)[2], f32 blend, f32 speed);
 
     // Life cycle services.
     void finishDeath();
@@ -793,6 +797,13 @@ protected:
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
     /// 0, later at the layer's frame so that a switch keeps the stride.
     void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+    /// The stages of the hover-dash pair.
+    enum DashStage : u32 { DashStart, DashLoop, DashEnd };
+    /// Stage `stage` of the hover-dash pair on layers 0 and 1 from frame 0 over kBlend at `speed` with
+    /// `attr`, each layer's motion by the sign of the move vector's x or z.
+    void playDashPair(DashStage stage, f32 speed, u32 attr);
+    /// Counts `mFTimer1` down; true once it has run out.
+    bool tickTimer1();
     /// Whether the world position of `joint` (the origin where the model has no such joint) is under water.
     bool isJointUnderWater(u32 joint) const;
     /// A broken part's burst on `joint`: under water the bubble pair, else the fire pair on `link`, whose
@@ -845,8 +856,6 @@ private:
     /// The flinch of `dmgFlinch`, `dmgFlinchLong` and `dmgLava`: motions 96-99 when `motions`, else
     /// `frames` still frames.
     bool flinch(bool motions, f32 frames, bool useRecord);
-    /// Counts `mFTimer1` down; true once it has run out.
-    bool tickTimer1();
     /// The falling end of the heavy and blown-away reactions: grounded, the landing pose and sequence.
     void landFromReaction();
     /// The effect (and sound) of a hit on node number `node`; `received` places it on the last hit.

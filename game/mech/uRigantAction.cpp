@@ -106,6 +106,19 @@ void uRigant::playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr) {
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }
 
+bool uRigant::switchLoopPair(const u16 (&loop)[2], f32 blend, f32 speed) {
+    bool stored = false;
+    for (u32 layer = 0; layer < 2 && layer < getBlendNum(); ++layer) {
+        if (getMotion(layer).mMotionNo == loop[layer])
+            continue;
+        if (!stored)
+            storeAfterGlow();
+        stored = true;
+        playLayer(layer, loop[layer], blend, getMotion(layer).mFrame, speed, kAttrLoop);
+    }
+    return stored;
+}
+
 bool uRigant::actWait() {
     lockUnlessComputer();
     if (mRno3 == 0) {

@@ -117,18 +117,7 @@ void uRigant::updateAfterGlow() {
 }
 
 void uRigant::updateMoveMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
-    const u16 wanted[2] = {u16(mMoveVec.x < 0.0f ? 35 : 34), u16(mMoveVec.z < 0.0f ? 32 : 33)};
-    for (u32 layer = 0; layer < 2; ++layer) {
-        if (getMotion(layer).mMotionNo == wanted[layer])
-            continue;
-        if (mRno3 == 0)
-            playLayer(layer, wanted[layer], kBlend, 0.0f, speed, kAttrPlay);
-        else
-            playLayer(layer, wanted[layer], 0.0f, getMotion(layer).mFrame, speed, kAttrPlay);
-    }
-    getMotion(0).mBlend = std::fabs(mMoveVec.x);
-    getMotion(1).mBlend = std::fabs(mMoveVec.z);
+    playMovePair(mMoveVec.x < 0.0f ? 35 : 34, mMoveVec.z < 0.0f ? 32 : 33, getMoveMotionSpeed(), kAttrPlay);
 }
 
 namespace {
@@ -137,34 +126,33 @@ namespace {
 struct DashPair {
     u16 mXNeg, mXPos, mZNeg, mZPos;
 };
-constexpr DashPair kRigantDashStart = {45, 42, 36, 39};
-constexpr DashPair kDashLoop = {46, 43, 37, 40};
-constexpr DashPair kDashEnd = {47, 44, 38, 41};
+constexpr DashPair kDashPairs[] = {{45, 42, 36, 39}, {46, 43, 37, 40}, {47, 44, 38, 41}};
 
 }  // namespace
 
+void uRigant::playDashPair(DashStage stage, f32 speed, u32 attr) {
+    const DashPair& pair = kDashPairs[stage];
+    playLayer(0, mMoveVec.x < 0.0f ? pair.mXNeg : pair.mXPos, kBlend, 0.0f, speed, attr);
+    playLayer(1, mMoveVec.z < 0.0f ? pair.mZNeg : pair.mZPos, kBlend, 0.0f, speed, attr);
+}
+
 void uRigant::startHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
-    playLayer(0, mMoveVec.x < 0.0f ? kRigantDashStart.mXNeg : kRigantDashStart.mXPos, kBlend, 0.0f, speed,
-              kAttrPlay);
-    playLayer(1, mMoveVec.z < 0.0f ? kRigantDashStart.mZNeg : kRigantDashStart.mZPos, kBlend, 0.0f, speed,
-              kAttrPlay);
+    playDashPair(DashStart, getMoveMotionSpeed(), kAttrPlay);
     getMotion(0).mBlend = std::fabs(mMoveVec.x);
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }
 
 void uRigant::loopHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
-    playLayer(0, mMoveVec.x < 0.0f ? kDashLoop.mXNeg : kDashLoop.mXPos, kBlend, 0.0f, speed, 0);
-    playLayer(1, mMoveVec.z < 0.0f ? kDashLoop.mZNeg : kDashLoop.mZPos, kBlend, 0.0f, speed, 0);
+    playDashPair(DashLoop, getMoveMotionSpeed(), kAttrLoop);
     getMotion(0).mBlend = std::fabs(mMoveVec.x);
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }
 
 bool uRigant::updateHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
-    const u16 wanted[2] = {mMoveVec.x < 0.0f ? kDashLoop.mXNeg : kDashLoop.mXPos,
-                           mMoveVec.z < 0.0f ? kDashLoop.mZNeg : kDashLoop.mZPos};
+    const f32 speed = getMoveMotionSpeed();
+    const DashPair& loop = kDashPairs[DashLoop];
+    const u16 wanted[2] = {mMoveVec.x < 0.0f ? loop.mXNeg : loop.mXPos,
+                           mMoveVec.z < 0.0f ? loop.mZNeg : loop.mZPos};
     const bool changed = getMotion(0).mMotionNo != wanted[0] || getMotion(1).mMotionNo != wanted[1];
     if (changed)
         storeAfterGlow();
@@ -178,10 +166,8 @@ bool uRigant::updateHoverDashMotion() {
 }
 
 void uRigant::endHoverDashMotion() {
-    const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
     mSpd = ZeVector3();
-    playLayer(0, mMoveVec.x < 0.0f ? kDashEnd.mXNeg : kDashEnd.mXPos, kBlend, 0.0f, speed, kAttrPlay);
-    playLayer(1, mMoveVec.z < 0.0f ? kDashEnd.mZNeg : kDashEnd.mZPos, kBlend, 0.0f, speed, kAttrPlay);
+    playDashPair(DashEnd, getMoveMotionSpeed(), kAttrPlay);
     getMotion(0).mBlend = std::fabs(mMoveVec.x);
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }

@@ -97,10 +97,10 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout) {
     if (!object.applyBodySet(set))
         return false;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+    rHavokLinkCollisionLayout* found = otherLayout(set, 0);
+    if (!found)
         return false;
-    layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    layout = found;
     return true;
 }
 
@@ -360,6 +360,16 @@ rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
     if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
         return nullptr;
     return static_cast<rHavokLinkCollisionLayout*>(found);
+}
+
+bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, s32 numberOffset) {
+    for (u32 slot = first; slot < end; ++slot) {
+        char name[64];
+        std::snprintf(name, sizeof(name), pattern, slot + u32(numberOffset));
+        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, name))
+            return false;
+    }
+    return true;
 }
 
 void setNode(uCharacter& prop, u32 index, bool on) {

@@ -67,6 +67,9 @@ void removeBodies(cPhysicsBody* (&bodies)[N]) {
 }
 /// The link-collision layout of "other" slot `slot` of `set`; null without one.
 rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot);
+/// Link-collision layouts into "other" slots `first` to `end - 1` of `set`, slot s's named by `pattern` with
+/// s + `numberOffset`; false at the first that fails.
+bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, s32 numberOffset = 0);
 /// Turns hit and stage-adjust node `index` of the prop on or off.
 void setNode(uCharacter& prop, u32 index, bool on);
 /// Scales the first three rows of `m` to length 1, leaving those shorter than kTiny.

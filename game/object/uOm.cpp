@@ -65,6 +65,11 @@ void uOm::releaseHeldSet(cResMan& set) {
     mIsSetHeld = false;
 }
 
+void uOm::requestOwnEffect(u32 id) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+}
+
 void uOm::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;
@@ -84,6 +89,22 @@ void uOm::registerProperties(ZePropertyList& list) {
     list.add(P("mReceiveData", P::TypeU32, P::FlagArray, this, &mReceiveData[0], kReceiveWordNum));
     list.add(P("mReceiveFlag", P::TypeBool, 0, this, &mReceiveFlag));
     list.add(P("mNetFlag", P::TypeBool, 0, this, &mNetFlag));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uOm::beginMemberPages(ZePropertyList& list, const char* page, const char* paramPage) {
+    using P = ZeProperty;
+    constexpr u16 kOuterFlags = 6;
+    constexpr u16 kParamFlags = 2;
+    list.add(P(page, P::TypePageBegin, kOuterFlags, this));
+    list.add(P(paramPage, P::TypePageBegin, kParamFlags, this));
+}
+
+void uOm::endMemberPages(ZePropertyList& list, cResMan* set) {
+    using P = ZeProperty;
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    if (set)
+        list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, set));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 

@@ -126,6 +126,8 @@ public:
     bool applyBodySet(cResMan& set, bool withSound = true);
     /// Gives this object's loads of `set` back once, and only when its request completed.
     void releaseHeldSet(cResMan& set);
+    /// Effect `id` on the object itself, where the effect manager is up.
+    void requestOwnEffect(u32 id);
     /// Puts the hit set and the stage adjust to sleep, or wakes them both.
     void setContactsAsleep(bool asleep) {
         mHit.mSleep = asleep;
@@ -160,6 +162,10 @@ public:
     bool mIsSetHeld = false;  // this object's request of its class set completed: its release is owed
 
 protected:
+    /// A member's outer page `page` and within it its parameter page `paramPage`.
+    void beginMemberPages(ZePropertyList& list, const char* page, const char* paramPage);
+    /// Closes the parameter page, lists `set` (when given) as "mResMan" and closes the outer page.
+    void endMemberPages(ZePropertyList& list, cResMan* set);
     /// The hit effect of `onHit` for a damage node struck by an attack whose attribute has none of
     /// `skipAttributes`; general-table words request nothing for an attack of any of `quietLevels`.
     void requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLevels);

@@ -3,9 +3,9 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cPilotedMech.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "sVelderSound.h"
 
@@ -41,17 +41,12 @@ uOm0002::~uOm0002() { releaseHeldSet(sResMan); }
 void uOm0002::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("uOm0002", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("uOm0002 Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "uOm0002", "uOm0002 Param");
     list.add(P("mIsDisp", P::TypeBool, 0, this, &mIsDisp));
     list.add(P("mCalcAlpha", P::TypeF32, 0, this, &mCalcAlpha));
     list.add(P("mCalcScale", P::TypeF32, 0, this, &mCalcScale));
     list.add(P("mCalcCnt", P::TypeF32, 0, this, &mCalcCnt));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOm0002::requestResources() { return sResMan.create(0) && sResMan.setModel(kOm0002Model); }
@@ -87,8 +82,7 @@ void uOm0002::initRoutine() {
 }
 
 const uCharacter* uOm0002::localChar() {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     return isLive(unit) ? unit : nullptr;
 }
 

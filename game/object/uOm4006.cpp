@@ -157,16 +157,7 @@ void uOm4006::modeAction() {
 }
 
 void uOm4006::solveJointConstraints() {
-    ZeMatrix root = quatToMatrix(getQuat());
-    root.setRow(3, getPos(), 1.0f);
-    const ZeMatrix toObject = inverse(root);
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        if (Joint* joint = getJoint(i)) {
-            const ZeMatrix local = joint->mWorldMat * toObject;
-            joint->mQuat = normalize(matrixToQuat(local));
-            joint->mTrans = local.translation();
-        }
-    }
+    localiseJoints(kPieceNum, [&](u32 i) { return getJoint(i) != nullptr; });
 }
 
 void uOm4006::modeHandler4() {

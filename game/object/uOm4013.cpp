@@ -71,10 +71,7 @@ bool uOm4013::bindResources() {
 void uOm4013::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("Om4013", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("Om4013 Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "Om4013", "Om4013 Param");
     list.add(P("mPartsType", P::TypeU8, 0, this, &mPartsType));
     list.add(P("mPartsNo", P::TypeU8, 0, this, &mPartsNo));
     list.add(P("mSize", P::TypeU8, 0, this, &mSize));
@@ -82,9 +79,7 @@ void uOm4013::registerProperties(ZePropertyList& list) {
     list.add(P("mResist", P::TypeF32, 0, this, &mResist));
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mpParent", P::TypeClassRef, 0, this, &mpParent));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOm4013::spawnSet(uCharacter* creature, u32 type) {

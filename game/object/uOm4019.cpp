@@ -247,8 +247,7 @@ void uOm401A::initRoutine() {
         mBounceLeft = kBounceNum;
         mRno3 = 0;
     }
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kAttachedEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kAttachedEffect);
 }
 
 void uOm401A::update() {

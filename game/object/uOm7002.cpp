@@ -12,7 +12,6 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sShaderNames.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uFighter.h"
@@ -63,9 +62,11 @@ bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
     return set.setEffectList(list.data(), list.size());
 }
 
-void om7002RequestAttached(u32 id, cUnit* owner) {
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, OmShared::kNoJoint, 0, 0, kEffectLine, 0);
+/// A capture post's set: its archive, model and bank, the posts' collision, effects and material sound.
+bool requestPostSet(cResMan& set, const char* archive, const char* model, const char* bank) {
+    return set.create(1) && set.setArchive(archive) && set.setModel(model) &&
+           set.setObjAdj("collision\\om\\om7103\\om7103") && set.setHit("collision\\om\\om7103\\om7103") &&
+           set.setSe(bank, 0) && requestEffects(set, kEffectsPost) && set.setOtherSe(0, kOm7002MaterialSound);
 }
 
 }  // namespace
@@ -100,8 +101,7 @@ bool uOm7002::requestResources() {
 }
 
 bool uOm7002::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+    return holdAndApply(sResMan, requestResources, false) &&
            sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
@@ -128,7 +128,7 @@ void uOm7002::modeAction() {
         const s32 life = s32(word ? word : kDefaultLife);
         character->addLife(f32(info ? info->mGame.scaleRecoveryByDifficulty(life) : life));
         character->mGetItemId = 1;
-        om7002RequestAttached(getPickupEffectId(*character), character);
+        OmShared::requestAttached(getPickupEffectId(*character), character, 0);
         mActNo = mActReqNo = ModeDie;
         mRno2 = mRno3 = 0;
         if (sNetwork::isOnlinePlay()) {
@@ -178,17 +178,11 @@ uOm7103::uOm7103() {
 uOm7103::~uOm7103() { releaseHeldSet(sResMan); }
 
 bool uOm7103::requestResources() {
-    return sResMan.create(1) && sResMan.setArchive("om7103") &&
-           sResMan.setModel("model\\om\\om7100\\om7103") &&
-           sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
-           sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7103\\OM_7103", 0) &&
-           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kOm7002MaterialSound);
+    return requestPostSet(sResMan, "om7103", "model\\om\\om7100\\om7103", "OM\\OM_7103\\OM_7103");
 }
 
 bool uOm7103::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 f32 uOm7103::interval() const { return std::max(f32(s32(getUserWork(kWorkInterval))), kIntervalMin); }
@@ -197,7 +191,7 @@ void uOm7103::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm70XX::initRoutine();
     setInitParam(&kInitParamPost);
-    om7002RequestAttached(kEffectPost, this);
+    OmShared::requestAttached(kEffectPost, this, 0);
     if (const Joint* joint = getJoint(kOm7002RotorJoint))
         mRotor = joint->mQuat;
     for (u32 i = 0; i < kPlayerNum; ++i) {
@@ -246,7 +240,7 @@ void uOm7103::modeAction() {
         mEffectTimer[i] -= step;
         if (mEffectTimer[i] <= 0.0f) {
             mEffectTimer[i] += kEffectInterval;
-            om7002RequestAttached(uOm7002::getPickupEffectId(*character), character);
+            OmShared::requestAttached(uOm7002::getPickupEffectId(*character), character, 0);
             if (sVelderSound* sound = sVelderSound::spInstance)
                 sound->playSeByNameJoint(kOm7002SystemSound, kSoundPour, this, this, -1, nullptr, 0);
         }
@@ -261,17 +255,11 @@ uOm7106::uOm7106() {
 uOm7106::~uOm7106() { releaseHeldSet(sResMan); }
 
 bool uOm7106::requestResources() {
-    return sResMan.create(1) && sResMan.setArchive("om7106") &&
-           sResMan.setModel("model\\om\\om7105\\om7106") &&
-           sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
-           sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7106\\OM_7106", 0) &&
-           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kOm7002MaterialSound);
+    return requestPostSet(sResMan, "om7106", "model\\om\\om7105\\om7106", "OM\\OM_7106\\OM_7106");
 }
 
 bool uOm7106::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 uOm7107::uOm7107() {
@@ -309,7 +297,8 @@ void uOm7107::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm70XX::initRoutine();
     setInitParam(&kInitParamPost);
-    om7002RequestAttached(getUserWork(kWorkTeam) == kSecondColour ? kEffectGoalSecond : kEffectGoal, this);
+    OmShared::requestAttached(getUserWork(kWorkTeam) == kSecondColour ? kEffectGoalSecond : kEffectGoal, this,
+                              0);
     if (const Joint* joint = getJoint(kOm7002RotorJoint))
         mRotor = joint->mQuat;
     for (u8& inRange : mIsInRange)
@@ -353,7 +342,7 @@ void uOm7107::modeAction() {
         mIsInRange[i] = 1;
         if (egg->getUserWork(0) != getUserWork(kWorkTeam))
             continue;
-        om7002RequestAttached(uOm7002::getPickupEffectId(*character), character);
+        OmShared::requestAttached(uOm7002::getPickupEffectId(*character), character, 0);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameJoint(kOm7002SystemSound, kSoundPour, this, this, -1, nullptr, 0);
         egg->requestDelivery();

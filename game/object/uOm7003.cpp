@@ -96,10 +96,10 @@ bool uOm7003::bindResources() {
     }
     if (!sResMan.registerOtherSe(kOm7003MetalSlot, this, OmShared::kMetalTable))
         return false;
-    cResource* layout = nullptr;
-    if (!sResMan.getOtherHavokLinkCollisionLayout(kLayoutSlot, &layout) || !layout)
+    rHavokLinkCollisionLayout* layout = OmShared::otherLayout(sResMan, kLayoutSlot);
+    if (!layout)
         return false;
-    mpLinkLayout = static_cast<rHavokLinkCollisionLayout*>(layout);
+    mpLinkLayout = layout;
     return true;
 }
 

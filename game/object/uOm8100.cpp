@@ -54,8 +54,7 @@ bool uOm8100::requestResources() {
 void uOm8100::releaseResources() { sResMan.release(); }
 
 bool uOm8100::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+    return holdAndApply(sResMan, requestResources, false) &&
            sResMan.registerOtherSe(kOm8100MaterialSlot, this, kSnowTable);
 }
 
@@ -171,8 +170,7 @@ bool uOm8101::requestResources() {
 void uOm8101::releaseResources() { sResMan.release(); }
 
 bool uOm8101::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
+    return holdAndApply(sResMan, requestResources) &&
            sResMan.registerOtherSe(kOm8100MaterialSlot, this, OmShared::kRockTable);
 }
 

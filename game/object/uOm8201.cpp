@@ -148,10 +148,7 @@ void uOm8201::releaseResources() { sResMan.release(); }
 void uOm8201::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("Om8201", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("Om8201 Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "Om8201", "Om8201 Param");
     list.add(P("mType", P::TypeU8, 0, this, &mDebrisType));
     list.add(P("mBoundNum", P::TypeU8, 0, this, &mBoundNum));
     list.add(P("mIsVirtualHit", P::TypeBool, 0, this, &mIsVirtualHit));
@@ -160,9 +157,7 @@ void uOm8201::registerProperties(ZePropertyList& list) {
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mFloorHeight", P::TypeF32, 0, this, &mFloorHeight));
     list.add(P("mRot", P::TypeVector3, 0, this, &mRot));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOm8201::bindResources() {

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cObjAdjTree.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "sCollision.h"
 #include "sScrEditData.h"
@@ -49,8 +48,7 @@ bool requestLift(cResMan& set, u32 otherNum, const char* collision, const char* 
 }
 
 bool bindLift(uOm86XX& lift, cResMan& set) {
-    return set.applyModel(&lift) && set.applyObjAdj(&lift) && set.applyHit(&lift) &&
-           set.applySound(&lift, 0) && set.registerOtherSe(0, &lift, kOm8219SoftMetalTable);
+    return lift.applyBodySet(set) && set.registerOtherSe(0, &lift, kOm8219SoftMetalTable);
 }
 
 void setupLift(uOm86XX& lift, cResMan& set, u32 id) {
@@ -71,8 +69,7 @@ void startLift(uOm86XX& lift, const ZeVector3& at) {
 
 /// Whether the local player's character exists; `isNear` when within `range` horizontally.
 bool om8219LocalCharacter(const uOm86XX& lift, f32 range, bool& isNear) {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const uCharacter* character = OmShared::localCharacter();
     if (!character)
         return false;
     const ZeVector3 d = character->getPos() - lift.getPos();

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cGameAreaHits.h"
-#include "cMissionStage.h"
 #include "cResMan.h"
 #include "rScrEditData.h"
 #include "sScrEditData.h"
@@ -61,12 +60,13 @@ bool uOm8200::bindResources() {
     if (!files)
         return false;
     cResMan& set = *mpResMan;
-    return requestHeldSet(set,
-                          [&] {
-                              return set.create(0) && set.setModel(files->mpModel) &&
-                                     set.setObjAdj(files->mpCollision) && set.setHit(files->mpCollision);
-                          }) &&
-           set.applyModel(this) && set.applyObjAdj(this) && set.applyHit(this);
+    return holdAndApply(
+        set,
+        [&] {
+            return set.create(0) && set.setModel(files->mpModel) && set.setObjAdj(files->mpCollision) &&
+                   set.setHit(files->mpCollision);
+        },
+        false);
 }
 
 void uOm8200::initRoutine() {
@@ -95,9 +95,7 @@ bool uOm8212::requestResources() {
 void uOm8212::releaseResources() { sResMan.release(); }
 
 bool uOm8212::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+    return holdAndApply(sResMan, requestResources, false) && sResMan.registerOtherSe(0, this, kMaterialTable);
 }
 
 void uOm8212::initRoutine() {
@@ -110,7 +108,7 @@ void uOm8212::initRoutine() {
 }
 
 void uOm8212::update() {
-    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = OmShared::stageNumber();
     const sScrEditData* edit = sScrEditData::spInstance;
     const rScrEditData* layout = edit ? edit->getLayout() : nullptr;
     rScrEditData::LayoutInfo* region = nullptr;

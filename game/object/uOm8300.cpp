@@ -63,8 +63,7 @@ bool uOm8300::requestResources() {
 void uOm8300::releaseResources() { sResMan.release(); }
 
 bool uOm8300::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applyMotion(this, 0) &&
+    return holdAndApply(sResMan, requestResources, false) && sResMan.applyMotion(this, 0) &&
            sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kNestTable);
 }
 
@@ -113,8 +112,7 @@ void uOm8300::hitSounds() {
 }
 
 bool uOm8300::playerRelation(f32& h, f32& f) const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     if (!unit)
         return false;
     const ZeVector3 to = unit->getPos() - getPos();
@@ -126,8 +124,7 @@ bool uOm8300::playerRelation(f32& h, f32& f) const {
 }
 
 bool uOm8300::playerYaw(s32& yaw) const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* unit = local ? local->getChar() : nullptr;
+    const uCharacter* unit = OmShared::localCharacter();
     if (!unit)
         return false;
     yaw = (getYawDiff(getQuat(), getPos(), unit->getPos()) - 1024) & 0xFFF;

@@ -139,10 +139,10 @@ bool uOm8304Base::bindMemberSet(cResMan& set, s32 layoutSlot, bool adjustFirst) 
         return false;
     if (layoutSlot < 0)
         return true;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(u32(layoutSlot), &found) || !found)
+    rHavokLinkCollisionLayout* found = OmShared::otherLayout(set, u32(layoutSlot));
+    if (!found)
         return false;
-    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
+    mpLayout = found;
     return true;
 }
 
@@ -376,8 +376,7 @@ void uOm8304Base::modeLaunch(bool thrown) {
     setAttack(true);
     setBodyNodes(true);
     if (thrown && mType == TypeLarge) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(0x000000C4, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(0x000000C4);
     }
     playBreakSe();
     mRno3 = 1;

@@ -10,14 +10,12 @@
 #include "cHitUniqueID.h"
 #include "cObjAdj.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 f32 uOm8305::mPartsGravity = -1.3f;
 
@@ -81,14 +79,9 @@ bool uOm8305::requestResources() {
     if (!sResMan.create(kPieceNum + 1) || !sResMan.setModel("model\\om\\om8305\\om8305") ||
         !sResMan.setEffectList(list.data(), list.size()) ||
         !sResMan.setHit("collision\\om\\om8305\\om8305") ||
-        !sResMan.setObjAdj("collision\\om\\om8305\\om8305") || !sResMan.setSe("OM\\om_8305\\om_8305", 0))
+        !sResMan.setObjAdj("collision\\om\\om8305\\om8305") || !sResMan.setSe("OM\\om_8305\\om_8305", 0) ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om8305_%u"))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8305_%u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(kPieceNum, "MT\\MT_ROCK\\MT_ROCK");
 }
 

@@ -193,7 +193,7 @@ void uOm8306::update() {
         }
         break;
     case 5:
-        if (getMotion(0).mState & uModel::Motion::StateEndNear) {
+        if (OmShared::motionEnded(*this)) {
             uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionHeld);
             mRno2 = 0;
         }

@@ -13,7 +13,6 @@
 #include "sVelderSound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -71,17 +70,6 @@ bool om830dSetEffects(cResMan& set, u32 first, u32 second) {
     return set.setEffectList(list.data(), list.size());
 }
 
-bool om830dApplyCommon(cResMan& set, uOm& object) {
-    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
-           set.applySound(&object, 0);
-}
-
-const rHavokLinkCollisionLayout* layoutAt(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    return set.getOtherHavokLinkCollisionLayout(slot, &found) ? static_cast<rHavokLinkCollisionLayout*>(found)
-                                                              : nullptr;
-}
-
 void markNodes(cObjAdj& adjust, u64 bit) {
     for (u32 i = 0; i < adjust.getNum(); ++i) {
         if (cObjAdjTree::Node* node = adjust.getNode(i))
@@ -124,9 +112,9 @@ bool uOm830d::requestResources() {
 void uOm830d::releaseResources() { sResMan.release(); }
 
 bool uOm830d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
-    mpLayout = layoutAt(sResMan, 0);
+    mpLayout = OmShared::otherLayout(sResMan, 0);
     return mpLayout && sResMan.registerOtherSe(1, this, kPipeTable);
 }
 
@@ -160,8 +148,7 @@ void uOm830d::modeHandler4() {
             sound->playSeAt(bank, kOm830dFallSound, this, at, this, 1);
             sound->setSeVolume(bank, kOm830dFallSound, this, kFallVolume, 1);
         }
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kToppleEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kToppleEffect);
         const cHit::DmgInfo* record = mHit.mpDmgInfo;
         if (record && record->Flag && mpHavokBody) {
             ZeVector3 d(record->DmgPos.x - at.x, 0.0f, record->DmgPos.z - at.z);
@@ -244,14 +231,10 @@ bool uOm830e::requestResources() {
     if (!sResMan.create(10) || !sResMan.setModel("model\\om\\om830e\\om830e") ||
         !sResMan.setObjAdj("collision\\om\\om830e\\om830e") ||
         !sResMan.setHit("collision\\om\\om830e\\om830e") || !sResMan.setSe("OM\\OM_830E\\OM_830E", 0) ||
-        !sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, "tool\\Havok\\LinkCollision\\om830e"))
+        !sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                          "tool\\Havok\\LinkCollision\\om830e") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum + 1, "tool\\Havok\\LinkCollision\\om830e_%02u"))
         return false;
-    for (u32 n = 1; n <= kPieceNum; ++n) {
-        char path[48];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om830e_%02u", unsigned(n));
-        if (!sResMan.setOther(n, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(9, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
            om830dSetEffects(sResMan, 0x12E, kMagmaEffect);
 }
@@ -259,10 +242,10 @@ bool uOm830e::requestResources() {
 void uOm830e::releaseResources() { sResMan.release(); }
 
 bool uOm830e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
+    if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 n = 0; n <= kPieceNum; ++n) {
-        mpLayout[n] = layoutAt(sResMan, n);
+        mpLayout[n] = OmShared::otherLayout(sResMan, n);
         if (!mpLayout[n])
             return false;
     }
@@ -316,8 +299,7 @@ void uOm830e::breakApart() {
         if (havok && mpBody[0])
             havok->removeBody(&mpBody[0]);
         const ZeVector3 at = getPos();
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kBreakEffect);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(sResMan.getSound(0), 12, this, at, this, 0);
         for (u32 n = 1; n <= kPieceNum; ++n) {

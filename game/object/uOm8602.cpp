@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 /// One member's values.
 struct Om8602Member {
@@ -249,12 +248,9 @@ bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
-        for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot) {
-            char layout[64];
-            std::snprintf(layout, sizeof(layout), l.mpPattern, l.mFirstNumber + slot - l.mFirstSlot);
-            if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-                return false;
-        }
+        if (!OmShared::setLayouts(set, l.mFirstSlot, l.mLastSlot + 1u, l.mpPattern,
+                                  l.mFirstNumber - l.mFirstSlot))
+            return false;
     }
     for (u32 k = 0; k < 2; ++k) {
         if (m.mpTextures[k] && !set.setOther(17 + k, &rTexture::sClassRecord, m.mpTextures[k]))
@@ -299,12 +295,8 @@ bool uOm8602::bindResources() {
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
-        for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot) {
-            cResource* layout = nullptr;
-            set.getOtherHavokLinkCollisionLayout(slot, &layout);
-            mpPieceLayout[l.mFirstEntry + slot - l.mFirstSlot] =
-                static_cast<rHavokLinkCollisionLayout*>(layout);
-        }
+        for (u32 slot = l.mFirstSlot; slot <= l.mLastSlot; ++slot)
+            mpPieceLayout[l.mFirstEntry + slot - l.mFirstSlot] = OmShared::otherLayout(set, slot);
     }
     for (u32 k = 0; k < kTextureNum; ++k) {
         cResource* texture = nullptr;

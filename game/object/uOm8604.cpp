@@ -6,7 +6,6 @@
 #include "cHit.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHkCollision.h"
@@ -16,8 +15,6 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm8303.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -33,8 +30,7 @@ constexpr u32 kEndFlag = 0x100;  // of the main object's system flags: variants 
 constexpr u32 kBoxVariant = 19;
 
 const uCharacter* om8604LocalCharacter() {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const uCharacter* character = OmShared::localCharacter();
     return isLive(character) ? character : nullptr;
 }
 
@@ -48,13 +44,9 @@ bool requestStructure(cResMan& set, bool isConcrete) {
         if (!set.setSe("OM\\OM_8604\\OM_8604", 0) || !set.setEffectList(effects, sizeof(effects)))
             return false;
     }
-    for (u32 slot = uOm8604::kFirstPiece; slot < uOm8604::kPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8604_%03u", slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
-    if (!set.setOtherSe(kOm8604MaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
+    if (!OmShared::setLayouts(set, uOm8604::kFirstPiece, uOm8604::kPieceNum,
+                              "tool\\Havok\\LinkCollision\\om8604_%03u") ||
+        !set.setOtherSe(kOm8604MaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
         return false;
     return !isConcrete || (set.setOther(160, &rHkCollision::sClassRecord, "havokdata\\havs223") &&
                            set.setOther(161, &rHkCollision::sClassRecord, "havokdata\\havs223_1") &&
@@ -90,11 +82,8 @@ bool uOm8604::bindWith(bool isSoundBound, u32 materialTable) {
     if (!holdAndApply(
             set, [&] { return requestStructure(set, isSoundBound); }, isSoundBound))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(slot, &layout);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
+    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot)
+        mpPieceLayout[slot] = OmShared::otherLayout(set, slot);
     return set.registerOtherSe(kOm8604MaterialSlot, this, materialTable);
 }
 
@@ -235,8 +224,7 @@ void uOm8604::collapse(bool isWide) {
     }
     if (mRno2 == 1 && mFTimer0 < 215.0f) {
         mRno2 = 2;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kDustEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kDustEffect);
     }
     if (mBreakRadius < 1500.0f)
         mBreakRadius += 200.0f * speed;
@@ -286,8 +274,7 @@ void uOm8604::burst() {
     }
     if (mRno2 == 1 && mFTimer0 < 95.0f) {
         mRno2 = 2;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kDustEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kDustEffect);
     }
     for (u32 p = kFirstPiece; p < kPieceNum; ++p)
         followPiece(p);

@@ -34,9 +34,7 @@ bool uOm8605::requestResources() {
 void uOm8605::releaseResources() { sResMan.release(); }
 
 bool uOm8605::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+    return holdAndApply(sResMan, requestResources, false) && sResMan.registerOtherSe(0, this, kMaterialTable);
 }
 
 void uOm8605::initRoutine() {

@@ -5,14 +5,12 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -38,12 +36,9 @@ bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3])
         !set.setObjAdj("collision\\om\\om8607\\om8607") || !set.setHit("collision\\om\\om8607\\om8607") ||
         !set.setSe("OM\\om_8607\\om_8607", 0))
         return false;
-    for (u32 slot = uOm8607::kFirstLayout; slot < uOm8607::kFirstLayout + uOm8607::kLayoutNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8607_%02u", slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
+    if (!OmShared::setLayouts(set, uOm8607::kFirstLayout, uOm8607::kFirstLayout + uOm8607::kLayoutNum,
+                              "tool\\Havok\\LinkCollision\\om8607_%02u"))
+        return false;
     return set.setOtherSe(kOm8607MaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
            set.setEffectList(list.data(), list.size());
 }
@@ -81,11 +76,8 @@ bool uOm8607::bindResources() {
     const bool second = &set == &uOm865c::sResMan;
     if (!holdAndApply(set, second ? uOm865c::requestResources : uOm8607::requestResources))
         return false;
-    for (u32 k = 0; k < kLayoutNum; ++k) {
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(kFirstLayout + k, &layout);
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
+    for (u32 k = 0; k < kLayoutNum; ++k)
+        mpPieceLayout[k] = OmShared::otherLayout(set, kFirstLayout + k);
     return set.registerOtherSe(kOm8607MaterialSlot, this, kOm8607MaterialTable);
 }
 
@@ -171,8 +163,7 @@ void uOm8607::startReactionShake() {
 
 void uOm8607::startWreck() {
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kWreckEffect);
     showState(PartWreck);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;

@@ -9,8 +9,6 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
-#include <cstdio>
-
 constinit ZeClassRecord<uOm860c> uOm860c::sClassRecord{"uOm860c", &uOm86xx::sClassRecord, ZeHeapSlot::Unit,
                                                        0x06860C00, 0};
 static const ZeClassRegistration sOm860cRegistration{uOm860c::sClassRecord};
@@ -115,14 +113,9 @@ uOm860c::~uOm860c() {
 bool uOm860c::requestResources() {
     if (!sResMan.create(21) || !sResMan.setModel("model\\om\\om860c\\om860c") ||
         !sResMan.setObjAdj("collision\\om\\om860c\\om860c") ||
-        !sResMan.setHit("collision\\om\\om860c\\om860c"))
+        !sResMan.setHit("collision\\om\\om860c\\om860c") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum, "tool\\Havok\\LinkCollision\\om860c_%u", -1))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om860c_%u", i - 1);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     const u8 effects[4] = {u8(k860cEffect), u8(k860cEffect >> 8), 0, 0};
     return sResMan.setOtherSe(20, kOm860cConcrete) && sResMan.setSe("OM\\om_860c\\om_860c", 0) &&
            sResMan.setEffectList(effects, sizeof(effects));
@@ -156,14 +149,9 @@ uOm8648::~uOm8648() {
 bool uOm8648::requestResources() {
     if (!sResMan.create(34) || !sResMan.setModel("model\\om\\om8648\\om8648") ||
         !sResMan.setObjAdj("collision\\om\\om8648\\om8648") ||
-        !sResMan.setHit("collision\\om\\om8648\\om8648") || !sResMan.setSe("OM\\OM_8648\\OM_8648", 0))
+        !sResMan.setHit("collision\\om\\om8648\\om8648") || !sResMan.setSe("OM\\OM_8648\\OM_8648", 0) ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum, "tool\\Havok\\LinkCollision\\om8648-%02u"))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8648-%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     const u8 effects[4] = {u8(k8648Effect), u8(k8648Effect >> 8), 0, 0};
     return sResMan.setOtherSe(33, kOm860cConcrete) && sResMan.setEffectList(effects, sizeof(effects));
 }

@@ -6,7 +6,6 @@
 #include "cHit.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
-#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
@@ -79,7 +78,7 @@ bool isMissionBit(u32 word, u32 number) {
 
 template <size_t N>
 void setShadowByStage(uOm86XX& prop, const u32 (&stages)[N]) {
-    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = OmShared::stageNumber();
     bool isListed = false;
     for (u32 s : stages)
         isListed = isListed || s == stage;
@@ -395,8 +394,7 @@ void uOm8639::modeHandler4() {
             }
         }
         mRno2 = 1;
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kSplinterEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kSplinterEffect);
         return;
     }
     if (mRno2 != 1)

@@ -7,7 +7,6 @@
 #include "cResMan.h"
 #include "sCamera.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uCamera.h"
 
 OM86_MEMBER_DEFINE(860f, uOm86XX)
@@ -68,10 +67,7 @@ bool uOm860f::requestResources() {
            sResMan.setEffectList(list.data(), list.size());
 }
 
-bool uOm860f::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOm860f::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 void uOm860f::initRoutine() {
     mRno0 = RoutineUpdate;
@@ -88,10 +84,7 @@ void uOm860f::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kVanishEffect, nullptr, nullptr, this, 0, 0, 0, 0);
-        sVelderSound* sound = sVelderSound::spInstance;
-        rSoundRequest* bank = sResMan.getSound(0);
-        if (sound && bank)
-            sound->playSeAt(bank, kVanishSound, this, getPos(), this, 0);
+        OmShared::playSetSound(*this, kVanishSound, getPos(), 0);
         setTrans(false);
         mStatus |= StatusDeathAction;
         mFTimer0 = kVanishFrames;

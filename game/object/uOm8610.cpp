@@ -5,7 +5,6 @@
 #include "OmShared.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(8610, uOm86XX)
 cResMan uOm8610::sResMan;
@@ -39,10 +38,7 @@ bool uOm8610::requestResources() {
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
-bool uOm8610::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOm8610::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 void uOm8610::initRoutine() {
     mRno0 = RoutineUpdate;
@@ -65,10 +61,7 @@ void uOm8610::removePart(u32 p) {
 
 void uOm8610::modeHandler4() {
     if (mRno2 == 0) {
-        sVelderSound* sound = sVelderSound::spInstance;
-        rSoundRequest* bank = sResMan.getSound(0);
-        if (sound && bank)
-            sound->playSeAt(bank, OmShared::kBreakSound, this, getPos(), this, 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         mStatus |= StatusDeathAction;
         removePart(kRemovalOrder[0]);
         mFTimer0 = kPartGap;

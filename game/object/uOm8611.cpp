@@ -84,16 +84,14 @@ bool requestStatic(cResMan& set, const StaticSet& d) {
 }
 
 bool bindStatic(uOm8611& prop, cResMan& set, const StaticSet& d, rHavokLinkCollisionLayout** layout) {
-    if (!prop.requestHeldSet(set, [&] { return requestStatic(set, d); }) || !set.applyModel(&prop) ||
-        !set.applyObjAdj(&prop) || !set.applyHit(&prop))
-        return false;
-    if (d.mpBank && !set.applySound(&prop, 0))
+    if (!prop.holdAndApply(
+            set, [&] { return requestStatic(set, d); }, d.mpBank != nullptr))
         return false;
     if (layout) {
-        cResource* found = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+        rHavokLinkCollisionLayout* found = OmShared::otherLayout(set, 0);
+        if (!found)
             return false;
-        *layout = static_cast<rHavokLinkCollisionLayout*>(found);
+        *layout = found;
     }
     return !d.mpMaterial || set.registerOtherSe(d.mMaterialSlot, &prop, d.mMaterialTable);
 }

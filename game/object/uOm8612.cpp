@@ -46,8 +46,7 @@ bool uOm8612::requestResources() {
 }
 
 bool uOm8612::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+    return holdAndApply(sResMan, requestResources, false) &&
            sResMan.registerOtherSe(0, this, kOm8612MaterialTable);
 }
 

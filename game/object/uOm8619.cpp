@@ -131,10 +131,10 @@ bool uOm8619::bindResources() {
         !set.applySound(this, 0))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(k < 2 ? k : 2, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, k < 2 ? k : 2);
+        if (!layout)
             return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[k] = layout;
     }
     return set.registerOtherSe(3, this, kWoodTable);
 }
@@ -242,8 +242,7 @@ void uOm8619::update() {
             createPieceBody(1);
             havok->setMotionType(2, mpPieceBody[1]);
         }
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8619BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8619BreakEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         takeBreakPower(mBreakDir);
         const f32 push[3] = {40.0f, 90.0f, wood().mStrongPush};
@@ -389,16 +388,7 @@ void uOm8619::createPieceBody(u32 piece) {
         havok->createShapeBodyFromInfo(mpPieceLayout[piece], joint->mWorldMat.getEulerZXY(), info);
 }
 
-void uOm8619::syncTopFromBody() {
-    Joint* joint = getJoint(kTopJoint);
-    sHavok* havok = sHavok::spInstance;
-    if (!joint || !mpPieceBody[0] || !havok)
-        return;
-    ZeVector3 position;
-    ZeQuaternion rotation;
-    havok->getBodyTransform(position, rotation, mpPieceBody[0]);
-    joint->mWorldMat = om86::pieceWorld(position, rotation);
-}
+void uOm8619::syncTopFromBody() { OmShared::followBody(*this, kTopJoint, mpPieceBody[0]); }
 
 void uOm8619::syncPartFromBody(u32 part) {
     Joint* joint = part < kPartNum ? getJoint(kFirstPartJoint + part) : nullptr;

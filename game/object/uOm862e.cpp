@@ -8,7 +8,6 @@
 #include "cHitUniqueID.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
-#include "cPlayer.h"
 #include "cResMan.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
@@ -17,7 +16,6 @@
 #include "sHavok.h"
 #include "sShaderNames.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(862e, uOm86XX)
@@ -283,15 +281,13 @@ void uOm862e::initRoutine() {
 }
 
 void uOm862e::update() {
-    const sVelderMain* main = sVelderMain::getInstance();
     const ZeVector3 shake(3.6f, 3.5f, 3.4f);
-    if (main && (main->mMissionEventFlag[kOm862eWakeWord] & om86::missionEventBit(mUserWork[1]))) {
+    if (OmShared::missionBit(kOm862eWakeWord, om86::missionEventBit(mUserWork[1]))) {
         startQuake(14.0f, &shake, QuakePosition);
         mFallState = FallTriggered;
     }
     if (mFallState == FallWaiting && OmShared::stageNumber() < kTriggerStageLimit) {
-        const cPlayer* player = cPlayer::getLocal();
-        const uCharacter* character = player ? player->getChar() : nullptr;
+        const uCharacter* character = OmShared::localCharacter();
         if (character && length(character->getPos() - getPos()) < kTriggerReach) {
             startQuake(14.0f, &shake, QuakePosition);
             mFallState = FallTriggered;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -43,12 +42,8 @@ bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
         return false;
     if (t.mpWholeLayout && !set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, t.mpWholeLayout))
         return false;
-    for (u32 slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), t.mpPiecePattern, slot);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
+    if (!OmShared::setLayouts(set, kFirstSlot, kLastSlot + 1, t.mpPiecePattern))
+        return false;
     return set.setOtherSe(kOm8636MaterialSlot, t.mpMaterialBank) &&
            set.setEffectList(list.data(), list.size());
 }
@@ -111,9 +106,7 @@ bool uOm8636::bindResources() {
     for (u32 slot = t.mpWholeLayout ? 0 : kFirstSlot; slot <= kLastSlot; ++slot) {
         if (slot > 0 && slot < kFirstSlot)
             continue;
-        cResource* layout = nullptr;
-        set.getOtherHavokLinkCollisionLayout(slot, &layout);
-        mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = OmShared::otherLayout(set, slot);
     }
     return set.registerOtherSe(kOm8636MaterialSlot, this, t.mMaterialTable);
 }
@@ -180,8 +173,7 @@ void uOm8636::modeHandler3() {
 void uOm8636::startWreck() {
     const Om8636Tank& t = tank();
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kWreckEffect);
     showState(PartWreck);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;

@@ -10,7 +10,6 @@
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 
@@ -74,11 +73,8 @@ void uOm8637::releaseResources() { sResMan.release(); }
 bool uOm8637::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
-    for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
+    for (u32 slot = 1; slot < kPieceNum; ++slot)
+        mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 
@@ -154,8 +150,7 @@ void uOm8637::armAttack() {
 void uOm8637::startBreak() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kBreakEffect);
     const ZeVector3 shake(10.0f, 3.0f, 10.0f);
     startQuake(4.0f, &shake, QuakePosition);
     uModel::setPartsDisp(0, false);

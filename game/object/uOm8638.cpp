@@ -136,8 +136,7 @@ void uOm8638::modeHandler3() {
 
 void uOm8638::modeHandler4() {
     if (mRno2 == 0) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8638BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8638BreakEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         if (mUserWork[1] == 0) {
             const cHit::DmgInfo* hit = mHit.mpDmgInfo;

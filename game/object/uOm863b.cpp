@@ -7,11 +7,8 @@
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(863b, uOm86XX)
 cResMan uOm863b::sResMan;
@@ -53,14 +50,9 @@ uOm863b::~uOm863b() {
 bool uOm863b::requestResources() {
     if (!sResMan.create(kOm863bOtherNum) || !sResMan.setModel("model\\om\\om863b\\om863b") ||
         !sResMan.setObjAdj("collision\\om\\om863b\\om863b") ||
-        !sResMan.setHit("collision\\om\\om863b\\om863b"))
+        !sResMan.setHit("collision\\om\\om863b\\om863b") ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om863b_%02u"))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863b_%02u", k);
-        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     const u8 effects[8] = {
         u8(kOm863bBreakEffect), u8(kOm863bBreakEffect >> 8), 0, 0, u8(kIdleEffect), u8(kIdleEffect >> 8),
         u8(kIdleEffect >> 16),  u8(kIdleEffect >> 24)};
@@ -106,8 +98,7 @@ void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm863b::modeHandler4() {
     if (mRno2 == 0) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm863bBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm863bBreakEffect);
         const ZeMatrix turn = quatToMatrix(getQuat());
         const ZeVector3 velocity = transformVector(ZeVector3(0.0f, -10.0f, -10.0f), turn);
         const ZeVector3 spin = transformVector(ZeVector3(-3.0f, 0.0f, 0.0f), turn);

@@ -7,12 +7,9 @@
 #include "cHit.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(863c, uOm86XX)
 OM86_MEMBER_DEFINE(867f, uOm86XX)
@@ -86,12 +83,9 @@ bool uOm863c::requestResources() {
         !sResMan.setObjAdj(kOm863cCollision) || !sResMan.setHit(kOm863cCollision) ||
         !sResMan.setEffectList(list.data(), list.size()) || !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
         return false;
-    for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8635_%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
+    if (!OmShared::setLayouts(sResMan, kPieceFirst, kPieceLast + 1,
+                              "tool\\Havok\\LinkCollision\\om8635_%02u"))
+        return false;
     return sResMan.setOtherSe(kPieceSlotNum, kOm863cMetal);
 }
 
@@ -235,9 +229,7 @@ bool uOm867f::requestResources() {
 }
 
 bool uOm867f::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm867f::initRoutine() {

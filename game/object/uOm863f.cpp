@@ -6,12 +6,9 @@
 #include "ZeMatrix.h"
 #include "cObjAdj.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -42,14 +39,9 @@ bool uOm863f::requestResources() {
     constexpr auto list = packEffectIds(kEffects);
     if (!sResMan.create(kPieceNum) || !sResMan.setModel("model\\om\\om863f\\om863f") ||
         !sResMan.setObjAdj("collision\\om\\om863f\\om863f") ||
-        !sResMan.setHit("collision\\om\\om863f\\om863f"))
+        !sResMan.setHit("collision\\om\\om863f\\om863f") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum, "tool\\Havok\\LinkCollision\\om863f_%03u"))
         return false;
-    for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863f_%03u", slot);
-        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setEffectList(list.data(), list.size()) && sResMan.setSe("OM\\OM_863F\\OM_863F", 0);
 }
 

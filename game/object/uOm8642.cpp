@@ -7,12 +7,8 @@
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 #include "sVelderSound.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(8642, uOm86XX)
 cResMan uOm8642::sResMan;
@@ -45,14 +41,9 @@ uOm8642::~uOm8642() {
 bool uOm8642::requestResources() {
     if (!sResMan.create(kOm8642OtherNum) || !sResMan.setModel("model\\om\\om8642\\om8642") ||
         !sResMan.setObjAdj("collision\\om\\om8642\\om8642") ||
-        !sResMan.setHit("collision\\om\\om8642\\om8642") || !sResMan.setSe("OM\\OM_8642\\OM_8642", 0))
+        !sResMan.setHit("collision\\om\\om8642\\om8642") || !sResMan.setSe("OM\\OM_8642\\OM_8642", 0) ||
+        !OmShared::setLayouts(sResMan, kFirstPiece, kPieceNum, "tool\\Havok\\LinkCollision\\om8642-%03u"))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8642-%03u", slot);
-        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
     const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
     return sResMan.setOtherSe(kOm8642MaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
            sResMan.setEffectList(effects, sizeof(effects));
@@ -63,11 +54,8 @@ void uOm8642::releaseResources() { sResMan.release(); }
 bool uOm8642::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
-    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
+    for (u32 slot = kFirstPiece; slot < kPieceNum; ++slot)
+        mpPieceLayout[slot] = OmShared::otherLayout(sResMan, slot);
     return sResMan.registerOtherSe(kOm8642MaterialSlot, this, kMaterialTable);
 }
 
@@ -123,8 +111,7 @@ void uOm8642::spawnRubble() const {
 
 void uOm8642::startBreak() {
     spawnRubble();
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kBreakEffect);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
     requestCamQuakeIfPlayer(ZeVector3(0.0f, 30.0f, 0.0f), 20, 1.0f, 0);

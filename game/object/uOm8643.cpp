@@ -10,8 +10,6 @@
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
-#include <cstdio>
-
 OM86_MEMBER_DEFINE(8643, uOm86XX)
 OM86_MEMBER_DEFINE(863a, uOm86XX)
 cResMan uOm8643::sResMan;
@@ -65,13 +63,6 @@ void makeIntactBody(uOm86XX& tower, const rHavokLinkCollisionLayout* layout) {
                                                OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     if (tower.mpHavokBody)
         havok->setMotionType(kKeyframed, tower.mpHavokBody);
-}
-
-void om8643RemoveBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 s = 0; s < count; ++s)
-            havok->removeBody(&bodies[s]);
-    }
 }
 
 /// Step 0 of the collapse, before the blasts: the effect, the splash, the intact body replaced by the
@@ -139,21 +130,16 @@ uOm8643::uOm8643() {
 }
 
 uOm8643::~uOm8643() {
-    om8643RemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
 bool uOm8643::requestResources() {
     if (!sResMan.create(64) || !sResMan.setModel("model\\om\\om8643\\om8643") ||
         !sResMan.setObjAdj("collision\\om\\om8643\\om8643") ||
-        !sResMan.setHit("collision\\om\\om8643\\om8643"))
+        !sResMan.setHit("collision\\om\\om8643\\om8643") ||
+        !OmShared::setLayouts(sResMan, 1, kPieceNum, "tool\\Havok\\LinkCollision\\om8643-%02u"))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8643-%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(62, kTowerBank) &&
            sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om8643") &&
@@ -237,21 +223,16 @@ uOm863a::uOm863a() {
 }
 
 uOm863a::~uOm863a() {
-    om8643RemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
 bool uOm863a::requestResources() {
     if (!sResMan.create(33) || !sResMan.setModel("model\\om\\om863a\\om863a") ||
         !sResMan.setObjAdj("collision\\om\\om863a\\om863a") ||
-        !sResMan.setHit("collision\\om\\om863a\\om863a"))
+        !sResMan.setHit("collision\\om\\om863a\\om863a") ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om863a_%02u"))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863a_%02u", k);
-        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om863a") &&
            sResMan.setOtherSe(32, kTowerBank) && om8643SetEffects(sResMan, k863aCollapse.mEffect);

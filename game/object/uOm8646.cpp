@@ -57,13 +57,12 @@ bool om8646RequestSet(cResMan& set, const char* digits, const char* layout) {
 }
 
 bool bindFallSet(uOm86XX& prop, cResMan& set, rHavokLinkCollisionLayout*& layout) {
-    if (!set.applyModel(&prop) || !set.applyObjAdj(&prop) || !set.applyHit(&prop) ||
-        !set.applySound(&prop, 0))
+    if (!prop.applyBodySet(set))
         return false;
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
+    rHavokLinkCollisionLayout* found = OmShared::otherLayout(set, 0);
+    if (!found)
         return false;
-    layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    layout = found;
     return set.registerOtherSe(1, &prop, OmShared::kHardMetalTable);
 }
 

@@ -7,12 +7,9 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(8647, uOm86XX)
 cResMan uOm8647::sResMan;
@@ -74,14 +71,9 @@ bool uOm8647::requestResources() {
     if (!sResMan.create(5) || !sResMan.setArchive("om8647") ||
         !sResMan.setModel("model\\om\\om8647\\om8647") || !sResMan.setHit("collision\\om\\om8647\\om8647") ||
         !sResMan.setObjAdj("collision\\om\\om8647\\om8647") ||
-        !sResMan.setEffectList(kEffects, sizeof(kEffects)) || !sResMan.setSe("OM\\OM_8647\\OM_8647", 0))
+        !sResMan.setEffectList(kEffects, sizeof(kEffects)) || !sResMan.setSe("OM\\OM_8647\\OM_8647", 0) ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om8647_%02u", 1))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8647_%02u", i + 1);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return sResMan.setOtherSe(4, "MT\\MT_GLASS\\MT_GLASS");
 }
 
@@ -126,8 +118,7 @@ bool uOm8647::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
         uModel::setPartsDisp(pane.mIntact[1], false);
         uModel::setPartsDisp(pane.mBrokenFrame, true);
         OmShared::setNode(*this, pane.mPart, false);
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(pane.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(pane.mEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         mBreakSide |= bit;
         mPieceTimer[p] = kFlightFrames;

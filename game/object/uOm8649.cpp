@@ -5,11 +5,7 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(8649, uOm86XX)
 cResMan uOm8649::sResMan;
@@ -42,14 +38,9 @@ uOm8649::~uOm8649() {
 bool uOm8649::requestResources() {
     if (!sResMan.create(kOm8649OtherNum) || !sResMan.setModel("model\\om\\om8649\\om8649") ||
         !sResMan.setObjAdj("collision\\om\\om8649\\om8649") ||
-        !sResMan.setHit("collision\\om\\om8649\\om8649"))
+        !sResMan.setHit("collision\\om\\om8649\\om8649") ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om8649_%02u"))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8649_%02u", k);
-        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     const u8 effects[4] = {u8(kOm8649BreakEffect), 0, 0, 0};
     return sResMan.setOtherSe(kOm8649MaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
            sResMan.setEffectList(effects, sizeof(effects)) && sResMan.setSe("OM\\OM_8649\\OM_8649", 0);
@@ -81,8 +72,7 @@ void uOm8649::modeHandler4() {
     mHit.mSleep = false;
     if (mRno2 == 0) {
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8649BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8649BreakEffect);
         const ZeVector3 force(0.0f, kOm8649Nudge, 0.0f);
         if (sHavok* havok = sHavok::spInstance) {
             for (u32 k = 0; k < kPieceNum; ++k) {

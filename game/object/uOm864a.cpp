@@ -8,11 +8,8 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
-
-#include <cstdio>
 
 OM86_MEMBER_DEFINE(864a, uOm86XX)
 OM86_MEMBER_DEFINE(864b, uOm86XX)
@@ -92,14 +89,8 @@ bool requestWindow(cResMan& set, const Om864Window& w) {
     constexpr u8 kEffects[4] = {u8(kOm864aBurstEffect), 0, 0, 0};
     if (!set.create(w.mOtherNum) || !set.setModel(w.mpModel) || !set.setObjAdj(w.mpCollision) ||
         !set.setHit(w.mpCollision) || !set.setEffectList(kEffects, sizeof(kEffects)) ||
-        !set.setSe(kOm864aBank, 0))
+        !set.setSe(kOm864aBank, 0) || !OmShared::setLayouts(set, 1, w.mShardNum + 1, w.mpLayout))
         return false;
-    for (u32 k = 1; k <= w.mShardNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), w.mpLayout, k);
-        if (!set.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return set.setOtherSe(w.mMaterialSlot, kOm864aGlass);
 }
 

@@ -73,18 +73,6 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
     return body;
 }
 
-/// The joint's world matrix from the body's pose.
-void followBody(uOm86XX& prop, u32 jointNo, cPhysicsBody* body) {
-    sHavok* havok = sHavok::spInstance;
-    uModel::Joint* joint = body && havok ? prop.getJoint(jointNo) : nullptr;
-    if (!joint)
-        return;
-    ZeVector3 position;
-    ZeQuaternion rotation;
-    havok->getBodyTransform(position, rotation, body);
-    joint->mWorldMat = om86::pieceWorld(position, rotation);
-}
-
 void om8652CountDown(uOm86XX& prop) { OmShared::breakFade(prop); }
 
 void startSplit(uOm86XX& prop) {
@@ -123,12 +111,12 @@ bool uOm8652::bindResources() {
     if (!holdAndApply(sResMan, requestResources))
         return false;
     for (u32 i = 1; i < kPieceSlotNum; ++i) {
-        cResource* layout = nullptr;
         if (!isPiece(i))
             continue;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(sResMan, i);
+        if (!layout)
             return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[i] = layout;
     }
     return sResMan.registerOtherSe(30, this, kOm8652MetalTable);
 }
@@ -183,7 +171,7 @@ void uOm8652::modeHandler4() {
     if (mRno2 != 1)
         return;
     for (u32 i = 0; i < kPieceSlotNum; ++i)
-        followBody(*this, pieceJoint(i), mpPieceBody[i]);
+        OmShared::followBody(*this, pieceJoint(i), mpPieceBody[i]);
     om8652CountDown(*this);
 }
 
@@ -203,14 +191,9 @@ bool uOm8667::requestResources() {
     if (!sResMan.create(23) || !sResMan.setModel("model\\om\\om8667\\om8667") ||
         !sResMan.setObjAdj("collision\\om\\om8667\\om8667") ||
         !sResMan.setHit("collision\\om\\om8667\\om8667") || !om8652RequestEffect(sResMan, k8667Effect) ||
-        !sResMan.setSe("OM\\OM_8667\\OM_8667", 0))
+        !sResMan.setSe("OM\\OM_8667\\OM_8667", 0) ||
+        !OmShared::setLayouts(sResMan, 0, kPieceNum, "tool\\Havok\\LinkCollision\\om8667_%02u"))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8667_%02u", i);
-        if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
     for (u32 a = 0; a < kBaseMapNum; ++a) {
         char mapA[64];
         char mapB[64];
@@ -292,6 +275,6 @@ void uOm8667::modeHandler4() {
     if (mRno2 != 1)
         return;
     for (u32 i = 0; i < kPieceNum; ++i)
-        followBody(*this, i, mpPieceBody[i]);
+        OmShared::followBody(*this, i, mpPieceBody[i]);
     om8652CountDown(*this);
 }

@@ -6,7 +6,6 @@
 #include "cHit.h"
 #include "cResMan.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(8653, uOm86XX)
@@ -80,8 +79,7 @@ void uOm8653::modeHandler3() {
 void uOm8653::modeHandler4() {
     switch (mRno2) {
     case 0: {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm8653Effect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm8653Effect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         setContactsAsleep(true);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;

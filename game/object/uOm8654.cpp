@@ -7,12 +7,9 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cResMan.h"
-#include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 OM86_MEMBER_DEFINE(8654, uOm86XX)
@@ -104,14 +101,9 @@ bool requestRock(cResMan& set, const Om8654Rock& r) {
     const u8 effects[4] = {u8(r.mEffect), u8(r.mEffect >> 8), 0, 0};
     if (!set.create(r.mOtherNum) || !set.setArchive(r.mpArchive) || !set.setModel(r.mpModel) ||
         !set.setHit(r.mpCollision) || !set.setObjAdj(r.mpCollision) ||
-        !set.setEffectList(effects, sizeof(effects)) || !set.setSe("OM\\OM_8654\\OM_8654", 0))
+        !set.setEffectList(effects, sizeof(effects)) || !set.setSe("OM\\OM_8654\\OM_8654", 0) ||
+        !OmShared::setLayouts(set, 0, r.mPieceNum, r.mpLayout))
         return false;
-    for (u32 k = 0; k < r.mPieceNum; ++k) {
-        char path[64];
-        std::snprintf(path, sizeof(path), r.mpLayout, k);
-        if (!set.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
-            return false;
-    }
     return set.setOtherSe(r.mPieceNum, "MT\\MT_ROCK\\MT_ROCK");
 }
 
@@ -271,8 +263,7 @@ void uOm8654::modeHandler3() {
     if (!isAnyBroken)
         return;
     mBroken = 1;
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(r.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(r.mEffect);
     OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
 }
 

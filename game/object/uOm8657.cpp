@@ -97,11 +97,6 @@ bool requestSister() {
            om8657RequestEffect(T::sResMan, m) && T::sResMan.setSe(kOm8657Sound, 0);
 }
 
-bool om8657ApplyCommon(uOm& object, cResMan& set) {
-    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
-           set.applySound(&object, 0);
-}
-
 /// The constructor's setup, shared by the sisters' factories with their own set and id.
 void om8657SetupMember(uOm8657& prop, cResMan& set, u32 id) {
     prop.mpResMan = &set;
@@ -160,8 +155,8 @@ bool uOm8657::bindPieces(cResMan& set) {
 }
 
 bool uOm8657::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && om8657ApplyCommon(*this, sResMan) &&
-           bindPieces(sResMan) && sResMan.registerOtherSe(31, this, kOm8657ConcreteTable);
+    return holdAndApply(sResMan, requestResources) && bindPieces(sResMan) &&
+           sResMan.registerOtherSe(31, this, kOm8657ConcreteTable);
 }
 
 void uOm8657::initRoutine() {
@@ -248,8 +243,7 @@ void uOm8657::modeHandler4() {
     uOm##Digits::uOm##Digits() { om8657SetupMember(*this, sResMan, sClassRecord.getId()); }                  \
     bool uOm##Digits::requestResources() { return requestSister<uOm##Digits>(); }                            \
     bool uOm##Digits::bindResources() {                                                                      \
-        return requestHeldSet(sResMan, requestResources) && om8657ApplyCommon(*this, sResMan) &&             \
-               bindPieces(sResMan);                                                                          \
+        return holdAndApply(sResMan, requestResources) && bindPieces(sResMan);                               \
     }
 
 OM8657_SISTER_DEFINE(8658)

@@ -55,9 +55,7 @@ bool uOm865e::requestResources() {
 }
 
 bool uOm865e::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kRockTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kRockTable);
 }
 
 void uOm865e::initRoutine() {

@@ -13,10 +13,8 @@
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -62,13 +60,8 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
         !set.setHit(p.mpCollision) || !set.setObjAdj(p.mpCollision) ||
         !set.setEffectList(effects, sizeof(effects)) || !set.setSe("OM\\OM_8663\\OM_8663", 0))
         return false;
-    for (u32 slot = 0; slot < p.mPieceNum; ++slot) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), p.mpPiecePattern, slot + uOm8663::kFirstPiecePart);
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
-            return false;
-    }
-    return set.setOther(p.mPieceNum, &rHavokLinkCollisionLayout::sClassRecord, p.mpBaseLayout) &&
+    return OmShared::setLayouts(set, 0, p.mPieceNum, p.mpPiecePattern, uOm8663::kFirstPiecePart) &&
+           set.setOther(p.mPieceNum, &rHavokLinkCollisionLayout::sClassRecord, p.mpBaseLayout) &&
            set.setOtherSe(p.mPieceNum + 1, "MT\\MT_CONC\\MT_CONC");
 }
 
@@ -212,8 +205,7 @@ void uOm8663::startBreak() {
     sHavok* havok = sHavok::spInstance;
     if (havok)
         havok->removeBody(&mpPieceBody[p.mPieceNum]);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(p.mBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(p.mBreakEffect);
     OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
     showPieces(false);
     mAfterTimer = kAfterUpdates;
@@ -267,12 +259,7 @@ bool uOm8663::syncPiecesFromBodies() {
     for (u32 i = 0; i < prop().mPieceNum; ++i) {
         if (!mpPieceBody[i] || !havok)
             return false;
-        if (Joint* joint = getJoint(i + 1)) {
-            ZeVector3 position;
-            ZeQuaternion rotation;
-            havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-            joint->mWorldMat = om86::pieceWorld(position, rotation);
-        }
+        OmShared::followBody(*this, i + 1, mpPieceBody[i]);
     }
     return true;
 }

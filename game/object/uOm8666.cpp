@@ -7,7 +7,6 @@
 #include "rScheduler.h"
 #include "sResource.h"
 #include "sUnit.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uScheduler.h"
@@ -60,9 +59,7 @@ bool uOm8666::requestResources() {
 }
 
 bool uOm8666::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
+    return holdAndApply(sResMan, requestResources) && sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8666::initRoutine() {
@@ -99,8 +96,7 @@ void uOm8666::update() {
 void uOm8666::modeHandler4() {
     if (mRno2 != 0)
         return;
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kOm8666BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    requestOwnEffect(kOm8666BreakEffect);
     OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
     uModel::setPartsDisp(1, false);
     mStatus |= StatusDeathAction;

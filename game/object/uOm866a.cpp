@@ -6,7 +6,6 @@
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
-#include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(866a, uOm86XX)
@@ -66,8 +65,7 @@ void uOm866a::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm866a::modeHandler4() {
     if (mRno2 == 0) {
-        if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kOm866aBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        requestOwnEffect(kOm866aBreakEffect);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         const ZeVector3 size(4.0f, 0.0f, 4.0f);
         startQuake(6.0f, &size, QuakePosition);

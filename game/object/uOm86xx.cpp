@@ -130,8 +130,7 @@ bool requestPlain(const Om86xxPlain& desc, cResMan& set) {
 }
 
 bool bindPlain(uOm86xx& member, const Om86xxPlain& desc, cResMan& set) {
-    return set.applyModel(&member) && set.applyObjAdj(&member) && set.applyHit(&member) &&
-           (!desc.mpSoundBank || set.applySound(&member, 0)) &&
+    return member.applyBodySet(set, desc.mpSoundBank != nullptr) &&
            set.registerOtherSe(0, &member, desc.mSeTable);
 }
 

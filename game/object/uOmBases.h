@@ -1,6 +1,7 @@
 #pragma once
 // The abstract family parents of the stage objects; each adds its class record, the 40xx parent also the
-// moment bit its think waits for.
+// moment bit its think waits for and the read-back of its pieces' joints.
+#include "ZeMatrix.h"
 #include "uOm.h"
 
 /// Event, attached and mech-part objects.
@@ -18,6 +19,24 @@ public:
     static constexpr u32 kMomentFinished = 1u << 24;
 
     ~uOm40XX() override = default;
+
+protected:
+    /// Joints 0 to `count - 1` that `pick` accepts placed back under the object: each one's world matrix,
+    /// as the physics left it, taken as its local rotation and offset.
+    template <class Pick>
+    void localiseJoints(u32 count, Pick&& pick) {
+        ZeMatrix root = quatToMatrix(getQuat());
+        root.setRow(3, getPos(), 1.0f);
+        const ZeMatrix toObject = inverse(root);
+        for (u32 i = 0; i < count; ++i) {
+            if (!pick(i))
+                continue;
+            Joint* joint = getJoint(i);
+            const ZeMatrix local = joint->mWorldMat * toObject;
+            joint->mQuat = normalize(matrixToQuat(local));
+            joint->mTrans = local.translation();
+        }
+    }
 };
 
 /// Pick-ups, recovery items, energy posts and the delivery post.

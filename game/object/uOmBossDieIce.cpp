@@ -10,7 +10,6 @@
 #include "sVelderMain.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -18,7 +17,6 @@ constexpr uOmInitParam kOmBossDieIceInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
 constexpr u8 kOmBossDieIceDrawPassBit2 = 0x4;
 constexpr u32 kOmBossDieIceBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
-constexpr u32 kNameSize = 256;
 
 /// Every part of `parts` hidden when `bit` of `mask` is clear.
 void hideUnlessIntact(uModel& model, u32 mask, u32 bit, std::initializer_list<u32> parts) {
@@ -78,25 +76,17 @@ void uOmBossDieIce::removeBodies() {
 bool uOmBossDieIce::isLivePiece(u32 index) const { return getJoint(index) && isPartsDisp(index); }
 
 bool uOmBossDieIce::requestPieceSet(cResMan& set, const char* model, const char* pattern, u32 count) {
-    if (!set.create(count) || !set.setModel(model))
-        return false;
-    char name[kNameSize];
-    for (u32 i = 0; i < count; ++i) {
-        std::snprintf(name, sizeof(name), pattern, i);
-        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, name))
-            return false;
-    }
-    return true;
+    return set.create(count) && set.setModel(model) && OmShared::setLayouts(set, 0, count, pattern);
 }
 
 bool uOmBossDieIce::bindPieceSet(cResMan& set, bool (*request)()) {
     if (!requestHeldSet(set, request) || !set.applyModel(this))
         return false;
     for (u32 i = 0; i < mHavokPartsNum; ++i) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        const rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, i);
+        if (!layout)
             return false;
-        setPartLayout(i, static_cast<rHavokLinkCollisionLayout*>(layout));
+        setPartLayout(i, layout);
     }
     return true;
 }
@@ -156,12 +146,8 @@ void uOmBossDieIce::followBodies() {
         return;
     for (u32 i = 0; i < mHavokPartsNum; ++i) {
         cPhysicsBody* body = getPartBody(i);
-        if (!body || !isLivePiece(i))
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        getJoint(i)->mWorldMat = om86::pieceWorld(position, rotation);
+        if (body && isLivePiece(i))
+            OmShared::followBody(*this, i, body);
     }
 }
 
@@ -204,19 +190,8 @@ void uOmBossDieIce::modeAction() {
 }
 
 void uOmBossDieIce::updateWorldMatrix() {
-    if (mHavokMove) {
-        ZeMatrix root = quatToMatrix(getQuat());
-        root.setRow(3, getPos(), 1.0f);
-        const ZeMatrix toObject = inverse(root);
-        for (u32 i = 0; i < mHavokPartsNum; ++i) {
-            if (!isLivePiece(i))
-                continue;
-            Joint* joint = getJoint(i);
-            const ZeMatrix local = joint->mWorldMat * toObject;
-            joint->mQuat = normalize(matrixToQuat(local));
-            joint->mTrans = local.translation();
-        }
-    }
+    if (mHavokMove)
+        localiseJoints(mHavokPartsNum, [&](u32 i) { return isLivePiece(i); });
     uOm40XX::updateWorldMatrix();
 }
 

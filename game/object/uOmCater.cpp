@@ -67,17 +67,12 @@ uOmCater* uOmCater::spawnFor(uCharacter* mech, u8 side, u32 joint) {
 
 void uOmCater::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
     uOm::registerProperties(list);
-    list.add(P("OmCater", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("OmCater Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "OmCater", "OmCater Param");
     list.add(P("mSide", P::TypeU8, 0, this, &mSide));
     list.add(P("mRotDir", P::TypeU8, 0, this, &mRotDir));
     list.add(P("mRotSpd", P::TypeF32, 0, this, &mRotSpd));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmCater::bindSet(cResMan& set, const char* model) {
@@ -161,15 +156,9 @@ uOmCater13::uOmCater13() { mpResMan = &sResMan; }
 uOmCater13::~uOmCater13() { releaseHeldSet(sResMan); }
 
 void uOmCater13::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
     uOmCater::registerProperties(list);
-    list.add(P("uOmCater13", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("uOmCater13 Param", P::TypePageBegin, kParamFlags, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    beginMemberPages(list, "uOmCater13", "uOmCater13 Param");
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmCater13::requestResources() { return omCaterRequestSet(sResMan, kOmCaterModel13); }

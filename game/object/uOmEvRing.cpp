@@ -103,8 +103,7 @@ uOmEvRing::~uOmEvRing() {
 void uOmEvRing::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uOmEvRing", P::TypePageBegin, 6, this));
-    list.add(P("uOmEvRing Param", P::TypePageBegin, 2, this));
+    beginMemberPages(list, "uOmEvRing", "uOmEvRing Param");
     list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
     list.add(P("mIsWepShotReq", P::TypeBool, 0, this, &mIsWepShotReq));
     list.add(P("mIsCore", P::TypeBool, 0, this, mIsCore, kCoreNum));
@@ -112,9 +111,7 @@ void uOmEvRing::registerProperties(ZePropertyList& list) {
     list.add(P("mShootInterval", P::TypeF32, 0, this, &mShootInterval));
     list.add(P("mWepRingStopTimer", P::TypeF32, 0, this, &mWepRingStopTimer));
     list.add(P("mIsRotSe", P::TypeBool, 0, this, &mIsRotSe));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmEvRing::requestResources() {

@@ -25,15 +25,12 @@ uOmEvWall::~uOmEvWall() { releaseHeldSet(sResMan); }
 void uOmEvWall::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("OmEvWall", P::TypePageBegin, 6, this));
-    list.add(P("OmEvWall Param", P::TypePageBegin, 2, this));
+    beginMemberPages(list, "OmEvWall", "OmEvWall Param");
     list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
     list.add(P("mIsBreakReq", P::TypeBool, 0, this, &mIsBreakReq));
     list.add(P("mRotY", P::TypeF32, 0, this, &mRotY));
     list.add(P("mStopTimer", P::TypeF32, 0, this, &mStopTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmEvWall::requestResources() {
@@ -45,10 +42,7 @@ bool uOmEvWall::requestResources() {
 
 void uOmEvWall::releaseResources() { sResMan.release(); }
 
-bool uOmEvWall::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this);
-}
+bool uOmEvWall::bindResources() { return holdAndApply(sResMan, requestResources, false); }
 
 f32 uOmEvWall::startAngle(u32 word) { return word < kStartAngleNum ? kStartAngle[word] : 0.0f; }
 

@@ -9,7 +9,6 @@
 #include "sVelderMain.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -47,25 +46,18 @@ void uOmKamaIceBreak::registerProperties(ZePropertyList& list) {
 }
 
 bool uOmKamaIceBreak::requestShardSet(cResMan& set, const char* model) {
-    if (!set.create(kPieceNum) || !set.setModel(model))
-        return false;
-    char name[64];
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        std::snprintf(name, sizeof(name), kLayoutPattern, i);
-        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, name))
-            return false;
-    }
-    return true;
+    return set.create(kPieceNum) && set.setModel(model) &&
+           OmShared::setLayouts(set, 0, kPieceNum, kLayoutPattern);
 }
 
 bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
     if (!requestHeldSet(set, request) || !set.applyModel(this))
         return false;
     for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+        rHavokLinkCollisionLayout* layout = OmShared::otherLayout(set, i);
+        if (!layout)
             return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+        mpPieceLayout[i] = layout;
     }
     return true;
 }
@@ -161,12 +153,8 @@ void uOmKamaIceBreak::modeAction() {
     if (!mIsMoveHavok || !havok)
         return;
     for (u32 part = 0; part < kPieceNum; ++part) {
-        if (!mpPieceBody[part] || !isDriven(part))
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[part]);
-        getJoint(part)->mWorldMat = om86::pieceWorld(position, rotation);
+        if (mpPieceBody[part] && isDriven(part))
+            OmShared::followBody(*this, part, mpPieceBody[part]);
     }
 }
 
@@ -175,17 +163,7 @@ void uOmKamaIceBreak::updateWorldMatrix() {
         uOm40XX::updateWorldMatrix();
         return;
     }
-    ZeMatrix root = quatToMatrix(getQuat());
-    root.setRow(3, getPos(), 1.0f);
-    const ZeMatrix toObject = inverse(root);
-    for (u32 part = 0; part < kPieceNum; ++part) {
-        if (!isDriven(part))
-            continue;
-        Joint* joint = getJoint(part);
-        const ZeMatrix local = joint->mWorldMat * toObject;
-        joint->mQuat = normalize(matrixToQuat(local));
-        joint->mTrans = local.translation();
-    }
+    localiseJoints(kPieceNum, [&](u32 part) { return isDriven(part); });
     uOm40XX::updateWorldMatrix();
     const f32 scale[3] = {mPieceScale.x, mPieceScale.y, mPieceScale.z};
     for (u32 part = 0; part < kPieceNum; ++part) {

@@ -89,19 +89,14 @@ uOmMovePillar::~uOmMovePillar() {
 void uOmMovePillar::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("uOmMovePillar State", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("uOmMovePillar Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "uOmMovePillar State", "uOmMovePillar Param");
     list.add(P("mId", P::TypeU8, 0, this, &mPillarNo));
     list.add(P("mIsMoveReq", P::TypeBool, 0, this, &mIsMoveReq));
     list.add(P("mIsRetreatReq", P::TypeBool, 0, this, &mIsRetreatReq));
     list.add(P("mIsArrived", P::TypeBool, 0, this, &mIsArrived));
     list.add(P("mIsRetreated", P::TypeBool, 0, this, &mIsRetreated));
     list.add(P("mFormationNo", P::TypeU8, 0, this, &mFormationNo));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmMovePillar::requestResources() {
@@ -115,10 +110,7 @@ bool uOmMovePillar::requestResources() {
 
 void uOmMovePillar::releaseResources() { sResMan.release(); }
 
-bool uOmMovePillar::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
-}
+bool uOmMovePillar::bindResources() { return holdAndApply(sResMan, requestResources); }
 
 ZeVector3 uOmMovePillar::formationPos(u32 formation, u32 pillar, u32 second) {
     const Cells& cells = kFormation[formation == 0 ? 0 : formation - 1][pillar];

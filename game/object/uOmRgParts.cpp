@@ -138,10 +138,7 @@ const uOmRgParts::SizeRow& uOmRgParts::sizeRow() const {
 void uOmRgParts::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("OmRgParts", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("OmRgParts Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "OmRgParts", "OmRgParts Param");
     list.add(P("mRgType", P::TypeU8, 0, this, &mRgType));
     list.add(P("mPartsNo", P::TypeU8, 0, this, &mPartsNo));
     list.add(P("mSize", P::TypeU8, 0, this, &mSize));
@@ -151,19 +148,12 @@ void uOmRgParts::registerProperties(ZePropertyList& list) {
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mRotA[0]", P::TypeF32, 0, this, &mRotA[0]));
     list.add(P("mRotA[1]", P::TypeF32, 0, this, &mRotA[1]));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, nullptr);
 }
 
 void uOmRgParts::registerMemberPage(ZePropertyList& list, const char* name, const char* param, cResMan& set) {
-    using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P(name, P::TypePageBegin, kOuterFlags, this));
-    list.add(P(param, P::TypePageBegin, kParamFlags, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    beginMemberPages(list, name, param);
+    endMemberPages(list, &set);
 }
 
 void uOmRgParts::initRoutine() {

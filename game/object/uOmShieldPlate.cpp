@@ -36,10 +36,7 @@ uOmShieldPlate::~uOmShieldPlate() { releaseHeldSet(sResMan); }
 void uOmShieldPlate::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuterFlags = 6;
-    constexpr u16 kParamFlags = 2;
-    list.add(P("uOmShieldPlate", P::TypePageBegin, kOuterFlags, this));
-    list.add(P("uOmShieldPlate Param", P::TypePageBegin, kParamFlags, this));
+    beginMemberPages(list, "uOmShieldPlate", "uOmShieldPlate Param");
     list.add(P("mId", P::TypeU8, 0, this, &mPlateNo));
     list.add(P("mMode", P::TypeU8, 0, this, &mMode));
     list.add(P("mIsChangeModeReq", P::TypeBool, 0, this, &mIsChangeModeReq));
@@ -49,9 +46,7 @@ void uOmShieldPlate::registerProperties(ZePropertyList& list) {
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
     list.add(P("mpMaster", P::TypeClassRef, 0, this, &mpMaster));
     list.add(P("mChain", P::TypeClass, 0, this, &mChain));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    endMemberPages(list, &sResMan);
 }
 
 bool uOmShieldPlate::requestResources() {
