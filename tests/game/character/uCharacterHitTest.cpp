@@ -290,6 +290,15 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
     cCharParam block = hurtable();
     block.mCoreDamageRatio = 200;
     const uCharacter::DamageScale table[] = {{2.0f, 1.0f, 1.0f}};
+    // The motion's first sequence word picks row 1 of a damage table of `rows` rows.
+    const auto tableOf = [&](u32 rows) {
+        return [&, rows](HitHuman& v, cAtckParam&) {
+            v.mIsTable = true;
+            v.getMotion(0).mSequence[0] = 1u << 18;
+            v.mpDamageScale = table;
+            v.mDamageScaleNum = rows;
+        };
+    };
     const struct Case {
         const char* mpName;
         u8 mVictimControl;
@@ -321,21 +330,9 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
              v.mCoreNodes = 1;
          },
          100},
-        {"the motion's damage table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
-         [&](HitHuman& v, cAtckParam&) {
-             v.mIsTable = true;
-             v.getMotion(0).mSequence[0] = 1u << 18;
-             v.mpDamageScale = table;
-             v.mDamageScaleNum = 1;
-         },
+        {"the motion's damage table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1, tableOf(1),
          100},
-        {"a table index past the table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
-         [&](HitHuman& v, cAtckParam&) {
-             v.mIsTable = true;
-             v.getMotion(0).mSequence[0] = 1u << 18;
-             v.mpDamageScale = table;
-             v.mDamageScaleNum = 0;
-         },
+        {"a table index past the table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1, tableOf(0),
          50},
         {"an NPC hit by a player", uCharacter::ControlNpc, uCharacter::ControlPlayer, 1, {}, 0},
         {"blocking", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
