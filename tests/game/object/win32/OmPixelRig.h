@@ -218,6 +218,23 @@ protected:
         const std::vector<u8> bytes = writer.bytes();
         writeFile(name, "tex", std::string(bytes.begin(), bytes.end()));
     }
+    /// Where the physics body of piece `piece` of a breaking object stands.
+    template <class T>
+    static ZeVector3 bodyAt(const T& object, u32 piece) {
+        ZeVector3 at;
+        sHavok::spInstance->getBodyPosition(at, object.mpPieceBody[piece]);
+        return at;
+    }
+    /// White, red, green and blue textures; their names in that order, for a jointed model's squares.
+    std::vector<std::string> writeFourColourMaps() {
+        const std::vector<std::string> names = {"texture\\white", "texture\\red", "texture\\green",
+                                                "texture\\blue"};
+        writeColourMap(names[0], {255, 255, 255, 255});
+        writeColourMap(names[1], {255, 0, 0, 255});
+        writeColourMap(names[2], {0, 255, 0, 255});
+        writeColourMap(names[3], {0, 0, 255, 255});
+        return names;
+    }
     /// One frame of the units without the physics step (a thrown body holds still under the camera), then
     /// the frame drawn over `centre`; the shown pixel there.
     pixel_rig::Rgb show(const ZeVector3& centre) { return pixel(showPicture(centre, false), centre); }

@@ -43,18 +43,13 @@ class Om8604PixelTest : public OmPixelRig {
 protected:
     void SetUp() override {
         OmPixelRig::SetUp();
-        writeColourMap("texture\\white", {255, 255, 255, 255});
-        writeColourMap("texture\\red", {255, 0, 0, 255});
-        writeColourMap("texture\\green", {0, 255, 0, 255});
-        writeColourMap("texture\\blue", {0, 0, 255, 255});
+        const std::vector<std::string> textures = writeFourColourMaps();
         std::vector<JointSquare> squares = {{0, 0, {}, kOm8604PixelIntactHalf, 0},
                                             {1, 1, {}, kOm8604PixelIntactHalf, 0}};
         for (u8 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
             squares.push_back({p, p, {}, kOm8604PixelHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
-        writeFile(
-            "model\\om\\om8604\\om8604", "mod",
-            buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    om8604PixelJointPlaces(), squares)));
+        writeFile("model\\om\\om8604\\om8604", "mod",
+                  buildModel(jointSquares(textures, om8604PixelJointPlaces(), squares)));
         writeCollision("collision\\om\\om8604\\om8604", 2);
         writeSound("OM\\OM_8604\\OM_8604", 13);
         writeSound("MT\\MT_CONC\\MT_CONC", 1);
@@ -71,11 +66,6 @@ protected:
         writeFile("havokdata\\havs223", "hkm", std::string(16, '\0'));
         writeModel("model\\om\\om8606\\om8606");
         writeCollision("collision\\om\\om8606\\om8606");
-    }
-    ZeVector3 bodyAt(uOm8604& s, u32 piece) {
-        ZeVector3 at;
-        sHavok::spInstance->getBodyPosition(at, s.mpPieceBody[piece]);
-        return at;
     }
 };
 
