@@ -290,12 +290,7 @@ protected:
                                      : j < 44 ? ZeVector3(0.0f, 10.0f, 0.0f)
                                               : ZeVector3(0.0f, 0.0f, -10.0f);
             const u8 parent = j == 0 ? u8(0xFF) : j == 52 ? u8(43) : u8(j - 1);
-            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
-            ZeMatrix local = ZeMatrix::identity();
-            local.setRow(3, offset, 1.0f);
-            d.mLocal.push_back(local);
-            d.mInverse.push_back(ZeMatrix::identity());
-            d.mJointMap[j] = u8(j);
+            addPosedJoint(d, u8(j), parent, offset, 1.0f, 1.0f);
         }
         for (u32 first = 0; first < 60; first += 32) {
             cModelData::Palette palette = {};
