@@ -1304,8 +1304,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0.0f, z, 3000.0f, -40.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     /// The names of the effect units on every line, taken off them.
     static std::vector<std::string> takeAllEffects() {
@@ -1320,11 +1319,8 @@ protected:
     void removeGround() {
         if (mpBody)
             sHavok::spInstance->removeBody(&mpBody);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     cPhysicsBody* mpBody = nullptr;
 };
 

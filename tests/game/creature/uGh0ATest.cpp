@@ -62,8 +62,7 @@ protected:
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     /// Fixed random values, with the set spawns still running.
@@ -79,8 +78,7 @@ protected:
     }
     void addStage(const SbcBuilder& b) {
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     template <class T>
     static std::vector<T*> onLine(u32 line) {
@@ -115,8 +113,6 @@ protected:
         info->Attribute = attribute;
         return info;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0A, theClassItsRecordsAndItsDefaults) {

@@ -38,14 +38,12 @@ protected:
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     void addStage(const SbcBuilder& b) {
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     /// A horizontal square at height `y`, facing up or down.
     static void floorAt(SbcBuilder& b, f32 y, f32 x0, f32 x1, f32 z0, f32 z1, u32 attr, bool isUp = true) {
@@ -90,8 +88,6 @@ protected:
         for (u32 id : effects)
             writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0B, theFamilysRecordsAndParents) {
@@ -780,8 +776,7 @@ TEST_F(Gh0BTest, theWalkerAndTheNestsStepOnTheGroundWithinTwoHundred) {
     b.addPart();
     floorAt(b, 0.0f, -4000.0f, 4000.0f, -4000.0f, 4000.0f, 0x2000);
     mpMain->getCollision()->clearLists();
-    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(addStageMesh(b, 3));
     const struct {
         const char* mpName;
         std::unique_ptr<uGharl> (*mMake)();

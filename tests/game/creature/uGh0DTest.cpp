@@ -28,8 +28,7 @@ class Gh0DTest : public GharlResourceTest {
 protected:
     void TearDown() override {
         clearChildren();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     /// The spawned children and their controllers gone, so that a later nest at the same address counts
@@ -52,8 +51,7 @@ protected:
         if (wallZ != 0.0f)
             b.addQuad({-2000.0f, -500.0f, wallZ}, {2000.0f, -500.0f, wallZ}, {2000.0f, 1000.0f, wallZ},
                       {-2000.0f, 1000.0f, wallZ}, kAttr);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     /// The nest's set-up from its placement words without its first frame.
     template <class T>
@@ -87,8 +85,6 @@ protected:
         writeSound(bank, 8);
         writeEffects(effects);
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0D, theNestsRecordsPagesAndFixedAnswers) {
