@@ -56,11 +56,16 @@ protected:
         TestFighter* fighter = running(position);
         fighter->mControlStatus = uCharacter::ControlPlayer;
         // A controller without its character ends itself on its first move.
-        auto* controller = new uCtrlPlayer;
-        controller->mpChar = fighter;
-        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-        player->mpCtrlPl = controller;
+        controlAs(*player, fighter);
         return fighter;
+    }
+    /// A controller of `character` on the controllers' line, as the one of `player`.
+    static uCtrlPlayer* controlAs(cPlayer& player, uCharacter* character) {
+        auto* controller = new uCtrlPlayer;
+        controller->mpChar = character;
+        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+        player.mpCtrlPl = controller;
+        return controller;
     }
     /// The collision mesh in list 1 of the main object's collision system for the rest of the test.
     void addStage(const SbcBuilder& builder) {
