@@ -4,6 +4,7 @@
 // their controller and brain, a frame stepper, and read-outs of the world's bodies and the object data
 // sent.
 #include "CharacterTestSupport.h"
+#include "HumanFiles.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SeRequestSupport.h"
@@ -283,6 +284,16 @@ protected:
                                                                    sResource::RequestLoad);
             ASSERT_NE(loaded, nullptr) << path;
             mHeld.push_back(loaded);
+        }
+    }
+    /// The effect files of the humans' shared set, each once.
+    void writeHumanSharedEffects() {
+        std::vector<u32> written;
+        for (u32 id : cHumanFiles::kSharedEffects) {
+            if (std::find(written.begin(), written.end(), id) != written.end())
+                continue;
+            written.push_back(id);
+            writeEffects({id});
         }
     }
 
