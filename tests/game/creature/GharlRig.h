@@ -1,6 +1,5 @@
 #pragma once
 // The creature tests' rig: the common creature files and the test creature's own in the data folder.
-#include "CollisionTestSupport.h"
 #include "OmTestRig.h"
 #include "TestGharl.h"
 #include "UnitLineSupport.h"
@@ -83,16 +82,4 @@ protected:
             }
         }
     }
-    /// The stage mesh of `b` as collision list `list`, kept for the rest of the test.
-    void addStageMesh(const SbcBuilder& b, u32 list = 1) {
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), list, false), nullptr);
-    }
-    /// The collision lists cleared and the stage mesh gone, while the main object's heaps still live.
-    void dropStageMesh() {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
-    }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };

@@ -4,6 +4,7 @@
 // their controller and brain, a frame stepper, and read-outs of the world's bodies and the object data
 // sent.
 #include "CharacterTestSupport.h"
+#include "CollisionTestSupport.h"
 #include "HumanFiles.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
@@ -286,6 +287,16 @@ protected:
             mHeld.push_back(loaded);
         }
     }
+    /// The stage mesh of `b` as collision list `list`, kept for the rest of the test.
+    void addStageMesh(const SbcBuilder& b, u32 list = 1) {
+        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), list, false), nullptr);
+    }
+    /// The collision lists cleared and the stage mesh gone, while the main object's heaps still live.
+    void dropStageMesh() {
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+    }
     /// The effect files of the humans' shared set, each once.
     void writeHumanSharedEffects() {
         std::vector<u32> written;
@@ -446,6 +457,7 @@ protected:
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;
+    std::unique_ptr<MeshRef> mpMesh;  // the stage mesh of `addStageMesh`
     std::vector<cResource*> mHeld;
     std::string mTone;
 };

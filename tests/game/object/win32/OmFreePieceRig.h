@@ -18,8 +18,7 @@ protected:
         mpMain->mSystemFlag &= ~kSystemFixedRandom;
         clearLine(kFreeLine);
         clearLine(uOm::kEffectLine);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     static void clearLine(u32 line) {
@@ -58,8 +57,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);  // an attribute the bounce meets
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     /// A matrix with no turn at `position`.
     static ZeMatrix at(const ZeVector3& position) {
@@ -67,6 +65,4 @@ protected:
         matrix.setRow(3, position, 1.0f);
         return matrix;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };

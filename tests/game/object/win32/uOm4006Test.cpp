@@ -40,15 +40,13 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
         mpSource = place<DebrisSource>({0.0f, kSourceHeight, 0.0f});
         frame();
     }
     void TearDown() override {
         mpMain->mSystemFlag &= ~kOm4006SystemFixedRandom;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     template <class T>
@@ -66,8 +64,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     DebrisSource* mpSource = nullptr;
 };
 

@@ -56,8 +56,7 @@ protected:
         takeEffects(kEffectLine);
         for (u8 type = 0; type < uShellModel06::kTypeNum; ++type)
             uShellModel06::releaseResources(type);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         std::vector<rSoundRequest*>().swap(mBurstSe);  // before the heaps go
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
         OmTestRig::TearDown();
@@ -82,8 +81,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         ::addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     template <class T>
     static std::vector<T*> unitsOn(u32 line = uShellModel::kMoveLine) {
@@ -103,7 +101,6 @@ protected:
 
     Sh06Firer mFirer;
     std::vector<rSoundRequest*> mBurstSe;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAnglesAndTilts) {
