@@ -83,7 +83,6 @@ protected:
             unit.modeAction();
     }
 
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<uHuman> mpHuman;
 };
 

@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 30);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         sAreaManager::getInstance()->mGameMode = 0;
         OmTestRig::TearDown();
     }
@@ -56,15 +54,6 @@ protected:
             }
         }
         return unit;
-    }
-    /// `character` as the local player's.
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
     }
     /// The pieces spawned since the last call, as (model part, size) pairs; they are removed.
     static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nullptr) {
@@ -99,8 +88,6 @@ protected:
         }
         return true;
     }
-
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {

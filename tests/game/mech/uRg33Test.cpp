@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 80, false);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpWorld.reset();
         OmTestRig::TearDown();
     }
@@ -48,14 +46,6 @@ protected:
         }
         return mech;
     }
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
-    }
     void makeFloor() {
         SbcBuilder builder;
         builder.addPart();
@@ -64,7 +54,6 @@ protected:
         mpWorld = std::make_unique<StaticWorld>(builder);
     }
 
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<StaticWorld> mpWorld;
 };
 

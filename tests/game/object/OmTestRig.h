@@ -297,6 +297,21 @@ protected:
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
     }
+    /// `character` as the local player's (slot 0 made when none is local) through the rig's live controller.
+    void makeLocal(uCharacter* character) {
+        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
+        ASSERT_NE(slot, nullptr);
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpControl->mpChar = character;
+        mpControl->setState(cUnit::StateAlive);
+        slot->mpCtrlPl = mpControl.get();
+    }
+    /// The local player without a controller, and the rig's controller gone.
+    void dropLocal() {
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+        mpControl.reset();
+    }
     /// The effect files of the humans' shared set, each once.
     void writeHumanSharedEffects() {
         std::vector<u32> written;
@@ -457,7 +472,8 @@ protected:
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;
-    std::unique_ptr<MeshRef> mpMesh;  // the stage mesh of `addStageMesh`
+    std::unique_ptr<MeshRef> mpMesh;         // the stage mesh of `addStageMesh`
+    std::unique_ptr<uCtrlPlayer> mpControl;  // the local player's controller of `makeLocal`
     std::vector<cResource*> mHeld;
     std::string mTone;
 };

@@ -104,7 +104,6 @@ protected:
 
     cPlayer* mpSlot = nullptr;
     TestFighter* mpPlayer = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
     uHm40* mpSoldier = nullptr;
     std::unique_ptr<cThinkEmHm40> mpThink;
 };
