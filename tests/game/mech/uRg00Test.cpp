@@ -594,11 +594,9 @@ TEST_F(Rg00Test, BadInputChangesNothingOutsideTheMech) {
 namespace {
 
 TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
-    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(uRg50::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* online = zeCast<uRg50>(unit.get());
-    ASSERT_NE(online, nullptr);
-    EXPECT_EQ(online->mId, 0x50);
+    std::unique_ptr<uCharacter> unit;
+    uRg50* online = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg50::kClassId, 0x50, unit, online));
     EXPECT_EQ(online->mpResMan, &uRg50::sResMan);
     EXPECT_EQ(online->mOnline.mTeamLightEfcType, -1);
     const RigantModelFiles files = uRg50::files();
