@@ -199,13 +199,23 @@ protected:
         box.mWeight = mass;
         writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
     }
-    /// `count` small box layouts named by the printf `pattern` with the piece number.
-    void writePieces(const char* pattern, u32 count) {
+    /// `count` small box layouts of `mass` named by the printf `pattern` with the piece number.
+    void writePieces(const char* pattern, u32 count, f32 mass = 1.0f) {
         char name[256];
         for (u32 i = 0; i < count; ++i) {
             std::snprintf(name, sizeof(name), pattern, i);
-            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 1.0f);
+            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, mass);
         }
+    }
+    /// The stage pack as the physics data "<name>.hkx" and again as each of `copies`, with an empty
+    /// material table at "<name>.hkm".
+    void writeStagePhysics(const char* name, std::initializer_list<const char*> copies = {}) {
+        const StagePack pack;
+        const std::string image(pack.mImage.begin(), pack.mImage.end());
+        writeFile(name, "hkx", image);
+        for (const char* copy : copies)
+            writeFile(copy, "hkx", image);
+        writeFile(name, "hkm", std::string(16, '\0'));
     }
 
     /// One looping motion of 30 frames at "<name>.lmt".

@@ -2,7 +2,6 @@
 #include "OmPixelRig.h"
 #include "uOm8604.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -55,15 +54,8 @@ protected:
         writeSound("MT\\MT_CONC\\MT_CONC", 1);
         writeEffects({uOm8604::kRightEffect, uOm8604::kLeftEffect, uOm8604::kDustEffect});
         // Heavy pieces: the push lifts them slowly, and they fall through the view.
-        for (u32 p = 0; p < uOm8604::kPieceNum; ++p) {
-            char name[64];
-            std::snprintf(name, sizeof(name), "tool\\Havok\\LinkCollision\\om8604_%03u", p);
-            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 3000.0f);
-        }
-        const StagePack pack;
-        for (const char* name : {"havokdata\\havs223", "havokdata\\havs223_1"})
-            writeFile(name, "hkx", std::string(pack.mImage.begin(), pack.mImage.end()));
-        writeFile("havokdata\\havs223", "hkm", std::string(16, '\0'));
+        writePieces("tool\\Havok\\LinkCollision\\om8604_%03u", uOm8604::kPieceNum, 3000.0f);
+        writeStagePhysics("havokdata\\havs223", {"havokdata\\havs223_1"});
         writeModel("model\\om\\om8606\\om8606");
         writeCollision("collision\\om\\om8606\\om8606");
     }
