@@ -13,6 +13,7 @@
 #include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
 #include "StagePack.h"
+#include "UnitLineSupport.h"
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cFreezeLook.h"
