@@ -1064,15 +1064,6 @@ TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
 }
 
-/// Whether `unit` moves on line `line`.
-bool movesOnLine(u32 line, const cUnit* unit) {
-    for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-        if (u == unit)
-            return true;
-    }
-    return false;
-}
-
 TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
     const struct {
         const char* mName;

@@ -75,11 +75,6 @@ protected:
             unit.beforeJointUpdate();
         }
     }
-    static void request(uGh0B& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     void writeWalkerFiles(const char* model, std::initializer_list<u32> effects) {
         writeModel(model, 20);
         writeMotion("motion\\gh\\gh0B\\gh0B");
@@ -657,13 +652,7 @@ TEST_F(Gh0BTest, everyActionSurvivesAThinModelAndASlipperyStage) {
     b.addPart();
     floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 2000.0f, kSlippery);
     addStage(b);
-    const auto isPlaced = [](const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kObjectLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    };
+    const auto isPlaced = [](const cUnit* unit) { return movesOnLine(kObjectLine, unit); };
     struct Pair {
         u8 mMode;
         u8 mAction;

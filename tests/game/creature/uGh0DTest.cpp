@@ -72,11 +72,6 @@ protected:
         }
         return out;
     }
-    static void request(uCharacter& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     void writeNestFiles(const char* bank, std::initializer_list<u32> effects) {
         writeCommon();
         writeModel("model\\gh\\gh0d\\gh0d", 10);

@@ -27,3 +27,12 @@ std::vector<T*> unitsOf() {
     }
     return found;
 }
+
+/// Whether `unit` moves on line `line`.
+inline bool movesOnLine(u32 line, const cUnit* unit) {
+    for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+        if (u == unit)
+            return true;
+    }
+    return false;
+}

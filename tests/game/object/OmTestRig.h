@@ -284,6 +284,15 @@ protected:
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
+    /// The numbers of the sounds of `request` started since the last call, as `takeSounds` takes them.
+    static std::vector<s32> playsOf(const cResource* request) {
+        std::vector<s32> numbers;
+        for (const auto& [played, no] : takeSounds()) {
+            if (played == request)
+                numbers.push_back(no);
+        }
+        return numbers;
+    }
 
     /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
     /// units.
@@ -470,13 +479,7 @@ protected:
         }
     }
     static u32 bodyNum() { return sHavok::spInstance->getWorld()->getBodyNum(); }
-    static bool isOnLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kObjectLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool isOnLine(const cUnit* unit) { return movesOnLine(kObjectLine, unit); }
     static void setOnline(bool on) {
         sNetwork::spInstance->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u;
     }

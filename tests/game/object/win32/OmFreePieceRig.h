@@ -36,13 +36,7 @@ protected:
         }
         return found;
     }
-    static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool onFreeLine(const cUnit* unit) { return movesOnLine(kFreeLine, unit); }
     /// Frames while `piece` stays on its line, at most `limit`.
     u32 framesLived(const cUnit* piece, u32 limit) {
         u32 n = 0;

@@ -57,13 +57,7 @@ protected:
         return debris;
     }
 
-    static bool onSpawnLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool onSpawnLine(const cUnit* unit) { return movesOnLine(kSpawnLine, unit); }
     DebrisSource* mpSource = nullptr;
 };
 
