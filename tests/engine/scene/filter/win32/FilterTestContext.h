@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// Deletes a unit through its class's heap.
@@ -172,6 +173,24 @@ protected:
         for (u32 i = 0; i < mTrans.getTagNum(); ++i) {
             if (type(i) == command)
                 out.push_back(i);
+        }
+        return out;
+    }
+    /// The draws of pass `pass` of `technique`.
+    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
+        std::vector<u32> out;
+        for (u32 item : itemsOf(cTrans::CommandDraw)) {
+            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
+                out.push_back(item);
+        }
+        return out;
+    }
+    /// The names of the sub-scenes opened, in order.
+    std::vector<std::string> subScenes() const {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
         }
         return out;
     }
