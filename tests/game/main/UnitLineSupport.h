@@ -36,3 +36,11 @@ inline bool movesOnLine(u32 line, const cUnit* unit) {
     }
     return false;
 }
+
+/// Every unit on line `line` removed and deleted.
+inline void clearLine(u32 line) {
+    while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+}

@@ -129,12 +129,8 @@ protected:
     void TearDown() override {
         takeEffects();  // before their owners go
         takeEffects(uOm::kEffectLine);
-        for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine}) {
-            while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-                sUnit::spInstance->removeUnit(unit);
-                delete unit;
-            }
-        }
+        for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine})
+            clearLine(line);
         sNetwork::spInstance->mNetFlags = 0;
         sVelderSound::spInstance->stopAllSe();
         sVelderSound::spInstance->move();

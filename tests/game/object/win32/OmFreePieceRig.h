@@ -21,12 +21,6 @@ protected:
         dropStageMesh();
         OmTestRig::TearDown();
     }
-    static void clearLine(u32 line) {
-        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
-    }
     /// The newest piece on the free line.
     static Piece* newest() {
         Piece* found = nullptr;
