@@ -44,3 +44,11 @@ inline void clearLine(u32 line) {
         delete unit;
     }
 }
+
+/// The last unit on line `line`, the newest one added; null on an empty line.
+inline cUnit* lastOnLine(u32 line) {
+    cUnit* last = nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext())
+        last = unit;
+    return last;
+}

@@ -280,6 +280,13 @@ protected:
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
+    /// How many times sound `no` of `request` started since the last call, as `takeSounds` takes them.
+    static u32 playCount(const cResource* request, s32 no) {
+        u32 count = 0;
+        for (const auto& [played, number] : takeSounds())
+            count += played == request && number == no;
+        return count;
+    }
     /// The numbers of the sounds of `request` started since the last call, as `takeSounds` takes them.
     static std::vector<s32> playsOf(const cResource* request) {
         std::vector<s32> numbers;

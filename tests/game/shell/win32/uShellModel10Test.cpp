@@ -79,12 +79,7 @@ protected:
         }
         return count;
     }
-    u32 commonPlays(s32 no) const {
-        u32 count = 0;
-        for (const auto& [request, number] : takeSounds())
-            count += request == mpCommonSe && number == no;
-        return count;
-    }
+    u32 commonPlays(s32 no) const { return playCount(mpCommonSe, no); }
     rSoundRequest* mpCommonSe = nullptr;
 };
 

@@ -41,12 +41,7 @@ protected:
         sUnit::spInstance->addUnit(uShellModel::kMoveLine, bomb);
         return bomb;
     }
-    u32 plays(s32 no) const {
-        u32 count = 0;
-        for (const auto& [request, number] : takeSounds())
-            count += request == mpSe && number == no;
-        return count;
-    }
+    u32 plays(s32 no) const { return playCount(mpSe, no); }
     static f32 yawDegrees(const ZeVector3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
     rSoundRequest* mpSe = nullptr;
 };
