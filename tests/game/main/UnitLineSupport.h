@@ -17,6 +17,16 @@ std::vector<T*> unitsOf(u32 line) {
     return found;
 }
 
+/// The first unit of class `T` on move line `line`; null when there is none.
+template <class T>
+T* firstOf(u32 line) {
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (auto* typed = zeCast<T>(unit))
+            return typed;
+    }
+    return nullptr;
+}
+
 /// The units of class `T` on every move line, line by line.
 template <class T>
 std::vector<T*> unitsOf() {
