@@ -264,15 +264,22 @@ struct MechRecordRow {
     const char* page;
 };
 
+/// The mech made by class id `id` into `unit`, as `mech` a `Mech` of model number `model`; a fatal failure
+/// when nothing or another class is made.
+template <class Mech>
+void makeMechById(u32 id, u8 model, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
+    unit.reset(uCharacter::createByClassId(id));
+    ASSERT_NE(unit, nullptr);
+    mech = zeCast<Mech>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, model);
+}
+
 /// The mech of `row` made by its class id into `unit`, as `mech` a `Mech` of the row's model number whose
 /// effect table has the row's size; a fatal failure when nothing or another class is made.
 template <class Mech>
 void makeRecordMech(const MechRecordRow& row, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
-    unit.reset(uCharacter::createByClassId(row.id));
-    ASSERT_NE(unit, nullptr);
-    mech = zeCast<Mech>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, row.model);
+    ASSERT_NO_FATAL_FAILURE(makeMechById(row.id, row.model, unit, mech));
     EXPECT_EQ(row.files.mEffectSize, row.effects * 4u);
 }
 

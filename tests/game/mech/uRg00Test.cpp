@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 30);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         sAreaManager::getInstance()->mGameMode = 0;
         OmTestRig::TearDown();
     }
@@ -56,15 +54,6 @@ protected:
             }
         }
         return unit;
-    }
-    /// `character` as the local player's.
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
     }
     /// The pieces spawned since the last call, as (model part, size) pairs; they are removed.
     static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nullptr) {
@@ -99,8 +88,6 @@ protected:
         }
         return true;
     }
-
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
@@ -607,11 +594,9 @@ TEST_F(Rg00Test, BadInputChangesNothingOutsideTheMech) {
 namespace {
 
 TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
-    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(uRg50::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* online = zeCast<uRg50>(unit.get());
-    ASSERT_NE(online, nullptr);
-    EXPECT_EQ(online->mId, 0x50);
+    std::unique_ptr<uCharacter> unit;
+    uRg50* online = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg50::kClassId, 0x50, unit, online));
     EXPECT_EQ(online->mpResMan, &uRg50::sResMan);
     EXPECT_EQ(online->mOnline.mTeamLightEfcType, -1);
     const RigantModelFiles files = uRg50::files();

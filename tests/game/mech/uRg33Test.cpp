@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 80, false);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpWorld.reset();
         OmTestRig::TearDown();
     }
@@ -48,14 +46,6 @@ protected:
         }
         return mech;
     }
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
-    }
     void makeFloor() {
         SbcBuilder builder;
         builder.addPart();
@@ -64,16 +54,13 @@ protected:
         mpWorld = std::make_unique<StaticWorld>(builder);
     }
 
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<StaticWorld> mpWorld;
 };
 
 TEST_F(GiantDrillTest, RecordFilesPagesAndAnswers) {
-    std::unique_ptr<U> unit(U::createByClassId(uRg33::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* mech = zeCast<uRg33>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, 0x33);
+    std::unique_ptr<uCharacter> unit;
+    uRg33* mech = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg33::kClassId, 0x33, unit, mech));
     EXPECT_EQ(mech->mMode, uRg03::kModeStanding);
     EXPECT_FLOAT_EQ(mech->mModeKeepTimer, 1000000.0f);
     EXPECT_FLOAT_EQ(mech->getMoveSpeedRate(), 1.0f);

@@ -13,28 +13,11 @@
 namespace {
 
 /// The filter with its property list.
-struct ToneMap9Unit {
-    ToneMap9Unit() : mpFilter(makeFilter<uToneMapFilter>("uToneMapFilter")) {
-        mpFilter->registerProperties(mList);
-    }
-    ZeProperty& operator[](const char* name) { return *mList.find(name); }
-    uToneMapFilter* operator->() const { return mpFilter.get(); }
-    uToneMapFilter& operator*() const { return *mpFilter; }
-    FilterPtr<uToneMapFilter> mpFilter;
-    ZePropertyList mList;
+struct ToneMap9Unit : ListedFilter<uToneMapFilter> {
+    ToneMap9Unit() : ListedFilter("uToneMapFilter") {}
 };
 
-class ToneMap9 : public FilterTest {
-protected:
-    /// One draw in a view of HDR mode `hdr`, then the queued callbacks run.
-    cTrans& drawFrame(uToneMapFilter& filter, u32 hdr = 3) {
-        cTrans& trans = scene();
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
-        filter.draw(&trans);
-        runCallbacks();
-        return trans;
-    }
-};
+using ToneMap9 = FilterTest;
 
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
     ToneMap9Unit f;

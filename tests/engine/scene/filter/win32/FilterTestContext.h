@@ -4,6 +4,7 @@
 // test's own.
 #include "RenderTestData.h"
 #include "RenderTestDevice.h"
+#include "ZeProperty.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "sCamera.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// Deletes a unit through its class's heap.
@@ -32,6 +34,23 @@ FilterPtr<T> makeFilter(const char* name) {
     ZeObject* object = record ? record->create() : nullptr;
     return FilterPtr<T>(static_cast<T*>(ZeClassInfo::dynamicCast(object, &T::sClassRecord)));
 }
+
+/// A filter made through its class record, with its property list.
+template <class T>
+struct ListedFilter {
+    explicit ListedFilter(const char* name) : mpFilter(makeFilter<T>(name)) {
+        mpFilter->registerProperties(mList);
+    }
+    ZeProperty& operator[](const char* name) {
+        ZeProperty* entry = mList.find(name);
+        EXPECT_NE(entry, nullptr) << name;
+        return *entry;
+    }
+    T* operator->() const { return mpFilter.get(); }
+    T& operator*() const { return *mpFilter; }
+    FilterPtr<T> mpFilter;
+    ZePropertyList mList;
+};
 
 /// A unit that counts its draws in the motion blur's velocity pass.
 class VelocityUnit : public cUnit {
@@ -119,6 +138,15 @@ protected:
         trans.getBlock().mpSceneDepth = depth ? mpDepth : nullptr;
         return trans;
     }
+    /// One draw of `filter` in a `scene` of HDR mode `hdr`; then the rendering thread's part: the queued
+    /// commands run.
+    cTrans& drawFrame(uFilter& filter, u32 hdr = 3) {
+        cTrans& trans = scene();
+        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
+        filter.draw(&trans);
+        runCallbacks();
+        return trans;
+    }
     /// A render target of the test's, released at the end.
     cTrans::Texture* target(u32 width, u32 height) {
         auto* texture =
@@ -145,6 +173,24 @@ protected:
         for (u32 i = 0; i < mTrans.getTagNum(); ++i) {
             if (type(i) == command)
                 out.push_back(i);
+        }
+        return out;
+    }
+    /// The draws of pass `pass` of `technique`.
+    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
+        std::vector<u32> out;
+        for (u32 item : itemsOf(cTrans::CommandDraw)) {
+            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
+                out.push_back(item);
+        }
+        return out;
+    }
+    /// The names of the sub-scenes opened, in order.
+    std::vector<std::string> subScenes() const {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
         }
         return out;
     }
