@@ -1,6 +1,7 @@
 // The clawed creature over the data the build makes for the program, read the program's way: effect lists
 // as archives.
 #include "../GharlRig.h"
+#include "GameShared.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
