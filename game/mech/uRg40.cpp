@@ -148,8 +148,7 @@ bool uRg40::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResM
 
 void uRg40::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
-    rigant_model::beginPages(*this, list, "Rg40", "Rg40 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "Rg40", "Rg40 Param", sResMan);
 }
 
 void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }

@@ -47,8 +47,7 @@ public:
     }
     void registerProperties(ZePropertyList& list) override {
         uRigant::registerProperties(list);
-        rigant_model::beginPages(*this, list, "RgFE State", "RgFE Param");
-        rigant_model::endPages(*this, list, sResMan);
+        rigant_model::plainPages(*this, list, "RgFE State", "RgFE Param", sResMan);
     }
     void setupModelParams() override { rigant_model::applyParams(*this, kParam); }
 

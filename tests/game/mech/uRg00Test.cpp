@@ -618,6 +618,15 @@ TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
     EXPECT_EQ(files.mOtherNum, 1u);
     EXPECT_STREQ(files.mpModel, "model\\rg\\rg50\\rg50");
     EXPECT_EQ(files.mpEngineWed, nullptr);
+    EXPECT_EQ(files.mpEngineRrd, nullptr);
+    EXPECT_EQ(files.mpEngineSe, nullptr);
+    // The rest is the chain-saw mech's.
+    EXPECT_STREQ(files.mpArchive, "rg00");
+    EXPECT_STREQ(files.mpMotion, "motion\\rg\\rg00\\rg00_mot");
+    EXPECT_STREQ(files.mpObjAdj, "collision\\rg\\rg00\\rg00");
+    EXPECT_STREQ(files.mpSound[0], "RG\\RG00\\RG_0000");
+    EXPECT_STREQ(files.mpConstraint, "tool\\Havok\\Constraint\\rg00");
+    EXPECT_EQ(files.mpRequestExtra, uRg00::files().mpRequestExtra);
     EXPECT_EQ(files.mEffectSize, 57u * 4u);
 
     ZePropertyList list;
