@@ -267,6 +267,14 @@ cCharParamData bossRecord(const RigantRecordRow& row) {
     return record;
 }
 
+void linkIntactParts(uRigant& mech, u32 base, std::initializer_list<RigantPartLight> lights) {
+    mech.mSynchroFlag |= base;
+    for (const RigantPartLight& light : lights) {
+        if (!mech.mIsPartsBreakEnd[light.mPart])
+            mech.mSynchroFlag |= light.mLink;
+    }
+}
+
 void boardWithEngine(uRigant& mech, RigantEngineSe& engine) {
     if (mech.mRno3 == 0) {
         engine.mHandle.reset();

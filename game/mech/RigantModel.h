@@ -161,6 +161,13 @@ cCharParamData groundRecord(const RigantRecordRow& row);
 cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// A light that goes out with its part: the part and the light's link bit.
+struct RigantPartLight {
+    u32 mPart;
+    u32 mLink;
+};
+/// `base` in the synchro flag, with the link bit of each light whose part is unbroken.
+void linkIntactParts(uRigant& mech, u32 base, std::initializer_list<RigantPartLight> lights);
 /// The link bit of each broken part among the first `count` rows in the synchro flag.
 template <class Row>
 void linkBrokenParts(uRigant& mech, u32 count, const Row* rows, u32 Row::*link) {

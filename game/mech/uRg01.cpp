@@ -538,9 +538,7 @@ void uRg01::onPublicReq0() {
 void uRg01::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
         return;
-    mSynchroFlag |= 2u;
-    if (!mIsPartsBreakEnd[2])
-        mSynchroFlag |= 4u;
+    rigant_model::linkIntactParts(*this, 2u, {{2, 4u}});
 }
 
 void uRg01::setPartGroup(u32 side, bool on) {
