@@ -253,6 +253,17 @@ protected:
     std::unique_ptr<Made> mpMech;
 };
 
+/// The mech of class id `id` made into `unit`, as `mech` a `Mech` of model number `model`; a fatal failure
+/// when nothing or another class is made.
+template <class Mech>
+void makeMech(u32 id, u8 model, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
+    unit.reset(uCharacter::createByClassId(id));
+    ASSERT_NE(unit, nullptr);
+    mech = zeCast<Mech>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, model);
+}
+
 /// A row of a mech family's table of records: the class id, the model number, the files the class declares,
 /// their effect count and a page of the class's own.
 struct MechRecordRow {
@@ -267,11 +278,7 @@ struct MechRecordRow {
 /// effect table has the row's size; a fatal failure when nothing or another class is made.
 template <class Mech>
 void makeRecordMech(const MechRecordRow& row, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
-    unit.reset(uCharacter::createByClassId(row.id));
-    ASSERT_NE(unit, nullptr);
-    mech = zeCast<Mech>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, row.model);
+    ASSERT_NO_FATAL_FAILURE(makeMech(row.id, row.model, unit, mech));
     EXPECT_EQ(row.files.mEffectSize, row.effects * 4u);
 }
 

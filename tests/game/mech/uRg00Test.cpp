@@ -115,12 +115,10 @@ TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
                           {uRg08::kClassId, 0x08, uRg08::files(), &uRg08::sResMan, 0x0500018F}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg00>(unit.get());
-        ASSERT_NE(mech, nullptr);
+        std::unique_ptr<uCharacter> unit;
+        uRg00* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeMech(c.id, c.model, unit, mech));
         EXPECT_TRUE(ZeClassInfo::isKindOf(unit.get(), &uRigant::sClassRecord));
-        EXPECT_EQ(mech->mId, c.model);
         EXPECT_EQ(mech->mpResMan, c.set);
         EXPECT_EQ(mech->getEnemyLightEffectId(), s32(c.lastEffect));
         EXPECT_EQ(c.files.mOtherNum, 4u);
@@ -607,11 +605,9 @@ TEST_F(Rg00Test, BadInputChangesNothingOutsideTheMech) {
 namespace {
 
 TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
-    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(uRg50::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* online = zeCast<uRg50>(unit.get());
-    ASSERT_NE(online, nullptr);
-    EXPECT_EQ(online->mId, 0x50);
+    std::unique_ptr<uCharacter> unit;
+    uRg50* online = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg50::kClassId, 0x50, unit, online));
     EXPECT_EQ(online->mpResMan, &uRg50::sResMan);
     EXPECT_EQ(online->mOnline.mTeamLightEfcType, -1);
     const RigantModelFiles files = uRg50::files();

@@ -69,11 +69,9 @@ protected:
 };
 
 TEST_F(GiantDrillTest, RecordFilesPagesAndAnswers) {
-    std::unique_ptr<U> unit(U::createByClassId(uRg33::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* mech = zeCast<uRg33>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, 0x33);
+    std::unique_ptr<uCharacter> unit;
+    uRg33* mech = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg33::kClassId, 0x33, unit, mech));
     EXPECT_EQ(mech->mMode, uRg03::kModeStanding);
     EXPECT_FLOAT_EQ(mech->mModeKeepTimer, 1000000.0f);
     EXPECT_FLOAT_EQ(mech->getMoveSpeedRate(), 1.0f);

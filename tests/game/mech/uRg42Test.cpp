@@ -44,11 +44,9 @@ struct Difficulty {
 };
 
 TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
-    std::unique_ptr<U> unit(U::createByClassId(uRg42::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* mech = zeCast<uRg42>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, 0x42);
+    std::unique_ptr<uCharacter> unit;
+    uRg42* mech = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg42::kClassId, 0x42, unit, mech));
     EXPECT_FLOAT_EQ(mech->mLifeMax, 600000.0f);
     EXPECT_FLOAT_EQ(mech->mScrAdj.mRadius, 550.0f);
     EXPECT_FLOAT_EQ(mech->mScrAdj.mHeight, 700.0f);
