@@ -57,48 +57,6 @@ protected:
         }
         return unit;
     }
-    /// `character` as the local player's.
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
-    }
-    /// The pieces spawned since the last call, as (model part, size) pairs; they are removed.
-    static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nullptr) {
-        std::vector<std::pair<u8, u8>> pieces;
-        for (u32 line = 0; line < 32; ++line) {
-            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
-            while (unit) {
-                cUnit* next = unit->getNext();
-                if (auto* piece = zeCast<uOmRgParts>(unit)) {
-                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
-                    if (heights)
-                        heights->push_back(piece->getPos().y);
-                    sUnit::spInstance->removeUnit(unit);
-                    delete unit;
-                }
-                unit = next;
-            }
-        }
-        return pieces;
-    }
-    static bool shown(const uRg00& unit, std::initializer_list<u32> bits) {
-        for (u32 bit : bits) {
-            if (!unit.isPartsDisp(bit))
-                return false;
-        }
-        return true;
-    }
-    static bool hidden(const uRg00& unit, std::initializer_list<u32> bits) {
-        for (u32 bit : bits) {
-            if (unit.isPartsDisp(bit))
-                return false;
-        }
-        return true;
-    }
 
     std::unique_ptr<uCtrlPlayer> mpControl;
 };
@@ -212,16 +170,17 @@ TEST_F(Rg00Test, PartsShowTheirDamagedLookBelowHalfOfTheirMaximum) {
         const s32 half = c.maximum / 2;
         EXPECT_TRUE(mech->damagePartHook(c.node, c.maximum - half, 0, 0));
         EXPECT_EQ(mech->getPartsLife(c.part), half);
-        EXPECT_TRUE(shown(*mech, c.intact) && hidden(*mech, c.damaged)) << "at exactly half: intact";
+        EXPECT_TRUE(shows(*mech, c.intact, true) && shows(*mech, c.damaged, false))
+            << "at exactly half: intact";
         EXPECT_TRUE(mech->damagePartHook(c.node, 1, 0, 0));
-        EXPECT_TRUE(hidden(*mech, c.intact) && shown(*mech, c.damaged)) << "one below: damaged";
+        EXPECT_TRUE(shows(*mech, c.intact, false) && shows(*mech, c.damaged, true)) << "one below: damaged";
     }
     // The side parts take damage without changing their look.
     auto mech = make();
     mech->setPartsLife(6, 10);
     EXPECT_TRUE(mech->damagePartHook(8, 9, 0, 0));
     EXPECT_EQ(mech->getPartsLife(6), 1);
-    EXPECT_TRUE(shown(*mech, {62}));
+    EXPECT_TRUE(shows(*mech, {62}, true));
     // A broken part takes no more damage.
     mech->setPartsLife(9, 10);
     mech->setPartsBreak(9, true);
@@ -239,7 +198,7 @@ TEST_F(Rg00Test, BreakingPartsSwitchesTheirLookNodesAndPieces) {
     mech->mIsPartsBreakReq[1] = mech->mIsPartsBreakReq[2] = true;
     mech->breakParts();
     EXPECT_FALSE(mech->mIsPartsBreakReq[1] || mech->mIsPartsBreakReq[2]);
-    EXPECT_TRUE(hidden(*mech, {38, 39, 44, 45}) && shown(*mech, {104, 105}));
+    EXPECT_TRUE(shows(*mech, {38, 39, 44, 45}, false) && shows(*mech, {104, 105}, true));
     EXPECT_TRUE(takePieces().empty());
     EXPECT_TRUE(mech->mHit.getNode(27)->mEntry);
 
@@ -252,7 +211,7 @@ TEST_F(Rg00Test, BreakingPartsSwitchesTheirLookNodesAndPieces) {
     EXPECT_EQ(pieces, expected);
     for (f32 y : heights)
         EXPECT_NEAR(y, 280.0f, 1e-3f) << "at joint 28";
-    EXPECT_TRUE(hidden(*mech, {2, 3, 4, 40, 43, 46, 49, 102}));
+    EXPECT_TRUE(shows(*mech, {2, 3, 4, 40, 43, 46, 49, 102}, false));
     EXPECT_FALSE(mech->mHit.getNode(17)->mEntry);
     EXPECT_EQ(mech->mSynchroFlag & 0x800u, 0x800u);
 
@@ -426,7 +385,7 @@ TEST_F(Rg00Test, OpenSawDrainsEnergyOnlyWhileRidden) {
 
 TEST_F(Rg00Test, BoardingMarkerShowsWithinReachOfTheLocalPlayer) {
     auto player = std::make_unique<TestRigMech>();
-    makeLocal(player.get());
+    ASSERT_NO_FATAL_FAILURE(makeLocal(player.get(), mpControl));
     struct Case {
         f32 distance;
         bool brokenHead;

@@ -523,21 +523,10 @@ TEST_F(CannonRigTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
         mech.mIsPartsBreakReq[c.part] = true;
         mech.breakParts();
         EXPECT_FALSE(mech.mIsPartsBreakReq[c.part]);
-        Pieces pieces;
-        for (u32 line = 0; line < 32; ++line) {
-            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
-            while (unit) {
-                cUnit* next = unit->getNext();
-                if (auto* piece = zeCast<uOmRgParts>(unit)) {
-                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
-                    EXPECT_NEAR(piece->getPos().y, c.height, 1e-3f);
-                    sUnit::spInstance->removeUnit(unit);
-                    delete unit;
-                }
-                unit = next;
-            }
-        }
-        EXPECT_EQ(pieces, c.pieces);
+        std::vector<f32> heights;
+        EXPECT_EQ(takePieces(&heights), c.pieces);
+        for (f32 height : heights)
+            EXPECT_NEAR(height, c.height, 1e-3f);
         EXPECT_EQ(mech.mSynchroFlag, c.link);
     }
 }

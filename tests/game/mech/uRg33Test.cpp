@@ -48,14 +48,6 @@ protected:
         }
         return mech;
     }
-    void makeLocal(uCharacter* character) {
-        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->mpChar = character;
-        mpControl->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = mpControl.get();
-    }
     void makeFloor() {
         SbcBuilder builder;
         builder.addPart();
@@ -86,9 +78,7 @@ TEST_F(GiantDrillTest, RecordFilesPagesAndAnswers) {
     EXPECT_STREQ(files.mpSound[0], "RG\\RG33\\RG_3300");
     ZePropertyList list;
     mech->registerProperties(list);
-    std::vector<std::string> names;
-    for (u32 i = 0; i < list.count(); ++i)
-        names.emplace_back(list.at(i)->getName());
+    const std::vector<std::string> names = entryNames(list);
     const auto at = [&](const char* name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };
@@ -191,7 +181,7 @@ TEST_F(GiantDrillTest, NewLegWithThePlayerBehindIsDrivenBackwardUntilThePointCha
     EXPECT_FALSE(mech->decideReverseWalk(point, true)) << "no local player's character";
     U player;
     player.setPos(ZeVector3(0.0f, 0.0f, -500.0f));
-    makeLocal(&player);
+    ASSERT_NO_FATAL_FAILURE(makeLocal(&player, mpControl));
     EXPECT_FALSE(mech->decideReverseWalk(point, false)) << "the same point keeps the decision";
     mech->moveToward(point, true, true);
     EXPECT_TRUE(mech->isReverseWalk());

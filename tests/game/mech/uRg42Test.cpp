@@ -68,9 +68,7 @@ TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
     EXPECT_EQ(files.mpSound[1], nullptr);
     ZePropertyList list;
     mech->registerProperties(list);
-    std::vector<std::string> names;
-    for (u32 i = 0; i < list.count(); ++i)
-        names.emplace_back(list.at(i)->getName());
+    const std::vector<std::string> names = entryNames(list);
     const auto at = [&](const char* name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };
