@@ -135,6 +135,12 @@ cCharParamData drillRecord(s32 life) {
 const cCharParamData kRg03Param = drillRecord(7000);
 const cCharParamData kParam13 = drillRecord(9000);
 
+// Each engine sound takes three consecutive further slots.
+static_assert(uRg03::kSlotEngineRrd == uRg03::kSlotEngineWed + 1 &&
+              uRg03::kSlotEngineSe == uRg03::kSlotEngineWed + 2);
+static_assert(uRg03::kSlotCaterRrd == uRg03::kSlotCaterWed + 1 &&
+              uRg03::kSlotCaterSe == uRg03::kSlotCaterWed + 2);
+
 /// The other slots every class set of the family fills.
 bool requestOtherSlots(cResMan& set) {
     return RigantEngineSe::requestSlots(set, uRg03::kSlotEngineWed, "EG_RG0300", "EG_RG0300",
