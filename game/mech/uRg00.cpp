@@ -298,11 +298,7 @@ void uRg00::releaseExtraSets() { releasePartsAndWeapon<uWp5f>(); }
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindWithLayout(*this, set, list))
-        return false;
-    if (list.mpEngineWed)
-        mEngine.bind(set);
-    return true;
+    return rigant_model::bindWithEngine(*this, set, list, mEngine);
 }
 
 void uRg00::registerProperties(ZePropertyList& list) {
@@ -1118,17 +1114,11 @@ uRg50::~uRg50() {
 }
 
 RigantModelFiles uRg50::files() {
-    RigantModelFiles list;
+    RigantModelFiles list = uRg00::files();
     list.mOtherNum = 1;
-    list.mpArchive = "rg00";
     list.mpModel = "model\\rg\\rg50\\rg50";
-    list.mpMotion = "motion\\rg\\rg00\\rg00_mot";
-    list.mpObjAdj = "collision\\rg\\rg00\\rg00";
-    list.mpHit = "collision\\rg\\rg00\\rg00";
-    list.mpSound[0] = "RG\\RG00\\RG_0000";
-    list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
+    list.mpEngineWed = list.mpEngineRrd = list.mpEngineSe = nullptr;
     list.setEffects(kRg50Effects);
-    list.mpRequestExtra = &requestExtraSets;
     return list;
 }
 

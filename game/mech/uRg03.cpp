@@ -135,14 +135,18 @@ cCharParamData drillRecord(s32 life) {
 const cCharParamData kRg03Param = drillRecord(7000);
 const cCharParamData kParam13 = drillRecord(9000);
 
+// Each engine sound takes three consecutive further slots.
+static_assert(uRg03::kSlotEngineRrd == uRg03::kSlotEngineWed + 1 &&
+              uRg03::kSlotEngineSe == uRg03::kSlotEngineWed + 2);
+static_assert(uRg03::kSlotCaterRrd == uRg03::kSlotCaterWed + 1 &&
+              uRg03::kSlotCaterSe == uRg03::kSlotCaterWed + 2);
+
 /// The other slots every class set of the family fills.
 bool requestOtherSlots(cResMan& set) {
-    return set.setOtherSoundWed(uRg03::kSlotEngineWed, "EG_RG0300") &&
-           set.setOtherSoundRrd(uRg03::kSlotEngineRrd, "EG_RG0300") &&
-           set.setOtherSe(uRg03::kSlotEngineSe, "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") &&
-           set.setOtherSoundWed(uRg03::kSlotCaterWed, "EG_catp") &&
-           set.setOtherSoundRrd(uRg03::kSlotCaterRrd, "EG_catp") &&
-           set.setOtherSe(uRg03::kSlotCaterSe, "RG_ENGINE\\CATRPILER_ENGINE\\EG_RG_CATERPLLER") &&
+    return RigantEngineSe::requestSlots(set, uRg03::kSlotEngineWed, "EG_RG0300", "EG_RG0300",
+                                        "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") &&
+           RigantEngineSe::requestSlots(set, uRg03::kSlotCaterWed, "EG_catp", "EG_catp",
+                                        "RG_ENGINE\\CATRPILER_ENGINE\\EG_RG_CATERPLLER") &&
            set.setOtherSe(uRg03::kSlotWeaponSe, "WP\\WP_4300\\WP_4300") &&
            set.setOther(uRg03::kSlotConstraint, &rHavokConstraintLayout::sClassRecord,
                         "tool\\Havok\\Constraint\\rg03");
@@ -210,11 +214,8 @@ void uRg03::releaseExtraSets() { releaseTrackedSets(2); }
 bool uRg03::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg03::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list, kSlotConstraint))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(kSlotConstraint, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     mEngine.bindSlots(set, kSlotEngineWed, kSlotEngineRrd, kSlotEngineSe);
     mCaterpillar.bindSlots(set, kSlotCaterWed, kSlotCaterRrd, kSlotCaterSe);
     return true;

@@ -205,10 +205,10 @@ bool requestRg06Pieces() { return uOmRgParts38::requestResources(); }
 
 /// The two engine sounds in further slots 0-5 and the constraint layout in slot 9.
 bool requestWheelSlots(cResMan& set) {
-    return set.setOtherSoundWed(0, "EG_RG0600") && set.setOtherSoundRrd(1, "EG_RG0600") &&
-           set.setOtherSe(2, "RG_ENGINE\\RG06_ENGINE\\EG_RG0600") &&
-           set.setOtherSoundWed(3, "RG06_ENGINE_02") && set.setOtherSoundRrd(4, "RG06_ENGINE_02") &&
-           set.setOtherSe(5, "RG_ENGINE\\RG06_ENGINE_02\\EG_RG0600_02") &&
+    return RigantEngineSe::requestSlots(set, 0, "EG_RG0600", "EG_RG0600",
+                                        "RG_ENGINE\\RG06_ENGINE\\EG_RG0600") &&
+           RigantEngineSe::requestSlots(set, 3, "RG06_ENGINE_02", "RG06_ENGINE_02",
+                                        "RG_ENGINE\\RG06_ENGINE_02\\EG_RG0600_02") &&
            set.setOther(9, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\rg06");
 }
 void releaseRg06Pieces() { uOmRgParts38::releaseResources(); }
@@ -257,11 +257,8 @@ bool uRg06::requestResources() { return rigant_model::requestResources(sResMan, 
 bool uRg06::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg06::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list, 9))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(9, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     mEngine[0].bindSlots(set, 0, 1, 2);
     mEngine[1].bindSlots(set, 3, 4, 5);
     return true;
@@ -1592,8 +1589,7 @@ bool uRg16::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg16::registerProperties(ZePropertyList& list) {
     uRg06::registerProperties(list);
-    rigant_model::beginPages(*this, list, "uRg16", "uRg16 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "uRg16", "uRg16 Param", sResMan);
 }
 
 uRg56::uRg56() {

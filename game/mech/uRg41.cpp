@@ -480,10 +480,7 @@ void uRg41::breakParts() {
 }
 
 void uRg41::updateBrokenPartSmoke() {
-    for (u32 part = 0; part < kPartNum; ++part) {
-        if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kRg41Breaks[part].mLink;
-    }
+    rigant_model::linkBrokenParts(*this, kPartNum, kRg41Breaks, &Rg41PartBreak::mLink);
 }
 
 void uRg41::checkMovePartsBreak() {

@@ -222,8 +222,8 @@ RigantModelFiles uRg42::files() {
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
     list.setEffects(kRg42Effects);
     list.mpRequestOthers = [](cResMan& set) {
-        return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
-               set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
+        return RigantEngineSe::requestSlots(set, 0, "EG_RG4200_01", "EG_RG4200_01",
+                                            "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
     };
     list.mpRequestExtra = &requestExtraSets;
     return list;
@@ -262,12 +262,7 @@ void uRg42::releaseExtraSets() {
     uShellModel11::releaseResources();
 }
 
-bool uRg42::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    mEngine.bindSlots(sResMan, 0, 1, 2);
-    return true;
-}
+bool uRg42::bindResources() { return rigant_model::bindWithEngineSlots(*this, sResMan, files(), mEngine, 0); }
 
 void uRg42::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
@@ -527,10 +522,7 @@ void uRg42::breakParts() {
 }
 
 void uRg42::updateBrokenPartSmoke() {
-    for (u32 part = 0; part < kPartNum; ++part) {
-        if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kRg42Parts[part].mSynchro;
-    }
+    rigant_model::linkBrokenParts(*this, kPartNum, kRg42Parts, &Rg42PartEntry::mSynchro);
 }
 
 void uRg42::checkMovePartsBreak() {

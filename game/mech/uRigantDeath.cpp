@@ -50,6 +50,23 @@ void uRigant::stopDeathMusic() {
         sound->stopBgm(-1, 0, 30, 1);
 }
 
+bool uRigant::endDeathMotion(bool motion) {
+    if (!(motion ? isLayer0Ended() : tickTimer1()))
+        return false;
+    mFTimer1 = getDeathDelay();
+    mRno3 = 2;
+    return true;
+}
+
+bool uRigant::explodeAfterDelay() {
+    if (!tickTimer1())
+        return false;
+    requestDeathExplosion();
+    mFTimer0 = getDeathWait();
+    mRno3 = 3;
+    return true;
+}
+
 void uRigant::reportDefeat() {
     if (sInfoManager* info = sInfoManager::spInstance)
         info->addBossDefeat();
@@ -80,25 +97,19 @@ bool uRigant::dieStandard() {
             stopDeathMusic();
         return false;
     case 1:
-        if (!(motion ? isLayer0Ended() : tickTimer1()))
-            return false;
-        mFTimer1 = getDeathDelay();
-        mRno3 = 2;
-        if (boss && mId == 0x40 && (sNetwork::isOnlinePlay() || !isRigantTrialBattle())) {
+        if (endDeathMotion(motion) && boss && mId == 0x40 &&
+            (sNetwork::isOnlinePlay() || !isRigantTrialBattle())) {
             reportDefeat();
             mRno3 = 5;
         }
         return false;
     case 2:
-        if (!tickTimer1())
+        if (!explodeAfterDelay())
             return false;
-        requestDeathExplosion();
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem()) {
             if (rSoundRequest* bank = mpResMan->getSound(kCommonSoundSlot))
                 sound->stopSeOfUnit(bank, kBossSe, this);
         }
-        mFTimer0 = getDeathWait();
-        mRno3 = 3;
         return false;
     case 3:
         if (mFTimer0 > 0.0f)
@@ -191,17 +202,10 @@ bool uRigant::dieAirborne() {
         return false;
     }
     case 1:
-        if (!(motion ? isLayer0Ended() : tickTimer1()))
-            return false;
-        mFTimer1 = getDeathDelay();
-        mRno3 = 2;
+        endDeathMotion(motion);
         return false;
     case 2:
-        if (!tickTimer1())
-            return false;
-        requestDeathExplosion();
-        mFTimer0 = getDeathWait();
-        mRno3 = 3;
+        explodeAfterDelay();
         return false;
     case 3:
         if (mFTimer0 > 0.0f)

@@ -24,11 +24,9 @@ void setAction(uRigant& mech, u8 mode, u8 action) {
 }
 
 TEST_F(MechTest, MinimalMechBindsNothingAndPublishesTheBaseList) {
-    std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(uRg02::kClassId));
-    ASSERT_NE(unit, nullptr);
-    auto* minimal = zeCast<uRg02>(unit.get());
-    ASSERT_NE(minimal, nullptr);
-    EXPECT_EQ(minimal->mId, 0x02);
+    std::unique_ptr<uCharacter> unit;
+    uRg02* minimal = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg02::kClassId, 0x02, unit, minimal));
     EXPECT_EQ(minimal->mpResMan, &uRigant::mResMan);
     EXPECT_TRUE(minimal->bindResources());
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr) << "nothing loaded";

@@ -6,21 +6,9 @@
 #include "uRgE3.h"
 #include "uRgFB.h"
 
-#include <cstring>
-
 namespace {
 
 using U = uCharacter;
-
-bool hasPage(uRigant& unit, const char* name) {
-    ZePropertyList list;
-    unit.registerProperties(list);
-    for (u32 i = 0; i < list.count(); ++i) {
-        if (std::strcmp(list.at(i)->getName(), name) == 0)
-            return true;
-    }
-    return false;
-}
 
 TEST_F(MechTest, SimpleBodyDrainsTwiceAsSlowlyOnlyInTheAddictiveGameOffline) {
     struct Case {
@@ -74,7 +62,7 @@ TEST_F(MechTest, SimpleBodiesTheirRecordsRidesAndViews) {
 TEST_F(MechTest, LoaderMechHasNoSetOfItsOwn) {
     uRgFB loader;
     EXPECT_EQ(loader.mpResMan, &uRigant::mResMan);
-    EXPECT_FALSE(hasPage(loader, "RgFB"));
+    EXPECT_FALSE(hasEntry(loader, "RgFB"));
     EXPECT_FALSE(loader.bindResources());  // no data files here: the load fails cleanly
 }
 
@@ -116,8 +104,8 @@ TEST_F(MechTest, FixedObjectVariantsTheirFilesAndPages) {
         EXPECT_EQ(files[i].mpMotion, nullptr);
         EXPECT_EQ(c.unit->mpResMan, sets[i]);
         EXPECT_EQ(c.unit->mId, c.id);
-        EXPECT_TRUE(hasPage(*c.unit, c.page));
-        EXPECT_TRUE(hasPage(*c.unit, c.paramPage));
+        EXPECT_TRUE(hasEntry(*c.unit, c.page));
+        EXPECT_TRUE(hasEntry(*c.unit, c.paramPage));
         EXPECT_TRUE(c.unit->mScrAdj.mSleep);
         EXPECT_FLOAT_EQ(c.unit->mRideCheckRange[4], 200.0f);
         for (u32 j = 0; j < 4; ++j)
