@@ -70,11 +70,8 @@ void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mClearZ", P::TypeF32, 0, this, &mClearZ));
     list.add(P("mClearStencil", P::TypeU32, 0, this, &mClearStencil));
-    ZeProperty target;
-    target.initCustomAccessor(
-        this, "mpRenderTarget", "resource", zePropertyGetter<&Viewport::getRenderTargetResource>,
-        zePropertySetter<&Viewport::setRenderTargetResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(target);
+    list.addResource(this, "mpRenderTarget", zePropertyGetter<&Viewport::getRenderTargetResource>,
+                     zePropertySetter<&Viewport::setRenderTargetResource>);
     list.add(P("LinearFog", P::TypeGroup, kGroup, this));
     list.add(P("mFogStart", P::TypeF32, 0, this, &mFogStart));
     list.add(P("mFogEnd", P::TypeF32, 0, this, &mFogEnd));

@@ -134,10 +134,8 @@ void uEnvMap::registerProperties(ZePropertyList& list) {
     list.add(P("mParentNo", P::TypeU32, 0, this, &mParentNo));
     list.add(P("Filter", P::TypeGroup, kGroup, this));
     list.add(P("mCubicBlurPow", P::TypeF32, 0, this, &mCubicBlurPow));
-    ZeProperty cube;
-    cube.initCustomAccessor(this, "mpCubeMap", "resource", zePropertyGetter<&U::getCubeMapResource>,
-                            zePropertySetter<&U::setCubeMapResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cube);
+    list.addResource(this, "mpCubeMap", zePropertyGetter<&U::getCubeMapResource>,
+                     zePropertySetter<&U::setCubeMapResource>);
 }
 
 cResource* uEnvMap::getCubeMapResource() const { return mpCubeMap; }

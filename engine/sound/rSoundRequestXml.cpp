@@ -36,9 +36,7 @@ void rSoundRequestXml::ElementData::registerProperties(ZePropertyList& list) {
     list.add(P("mVol", P::TypeU8, 0, this, &mVol));
     registerMix(list, this);
     registerFree(list, this);
-    P package;
-    package.initCustom(this, "mpPackage", "resource", &mpPackage, 0, 0);
-    list.add(package);
+    list.addResource(this, "mpPackage", &mpPackage);
     registerTail(list, this);
 }
 
@@ -51,9 +49,7 @@ rSoundRequestXml::~rSoundRequestXml() { soundHold(mpRandomRequestTable, nullptr)
 
 void rSoundRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
-    ZeProperty random;
-    random.initCustom(this, "mpRandomRequestTable", "resource", &mpRandomRequestTable, 0, 0);
-    list.add(random);
+    list.addResource(this, "mpRandomRequestTable", &mpRandomRequestTable);
     list.add(ZeProperty("mElementList", ZeProperty::TypeClass, 0, this, &mElementList));
 }
 

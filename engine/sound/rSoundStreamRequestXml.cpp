@@ -61,9 +61,7 @@ void rSoundStreamRequestXml::ElementData::registerProperties(ZePropertyList& lis
     registerMix(list, this);
     list.add(P("mTime", P::TypeU32, 0, this, &mTime));
     registerFree(list, this);
-    P source;
-    source.initCustom(this, "mpSource", "resource", &mpSource, 0, 0);
-    list.add(source);
+    list.addResource(this, "mpSource", &mpSource);
     registerTail(list, this);
 }
 
@@ -76,9 +74,7 @@ rSoundStreamRequestXml::~rSoundStreamRequestXml() { soundHold(mpRandomRequestTab
 
 void rSoundStreamRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
-    ZeProperty random;
-    random.initCustom(this, "mpRandomRequestTable", "resource", &mpRandomRequestTable, 0, 0);
-    list.add(random);
+    list.addResource(this, "mpRandomRequestTable", &mpRandomRequestTable);
     list.add(ZeProperty("mElementList", ZeProperty::TypeClass, 0, this, &mElementList));
     list.add(ZeProperty("mCurrentTarget", ZeProperty::TypeU32, 0, this, &mCurrentTarget));
 }

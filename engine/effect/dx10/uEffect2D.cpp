@@ -76,10 +76,8 @@ void uEffect2D::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty resource;
-    resource.initCustomAccessor(this, "mpEffect2D", "resource", zePropertyGetter<&U::getEffect2DResource>,
-                                zePropertySetter<&U::setEffect2DResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(resource);
+    list.addResource(this, "mpEffect2D", zePropertyGetter<&U::getEffect2DResource>,
+                     zePropertySetter<&U::setEffect2DResource>);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));

@@ -120,10 +120,8 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty effectList;
-    effectList.initCustomAccessor(this, "mpEffectList", "resource", zePropertyGetter<&U::getEffectList>,
-                                  zePropertySetter<&U::setEffectList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(effectList);
+    list.addResource(this, "mpEffectList", zePropertyGetter<&U::getEffectList>,
+                     zePropertySetter<&U::setEffectList>);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Command", P::TypeGroup, kGroup, this));

@@ -73,10 +73,8 @@ cShape::WeightNode::~WeightNode() {
 void cShape::WeightNode::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    ZeProperty weight;
-    weight.initCustomAccessor(this, "mpWeight", "resource", zePropertyGetter<&WeightNode::getWeight>,
-                              zePropertySetter<&WeightNode::setWeight>, P::FlagAccessor, nullptr, nullptr);
-    list.add(weight);
+    list.addResource(this, "mpWeight", zePropertyGetter<&WeightNode::getWeight>,
+                     zePropertySetter<&WeightNode::setWeight>);
     list.add(P("mFrame", P::TypeF32, P::FlagAccessor, this, zePropertyGetter<&WeightNode::getFrame>,
                zePropertySetter<&WeightNode::setFrame>));
     list.add(P("mFrameMax", P::TypeF32, P::FlagReadOnly, this, &mFrameMax));
@@ -146,10 +144,8 @@ cShape::~cShape() {
 void cShape::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    ZeProperty shape;
-    shape.initCustomAccessor(this, "mpShape", "resource", zePropertyGetter<&cShape::getShape>,
-                             zePropertySetter<&cShape::setShape>, P::FlagAccessor, nullptr, nullptr);
-    list.add(shape);
+    list.addResource(this, "mpShape", zePropertyGetter<&cShape::getShape>,
+                     zePropertySetter<&cShape::setShape>);
     list.add(P("mAttr", P::TypeU16, P::FlagAccessor, this, zePropertyGetter<&cShape::getAttr>,
                zePropertySetter<&cShape::setAttr>));
     list.add(P("mState", P::TypeU16, P::FlagReadOnly, this, &mState));

@@ -210,9 +210,7 @@ void uFilter::releaseTarget(cTrans::Texture*& texture) {
 }
 
 void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field) {
-    ZeProperty entry;
-    entry.initCustom(owner, name, "resource", field, 0, 0);
-    list.add(entry);
+    list.addResource(owner, name, field);
 }
 
 void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
