@@ -83,18 +83,12 @@ void rSoundRequestXml::convert() {
     std::memset(mppPackage, 0, count * sizeof(void*));
     mRecordNum = count;
 
-    auto packageIndex = [this](const cResource* package) {
-        u32 k = 0;
-        while (k < mPackageList.getLength() && mPackageList.get(k) != package)
-            ++k;
-        return k;
-    };
     // The distinct packages and speaker sets in element order.
     u32 setNum = 0;
     for (u32 i = 0; i < count; ++i) {
         const ElementData* from = element(i);
         auto* package = from ? zeCast<rSoundPackage>(from->mpPackage) : nullptr;
-        if (package && packageIndex(package) == mPackageList.getLength()) {
+        if (package && mPackageList.indexOf(package) == mPackageList.getLength()) {
             package->addRef();
             mPackageList.add(package);
         }
@@ -120,7 +114,7 @@ void rSoundRequestXml::convert() {
         record.mVol = from->mVol;
         from->copyTo(record);
         if (auto* package = zeCast<rSoundPackage>(from->mpPackage)) {
-            record.mPackageIndex = s32(packageIndex(package));
+            record.mPackageIndex = s32(mPackageList.indexOf(package));
             package->addRef();
             mppPackage[i] = package;
         }
