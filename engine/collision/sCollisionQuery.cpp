@@ -163,6 +163,15 @@ bool crossPlane(const ColTriangle& triangle, const SegmentWork& work, f32& k, f3
     return t >= 0.0f && t <= 1.0f;
 }
 
+/// Where the segment crosses the triangle, inside it, no farther than the nearest hit so far.
+bool crossInside(const ColTriangle& triangle, const SegmentWork& work, f32& t, ZeVector3& point) {
+    f32 k = 0.0f;
+    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
+        return false;
+    point = work.mP0 + (work.mP1 - work.mP0) * t;
+    return triangle.isInside(point, 0.01f);
+}
+
 /// Takes the hit at `t` as the nearest: its world point and plane.
 void takeNearest(SegmentWork& work, const ColTriangle& triangle, const HitInfo& info, const ZeVector3& point,
                  f32 t) {
@@ -183,12 +192,9 @@ void segmentPartCallback(ZeAabb& box, const HitInfo& info, void* user) {
 u32 segmentCheckCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
     const ColTriangle triangle(info);
-    f32 k = 0.0f;
     f32 t = 0.0f;
-    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
-        return 0;
-    const ZeVector3 point = work.mP0 + (work.mP1 - work.mP0) * t;
-    if (!triangle.isInside(point, 0.01f))
+    ZeVector3 point;
+    if (!crossInside(triangle, work, t, point))
         return 0;
     takeNearest(work, triangle, info, point, t);
     if (work.mpNotify && work.mpNotify->mpTriangleCallback)
@@ -198,12 +204,9 @@ u32 segmentCheckCallback(const HitInfo& info, void* user) {
 
 u32 segmentHitCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
-    const ColTriangle triangle(info);
-    f32 k = 0.0f;
     f32 t = 0.0f;
-    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
-        return 0;
-    if (!triangle.isInside(work.mP0 + (work.mP1 - work.mP0) * t, 0.01f))
+    ZeVector3 point;
+    if (!crossInside(ColTriangle(info), work, t, point))
         return 0;
     work.mBest = t;
     return 1;
