@@ -80,16 +80,6 @@ protected:
         std::memcpy(&value, &bits, 4);
         return value;
     }
-    /// The names of the sub-scenes opened, in order.
-    std::vector<std::string> subScenes() const {
-        std::vector<std::string> out;
-        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            const auto& marker = record<cTrans::SubSceneRecord>(item);
-            if (!marker.mEnd)
-                out.push_back(marker.mpName);
-        }
-        return out;
-    }
     FilterPtr<uEnvMap> makeEnvMap() {
         auto env = makeFilter<uEnvMap>("uEnvMap");
         env->mCameraTarget = false;

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// Deletes a unit through its class's heap.
@@ -145,6 +146,16 @@ protected:
         for (u32 i = 0; i < mTrans.getTagNum(); ++i) {
             if (type(i) == command)
                 out.push_back(i);
+        }
+        return out;
+    }
+    /// The names of the sub-scenes opened, in order.
+    std::vector<std::string> subScenes() const {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            const auto& marker = record<cTrans::SubSceneRecord>(item);
+            if (!marker.mEnd)
+                out.push_back(marker.mpName);
         }
         return out;
     }
