@@ -18,8 +18,7 @@
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 uEffect2D::uEffect2D() {
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -109,8 +108,7 @@ void uEffect2D::onClear(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->
 
 void uEffect2D::setEventMode(bool on) {
     setControl(ControlEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffect2D::setTimer(u32 timer) {

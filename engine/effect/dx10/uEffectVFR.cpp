@@ -18,8 +18,7 @@ ZE_CLASS_DEFINE(uEffectVFR, uCoord, Unit)
 
 uEffectVFR::uEffectVFR() {
     setTransMode(0);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -152,8 +151,7 @@ void uEffectVFR::onKeepHoldOff(ZeObject* owner, u32) { static_cast<uEffectVFR*>(
 
 void uEffectVFR::setEventMode(bool on) {
     setMode(ModeEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffectVFR::setTimer(u32 timer) {
