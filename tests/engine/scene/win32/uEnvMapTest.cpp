@@ -51,15 +51,6 @@ protected:
     }
     /// A context with room for the seven sub-scenes.
     cTrans& recording() { return start(0x80000, 0x10000); }
-    /// The draws of pass 0 of `technique`.
-    std::vector<u32> drawsOf(u32 technique) const {
-        std::vector<u32> out;
-        for (u32 item : itemsOf(cTrans::CommandDraw)) {
-            if (passOf(record<cTrans::DrawRecord>(item), technique) == 0)
-                out.push_back(item);
-        }
-        return out;
-    }
     /// The value a draw's shaders were given for `parameter`; 0 when none of them reads it.
     uintptr_t bound(const cTrans::DrawHeader& draw, u32 parameter) const {
         using T = cTrans::Technique;

@@ -63,11 +63,7 @@ TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesIn
     const std::vector<u32> clears = itemsOf(cTrans::CommandClear);
     ASSERT_FALSE(clears.empty());
     EXPECT_EQ(record<cTrans::ClearRecord>(clears[0]).mColour, 0xFF000000u) << "the 256 x 256 target";
-    std::vector<u32> fills;
-    for (u32 item : itemsOf(cTrans::CommandDraw)) {
-        if (passOf(record<cTrans::DrawRecord>(item), tCvScreenClear) == 0)
-            fills.push_back(item);
-    }
+    const std::vector<u32> fills = drawsOf(tCvScreenClear);
     ASSERT_EQ(fills.size(), 6u);
     const u32 sizes[6] = {1, 4, 16, 64, 1, 1};
     for (u32 i = 0; i < 6; ++i) {
@@ -84,14 +80,10 @@ TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesIn
     }
     EXPECT_LT(clears[0], fills[0]);
     drawFrame(*f);
-    for (u32 item : itemsOf(cTrans::CommandDraw))
-        EXPECT_NE(passOf(record<cTrans::DrawRecord>(item), tCvScreenClear), 0) << "no fill without a request";
+    EXPECT_TRUE(drawsOf(tCvScreenClear).empty()) << "no fill without a request";
     f["ClearAverage"].callEvent();
     drawFrame(*f);
-    u32 refills = 0;
-    for (u32 item : itemsOf(cTrans::CommandDraw))
-        refills += passOf(record<cTrans::DrawRecord>(item), tCvScreenClear) == 0 ? 1 : 0;
-    EXPECT_EQ(refills, 6u) << "the luminance requested again";
+    EXPECT_EQ(drawsOf(tCvScreenClear).size(), 6u) << "the luminance requested again";
 }
 
 TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
@@ -144,12 +136,7 @@ TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) 
         EXPECT_EQ(u32(desc.Format), u32(D3DFMT_A8R8G8B8));
     }
     drawFrame(*f);
-    u32 fills = 0;
-    for (u32 item : itemsOf(cTrans::CommandDraw)) {
-        const auto& draw = record<cTrans::DrawRecord>(item);
-        fills += passOf(draw, tCvScreenClear) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(fills, 6u) << "the small targets filled again";
+    EXPECT_EQ(drawsOf(tCvScreenClear).size(), 6u) << "the small targets filled again";
     EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 73u) << "the composite";
     mpRender->changeDisplayMode(false, 640, 480, true);
     reset();

@@ -184,6 +184,15 @@ protected:
         }
         return -1;
     }
+    /// The draws of pass `pass` of `technique`, in order.
+    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
+        std::vector<u32> out;
+        for (u32 item : itemsOf(cTrans::CommandDraw)) {
+            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
+                out.push_back(item);
+        }
+        return out;
+    }
     using ScreenQuad = uFilter::ScreenVertex[4];
     /// The four vertices of a recorded strip of screen vertices.
     void readQuad(const cTrans::DrawRecord& draw, ScreenQuad& quad) const {
