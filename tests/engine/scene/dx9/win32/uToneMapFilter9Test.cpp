@@ -1,43 +1,19 @@
 // The tone-map filter in the Direct3D 9 program: float luminance targets of the device's formats, the small
 // ones filled by drawing, and the composite keys as in the other program; the filters' own textures over a
 // device reset.
-#include "FilterTestContext.h"
-#include "ZeProperty.h"
+#include "ToneMapFixture.h"
 #include "sShaderNames.h"
 #include "uCrossFadeFilter.h"
 #include "uFeedbackBlurFilter.h"
-#include "uToneMapFilter.h"
 
 #include <d3d9.h>
 
 namespace {
 
-/// The filter with its property list.
-struct ToneMap9Unit {
-    ToneMap9Unit() : mpFilter(makeFilter<uToneMapFilter>("uToneMapFilter")) {
-        mpFilter->registerProperties(mList);
-    }
-    ZeProperty& operator[](const char* name) { return *mList.find(name); }
-    uToneMapFilter* operator->() const { return mpFilter.get(); }
-    uToneMapFilter& operator*() const { return *mpFilter; }
-    FilterPtr<uToneMapFilter> mpFilter;
-    ZePropertyList mList;
-};
-
-class ToneMap9 : public FilterTest {
-protected:
-    /// One draw in a view of HDR mode `hdr`, then the queued callbacks run.
-    cTrans& drawFrame(uToneMapFilter& filter, u32 hdr = 3) {
-        cTrans& trans = scene();
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
-        filter.draw(&trans);
-        runCallbacks();
-        return trans;
-    }
-};
+class ToneMap9 : public ToneMapFrameTest {};
 
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
-    ToneMap9Unit f;
+    ToneMap f;
     const struct {
         u32 mSize, mFormat;
     } luminance[] = {{256, D3DFMT_R32F},  {64, D3DFMT_G32R32F}, {16, D3DFMT_G32R32F}, {4, D3DFMT_G32R32F},
@@ -56,7 +32,7 @@ TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
 }
 
 TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesInTheClearColour) {
-    ToneMap9Unit f;
+    ToneMap f;
     f->mClearColor = 0xFF804020;
     drawFrame(*f);
     // Before the first pass of the picture: the 256 x 256 target cleared, then six fills of tCvScreenClear.
@@ -100,7 +76,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mWhat);
-        ToneMap9Unit f;
+        ToneMap f;
         f->mFlags = (f->mFlags | c.mSet) & ~c.mClear;
         f["BloomScale"].setF32(c.mBloom);
         f["GhostScale"].setF32(c.mGhost);
@@ -117,7 +93,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
 }
 
 TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) {
-    ToneMap9Unit f;
+    ToneMap f;
     auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
     auto feedback = makeFilter<uFeedbackBlurFilter>("uFeedbackBlurFilter");
     ASSERT_NE(fade->mpTexture, nullptr);
