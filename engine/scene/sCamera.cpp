@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cRenderRelease.h"
 #include "cResource.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -114,9 +115,7 @@ void sCamera::Viewport::setRenderTarget(rTexture* texture) {
 
 void sCamera::Viewport::releaseTargets() {
     cResource::replaceRef(mpRenderTarget);
-    if (mpSceneZBuffer && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpSceneZBuffer);
-    mpSceneZBuffer = nullptr;
+    releaseElementToRenderer(mpSceneZBuffer);
 }
 
 void sCamera::Viewport::getTargetSize(u32& width, u32& height) const {

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransVertexDecl.h"
 #include "cVertexWord.h"
 #include "rShader.h"
@@ -88,8 +89,7 @@ uLightShaft::~uLightShaft() {
             resource->release();
     }
     zeFree(mpVertexBuf);
-    if (mpVertexDecl && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpVertexDecl);
+    releaseElementToRenderer(mpVertexDecl);
 }
 
 void uLightShaft::registerProperties(ZePropertyList& list) {

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rShape.h"
@@ -303,8 +304,7 @@ void cShape::releaseTargetTextures(cTrans::Texture**& textures) const {
     if (!textures)
         return;
     for (u32 t = 0; mpShape && t < mpShape->getTargetNum(); ++t) {
-        if (textures[t] && sRender::spInstance)
-            sRender::spInstance->releaseElement(textures[t]);
+        releaseElementToRenderer(textures[t]);
     }
     zeFreeAndClear(textures);
 }

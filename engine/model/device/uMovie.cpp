@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rMovie.h"
 #include "rShader.h"
@@ -138,11 +139,7 @@ u32 uMovie::getPlayerStatus() const { return mpPlayer ? u32(mpPlayer->getState()
 void uMovie::releaseFrames() {
     for (auto& set : mpFrameTexture) {
         for (cTrans::Texture*& texture : set) {
-            if (texture && sRender::spInstance)
-                sRender::spInstance->releaseElement(texture);
-            else
-                delete texture;
-            texture = nullptr;
+            releaseElement(texture);
         }
     }
     for (u8*& plane : mpStaging) {

@@ -1,6 +1,7 @@
 #include "uFilter.h"
 
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -203,11 +204,7 @@ cTrans::Texture* uFilter::makeScreenTarget() {
                                cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, kBlack);
 }
 
-void uFilter::releaseTarget(cTrans::Texture*& texture) {
-    if (texture && sRender::spInstance)
-        sRender::spInstance->releaseElement(texture);
-    texture = nullptr;
-}
+void uFilter::releaseTarget(cTrans::Texture*& texture) { releaseElementToRenderer(texture); }
 
 void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field) {
     list.addResource(owner, name, field);
