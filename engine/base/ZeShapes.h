@@ -33,7 +33,7 @@ struct alignas(16) ZePlane {
     f32 distance(const ZeVector3& p) const { return dot(normal(), p) + dist; }
     /// Normal = (p1 - p0) x (p2 - p0), normalised unless shorter than epsilon; zero for collinear points.
     void setFromPoints(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2);
-    /// Normal `n` as given, and `d`.
+    /// The normal `n`, taken as given, and the distance `d`.
     void set(const ZeVector3& n, f32 d) {
         nx = n.x;
         ny = n.y;

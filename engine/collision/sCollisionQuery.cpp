@@ -163,7 +163,8 @@ bool crossPlane(const ColTriangle& triangle, const SegmentWork& work, f32& k, f3
     return t >= 0.0f && t <= 1.0f;
 }
 
-/// Where the segment crosses the triangle, inside it, no farther than the nearest hit so far.
+/// Whether the segment crosses the triangle inside it, no farther than the nearest hit so far; the
+/// crossing's parameter goes to `t` and its point to `point`.
 bool crossInside(const ColTriangle& triangle, const SegmentWork& work, f32& t, ZeVector3& point) {
     f32 k = 0.0f;
     if (!crossPlane(triangle, work, k, t) || t > work.mBest)

@@ -21,8 +21,8 @@ void markKind(FwLiveKeyId& id, u32 flags) {
     id.mBytes[0] = u8((id.mBytes[0] & 0x1F) | ((flags & ~kSystemLinkFlags) ? 0x80 : 0x00));
 }
 
-/// Removes from `session` the first member `match`es for each of the `count` ids; kFwLiveFailed for no
-/// session or ids, or when an id matches none.
+/// For each of the `count` ids, removes the first member of `session` that `match` pairs with it;
+/// kFwLiveFailed without a session or ids, or when an id matches no member.
 template <class Session, class Id, class Match>
 s32 leaveMembers(Session* session, u32 count, const Id* ids, Match match) {
     if (!session || !ids)
