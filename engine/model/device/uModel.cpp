@@ -355,7 +355,5 @@ void uModel::setMaterialEntry(cMaterial* material, u32 index) {
         return;
     if (material)
         material->addRef();
-    if (mpMaterial[index])
-        mpMaterial[index]->release();
-    mpMaterial[index] = material;
+    cResource::replaceRef(mpMaterial[index], material);
 }
