@@ -301,6 +301,12 @@ public:
 
     /// Adds a copy of the entry as the newest one; returns the copy.
     ZeProperty* add(const ZeProperty& entry);
+    /// Adds a field of the custom type "resource" at `address` (`ZeProperty::initCustom`).
+    void addResource(ZeObject* owner, const char* name, void* address, u16 flags = 0, u32 count = 0);
+    /// Adds a "resource" value reached through functions (`ZeProperty::initCustomAccessor`).
+    void addResource(ZeObject* owner, const char* name, ZeProperty::Getter getter, ZeProperty::Setter setter,
+                     u16 flags = 0, ZeProperty::CountGetter countGetter = nullptr,
+                     ZeProperty::CountSetter countSetter = nullptr);
     /// Returns every entry to the pool.
     void clear();
     u32 count() const;

@@ -204,10 +204,8 @@ void sCollision::List::registerProperties(ZePropertyList& list) {
     list.add(P("mDisp", P::TypeBool, 0, this, &mDisp));
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
     list.add(P("mType", P::TypeU32, 0, this, &mType));
-    P resource;
-    resource.initCustomAccessor(this, "mpSbc", "resource", zePropertyGetter<&List::getResource>,
-                                zePropertySetter<&List::setResource>, 0, nullptr, nullptr);
-    list.add(resource);
+    list.addResource(this, "mpSbc", zePropertyGetter<&List::getResource>,
+                     zePropertySetter<&List::setResource>);
     list.add(P("PartsNum", P::TypeU32, 0, this, zePropertyGetter<&List::getPartsNum>,
                zePropertySetter<&List::setPartsNum>));
 }

@@ -528,14 +528,9 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
     list.add(P("CLEAR", P::TypeEvent, kEvent, this, &U::onClear));
     list.add(P("CANCEL", P::TypeEvent, kEvent, this, &U::onCancel));
     list.add(P("Edit Resource", P::TypeGroup, kGroup, this));
-    ZeProperty setData;
-    setData.initCustomAccessor(this, "mpSetData", "resource", zePropertyGetter<&U::getSetData>,
-                               zePropertySetter<&U::setSetData>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setData);
-    ZeProperty setDataList;
-    setDataList.initCustomAccessor(this, "mpSetDataList", "resource", zePropertyGetter<&U::getSetDataList>,
-                                   zePropertySetter<&U::setSetDataList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setDataList);
+    list.addResource(this, "mpSetData", zePropertyGetter<&U::getSetData>, zePropertySetter<&U::setSetData>);
+    list.addResource(this, "mpSetDataList", zePropertyGetter<&U::getSetDataList>,
+                     zePropertySetter<&U::setSetDataList>);
     list.add(P("mGroupNo", P::TypeS32, 0, this, zePropertyGetter<&U::getGroupNo>,
                zePropertySetter<&U::setGroupNo>));
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&U::getMaterialNo>,

@@ -283,10 +283,8 @@ void uEffectGenerator::registerProperties(ZePropertyList& list) {
     list.add(P("RESTART", P::TypeEvent, kEvent, this, &G::onRestart));
     list.add(P("CLEAR", P::TypeEvent, kEvent, this, &G::onClear));
     list.add(P("Edit Resource", P::TypeGroup, kGroup, this));
-    ZeProperty setDataList;
-    setDataList.initCustomAccessor(this, "mpSetDataList", "resource", zePropertyGetter<&G::getSetDataList>,
-                                   zePropertySetter<&G::setSetDataList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setDataList);
+    list.addResource(this, "mpSetDataList", zePropertyGetter<&G::getSetDataList>,
+                     zePropertySetter<&G::setSetDataList>);
     list.add(P("mGroupNo", P::TypeS32, 0, this, zePropertyGetter<&G::getGroupNo>,
                zePropertySetter<&G::setGroupNo>));
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&G::getMaterialNo>,

@@ -74,11 +74,8 @@ void uScheduler::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    ZeProperty timeline;
-    timeline.initCustomAccessor(this, "mpScheduler", "resource", zePropertyGetter<&uScheduler::getResource>,
-                                zePropertySetter<&uScheduler::setResource>, P::FlagAccessor, nullptr,
-                                nullptr);
-    list.add(timeline);
+    list.addResource(this, "mpScheduler", zePropertyGetter<&uScheduler::getResource>,
+                     zePropertySetter<&uScheduler::setResource>);
     list.add(P("Frame", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&uScheduler::getFrame>,
                zePropertySetter<&uScheduler::setFrame>));
     list.add(P("FrameF", P::TypeF32, P::FlagAccessor, this, zePropertyGetter<&uScheduler::getFrameF>,

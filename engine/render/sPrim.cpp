@@ -5,6 +5,7 @@
 #include "cPrimModel.h"
 #include "cRenderDecls.h"
 #include "cRenderLight.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -107,10 +108,7 @@ sPrim::sPrim(u32 capacity) {
 }
 
 sPrim::~sPrim() {
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(mpDecl);
-    else
-        delete mpDecl;
+    releaseElement(mpDecl);
     for (Batch* batch : mpBatch) {
         batch->~Batch();
         zeFree(batch);

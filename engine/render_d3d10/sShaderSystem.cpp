@@ -78,9 +78,7 @@ void sShader::registerProperties(ZePropertyList& list) {
     registerRecordPages(list);
     list.add(P("Fur", P::TypeGroup, 0, this));
     list.add(P("mpFurTex", P::TypeClassRef, kReadOnly, this, &mpFurTex));
-    ZeProperty furTable;
-    furTable.initCustom(this, "mpFurTable", "resource", &mpFurTable, 0, 0);
-    list.add(furTable);
+    list.addResource(this, "mpFurTable", &mpFurTable);
     list.add(P("StreamOut", P::TypeGroup, 0, this));
     list.add(P("mSOCacheUsed", P::TypeU32, kReadOnly, this, &mSOCacheUsed));
     list.add(P("mSODisable", P::TypeBool, 0, this, &mSODisable));

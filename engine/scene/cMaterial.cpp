@@ -59,11 +59,8 @@ void cMaterial::registerProperties(ZePropertyList& list) {
                zePropertyCountGetter<&cMaterial::getFragmentNum>));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     list.add(P("Base", P::TypeGroup, kGroup, this));
-    ZeProperty baseMap;
-    baseMap.initCustomAccessor(this, "BaseMap", "resource", zePropertyGetter<&cMaterial::getBaseMapResource>,
-                               zePropertySetter<&cMaterial::setBaseMapResource>, P::FlagAccessor, nullptr,
-                               nullptr);
-    list.add(baseMap);
+    list.addResource(this, "BaseMap", zePropertyGetter<&cMaterial::getBaseMapResource>,
+                     zePropertySetter<&cMaterial::setBaseMapResource>);
     list.add(P("BaseMapFactor", P::TypeVector4, P::FlagAccessor, this,
                zePropertyGetter<&cMaterial::getBaseMapFactor>,
                zePropertySetter<&cMaterial::setBaseMapFactor>));

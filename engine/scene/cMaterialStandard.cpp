@@ -49,10 +49,8 @@ void cMaterialStandard::registerProperties(ZePropertyList& list) {
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kAccess = P::FlagAccessor;
     auto map = [&]<u32 Index>(const char* name) {
-        ZeProperty entry;
-        entry.initCustomAccessor(this, name, "resource", zePropertyGetter<&M::getMapResource<Index>>,
-                                 zePropertySetter<&M::setMapResource<Index>>, kAccess, nullptr, nullptr);
-        list.add(entry);
+        list.addResource(this, name, zePropertyGetter<&M::getMapResource<Index>>,
+                         zePropertySetter<&M::setMapResource<Index>>, kAccess);
     };
     auto real = [&]<auto Get, auto Set>(const char* name) {
         list.add(P(name, P::TypeF32, kAccess, this, zePropertyGetter<Get>, zePropertySetter<Set>));

@@ -30,11 +30,8 @@ void rCameraListXml::CameraInfo::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mName", P::TypeString, 0, this, &mName));
-    ZeProperty camera;
-    camera.initCustomAccessor(this, "mpCamera", "resource", zePropertyGetter<&CameraInfo::getCameraResource>,
-                              zePropertySetter<&CameraInfo::setCameraResource>, P::FlagAccessor, nullptr,
-                              nullptr);
-    list.add(camera);
+    list.addResource(this, "mpCamera", zePropertyGetter<&CameraInfo::getCameraResource>,
+                     zePropertySetter<&CameraInfo::setCameraResource>);
     list.add(P("FrameNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&CameraInfo::getFrameNum>, nullptr));
 }

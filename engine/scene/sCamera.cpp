@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cRenderRelease.h"
 #include "cResource.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -70,11 +71,8 @@ void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mClearZ", P::TypeF32, 0, this, &mClearZ));
     list.add(P("mClearStencil", P::TypeU32, 0, this, &mClearStencil));
-    ZeProperty target;
-    target.initCustomAccessor(
-        this, "mpRenderTarget", "resource", zePropertyGetter<&Viewport::getRenderTargetResource>,
-        zePropertySetter<&Viewport::setRenderTargetResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(target);
+    list.addResource(this, "mpRenderTarget", zePropertyGetter<&Viewport::getRenderTargetResource>,
+                     zePropertySetter<&Viewport::setRenderTargetResource>);
     list.add(P("LinearFog", P::TypeGroup, kGroup, this));
     list.add(P("mFogStart", P::TypeF32, 0, this, &mFogStart));
     list.add(P("mFogEnd", P::TypeF32, 0, this, &mFogEnd));
@@ -117,9 +115,7 @@ void sCamera::Viewport::setRenderTarget(rTexture* texture) {
 
 void sCamera::Viewport::releaseTargets() {
     cResource::replaceRef(mpRenderTarget);
-    if (mpSceneZBuffer && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpSceneZBuffer);
-    mpSceneZBuffer = nullptr;
+    releaseElementToRenderer(mpSceneZBuffer);
 }
 
 void sCamera::Viewport::getTargetSize(u32& width, u32& height) const {

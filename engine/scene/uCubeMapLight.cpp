@@ -21,11 +21,8 @@ uCubeMapLight::~uCubeMapLight() { setCubeMap(nullptr); }
 
 void uCubeMapLight::registerProperties(ZePropertyList& list) {
     uLight::registerProperties(list);
-    ZeProperty cubeMap;
-    cubeMap.initCustomAccessor(
-        this, "mpCubeMap", "resource", zePropertyGetter<&uCubeMapLight::getCubeMapResource>,
-        zePropertySetter<&uCubeMapLight::setCubeMapResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cubeMap);
+    list.addResource(this, "mpCubeMap", zePropertyGetter<&uCubeMapLight::getCubeMapResource>,
+                     zePropertySetter<&uCubeMapLight::setCubeMapResource>);
     list.add(P("SH Factor", P::TypeGroup, P::FlagNoWrite, this));
     constexpr u16 kBlockFlags = P::FlagArray | P::FlagReadOnly;
     list.add(P("FactorR", P::TypeVector4, kBlockFlags, this, &mFactor.v[0], 3));

@@ -3,6 +3,7 @@
 #include "ZeFrustum.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rShader.h"
@@ -41,12 +42,6 @@ cTrans::CubeTexture* cubeOf(const rTexture* texture) {
     cTrans::TextureBase* device = texture ? texture->getTexture() : nullptr;
     return static_cast<cTrans::CubeTexture*>(
         ZeClassInfo::dynamicCast(device, &cTrans::CubeTexture::sClassRecord));
-}
-
-void releaseCube(cTrans::CubeTexture*& cube) {
-    if (cube && sRender::spInstance)
-        sRender::spInstance->releaseElement(cube);
-    cube = nullptr;
 }
 
 /// `v` turned about the unit axis `k` by `angle` radians.
@@ -109,8 +104,7 @@ uEnvMap::~uEnvMap() {
         mpCubeMap->release();
     if (mpShader)
         mpShader->release();
-    if (mpDecl && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpDecl);
+    releaseElementToRenderer(mpDecl);
 }
 
 void uEnvMap::registerProperties(ZePropertyList& list) {
@@ -134,10 +128,8 @@ void uEnvMap::registerProperties(ZePropertyList& list) {
     list.add(P("mParentNo", P::TypeU32, 0, this, &mParentNo));
     list.add(P("Filter", P::TypeGroup, kGroup, this));
     list.add(P("mCubicBlurPow", P::TypeF32, 0, this, &mCubicBlurPow));
-    ZeProperty cube;
-    cube.initCustomAccessor(this, "mpCubeMap", "resource", zePropertyGetter<&U::getCubeMapResource>,
-                            zePropertySetter<&U::setCubeMapResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cube);
+    list.addResource(this, "mpCubeMap", zePropertyGetter<&U::getCubeMapResource>,
+                     zePropertySetter<&U::setCubeMapResource>);
 }
 
 cResource* uEnvMap::getCubeMapResource() const { return mpCubeMap; }
@@ -210,16 +202,14 @@ void uEnvMap::setTrans(bool on) {
 }
 
 void uEnvMap::releaseTargets() {
-    releaseCube(mpWorkingCube);
+    releaseElementToRenderer(mpWorkingCube);
     releasePeriodic();
-    if (mpFaceTarget && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpFaceTarget);
-    mpFaceTarget = nullptr;
+    releaseElementToRenderer(mpFaceTarget);
 }
 
 void uEnvMap::releasePeriodic() {
     for (cTrans::CubeTexture*& cube : mpPeriodicCube)
-        releaseCube(cube);
+        releaseElementToRenderer(cube);
 }
 
 ZeVector3 uEnvMap::faceDirection(u32 face) {

@@ -525,10 +525,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
             units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     } else {
         ZePlane plane;
-        plane.nx = up.x;
-        plane.ny = up.y;
-        plane.nz = up.z;
-        plane.dist = -level;
+        plane.set(up, -level);
         const ZeMatrix r = makeReflectionMatrix(plane);
         const ZeMatrix mirrored = r * view;
         trans.setCamera(mirrored, proj, rect);

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransVertexDecl.h"
 #include "cVertexWord.h"
 #include "rShader.h"
@@ -88,8 +89,7 @@ uLightShaft::~uLightShaft() {
             resource->release();
     }
     zeFree(mpVertexBuf);
-    if (mpVertexDecl && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpVertexDecl);
+    releaseElementToRenderer(mpVertexDecl);
 }
 
 void uLightShaft::registerProperties(ZePropertyList& list) {
@@ -105,9 +105,7 @@ void uLightShaft::registerProperties(ZePropertyList& list) {
     real("mLSFar", &mLSFar);
     real("mLSFov", &mLSFov);
     real("mLSAspect", &mLSAspect);
-    ZeProperty cookie;
-    cookie.initCustom(this, "mpCookieTexture", "resource", &mpCookieTexture, 0, 0);
-    list.add(cookie);
+    list.addResource(this, "mpCookieTexture", &mpCookieTexture);
     list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPosition", P::TypeVector3, 0, this, &mPosition));
     list.add(P("mLookAt", P::TypeVector3, 0, this, &mLookAt));

@@ -103,10 +103,7 @@ void uMirror::registerProperties(ZePropertyList& list) {
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mRectSize", P::TypeFloat2, 0, this, &mRectSize));
     list.add(P("mFar", P::TypeF32, 0, this, zePropertyGetter<&U::getFar>, zePropertySetter<&U::setFar>));
-    ZeProperty texture;
-    texture.initCustomAccessor(this, "mpRTTex", "resource", zePropertyGetter<&U::getRTTexResource>,
-                               zePropertySetter<&U::setRTTex>, P::FlagAccessor, nullptr, nullptr);
-    list.add(texture);
+    list.addResource(this, "mpRTTex", zePropertyGetter<&U::getRTTexResource>, zePropertySetter<&U::setRTTex>);
     list.add(P("mBlur", P::TypeF32, 0, this, &mBlur));
     list.add(P("mDisp", P::TypeBool, 0, this, &mDisp));
     list.add(P("mMSAA", P::TypeU32, 0, this, &mMSAA));

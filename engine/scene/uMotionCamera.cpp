@@ -84,11 +84,8 @@ void uMotionCamera::registerProperties(ZePropertyList& list) {
     list.add(P("mZoom", P::TypeF32, 0, this, &mZoom));
     list.add(P("mRoll", P::TypeF32, 0, this, &mRoll));
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty cameraList;
-    cameraList.initCustomAccessor(
-        this, "mpCameraList", "resource", zePropertyGetter<&uMotionCamera::getCameraListResource>,
-        zePropertySetter<&uMotionCamera::setCameraListResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cameraList);
+    list.addResource(this, "mpCameraList", zePropertyGetter<&uMotionCamera::getCameraListResource>,
+                     zePropertySetter<&uMotionCamera::setCameraListResource>);
     list.add(P("Motion", P::TypeGroup, kGroup, this));
     list.add(P("mCut", P::TypeU32, 0, this, &mCut));
     list.add(P("mFrame", P::TypeF32, 0, this, &mFrame));

@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "ZeRandom.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
 #include "sCamera.h"
@@ -261,11 +262,8 @@ void uSpotShadow::registerProperties(ZePropertyList& list) {
 
 void uShadow::releaseMaps() {
     for (u32 i = 0; i < kMapNum; ++i) {
-        for (cTrans::Texture** map : {&mpDepthMap[i], &mpBlockerMap[i]}) {
-            if (*map && sRender::spInstance)
-                sRender::spInstance->releaseElement(*map);
-            *map = nullptr;
-        }
+        for (cTrans::Texture** map : {&mpDepthMap[i], &mpBlockerMap[i]})
+            releaseElementToRenderer(*map);
     }
 }
 

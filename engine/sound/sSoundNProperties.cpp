@@ -94,16 +94,10 @@ void sSoundN::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     using S = sSoundN;
-    P curveSet;
-    curveSet.initCustomAccessor(this, "mpSoundCurveSet", "resource",
-                                zePropertyGetter<&S::getCurveSetResource>,
-                                zePropertySetter<&S::setCurveSetProperty>, 0, nullptr, nullptr);
-    list.add(curveSet);
-    P directionalSet;
-    directionalSet.initCustomAccessor(this, "mpSoundDirectionalSet", "resource",
-                                      zePropertyGetter<&S::getDirectionalSetResource>,
-                                      zePropertySetter<&S::setDirectionalSetProperty>, 0, nullptr, nullptr);
-    list.add(directionalSet);
+    list.addResource(this, "mpSoundCurveSet", zePropertyGetter<&S::getCurveSetResource>,
+                     zePropertySetter<&S::setCurveSetProperty>);
+    list.addResource(this, "mpSoundDirectionalSet", zePropertyGetter<&S::getDirectionalSetResource>,
+                     zePropertySetter<&S::setDirectionalSetProperty>);
     list.add(P("mActiveListeningIndex", P::TypeU32, 0, this, &mActiveListener));
     list.add(P("ListeningPosition", P::TypeMatrix44, 0, this, zePropertyGetter<&S::getListeningPosition>,
                zePropertySetter<&S::setListeningPosition>));

@@ -40,10 +40,8 @@ void uChain::registerProperties(ZePropertyList& list) {
     list.add(P("mpChainModel", P::TypeClassRef, P::FlagReference, this, &mpChainModel));
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mSpeedDump", P::TypeF32, 0, this, &mSpeedDump));
-    ZeProperty chain;
-    chain.initCustomAccessor(this, "mpChain", "resource", zePropertyGetter<&uChain::getChainResource>,
-                             zePropertySetter<&uChain::setChainResource>, 0, nullptr, nullptr);
-    list.add(chain);
+    list.addResource(this, "mpChain", zePropertyGetter<&uChain::getChainResource>,
+                     zePropertySetter<&uChain::setChainResource>);
     list.add(P("Restart", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &uChain::restartEvent));
     list.add(P("mChainInfoNum", P::TypeU32, P::FlagReadOnly, this, &mChainInfoNum));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
@@ -62,11 +60,8 @@ void uChain::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     list.add(P("Collision", P::TypeGroup, kGroup, this));
     list.add(P("mpColModel", P::TypeClassRef, P::FlagReference, this, &mpColModel));
-    ZeProperty collision;
-    collision.initCustomAccessor(this, "mpCollision", "resource",
-                                 zePropertyGetter<&uChain::getCollisionResource>,
-                                 zePropertySetter<&uChain::setCollisionResource>, 0, nullptr, nullptr);
-    list.add(collision);
+    list.addResource(this, "mpCollision", zePropertyGetter<&uChain::getCollisionResource>,
+                     zePropertySetter<&uChain::setCollisionResource>);
     list.add(P("mColInfoNum", P::TypeU32, P::FlagReadOnly, this, &mColInfoNum));
     list.add(P("mCollisionEnable", P::TypeBool, P::FlagReadOnly, this, &mCollisionEnable));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));

@@ -31,10 +31,8 @@ void uCloth::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, &mpModel));
     list.add(P("Define file", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    ZeProperty info;
-    info.initCustomAccessor(this, "mpInfoFile", "resource", zePropertyGetter<&uCloth::getInfoResource>,
-                            zePropertySetter<&uCloth::setInfoResource>, 0, nullptr, nullptr);
-    list.add(info);
+    list.addResource(this, "mpInfoFile", zePropertyGetter<&uCloth::getInfoResource>,
+                     zePropertySetter<&uCloth::setInfoResource>);
     list.add(P("Create new", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &uCloth::createEvent));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     list.add(P("mResetScene", P::TypeBool, 0, this, &mResetScene));

@@ -1,12 +1,18 @@
 #include "sEffectVFR.h"
 
 #if ZE_DX10
+#include "ZeRandom.h"
 #include "cUnit.h"
 #include "uEffectVFR.h"
 
 ZE_CLASS_DEFINE(sEffectVFR, sEffectBase, System)
 
 sEffectVFR* sEffectVFR::spInstance = nullptr;
+
+ZeRandom& sEffectVFR::unitRandom(bool event) {
+    sEffectVFR* system = spInstance;
+    return !system ? gZeRandom : event ? system->getEventRandom() : system->getRandom();
+}
 
 namespace {
 

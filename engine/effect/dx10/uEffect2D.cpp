@@ -18,8 +18,7 @@
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 uEffect2D::uEffect2D() {
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -76,10 +75,8 @@ void uEffect2D::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty resource;
-    resource.initCustomAccessor(this, "mpEffect2D", "resource", zePropertyGetter<&U::getEffect2DResource>,
-                                zePropertySetter<&U::setEffect2DResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(resource);
+    list.addResource(this, "mpEffect2D", zePropertyGetter<&U::getEffect2DResource>,
+                     zePropertySetter<&U::setEffect2DResource>);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
@@ -111,8 +108,7 @@ void uEffect2D::onClear(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->
 
 void uEffect2D::setEventMode(bool on) {
     setControl(ControlEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffect2D::setTimer(u32 timer) {

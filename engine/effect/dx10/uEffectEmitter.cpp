@@ -53,10 +53,8 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setMaterial>, zePropertyCountGetter<&U::getMaskNum>));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty effectList;
-    effectList.initCustomAccessor(this, "mpEffectList", "resource", zePropertyGetter<&U::getEffectList>,
-                                  zePropertySetter<&U::setEffectList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(effectList);
+    list.addResource(this, "mpEffectList", zePropertyGetter<&U::getEffectList>,
+                     zePropertySetter<&U::setEffectList>);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
     list.add(P("Create", P::TypeGroup, kGroup, this));
     word("mEffectMoveLine", zePropertyGetter<&U::getEffectMoveLine>, zePropertySetter<&U::setEffectMoveLine>);

@@ -18,8 +18,7 @@ ZE_CLASS_DEFINE(uEffectVFR, uCoord, Unit)
 
 uEffectVFR::uEffectVFR() {
     setTransMode(0);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -120,10 +119,8 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty effectList;
-    effectList.initCustomAccessor(this, "mpEffectList", "resource", zePropertyGetter<&U::getEffectList>,
-                                  zePropertySetter<&U::setEffectList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(effectList);
+    list.addResource(this, "mpEffectList", zePropertyGetter<&U::getEffectList>,
+                     zePropertySetter<&U::setEffectList>);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
 
     list.add(P("Command", P::TypeGroup, kGroup, this));
@@ -154,8 +151,7 @@ void uEffectVFR::onKeepHoldOff(ZeObject* owner, u32) { static_cast<uEffectVFR*>(
 
 void uEffectVFR::setEventMode(bool on) {
     setMode(ModeEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffectVFR::setTimer(u32 timer) {

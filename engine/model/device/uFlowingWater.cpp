@@ -83,10 +83,8 @@ void uFlowingWater::registerProperties(ZePropertyList& list) {
     list.add(P("mScale", P::TypeVector3, kCoord, this, &mScale));
     end();
     list.add(P("ModelData", P::TypeGroup, kGroup, this));
-    ZeProperty model;
-    model.initCustomAccessor(this, "mpModel", "resource", zePropertyGetter<&U::getModelResource>,
-                             zePropertySetter<&U::setModelResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(model);
+    list.addResource(this, "mpModel", zePropertyGetter<&U::getModelResource>,
+                     zePropertySetter<&U::setModelResource>);
     end();
     list.add(P("FlowingWater", P::TypeGroup, kGroup, this));
     vector("mFresnel", &mFresnel);
@@ -97,9 +95,7 @@ void uFlowingWater::registerProperties(ZePropertyList& list) {
     vector("mWaveCycle", &mWaveCycle);
     list.add(P("mFlowSpeed", P::TypeF32, 0, this, &mFlowSpeed));
     list.add(P("mMipLevel", P::TypeF32, 0, this, &mMipLevel));
-    ZeProperty normal;
-    normal.initCustom(this, "mpNormalMap", "resource", &mpNormalMap, P::FlagNoWrite, 0);
-    list.add(normal);
+    list.addResource(this, "mpNormalMap", &mpNormalMap, P::FlagNoWrite);
     end();
 }
 

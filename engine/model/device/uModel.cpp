@@ -195,22 +195,14 @@ void uModel::registerProperties(ZePropertyList& list) {
     uCoord::registerProperties(list);
     using U = uModel;
     list.add(P("ModelData", P::TypeGroup, P::kGroupFlags, this));
-    ZeProperty model;
-    model.initCustomAccessor(this, "mpModel", "resource", zePropertyGetter<&U::getModelResource>,
-                             zePropertySetter<&U::setModelResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(model);
-    ZeProperty modelInfo;
-    modelInfo.initCustomAccessor(this, "mpModelInfo", "resource", zePropertyGetter<&U::getModelInfo>,
-                                 zePropertySetter<&U::setModelInfo>,
-                                 P::FlagAccessor | P::FlagNoWrite | P::FlagReadOnly, nullptr, nullptr);
-    list.add(modelInfo);
+    list.addResource(this, "mpModel", zePropertyGetter<&U::getModelResource>,
+                     zePropertySetter<&U::setModelResource>);
+    list.addResource(this, "mpModelInfo", zePropertyGetter<&U::getModelInfo>,
+                     zePropertySetter<&U::setModelInfo>, P::FlagAccessor | P::FlagNoWrite | P::FlagReadOnly);
     list.add(P("MotionData", P::TypeGroup, P::kGroupFlags, this));
-    ZeProperty motionList;
-    motionList.initCustomAccessor(this, "mpMotionList", "resource",
-                                  zePropertyGetter<&U::getMotionListResource>,
-                                  zePropertySetter<&U::setMotionListResource>, P::FlagAccessor | P::FlagArray,
-                                  zePropertyCountGetter<&U::getMotionListNum>, nullptr);
-    list.add(motionList);
+    list.addResource(this, "mpMotionList", zePropertyGetter<&U::getMotionListResource>,
+                     zePropertySetter<&U::setMotionListResource>, P::FlagAccessor | P::FlagArray,
+                     zePropertyCountGetter<&U::getMotionListNum>);
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     list.add(P("Parts", P::TypeGroup, P::FlagNoWrite, this));
     list.add(P("AllOn", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 1));
@@ -363,7 +355,5 @@ void uModel::setMaterialEntry(cMaterial* material, u32 index) {
         return;
     if (material)
         material->addRef();
-    if (mpMaterial[index])
-        mpMaterial[index]->release();
-    mpMaterial[index] = material;
+    cResource::replaceRef(mpMaterial[index], material);
 }

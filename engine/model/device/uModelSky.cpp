@@ -29,11 +29,9 @@ void uModelSky::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
     list.add(P("BaseMaps", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    ZeProperty baseMap;
-    baseMap.initCustomAccessor(this, "mpBaseMap", "resource", zePropertyGetter<&uModelSky::getBaseMapEntry>,
-                               zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
-                               zePropertyCountGetter<&uModelSky::getBaseMapNum>, nullptr);
-    list.add(baseMap);
+    list.addResource(this, "mpBaseMap", zePropertyGetter<&uModelSky::getBaseMapEntry>,
+                     zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
+                     zePropertyCountGetter<&uModelSky::getBaseMapNum>);
     list.add(P("mLerp", P::TypeF32, 0, this, &mLerp));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rMovie.h"
 #include "rShader.h"
@@ -80,14 +81,9 @@ void uMovie::registerProperties(ZePropertyList& list) {
     list.add(P("mLoop", P::TypeBool, 0, this, &mLoop));
     list.add(P("mAudioEnable", P::TypeBool, 0, this, &mAudioEnable));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    ZeProperty movie;
-    movie.initCustomAccessor(this, "Movie", "resource", zePropertyGetter<&U::getMovie>,
-                             zePropertySetter<&U::setMovie>, P::FlagAccessor, nullptr, nullptr);
-    list.add(movie);
-    ZeProperty target;
-    target.initCustomAccessor(this, "mpRenderTarget", "resource", zePropertyGetter<&U::getRenderTarget>,
-                              zePropertySetter<&U::setRenderTarget>, P::FlagAccessor, nullptr, nullptr);
-    list.add(target);
+    list.addResource(this, "Movie", zePropertyGetter<&U::getMovie>, zePropertySetter<&U::setMovie>);
+    list.addResource(this, "mpRenderTarget", zePropertyGetter<&U::getRenderTarget>,
+                     zePropertySetter<&U::setRenderTarget>);
     list.add(P("VideoDesc", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mVideoWidth", P::TypeU32, kReport, this, &mDesc.mVideoWidth));
     list.add(P("mVideoHeight", P::TypeU32, kReport, this, &mDesc.mVideoHeight));
@@ -143,11 +139,7 @@ u32 uMovie::getPlayerStatus() const { return mpPlayer ? u32(mpPlayer->getState()
 void uMovie::releaseFrames() {
     for (auto& set : mpFrameTexture) {
         for (cTrans::Texture*& texture : set) {
-            if (texture && sRender::spInstance)
-                sRender::spInstance->releaseElement(texture);
-            else
-                delete texture;
-            texture = nullptr;
+            releaseElement(texture);
         }
     }
     for (u8*& plane : mpStaging) {

@@ -39,10 +39,8 @@ void uBlurFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mBlurCount", P::TypeU32, 0, this, &mBlurCount));
     list.add(P("mBlurParam", P::TypeF32, 0, this, &mBlurParam));
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
-    ZeProperty mask;
-    mask.initCustomAccessor(this, "MaskTexture", "resource", zePropertyGetter<&F::getMaskResource>,
-                            zePropertySetter<&F::setMaskResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(mask);
+    list.addResource(this, "MaskTexture", zePropertyGetter<&F::getMaskResource>,
+                     zePropertySetter<&F::setMaskResource>);
 }
 
 cResource* uBlurFilter::getMaskResource() const { return mpMaskTexture; }

@@ -1,6 +1,7 @@
 #include "uFilter.h"
 
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -203,16 +204,10 @@ cTrans::Texture* uFilter::makeScreenTarget() {
                                cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, kBlack);
 }
 
-void uFilter::releaseTarget(cTrans::Texture*& texture) {
-    if (texture && sRender::spInstance)
-        sRender::spInstance->releaseElement(texture);
-    texture = nullptr;
-}
+void uFilter::releaseTarget(cTrans::Texture*& texture) { releaseElementToRenderer(texture); }
 
 void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field) {
-    ZeProperty entry;
-    entry.initCustom(owner, name, "resource", field, 0, 0);
-    list.add(entry);
+    list.addResource(owner, name, field);
 }
 
 void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,

@@ -51,15 +51,6 @@ protected:
     }
     /// A context with room for the seven sub-scenes.
     cTrans& recording() { return start(0x80000, 0x10000); }
-    /// The draws of pass 0 of `technique`.
-    std::vector<u32> drawsOf(u32 technique) const {
-        std::vector<u32> out;
-        for (u32 item : itemsOf(cTrans::CommandDraw)) {
-            if (passOf(record<cTrans::DrawRecord>(item), technique) == 0)
-                out.push_back(item);
-        }
-        return out;
-    }
     /// The value a draw's shaders were given for `parameter`; 0 when none of them reads it.
     uintptr_t bound(const cTrans::DrawHeader& draw, u32 parameter) const {
         using T = cTrans::Technique;
@@ -79,16 +70,6 @@ protected:
         f32 value;
         std::memcpy(&value, &bits, 4);
         return value;
-    }
-    /// The names of the sub-scenes opened, in order.
-    std::vector<std::string> subScenes() const {
-        std::vector<std::string> out;
-        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            const auto& marker = record<cTrans::SubSceneRecord>(item);
-            if (!marker.mEnd)
-                out.push_back(marker.mpName);
-        }
-        return out;
     }
     FilterPtr<uEnvMap> makeEnvMap() {
         auto env = makeFilter<uEnvMap>("uEnvMap");

@@ -27,14 +27,6 @@ protected:
         water->setState(cUnit::StateAlive);
         return water;
     }
-    std::vector<std::string> subScenes() const {
-        std::vector<std::string> out;
-        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            if (!record<cTrans::SubSceneRecord>(item).mEnd)
-                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
-        }
-        return out;
-    }
 
     std::unique_ptr<sCamera> mCameras;
     uFreeCamera mEye;

@@ -68,14 +68,6 @@ protected:
         lookFrom(trans, eye);
         return trans;
     }
-    std::vector<u32> drawsOf(u32 technique, s32 pass) const {
-        std::vector<u32> out;
-        for (u32 item : itemsOf(cTrans::CommandDraw)) {
-            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
-                out.push_back(item);
-        }
-        return out;
-    }
     std::vector<u32> clearFlags() const {
         std::vector<u32> out;
         for (u32 item : itemsOf(cTrans::CommandClear))

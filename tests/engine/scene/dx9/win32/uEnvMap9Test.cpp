@@ -47,14 +47,6 @@ protected:
         mBlend = mpShader->getTechnique("tCvEnvmapBlend");
     }
     cTrans& recording() { return start(0x80000, 0x10000); }
-    std::vector<u32> drawsOf(u32 technique) const {
-        std::vector<u32> out;
-        for (u32 item : itemsOf(cTrans::CommandDraw)) {
-            if (passOf(record<cTrans::DrawRecord>(item), technique) == 0)
-                out.push_back(item);
-        }
-        return out;
-    }
     FilterPtr<uEnvMap> makeEnvMap() {
         auto env = makeFilter<uEnvMap>("uEnvMap");
         env->mCameraTarget = false;

@@ -64,14 +64,6 @@ TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStr
     auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
     ASSERT_NE(water, nullptr);
     water->setState(cUnit::StateAlive);
-    const auto subScenes = [this] {
-        std::vector<std::string> out;
-        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            if (!record<cTrans::SubSceneRecord>(item).mEnd)
-                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
-        }
-        return out;
-    };
     water->move();
     water->draw(&start(0x20000, 0x4000));
     EXPECT_EQ(subScenes(), (std::vector<std::string>{"IWaterInit", "IWaterReflaction", "IWaterReflection"}));
@@ -108,14 +100,6 @@ TEST_F(InteractiveWater9Test, thePauseTheDistanceLimitAndTheEyeDecideWhatRuns) {
     auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
     ASSERT_NE(water, nullptr);
     water->setState(cUnit::StateAlive);
-    const auto subScenes = [this] {
-        std::vector<std::string> out;
-        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            if (!record<cTrans::SubSceneRecord>(item).mEnd)
-                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
-        }
-        return out;
-    };
     using Names = std::vector<std::string>;
     const Names mirrors = {"IWaterReflaction", "IWaterReflection"};
     const Names all = {"IWaterUpdate", "IWaterReflaction", "IWaterReflection"};

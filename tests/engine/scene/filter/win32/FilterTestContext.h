@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// Deletes a unit through its class's heap.
@@ -148,6 +149,16 @@ protected:
         }
         return out;
     }
+    /// The names of the sub-scenes opened, in order.
+    std::vector<std::string> subScenes() const {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            const auto& marker = record<cTrans::SubSceneRecord>(item);
+            if (!marker.mEnd)
+                out.push_back(marker.mpName);
+        }
+        return out;
+    }
     /// Runs the recorded callbacks as the rendering thread would.
     void runCallbacks() const {
         for (u32 item : itemsOf(cTrans::CommandCallback)) {
@@ -172,6 +183,15 @@ protected:
 #endif
         }
         return -1;
+    }
+    /// The draws of pass `pass` of `technique`, in order.
+    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
+        std::vector<u32> out;
+        for (u32 item : itemsOf(cTrans::CommandDraw)) {
+            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
+                out.push_back(item);
+        }
+        return out;
     }
     using ScreenQuad = uFilter::ScreenVertex[4];
     /// The four vertices of a recorded strip of screen vertices.

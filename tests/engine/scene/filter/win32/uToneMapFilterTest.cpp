@@ -1,7 +1,7 @@
 // The tone-map filter: its state, presets, star patterns and targets, the measurement cycle run by its
 // queued commands, and the passes of its draw.
 #include "uToneMapFilter.h"
-#include "FilterTestContext.h"
+#include "ToneMapFixture.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
@@ -18,34 +18,10 @@ namespace {
 
 constexpr f32 kDegree = 0.017453292f;
 
-/// The filter with its property list.
-struct ToneMap {
-    ToneMap() : mpFilter(makeFilter<uToneMapFilter>("uToneMapFilter")) {
-        mpFilter->registerProperties(mList);
-    }
-    ZeProperty& operator[](const char* name) {
-        ZeProperty* entry = mList.find(name);
-        EXPECT_NE(entry, nullptr) << name;
-        return *entry;
-    }
-    uToneMapFilter* operator->() const { return mpFilter.get(); }
-    uToneMapFilter& operator*() const { return *mpFilter; }
-    FilterPtr<uToneMapFilter> mpFilter;
-    ZePropertyList mList;
-};
-
 }  // namespace
 
-class ToneMapTest : public FilterTest {
+class ToneMapTest : public ToneMapFrameTest {
 protected:
-    /// One draw in a view of HDR mode `hdr`; then the rendering thread's part: the queued commands run.
-    cTrans& drawFrame(uToneMapFilter& filter, u32 hdr = 3) {
-        cTrans& trans = scene();
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
-        filter.draw(&trans);
-        runCallbacks();
-        return trans;
-    }
     /// The passes of technique `technique` drawn, in order.
     std::vector<s32> passes(u32 technique) const {
         std::vector<s32> out;
