@@ -947,6 +947,17 @@ void cChapter0E::saveAndLeave() {
     setSubStep(2);
 }
 
+void cChapter0E::leaveMissionStage() {
+    if (mpMission)
+        mpMission->deleteStage();
+    if (sVelderNetwork* net = velderNetwork())
+        net->mIsInMissionE0 = false;
+}
+
+void cChapter0E::startFadeOut() {
+    mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+}
+
 void cChapter0E::moveResults() {
     keepLocalUnhurt();
     if (const sNetRuleMediator* rule = flow::rules())
@@ -955,10 +966,7 @@ void cChapter0E::moveResults() {
     if (sub == 0) {
         setVoiceAll(true);
         localReset();
-        if (mpMission)
-            mpMission->deleteStage();
-        if (sVelderNetwork* net = velderNetwork())
-            net->mIsInMissionE0 = false;
+        leaveMissionStage();
         setSubStep(1);
         return;
     }
@@ -990,7 +998,7 @@ void cChapter0E::moveResults() {
         break;
     }
     case 3:
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         setSubStep(4);
         break;
     case 4: {
@@ -1035,14 +1043,11 @@ void cChapter0E::moveHalfEnd() {
         setSubStep(2);
         break;
     case 2:
-        if (mpMission)
-            mpMission->deleteStage();
-        if (sVelderNetwork* net = velderNetwork())
-            net->mIsInMissionE0 = false;
+        leaveMissionStage();
         setSubStep(3);
         break;
     case 3:
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         setSubStep(4);
         break;
     case 4: {
@@ -1242,7 +1247,7 @@ void cChapter0E::moveError() {
     case 2:
         if (info && info->mAlertResult == 0)
             return;
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         next(3);
         break;
     case 3: {

@@ -201,19 +201,8 @@ void uIdInterMission00::updateStartWait() {
 }
 
 void uIdInterMission00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        break;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        break;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = StatusFinished;
-        break;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = StatusFinished;
 }
 
 bool uIdInterMission00::canDraw(cTrans* context) {

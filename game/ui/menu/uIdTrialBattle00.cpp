@@ -568,19 +568,8 @@ void uIdTrialBattle00::updateSave() {
 }
 
 void uIdTrialBattle00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        return;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        return;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
-        return;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
 }
 
 bool uIdTrialBattle00::canDraw(cTrans* context) {
