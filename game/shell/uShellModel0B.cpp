@@ -469,9 +469,7 @@ void uShellModel0B::wander() {
     world.setRow(3, ZeVector3(), 1.0f);
     const ZeVector3 local = transformVector(mSpd, inverse(world));
     turnTowardPlayer(mIsTurnToPlayer ? 4 : -4, 0);
-    const f32 yaw = getAngle().y;
-    const f32 c = std::cos(yaw), s = std::sin(yaw);
-    mSpd = ZeVector3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
+    mSpd = turnVecY(local, getAngle().y);
 }
 
 void uShellModel0B::calcGroundPush() {
