@@ -75,6 +75,11 @@ inline bool isFrozen() {
 
 inline cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
 inline sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+/// The online frame step: 1.0 with the fixed step (or without a main object).
+inline f32 netStep() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
+}
 /// This machine hosts the match, or plays offline.
 inline bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 /// The player of slot `slot` exists and is active.

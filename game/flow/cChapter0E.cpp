@@ -879,8 +879,7 @@ void cChapter0E::endMatch() {
     publishFinal();
     if (!flow::isHost())
         refreshPersonalRanking();
-    const sNetRuleMediator* rule = flow::rules();
-    writeSkill(rule ? rule->mSessionRule.gameRule : 0);
+    writeSkill(sNetRuleMediator::currentGameRule());
     setPhase(PhaseMatch, 8);
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->setSystemFlag(kSystemMatch);

@@ -31,7 +31,6 @@ constexpr u32 kSlotNum = sNetRuleMediator::kPlayerNum;
 constexpr u32 kOnlineChange = 0x200;
 constexpr u32 kFlag0Broken = 0x4;
 
-s32 missionGameRule() { return flow::rules() ? flow::rules()->mSessionRule.gameRule : 0; }
 bool isEnvFinished() { return flow::rules() && flow::rules()->mGameEnvironment.isGameFinished; }
 
 s32 myNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
@@ -42,17 +41,11 @@ u32 teamOf(u32 slot) {
     return team >= 0 && u32(team) < sNetRuleMediator::kTeamNum ? u32(team) : 0;
 }
 
-/// The online frame step: 1.0 with the fixed step.
-f32 netDelta() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
-}
-
 /// A keep time counted down by the online step, not below 0.
 void countDownTime(f32& time) {
     if (flow::isFrozen())
         return;
-    time -= netDelta();
+    time -= flow::netStep();
     if (time < 0.0f)
         time = 0.0f;
 }
@@ -228,7 +221,7 @@ s32 cMissionE0::getEndReason() {
 bool cMissionE0::checkEndConditions() {
     if (checkTimeLimit())
         return true;
-    if (missionGameRule() == kRuleDataPost)
+    if (sNetRuleMediator::currentGameRule() == kRuleDataPost)
         storeDataPostTeams();
     if (flow::isHost() && checkHostFirst())
         return true;
@@ -240,7 +233,7 @@ bool cMissionE0::checkTimeLimit() {
     const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
         return false;
-    const s32 rule = missionGameRule();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     const bool eggRule = rule == kRuleTeamEggPost || rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep;
     if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mSessionRule.netMode != 0) {
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
@@ -337,7 +330,7 @@ void cMissionE0::moveEggTimes() {
     const s32 gameRuleNo = rule->mSessionRule.gameRule;
     if (gameRuleNo == kRuleTeamEggPost) {
         mIsTimeHold = false;
-        const f32 delta = netDelta();
+        const f32 delta = flow::netStep();
         s32 best = -1;
         f32 bestKeep = 0.0f;
         for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {

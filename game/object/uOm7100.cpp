@@ -119,9 +119,6 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
 u32 om7100MissionMode() { return cMissionStage::mMissionStageNo >> 30; }
 u32 chapter() { return (cMissionStage::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return om7100MissionMode() == 1; }
-s32 om7100SessionRule() {
-    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
 bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
 }
@@ -129,7 +126,7 @@ bool om7100IsTrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
-bool isRuleWithoutTeams() { return isFreeForAllRule(om7100SessionRule()); }
+bool isRuleWithoutTeams() { return isFreeForAllRule(sNetRuleMediator::currentGameRule()); }
 bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
 
 u32 teamIndex(s32 player) {
@@ -240,7 +237,7 @@ void uOm7100::initRoutine() {
     }
     mRendaCnt = 2;
     if (isOnlineMission()) {
-        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
+        mRendaCnt = sNetRuleMediator::currentGameRule() == kRuleTeamEggPost ? 1 : 4;
         if (const Joint* joint = getJoint(kRotorJointOnline))
             mRotor = joint->mQuat;
     } else if (om7100IsTrialBattle()) {
@@ -251,7 +248,7 @@ void uOm7100::initRoutine() {
 
 void uOm7100::reloadHits() {
     if (isOnlineMission())
-        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
+        mRendaCnt = sNetRuleMediator::currentGameRule() == kRuleTeamEggPost ? 1 : 4;
     else
         mRendaCnt = om7100IsTrialBattle() ? 6 : 2;
 }
@@ -306,7 +303,7 @@ u32 uOm7100::hitStep(s32 player) {
         if (isGameFinished() || (needMembers && vdNet::getMemberCount() < 2))
             return;
         rewardOnline(player);
-        const s32 rule = om7100SessionRule();
+        const s32 rule = sNetRuleMediator::currentGameRule();
         versusMessage(kMessageCaptured, player, isFoxRule(rule) ? 0 : kWarPotentialStep);
         if (sInfoManager* info = sInfoManager::spInstance; info && om7100IsPlayerNo(player))
             info->addDataPostBootCount(u32(player));
@@ -472,7 +469,7 @@ void uOm7100::update() {
         mSynchroFlag |= kOptionContested;
         mRule6State = mDestOccupiesLevel < kLevelNeutral ? 1 : 0;
     }
-    if (om7100SessionRule() != kRuleTeamEggPost)
+    if (sNetRuleMediator::currentGameRule() != kRuleTeamEggPost)
         mRule6State = 0;
     mOldOccupiesLevel = mNowOccupiesLevel;
 }

@@ -1808,10 +1808,10 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
 }
 
 u32 uIdPda00::updateStatusIcon(u32 slot) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 rule = rules ? rules->mSessionRule.gameRule : 0;
+    const s32 rule = sNetRuleMediator::currentGameRule();
     if (rule == kRuleUnlisted || rule >= kGameRuleNum)
         return 15;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
     if (!isFreeForAllRule(rule) && rules && pdaMyIndex() >= 0)
