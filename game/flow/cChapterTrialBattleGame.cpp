@@ -178,17 +178,6 @@ bool contains(const u32 (&list)[N], u32 value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-void forgetTrialUnit(cUnit*& unit) {
-    if (unit && !isLive(unit))
-        unit = nullptr;
-}
-
-void killTrialUnit(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 u32 difficultyOf(const cInfoGame& info) { return info.getDifficultyIndex(); }
 
 s32 cappedTotal(const cInfoGame& info) {
@@ -220,8 +209,8 @@ cChapterTrialBattleGame::~cChapterTrialBattleGame() {
         queue->releaseTrialArchive();
     delete mpMoveTrialInterMission;
     mpMoveTrialInterMission = nullptr;
-    killTrialUnit(mpIdGetReady00);
-    killTrialUnit(mpIdRanking);
+    online::killOwned(mpIdGetReady00);
+    online::killOwned(mpIdRanking);
 }
 
 void cChapterTrialBattleGame::registerProperties(ZePropertyList& list) {
@@ -294,7 +283,7 @@ bool cChapterTrialBattleGame::runBattle() {
     sVelderMain* main = sVelderMain::getInstance();
     cInfoGame* info = flow::game();
     const u32 step = chapterstep::current();
-    forgetTrialUnit(mpIdGetReady00);
+    online::forgetGone(mpIdGetReady00);
     switch (subState(*this)) {
     case 0:
         if (main) {
@@ -321,7 +310,7 @@ bool cChapterTrialBattleGame::runBattle() {
         setSubState(*this, 3);
         return false;
     case 3: {
-        killTrialUnit(mpIdGetReady00);
+        online::killOwned(mpIdGetReady00);
         auto* ready = new uIdGetReady00;
         ready->mGetReadyRno = 0;
         if (sUnit* units = sUnit::spInstance; units && units->addUnit(kScreenLine, ready))
@@ -360,7 +349,7 @@ bool cChapterTrialBattleGame::runBattle() {
     finishMission();
     if ((status == cMissionBase::StatusQuit || status == cMissionBase::StatusNoData) && main)
         main->clearSystemFlag(kBattleSetting | flow::kTrialFlag);
-    killTrialUnit(mpIdGetReady00);
+    online::killOwned(mpIdGetReady00);
     delete mpMission;
     mpMission = nullptr;
     setSubState(*this, 0);

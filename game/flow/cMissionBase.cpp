@@ -67,12 +67,6 @@ void forgetMissionUnit(T*& unit) {
         unit = nullptr;
 }
 
-void killMissionUnit(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 bool fadeGoneOrDone(const cUnit* fade) { return !isLive(fade) || flow::fadeDone(fade); }
 
 /// Play on: the lock and play status bits off, the warm-up bit on.
@@ -166,10 +160,10 @@ cMissionBase::cMissionBase() {
 
 cMissionBase::~cMissionBase() {
     killFade();
-    killMissionUnit(mpIdPause00);
-    killMissionUnit(mpResult);
-    killMissionUnit(mpContinue);
-    killMissionUnit(mpRanking);
+    online::killOwned(mpIdPause00);
+    online::killOwned(mpResult);
+    online::killOwned(mpContinue);
+    online::killOwned(mpRanking);
     delete mpEventExecute;
     mpEventExecute = nullptr;
     resumeVibration();
@@ -478,7 +472,7 @@ void cMissionBase::moveStageChange() {
     case ChangeFadeOut:
         if (!fadeGoneOrDone(mpFade))
             break;
-        killMissionUnit(mpIdPause00);
+        online::killOwned(mpIdPause00);
         deleteStage();
         mRno &= 0xFFFF;
         setSubState(ChangeWait);
@@ -615,7 +609,7 @@ void cMissionBase::createFade(u8 type) {
         delete fade;
 }
 
-void cMissionBase::killFade() { killMissionUnit(mpFade); }
+void cMissionBase::killFade() { online::killOwned(mpFade); }
 
 void cMissionBase::createPause() {
     auto* pause = new uIdPause00;
@@ -798,9 +792,9 @@ bool cMissionBase::moveRestart() {
     default:
         if (!fadeGoneOrDone(mpFade))
             return false;
-        killMissionUnit(mpContinue);
+        online::killOwned(mpContinue);
         killFade();
-        killMissionUnit(mpResult);
+        online::killOwned(mpResult);
         releaseAllArchives();
         resumeVibration();
         clearStatusFlag(kResultShown);
@@ -821,7 +815,7 @@ bool cMissionBase::moveContinue() {
     }
     if (!fadeGoneOrDone(mpFade))
         return false;
-    killMissionUnit(mpContinue);
+    online::killOwned(mpContinue);
     killFade();
     resumeVibration();
     clearStatusFlag(kResultShown);
@@ -837,7 +831,7 @@ bool cMissionBase::moveQuit() {
         clearPadCopy();
         resetWindows();
         if (mpContinue)
-            killMissionUnit(mpContinue);
+            online::killOwned(mpContinue);
         else
             storeFrame();
         setSubState(1);
@@ -869,7 +863,7 @@ bool cMissionBase::moveQuit() {
         if (!fadeGoneOrDone(mpFade))
             return false;
         killFade();
-        killMissionUnit(mpResult);
+        online::killOwned(mpResult);
         closeMissionAlerts();
         releaseAllArchives();
         resumeVibration();
@@ -972,7 +966,7 @@ bool cMissionBase::moveResult() {
         if (sVelderSound* s = sounds())
             s->stopAllSe();
         killFade();
-        killMissionUnit(mpResult);
+        online::killOwned(mpResult);
         closeMissionAlerts();
         if (mResultChoice != 2)
             return true;

@@ -33,8 +33,6 @@ constexpr u32 kFlag0Broken = 0x4;
 
 bool isEnvFinished() { return flow::rules() && flow::rules()->mGameEnvironment.isGameFinished; }
 
-s32 myNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
 /// The team of `slot`, within the four teams.
 u32 teamOf(u32 slot) {
     const s32 team = flow::rules() ? flow::rules()->getTeamKind(slot) : 0;
@@ -182,7 +180,7 @@ s32 cMissionE0::getEndReason() {
         return EndLimitBreak;
     if (!rule)
         return EndNone;
-    const s32 own = myNetIndex();
+    const s32 own = online::myIndex();
     const u32 ownTeam = teamOf(u32(own));
     u32 others = 0, otherTeams = 0, fox = 0, active = 0, entries = 0;
     for (u32 slot = 0; slot < kSlotNum; ++slot) {

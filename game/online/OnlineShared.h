@@ -33,6 +33,8 @@ inline u32 userIndex() {
 }
 /// True for the host, and without the network layer.
 inline bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+/// This machine's index in the session; 0 without the network layer.
+inline s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 inline sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 inline sVelderNetwork* velderNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 /// `value` capped at 255.
