@@ -57,6 +57,11 @@ inline bool fadeDone(const cUnit* fade) {
 }
 
 inline bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+/// Every stage archive of the file queue released.
+inline void releaseAllArchives() {
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseAllArchives();
+}
 /// Raises `main`'s loading flag while the file queue is busy; once it is idle, lowers the flag and is true.
 inline bool loadingDone(sVelderMain* main) {
     if (main)
@@ -83,10 +88,5 @@ inline f32 netStep() {
 }
 /// This machine hosts the match, or plays offline.
 using online::isHost;
-/// The player of slot `slot` exists and is active.
-inline bool isSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
-}
 
 }  // namespace flow

@@ -1355,7 +1355,7 @@ void cChapter0E::buildRanking(s32 rule) {
         return;
     const u32 count = teams ? sNetRuleMediator::kTeamNum : kPlayerNum;
     for (u32 id = 0; id < count; ++id) {
-        if (teams ? membersOf(*rules0, id) == 0 : !flow::isSlotActive(id))
+        if (teams ? membersOf(*rules0, id) == 0 : !cPlayer::isSlotActive(id))
             continue;
         const s64 potential = teams ? positiveOrZero(work.warPotentialTeam[id]) : 0;
         s64 score = 0;
@@ -1496,7 +1496,7 @@ void cChapter0E::calcRankPoints() {
     const s32 foxPotential = info->getTeamWarPotential();
     const u32 posts = sItemManager::spInstance ? sItemManager::spInstance->getDataPostNum() : 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot)) {
+        if (!cPlayer::isSlotActive(slot)) {
             mRankPointGain[slot] = 0;
             rule->mGameEnvironment.resultPoint[slot] = 0;
             continue;
@@ -1563,7 +1563,7 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         bool scored = false;
         s32 opponent = -1;
         for (u32 other = 0; other < kPlayerNum; ++other) {
-            if (!flow::isSlotActive(other))
+            if (!cPlayer::isSlotActive(other))
                 continue;
             const u32 otherTeam = teamOfSlot(*rule, other);
             if (otherTeam == team && work.killCountVS[other] > 0)
@@ -1680,7 +1680,7 @@ void cChapter0E::storeCounters() {
     cGameEnvironment& env = rule->mGameEnvironment;
     cSystemLock guard(*rule);
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         env.killCountEnemy[slot] = byte(work.killCountEnemy[slot]);
         env.dieCountPerson[slot] = byte(work.dieCountPerson[slot]);
@@ -1740,7 +1740,8 @@ void cChapter0E::storeLife() {
     if (!info)
         return;
     for (u32 slot = 0; slot < kPlayerNum; ++slot)
-        info->mGame.mNetWork.lifePoint[slot] = s16(flow::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
+        info->mGame.mNetWork.lifePoint[slot] =
+            s16(cPlayer::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
 }
 
 void cChapter0E::addFirstHalf() {
@@ -1833,7 +1834,7 @@ void cChapter0E::setVoiceByTeam() {
     const bool teamsOnly = isTeamPlayRule(gameRule);
     const u32 own = u32(online::myIndex()) % kPlayerNum;
     for (u32 peer = 0; peer < kPlayerNum; ++peer) {
-        if (!flow::isSlotActive(peer))
+        if (!cPlayer::isSlotActive(peer))
             continue;
         const cPersonalRule record = rule->getPersonalRule(peer);
         vdNet::setPeerVoiceLevel(s32(peer), 2, f32(record.voiceEffectType));
@@ -1892,11 +1893,11 @@ void cChapter0E::writeSkill(s32 rule) {
         return;
     s32 lowest = 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (flow::isSlotActive(slot) && mPersonalRanking[slot] > lowest)
+        if (cPlayer::isSlotActive(slot) && mPersonalRanking[slot] > lowest)
             lowest = mPersonalRanking[slot];
     }
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         const s32 side = isFreeForAllRule(rule) ? s32(slot) : rules0->getTeamKind(slot);
         mSkillProperty[0] = int32Property(kSkillScore, lowest - s32(mPersonalRanking[slot]));

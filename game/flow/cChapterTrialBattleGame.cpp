@@ -189,12 +189,6 @@ void setTimeLimit(cInfoGame& info, f32 first, f32 second) {
     info.mTrialWork.mTimeLimit[1] = second;
 }
 
-u32 subState(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
-
-void setSubState(cChapterBase& chapter, u32 state) {
-    chapter.mRno = (chapter.mRno & ~0xFF00u) | (state & 0xFF) << 8;
-}
-
 }  // namespace
 
 cChapterTrialBattleGame::cChapterTrialBattleGame() {
@@ -284,7 +278,7 @@ bool cChapterTrialBattleGame::runBattle() {
     cInfoGame* info = flow::game();
     const u32 step = chapterstep::current();
     online::forgetGone(mpIdGetReady00);
-    switch (subState(*this)) {
+    switch (chapterstep::subState(*this)) {
     case 0:
         if (main) {
             main->setSystemFlag(flow::kTrialFlag);
@@ -297,17 +291,17 @@ bool cChapterTrialBattleGame::runBattle() {
         }
         mCountDown = 0.0f;
         mEndWait = 0.0f;
-        setSubState(*this, 1);
+        chapterstep::setSubState(*this, 1);
         return false;
     case 1:
         if (main) {
             main->setSystemFlag(kPadsBlanked | flow::kTrialFlag);
             main->setStatusFlag(kStatusBattle);
         }
-        setSubState(*this, 2);
+        chapterstep::setSubState(*this, 2);
         return false;
     case 2:
-        setSubState(*this, 3);
+        chapterstep::setSubState(*this, 3);
         return false;
     case 3: {
         online::killOwned(mpIdGetReady00);
@@ -332,7 +326,7 @@ bool cChapterTrialBattleGame::runBattle() {
                 main->setSystemFlag(kBattleSetting);
             }
         }
-        setSubState(*this, 4);
+        chapterstep::setSubState(*this, 4);
         return false;
     }
     default:
@@ -352,7 +346,7 @@ bool cChapterTrialBattleGame::runBattle() {
     online::killOwned(mpIdGetReady00);
     delete mpMission;
     mpMission = nullptr;
-    setSubState(*this, 0);
+    chapterstep::setSubState(*this, 0);
     return true;
 }
 

@@ -317,7 +317,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
                            u32 hitKind, u32 hitPart) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
+        !cPlayer::isSlotActive(victim))
         return;
     const s32 rule = sNetRuleMediator::currentGameRule();
     const s32 local = cPlayer::getLocalNo();
@@ -388,7 +388,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
+        !cPlayer::isSlotActive(victim))
         return;
     const s32 rule = sNetRuleMediator::currentGameRule();
     const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;

@@ -710,11 +710,6 @@ void closeMissionAlerts() {
     }
 }
 
-void releaseAllArchives() {
-    if (sDvdQueue* queue = sDvdQueue::spInstance)
-        queue->releaseAllArchives();
-}
-
 void clearStatusFlag(u32 flags) {
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearStatusFlag(flags);
@@ -795,7 +790,7 @@ bool cMissionBase::moveRestart() {
         online::killOwned(mpContinue);
         killFade();
         online::killOwned(mpResult);
-        releaseAllArchives();
+        flow::releaseAllArchives();
         resumeVibration();
         clearStatusFlag(kResultShown);
         return true;
@@ -865,7 +860,7 @@ bool cMissionBase::moveQuit() {
         killFade();
         online::killOwned(mpResult);
         closeMissionAlerts();
-        releaseAllArchives();
+        flow::releaseAllArchives();
         resumeVibration();
         return true;
     }
@@ -885,7 +880,7 @@ bool cMissionBase::moveNoData() {
     if (shown && (info->mAlertState != 0 || info->mAlertResult == 0))
         return false;
     closeMissionAlerts();
-    releaseAllArchives();
+    flow::releaseAllArchives();
     return true;
 }
 

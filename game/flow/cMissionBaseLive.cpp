@@ -83,7 +83,7 @@ void cMissionBase::writeStats() {
         return;
     const cInfoGame& info = manager->mGame;
     const u32 difficulty = info.mSingleWork.mDifficulty;
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = aVelderGame::getChapterNo();
     // Difficulty 0 and chapters outside 1-11 have no view.
     if (difficulty < 1 || difficulty > 3 || chapter < kFirstStoryMission || chapter > kLastStoryMission)
         return;

@@ -88,7 +88,7 @@ f32 cMissionE0::getMatchTime(s32 maxMinutes, bool halfTime) {
 
 bool cMissionE0::init() {
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (flow::isSlotActive(slot))
+        if (cPlayer::isSlotActive(slot))
             setNetPlayerLoadout(s32(slot));
     }
     // The players start with the stage, as every mission's do.
@@ -184,7 +184,7 @@ s32 cMissionE0::getEndReason() {
     const u32 ownTeam = teamOf(u32(own));
     u32 others = 0, otherTeams = 0, fox = 0, active = 0, entries = 0;
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         ++active;
         fox += s32(teamOf(slot)) == rule->mSessionRule.foxTeam;
@@ -259,7 +259,7 @@ void cMissionE0::storeDataPostTeams() {
     }
     bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= flow::isSlotActive(slot);
+        manned[teamOf(slot)] |= cPlayer::isSlotActive(slot);
     for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
         if (manned[team])
             info->mNetWork.dataPostCountTeam[team] = count[team];
@@ -295,7 +295,7 @@ bool cMissionE0::checkHostFirst() {
                 potential = 0;
         }
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!flow::isSlotActive(slot) || !rule->getPersonalRule(slot).isLeader)
+            if (!cPlayer::isSlotActive(slot) || !rule->getPersonalRule(slot).isLeader)
                 continue;
             if (work.dieCountPerson[slot] != 0)
                 return true;
@@ -387,7 +387,7 @@ bool cMissionE0::checkHostSecond() {
     cInfoGame::NetWork& work = info->mNetWork;
     bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= flow::isSlotActive(slot);
+        manned[teamOf(slot)] |= cPlayer::isSlotActive(slot);
     switch (rule->mSessionRule.gameRule) {
     case kRuleTeamWarPotential:
     case kRuleLeaderMech:
@@ -401,7 +401,7 @@ bool cMissionE0::checkHostSecond() {
         return false;
     case kRulePersonalWarPotential:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (flow::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
+            if (cPlayer::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
                 return true;
         }
         return false;
@@ -435,7 +435,7 @@ bool cMissionE0::checkHostSecond() {
     }
     case kRulePersonalEggKeep:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (flow::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
+            if (cPlayer::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
                 return true;
         }
         return false;

@@ -117,6 +117,11 @@ public:
 
     /// The slot `index`, or null.
     static cPlayer* getSlot(s32 index);
+    /// The player of slot `slot` exists and is active.
+    static bool isSlotActive(u32 slot) {
+        const cPlayer* player = getSlot(s32(slot));
+        return player && player->isActive();
+    }
     /// The local player's slot number, or -1.
     static s32 getLocalNo();
     static cPlayer* getLocal();

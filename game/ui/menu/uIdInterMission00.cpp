@@ -86,7 +86,7 @@ bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 void uIdInterMission00::onFirstFrame() {
     setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
-    mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u16(cMissionStage::getChapterNo());
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
         tens->mSprId = u16(mMissionNo / 10 + 17);
     if (uSprMap* ones = findItem(ZeText("021_suuji1")))

@@ -232,7 +232,7 @@ void uIdResult00::onFirstFrame() {
         setPhase(PhaseDone);
         return;
     }
-    mMissionNo = s32((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = s32(cMissionStage::getChapterNo());
     const sInfoManager* info = sInfoManager::spInstance;
     mDifficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
     if (uSprMap* bar = item("003_mc_bluebar")) {
