@@ -45,8 +45,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
     switch (state) {
     case StateReset: {
         vdNet::reset();
-        const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-        vdNet::refreshUser(user >= 0 && user <= 3 ? u32(user) : 0u);
+        vdNet::refreshUser(online::userIndex());
         state = StateArchive;
         return false;
     }

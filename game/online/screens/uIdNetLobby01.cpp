@@ -93,12 +93,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-/// The online chapter's step 10 at sub-step 3 or 4, which hides the backdrop's and the previews' extras.
-bool lobby01IsPreviewHidden() {
-    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
-    return chapter && chapter->isPreviewHidden();
-}
-
 }  // namespace
 
 // The backdrop.
@@ -535,7 +529,7 @@ void uIdNetLobby01::uLobbyModel::updateGlobe() {
         updateStageView();
     else if (mFadeState != 0)
         updateTurnBack();
-    if (lobby01IsPreviewHidden())
+    if (cOnlineChapter::isRunningPreviewHidden())
         mSynchroFlag &= ~kMarkerBits;
 }
 

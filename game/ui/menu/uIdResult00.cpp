@@ -211,7 +211,7 @@ u32 uIdResult00::bonusCount() const {
 }
 
 bool uIdResult00::isRankingOpen() const {
-    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    const u32 sign = online::signInState();
     return mIsScoreAttack && mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 

@@ -247,7 +247,7 @@ s32 uIdTrialBattle00::getLine(u32 line) const {
 
 bool uIdTrialBattle00::isOnlineOffered() {
     const sInfoManager* info = sInfoManager::spInstance;
-    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    const u32 sign = online::signInState();
     return info && info->mGame.mSingleWork.mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 
