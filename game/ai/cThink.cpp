@@ -252,8 +252,7 @@ bool cThink::think(uCharacter* character) {
 }
 
 u32 cThink::getFireHitScr() const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     return camera ? camera->mFireHitScr : 0;
 }
 

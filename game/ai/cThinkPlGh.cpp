@@ -241,8 +241,7 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     if (mIsComboBoth) {
         const bool first1 = mComboFirst == 1;
         requestActForce(character, 1, first1 ? 11 : 10);
-        const cPlayer* local = cPlayer::getLocal();
-        uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+        uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
         const u32 state = camera ? camera->getState() : 0;
         if (camera && (state == cUnit::StateCreated || state == cUnit::StateAlive))
             camera->startTurn(40.0f, first1 ? kPi : -kPi, false);

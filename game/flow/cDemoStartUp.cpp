@@ -3,6 +3,7 @@
 
 #include "FullScreenMovie.h"
 #include "FwLive.h"
+#include "MenuInput.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cDemoXboxLive.h"
@@ -36,12 +37,6 @@ enum MovieState : u8 { MovieOpen, MovieStart, MoviePlay, MovieStop, MoviePause =
 enum Dialog : u32 { DialogConfirm = 2, DialogOffline = 3, DialogConfirmAgain = 4 };
 constexpr const char* kMovies[4] = {"movie\\titlemenu1", "movie\\titlemenu2", "movie\\titlemenu3",
                                     "movie\\titlemenu4"};
-
-/// The mouse moves or clicks: its hover picks the cursor.
-bool isMouseActive() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && pad->isMouseActive();
-}
 
 bool hasPrivilege() {
     u32 held = 0;
@@ -332,7 +327,7 @@ void cDemoStartUp::moveBenchmark() {
 }
 
 void cDemoStartUp::moveCategory(u32 pressed) {
-    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum && isMouseActive())
+    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum && menu::mouseActive())
         mMenuNo = mpScreen->mMainHoverNo;
     if (pressed & PadUp) {
         mMenuNo = u8((mMenuNo + kCategoryNum - 1) % kCategoryNum);
@@ -366,7 +361,7 @@ void cDemoStartUp::moveItem(u32 pressed) {
     const u8 count = kItemNum[mMenuNo & 3];
     if (mItemNo >= count)
         mItemNo = 0;
-    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count && isMouseActive())
+    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count && menu::mouseActive())
         mItemNo = mpScreen->mSubHoverNo;
     if (pressed & PadUp) {
         mItemNo = u8((mItemNo + count - 1) % count);

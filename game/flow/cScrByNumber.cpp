@@ -616,15 +616,10 @@ void setPasses(cUnit& unit, u32 set, u32 clear) {
     unit.setTransMode(u8((unit.getTransMode() | set) & ~clear));
 }
 
-const uCtrlCamera* scrLocalCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->getCtrlCam() : nullptr;
-}
-
 }  // namespace
 
 bool isCameraAtWaterSurface() {
-    const uCtrlCamera* camera = scrLocalCamera();
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return false;
@@ -659,7 +654,7 @@ void switchWaterView(u32 stage) {
         });
         return;
     }
-    const uCtrlCamera* camera = scrLocalCamera();
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return;

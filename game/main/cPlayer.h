@@ -125,6 +125,11 @@ public:
     /// The local player's slot number, or -1.
     static s32 getLocalNo();
     static cPlayer* getLocal();
+    /// The local player's game camera; null without a local player.
+    static uCtrlCamera* getLocalCtrlCam() {
+        const cPlayer* local = getLocal();
+        return local ? local->getCtrlCam() : nullptr;
+    }
     /// Whether `unit` is the local player's character.
     static bool isLocalChar(const cUnit* unit);
     /// The first active slot whose character is `unit`, or -1.

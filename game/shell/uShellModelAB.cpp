@@ -9,6 +9,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uShellModelA1.h"
 
 #include <cmath>
 
@@ -31,14 +32,6 @@ constexpr cShellA3Param shABMakeRow() {
     r.mAcceleration = -0.01f;
     return r;
 }
-
-constexpr cCharParamData shABMakeCharParam() {
-    cCharParamData record{};
-    record.mLifeMax = 30;
-    record.mDestructionLevel = 0x17FFF;
-    return record;
-}
-const cCharParamData kShABCharParam = shABMakeCharParam();
 
 }  // namespace
 
@@ -87,7 +80,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
         !addBodyCapsule(start, start, row.mHitRadius, group, true))
         return false;
     mpCharParam = &mCharParam;
-    applyCharParam(&kShABCharParam);
+    applyCharParam(&uShellModelShot::kCharParamData);
     if (speed == 0.0f)
         speed = row.mSpeed;
     faceSteppedYaw(start, target, speed);
