@@ -210,7 +210,6 @@ public:
 
     /// The game's main object, or null while the main system is another one.
     static sVelderMain* getInstance() { return zeCast<sVelderMain>(sMain::spInstance); }
-    /// The step delta of the game systems: 1.0 with turbo, else the frame's delta; 1.0 without a main object.
     /// `rand` of the game's main object; 0 without one.
     static u32 drawRandom() {
         sVelderMain* main = getInstance();
@@ -221,6 +220,7 @@ public:
         sVelderMain* main = getInstance();
         return main ? main->randomUnit() : 0.0f;
     }
+    /// The step delta of the game systems: 1.0 with turbo, else the frame's delta; 1.0 without a main object.
     static f32 getStepDelta() {
         const sVelderMain* main = getInstance();
         return !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
