@@ -203,10 +203,7 @@ bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
 }
 
-u32 cThink::drawRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
+u32 cThink::drawRandom() { return sVelderMain::drawRandom(); }
 
 u16 cThink::plainDown(s32 level) {
     switch (level) {
@@ -255,8 +252,7 @@ bool cThink::think(uCharacter* character) {
 }
 
 u32 cThink::getFireHitScr() const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     return camera ? camera->mFireHitScr : 0;
 }
 

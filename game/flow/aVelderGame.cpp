@@ -137,7 +137,7 @@ bool aVelderGame::exitPhase() {
 }
 
 void aVelderGame::createChapter() {
-    const u32 mode = mMissionStageNo >> 30;
+    const u32 mode = getMissionMode();
     const char* name = nullptr;
     if (mode == 0) {
         switch (sAreaManager::getGameMode()) {
@@ -240,7 +240,7 @@ u32 cMissionStage::getStepCount() {
 
 void aVelderGame::loadStepWord() {
     const u32 step = stepOfWord(mMissionStageNo);
-    switch (mMissionStageNo >> 30) {
+    switch (getMissionMode()) {
     case 0:
         if (step < getStepCount())
             mMissionStageNo = getStepArray()[step].mWord;
@@ -269,7 +269,7 @@ u32 aVelderGame::nextStep(s32 /*how*/) {
 
 u32 aVelderGame::getNextChapterWord() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    const u32 chapter = (mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = getChapterNo();
     if (!areas || !areas->getGameArea() || chapter >= 11)
         return 0;
     const ChapterInfo* table = getChapterTable();

@@ -189,7 +189,7 @@ void cChapterBase::updatePresence() {
     const s32 user = storage ? storage->getUserIndex() : -1;
     if (user == -1)
         return;
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = aVelderGame::getChapterNo();
     const bool trial = sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
     const u32 context = trial ? 15 : chapter <= 11 ? chapter + 1 : 0;
     vdNet::setPresence(u32(user), context);

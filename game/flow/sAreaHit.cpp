@@ -293,7 +293,7 @@ void sAreaHit::realTimeEvent(u32 number) {
 }
 
 void sAreaHit::message(const Record& record) {
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = aVelderGame::getChapterNo();
     const u16 number = u16(record.mMessageNo);
     bool hooked = false;
     sVelderMain* main = sVelderMain::getInstance();

@@ -364,7 +364,7 @@ bool sAreaManager::skipStoryStep(s32 how) {
     if (how == -1)
         return true;
     mGameMode = GameModeCampaign;
-    const u32 step = (aVelderGame::mMissionStageNo >> 24) & 0x3F;
+    const u32 step = aVelderGame::getStepNo();
     u32 word = 0;
     for (const StorySkip& skip : kStorySkips) {
         if (skip.mStep == step)

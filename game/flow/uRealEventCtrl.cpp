@@ -639,8 +639,7 @@ const u32* uRealEventCtrl::opKillGroup(const Operation& o) {
 }
 
 const u32* uRealEventCtrl::opFollow(const Operation& o) {
-    const cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     if (!camera) {
         jump(o.mpNext);
         return nullptr;

@@ -324,6 +324,32 @@ void uWeapon::endClassPage(ZePropertyList& list, cResMan& set) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
+void uWeapon::registerHeatClassPage(ZePropertyList& list, const char* page, const char* paramPage,
+                                    cResMan& set, bool& overHeat, f32& gauge) {
+    using P = ZeProperty;
+    beginClassPage(list, page, paramPage);
+    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &overHeat));
+    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &gauge));
+    endClassPage(list, set);
+}
+
+void uWeapon::cancelHeldCharge(f32& recoverTimer) {
+    mStatus &= ~(1u << 11);
+    mShotReadyReq = false;
+    onChargeEnd();
+    recoverTimer = 0.0f;
+    mRno3 = StepSustainEnd;
+    mShootInterval = 10.0f;
+    onChargeCancel();
+}
+
+void uWeapon::clearHolderChargeLevel() {
+    uCharacter* holder = getHolderChar();
+    const u32 slot = getSlotNo();
+    if (holder && holder->isEnable() && slot < kWeaponSlotNum)
+        holder->mWepChargeLevel[slot] = 0;
+}
+
 void uWeapon::addHeat(f32& gauge, bool& overHeat, f32 heat) {
     gauge += heat;
     if (gauge > kOverHeatLimit)

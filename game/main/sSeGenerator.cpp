@@ -418,7 +418,7 @@ void sSeGenerator::runEntry(Item& item, sVelderSound& sound) {
 void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     rSoundStreamRequest* stream = findLoaded<rSoundStreamRequest>(item.mStreamFileId);
     const sVelderMain* main = sVelderMain::getInstance();
-    const u32 step = (cMissionStage::mMissionStageNo >> 24) & 0x3F;
+    const u32 step = cMissionStage::getStepNo();
     const bool event = item.mStreamFileId == kEventStreamKey && main &&
                        (main->mMissionEventFlag[0] & kEventStreamBit) && step == 0x09 &&
                        cMissionStage::getStageNo() == 0x124;

@@ -655,7 +655,7 @@ u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
                  {KeyAnchor, 0x8000},
                  {KeySquat, 0x2},
                  {KeyView, 0x10}});
-        if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 14)
+        if (cMissionStage::getChapterNo() == 14)
             addKeys(
                 {{KeyPersonal00, 0x18}, {KeyPersonal01, 0x48}, {KeyPersonal02, 0x88}, {KeyPersonal03, 0x28}});
     } else if (set == 2) {

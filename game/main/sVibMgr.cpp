@@ -21,11 +21,6 @@ const uModel* vibCharacter() {
     return local ? cCharacterState::asModel(local->getChar()) : nullptr;
 }
 
-uCtrlCamera* vibCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->getCtrlCam() : nullptr;
-}
-
 }  // namespace
 
 sVibMgr::sVibMgr() {
@@ -145,7 +140,7 @@ void sVibMgr::stopCam() {
     cSystemLock guard(*this);
     mCamLocal = {};
     mCamWorld = {};
-    if (uCtrlCamera* camera = vibCamera())
+    if (uCtrlCamera* camera = cPlayer::getLocalCtrlCam())
         cPlayerControls::addQuake(*camera, {}, 0.0f, 0.0f);
     mIsStopVibCam = true;
 }
@@ -189,7 +184,7 @@ void sVibMgr::move() {
     mPadLocal = {};
     mPadWorld = {};
 
-    if (uCtrlCamera* camera = vibCamera()) {
+    if (uCtrlCamera* camera = cPlayer::getLocalCtrlCam()) {
         const CamRequest* winner = nullptr;
         if (mCamLocal.isSet)
             winner = mCamWorld.isSet && mCamWorld.prio >= mCamLocal.prio ? &mCamWorld : &mCamLocal;

@@ -281,6 +281,11 @@ cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVe
                                                cUnit* group, u32 nodes, bool withDamageInfo) {
     if (!mHit.init(this, nodes, withDamageInfo))
         return nullptr;
+    return addAttackCapsule(from, to, radius, group);
+}
+
+cHitTree::Node* uShellModel::addAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                              cUnit* group) {
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
     if (!attack)
         return nullptr;

@@ -375,16 +375,7 @@ bool uShellModel01::bindNodes(f32 radius) {
         owner->getJointWorldPos(from, 0);
     if (!mHit.init(this, 2, true))
         return false;
-    if (cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)) {
-        attack->setPoint(0, from);
-        attack->setPoint(1, getPos());
-        attack->mRadius = radius;
-        attack->mRadiusTimeNow = 0;
-        attack->mGroup = reinterpret_cast<uintptr_t>(mpGroupUnit);
-        attack->mEntry = true;
-        attack->mUniqueID = cHitUniqueID::newId();
-        applyAttackParam(attack);
-    }
+    addAttackCapsule(from, getPos(), radius, mpGroupUnit);
     if (cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere)) {
         body->setPoint(0, getPos());
         body->mAttr |= 0x400;

@@ -82,10 +82,7 @@ bool uIdContinue00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdContinue00::playSound(s32 number) { menu::playSound(number); }
 
-bool uIdContinue00::isTrialBattle() const {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
+bool uIdContinue00::isTrialBattle() const { return cGameAreas::isTrialBattle(); }
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 

@@ -86,7 +86,7 @@ bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 void uIdInterMission00::onFirstFrame() {
     setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
-    mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u16(cMissionStage::getChapterNo());
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
         tens->mSprId = u16(mMissionNo / 10 + 17);
     if (uSprMap* ones = findItem(ZeText("021_suuji1")))
@@ -201,19 +201,8 @@ void uIdInterMission00::updateStartWait() {
 }
 
 void uIdInterMission00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        break;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        break;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = StatusFinished;
-        break;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = StatusFinished;
 }
 
 bool uIdInterMission00::canDraw(cTrans* context) {

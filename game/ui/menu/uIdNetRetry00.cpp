@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sMessage.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr u32 kPadSides = 0xA00A0;
 constexpr s32 kClosedState = 8;
 constexpr f32 kNetRetryAnswerY = 388.0f, kNetRetryYesX = 500.0f, kNetRetryNoX = 708.0f;
-
-bool isHostOrAlone() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 
 }  // namespace
 
@@ -65,7 +64,7 @@ void uIdNetRetry00::onFirstFrame() {
             item->mColor = kColour[i];
         }
     }
-    if (isHostOrAlone())
+    if (online::isHost())
         showPanel(true);
 }
 
@@ -136,7 +135,7 @@ void uIdNetRetry00::update() {
     const bool decide = (trigger & menu::kPadA) || leftClick || decideKey;
     switch (phase) {
     case PhaseWait:
-        if (isHostOrAlone()) {
+        if (online::isHost()) {
             mWaitTimer -= sVelderMain::getStepDelta();
             if (mWaitTimer >= 0.0f)
                 break;

@@ -247,7 +247,7 @@ s32 uIdTrialBattle00::getLine(u32 line) const {
 
 bool uIdTrialBattle00::isOnlineOffered() {
     const sInfoManager* info = sInfoManager::spInstance;
-    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    const u32 sign = online::signInState();
     return info && info->mGame.mSingleWork.mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 
@@ -568,19 +568,8 @@ void uIdTrialBattle00::updateSave() {
 }
 
 void uIdTrialBattle00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        return;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        return;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
-        return;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
 }
 
 bool uIdTrialBattle00::canDraw(cTrans* context) {
