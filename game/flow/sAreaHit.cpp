@@ -92,9 +92,7 @@ sAreaHit::sAreaHit() {
 
 void sAreaHit::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
-    ZeProperty layout;
-    layout.initCustom(this, "mpLayout", "resource", &mpLayout, 0, 0);
-    list.add(layout);
+    list.addResource(this, "mpLayout", &mpLayout);
 }
 
 void sAreaHit::cleanup() {

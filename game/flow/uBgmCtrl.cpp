@@ -85,16 +85,11 @@ void uBgmCtrl::registerProperties(ZePropertyList& list) {
     list.add(P("CtrlCommand", P::TypeU32, 0, this, zePropertyGetter<&uBgmCtrl::getCommand>,
                zePropertySetter<&uBgmCtrl::setCommand>));
     list.add(P("Bgm Resource", P::TypeGroup, 0, this));
-    ZeProperty stream;
-    stream.initCustomAccessor(this, "mpSoundStreamRequest", "resource",
-                              zePropertyGetter<&uBgmCtrl::getStream>, zePropertySetter<&uBgmCtrl::setStream>,
-                              P::FlagAccessor, nullptr, nullptr);
-    list.add(stream);
+    list.addResource(this, "mpSoundStreamRequest", zePropertyGetter<&uBgmCtrl::getStream>,
+                     zePropertySetter<&uBgmCtrl::setStream>, P::FlagAccessor);
     list.add(P("Next Bgm Resource", P::TypeGroup, 0, this));
-    ZeProperty next;
-    next.initCustomAccessor(this, "mNextStqResId", "resource", zePropertyGetter<&uBgmCtrl::getNextStream>,
-                            zePropertySetter<&uBgmCtrl::setNextStream>, P::FlagAccessor, nullptr, nullptr);
-    list.add(next);
+    list.addResource(this, "mNextStqResId", zePropertyGetter<&uBgmCtrl::getNextStream>,
+                     zePropertySetter<&uBgmCtrl::setNextStream>, P::FlagAccessor);
 }
 
 void uBgmCtrl::move() {

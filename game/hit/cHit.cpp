@@ -25,9 +25,7 @@ void cHit::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     list.add(P("mInitCalc", P::TypeBool, 0, this, &mInitCalc));
     list.add(P("mSleep", P::TypeBool, 0, this, &mSleep));
-    ZeProperty resource;
-    resource.initCustom(this, "mpRes", "resource", &mpRes, P::FlagReadOnly, 0);
-    list.add(resource);
+    list.addResource(this, "mpRes", &mpRes, P::FlagReadOnly);
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
     list.add(P("mUseNum", P::TypeU32, P::FlagReadOnly, this, &mUseNum));
     if (DmgInfo* info = mpDmgInfo) {

@@ -69,9 +69,7 @@ void cObjAdj::registerProperties(ZePropertyList& list) {
     list.add(P("mAdjNum", P::TypeU32, P::FlagReadOnly, this, &mAdjNum));
     list.add(P("mpOnTarget", P::TypeClassRef, 0, this, &mpOnTarget));
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
-    ZeProperty resource;
-    resource.initCustom(this, "mpRes", "resource", &mpRes, P::FlagReadOnly, 0);
-    list.add(resource);
+    list.addResource(this, "mpRes", &mpRes, P::FlagReadOnly);
 }
 
 bool cObjAdj::init(cUnit* unit, u32 capacity) {

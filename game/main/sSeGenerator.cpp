@@ -174,9 +174,7 @@ sSeGenerator::~sSeGenerator() {
 
 void sSeGenerator::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
-    ZeProperty layout;
-    layout.initCustom(this, "mpLayout", "resource", &mpLayout, 0, 0);
-    list.add(layout);
+    list.addResource(this, "mpLayout", &mpLayout);
 }
 
 void sSeGenerator::setBounds(const ZeVector3& min, const ZeVector3& max) {
