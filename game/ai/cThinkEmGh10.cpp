@@ -1105,8 +1105,7 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
             mIsLostSight = !character->canSee(target, false, false);
         if (!mIsLostSight) {
             mLostTimer = 0;
-            const cGameAreas* area = cGameAreas::getInstance();
-            if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
+            if (cGameAreas::isTrialBattle()) {
                 if (uCharacter* best = selectBestTarget()) {
                     mpTarget = best;
                     copyTargetInfo(character);

@@ -234,9 +234,7 @@ const StepInfo* cMissionStage::getStepArray() {
     }
 }
 
-u32 cMissionStage::getStepCount() {
-    return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle ? 60 : 57;
-}
+u32 cMissionStage::getStepCount() { return cGameAreas::isTrialBattle() ? 60 : 57; }
 
 void aVelderGame::loadStepWord() {
     const u32 step = stepOfWord(mMissionStageNo);

@@ -119,7 +119,7 @@ void cChapterBase::finishMission() {
         main->setSystemFlag(sVelderMain::SystemWarmUp);
     switch (mpMission->mStatus) {
     case cMissionBase::StatusRestart:
-        if (sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle) {
+        if (cGameAreas::isTrialBattle()) {
             aVelderGame::setStep(0);
             if (info) {
                 info->mGame.resetRankState();
@@ -190,7 +190,7 @@ void cChapterBase::updatePresence() {
     if (user == -1)
         return;
     const u32 chapter = aVelderGame::getChapterNo();
-    const bool trial = sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
+    const bool trial = cGameAreas::isTrialBattle();
     const u32 context = trial ? 15 : chapter <= 11 ? chapter + 1 : 0;
     vdNet::setPresence(u32(user), context);
 }

@@ -163,7 +163,7 @@ void cInfoGame::updateMissionTimer() {
     if (flow::isFrozen())
         return;
     if (sNetwork::isOnlinePlay()) {
-        if (sNetRuleMediator::currentGameRule() == 9)
+        if (sNetRuleMediator::currentGameRule() == kRuleEggCarry)
             return;
         mSingleWork.mMissionTimer += flow::netStep();
         return;
@@ -475,14 +475,14 @@ void cInfoGame::countRankedKill() {
 // Other.
 
 bool cInfoGame::checkStageCondition() const {
-    if (sNetwork::isOnlinePlay() && sNetRuleMediator::currentGameRule() == 4)
+    if (sNetwork::isOnlinePlay() && sNetRuleMediator::currentGameRule() == kRuleLeaderMech)
         return false;
     if (!gameArea())
         return true;
     switch (aVelderGame::getStageNo()) {
     case 0x222:
     case 0x224:
-        return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
+        return cGameAreas::isTrialBattle();
     case 0x223: {
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* character = local ? local->getChar() : nullptr;

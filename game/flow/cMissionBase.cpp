@@ -204,7 +204,7 @@ bool cMissionBase::init() {
     const bool online = sNetwork::isOnlinePlay();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
-        if (local && sAreaManager::getGameMode() != cGameAreas::GameModeTrialBattle)
+        if (local && !cGameAreas::isTrialBattle())
             local->mInfo.setDefaults();
         createPause();
         if (main)
@@ -377,7 +377,7 @@ void cMissionBase::movePlaying() {
 
 bool cMissionBase::tryHints() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle)
+    if (!main || cGameAreas::isTrialBattle())
         return false;
     for (const Hint& hint : kHints) {
         if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))

@@ -170,11 +170,6 @@ constexpr cHitParamRecord kAttacks[2][6] = {{rg42Attack(5000, 10000, 10000, 6, 2
                                              rg42Attack(2500, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
                                              rg42Attack(5000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)}};
 
-bool isRg42TrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 cObjSetRecord setRg42Record(u8 type) {
     cObjSetRecord record;
     record.mState = 3;
@@ -194,7 +189,7 @@ uRg42::uRg42() {
     mScrAdj.setup(550.0f, 700.0f, ZeVector3(0.0f, -1300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttacks[isRg42TrialBattle() ? 1 : 0];
+    mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= 1u << 30;
@@ -312,7 +307,7 @@ void uRg42::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg42::setupModelParams() { applyCharParam(isRg42TrialBattle() ? &kTrialParam : &kRg42Param); }
+void uRg42::setupModelParams() { applyCharParam(cGameAreas::isTrialBattle() ? &kTrialParam : &kRg42Param); }
 
 const f32* uRg42::getRideCheckTable() const {
     const u32 record = u32(mMode) * 3 + mRideWaitType;

@@ -36,11 +36,6 @@ constexpr s32 kRigantWaterGround = 255;
 constexpr u32 kAbyssSplash = 0x4000008;
 constexpr s32 kSplashSe = 14;
 
-bool isRigantTrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 }  // namespace
 
 bool uRigant::isBossDeath() const { return (mStatus & kStatusReportDefeat) && (mId == 0x40 || mId == 0x41); }
@@ -98,7 +93,7 @@ bool uRigant::dieStandard() {
         return false;
     case 1:
         if (endDeathMotion(motion) && boss && mId == 0x40 &&
-            (sNetwork::isOnlinePlay() || !isRigantTrialBattle())) {
+            (sNetwork::isOnlinePlay() || !cGameAreas::isTrialBattle())) {
             reportDefeat();
             mRno3 = 5;
         }
@@ -117,7 +112,7 @@ bool uRigant::dieStandard() {
         if (boss || (mStatus & kStatusReportDefeat))
             reportDefeat();
         mRno3 = boss ? 5 : 4;
-        if (!sNetwork::isOnlinePlay() && isRigantTrialBattle()) {
+        if (!sNetwork::isOnlinePlay() && cGameAreas::isTrialBattle()) {
             dropPickups(ZeVector3(), mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f);
             finishDeath();
         }

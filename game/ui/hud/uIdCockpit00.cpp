@@ -279,7 +279,7 @@ void uIdCockpit00::prepareModePanels() {
             mpComboDigit[i] = item(name);
         }
         mScoreFadeA = mScoreFadeB = 0;
-    } else if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+    } else if (cGameAreas::isTrialBattle()) {
         static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
                                                   "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
         static constexpr const char* kTimes[2][5] = {
@@ -487,7 +487,7 @@ void uIdCockpit00::update() {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
-        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle)
+        if (cGameAreas::isTrialBattle())
             updateTrialPanel(panel);
         else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack)
             updateScorePanel(panel);
@@ -523,7 +523,7 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
-        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+        if (cGameAreas::isTrialBattle()) {
             drawTrialPanel(context);
             updateTrialPanel(false);
         } else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
