@@ -29,12 +29,7 @@ inline std::string spineModel(u32 jointNum, const ZeVector3& offset) {
     ModelDesc d;
     for (u32 j = 0; j < jointNum; ++j) {
         const u8 parent = j == 0 ? 0xFF : u8(j < 8 ? j - 1 : j - 8);
-        d.mJoints.push_back({u8(j), parent, 0xFF, 0, 0.5f, 1.0f, {offset.x, offset.y, offset.z}});
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
+        addPosedJoint(d, u8(j), parent, offset, 1.0f, 0.5f);
     }
     return buildJointedModel(d);
 }

@@ -37,13 +37,7 @@ std::string chainModel() {
     ModelDesc d;
     for (u32 j = 0; j < kChainJointNum; ++j) {
         const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 0.0f, -10.0f);
-        d.mJoints.push_back(
-            {u8(j), j == 0 ? u8(0xFF) : u8(j - 1), 0xFF, 0, 10.0f, 1.0f, {offset.x, offset.y, offset.z}});
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
+        addPosedJoint(d, u8(j), j == 0 ? u8(0xFF) : u8(j - 1), offset, 1.0f, 10.0f);
     }
     return buildJointedModel(d);
 }

@@ -48,6 +48,32 @@ struct ModelDesc {
     bool mHasBoundCount = true;  // false: the file ends after the primitive table
 };
 
+/// A joint record: number, parent index, mirror index, offset from the parent, length and bound radius.
+inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 length,
+                                    f32 radius = 0.0f) {
+    cModelData::Joint j = {};
+    j.mNo = no;
+    j.mParent = parent;
+    j.mSymmetry = symmetry;
+    j.mLength = length;
+    j.mRadius = radius;
+    j.mOffset[0] = offset.x;
+    j.mOffset[1] = offset.y;
+    j.mOffset[2] = offset.z;
+    return j;
+}
+
+/// Joint `no` appended to `d` under the parent index `parent` without a mirror, its bind pose `offset` from
+/// the parent, an identity inverse, and its number mapped to its index.
+inline void addPosedJoint(ModelDesc& d, u8 no, u8 parent, const ZeVector3& offset, f32 length, f32 radius) {
+    d.mJointMap[no] = u8(d.mJoints.size());
+    d.mJoints.push_back(modelJoint(no, parent, 0xFF, offset, length, radius));
+    ZeMatrix local = ZeMatrix::identity();
+    local.setRow(3, offset, 1.0f);
+    d.mLocal.push_back(local);
+    d.mInverse.push_back(ZeMatrix::identity());
+}
+
 /// The file's header as `buildModel` writes it for the description.
 inline cModelData::Header modelHeader(const ModelDesc& d) {
     cModelData::Header h = {};

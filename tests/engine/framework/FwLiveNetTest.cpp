@@ -45,6 +45,12 @@ struct Machine {
         EXPECT_EQ(live.addressToInAddr(other.address(), key, inAddr), 0);
         return inAddr;
     }
+    /// A session of `flags` with `publicSlots` public slots and no private ones, made by this machine.
+    void openSession(u32 flags, u32 publicSlots, intptr_t& session) {
+        FwLiveSessionInfo info;
+        u64 nonce = 0;
+        ASSERT_EQ(live.sessionCreate(flags, 0, publicSlots, 0, nonce, info, session), 0);
+    }
 
     u32 now = 5000;
     FwLiveNet live;
@@ -509,10 +515,8 @@ TEST(FwLiveNet, theLocatorAdvertisesAndAnswersFromTheConfiguration) {
 TEST(FwLiveNet, statisticsWrittenForAUserAreRankedAndReadBack) {
     fwLiveStatsClear();
     Machine a(0x70);
-    FwLiveSessionInfo info;
-    u64 nonce = 0;
     intptr_t session = kFwLiveNoHandle;
-    ASSERT_EQ(a.live.sessionCreate(0x21, 0, 4, 0, nonce, info, session), 0);
+    ASSERT_NO_FATAL_FAILURE(a.openSession(0x21, 4, session));
     FwLiveProperty columns[2];
     columns[0].mId = kFwLiveStatsRating;
     columns[0].mValue.mType = FwLiveData::Int64;
@@ -577,10 +581,8 @@ TEST(FwLiveNet, statisticsWrittenForAUserAreRankedAndReadBack) {
 TEST(FwLiveNet, aWrittenPropertyFillsItsTitleColumnElseTheColumnOfItsLowSixteenBits) {
     fwLiveStatsClear();
     Machine a(0x70);
-    FwLiveSessionInfo info;
-    u64 nonce = 0;
     intptr_t session = kFwLiveNoHandle;
-    ASSERT_EQ(a.live.sessionCreate(0x706, 0, 4, 0, nonce, info, session), 0);
+    ASSERT_NO_FATAL_FAILURE(a.openSession(0x706, 4, session));
     const struct {
         u32 mProperty;
         FwLiveData::Type mType;
@@ -665,10 +667,8 @@ TEST(FwLiveNet, aWrittenPropertyFillsItsTitleColumnElseTheColumnOfItsLowSixteenB
 TEST(FwLiveNet, theTitlesViewsRankByTheirConfiguredPropertyAndTheWonCountsAddUp) {
     fwLiveStatsClear();
     Machine a(0x70);
-    FwLiveSessionInfo info;
-    u64 nonce = 0;
     intptr_t session = kFwLiveNoHandle;
-    ASSERT_EQ(a.live.sessionCreate(0x706, 0, 4, 0, nonce, info, session), 0);
+    ASSERT_NO_FATAL_FAILURE(a.openSession(0x706, 4, session));
     const auto int64 = [](u32 id, s64 value) {
         FwLiveProperty property;
         property.mId = id;

@@ -508,25 +508,16 @@ TEST_F(LightTest, publishedListsFollowTheirTables) {
                                       {"", 2}})
         expected.push_back(e);
     check(spot, unitNum, expected);
+    // Both cuboid lights end with the box and its decay.
+    const std::vector<Entry> box = {{"Coord", 6},      {"mCenter", 0},          {"mAngle", 0x82},
+                                    {"mQuat", 0},      {"mTopFace", 0},         {"mBottomFace", 0},
+                                    {"mFrontFace", 0}, {"mBackFace", 0},        {"mLeftFace", 0},
+                                    {"mRightFace", 0}, {"Adjust center", 0x0A}, {"Attenuation", 6},
+                                    {"mDecayStart", 0}};
     uCuboidShadowLight cuboid;
-    check(cuboid, unitNum,
-          {{"mGroup", 0x80},
-           {"mIntensity", 0},
-           {"mpParent", 0x10},
-           {"mParentNo", 0},
-           {"Coord", 6},
-           {"mCenter", 0},
-           {"mAngle", 0x82},
-           {"mQuat", 0},
-           {"mTopFace", 0},
-           {"mBottomFace", 0},
-           {"mFrontFace", 0},
-           {"mBackFace", 0},
-           {"mLeftFace", 0},
-           {"mRightFace", 0},
-           {"Adjust center", 0x0A},
-           {"Attenuation", 6},
-           {"mDecayStart", 0}});
+    expected = {{"mGroup", 0x80}, {"mIntensity", 0}, {"mpParent", 0x10}, {"mParentNo", 0}};
+    expected.insert(expected.end(), box.begin(), box.end());
+    check(cuboid, unitNum, expected);
     uCuboidCubeMapLight cubeMap;
     expected = light;
     for (Entry e : std::vector<Entry>{{"mpCubeMap", 0x80},
@@ -534,21 +525,9 @@ TEST_F(LightTest, publishedListsFollowTheirTables) {
                                       {"FactorR", 0x21},
                                       {"FactorG", 0x21},
                                       {"FactorB", 0x21},
-                                      {"", 2},
-                                      {"Coord", 6},
-                                      {"mCenter", 0},
-                                      {"mAngle", 0x82},
-                                      {"mQuat", 0},
-                                      {"mTopFace", 0},
-                                      {"mBottomFace", 0},
-                                      {"mFrontFace", 0},
-                                      {"mBackFace", 0},
-                                      {"mLeftFace", 0},
-                                      {"mRightFace", 0},
-                                      {"Adjust center", 0x0A},
-                                      {"Attenuation", 6},
-                                      {"mDecayStart", 0}})
+                                      {"", 2}})
         expected.push_back(e);
+    expected.insert(expected.end(), box.begin(), box.end());
     check(cubeMap, unitNum, expected);
     uGridEnvLight grid;
     expected = light;

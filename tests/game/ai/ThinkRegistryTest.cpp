@@ -13,15 +13,8 @@
 
 namespace {
 
-struct Row {
-    const char* mpName;
-    const char* mpParent;
-    u32 mId;  // 0: the hash of the name
-    bool mIsAbstract;
-};
-
 /// The think classes' records as the registry holds them.
-const Row kRows[] = {
+const ClassRow kRows[] = {
     {"cThink", "ZeObject", 0, true},
     {"cThinkScript", "ZeObject", 0, false},
     {"cThinkEventScript", "cUnit", 0, false},
@@ -125,7 +118,7 @@ const Row kRows[] = {
 }  // namespace
 
 TEST(ThinkRegistry, everyRecordIsFoundByNameAndIdUnderItsParentWithItsFactory) {
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         SCOPED_TRACE(row.mpName);
         const ZeClassInfo* record = nullptr;
         ASSERT_NO_FATAL_FAILURE(expectClassRecord(row.mpName, row.mpParent, row.mId, record));

@@ -35,13 +35,7 @@ public:
     void actBattle(uCharacter*) override { mCalls.push_back("battle"); }
     void actScripted(uCharacter*) override { mCalls.push_back("scripted"); }
 
-    std::string takeCalls() {
-        std::string joined;
-        for (const std::string& call : mCalls)
-            joined += (joined.empty() ? "" : " ") + call;
-        mCalls.clear();
-        return joined;
-    }
+    std::string takeCalls() { return takeJoined(mCalls); }
 
     std::vector<std::string> mCalls;
     u8 mForceOnAlive = 0;

@@ -12,6 +12,23 @@
 
 #include <memory>
 
+/// The stage pack as the physics world's stage, the triangles of its floor towards +x, +z, -x and -z of
+/// four materials in this order; the world reads the pack and the materials in place.
+struct PhysicsFloor {
+    void load(u32 east, u32 north, u32 west, u32 south) {
+        sHavok& havok = *sHavok::spInstance;
+        ASSERT_TRUE(havok.loadPhysicsData(mPack.mImage.data(), u32(mPack.mImage.size())));
+        mMaterials[0] = east;
+        mMaterials[1] = north;
+        mMaterials[2] = west;
+        mMaterials[3] = south;
+        havok.setStageMaterials(mMaterials, 4);
+    }
+
+    StagePack mPack;
+    u32 mMaterials[4] = {};
+};
+
 class CharacterServicesTest : public CharacterTest {
 protected:
     void SetUp() override {
@@ -39,11 +56,16 @@ protected:
         TestFighter* fighter = running(position);
         fighter->mControlStatus = uCharacter::ControlPlayer;
         // A controller without its character ends itself on its first move.
-        auto* controller = new uCtrlPlayer;
-        controller->mpChar = fighter;
-        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-        player->mpCtrlPl = controller;
+        controlAs(*player, fighter);
         return fighter;
+    }
+    /// A controller of `character` on the controllers' line, as the one of `player`.
+    static uCtrlPlayer* controlAs(cPlayer& player, uCharacter* character) {
+        auto* controller = new uCtrlPlayer;
+        controller->mpChar = character;
+        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+        player.mpCtrlPl = controller;
+        return controller;
     }
     /// The collision mesh in list 1 of the main object's collision system for the rest of the test.
     void addStage(const SbcBuilder& builder) {
@@ -53,17 +75,10 @@ protected:
     /// The physics floor at y = 0 of 2000 square: its triangles towards +x, +z, -x and -z carry the
     /// materials in this order.
     void addPhysicsFloor(u32 east, u32 north, u32 west, u32 south) {
-        mpStage = std::make_unique<StagePack>();
-        sHavok& havok = *sHavok::spInstance;
-        ASSERT_TRUE(havok.loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
-        mMaterials[0] = east;
-        mMaterials[1] = north;
-        mMaterials[2] = west;
-        mMaterials[3] = south;
-        havok.setStageMaterials(mMaterials, 4);
+        mpStage = std::make_unique<PhysicsFloor>();
+        ASSERT_NO_FATAL_FAILURE(mpStage->load(east, north, west, south));
     }
 
     std::unique_ptr<MeshRef> mpMesh;
-    std::unique_ptr<StagePack> mpStage;
-    u32 mMaterials[4] = {};
+    std::unique_ptr<PhysicsFloor> mpStage;
 };

@@ -24,6 +24,15 @@ struct SavedNetwork {
 /// The request word of action `action` of mode `mode`.
 inline u16 actionRequest(u8 mode, u8 action) { return u16(mode | action << 8); }
 
+/// The recorded `calls` joined by spaces; none are left.
+inline std::string takeJoined(std::vector<std::string>& calls) {
+    std::string joined;
+    for (const std::string& call : calls)
+        joined += (joined.empty() ? "" : " ") + call;
+    calls.clear();
+    return joined;
+}
+
 class TestFighter : public uFighter {
     ZE_CLASS(TestFighter, uFighter)
 public:
@@ -140,13 +149,7 @@ public:
     }
 
     /// The calls recorded since the last `takeCalls`, joined by spaces.
-    std::string takeCalls() {
-        std::string joined;
-        for (const std::string& call : mCalls)
-            joined += (joined.empty() ? "" : " ") + call;
-        mCalls.clear();
-        return joined;
-    }
+    std::string takeCalls() { return takeJoined(mCalls); }
     /// Only these calls count; the rest are dropped.
     void keepOnly(std::vector<std::string> names) { mKept = std::move(names); }
 

@@ -137,6 +137,12 @@ protected:
         recordOf(unit).mParam.DestructionLevel = 1;
         return unit;
     }
+    /// `unit` with `life` of as much and one damage node.
+    static void giveLife(uCharacter& unit, f32 life) {
+        unit.mLifeMax = unit.mLife = life;
+        ASSERT_TRUE(unit.mHit.init(&unit, 1, true));
+        unit.mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    }
     static cAtckParam& recordOf(uCharacter* unit) { return *unit->mHit.getNode(0)->getAtckParam(); }
     /// A block every attack kind damages, with shrink and blow points of 100.
     static cCharParam hurtable() {
@@ -290,6 +296,15 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
     cCharParam block = hurtable();
     block.mCoreDamageRatio = 200;
     const uCharacter::DamageScale table[] = {{2.0f, 1.0f, 1.0f}};
+    // The motion's first sequence word picks row 1 of a damage table of `rows` rows.
+    const auto tableOf = [&](u32 rows) {
+        return [&, rows](HitHuman& v, cAtckParam&) {
+            v.mIsTable = true;
+            v.getMotion(0).mSequence[0] = 1u << 18;
+            v.mpDamageScale = table;
+            v.mDamageScaleNum = rows;
+        };
+    };
     const struct Case {
         const char* mpName;
         u8 mVictimControl;
@@ -321,21 +336,9 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
              v.mCoreNodes = 1;
          },
          100},
-        {"the motion's damage table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
-         [&](HitHuman& v, cAtckParam&) {
-             v.mIsTable = true;
-             v.getMotion(0).mSequence[0] = 1u << 18;
-             v.mpDamageScale = table;
-             v.mDamageScaleNum = 1;
-         },
+        {"the motion's damage table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1, tableOf(1),
          100},
-        {"a table index past the table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
-         [&](HitHuman& v, cAtckParam&) {
-             v.mIsTable = true;
-             v.getMotion(0).mSequence[0] = 1u << 18;
-             v.mpDamageScale = table;
-             v.mDamageScaleNum = 0;
-         },
+        {"a table index past the table", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1, tableOf(0),
          50},
         {"an NPC hit by a player", uCharacter::ControlNpc, uCharacter::ControlPlayer, 1, {}, 0},
         {"blocking", uCharacter::ControlEnemy, uCharacter::ControlPlayer, 1,
@@ -448,13 +451,8 @@ TEST_F(CharacterHitTest, aKillGivesScoresDropsAndThePlayerDeadFlags) {
     TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
-    auto* controller = new uCtrlPlayer;
-    controller->mpChar = self;
-    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-    local->mpCtrlPl = controller;
-    self->mLifeMax = self->mLife = 20.0f;
-    ASSERT_TRUE(self->mHit.init(self, 1, true));
-    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    controlAs(*local, self);
+    ASSERT_NO_FATAL_FAILURE(giveLife(*self, 20.0f));
     TestHuman* foe = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlEnemy);
     mpMain->game().mSingleWork.mDifficulty = 1;
     mpMain->game().mDamageCounter = 4;
@@ -484,13 +482,8 @@ TEST_F(CharacterHitTest, theDamageVibrationFollowsTheBreaks) {
         cPlayer::resetAll();
         cPlayer* local = cPlayer::activate(0);
         ASSERT_NE(local, nullptr);
-        auto* controller = new uCtrlPlayer;
-        controller->mpChar = self;
-        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-        local->mpCtrlPl = controller;
-        self->mLifeMax = self->mLife = 1000.0f;
-        ASSERT_TRUE(self->mHit.init(self, 1, true));
-        self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        controlAs(*local, self);
+        ASSERT_NO_FATAL_FAILURE(giveLife(*self, 1000.0f));
         cCharParam block = hurtable();
         self->mpCharParam = &block;
         recordOf(foe).mParam.ShrinkPoint = c.mShrink;
@@ -585,9 +578,7 @@ TEST_F(CharacterHitTest, onlineHitsAreCountedOnceAndPuppetsAreComputedForTheirMa
     std::fill_n(controller->mpHitId, uCtrlPlayer::kHitIdNum, 0u);
     sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
     local->mpCtrlPl = controller;
-    self->mLifeMax = self->mLife = 100.0f;
-    ASSERT_TRUE(self->mHit.init(self, 1, true));
-    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    ASSERT_NO_FATAL_FAILURE(giveLife(*self, 100.0f));
     setOnline(true);
     TestHuman* foe = attacker<TestHuman>({0.0f, 0.0f, -100.0f}, uCharacter::ControlPlayer);
     foe->mNetUniqueId = 77;
@@ -606,10 +597,7 @@ TEST_F(CharacterHitTest, onlineHitsAreCountedOnceAndPuppetsAreComputedForTheirMa
     ASSERT_NE(other, nullptr);
     HitHuman* puppet = victim<HitHuman>(100.0f, uCharacter::ControlPlayer);
     puppet->mUCharFlag0 |= uCharacter::Flag0Puppet;
-    auto* otherController = new uCtrlPlayer;
-    otherController->mpChar = puppet;
-    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherController);
-    other->mpCtrlPl = otherController;
+    controlAs(*other, puppet);
     TestHuman* mine = attacker<TestHuman>();
     controller->mpChar = mine;
     mine->mNetUniqueId = 5;
@@ -666,9 +654,7 @@ TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
     ASSERT_NE(local, nullptr);
     uIdCockpit00 cockpit(local);
     local->mpCockpit = &cockpit;
-    self->mLifeMax = self->mLife = 1000.0f;
-    ASSERT_TRUE(self->mHit.init(self, 1, true));
-    self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    ASSERT_NO_FATAL_FAILURE(giveLife(*self, 1000.0f));
     TestMech* mech =
         place<TestMech>(sBattle::kCharacterLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
     TestPillar* pillar =
@@ -813,16 +799,10 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     cPlayer* local = cPlayer::activate(0);
     cPlayer* other = cPlayer::activate(1);
     ASSERT_TRUE(local && other);
-    auto* controller = new uCtrlPlayer;
-    controller->mpChar = self;
-    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
-    local->mpCtrlPl = controller;
+    controlAs(*local, self);
     HitHuman* puppet = victim<HitHuman>(100.0f, uCharacter::ControlPlayer);
     puppet->mUCharFlag0 |= uCharacter::Flag0Puppet;
-    auto* otherController = new uCtrlPlayer;
-    otherController->mpChar = puppet;
-    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherController);
-    other->mpCtrlPl = otherController;
+    controlAs(*other, puppet);
     TestShellModel* rocket = attacker<TestShellModel>();
     rocket->mpHitParent = self;
     rocket->mpAtkParamList = &records[1];

@@ -105,11 +105,6 @@ protected:
             ++n;
         return n;
     }
-    static void request(uGh10& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     /// The current motion of layer 0 marked as ended.
     static void endMotion(uGh10& unit) { unit.getMotion(0).mState |= uModel::Motion::StateEndNear; }
     /// One mode pass of the creature with a fresh frame's flags.

@@ -66,6 +66,12 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
         return unit;
     }
+    /// `unit` in routine `mode` at action `action`, from the action's first step.
+    static void request(uCharacter& unit, u8 mode, u8 action) {
+        unit.mRno1 = mode;
+        unit.mRno2 = action;
+        unit.mRno3 = 0;
+    }
     static void remove(cUnit* unit) {
         sUnit::spInstance->removeUnit(unit);
         delete unit;

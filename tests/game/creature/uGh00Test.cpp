@@ -290,12 +290,7 @@ protected:
                                      : j < 44 ? ZeVector3(0.0f, 10.0f, 0.0f)
                                               : ZeVector3(0.0f, 0.0f, -10.0f);
             const u8 parent = j == 0 ? u8(0xFF) : j == 52 ? u8(43) : u8(j - 1);
-            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
-            ZeMatrix local = ZeMatrix::identity();
-            local.setRow(3, offset, 1.0f);
-            d.mLocal.push_back(local);
-            d.mInverse.push_back(ZeMatrix::identity());
-            d.mJointMap[j] = u8(j);
+            addPosedJoint(d, u8(j), parent, offset, 1.0f, 1.0f);
         }
         for (u32 first = 0; first < 60; first += 32) {
             cModelData::Palette palette = {};
@@ -1069,15 +1064,6 @@ TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
 }
 
-/// Whether `unit` moves on line `line`.
-bool movesOnLine(u32 line, const cUnit* unit) {
-    for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-        if (u == unit)
-            return true;
-    }
-    return false;
-}
-
 TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
     const struct {
         const char* mName;
@@ -1309,8 +1295,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0.0f, z, 3000.0f, -40.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     /// The names of the effect units on every line, taken off them.
     static std::vector<std::string> takeAllEffects() {
@@ -1325,11 +1310,8 @@ protected:
     void removeGround() {
         if (mpBody)
             sHavok::spInstance->removeBody(&mpBody);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     cPhysicsBody* mpBody = nullptr;
 };
 

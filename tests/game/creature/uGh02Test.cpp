@@ -33,8 +33,7 @@ protected:
     }
     void TearDown() override {
         takeEffects(kShellLine);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     static std::unique_ptr<uGh02> makeCreature(bool withNodes = false) {
@@ -53,8 +52,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0.0f, z, 3000.0f, 0.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     /// Mode 0 action `action` run until it leaves the search steps or 300 frames pass.
     static void runAppear(uGh02& creature, u8 action) {
@@ -64,8 +62,6 @@ protected:
         for (u32 i = 0; i < 300 && creature.mRno3 < 4; ++i)
             creature.modeAction();
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {

@@ -29,14 +29,12 @@ protected:
         b.addPart();
         b.addQuad({-4000.0f, 0.0f, -4000.0f}, {-4000.0f, 0.0f, 4000.0f}, {4000.0f, 0.0f, 4000.0f},
                   {4000.0f, 0.0f, -4000.0f}, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b, 3));
         mpOwn = writeSound(kOwnBank, 60);
         ASSERT_TRUE(mSet.create(0) && mSet.setSe(kOwnBank, 0));
     }
     void TearDown() override {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         mSet.release();
         GharlResourceTest::TearDown();
     }
@@ -75,8 +73,6 @@ protected:
         unit.mMomentFlag = uGh08::kMomentFlapping;
         unit.updateDowndraft();
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     const rSoundRequest* mpOwn = nullptr;
     cResMan mSet;
 };

@@ -62,8 +62,7 @@ protected:
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     /// Fixed random values, with the set spawns still running.
@@ -79,25 +78,15 @@ protected:
     }
     void addStage(const SbcBuilder& b) {
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
-    }
-    template <class T>
-    static std::vector<T*> onLine(u32 line) {
-        std::vector<T*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (auto* t = zeCast<T>(u))
-                found.push_back(t);
-        }
-        return found;
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     /// Every unit of class `T` the spawners made, on either spawn line.
     template <class T>
     static std::vector<T*> spawned() {
-        std::vector<T*> found = onLine<T>(kSpawnLine);
-        for (T* t : onLine<T>(kSpawnControlLine))
+        std::vector<T*> found = unitsOf<T>(kSpawnLine);
+        for (T* t : unitsOf<T>(kSpawnControlLine))
             found.push_back(t);
-        for (T* t : onLine<T>(kObjectLine))
+        for (T* t : unitsOf<T>(kObjectLine))
             found.push_back(t);
         return found;
     }
@@ -115,8 +104,6 @@ protected:
         info->Attribute = attribute;
         return info;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
@@ -491,30 +478,30 @@ TEST_F(Gh0ATest, swingWavesNeedTheirClawAndOnlyKindZeroSkipsTheLockout) {
     };
     gh0ABreakPart(*creature, 0);
     swing(0x30, 1);
-    EXPECT_TRUE(onLine<uShellEffectA3>(uGh0A::kShellLine).empty())
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uGh0A::kShellLine).empty())
         << "the left swing bit wins over the right claw";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
     swing(0x20, 0);
     swing(0x20, 0);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 2u) << "kind 0 on consecutive frames";
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 2u) << "kind 0 on consecutive frames";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
     swing(0x20, 3);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 3u);
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 3u);
     EXPECT_EQ(creature->mWaitEfcTimer, 2.0f);
     swing(0x20, 3);
     swing(0x20, 3);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 3u) << "two frames locked out";
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 3u) << "two frames locked out";
     swing(0x20, 4);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 5u) << "kinds 3 and 4";
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 5u) << "kinds 3 and 4";
     creature->mWaitEfcTimer = 0.0f;
     swing(0x20, 10);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 12u)
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 12u)
         << "two at the ground and five along the arm";
     creature->mWaitEfcTimer = 0.0f;
     swing(0x20, 7);
-    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 12u) << "a kind without a wave";
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uGh0A::kShellLine).size(), 12u) << "a kind without a wave";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
-    for (uShellEffectA3* blast : onLine<uShellEffectA3>(uGh0A::kShellLine))
+    for (uShellEffectA3* blast : unitsOf<uShellEffectA3>(uGh0A::kShellLine))
         EXPECT_EQ(blast->mpOwner, creature.get());
 }
 
@@ -611,7 +598,7 @@ TEST_F(Gh0ATest, aChargeRecordsTwoBreathsOfItsMotionAndAimsTheHelmets) {
         creature->mRno3 = 0;
         creature->modeHandler1();
         std::vector<u32> kinds;
-        for (uShellEffectA0* shell : onLine<uShellEffectA0>(uGh0A::kShellLine)) {
+        for (uShellEffectA0* shell : unitsOf<uShellEffectA0>(uGh0A::kShellLine)) {
             kinds.push_back(shell->mShellType);
             remove(shell);
         }
@@ -1020,10 +1007,10 @@ TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
     creature->modeHandler2();
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 144u);
     EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
-    EXPECT_TRUE(onLine<uShellEffectA3>(uGh0A::kShellLine).empty());
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uGh0A::kShellLine).empty());
     creature->mMotSeqTri[0] = 1;  // ACTION
     creature->modeHandler2();
-    const std::vector<uShellEffectA3*> blasts = onLine<uShellEffectA3>(uGh0A::kShellLine);
+    const std::vector<uShellEffectA3*> blasts = unitsOf<uShellEffectA3>(uGh0A::kShellLine);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->getRow(), &uGh0A::sBlast[6]);
     remove(blasts[0]);
@@ -1035,7 +1022,7 @@ TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
     u32 blown = 0;
     for (u32 frame = 0; frame < 10; ++frame) {
         creature->modeHandler1();
-        for (uShellEffectA3* blast : onLine<uShellEffectA3>(uGh0A::kShellLine)) {
+        for (uShellEffectA3* blast : unitsOf<uShellEffectA3>(uGh0A::kShellLine)) {
             EXPECT_EQ(blast->getRow(), &uGh0A::sBlast[7]);
             ++blown;
             remove(blast);

@@ -38,14 +38,12 @@ protected:
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     void addStage(const SbcBuilder& b) {
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     /// A horizontal square at height `y`, facing up or down.
     static void floorAt(SbcBuilder& b, f32 y, f32 x0, f32 x1, f32 z0, f32 z1, u32 attr, bool isUp = true) {
@@ -77,11 +75,6 @@ protected:
             unit.beforeJointUpdate();
         }
     }
-    static void request(uGh0B& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     void writeWalkerFiles(const char* model, std::initializer_list<u32> effects) {
         writeModel(model, 20);
         writeMotion("motion\\gh\\gh0B\\gh0B");
@@ -90,8 +83,6 @@ protected:
         for (u32 id : effects)
             writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0B, theFamilysRecordsAndParents) {
@@ -661,13 +652,7 @@ TEST_F(Gh0BTest, everyActionSurvivesAThinModelAndASlipperyStage) {
     b.addPart();
     floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 2000.0f, kSlippery);
     addStage(b);
-    const auto isPlaced = [](const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kObjectLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    };
+    const auto isPlaced = [](const cUnit* unit) { return movesOnLine(kObjectLine, unit); };
     struct Pair {
         u8 mMode;
         u8 mAction;
@@ -780,8 +765,7 @@ TEST_F(Gh0BTest, theWalkerAndTheNestsStepOnTheGroundWithinTwoHundred) {
     b.addPart();
     floorAt(b, 0.0f, -4000.0f, 4000.0f, -4000.0f, 4000.0f, 0x2000);
     mpMain->getCollision()->clearLists();
-    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(addStageMesh(b, 3));
     const struct {
         const char* mpName;
         std::unique_ptr<uGharl> (*mMake)();

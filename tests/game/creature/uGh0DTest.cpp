@@ -28,8 +28,7 @@ class Gh0DTest : public GharlResourceTest {
 protected:
     void TearDown() override {
         clearChildren();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     /// The spawned children and their controllers gone, so that a later nest at the same address counts
@@ -52,8 +51,7 @@ protected:
         if (wallZ != 0.0f)
             b.addQuad({-2000.0f, -500.0f, wallZ}, {2000.0f, -500.0f, wallZ}, {2000.0f, 1000.0f, wallZ},
                       {-2000.0f, 1000.0f, wallZ}, kAttr);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     /// The nest's set-up from its placement words without its first frame.
     template <class T>
@@ -74,11 +72,6 @@ protected:
         }
         return out;
     }
-    static void request(uCharacter& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     void writeNestFiles(const char* bank, std::initializer_list<u32> effects) {
         writeCommon();
         writeModel("model\\gh\\gh0d\\gh0d", 10);
@@ -87,8 +80,6 @@ protected:
         writeSound(bank, 8);
         writeEffects(effects);
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh0D, theNestsRecordsPagesAndFixedAnswers) {

@@ -67,11 +67,6 @@ protected:
         }
         return found;
     }
-    static void request(uGh0f& creature, u8 mode, u8 action) {
-        creature.mRno1 = mode;
-        creature.mRno2 = action;
-        creature.mRno3 = 0;
-    }
     static void run(uGh0f& creature) {
         switch (creature.mRno1) {
         case 0:

@@ -30,8 +30,7 @@ class Gh11Test : public GharlResourceTest {
 protected:
     void TearDown() override {
         aVelderGame::mMissionStageNo = 0;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     /// `footParams` are the event parameters of motion 0's four feet.
@@ -96,8 +95,7 @@ protected:
         b.addPart();
         b.addQuad({-4000.0f, -4000.0f, z}, {-4000.0f, 8000.0f, z}, {4000.0f, 8000.0f, z},
                   {4000.0f, -4000.0f, z}, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
 
     /// A stage floor 8000 across at y = `y` that the ground probes take, just under the physics floor.
@@ -105,11 +103,8 @@ protected:
         SbcBuilder b;
         b.addPart();
         addFloor(b, 0.0f, 0.0f, 4000.0f, y, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     const rSoundRequest* mpBank = nullptr;
 };
 
@@ -544,8 +539,7 @@ TEST_F(Gh11Test, aPounceFindsTheWallAheadByItsTimersAndTheStagesRule) {
                           Case{"floor below, timers out", true, 500.0f, 0.0f, 0x101, 0, true, false},
                           Case{"stage 0x401 kind 16", true, 2000.0f, 150.0f, 0x401, 16, true, true},
                           Case{"stage 0x401 kind 15", true, 2000.0f, 150.0f, 0x401, 15, true, false}}) {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         if (c.mWall)
             addWall(600.0f);
         auto unit = creature(c.mStage);

@@ -59,8 +59,7 @@ protected:
     void TearDown() override {
         if (cPlayer* slot = cPlayer::getSlot(0))
             slot->mpCtrlPl = nullptr;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         mpHuman.reset();  // from the main object's heaps
         mpControl.reset();
         GharlResourceTest::TearDown();
@@ -72,8 +71,7 @@ protected:
         b.addQuad({-5000.0f, -5000.0f, z}, {5000.0f, -5000.0f, z}, {5000.0f, 5000.0f, z},
                   {-5000.0f, 5000.0f, z}, 0x100);
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
     static void act(uGh12& unit, u8 action, u32 frames = 1) {
         if (unit.mRno2 != action || unit.mRno1 != 0) {
@@ -85,9 +83,7 @@ protected:
             unit.modeAction();
     }
 
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<uHuman> mpHuman;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
@@ -762,8 +758,7 @@ TEST_F(Gh12Test, theGroundPointCoreNodeSizesAndSequenceNamesOfTheFamily) {
     EXPECT_EQ(unit->getRoutePos(), unit->getPos()) << "nothing below: the position";
     SbcBuilder b;
     addFloor(b, 0.0f, 0.0f, 4000.0f, -40000.0f);
-    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     const ZeVector3 ground = unit->getRoutePos();
     EXPECT_NEAR(ground.y, -40000.0f, 0.5f);
     EXPECT_NEAR(ground.x, 100.0f, 0.01f);

@@ -39,11 +39,6 @@ protected:
         unit->initRoutine();
         return unit;
     }
-    static void request(uCharacter& unit, u8 mode, u8 action) {
-        unit.mRno1 = mode;
-        unit.mRno2 = action;
-        unit.mRno3 = 0;
-    }
     static u32 countLine(u32 line, const cUnit* generator) {
         u32 n = 0;
         for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {

@@ -32,8 +32,7 @@ class Gh15Test : public GharlResourceTest {
 protected:
     void TearDown() override {
         aVelderGame::mMissionStageNo = 0;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     template <class T = uGh15>
@@ -67,11 +66,8 @@ protected:
         b.addPart();
         b.addQuad({-4000.0f, y, -4000.0f}, {-4000.0f, y, 4000.0f}, {4000.0f, y, 4000.0f},
                   {4000.0f, y, -4000.0f}, attribute);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b, 3));
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh15, theSpawnTemplatesArePlacedControlledObjectsOfTheirClass) {

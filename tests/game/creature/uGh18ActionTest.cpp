@@ -39,8 +39,7 @@ class Gh18ActionTest : public GharlResourceTest {
 protected:
     void TearDown() override {
         takeEffects(kShellLine);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     void writeGh18() {
@@ -70,10 +69,8 @@ protected:
     }
     void addStage(const SbcBuilder& b) {
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {

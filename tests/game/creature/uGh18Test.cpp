@@ -39,8 +39,7 @@ void flyFrame(uGh18& creature) {
 class Gh18ResourceTest : public GharlResourceTest {
 protected:
     void TearDown() override {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     void writeGh18(u32 jointNum, u32 missing = 0) {
@@ -66,10 +65,8 @@ protected:
         b.addQuad({-5000.0f, y, -5000.0f}, {-5000.0f, y, 5000.0f}, {5000.0f, y, 5000.0f},
                   {5000.0f, y, -5000.0f}, 0x400);
         mpMain->getCollision()->clearLists();
-        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(b));
     }
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST(Gh18, theConstructionTakesTheRecordTheTablesAndStaysAirborne) {

@@ -1,4 +1,5 @@
 #include "OmTestRig.h"
+#include "ZeClassRecordCheck.h"
 #include "cResMan.h"
 #include "uGh0A.h"
 #include "uGh0B.h"
@@ -58,45 +59,15 @@ const ZeClassInfo* findRecord(const char* name) {
     return record ? record : ZeClassInfo::top().findChild(name);
 }
 
-/// The names of the listed records.
-std::set<std::string> listedNames() {
-    std::set<std::string> listed;
-    for (const Row& row : kRows)
-        listed.insert(row.mpName);
-    return listed;
-}
-
-/// The names of the `listed` records among the registry's children of `parent`, in the registry's order.
-std::vector<std::string> listedChildren(const char* parent, const std::set<std::string>& listed) {
-    std::vector<std::string> names;
-    const ZeClassInfo* record = findRecord(parent);
-    for (const ZeClassInfo* child = record ? record->getFirstChild() : nullptr; child;
-         child = child->getNextSibling()) {
-        if (listed.count(child->getName()))
-            names.emplace_back(child->getName());
-    }
-    return names;
-}
-
-/// The listed children of a parent, in the list's order.
-std::vector<std::string> expectedChildren(const std::string& parent) {
-    std::vector<std::string> names;
-    for (const Row& row : kRows) {
-        if (row.mpParent && parent == row.mpParent)
-            names.emplace_back(row.mpName);
-    }
-    return names;
-}
-
 /// The registry's listed children of every listed parent as registered, taken before any test starts a
 /// main object, which sorts every child list by name.
 class CreatureRegistrationOrder : public testing::Environment {
 public:
     void SetUp() override {
-        const std::set<std::string> listed = listedNames();
+        const std::set<std::string> listed = listedNames(kRows);
         for (const Row& row : kRows) {
             if (row.mpParent)
-                sChildren[row.mpParent] = listedChildren(row.mpParent, listed);
+                sChildren[row.mpParent] = listedChildren(findRecord(row.mpParent), listed);
         }
     }
     static inline std::map<std::string, std::vector<std::string>> sChildren;
@@ -167,7 +138,7 @@ TEST_F(GhClassesTest, theChildrenOfEachParentWereRegisteredInTheListsOrder) {
     ASSERT_FALSE(CreatureRegistrationOrder::sChildren.empty());
     for (const auto& [parent, children] : CreatureRegistrationOrder::sChildren) {
         SCOPED_TRACE(parent);
-        EXPECT_EQ(children, expectedChildren(parent));
+        EXPECT_EQ(children, expectedChildren(kRows, parent));
     }
 }
 

@@ -236,19 +236,15 @@ TEST(GhVariant, theArmouredFormsContactEffectMarksOnlyItsTwoCodes) {
 class Gh16GroundTest : public GharlResourceTest {
 protected:
     void TearDown() override {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         GharlResourceTest::TearDown();
     }
     void addGround(f32 y) {
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0.0f, 0.0f, 3000.0f, y, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(Gh16GroundTest, TheArmouredFormSnapsOntoTheGroundOnlyOnTheLowStage) {

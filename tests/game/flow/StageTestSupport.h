@@ -268,6 +268,16 @@ inline std::vector<cUnit*> unitsOn(u32 line) {
     return units;
 }
 
+/// The live screen of class `T` on the screen line; null when there is none.
+template <class T>
+T* screen() {
+    for (cUnit* unit : unitsOn(26)) {
+        if (auto* found = zeCast<T>(unit); found && found->isEnable())
+            return found;
+    }
+    return nullptr;
+}
+
 /// The live units on move line `line`.
 inline u32 liveOn(u32 line) {
     u32 count = 0;

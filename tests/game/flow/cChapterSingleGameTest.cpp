@@ -187,16 +187,6 @@ protected:
     }
 };
 
-/// The screen on the screen line of class `T`.
-template <class T>
-T* screen() {
-    for (cUnit* unit : unitsOn(26)) {
-        if (auto* found = zeCast<T>(unit); found && found->isEnable())
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(StoryStepTest, anInterMissionStepShowsItsScreenUntilItClosesAndTakesTheNextStepsWord) {
     holdUnitLines({flow::kScreenLine});
     sStorage::spInstance->mUserIndex = 0;

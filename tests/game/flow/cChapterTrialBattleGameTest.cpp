@@ -64,14 +64,6 @@ protected:
     }
     static u32 step() { return (aVelderGame::mMissionStageNo >> 24) & 0x3F; }
     cInfoGame::TrialWork& trial() { return mpInfo->mTrialWork; }
-    template <class T>
-    static T* screen() {
-        for (cUnit* unit : unitsOn(26)) {
-            if (auto* found = zeCast<T>(unit); found && found->isEnable())
-                return found;
-        }
-        return nullptr;
-    }
     /// Frames until the battle is playing with its get-ready screen answered; false when it never was. The
     /// screens stand still, so the get-ready screen waits for the test's answer.
     bool startBattle() {

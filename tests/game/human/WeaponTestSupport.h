@@ -121,6 +121,13 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
         return unit;
     }
+    /// `unit` forced to `action` of `mode`, the request applied and the mode run once.
+    template <class T>
+    static void request(T* unit, u8 mode, u8 action) {
+        unit->requestActionForce(mode, action);
+        unit->applyActionRequest();
+        unit->runMode();
+    }
     /// A gun with its table set, on the item line.
     TestGun* gun(u8 id = 0x20) {
         auto* weapon = new TestGun;

@@ -28,11 +28,6 @@ protected:
         }
         return unit;
     }
-    static void request(RopeHuman* unit, u8 mode, u8 action) {
-        unit->requestActionForce(mode, action);
-        unit->applyActionRequest();
-        unit->runMode();
-    }
 
     uWp00* mpAnchor = nullptr;
 };

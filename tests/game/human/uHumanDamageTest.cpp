@@ -45,11 +45,6 @@ protected:
         info.DmgPoint = power;
         return unit;
     }
-    static void request(HurtHuman* unit, u8 mode, u8 action) {
-        unit->requestActionForce(mode, action);
-        unit->applyActionRequest();
-        unit->runMode();
-    }
 };
 
 TEST_F(HumanDamageTest, theFlinchesPlayTheirBodyAndSideMotionsByTheHit) {

@@ -51,11 +51,6 @@ protected:
         unit->mpWp[1] = weapon;
         return weapon;
     }
-    static void request(ArmedHuman* unit, u8 mode, u8 action) {
-        unit->requestActionForce(mode, action);
-        unit->applyActionRequest();
-        unit->runMode();
-    }
 
     TestGun* mpGun = nullptr;
 };

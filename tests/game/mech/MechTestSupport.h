@@ -315,16 +315,6 @@ inline std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nul
     return pieces;
 }
 
-/// `character` as the local player's, under a new player controller that `control` keeps.
-inline void makeLocal(uCharacter* character, std::unique_ptr<uCtrlPlayer>& control) {
-    cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-    ASSERT_NE(slot, nullptr);
-    control = std::make_unique<uCtrlPlayer>();
-    control->mpChar = character;
-    control->setState(cUnit::StateAlive);
-    slot->mpCtrlPl = control.get();
-}
-
 /// The unit's property list has an entry named `name`.
 inline bool hasEntry(uRigant& unit, const char* name) {
     ZePropertyList list;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,28 +34,14 @@ const Row kRows[] = {
     {"uRgFB", "uRigant", 0x02FB0000},
 };
 
-bool isListed(const char* name) {
-    for (const Row& row : kRows) {
-        if (std::string(row.mpName) == name)
-            return true;
-    }
-    return false;
-}
-
 /// The listed children of every listed parent as registered, taken before any test makes a main object,
 /// which sorts every child list by name.
 class MechRegistrationOrder : public testing::Environment {
 public:
     void SetUp() override {
-        for (const Row& row : kRows) {
-            const ZeClassInfo* parent = ZeClassInfo::findByName(row.mpName);
-            std::vector<std::string>& names = sChildren[row.mpName];
-            for (const ZeClassInfo* child = parent ? parent->getFirstChild() : nullptr; child;
-                 child = child->getNextSibling()) {
-                if (isListed(child->getName()))
-                    names.emplace_back(child->getName());
-            }
-        }
+        const std::set<std::string> listed = listedNames(kRows);
+        for (const Row& row : kRows)
+            sChildren[row.mpName] = listedChildren(ZeClassInfo::findByName(row.mpName), listed);
     }
     static inline std::map<std::string, std::vector<std::string>> sChildren;
 };
@@ -82,12 +69,7 @@ TEST_F(MechTest, TheChildrenOfEachFamilyRecordWereRegisteredInTheTablesOrder) {
     ASSERT_FALSE(MechRegistrationOrder::sChildren.empty());
     for (const Row& parent : kRows) {
         SCOPED_TRACE(parent.mpName);
-        std::vector<std::string> expected;
-        for (const Row& row : kRows) {
-            if (std::string(row.mpParent) == parent.mpName)
-                expected.emplace_back(row.mpName);
-        }
-        EXPECT_EQ(MechRegistrationOrder::sChildren[parent.mpName], expected);
+        EXPECT_EQ(MechRegistrationOrder::sChildren[parent.mpName], expectedChildren(kRows, parent.mpName));
     }
 }
 

@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 30);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         sAreaManager::getInstance()->mGameMode = 0;
         OmTestRig::TearDown();
     }
@@ -57,8 +55,6 @@ protected:
         }
         return unit;
     }
-
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
@@ -385,7 +381,7 @@ TEST_F(Rg00Test, OpenSawDrainsEnergyOnlyWhileRidden) {
 
 TEST_F(Rg00Test, BoardingMarkerShowsWithinReachOfTheLocalPlayer) {
     auto player = std::make_unique<TestRigMech>();
-    ASSERT_NO_FATAL_FAILURE(makeLocal(player.get(), mpControl));
+    ASSERT_NO_FATAL_FAILURE(makeLocal(player.get()));
     struct Case {
         f32 distance;
         bool brokenHead;

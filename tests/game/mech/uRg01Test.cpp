@@ -329,14 +329,9 @@ TEST_F(MechTest, CannonFamilyClassesByIdWithTheirParentsAndFiles) {
         EXPECT_FLOAT_EQ(mech->getDeathWait(), c.deathWait);
         const bool option = c.model == 0x34 || c.model == 0x84;
         EXPECT_EQ(c.files.mpSound[1] != nullptr, option);
-        ZePropertyList list;
-        mech->registerProperties(list);
         char page[16];
         std::snprintf(page, sizeof(page), c.model == 0x30 || c.model == 0x34 ? "Rg%02X" : "uRg%02X", c.model);
-        bool found = false;
-        for (u32 i = 0; i < list.count(); ++i)
-            found = found || std::strcmp(list.at(i)->getName(), page) == 0;
-        EXPECT_TRUE(found) << page;
+        EXPECT_TRUE(hasEntry(*mech, page)) << page;
     }
     EXPECT_STREQ(uRg80::files().mpModel, "model\\rg\\rg80\\rg80");
     EXPECT_STREQ(uRg84::files().mpMotion, "motion\\rg\\rg34\\rg34_mot");

@@ -35,9 +35,7 @@ protected:
         writeModel(kModel, 80, false);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpWorld.reset();
         OmTestRig::TearDown();
     }
@@ -56,7 +54,6 @@ protected:
         mpWorld = std::make_unique<StaticWorld>(builder);
     }
 
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<StaticWorld> mpWorld;
 };
 
@@ -181,7 +178,7 @@ TEST_F(GiantDrillTest, NewLegWithThePlayerBehindIsDrivenBackwardUntilThePointCha
     EXPECT_FALSE(mech->decideReverseWalk(point, true)) << "no local player's character";
     U player;
     player.setPos(ZeVector3(0.0f, 0.0f, -500.0f));
-    ASSERT_NO_FATAL_FAILURE(makeLocal(&player, mpControl));
+    ASSERT_NO_FATAL_FAILURE(makeLocal(&player));
     EXPECT_FALSE(mech->decideReverseWalk(point, false)) << "the same point keeps the decision";
     mech->moveToward(point, true, true);
     EXPECT_TRUE(mech->isReverseWalk());

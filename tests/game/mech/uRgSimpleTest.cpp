@@ -1,5 +1,4 @@
 #include "MechTestSupport.h"
-#include "ZeProperty.h"
 #include "sNetwork.h"
 #include "uRg05.h"
 #include "uRgE1.h"

@@ -61,13 +61,7 @@ protected:
     static std::vector<T*> spawned() {
         return unitsOf<T>(kSpawnLine);
     }
-    static bool onSpawnLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool onSpawnLine(const cUnit* unit) { return movesOnLine(kSpawnLine, unit); }
     /// The effect files spawned on line 0 and on the stage objects' effect line since the last call, taken
     /// off them.
     static std::vector<std::string> effects() {

@@ -4,6 +4,8 @@
 // their controller and brain, a frame stepper, and read-outs of the world's bodies and the object data
 // sent.
 #include "CharacterTestSupport.h"
+#include "CollisionTestSupport.h"
+#include "HumanFiles.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SeRequestSupport.h"
@@ -11,6 +13,7 @@
 #include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
 #include "StagePack.h"
+#include "UnitLineSupport.h"
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cFreezeLook.h"
@@ -126,12 +129,8 @@ protected:
     void TearDown() override {
         takeEffects();  // before their owners go
         takeEffects(uOm::kEffectLine);
-        for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine}) {
-            while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-                sUnit::spInstance->removeUnit(unit);
-                delete unit;
-            }
-        }
+        for (u32 line : {kControlLine, kSpawnControlLine, kObjectLine, kSpawnLine})
+            clearLine(line);
         sNetwork::spInstance->mNetFlags = 0;
         sVelderSound::spInstance->stopAllSe();
         sVelderSound::spInstance->move();
@@ -197,13 +196,23 @@ protected:
         box.mWeight = mass;
         writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
     }
-    /// `count` small box layouts named by the printf `pattern` with the piece number.
-    void writePieces(const char* pattern, u32 count) {
+    /// `count` small box layouts of `mass` named by the printf `pattern` with the piece number.
+    void writePieces(const char* pattern, u32 count, f32 mass = 1.0f) {
         char name[256];
         for (u32 i = 0; i < count; ++i) {
             std::snprintf(name, sizeof(name), pattern, i);
-            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 1.0f);
+            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, mass);
         }
+    }
+    /// The stage pack as the physics data "<name>.hkx" and again as each of `copies`, with an empty
+    /// material table at "<name>.hkm".
+    void writeStagePhysics(const char* name, std::initializer_list<const char*> copies = {}) {
+        const StagePack pack;
+        const std::string image(pack.mImage.begin(), pack.mImage.end());
+        writeFile(name, "hkx", image);
+        for (const char* copy : copies)
+            writeFile(copy, "hkx", image);
+        writeFile(name, "hkm", std::string(16, '\0'));
     }
 
     /// One looping motion of 30 frames at "<name>.lmt".
@@ -271,6 +280,22 @@ protected:
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
+    /// How many times sound `no` of `request` started since the last call, as `takeSounds` takes them.
+    static u32 playCount(const cResource* request, s32 no) {
+        u32 count = 0;
+        for (const auto& [played, number] : takeSounds())
+            count += played == request && number == no;
+        return count;
+    }
+    /// The numbers of the sounds of `request` started since the last call, as `takeSounds` takes them.
+    static std::vector<s32> playsOf(const cResource* request) {
+        std::vector<s32> numbers;
+        for (const auto& [played, no] : takeSounds()) {
+            if (played == request)
+                numbers.push_back(no);
+        }
+        return numbers;
+    }
 
     /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
     /// units.
@@ -283,6 +308,41 @@ protected:
                                                                    sResource::RequestLoad);
             ASSERT_NE(loaded, nullptr) << path;
             mHeld.push_back(loaded);
+        }
+    }
+    /// The stage mesh of `b` as collision list `list`, kept for the rest of the test.
+    void addStageMesh(const SbcBuilder& b, u32 list = 1) {
+        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), list, false), nullptr);
+    }
+    /// The collision lists cleared and the stage mesh gone, while the main object's heaps still live.
+    void dropStageMesh() {
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+    }
+    /// `character` as the local player's (slot 0 made when none is local) through the rig's live controller.
+    void makeLocal(uCharacter* character) {
+        cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
+        ASSERT_NE(slot, nullptr);
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpControl->mpChar = character;
+        mpControl->setState(cUnit::StateAlive);
+        slot->mpCtrlPl = mpControl.get();
+    }
+    /// The local player without a controller, and the rig's controller gone.
+    void dropLocal() {
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+        mpControl.reset();
+    }
+    /// The effect files of the humans' shared set, each once.
+    void writeHumanSharedEffects() {
+        std::vector<u32> written;
+        for (u32 id : cHumanFiles::kSharedEffects) {
+            if (std::find(written.begin(), written.end(), id) != written.end())
+                continue;
+            written.push_back(id);
+            writeEffects({id});
         }
     }
 
@@ -422,19 +482,15 @@ protected:
         }
     }
     static u32 bodyNum() { return sHavok::spInstance->getWorld()->getBodyNum(); }
-    static bool isOnLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kObjectLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool isOnLine(const cUnit* unit) { return movesOnLine(kObjectLine, unit); }
     static void setOnline(bool on) {
         sNetwork::spInstance->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u;
     }
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;
+    std::unique_ptr<MeshRef> mpMesh;         // the stage mesh of `addStageMesh`
+    std::unique_ptr<uCtrlPlayer> mpControl;  // the local player's controller of `makeLocal`
     std::vector<cResource*> mHeld;
     std::string mTone;
 };

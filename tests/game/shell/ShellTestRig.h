@@ -3,6 +3,7 @@
 // fired as their creators fire them (allocated, constructed, control status and online id, move line 17),
 // a frame stepper, and read-outs of the effect units the shells spawned.
 #include "EffectUnitSupport.h"
+#include "UnitLineSupport.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
@@ -132,11 +133,5 @@ public:
                 units.push_back(edit);
         }
         return units;
-    }
-    static void clearLine(u32 line) {
-        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
     }
 };

@@ -1,6 +1,7 @@
 #include "uShellEffectA3.h"
 
 #include "EffectUnitSupport.h"
+#include "UnitLineSupport.h"
 #include "aVelderGame.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -30,12 +31,7 @@ cShellA3Param thinkRow() {
     return r;
 }
 
-cUnit* lastShell() {
-    cUnit* last = nullptr;
-    for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext())
-        last = unit;
-    return last;
-}
+cUnit* lastShell() { return lastOnLine(17); }
 
 }  // namespace
 

@@ -27,13 +27,6 @@ protected:
         node->mResult = true;
         node->getAtckParam()->mScrHitFlag = stage;
     }
-    static cUnit* firstOf(u32 line, const ZeClassInfo& record) {
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (ZeClassInfo::isKindOf(u, &record))
-                return u;
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(ShellEffectADTest, theArcRunsThroughStartRaisedMidpointAndAimAtAConstantHorizontalSpeed) {
@@ -112,10 +105,10 @@ TEST_F(ShellEffectADTest, aUnitHitPlaysItsEffectAndTheHeavyShotBurstsUpwardOnThe
     uShellEffectAD* heavy = lob(3, ZeVector3(), ZeVector3(0, 0, 2000));
     heavy->onHitCharacter(ZeVector3(0, 50, 300), ZeVector3(0, 0, -1), nullptr, 0);
     EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(uShellEffectAD::kUnitHitEffect)});
-    EXPECT_EQ(firstOf(kShellLine, uShellEffectAE::sClassRecord), nullptr);
+    EXPECT_EQ(firstOf<uShellEffectAE>(kShellLine), nullptr);
     heavy->onHitGeometry(ZeVector3(0, 0, 900), ZeVector3(0, 1, 0), 0, 0);
     EXPECT_TRUE(takeEffects().empty()) << "no stage effect of its own";
-    auto* burst = static_cast<uShellEffectAE*>(firstOf(kShellLine, uShellEffectAE::sClassRecord));
+    auto* burst = firstOf<uShellEffectAE>(kShellLine);
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->mShellType, 0);
     EXPECT_EQ(burst->mControlStatus, 3);

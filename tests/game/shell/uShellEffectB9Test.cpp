@@ -2,6 +2,7 @@
 
 #include "CollisionTestSupport.h"
 #include "EffectUnitSupport.h"
+#include "UnitLineSupport.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "sVelderEffect.h"
@@ -53,12 +54,7 @@ protected:
         }
         return waves;
     }
-    static cUnit* lastShell() {
-        cUnit* last = nullptr;
-        for (cUnit* unit = sUnit::spInstance->getLine(17).getTop(); unit; unit = unit->getNext())
-            last = unit;
-        return last;
-    }
+    static cUnit* lastShell() { return lastOnLine(17); }
 
     std::unique_ptr<MeshRef> mpMesh;
 };

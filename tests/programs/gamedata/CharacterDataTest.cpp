@@ -86,6 +86,23 @@ u32 expectBankLoads(SoldierFiles& files, const std::string& bank) {
     return num;
 }
 
+/// Loads the link-collision layout `name` of `files` with its reader: it holds one body.
+void expectOneBodyLayout(SoldierFiles& files, const std::string& name) {
+    auto* layout = new rHavokLinkCollisionLayout;
+    EXPECT_TRUE(loadInto(*layout, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
+    EXPECT_EQ(layout->getInfoNum(), 1u) << name;
+    layout->release();
+}
+
+/// `expectOneBodyLayout` for the layouts of pieces 0 to `num` - 1, named by `pattern` from the number.
+void expectPieceLayouts(SoldierFiles& files, const char* pattern, u32 num) {
+    for (u32 i = 0; i < num; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), pattern, i);
+        expectOneBodyLayout(files, name);
+    }
+}
+
 /// The model reader over a file without a device: no textures, techniques kept as they are, the vertex
 /// block kept for reading back.
 class SoldierModelData : public cModelData {
@@ -546,12 +563,7 @@ TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoad
         expectBankLoads(files, bank);
     }
     for (const char* body : {"ShMod01_Heavy", "ShMod01_Disc", "ShMod01_Plasma"}) {
-        auto* layout = new rHavokLinkCollisionLayout;
-        EXPECT_TRUE(loadInto(*layout, files.at(std::string("tool\\Havok\\LinkCollision\\") + body,
-                                               rHavokLinkCollisionLayout::kForm.mpExtension)))
-            << body;
-        EXPECT_EQ(layout->getInfoNum(), 1u) << body;
-        layout->release();
+        expectOneBodyLayout(files, std::string("tool\\Havok\\LinkCollision\\") + body);
     }
     for (const char variant : {'A', 'B', 'C', 'D'}) {
         std::vector<u8>& bytes = files.at(std::string("model\\sh\\sh0b\\sh0b_BM-01_") + variant, "tex");
@@ -764,14 +776,7 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
         loadInto(*ragdoll, files.at(cObjectFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension)));
     EXPECT_EQ(ragdoll->getInfoNum(), 3u) << "no more bodies than an arm holds";
     ragdoll->release();
-    for (u32 i = 0; i < cObjectFiles::kShardPieceNum; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof(name), cObjectFiles::kShardLayoutPattern, i);
-        auto* piece = new rHavokLinkCollisionLayout;
-        EXPECT_TRUE(loadInto(*piece, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
-        EXPECT_EQ(piece->getInfoNum(), 1u) << name;
-        piece->release();
-    }
+    expectPieceLayouts(files, cObjectFiles::kShardLayoutPattern, cObjectFiles::kShardPieceNum);
     for (u32 id : clawedCreatureEffectIds()) {
         const char* path = sVelderEffect::getFilePath(id);
         if (path)
@@ -897,14 +902,7 @@ TEST(CharacterData, theFliersBankItsShotsAndItsBrokenBodyLoadWithTheirReaders) {
         parts.insert(body.getPrimitives()[p].mPart);
     for (u32 part = 102; part <= 139; ++part)
         EXPECT_EQ(parts.count(part), 1u) << "part " << part;
-    for (u32 i = 0; i < kFlierBodyPieceNum; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof(name), cFlierShotFiles::kBodyLayoutPattern, i);
-        auto* piece = new rHavokLinkCollisionLayout;
-        EXPECT_TRUE(loadInto(*piece, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
-        EXPECT_EQ(piece->getInfoNum(), 1u) << name;
-        piece->release();
-    }
+    expectPieceLayouts(files, cFlierShotFiles::kBodyLayoutPattern, kFlierBodyPieceNum);
     u32 archives = 0;
     for (u32 id : flierEffectIds()) {
         if (const char* path = sVelderEffect::getFilePath(id)) {

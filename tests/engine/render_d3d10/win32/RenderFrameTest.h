@@ -19,6 +19,15 @@ namespace frametest {
 constexpr u32 kNoDepth = 0x03C80040;
 
 inline u32 texel(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
+/// Two colours whose red, green and blue each differ by 2 at most.
+inline bool near2(u32 a, u32 b) {
+    for (u32 shift = 0; shift < 24; shift += 8) {
+        const s32 d = s32((a >> shift) & 0xFF) - s32((b >> shift) & 0xFF);
+        if (d < -2 || d > 2)
+            return false;
+    }
+    return true;
+}
 
 /// A unit that records, into the screen texture, a clear (without a rectangle) or a quad of one colour.
 class QuadUnit : public cUnit {

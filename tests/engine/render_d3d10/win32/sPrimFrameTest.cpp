@@ -75,15 +75,6 @@ protected:
     u32 mPrimNum = 0;  // primitives of the frame `draw` recorded
 };
 
-bool within2(u32 a, u32 b) {
-    for (u32 shift = 0; shift < 24; shift += 8) {
-        const s32 d = s32((a >> shift) & 0xFF) - s32((b >> shift) & 0xFF);
-        if (d < -2 || d > 2)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(PrimFrame, spritesAndStripsDrawWhereAndHowTheyAreRecorded) {
     addPrims([](sPrim::Batch& batch) {
         sprite(batch, kOpaque, 100, 10, 20, 50, 40, 0xFF3060C0);
@@ -173,9 +164,9 @@ TEST_F(PrimFrame, backToFrontOrderDecidesTwoAlphaBlendedSprites) {
     });
     const std::vector<u32> picture = draw();
     // The far red first, the near blue over it: blue at about half, red at about a quarter.
-    EXPECT_TRUE(within2(at(picture, 6, 6), texel(0x400080))) << std::hex << at(picture, 6, 6);
-    EXPECT_TRUE(within2(at(picture, 2, 2), texel(0x80))) << std::hex << at(picture, 2, 2);
-    EXPECT_TRUE(within2(at(picture, 10, 10), texel(0x800000))) << std::hex << at(picture, 10, 10);
+    EXPECT_TRUE(near2(at(picture, 6, 6), texel(0x400080))) << std::hex << at(picture, 6, 6);
+    EXPECT_TRUE(near2(at(picture, 2, 2), texel(0x80))) << std::hex << at(picture, 2, 2);
+    EXPECT_TRUE(near2(at(picture, 10, 10), texel(0x800000))) << std::hex << at(picture, 10, 10);
 }
 
 TEST_F(PrimFrame, oneAndFourJobThreadsGiveTheSameDraws) {

@@ -22,14 +22,6 @@ namespace {
 
 using E = cThinkEnemy;
 
-// The shared human set's effects.
-constexpr u32 kSharedEffects[] = {
-    0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031, 0x4000026, 0x4000102,
-    0x5000003, 0x5000007, 0x3000042, 0x3000048, 0x1D,      0x1C,      0xF8,      0x40000F6,
-    0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A, 0x4000116,
-    0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
-};
-
 }  // namespace
 
 /// A bound enemy soldier of variant 40 on the rig's flat stage with its think stepped after each frame,
@@ -45,8 +37,7 @@ protected:
                                    "motion\\hm\\hmE0\\hmE0", "motion\\hm\\hm00\\hm00_motion"})
             writeMotion(motion);
         writeSoldierMotions();
-        for (u32 id : kSharedEffects)
-            writeEffects({id});
+        writeHumanSharedEffects();
         writeEffects({0x0600008D, 0x00000019, 0x000000FD});
         writeModel("model\\om\\omc003\\omc003", 1);
         writeModel("model\\hm\\hm62\\hm62", 30);
@@ -113,7 +104,6 @@ protected:
 
     cPlayer* mpSlot = nullptr;
     TestFighter* mpPlayer = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
     uHm40* mpSoldier = nullptr;
     std::unique_ptr<cThinkEmHm40> mpThink;
 };

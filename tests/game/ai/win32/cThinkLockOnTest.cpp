@@ -129,7 +129,6 @@ protected:
     cWeaponParam mParam = {};
     uIdCockpit00 mCockpit;
     std::unique_ptr<uWp00> mpWeaponUnit;
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<uFreeCamera> mpCameraUnit;
     std::unique_ptr<uCtrlCamera> mpCamera;
     std::unique_ptr<LockThink> mpThink;

@@ -9,6 +9,7 @@
 #include "sShaderNames.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 /// Two joints and two primitives of four indices each that never batch: 0 of material 0, 1 of material 1.
@@ -128,4 +129,24 @@ protected:
     }
 
     rShader* mpPackage = nullptr;
+};
+
+/// The freeze draws of a unit of class `T` on the model, which goes before the model.
+template <class T>
+class FreezeUnitTest : public FreezeDrawTest {
+protected:
+    void TearDown() override {
+        mpUnit.reset();
+        FreezeDrawTest::TearDown();
+    }
+    /// A new unit of `T` on the model, never culled, its world matrix made.
+    T& newUnit() {
+        mpUnit = std::make_unique<T>();
+        mpUnit->setModel(mpModel);
+        mpUnit->getRenderInfo().setVFCullLevel(0);
+        mpUnit->updateWorldMatrix();
+        return *mpUnit;
+    }
+
+    std::unique_ptr<T> mpUnit;
 };

@@ -14,22 +14,10 @@ public:
 
 ZE_CLASS_DEFINE(DissolvingCharacter, uCharacter, Unit)
 
-class CharacterDissolveTest : public FreezeDrawTest {
+class CharacterDissolveTest : public FreezeUnitTest<DissolvingCharacter> {
 protected:
-    void TearDown() override {
-        mpUnit.reset();
-        FreezeDrawTest::TearDown();
-    }
     /// A character of the model of two standard materials.
-    uCharacter& character() {
-        mpUnit = std::make_unique<DissolvingCharacter>();
-        mpUnit->setModel(mpModel);
-        mpUnit->getRenderInfo().setVFCullLevel(0);
-        mpUnit->updateWorldMatrix();
-        return *mpUnit;
-    }
-
-    std::unique_ptr<DissolvingCharacter> mpUnit;
+    uCharacter& character() { return newUnit(); }
 };
 
 TEST_F(CharacterDissolveTest, theSphereDrawsTheColourPrimitivesWithTheGlassLookInTheModelPassOnly) {

@@ -192,14 +192,8 @@ protected:
     /// The physics floor at y = 0 of 2000 square: its triangles towards +x, +z, -x and -z carry the
     /// materials in this order.
     void addPhysicsFloor(u32 east, u32 north, u32 west, u32 south) {
-        mpStage = std::make_unique<StagePack>();
-        sHavok& havok = *sHavok::spInstance;
-        ASSERT_TRUE(havok.loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
-        mMaterials[0] = east;
-        mMaterials[1] = north;
-        mMaterials[2] = west;
-        mMaterials[3] = south;
-        havok.setStageMaterials(mMaterials, 4);
+        mpStage = std::make_unique<PhysicsFloor>();
+        ASSERT_NO_FATAL_FAILURE(mpStage->load(east, north, west, south));
     }
     /// "SoundN\se\<name>.srq" with requests 0 to count - 1 over one tone, loaded and held.
     rSoundRequest* writeSound(const std::string& name, u16 count) {
@@ -250,8 +244,7 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
     std::unique_ptr<EffectHuman> mpHuman;
     std::unique_ptr<EffectMech> mpMech;
-    std::unique_ptr<StagePack> mpStage;
-    u32 mMaterials[4] = {};
+    std::unique_ptr<PhysicsFloor> mpStage;
     std::vector<cResource*> mHeld;
     std::string mTone;
 };

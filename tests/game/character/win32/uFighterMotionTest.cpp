@@ -1,5 +1,4 @@
-#include "../FighterTestSupport.h"
-#include "ModelUnitTestSupport.h"
+#include "CharacterModelRig.h"
 #include "MotionBuilder.h"
 #include "cObjAdjTree.h"
 
@@ -8,14 +7,10 @@ namespace {
 constexpr u32 kStepBit = 1u << 3;
 
 /// Two joints, with motions 0 (30 frames, sequence bit 3 over frames 5-7) and 1 (12 frames, no loop).
-class FighterMotionTest : public ModelUnitTest {
+class FighterMotionTest : public CharacterModelRig {
 protected:
-    static constexpr u32 kLine = 12;  // the character line
-
     void SetUp() override {
-        ModelUnitTest::SetUp();
-        mpMain.reset(makeCharacterMain());
-        mpMain->getResource()->setRootDirectory(mFolder.path().string().c_str());
+        CharacterModelRig::SetUp();
         writeFile("chara\\b5fighter", "mod", buildModel(chainedJoints(2, {0.0f, 10.0f, 0.0f})));
         motion_file::EntryDesc stepping;
         stepping.mFrameNum = 30;
@@ -25,13 +20,6 @@ protected:
         once.mFrameNum = 12;
         once.mLoopFrame = -1;
         writeFile("chara\\b5fighter", "lmt", motion_file::buildLmt({stepping, once}));
-    }
-    void TearDown() override {
-        mpMain.reset();
-        mpRender->cleanup();
-        sResource::spInstance = mpResources;
-        ModelUnitTest::TearDown();
-        sApp::spMainWindow = nullptr;
     }
     /// The fighter with the model and its motion list, running.
     uFighter* running() {
@@ -45,8 +33,6 @@ protected:
         return fighter;
     }
     void frame() { unitFrame(*mpMain); }
-
-    std::unique_ptr<CharacterMain> mpMain;
 };
 
 TEST_F(FighterMotionTest, motionStartsClampTheirFrameAndKeepToTheModelsLayers) {

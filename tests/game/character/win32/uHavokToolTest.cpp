@@ -24,24 +24,9 @@ ModelDesc turnedJoints(u32 count) {
     return chainedJoints(count, {0.0f, 10.0f, 0.0f}, turn);
 }
 
-/// A model unit's device beside the game's main object, whose resource system reads the test's folder.
-class HavokToolTest : public ModelUnitTest {
+/// The Havok tools' layouts written to the test's folder and loaded by the main object's resource system.
+class HavokToolTest : public CharacterModelRig {
 protected:
-    static constexpr u32 kLine = 12;  // the character line
-
-    void SetUp() override {
-        ModelUnitTest::SetUp();
-        mpMain.reset(makeCharacterMain());
-        mpMain->getResource()->setRootDirectory(mFolder.path().string().c_str());
-    }
-    void TearDown() override {
-        mpMain.reset();
-        mpRender->cleanup();
-        sResource::spInstance = mpResources;
-        ModelUnitTest::TearDown();
-        sApp::spMainWindow = nullptr;
-    }
-
     /// The bytes `layout` writes, as the file of resource `name`: a binary form among the native files, a
     /// document among the resource files.
     void writeLayout(const char* name, cResource& layout, const char* nativeExtension) {
@@ -87,8 +72,6 @@ protected:
         fillLayout(hull, points);
         writeLayout(name, hull, nullptr);
     }
-
-    std::unique_ptr<CharacterMain> mpMain;
 };
 
 TEST_F(HavokToolTest, theLinkCollisionToolHoldsItsBodyAndReadsItsSpeedBack) {

@@ -6,23 +6,14 @@
 
 namespace {
 
-class VelderActorModelDrawTest : public FreezeDrawTest {
+class VelderActorModelDrawTest : public FreezeUnitTest<uVelderActorModel> {
 protected:
-    void TearDown() override {
-        mpUnit.reset();
-        FreezeDrawTest::TearDown();
-    }
     /// The unit of the model with a freeze material of variants (2, 1, 1) and transparency 0.5 as material 1.
     uVelderActorModel& unit() {
-        mpUnit = std::make_unique<uVelderActorModel>();
-        mpUnit->setModel(mpModel);
-        mpUnit->getRenderInfo().setVFCullLevel(0);
-        mpUnit->updateWorldMatrix();
-        setFreezeMaterial(*mpUnit);
-        return *mpUnit;
+        uVelderActorModel& model = newUnit();
+        setFreezeMaterial(model);
+        return model;
     }
-
-    std::unique_ptr<uVelderActorModel> mpUnit;
 };
 
 TEST_F(VelderActorModelDrawTest, theModelPassDrawsTheCoatingOverTheFreezePrimitivesOnly) {

@@ -171,13 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Distances, Gh00StrikeTest, testing::ValuesIn([] {
 class Gh00ThinkTest : public Gh00DataTest, public testing::WithParamInterface<f32> {
 protected:
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         Gh00DataTest::TearDown();
     }
-
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_P(Gh00ThinkTest, theBuriedCreatureRisesForTheLocalPlayersSoldierAndItsThinkLandsAClawStrikeOnIt) {

@@ -14,18 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The shared human set's effects.
-constexpr u32 kHmRigSharedEffects[] = {
-    0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031, 0x4000026, 0x4000102,
-    0x5000003, 0x5000007, 0x3000042, 0x3000048, 0x1D,      0x1C,      0xF8,      0x40000F6,
-    0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A, 0x4000116,
-    0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
-};
-
-}  // namespace
-
 /// Human model classes bound from the files the rig writes at their paths, with the shared human set.
 class HmRigTest : public OmTestRig {
 protected:
@@ -36,8 +24,7 @@ protected:
         for (const char* motion :
              {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02", "motion\\hm\\hmE0\\hmE0"})
             writeMotion(motion);
-        for (u32 id : kHmRigSharedEffects)
-            writeEffects({id});
+        writeHumanSharedEffects();
         writeModel("model\\om\\omc003\\omc003", 1);
         mpCommon = writeSound("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 40);
         writeMotion("motion\\hm\\hm00\\hm00_motion");

@@ -13,13 +13,6 @@ namespace {
 constexpr u32 kHumanRigJointNum = 30;
 constexpr u32 kRagdollNum = 11;
 constexpr u32 kNearEffectLine = 18;
-// The shared set's effects, each file once.
-const u32 kHumanRigSharedEffects[] = {0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031,
-                                      0x4000026, 0x4000102, 0x5000003, 0x5000007, 0x3000042, 0x3000048,
-                                      0x1D,      0x1C,      0xF8,      0x40000F6, 0x40000F7, 0x40000F8,
-                                      0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A, 0x4000116,
-                                      0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180};
-
 }  // namespace
 
 /// A soldier variant whose own set holds a 30-joint model and a motion list of short clips, bound with the
@@ -74,8 +67,7 @@ protected:
              {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02", "motion\\hm\\hmE0\\hmE0"})
             writeMotion(path);
         writeSound("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 8);
-        for (u32 id : kHumanRigSharedEffects)
-            writeEffects({id});
+        writeHumanSharedEffects();
     }
     RigHuman* place(const ZeVector3& position = {}) {
         auto* unit = new RigHuman;

@@ -100,7 +100,6 @@ protected:
     }
 
     rSoundRequest* mpBank = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
     std::unique_ptr<uCtrlCamera> mpCamera;
 };
 

@@ -18,15 +18,8 @@ protected:
         mpMain->mSystemFlag &= ~kSystemFixedRandom;
         clearLine(kFreeLine);
         clearLine(uOm::kEffectLine);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
-    }
-    static void clearLine(u32 line) {
-        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
     }
     /// The newest piece on the free line.
     static Piece* newest() {
@@ -37,13 +30,7 @@ protected:
         }
         return found;
     }
-    static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool onFreeLine(const cUnit* unit) { return movesOnLine(kFreeLine, unit); }
     /// Frames while `piece` stays on its line, at most `limit`.
     u32 framesLived(const cUnit* piece, u32 limit) {
         u32 n = 0;
@@ -58,8 +45,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);  // an attribute the bounce meets
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     /// A matrix with no turn at `position`.
     static ZeMatrix at(const ZeVector3& position) {
@@ -67,6 +53,4 @@ protected:
         matrix.setRow(3, position, 1.0f);
         return matrix;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };

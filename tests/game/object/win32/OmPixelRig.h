@@ -19,6 +19,18 @@ namespace pixel_rig {
 constexpr f32 kHalfSize = 100.0f;  // of the squares
 constexpr f32 kViewHalf = 200.0f;  // of the view, in both directions
 
+/// The standard material of pipeline word `pipelineWord` and vertex kind `vertexKind` over texture slot
+/// `texture`, lit by its light map alone: opaque, without Fresnel, every light map factor 1.
+inline cModelData::Material litStandardMaterial(u32 pipelineWord, u32 vertexKind, u32 texture) {
+    cModelData::Material material =
+        modelMaterial(sShader::hashName("tCvMaterialStandard"), pipelineWord, vertexKind, {texture});
+    material.mBaseMapAlpha = 1.0f;
+    material.mFresnelFactor = 0.0f;
+    for (f32& factor : material.mLightMapFactor)
+        factor = 1.0f;
+    return material;
+}
+
 /// Squares of half size 100 over each other at the origin facing +z, of the vertex kind without joints:
 /// square i of part `parts[i]` and material i of pipeline word `pipelineWord` over texture i of
 /// `textures`.
@@ -36,13 +48,7 @@ inline ModelDesc squares(const std::vector<std::string>& textures, const std::ve
         bound.mObb[k][k] = 1.0f;
     bound.mExtent[0] = bound.mExtent[1] = kHalfSize;
     for (u32 i = 0; i < parts.size(); ++i) {
-        cModelData::Material material =
-            modelMaterial(sShader::hashName("tCvMaterialStandard"), pipelineWord, 2, {i + 1});
-        material.mBaseMapAlpha = 1.0f;
-        material.mFresnelFactor = 0.0f;
-        for (f32& factor : material.mLightMapFactor)
-            factor = 1.0f;
-        d.mMaterials.push_back(material);
+        d.mMaterials.push_back(litStandardMaterial(pipelineWord, 2, i + 1));
         const u16 first = u16(4 * i);
         cModelData::Primitive primitive = modelPrimitive(parts[i], u16(i), first, 4, first, first + 3, 1);
         primitive.mStride[1] = 4;
@@ -99,13 +105,7 @@ inline ModelDesc jointSquares(const std::vector<std::string>& textures, const st
     const ZeVector3 size = hi - lo;
     for (u32 i = 0; i < squares.size(); ++i) {
         const JointSquare& square = squares[i];
-        cModelData::Material material =
-            modelMaterial(sShader::hashName("tCvMaterialStandard"), 0, 0, {square.mTexture + 1});
-        material.mBaseMapAlpha = 1.0f;
-        material.mFresnelFactor = 0.0f;
-        for (f32& factor : material.mLightMapFactor)
-            factor = 1.0f;
-        d.mMaterials.push_back(material);
+        d.mMaterials.push_back(litStandardMaterial(0, 0, square.mTexture + 1));
         const u16 first = u16(4 * i);
         cModelData::Primitive primitive = modelPrimitive(square.mPart, u16(i), first, 4, first, first + 3, 1);
         primitive.mBatch = 0;  // each square drawn with its own material
@@ -217,6 +217,23 @@ protected:
         writer.setLevel(0, 0, texels.data(), u32(texels.size()));
         const std::vector<u8> bytes = writer.bytes();
         writeFile(name, "tex", std::string(bytes.begin(), bytes.end()));
+    }
+    /// Where the physics body of piece `piece` of a breaking object stands.
+    template <class T>
+    static ZeVector3 bodyAt(const T& object, u32 piece) {
+        ZeVector3 at;
+        sHavok::spInstance->getBodyPosition(at, object.mpPieceBody[piece]);
+        return at;
+    }
+    /// White, red, green and blue textures; their names in that order, for a jointed model's squares.
+    std::vector<std::string> writeFourColourMaps() {
+        const std::vector<std::string> names = {"texture\\white", "texture\\red", "texture\\green",
+                                                "texture\\blue"};
+        writeColourMap(names[0], {255, 255, 255, 255});
+        writeColourMap(names[1], {255, 0, 0, 255});
+        writeColourMap(names[2], {0, 255, 0, 255});
+        writeColourMap(names[3], {0, 0, 255, 255});
+        return names;
     }
     /// One frame of the units without the physics step (a thrown body holds still under the camera), then
     /// the frame drawn over `centre`; the shown pixel there.

@@ -40,15 +40,13 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
         mpSource = place<DebrisSource>({0.0f, kSourceHeight, 0.0f});
         frame();
     }
     void TearDown() override {
         mpMain->mSystemFlag &= ~kOm4006SystemFixedRandom;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     template <class T>
@@ -59,15 +57,7 @@ protected:
         return debris;
     }
 
-    static bool onSpawnLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
-
-    std::unique_ptr<MeshRef> mpMesh;
+    static bool onSpawnLine(const cUnit* unit) { return movesOnLine(kSpawnLine, unit); }
     DebrisSource* mpSource = nullptr;
 };
 

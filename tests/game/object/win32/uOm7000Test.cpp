@@ -34,8 +34,7 @@ protected:
             sUnit::spInstance->removeUnit(unit);
             delete unit;
         }
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     /// A blob of `amount` on the object line, with its brain when `withBrain`.
@@ -71,8 +70,6 @@ protected:
     static bool shows(const std::vector<std::string>& files, u32 id) {
         return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(uOm7000Test, theSizeAndTheFormFollowTheAmount) {

@@ -36,9 +36,7 @@ protected:
     void TearDown() override {
         if (sScrEditData* edit = sScrEditData::spInstance)
             edit->cleanup();
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpRider.reset();
         if (mpFloor) {
             if (sCollision* collision = sCollision::spInstance)
@@ -74,7 +72,6 @@ protected:
     rSoundRequest* mp821bBank = nullptr;
     rSoundRequest* mp821cBank = nullptr;
     std::unique_ptr<uOm86XX> mpRider;
-    std::unique_ptr<uCtrlPlayer> mpControl;
     rCollision* mpFloor = nullptr;
 };
 

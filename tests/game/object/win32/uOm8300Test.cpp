@@ -24,9 +24,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(makeStriker(mpStriker, mpAttack));
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpStriker.reset();
         if (sScrEditData* edit = sScrEditData::spInstance)
             edit->cleanup();
@@ -70,7 +68,6 @@ protected:
     rSoundRequest* mpBank = nullptr;
     std::unique_ptr<uOm83XX> mpStriker;
     cHitTree::Node* mpAttack = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Om8300Test, theNearNestOpensOnlyInsideItsStagesWindowAndOnItsOpenSide) {

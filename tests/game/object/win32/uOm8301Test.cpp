@@ -58,9 +58,7 @@ protected:
         builder.addQuad({-100, 0, -100}, {-100, 0, 100}, {100, 0, 100}, {100, 0, -100});
         writeFile("scr\\stage2\\s205\\ataris205a", "sbc", builder.build());
         writeFile("scr\\stage2\\s205\\tamas205a", "sbc", builder.build());
-        const StagePack pack;
-        writeFile("havokdata\\havs205a", "hkx", std::string(pack.mImage.begin(), pack.mImage.end()));
-        writeFile("havokdata\\havs205a", "hkm", std::string(16, '\0'));
+        writeStagePhysics("havokdata\\havs205a");
         writeEffects({0x040000EA, 0x040000EB, 0x040000EC, 0x040000ED});
     }
     static u32 stageBodyNum() {

@@ -33,14 +33,12 @@ protected:
         builder.addPart();
         // Above the physics floor at 0, which the landing's ray finds.
         addFloor(builder, 0, 0, 20000, kGround, false, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
         mStageBodies = bodyNum();
         uOm::clearSpawnLog();
     }
     void TearDown() override {
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     uOm8305* spire(const ZeVector3& at, u32 size) {
@@ -58,8 +56,6 @@ protected:
     static f32 jointHeight(const uOm8305& object) { return object.getJoint(1)->mWorldMat.translation().y; }
 
     static constexpr f32 kGround = 50.0f;
-
-    std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpBank = nullptr;
     u32 mStageBodies = 0;
 };

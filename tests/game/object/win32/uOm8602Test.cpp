@@ -86,13 +86,7 @@ protected:
         return u32(std::count_if(std::begin(p.mpPieceBody), std::end(p.mpPieceBody),
                                  [](const cPhysicsBody* b) { return b != nullptr; }));
     }
-    static const uShellEffectA3* blast() {
-        for (cUnit* u = sUnit::spInstance->getLine(17).getTop(); u; u = u->getNext()) {
-            if (const auto* b = zeCast<uShellEffectA3>(u))
-                return b;
-        }
-        return nullptr;
-    }
+    static const uShellEffectA3* blast() { return firstOf<uShellEffectA3>(17); }
 
     rSoundRequest* mpBank = nullptr;
     std::unique_ptr<uOm86XX> mpStriker;

@@ -2,7 +2,6 @@
 #include "OmPixelRig.h"
 #include "uOm8604.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -43,39 +42,22 @@ class Om8604PixelTest : public OmPixelRig {
 protected:
     void SetUp() override {
         OmPixelRig::SetUp();
-        writeColourMap("texture\\white", {255, 255, 255, 255});
-        writeColourMap("texture\\red", {255, 0, 0, 255});
-        writeColourMap("texture\\green", {0, 255, 0, 255});
-        writeColourMap("texture\\blue", {0, 0, 255, 255});
+        const std::vector<std::string> textures = writeFourColourMaps();
         std::vector<JointSquare> squares = {{0, 0, {}, kOm8604PixelIntactHalf, 0},
                                             {1, 1, {}, kOm8604PixelIntactHalf, 0}};
         for (u8 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
             squares.push_back({p, p, {}, kOm8604PixelHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
-        writeFile(
-            "model\\om\\om8604\\om8604", "mod",
-            buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    om8604PixelJointPlaces(), squares)));
+        writeFile("model\\om\\om8604\\om8604", "mod",
+                  buildModel(jointSquares(textures, om8604PixelJointPlaces(), squares)));
         writeCollision("collision\\om\\om8604\\om8604", 2);
         writeSound("OM\\OM_8604\\OM_8604", 13);
         writeSound("MT\\MT_CONC\\MT_CONC", 1);
         writeEffects({uOm8604::kRightEffect, uOm8604::kLeftEffect, uOm8604::kDustEffect});
         // Heavy pieces: the push lifts them slowly, and they fall through the view.
-        for (u32 p = 0; p < uOm8604::kPieceNum; ++p) {
-            char name[64];
-            std::snprintf(name, sizeof(name), "tool\\Havok\\LinkCollision\\om8604_%03u", p);
-            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 3000.0f);
-        }
-        const StagePack pack;
-        for (const char* name : {"havokdata\\havs223", "havokdata\\havs223_1"})
-            writeFile(name, "hkx", std::string(pack.mImage.begin(), pack.mImage.end()));
-        writeFile("havokdata\\havs223", "hkm", std::string(16, '\0'));
+        writePieces("tool\\Havok\\LinkCollision\\om8604_%03u", uOm8604::kPieceNum, 3000.0f);
+        writeStagePhysics("havokdata\\havs223", {"havokdata\\havs223_1"});
         writeModel("model\\om\\om8606\\om8606");
         writeCollision("collision\\om\\om8606\\om8606");
-    }
-    ZeVector3 bodyAt(uOm8604& s, u32 piece) {
-        ZeVector3 at;
-        sHavok::spInstance->getBodyPosition(at, s.mpPieceBody[piece]);
-        return at;
     }
 };
 

@@ -21,10 +21,7 @@ protected:
         writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
         writeEffects({uOm8604::kRightEffect, uOm8604::kLeftEffect, uOm8604::kDustEffect});
         writePieces("tool\\Havok\\LinkCollision\\om8604_%03u", uOm8604::kPieceNum);
-        const StagePack pack;
-        for (const char* name : {"havokdata\\havs223", "havokdata\\havs223_1"})
-            writeFile(name, "hkx", std::string(pack.mImage.begin(), pack.mImage.end()));
-        writeFile("havokdata\\havs223", "hkm", std::string(16, '\0'));
+        writeStagePhysics("havokdata\\havs223", {"havokdata\\havs223_1"});
         // The companion's own set.
         writeModel("model\\om\\om8606\\om8606");
         writeCollision("collision\\om\\om8606\\om8606");

@@ -37,18 +37,12 @@ class Om860ePixelTest : public OmPixelRig {
 protected:
     void SetUp() override {
         OmPixelRig::SetUp();
-        writeColourMap("texture\\white", {255, 255, 255, 255});
-        writeColourMap("texture\\red", {255, 0, 0, 255});
-        writeColourMap("texture\\green", {0, 255, 0, 255});
-        writeColourMap("texture\\blue", {0, 0, 255, 255});
+        const std::vector<std::string> textures = writeFourColourMaps();
         const std::vector<JointSquare> squares = {{0, 0, {}, kOm860ePixelIntactHalf, 0},
                                                   {1, 2, {}, kPieceHalf, 1},
                                                   {2, 3, {}, kPieceHalf, 2},
                                                   {3, 4, {}, kPieceHalf, 3}};
-        writeFile(
-            "model\\om\\om860e\\om860e", "mod",
-            buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    kJoints, squares)));
+        writeFile("model\\om\\om860e\\om860e", "mod", buildModel(jointSquares(textures, kJoints, squares)));
         writeCollision("collision\\om\\om860e\\om860e");
         for (u32 v = 1; v <= uOm860e::kVariantNum; ++v) {
             char path[64];

@@ -44,9 +44,7 @@ protected:
         writeEffects({0x0500010D, 0x0500010B, 0x0500010C, 0x040000C2});
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         for (u32& word : mpMain->mMissionEventFlag)
             word = 0;
         aVelderGame::mMissionStageNo = 0;
@@ -87,7 +85,6 @@ protected:
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpBank = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Om862eTest, aRockStartedAtOnceBreaksOnItsTimerIntoFourMediumAndFourLoosePieces) {
@@ -206,9 +203,7 @@ TEST_F(Om862eTest, theTriggersStartTheWaitingRock) {
             EXPECT_GT(velocity.z, 0.0f) << "pushed along z";
         }
         mpMain->mMissionEventFlag[4] = 0;
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         cPlayer::resetAll();
         rock->kill();
         frame(2);

@@ -47,15 +47,12 @@ protected:
         return placeLocalPlayer<uOm86XX>(position, mpControl);
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         mpMain->mMissionEventFlag[7] = 0;
         OmTestRig::TearDown();
     }
 
     rSoundRequest* mpBank = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Om862fTest, spawnedFromItsRecordItGetsItsBrainAndBreaksWhenItsLifeRunsOut) {

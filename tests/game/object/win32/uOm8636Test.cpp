@@ -65,13 +65,7 @@ protected:
         }
         return joints;
     }
-    static const uShellEffectA3* blast() {
-        for (cUnit* u = sUnit::spInstance->getLine(17).getTop(); u; u = u->getNext()) {
-            if (const auto* b = zeCast<uShellEffectA3>(u))
-                return b;
-        }
-        return nullptr;
-    }
+    static const uShellEffectA3* blast() { return firstOf<uShellEffectA3>(17); }
 
     rSoundRequest* m8636Bank = nullptr;
     rSoundRequest* m8645Bank = nullptr;

@@ -40,27 +40,17 @@ class Om8637PixelTest : public OmPixelRig {
 protected:
     void SetUp() override {
         OmPixelRig::SetUp();
-        writeColourMap("texture\\white", {255, 255, 255, 255});
-        writeColourMap("texture\\red", {255, 0, 0, 255});
-        writeColourMap("texture\\green", {0, 255, 0, 255});
-        writeColourMap("texture\\blue", {0, 0, 255, 255});
+        const std::vector<std::string> textures = writeFourColourMaps();
         std::vector<JointSquare> squares = {{0, 0, {}, kOm8637PixelHalf, 0}};
         for (u8 p = 1; p <= kPlateNum; ++p)
             squares.push_back({p, p, {}, kOm8637PixelHalf, p});
-        writeFile(
-            "scr\\stage2\\s223\\om8637", "mod",
-            buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    om8637PixelJointPlaces(), squares)));
+        writeFile("scr\\stage2\\s223\\om8637", "mod",
+                  buildModel(jointSquares(textures, om8637PixelJointPlaces(), squares)));
         writeCollision("collision\\om\\om8637\\om8637", 7);
         writeSound("OM\\om_8637\\om_8637", 13);
         writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
         writeEffects({uOm8637::kBreakEffect});
         writeBoxLayout("tool\\Havok\\LinkCollision\\om8637_00", {25.0f, 25.0f, 25.0f}, 1.0f);
-    }
-    ZeVector3 bodyAt(uOm8637& s, u32 plate) {
-        ZeVector3 at;
-        sHavok::spInstance->getBodyPosition(at, s.mpPieceBody[plate]);
-        return at;
     }
 };
 

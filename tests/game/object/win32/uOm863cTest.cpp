@@ -30,9 +30,7 @@ protected:
         writeEffects({0x06000075, 0x06000076, 241, 242});
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getLocal())
-            slot->mpCtrlPl = nullptr;
-        mpControl.reset();
+        dropLocal();
         for (u32 word : {7u, 9u})
             mpMain->mMissionEventFlag[word] = 0;
         OmTestRig::TearDown();
@@ -55,7 +53,6 @@ protected:
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpBank = nullptr;
-    std::unique_ptr<uCtrlPlayer> mpControl;
 };
 
 TEST_F(Om863cTest, bothClassesTakeTheirRecordsInTheConstructorAndTheTwinHasNoBrain) {

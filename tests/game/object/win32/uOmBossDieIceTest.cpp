@@ -41,14 +41,12 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
     }
     void TearDown() override {
         mpMain->setDelta(1.0f);
         mpMain->mIsUseTurbo = true;
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     /// A member with its real model and piece layouts, placed high above the floor.
@@ -74,8 +72,6 @@ protected:
             n += ice.getPartBody(i) != nullptr;
         return n;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(uOmBossDieIceTest, theRemainsAreDeadInTheFinishedLookFromTheirFirstFrame) {

@@ -53,15 +53,8 @@
 
 namespace {
 
-struct Row {
-    const char* mpName;
-    const char* mpParent;
-    u32 mId;  // 0: the hash of the name
-    bool mIsAbstract;
-};
-
 // The stage objects' records, in the list's order.
-const Row kRows[] = {
+const ClassRow kRows[] = {
     {"uOm", "uCharacter", 0, true},
     {"uOm40XX", "uOm", 0, true},
     {"uOm83XX", "uOm", 0, true},
@@ -237,44 +230,14 @@ const Row kRows[] = {
     {"cThinkOm8312", "cThinkOm8301", 0x1B068312, false},
 };
 
-/// The names of the listed records.
-std::set<std::string> listedNames() {
-    std::set<std::string> listed;
-    for (const Row& row : kRows)
-        listed.insert(row.mpName);
-    return listed;
-}
-
-/// The names of the `listed` records among the registry's children of `parent`, in the registry's order.
-std::vector<std::string> listedChildren(const char* parent, const std::set<std::string>& listed) {
-    std::vector<std::string> names;
-    const ZeClassInfo* record = ZeClassInfo::findByName(parent);
-    for (const ZeClassInfo* child = record ? record->getFirstChild() : nullptr; child;
-         child = child->getNextSibling()) {
-        if (listed.count(child->getName()))
-            names.emplace_back(child->getName());
-    }
-    return names;
-}
-
-/// The listed children of every listed parent, in the list's order.
-std::vector<std::string> expectedChildren(const char* parent) {
-    std::vector<std::string> names;
-    for (const Row& row : kRows) {
-        if (std::string(row.mpParent) == parent)
-            names.emplace_back(row.mpName);
-    }
-    return names;
-}
-
 /// The registry's listed children of every listed parent as registered, taken before any test starts a
 /// main object, which sorts every child list by name.
 class RegistrationOrder : public testing::Environment {
 public:
     void SetUp() override {
-        const std::set<std::string> listed = listedNames();
-        for (const Row& row : kRows)
-            sChildren[row.mpParent] = listedChildren(row.mpParent, listed);
+        const std::set<std::string> listed = listedNames(kRows);
+        for (const ClassRow& row : kRows)
+            sChildren[row.mpParent] = listedChildren(ZeClassInfo::findByName(row.mpParent), listed);
         sChildren["uOmRgParts"].clear();
         for (const ZeClassInfo* child = uOmRgParts::sClassRecord.getFirstChild(); child;
              child = child->getNextSibling())
@@ -339,7 +302,7 @@ static_assert(!HasOwnSet<uOm8220> && !HasOwnSet<uOm8307> && !HasOwnSet<uOm830a> 
 class OmClassesTest : public OmTestRig {};
 
 TEST_F(OmClassesTest, everyRecordStandsUnderItsParentWithItsIdAndCreatesItsOwnClass) {
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         SCOPED_TRACE(row.mpName);
         const ZeClassInfo* record = nullptr;
         ASSERT_NO_FATAL_FAILURE(expectClassRecord(row.mpName, row.mpParent, row.mId, record));
@@ -358,7 +321,7 @@ TEST_F(OmClassesTest, theChildrenOfEachParentWereRegisteredInTheListsOrder) {
     ASSERT_FALSE(RegistrationOrder::sChildren.empty());
     for (const auto& [parent, children] : RegistrationOrder::sChildren) {
         SCOPED_TRACE(parent);
-        EXPECT_EQ(children, expectedChildren(parent.c_str()));
+        EXPECT_EQ(children, expectedChildren(kRows, parent));
     }
 }
 
@@ -370,7 +333,7 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
         EXPECT_TRUE(sets.insert(row.mpSet).second) << "a set of its own";
     }
     u32 concrete = 0;
-    for (const Row& row : kRows)
+    for (const ClassRow& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
     const u32 brains = 46;

@@ -15,15 +15,6 @@ protected:
             takeEffects(line);
         OmTestRig::TearDown();
     }
-    template <class T>
-    static std::vector<T*> onLine(u32 line) {
-        std::vector<T*> units;
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (auto* unit = zeCast<T>(u))
-                units.push_back(unit);
-        }
-        return units;
-    }
     static void lethalHit(uCharacter& object) {
         object.mUCharFlag0 |= uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
     }
@@ -33,14 +24,14 @@ TEST_F(OmLaunchersTest, aBlastPlacedInDemoModeGoesOffOnceDemoModeEnds) {
     uOm8307* launcher = place<uOm8307>({100.0f, 0.0f, 0.0f});
     launcher->mDemoMode = true;
     frame(5);
-    EXPECT_TRUE(onLine<uShellEffectA3>(uOm8307::kShotLine).empty());
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uOm8307::kShotLine).empty());
     EXPECT_EQ(launcher->mRno0, uCharacter::RoutineUpdate);
     launcher->mDemoMode = false;
     frame(1);
-    EXPECT_EQ(onLine<uShellEffectA3>(uOm8307::kShotLine).size(), 1u);
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uOm8307::kShotLine).size(), 1u);
     EXPECT_EQ(launcher->mRno0, uCharacter::RoutineDie) << "it ends";
     frame(3);
-    EXPECT_EQ(onLine<uShellEffectA3>(uOm8307::kShotLine).size(), 1u) << "once";
+    EXPECT_EQ(unitsOf<uShellEffectA3>(uOm8307::kShotLine).size(), 1u) << "once";
 }
 
 TEST_F(OmLaunchersTest, theBlastRecordCarriesWordZeroUnsignedAndTheYaw) {
@@ -50,7 +41,7 @@ TEST_F(OmLaunchersTest, theBlastRecordCarriesWordZeroUnsignedAndTheYaw) {
     launcher->setControlStatus(uCharacter::ControlObject);
     frame(1);
     launcher->update();
-    const std::vector<uShellEffectA3*> blasts = onLine<uShellEffectA3>(uOm8307::kShotLine);
+    const std::vector<uShellEffectA3*> blasts = unitsOf<uShellEffectA3>(uOm8307::kShotLine);
     ASSERT_EQ(blasts.size(), 1u);
     const uShellEffectA3& blast = *blasts[0];
     EXPECT_EQ(blast.getRadius(), f32(0xFFFFFFFFu)) << "not -1";
@@ -73,7 +64,7 @@ TEST_F(OmLaunchersTest, theClothLauncherFiresThreeThousandAhead) {
     launcher->setControlStatus(uCharacter::ControlObject);
     frame(1);
     launcher->update();
-    const std::vector<uShellModelAA*> shells = onLine<uShellModelAA>(uOm831f::kShotLine);
+    const std::vector<uShellModelAA*> shells = unitsOf<uShellModelAA>(uOm831f::kShotLine);
     ASSERT_EQ(shells.size(), 1u);
     const ZeVector3 ahead = quatToMatrix(launcher->getQuat()).row(2) * 3000.0f + launcher->getPos();
     EXPECT_LT(length(shells[0]->mTargetPos - ahead), 1e-2f);

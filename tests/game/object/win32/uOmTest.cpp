@@ -44,12 +44,6 @@ protected:
             sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         OmTestRig::TearDown();
     }
-    static void clearLine(u32 line) {
-        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
-    }
     /// A test object past its first frame.
     TestOm* placeRunning(const ZeVector3& position = {}) {
         writeModel(TestOm::kModel, 2);

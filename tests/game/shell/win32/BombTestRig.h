@@ -117,14 +117,7 @@ protected:
         return bomb;
     }
     static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
-    static bool onShotLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u;
-             u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
+    static bool onShotLine(const cUnit* unit) { return movesOnLine(uShellModel::kMoveLine, unit); }
     static std::vector<std::string> effectsOnLine() { return Rig::takeEffects(uShellModel01::kEffectLine); }
 
     Thrower mThrower;

@@ -70,6 +70,51 @@ protected:
     bool isBackground(const std::vector<u32>& picture, s32 x, s32 y) const {
         return near2(at(picture, x, y), texel(kBackground) | 0xFF000000);
     }
+    /// The game's collision system, made when none is there; null when one is.
+    static std::unique_ptr<sVelderCollision> gameCollision() {
+        if (zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+            return nullptr;
+        return std::make_unique<sVelderCollision>();
+    }
+    /// The pixels off the background: each inside [x0, x1] x [y0, y1] ("off `where`" otherwise) and of a
+    /// colour `isColour` takes on its red, green and blue ("not `colour`" otherwise).
+    template <class IsColour>
+    u32 expectLitOnlyIn(const std::vector<u32>& picture, s32 x0, s32 x1, s32 y0, s32 y1, const char* where,
+                        IsColour isColour, const char* colour) const {
+        u32 lit = 0;
+        for (s32 y = 0; y < 64; ++y) {
+            for (s32 x = 0; x < 64; ++x) {
+                if (isBackground(picture, x, y))
+                    continue;
+                ++lit;
+                EXPECT_TRUE(y >= y0 && y <= y1 && x >= x0 && x <= x1) << x << "," << y << ": off " << where;
+                const u32 p = at(picture, x, y);
+                const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
+                EXPECT_TRUE(isColour(r, g, b))
+                    << x << "," << y << ": " << std::hex << p << " is not " << colour;
+            }
+        }
+        return lit;
+    }
+    /// The oriented quad of the red cell, 2 x 2 units, drawn opaque.
+    std::string redQuadBlock() {
+        std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+        putValue<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+        putValue<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+        putValue<f32>(block, 184, 1.0f);
+        putValue<f32>(block, 288, 1.0f);
+        putValue<f32>(block, 296, 1.0f);
+        return block;
+    }
+    /// The red of a blade swept from x -8 to 8 over y -8 to 8, and the background around it ("outside
+    /// `what`" otherwise).
+    void expectSweptSquare(const std::vector<u32>& picture, const char* what) const {
+        for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
+            EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
+                << x << "," << y << ": " << std::hex << at(picture, x, y);
+        for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
+            EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside " << what;
+    }
 };
 
 TEST_F(VelderEffectFrame, aLaserSightDrawsAWhiteLineBetweenItsEndsAndNothingBeyond) {
@@ -146,13 +191,7 @@ TEST_F(VelderEffectFrame, aMarkOnAFlatFloorShowsItsTextureAndFadesOutOverItsVani
 
 TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastPositions) {
     // The edge element: an oriented quad with the red cell, drawn opaque.
-    std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    putValue<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
-    putValue<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
-    putValue<f32>(block, 184, 1.0f);
-    putValue<f32>(block, 288, 1.0f);
-    putValue<f32>(block, 296, 1.0f);
-    writeList(uVelderEffectBlur::kSetPath, {block});
+    writeList(uVelderEffectBlur::kSetPath, {redQuadBlock()});
     auto* blur = place(new uVelderEffectBlur(nullptr, 0, 0));
     ASSERT_TRUE(blur->isReady());
     blur->move();
@@ -168,12 +207,7 @@ TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastP
     blur->mLast = 1;
     blur->mFade = 1.0f;
     blur->mBlurState = uVelderEffectBlur::BlurOn;
-    const std::vector<u32> picture = draw();
-    for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
-        EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
-            << x << "," << y << ": " << std::hex << at(picture, x, y);
-    for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
-        EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside the swept span";
+    expectSweptSquare(draw(), "the swept span");
 
     // Faded out, the ribbon is gone.
     blur->mFade = 0.0f;
@@ -184,9 +218,7 @@ TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastP
 TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingBeyondIt) {
     writeStreak();
     // The beam's capsule lives in the game's collision system.
-    std::unique_ptr<sVelderCollision> collision;
-    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-        collision = std::make_unique<sVelderCollision>();
+    const std::unique_ptr<sVelderCollision> collision = gameCollision();
     auto* beam = place(new uShellEffect02({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 6));
     ASSERT_NE(beam->getState(), u32(cUnit::StateKillRequested));
     ASSERT_NE(beam->getAttackNode(), nullptr);
@@ -195,19 +227,9 @@ TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingB
     beam->setPos({20, 0, 0});
     beam->mLength = 40.0f;
     const std::vector<u32> picture = draw();
-    u32 lit = 0;
-    for (s32 y = 0; y < 64; ++y) {
-        for (s32 x = 0; x < 64; ++x) {
-            if (isBackground(picture, x, y))
-                continue;
-            ++lit;
-            EXPECT_TRUE(y >= 26 && y <= 38 && x >= 14 && x <= 58) << x << "," << y << ": off the bar";
-            const u32 p = at(picture, x, y);
-            const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
-            EXPECT_TRUE(b >= g && g >= r)
-                << x << "," << y << ": " << std::hex << p << " is not the beam's blue";
-        }
-    }
+    const u32 lit = expectLitOnlyIn(
+        picture, 14, 58, 26, 38, "the bar", [](s32 r, s32 g, s32 b) { return b >= g && g >= r; },
+        "the beam's blue");
     EXPECT_GE(lit, 30u) << "three sprites along the bar";
     // One unit a pixel from the middle: sprites at x 20, 5 and -10 of the bar from 20 back to -20.
     for (s32 x : {52, 37, 22})
@@ -218,9 +240,7 @@ TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingB
 
 TEST_F(VelderEffectFrame, aBeamsSpritesCarryTheNoFogFlagOfItsKey) {
     writeStreak();
-    std::unique_ptr<sVelderCollision> collision;
-    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-        collision = std::make_unique<sVelderCollision>();
+    const std::unique_ptr<sVelderCollision> collision = gameCollision();
     auto* beam = place(new uShellEffect02({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 0));
     ASSERT_NE(beam->mpBeamTexture, nullptr);
     beam->setPos({20, 0, 0});
@@ -250,14 +270,17 @@ TEST_F(VelderEffectFrame, aBeamsSpritesCarryTheNoFogFlagOfItsKey) {
 
 TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLinesInTheirColours) {
     writeStreak();
-    std::unique_ptr<sVelderCollision> collision;
-    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-        collision = std::make_unique<sVelderCollision>();
+    const std::unique_ptr<sVelderCollision> collision = gameCollision();
     const struct {
         const char* mpWhat;
         bool mIsBeam;
         s32 mBand;  // rows either side of the line a sprite may reach
-    } cases[] = {{"tracer", false, 3}, {"beam", true, 10}};
+        const char* mpColour;
+        bool (*mIsColour)(s32 r, s32 g, s32 b);
+    } cases[] = {
+        {"tracer", false, 3, "the streak's blue", [](s32 r, s32 g, s32 b) { return b > g && g > r; }},
+        {"beam", true, 10, "the beam's pink", [](s32 r, s32 g, s32 b) { return r > b && b > g; }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpWhat);
         uShellEffect* shell = nullptr;
@@ -275,24 +298,8 @@ TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLi
         }
         ASSERT_NE(shell->getState(), u32(cUnit::StateKillRequested));
         const std::vector<u32> picture = draw();
-        u32 lit = 0;
-        for (s32 y = 0; y < 64; ++y) {
-            for (s32 x = 0; x < 64; ++x) {
-                if (isBackground(picture, x, y))
-                    continue;
-                ++lit;
-                EXPECT_TRUE(y >= 32 - c.mBand && y <= 32 + c.mBand && x >= 4 && x <= 62)
-                    << x << "," << y << ": off the line";
-                const u32 p = at(picture, x, y);
-                const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
-                if (c.mIsBeam)
-                    EXPECT_TRUE(r > b && b > g)
-                        << x << "," << y << ": " << std::hex << p << " is not the beam's pink";
-                else
-                    EXPECT_TRUE(b > g && g > r)
-                        << x << "," << y << ": " << std::hex << p << " is not the streak's blue";
-            }
-        }
+        const u32 lit =
+            expectLitOnlyIn(picture, 4, 62, 32 - c.mBand, 32 + c.mBand, "the line", c.mIsColour, c.mpColour);
         EXPECT_GE(lit, 4u);
         // 40 / 3.5 apart from x 20 back: 20, 8.6, -2.9 and -14.3.
         for (s32 x : {52, 41, 29, 18})
@@ -304,9 +311,7 @@ TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLi
 
 TEST_F(VelderEffectFrame, aSwarmMissileFlyingAcrossTheViewLeavesItsRibbonsColourAlongItsPath) {
     writeStreak();
-    std::unique_ptr<sVelderCollision> collision;
-    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-        collision = std::make_unique<sVelderCollision>();
+    const std::unique_ptr<sVelderCollision> collision = gameCollision();
     auto* missile =
         place(new uShellEffect09({-20, 0, 0}, {1000, 0, 0}, {1, 0, 0}, nullptr, 0, nullptr, nullptr, 0));
     ASSERT_NE(missile->mpTrailTexture, nullptr);
@@ -317,17 +322,9 @@ TEST_F(VelderEffectFrame, aSwarmMissileFlyingAcrossTheViewLeavesItsRibbonsColour
     missile->mPointCount = 4;
     missile->mFade = 0.3f;
     const std::vector<u32> picture = draw();
-    for (s32 y = 0; y < 64; ++y) {
-        for (s32 x = 0; x < 64; ++x) {
-            if (isBackground(picture, x, y))
-                continue;
-            EXPECT_TRUE(y >= 28 && y <= 36 && x >= 12 && x <= 56) << x << "," << y << ": off the path";
-            const u32 p = at(picture, x, y);
-            const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
-            EXPECT_TRUE(b > g && g > r)
-                << x << "," << y << ": " << std::hex << p << " is not the ribbon's blue";
-        }
-    }
+    expectLitOnlyIn(
+        picture, 12, 56, 28, 36, "the path", [](s32 r, s32 g, s32 b) { return b > g && g > r; },
+        "the ribbon's blue");
     for (s32 x : {18, 28, 40, 50})
         EXPECT_FALSE(isBackground(picture, x, 32)) << x;
     EXPECT_TRUE(isBackground(picture, 60, 32)) << "nothing ahead of the missile";
@@ -339,16 +336,8 @@ TEST_F(VelderEffectFrame, aMechBladesBlurAppearsBetweenItsLastTwoSweeps) {
     // The blade element draws nothing here; the blur element is the oriented quad with the red cell.
     BlockDesc bladeDesc;
     bladeDesc.mType = 4;
-    std::string blurBlock = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    putValue<f32>(blurBlock, EffectQuad::kUScale, 1.0f / 16.0f);
-    putValue<f32>(blurBlock, EffectQuad::kVScale, 1.0f / 16.0f);
-    putValue<f32>(blurBlock, 184, 1.0f);
-    putValue<f32>(blurBlock, 288, 1.0f);
-    putValue<f32>(blurBlock, 296, 1.0f);
-    writeList("effect\\sl_RG\\rg0720", {oneParticleBlock(bladeDesc, 0xFFFFFFFF), blurBlock});
-    std::unique_ptr<sVelderCollision> collision;
-    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-        collision = std::make_unique<sVelderCollision>();
+    writeList("effect\\sl_RG\\rg0720", {oneParticleBlock(bladeDesc, 0xFFFFFFFF), redQuadBlock()});
+    const std::unique_ptr<sVelderCollision> collision = gameCollision();
     auto* blade = place(new uShellEffect15(nullptr, 0, 0));
     ASSERT_NE(blade->getState(), u32(cUnit::StateKillRequested));
     blade->move();
@@ -363,12 +352,7 @@ TEST_F(VelderEffectFrame, aMechBladesBlurAppearsBetweenItsLastTwoSweeps) {
     blade->mSweepEnd = 1;
     blade->blurAppear();
     blade->mBlurAlpha = blade->mBladeAlpha = 1.0f;
-    const std::vector<u32> picture = draw();
-    for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
-        EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
-            << x << "," << y << ": " << std::hex << at(picture, x, y);
-    for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
-        EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside the last sweep";
+    expectSweptSquare(draw(), "the last sweep");
 
     // Without the blade shown, no blur.
     blade->mBladeAlpha = 0.0f;
@@ -402,8 +386,7 @@ protected:
         BlockDesc blur;
         blur.mType = 4;
         writeList("effect\\sl_RG\\rg0720", {strip, oneParticleBlock(blur, 0xFFFFFFFF)});
-        if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
-            mpCollision = std::make_unique<sVelderCollision>();
+        mpCollision = gameCollision();
         auto* blade = place(new uShellEffect15(nullptr, 0, 0));
         EXPECT_NE(blade->getState(), u32(cUnit::StateKillRequested));
         blade->move();

@@ -30,15 +30,6 @@ protected:
         mpWaterSe = mpCommonSe = nullptr;
         OmTestRig::TearDown();
     }
-    /// The numbers of the sounds of `request` played since the last call.
-    std::vector<s32> plays(const cResource* request) const {
-        std::vector<s32> numbers;
-        for (const auto& [played, no] : takeSounds()) {
-            if (played == request)
-                numbers.push_back(no);
-        }
-        return numbers;
-    }
     static std::string file(u32 id) {
         const std::string path = sVelderEffect::getFilePath(id);
         return path.substr(path.rfind('\\') + 1);
@@ -71,7 +62,7 @@ TEST_F(ShellEffect00WaterTest, sceneAndUnitHitsUnderWaterTakeTheSoftImpactsAndTh
         SCOPED_TRACE(c.mName);
         const ZeVector3 at(0, c.mHeight, 500);
         uShellEffect00 shot(ZeVector3(0, c.mHeight, 0), at, nullptr, nullptr, c.mType);
-        plays(mpWaterSe);
+        playsOf(mpWaterSe);
         if (c.mIsScene)
             shot.onHitGeometry(at, ZeVector3(0, 1, 0), 0, 1);
         else
@@ -114,9 +105,9 @@ TEST_F(ShellEffect00WaterTest, aFlightThatCrossedTheSurfacePlaysTheSplashSoundsO
                             c.mType);
         shot.setPos(ZeVector3(0, c.mEndHeight, 800));
         shot.mMoveTimer = 0.0f;
-        plays(mpWaterSe);
+        playsOf(mpWaterSe);
         EXPECT_FALSE(shot.moveShell()) << "its time is up";
-        std::vector<s32> water = plays(mpWaterSe);
+        std::vector<s32> water = playsOf(mpWaterSe);
         std::sort(water.begin(), water.end());
         EXPECT_EQ(water, c.mWater);
     }

@@ -29,15 +29,6 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(kShellLine, shell));
         return shell;
     }
-    /// The request numbers of `request` played since the last call.
-    static std::vector<s32> plays(const cResource* request) {
-        std::vector<s32> numbers;
-        for (const auto& [played, no] : takeSounds()) {
-            if (played == request)
-                numbers.push_back(no);
-        }
-        return numbers;
-    }
 
     rSoundRequest* mpBurstSe = nullptr;
     rSoundRequest* mpBreathSe = nullptr;
@@ -51,12 +42,12 @@ TEST_F(ShellEffectAESoundTest, kindsOneToThreeSoundTheirStartOnceAndTheOthersNot
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mKind));
         ASSERT_TRUE(uShellEffectAE::requestResources(c.mKind));  // the creator's load-time request
-        plays(mpBurstSe);
+        playsOf(mpBurstSe);
         burst(c.mKind);
         u32 starts = 0;
         for (u32 f = 0; f < 5; ++f) {
             frame();
-            for (s32 no : plays(mpBurstSe))
+            for (s32 no : playsOf(mpBurstSe))
                 starts += no == 0;
         }
         EXPECT_EQ(starts, c.mStarts);
@@ -69,12 +60,12 @@ TEST_F(ShellEffectAESoundTest, kindSixSoundsAtItsTipOnFramesWhoseRemainingTimeIs
     uShellEffectAE shell(ZeVector3(0, 100, 0), ZeVector3(1, 0, 0), nullptr, nullptr, 6);
     shell.init();
     ASSERT_EQ(shell.getState(), u32(cUnit::StateCreated));
-    plays(mpBreathSe);
+    playsOf(mpBreathSe);
     std::vector<u32> sounded;
     for (u32 frame = 1; frame <= 85 && shell.getState() == u32(cUnit::StateCreated); ++frame) {
         shell.move();
         shell.move3();
-        const std::vector<s32> numbers = plays(mpBreathSe);
+        const std::vector<s32> numbers = playsOf(mpBreathSe);
         EXPECT_LE(numbers.size(), 1u);
         if (!numbers.empty()) {
             EXPECT_EQ(numbers[0], 5);

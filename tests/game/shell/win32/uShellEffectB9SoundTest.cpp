@@ -19,22 +19,19 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 500.0f, 0.0f, 1500.0f, 0.0f, false, 0x1000);  // x from -1000 to 2000
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
         ASSERT_TRUE(uShellEffectB9::requestResources());  // the creator's load-time request
     }
     void TearDown() override {
         takeEffects(17);
         takeEffects(18);
         uShellEffectB9::releaseResources();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         mpWaveSe = nullptr;
         OmTestRig::TearDown();
     }
 
     rSoundRequest* mpWaveSe = nullptr;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(ShellEffectB9SoundTest, everyWaveOfTheChainSoundsOnceAtItsStart) {

@@ -56,8 +56,7 @@ protected:
         takeEffects(kEffectLine);
         for (u8 type = 0; type < uShellModel06::kTypeNum; ++type)
             uShellModel06::releaseResources(type);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         std::vector<rSoundRequest*>().swap(mBurstSe);  // before the heaps go
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
         OmTestRig::TearDown();
@@ -82,17 +81,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         ::addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
-    }
-    template <class T>
-    static std::vector<T*> unitsOn(u32 line = uShellModel::kMoveLine) {
-        std::vector<T*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (auto* unit = zeCast<T>(u))
-                found.push_back(unit);
-        }
-        return found;
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     /// The fan direction of fragment `i` of `count` with `jitter` degrees, before the turn.
     static ZeVector3 rangeFan(u32 i, u32 count, f32 jitter) {
@@ -103,7 +92,6 @@ protected:
 
     Sh06Firer mFirer;
     std::vector<rSoundRequest*> mBurstSe;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAnglesAndTilts) {
@@ -116,7 +104,7 @@ TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAngle
         uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000), c.mCount);
         ASSERT_TRUE(closeTo(shell->mDir, ZeVector3(0, 0, 1))) << "aimed 150 above the target";
         shell->burst();
-        const auto fragments = unitsOn<uShellModel03>();
+        const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
         ASSERT_EQ(fragments.size(), c.mCount + 1);
         const ZeVector3 from = shell->getPos() - shell->mLaunchSpd;
         EXPECT_TRUE(closeTo(fragments[0]->mStartPos, from)) << "one launch step behind";
@@ -149,7 +137,7 @@ TEST_F(ShellModel06Test, theFragmentsComeFromTheUnitHeap) {
     zeSetSlot(ZeHeapSlot::Effect, &effectHeap);
     uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
     shell->burst();
-    const auto fragments = unitsOn<uShellModel03>();
+    const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
     EXPECT_EQ(fragments.size(), 6u);
     for (const uShellModel03* fragment : fragments)
         EXPECT_TRUE(unitHeap.ownsRegion(fragment));
@@ -164,7 +152,7 @@ TEST_F(ShellModel06Test, aContactBurstThrowsBackAlongTheFlightAndFansAroundTheNo
     shell->mRno2 = 2;
     shell->mSplitVec = ZeVector3(0, 0, -1);
     shell->burst();
-    const auto fragments = unitsOn<uShellModel03>();
+    const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
     ASSERT_EQ(fragments.size(), 6u);
     EXPECT_TRUE(closeTo(fragments[0]->mDir, ZeVector3(0, 0, -1))) << "back along the flight";
     const ZeMatrix turn = quatToMatrix(uShellModel::arcRotation(ZeVector3(0, 1, 0), ZeVector3(0, 0, -1)));
@@ -184,7 +172,7 @@ TEST_F(ShellModel06Test, anOwnerlessRangeBurstMakesOnlyTheStraightFragment) {
     shell->mpHitParent = nullptr;
     takeSounds();
     shell->burst();
-    EXPECT_EQ(unitsOn<uShellModel03>().size(), 1u);
+    EXPECT_EQ(unitsOf<uShellModel03>(uShellModel::kMoveLine).size(), 1u);
     EXPECT_TRUE(takeEffects(kEffectLine).empty());
     EXPECT_TRUE(takeSounds().empty());
 }
@@ -225,12 +213,12 @@ TEST_F(ShellModel06Test, atMaterial19ItSpawnsTheWaterBurstInsteadOfFragmentsAndE
     uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
     frame();
     shell->onHitGeometry(ZeVector3(0, 500, 100), ZeVector3(0, 1, 0), 1, 19);
-    EXPECT_EQ(unitsOn<uShellEffectAE>().size(), 1u);
-    EXPECT_TRUE(unitsOn<uShellModel03>().empty());
+    EXPECT_EQ(unitsOf<uShellEffectAE>(uShellModel::kMoveLine).size(), 1u);
+    EXPECT_TRUE(unitsOf<uShellModel03>(uShellModel::kMoveLine).empty());
     EXPECT_EQ(shell->getState(), cUnit::StateAlive) << "the shell flies on";
     shell->requestAction(uCharacter::ModeAction, 2);
     frame();
-    EXPECT_TRUE(unitsOn<uShellModel03>().size() == 6u || shell->mRno3 == 1);
+    EXPECT_TRUE(unitsOf<uShellModel03>(uShellModel::kMoveLine).size() == 6u || shell->mRno3 == 1);
     frame(12);
     EXPECT_NE(shell->getState(), cUnit::StateAlive) << "ended after its ten frames";
 }
@@ -270,9 +258,9 @@ TEST_F(ShellModel06Test, aType3FragmentExplodesInItsSecondFrameWithItsBlastUnder
     sUnit::spInstance->addUnit(uShellModel::kMoveLine, fragment);
     frame(2);
     EXPECT_EQ(requestedAction(*fragment), 1) << "requested in its first update";
-    EXPECT_TRUE(unitsOn<uShellEffectA3>().empty());
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uShellModel::kMoveLine).empty());
     frame();
-    const auto blasts = unitsOn<uShellEffectA3>();
+    const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->getRadius(), 270.0f);
     EXPECT_EQ(blasts[0]->mControlStatus, 5);
@@ -318,14 +306,14 @@ TEST_F(ShellModel06Test, aFragmentsHitsExplodeUnderStatus5WhileScannedContactsEn
             break;
         }
         frame();
-        const auto blasts = unitsOn<uShellEffectA3>();
+        const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
         ASSERT_EQ(blasts.size(), c.mBlasts);
         if (!blasts.empty()) {
             EXPECT_EQ(blasts[0]->mControlStatus, c.mBlastStatus);
         }
-        EXPECT_EQ(unitsOn<uShellEffectAE>().size(), c.mBursts);
+        EXPECT_EQ(unitsOf<uShellEffectAE>(uShellModel::kMoveLine).size(), c.mBursts);
         frame(12);
-        EXPECT_TRUE(unitsOn<uShellModel03>().empty()) << "it ended";
+        EXPECT_TRUE(unitsOf<uShellModel03>(uShellModel::kMoveLine).empty()) << "it ended";
         takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
     }

@@ -39,8 +39,7 @@ protected:
         endAll();
         for (u8 type = 0; type < uShellModel0A::kTypeNum; ++type)
             uShellModel0A::releaseResources(type);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     /// A missile along +Z from 500 up, through its binding frame and its launch.
@@ -58,8 +57,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         ::addFloor(builder, 0.0f, 0.0f, 20000.0f, 0.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     /// Ends the missiles through their dying state and takes their effects.
     void endAll() {
@@ -77,7 +75,6 @@ protected:
     }
 
     uCharacter mOwner;
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(ShellModel0ATest, typeZerosSpeedGrowsByOneAFrameUnit) {

@@ -24,8 +24,7 @@ protected:
     void TearDown() override {
         takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
     /// A static floor at `height` of the shells' collision list.
@@ -33,8 +32,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         ::addFloor(builder, 0.0f, 0.0f, 5000.0f, height, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     /// A grenade made through the class registry and put on the shells' line.
     static uShellModel0D* make() {
@@ -49,8 +47,6 @@ protected:
     }
     /// The blasts on the shells' line.
     static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(ShellModel0DTest, madeByClassNameItFallsFromTheOriginUnderAnUnscaledPullOf098AFrame) {

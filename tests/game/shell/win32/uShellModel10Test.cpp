@@ -34,8 +34,7 @@ protected:
         takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModel10::releaseResources();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
         mpCommonSe = nullptr;
         OmTestRig::TearDown();
@@ -63,8 +62,7 @@ protected:
             const ZeVector3 u = cross(n, up) * 500.0f, v = up * 500.0f;
             builder.addQuad(c - u - v, c - u + v, c + u + v, c + u - v, 0x1000);
         }
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     /// The fire shells of `kind` on the shots' line, taken off it.
     static u32 takeFire(u8 kind) {
@@ -81,14 +79,7 @@ protected:
         }
         return count;
     }
-    u32 commonPlays(s32 no) const {
-        u32 count = 0;
-        for (const auto& [request, number] : takeSounds())
-            count += request == mpCommonSe && number == no;
-        return count;
-    }
-
-    std::unique_ptr<MeshRef> mpMesh;
+    u32 commonPlays(s32 no) const { return playCount(mpCommonSe, no); }
     rSoundRequest* mpCommonSe = nullptr;
 };
 

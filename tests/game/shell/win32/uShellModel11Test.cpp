@@ -30,8 +30,7 @@ protected:
         takeEffects(kEffectLine);
         uShellModel11::releaseResources();
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         mpSe = nullptr;
         OmTestRig::TearDown();
     }
@@ -42,15 +41,8 @@ protected:
         sUnit::spInstance->addUnit(uShellModel::kMoveLine, bomb);
         return bomb;
     }
-    u32 plays(s32 no) const {
-        u32 count = 0;
-        for (const auto& [request, number] : takeSounds())
-            count += request == mpSe && number == no;
-        return count;
-    }
+    u32 plays(s32 no) const { return playCount(mpSe, no); }
     static f32 yawDegrees(const ZeVector3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
-
-    std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpSe = nullptr;
 };
 
@@ -126,8 +118,7 @@ TEST_F(ShellModel11Test, itsOwnSweepOrAUnitContactSetsItOff) {
     SbcBuilder builder;
     builder.addPart();
     addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
-    mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     uShellModel11* bomb = fire(ZeVector3(0, 500, 0), ZeVector3(0, -1000, 5000));
     frame();
     bomb->setPos(ZeVector3(0, 5, 0));

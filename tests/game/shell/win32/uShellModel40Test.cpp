@@ -88,14 +88,6 @@ protected:
         }
         return false;
     }
-    std::vector<s32> plays(const cResource* request) const {
-        std::vector<s32> numbers;
-        for (const auto& [played, no] : takeSounds()) {
-            if (played == request)
-                numbers.push_back(no);
-        }
-        return numbers;
-    }
 
     Sh40Firer mFirer;
     rSoundRequest* mpCommonSe = nullptr;
@@ -256,7 +248,7 @@ TEST_F(ShellModel40Test, onlineItHasNoReceivingNodeReportsNoShotsAndExpiresThrou
         shell->mMoveTimer = 0.0f;
         frame();
         EXPECT_EQ(blasts().size(), 1u);
-        EXPECT_EQ(plays(mpCommonSe), std::vector<s32>{11}) << "the impact of the expiry";
+        EXPECT_EQ(playsOf(mpCommonSe), std::vector<s32>{11}) << "the impact of the expiry";
         frame();
         takeEffects(uShellModel::kMoveLine);
         setOnline(false);
@@ -316,7 +308,7 @@ TEST_F(ShellModel40Test, aWaterCrossingSplashesOnceAndChangesTheTrailTheFrameAft
     takeSounds();
     framesUntil([&] { return shell->mIsInWater != 0; }, 5);
     ASSERT_EQ(shell->mIsInWater, 1);
-    EXPECT_EQ(plays(mpWaterSe), (std::vector<s32>{20, 31}));
+    EXPECT_EQ(playsOf(mpWaterSe), (std::vector<s32>{20, 31}));
     auto crossing = takeEffects(kEffectLine);
     EXPECT_EQ(std::count(crossing.begin(), crossing.end(), effectFile(0x04000126)), 1);
     EXPECT_EQ(shell->mIsTrailOn, 0) << "the old trail is dropped in the crossing frame";
@@ -324,7 +316,7 @@ TEST_F(ShellModel40Test, aWaterCrossingSplashesOnceAndChangesTheTrailTheFrameAft
     EXPECT_EQ(shell->mIsTrailOn, 1);
     auto next = takeEffects(kEffectLine);
     EXPECT_EQ(std::count(next.begin(), next.end(), effectFile(0x0200006B)), 1) << "the water trail";
-    EXPECT_TRUE(plays(mpWaterSe).empty()) << "once per crossing";
+    EXPECT_TRUE(playsOf(mpWaterSe).empty()) << "once per crossing";
     setStageWater(false);
 }
 

@@ -32,15 +32,13 @@ protected:
                         ZeVector3(5000, -5000, 950), 0x1000);
         builder.addQuad(ZeVector3(5000, -5000, 950), ZeVector3(5000, 5000, 950), ZeVector3(-5000, 5000, 950),
                         ZeVector3(-5000, -5000, 950), 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
     }
     void TearDown() override {
         takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelAA::releaseResources();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         mpWireSe = nullptr;
         OmTestRig::TearDown();
     }
@@ -74,8 +72,6 @@ protected:
             count += request == mpWireSe && number == no;
         return count;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpWireSe = nullptr;
 };
 

@@ -55,12 +55,7 @@ protected:
         }
         return parts;
     }
-    u32 plays(s32 no) const {
-        u32 count = 0;
-        for (const auto& [request, number] : takeSounds())
-            count += request == mpSe && number == no;
-        return count;
-    }
+    u32 plays(s32 no) const { return playCount(mpSe, no); }
     /// The stage contact of node 0 as the hit system reports it.
     static void touchStage(uShellModelAB& shot, const ZeVector3& at, const ZeVector3& normal, u32 attr) {
         cHitTree::Node* attack = shot.mHit.getNode(0);

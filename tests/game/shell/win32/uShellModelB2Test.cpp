@@ -69,15 +69,6 @@ protected:
         EXPECT_EQ(shell->getState(), cUnit::StateAlive) << "bound its set";
         return shell;
     }
-    template <class T>
-    static std::vector<T*> unitsOn(u32 line = uShellModel::kMoveLine) {
-        std::vector<T*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (auto* unit = zeCast<T>(u))
-                found.push_back(unit);
-        }
-        return found;
-    }
     static s32 point(const uShellModelB2& shell) {
         return shell.mHit.getNode(0)->getAtckParam()->mParam.Point;
     }
@@ -120,10 +111,10 @@ TEST_F(ShellModelB2Test, aShellWithoutRangeExplodesAtTheStartOfItsSecondFlyingFr
     uWeapon weapon;
     uShellModelB2* shell = fire(0, &weapon);
     EXPECT_EQ(shell->mIsExplosionReq, 1) << "the first move already reaches the range";
-    EXPECT_TRUE(unitsOn<uShellEffectA3>().empty());
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uShellModel::kMoveLine).empty());
     shell->mNetUniqueId = 7;
     frame();
-    const auto blasts = unitsOn<uShellEffectA3>();
+    const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_TRUE(closeTo(blasts[0]->getPos(), ZeVector3(0, 500, 0)));
     EXPECT_EQ(blasts[0]->getRow(), &uShellModelB2::kParamTable[0].mBlast);
@@ -207,11 +198,11 @@ TEST_F(ShellModelB2Test, aPiercedCharacterStartsTheNextSegmentAtTheContactAndThe
     EXPECT_TRUE(closeTo(shell->mNextPos, first + ZeVector3(0, 0, 1008)));
     EXPECT_FLOAT_EQ(shell->mLife, 600.0f);
     EXPECT_EQ(point(*shell), 1400);
-    EXPECT_TRUE(unitsOn<uShellEffectA3>().empty());
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uShellModel::kMoveLine).empty());
     shell->onHitCharacter(second, ZeVector3(0, 0, -1), &heavy, 0);
     EXPECT_EQ(shell->mIsExplosionReq, 1);
     frame();
-    const auto blasts = unitsOn<uShellEffectA3>();
+    const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_TRUE(closeTo(blasts[0]->getPos(), first)) << "where the shell stands";
 }
@@ -226,8 +217,8 @@ TEST_F(ShellModelB2Test, eachWaterContactSpawnsABurstAndTheFlightGoesOn) {
         EXPECT_EQ(shell->mRno2, 1u);
         EXPECT_TRUE(closeTo(shell->getPos(), end)) << "it flies on";
     }
-    EXPECT_EQ(unitsOn<uShellEffectAE>().size(), 2u);
-    EXPECT_TRUE(unitsOn<uShellEffectA3>().empty());
+    EXPECT_EQ(unitsOf<uShellEffectAE>(uShellModel::kMoveLine).size(), 2u);
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uShellModel::kMoveLine).empty());
 }
 
 TEST_F(ShellModelB2Test, aSegmentCrossingTheWaterSplashesOnceWithItsTwoSounds) {
@@ -273,7 +264,7 @@ TEST_F(ShellModelB2Test, theRangeEndingAndAContactInOneUpdateBothPlayTheirImpact
         shell->onHitCharacter(contact, ZeVector3(0, 0, -1), nullptr, 0);
         EXPECT_EQ(count(takeEffects(kEffectLine), c.mImpact), 2u);
         frame();
-        const auto blasts = unitsOn<uShellEffectA3>();
+        const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
         ASSERT_EQ(blasts.size(), 1u);
         EXPECT_TRUE(closeTo(blasts[0]->getPos(), c.mIsAtContact ? contact : stands));
         endAll();
@@ -290,7 +281,7 @@ TEST_F(ShellModelB2Test, typeSixPutsItsBlastEightyOffTheStageAndTheOthersWhereTh
         uShellModelB2* shell = fire(c.mType);
         shell->onHitGeometry(ZeVector3(0, 500, 900), ZeVector3(0, 0, -1), 0, 1);
         frame();
-        const auto blasts = unitsOn<uShellEffectA3>();
+        const auto blasts = unitsOf<uShellEffectA3>(uShellModel::kMoveLine);
         ASSERT_EQ(blasts.size(), 1u);
         EXPECT_TRUE(closeTo(blasts[0]->getPos(), c.mAt));
         EXPECT_FLOAT_EQ(blasts[0]->getRadius(), c.mType == 6 ? 150.0f : 250.0f);

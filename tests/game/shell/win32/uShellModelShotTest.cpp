@@ -33,8 +33,7 @@ protected:
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+        ASSERT_NO_FATAL_FAILURE(addStageMesh(builder));
         writeModel("model\\sh\\sha1\\sha1");
         writeModel("model\\sh\\sha9\\sha9");
         writeEffects({uShellModelA1::kDieEffect, uShellModelA9::kGroundEffect, uShellModelA9::kBurstEffect,
@@ -50,8 +49,7 @@ protected:
             }
         }
         uShellModelA9::releaseResources();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
+        dropStageMesh();
         OmTestRig::TearDown();
     }
 
@@ -97,8 +95,6 @@ protected:
         }
         return limit + 1;
     }
-
-    std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpSound = nullptr;
 };
 

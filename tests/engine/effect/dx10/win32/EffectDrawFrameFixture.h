@@ -56,15 +56,6 @@ public:
     std::function<void(sPrim::Batch&)> mWrite;
 };
 
-inline bool near2(u32 a, u32 b) {
-    for (u32 shift = 0; shift < 24; shift += 8) {
-        const s32 d = s32((a >> shift) & 0xFF) - s32((b >> shift) & 0xFF);
-        if (d < -2 || d > 2)
-            return false;
-    }
-    return true;
-}
-
 class EffectDrawFrame : public Frame {
 protected:
     EffectDrawFrame() { mWidth = mHeight = 64; }

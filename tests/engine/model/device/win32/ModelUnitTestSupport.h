@@ -33,32 +33,10 @@ inline bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 toler
     return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
 }
 
-/// A joint record: number, parent index, mirror index, offset from the parent, length and bound radius.
-inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 length,
-                                    f32 radius = 0.0f) {
-    cModelData::Joint j = {};
-    j.mNo = no;
-    j.mParent = parent;
-    j.mSymmetry = symmetry;
-    j.mLength = length;
-    j.mRadius = radius;
-    j.mOffset[0] = offset.x;
-    j.mOffset[1] = offset.y;
-    j.mOffset[2] = offset.z;
-    return j;
-}
-
 /// Joint 1 `height` above joint 0 in the pose, both bound at the origin, and one palette of the two.
 inline void addJointPair(ModelDesc& d, f32 height) {
-    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
-                 modelJoint(1, 0, 0xFF, {0, height, 0}, 1.0f, 1.0f)};
-    for (u32 j = 0; j < 2; ++j) {
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, height * f32(j), 0.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
+    addPosedJoint(d, 0, 0xFF, {0, 0, 0}, 1.0f, 1.0f);
+    addPosedJoint(d, 1, 0, {0, height, 0}, 1.0f, 1.0f);
     cModelData::Palette palette = {};
     palette.mJointNum = 2;
     palette.mJoint[1] = 1;
@@ -108,16 +86,8 @@ inline ModelDesc chainedJoints(u32 count, const ZeVector3& step,
 /// origin and joint 5, its child, ten above it.
 inline ModelDesc jointZeroAndFiveModel() {
     ModelDesc d;
-    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
-                 modelJoint(5, 0, 0xFF, {0, 10, 0}, 1.0f, 1.0f)};
-    for (u32 j = 0; j < 2; ++j) {
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 10.0f * f32(j), 0.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-    }
-    d.mJointMap[0] = 0;
-    d.mJointMap[5] = 1;
+    addPosedJoint(d, 0, 0xFF, {0, 0, 0}, 1.0f, 1.0f);
+    addPosedJoint(d, 5, 0, {0, 10, 0}, 1.0f, 1.0f);
     addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
     return d;
 }

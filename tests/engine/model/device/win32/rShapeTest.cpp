@@ -1,9 +1,7 @@
 #include "rShape.h"
-#include "ModelTestSupport.h"
 #include "RenderTestDevice.h"
-#include "ShapeBuilder.h"
+#include "ShapeTestSupport.h"
 #include "ZeProperty.h"
-#include "cTransTexture.h"
 
 namespace {
 
@@ -44,12 +42,8 @@ TEST_F(ShapeResource, keysBecomeTexturesRowByRowAndSaveBackTheSameBytes) {
         EXPECT_EQ(std::memcmp(&shape->getKeys()[k], &d.mKeys[k].mRecord, sizeof(cShapeData::Key)), 0);
         cTrans::Texture* texture = shape->getKeyTexture(k);
         ASSERT_NE(texture, nullptr);
+        expectKeyTexture(*texture, d, k);
         const cShapeData::Target& target = d.mTargets[d.mKeys[k].mRecord.mTarget];
-        EXPECT_EQ(texture->getWidth(), target.mWidth);
-        EXPECT_EQ(texture->getHeight(), target.mHeight);
-        EXPECT_EQ(texture->getLevelCount(), 1u);
-        EXPECT_EQ(texture->getFormat(), d.mKeys[k].mRecord.mFormat);
-        EXPECT_EQ(texture->getFlags(), u32(cTrans::Element::FlagManaged));
         const u32 rowBytes = u32(d.mKeys[k].mTexels.size()) / target.mHeight;
         EXPECT_EQ(readBack(texture->getTexture(0), 0, rowBytes, target.mHeight), d.mKeys[k].mTexels);
     }
@@ -82,11 +76,7 @@ TEST_F(ShapeResource, keysBecomeTexturesRowByRowAndSaveBackTheSameBytes) {
 TEST_F(ShapeResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     const ShapeDesc d = twoTargets();
     const std::string good = buildShape(d);
-    auto variant = [&d](auto change) {
-        ShapeDesc copy = d;
-        change(copy);
-        return buildShape(copy);
-    };
+    auto variant = [&d](auto change) { return changedShape(d, change); };
     const u32 keyAt = cShapeData::kHeaderSize + 2 * 16;
     std::string magic = good;
     magic[1] = 'X';
@@ -117,14 +107,7 @@ TEST_F(ShapeResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     putValue<u16>(cases[2].mBytes, 8, 3);
     addCuts(cases, good, 6);
 
-    auto* shape = new rShape();
-    shape->setPath("test\\bad");
-    const u32 elements = mpRender->getElementNum();
-    expectEachRefused(*shape, cases, "rShape: test\\bad", [&] {
-        EXPECT_EQ(shape->getTargetNum(), 0u);
-        EXPECT_EQ(mpRender->getElementNum(), elements);
-    });
-    shape->release();
+    expectShapesRefused(*mpRender, cases);
 }
 
 }  // namespace

@@ -15,12 +15,7 @@ struct JointSpec {
 ModelDesc limbModel(const std::vector<JointSpec>& joints) {
     ModelDesc d;
     for (u32 j = 0; j < joints.size(); ++j) {
-        d.mJoints.push_back(modelJoint(u8(j), joints[j].parent, 0xFF, joints[j].offset, 1.0f, 1.0f));
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, joints[j].offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
+        addPosedJoint(d, u8(j), joints[j].parent, joints[j].offset, 1.0f, 1.0f);
     }
     addPaletteAndPrimitive(d, kTechnique);
     return d;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ToneMap9 : public ToneMapFrameTest {};
+class ToneMap9 : public FilterTest {};
 
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
     ToneMap f;

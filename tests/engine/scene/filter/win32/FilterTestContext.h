@@ -4,6 +4,7 @@
 // test's own.
 #include "RenderTestData.h"
 #include "RenderTestDevice.h"
+#include "ZeProperty.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
 #include "sCamera.h"
@@ -33,6 +34,23 @@ FilterPtr<T> makeFilter(const char* name) {
     ZeObject* object = record ? record->create() : nullptr;
     return FilterPtr<T>(static_cast<T*>(ZeClassInfo::dynamicCast(object, &T::sClassRecord)));
 }
+
+/// A filter made through its class record, with its property list.
+template <class T>
+struct ListedFilter {
+    explicit ListedFilter(const char* name) : mpFilter(makeFilter<T>(name)) {
+        mpFilter->registerProperties(mList);
+    }
+    ZeProperty& operator[](const char* name) {
+        ZeProperty* entry = mList.find(name);
+        EXPECT_NE(entry, nullptr) << name;
+        return *entry;
+    }
+    T* operator->() const { return mpFilter.get(); }
+    T& operator*() const { return *mpFilter; }
+    FilterPtr<T> mpFilter;
+    ZePropertyList mList;
+};
 
 /// A unit that counts its draws in the motion blur's velocity pass.
 class VelocityUnit : public cUnit {
@@ -118,6 +136,15 @@ protected:
         trans.getBlock().mViewportRect = {0, 0, 1280, 720};
         trans.getBlock().mpSceneTexture = mpScreen;
         trans.getBlock().mpSceneDepth = depth ? mpDepth : nullptr;
+        return trans;
+    }
+    /// One draw of `filter` in a `scene` of HDR mode `hdr`; then the rendering thread's part: the queued
+    /// commands run.
+    cTrans& drawFrame(uFilter& filter, u32 hdr = 3) {
+        cTrans& trans = scene();
+        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | hdr << 10;
+        filter.draw(&trans);
+        runCallbacks();
         return trans;
     }
     /// A render target of the test's, released at the end.

@@ -20,7 +20,7 @@ constexpr f32 kDegree = 0.017453292f;
 
 }  // namespace
 
-class ToneMapTest : public ToneMapFrameTest {
+class ToneMapTest : public FilterTest {
 protected:
     /// The passes of technique `technique` drawn, in order.
     std::vector<s32> passes(u32 technique) const {

@@ -1,11 +1,8 @@
 // Shape files on the Direct3D 9 device: key textures in the key's own device format, managed, filled row by
 // row at the texture's pitch; sizes the level cannot hold and cut files refused; every seed of the shape
 // fuzz target loads or fails without leaving anything behind.
-#include "ModelTestSupport.h"
 #include "RenderTestDevice.h"
-#include "ShapeBuilder.h"
-#include "cTransTexture.h"
-#include "rShape.h"
+#include "ShapeTestSupport.h"
 
 #include <d3d9.h>
 
@@ -62,12 +59,7 @@ TEST_F(ShapeResource9, keysBecomeManagedTexturesOfTheirFormatRowByRowAndSaveBack
         SCOPED_TRACE(k);
         cTrans::Texture* texture = shape->getKeyTexture(k);
         ASSERT_NE(texture, nullptr);
-        const cShapeData::Target& target = d.mTargets[d.mKeys[k].mRecord.mTarget];
-        EXPECT_EQ(texture->getWidth(), target.mWidth);
-        EXPECT_EQ(texture->getHeight(), target.mHeight);
-        EXPECT_EQ(texture->getLevelCount(), 1u);
-        EXPECT_EQ(texture->getFormat(), d.mKeys[k].mRecord.mFormat);
-        EXPECT_EQ(texture->getFlags(), u32(cTrans::Element::FlagManaged));
+        expectKeyTexture(*texture, d, k);
         EXPECT_EQ(texture->getClearColor(), 0xFF000000u);
         EXPECT_EQ(texels(*texture, rows[k].mRowBytes, rows[k].mRows), d.mKeys[k].mTexels);
     }
@@ -94,11 +86,7 @@ TEST_F(ShapeResource9, aKeyShorterThanItsLevelFillsItsFirstRows) {
 TEST_F(ShapeResource9, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     const ShapeDesc d = threeTargets();
     const std::string good = buildShape(d);
-    auto variant = [&d](auto change) {
-        ShapeDesc copy = d;
-        change(copy);
-        return buildShape(copy);
-    };
+    auto variant = [&d](auto change) { return changedShape(d, change); };
     const u32 keyAt = cShapeData::kHeaderSize + 3 * 16;
     std::string version = good;
     putValue<u16>(version, 4, 1);
@@ -129,14 +117,7 @@ TEST_F(ShapeResource9, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     putValue<u16>(many, 8, 0xFFFF);
     cases.push_back({"65,535 targets and keys", many});
 
-    auto* shape = new rShape();
-    shape->setPath("test\\bad");
-    const u32 elements = mpRender->getElementNum();
-    expectEachRefused(*shape, cases, "rShape: test\\bad", [&] {
-        EXPECT_EQ(shape->getTargetNum(), 0u);
-        EXPECT_EQ(mpRender->getElementNum(), elements);
-    });
-    shape->release();
+    expectShapesRefused(*mpRender, cases);
 }
 
 TEST_F(ShapeResource9, everySeedOfTheShapeFuzzTargetLoadsOrFailsCleanly) {
