@@ -109,15 +109,18 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
     return set.applySound(&creature, uGharl::kCommonSoundSlot);
 }
 
+void releaseResources(cResMan& set, const GharlModelFiles& files) {
+    set.release();
+    for (u32 n = 0; n < files.mSpawnNum; ++n)
+        files.mppSpawnRelease[n]();
+    uGharl::releaseCommonResources();
+}
+
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files) {
     if (creature.mMomentFlag & uGharl::kMomentReleased)
         return;
-    if (creature.mIsChainHeld) {
-        set.release();
-        for (u32 n = 0; n < files.mSpawnNum; ++n)
-            files.mppSpawnRelease[n]();
-        uGharl::releaseCommonResources();
-    }
+    if (creature.mIsChainHeld)
+        releaseResources(set, files);
     creature.mIsChainHeld = false;
     creature.mMomentFlag |= uGharl::kMomentReleased;
 }

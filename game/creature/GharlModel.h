@@ -101,6 +101,8 @@ bool requestSpawnSet() {
 /// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
 /// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);
+/// `set`, the spawned classes' sets, then the common set released.
+void releaseResources(cResMan& set, const GharlModelFiles& files);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
 /// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);

@@ -157,12 +157,7 @@ uGh00::uGh00() {
 
 uGh00::~uGh00() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh00::releaseResources() {
-    sResMan.release();
-    for (auto release : kGh00SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh00::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh00::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);

@@ -90,10 +90,7 @@ uGh01::uGh01() {
 
 uGh01::~uGh01() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh01::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh01::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh01::initRoutine() {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -178,12 +178,7 @@ uGh02::~uGh02() {
     gharl_model::releaseResourcesOnce(*this, sResMan, sFiles);
 }
 
-void uGh02::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh02SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh02::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh02::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);

@@ -159,12 +159,7 @@ uGh04::uGh04() {
 
 uGh04::~uGh04() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh04::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh04SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh04::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh04::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);

@@ -147,12 +147,7 @@ uGh05::uGh05() {
 
 uGh05::~uGh05() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh05::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh05SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh05::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh05::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -490,12 +485,7 @@ uGh25::uGh25() { mpResMan = &sResMan25; }
 
 uGh25::~uGh25() { gharl_model::releaseResourcesOnce(*this, sResMan25, sFiles25); }
 
-void uGh25::releaseResources() {
-    sResMan25.release();
-    for (void (*release)() : kSpawnRelease25)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh25::releaseResources() { gharl_model::releaseResources(sResMan25, sFiles25); }
 
 void uGh25::registerProperties(ZePropertyList& list) {
     uGh05::registerProperties(list);

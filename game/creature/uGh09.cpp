@@ -146,10 +146,7 @@ uGh09::uGh09() {
 
 uGh09::~uGh09() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh09::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh09::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh09::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -555,10 +552,7 @@ uGh89::uGh89() { mpResMan = &sResMan89; }
 
 uGh89::~uGh89() { gharl_model::releaseResourcesOnce(*this, sResMan89, sFiles89); }
 
-void uGh89::releaseResources() {
-    sResMan89.release();
-    uGharl::releaseCommonResources();
-}
+void uGh89::releaseResources() { gharl_model::releaseResources(sResMan89, sFiles89); }
 
 cResMan uGhA2::sResManA2;
 const GharlModelFiles uGhA2::sFilesA2 = {0,
@@ -599,7 +593,4 @@ const CameraViewParam* uGhA2::getCameraViewTable(u32& count) const {
     return sCameraViews;
 }
 
-void uGhA2::releaseResources() {
-    sResManA2.release();
-    uGharl::releaseCommonResources();
-}
+void uGhA2::releaseResources() { gharl_model::releaseResources(sResManA2, sFilesA2); }
