@@ -453,6 +453,17 @@ void uGh10::startMotion0(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
 
 bool uGh10::isMotionEnd() const { return isMotionEnded(); }
 
+void uGh10::standIdle(f32 blend) {
+    startMotion0(0, blend, 0.0f, mBaseMotSpd, 0);
+    mStatus &= ~kStatusBusy;
+}
+
+void uGh10::closeBreath(f32 blend) {
+    startMotion0(58, blend, 0.0f, mBaseMotSpd, 4);
+    if (getBlendNum() >= 2)
+        getMotion(1).mBlend = 0.0f;
+}
+
 f32 uGh10::motionFrame() const { return getMotion(0).mFrame; }
 
 void uGh10::act0() {

@@ -375,9 +375,7 @@ void uGh10::breathAtTarget(bool withIcicles) {
             mMomentFlag |= kMomentIcicle;
         const Motion& layer = getMotion(0);
         if (layer.mFrame >= layer.mFrameMax - 1.0f) {
-            startMotion0(58, 20.0f, 0.0f, mBaseMotSpd, 4);
-            if (getBlendNum() >= 2)
-                getMotion(1).mBlend = 0.0f;
+            closeBreath(20.0f);
             mRno3 = 3;
             break;
         }
@@ -478,15 +476,12 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         mSynchroFlag |= kSynchroBreath;
         break;
     case 5:
-        startMotion0(58, 15.0f, 0.0f, mBaseMotSpd, 4);
-        if (getBlendNum() >= 2)
-            getMotion(1).mBlend = 0.0f;
+        closeBreath(15.0f);
         mRno3 = 6;
         break;
     case 6:
         if (isMotionEnd()) {
-            startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-            mStatus &= ~kStatusBusy;
+            standIdle(20.0f);
             mRno3 = 7;
         }
         break;
@@ -513,9 +508,7 @@ void uGh10::breathSide() {
         break;
     case 2: {
         if (mFTimer0 <= 0.0f) {
-            startMotion0(58, 30.0f, 0.0f, mBaseMotSpd, 4);
-            if (getBlendNum() >= 2)
-                getMotion(1).mBlend = 0.0f;
+            closeBreath(30.0f);
             mRno3 = 3;
             break;
         }
@@ -530,8 +523,7 @@ void uGh10::breathSide() {
     }
     case 3:
         if (isMotionEnd()) {
-            startMotion0(0, 30.0f, 0.0f, mBaseMotSpd, 0);
-            mStatus &= ~kStatusBusy;
+            standIdle(30.0f);
             mRno3 = 4;
         }
         break;
