@@ -109,6 +109,15 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
     return set.applySound(&creature, uGharl::kCommonSoundSlot);
 }
 
+bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weaponBank, u32 mechBank) {
+    if (!request())
+        return false;
+    creature.mIsChainHeld = true;
+    return set.applyModel(&creature) && set.applyObjAdj(&creature) && set.applyHit(&creature) &&
+           set.applySound(&creature, uGharl::kOwnBank) && set.applySound(&creature, weaponBank) &&
+           set.applySound(&creature, mechBank);
+}
+
 void releaseResources(cResMan& set, const GharlModelFiles& files) {
     set.release();
     for (u32 n = 0; n < files.mSpawnNum; ++n)

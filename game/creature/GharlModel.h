@@ -101,6 +101,9 @@ bool requestSpawnSet() {
 /// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
 /// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);
+/// A structure's chain `request`, marked as held, then the set's model, push-apart, hit and sound slots 0,
+/// `weaponBank` and `mechBank` bound: no motion and no common set.
+bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weaponBank, u32 mechBank);
 /// `set`, the spawned classes' sets, then the common set released.
 void releaseResources(cResMan& set, const GharlModelFiles& files);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the

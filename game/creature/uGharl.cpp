@@ -8,6 +8,7 @@
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sNetwork.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
@@ -101,6 +102,25 @@ void uGharl::playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId) 
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(bankOf(*this, bank), se, this, getPos(), this, 0);
     spawnAttackHitEffect(node, sparkId, nullptr);
+}
+
+void uGharl::burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffect(effect, &at, nullptr, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeAt(bankOf(*this, kOwnBank), ownSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, weaponBank), weaponSe, this, at, this, 0);
+        }
+        mFTimer0 = time;
+        mRno3 = 1;
+        return;
+    }
+    mFTimer0 -= frameStep();
+    if (mFTimer0 <= 0.0f)
+        end();
 }
 
 void uGharl::releaseChainOnce(void (*release)()) {

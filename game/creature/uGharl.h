@@ -126,6 +126,9 @@ public:
     void releaseChainOnce(void (*release)());
     /// A hit by an attack on a damage node: sound `se` of slot `bank` at the creature and spark `sparkId`.
     void playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId);
+    /// A structure's burst: busy, effect `effect` with sound `ownSe` of the own slot and `weaponSe` of slot
+    /// `weaponBank` at the creature; the end once `time` frames have passed.
+    void burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time);
 
     /// The set every creature shares.
     static cResMan mResMan;
