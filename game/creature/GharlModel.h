@@ -1,6 +1,8 @@
 #pragma once
 // The pattern every creature class follows: its files, its resource chain, its binding, its property
 // pages and its once-only release, over the class's own resource set.
+#include "GameShared.h"
+#include "sUnit.h"
 #include "uGharl.h"
 
 #include <array>
@@ -121,6 +123,16 @@ void update(uGharl& creature, const GharlTint* tints, u32 tintNum, Work&& work) 
     work();
     creature.runMode();
     applyTints(creature, tints, tintNum);
+}
+/// `shell` under control `controlStatus` added to the shell line; deleted when the unit system does not
+/// take it. True when taken.
+template <class Shell>
+bool addShell(Shell* shell, u8 controlStatus) {
+    shell->mControlStatus = controlStatus;
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kShellLine, shell))
+        return true;
+    delete shell;
+    return false;
 }
 /// The page named with the creature's number (flags 6) and its parameter page (flags 2); the caller adds
 /// the published fields and then `endPages`.

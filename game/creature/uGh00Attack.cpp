@@ -2,6 +2,7 @@
 // nodes of the arms' windows.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cGameAreas.h"
 #include "cTinyRandom.h"
 #include "sCollision.h"
@@ -82,9 +83,7 @@ void spawnGh00Blast(uGh00& creature, const ZeVector3& from, const ZeVector3& to,
                                      uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = creature.mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, creature.mControlStatus);
 }
 
 }  // namespace

@@ -392,11 +392,8 @@ void uGh02::updateTailShot() {
         const f32 y = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 z = f32(s32(nextRandomOr10() % 100) - 50);
         auto* shot = new uShellModelBB(start, mTargetPos + ZeVector3(x, y, z), 30.0f, 1, this, this, 0);
-        if (shot) {
-            shot->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shot))
-                delete shot;
-        }
+        if (shot)
+            gharl_model::addShell(shot, mControlStatus);
         playOwnSeAt(150, start);
         break;
     }
@@ -421,11 +418,8 @@ void uGh02::updateBreath() {
             dir = normalize(dir);
         const ZeVector3 offset;
         auto* breath = new uShellEffectA0(this, s32(kJointMouth), &offset, &dir, 2, kBreathType);
-        if (breath) {
-            breath->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, breath))
-                delete breath;
-        }
+        if (breath)
+            gharl_model::addShell(breath, mControlStatus);
         mBreathRno = 1;
     }
     mSynchroFlag |= kSynchroBreath;

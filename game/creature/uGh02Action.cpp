@@ -2,9 +2,9 @@
 // breath, the tail shots, the eat and the swallow, its reactions and its death.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "sCollision.h"
 #include "sInfoManager.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -70,9 +70,7 @@ void uGh02::spawnBlast(const ZeVector3& position, const cShellA3Param& record) {
         new uShellEffectA3(position, position, this, this, &record, 9, 0, 0, uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh02::waitMotion(u16 motion, f32 blend, f32 from) {

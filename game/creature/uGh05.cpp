@@ -1,11 +1,11 @@
 #include "uGh05.h"
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cObjSetSpawner.h"
 #include "sBattle.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -218,9 +218,7 @@ void uGh05::explode() {
                                      0, uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 bool uGh05::canSpawnChild() const {

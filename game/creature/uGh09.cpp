@@ -1,11 +1,11 @@
 #include "uGh09.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "sNetwork.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
@@ -245,11 +245,8 @@ void uGh09::spawnShockWave(u32 joint, u32 effect) {
     const ZeVector3 source = foot + ZeVector3(0.0f, 10.0f, 0.0f);
     auto* blast =
         new uShellEffectA3(source, mTargetPos, this, this, &sFootWave, 9, 0, 0, uShellEffectA3::kOwnRadius);
-    if (blast) {
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-            delete blast;
-    }
+    if (blast)
+        gharl_model::addShell(blast, mControlStatus);
     ZeVector3 ground = foot;
     const ZeVector3 rayFrom = foot + ZeVector3(0.0f, 200.0f, 0.0f);
     const ZeVector3 rayTo = foot - ZeVector3(0.0f, kLandingDepth, 0.0f);
@@ -297,9 +294,7 @@ void uGh09::spawnRollHitShells() {
             new uShellEffectA3(getPos(), to, this, this, &sRollBody, 2, 2, 0, uShellEffectA3::kOwnRadius);
         if (!blast)
             continue;
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-            delete blast;
+        gharl_model::addShell(blast, mControlStatus);
     }
     mSynchroFlag |= kSynchroRoll;
 }

@@ -1,6 +1,7 @@
 // The sickle-armed creature's action routines: the attacks of mode 1 with their homing, sickle nodes,
 // shock waves, blasts, shells and icicle falls; the special actions, damage reactions, moves and deaths.
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cHitUniqueID.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
@@ -363,14 +364,7 @@ bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     const ZeVector3 target = start + horizontalDir(at - getPos());
     auto* blast = new uShellEffectA3(start, target, this, this, &sBlast[record], shell, 0, 0,
                                      uShellEffectA3::kOwnRadius);
-    if (!blast)
-        return false;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast)) {
-        delete blast;
-        return false;
-    }
-    return true;
+    return blast && gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh0A::spawnChargeShells(u32 number) {
@@ -384,9 +378,7 @@ void uGh0A::spawnChargeShells(u32 number) {
         auto* shell = new uShellEffectA0(this, s32(joint), &local, &dir, 1, kind);
         if (!shell)
             continue;
-        shell->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-            delete shell;
+        gharl_model::addShell(shell, mControlStatus);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "GharlModel.h"
 #include "cObjSetSpawner.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -515,11 +514,8 @@ void uGh0B::blast(bool isAlt) {
         fx->requestEffectKind3(isAlt ? kBlastAltEffect : kBlastEffect, &centre, nullptr, nullptr, 0, 0, 0, 0);
     const cShellA3Param& record = sBlast[isAlt ? 1 : 0];
     auto* shot = new uShellEffectA3(centre, centre, this, this, &record, kBlastKind, 0, 0, record.mHitRadius);
-    if (shot) {
-        shot->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shot))
-            delete shot;
-    }
+    if (shot)
+        gharl_model::addShell(shot, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         sound->playSeAt(getCommonSeBank(), kBlastCommonSe, this, mPos, this, 0);
         sound->playSeAt(uGh1C::sResMan.getSound(0), kBlastOwnSe, this, mPos, this, 0);

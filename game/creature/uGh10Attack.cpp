@@ -2,8 +2,8 @@
 // creature.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cHitUniqueID.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -90,13 +90,7 @@ ZeMatrix gh10RotationOf(const ZeMatrix& m) {
 
 template <class T>
 bool addGh10Shell(T* shell, u32 controlStatus) {
-    if (!shell)
-        return false;
-    shell->mControlStatus = controlStatus;
-    if (sUnit* units = sUnit::spInstance; units && units->addUnit(uGh10::kShellLine, shell))
-        return true;
-    delete shell;
-    return false;
+    return shell && gharl_model::addShell(shell, u8(controlStatus));
 }
 
 }  // namespace

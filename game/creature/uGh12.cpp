@@ -479,9 +479,7 @@ void uGh12::fireEnergyShell() {
     auto* shell = new (memory) uShellEffect02(from, aim, this, this, kEnergyType);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSe(bankOf(*this, 0), 0, this, this, 0);
-    shell->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-        delete shell;
+    gharl_model::addShell(shell, mControlStatus);
 }
 
 void uGh12::fireMissile() {

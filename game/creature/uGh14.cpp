@@ -1,7 +1,7 @@
 #include "uGh14.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
@@ -181,9 +181,7 @@ void uGh14::explode() {
         return;
     auto* blast = new (memory) uShellEffectA3(at, at, this, this, &sBlast14[mId == kId24 ? 1 : 0], kBlastKind,
                                               0, 0, uShellEffectA3::kOwnRadius);
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh14::startBodyEffect() {

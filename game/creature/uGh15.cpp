@@ -1,12 +1,12 @@
 #include "uGh15.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "sCollision.h"
 #include "sNetwork.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -69,12 +69,6 @@ cShellA3Param gh15BlastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration
 GharlModelFiles gh15Files(const char* model, const char* motion, const char* collision, const char* sound,
                           const u8* effects, u32 size) {
     return {0, model, motion, collision, sound, effects, size, nullptr, nullptr, 0};
-}
-
-void addGh15Shell(uShellEffectA3* shell, u8 controlStatus) {
-    shell->mControlStatus = controlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-        delete shell;
 }
 
 ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
@@ -435,9 +429,9 @@ void uGh15::onAction7B() {
 void uGh15::fireFromJoint(u32 joint, u32 effect) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
-    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
-                                    0, uShellEffectA3::kOwnRadius),
-                 mControlStatus);
+    gharl_model::addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this,
+                                             &sShot, 9, 0, 0, uShellEffectA3::kOwnRadius),
+                          mControlStatus);
     const ZeVector3 dir = forwardOf(mQuat);
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(effect, effectMaterial(mScrAdj.mFloorMaterial), &at, &dir, nullptr, 0, 0, 0,
@@ -449,9 +443,9 @@ void uGh15::fireFromJoint(u32 joint, u32 effect) {
 void uGh15::spawnRollHitShells() {
     const ZeMatrix world = quatToMatrix(mQuat);
     for (const ZeVector3& v : {ZeVector3(350.0f, 200.0f, 0.0f), ZeVector3(-350.0f, 250.0f, 0.0f)})
-        addGh15Shell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2, 2, 0,
-                                        uShellEffectA3::kOwnRadius),
-                     mControlStatus);
+        gharl_model::addShell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2,
+                                                 2, 0, uShellEffectA3::kOwnRadius),
+                              mControlStatus);
     mSynchroFlag |= kSynchroRoll;
 }
 
@@ -561,9 +555,9 @@ const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
 void uGhA3::fireFromJoint(u32 joint, u32 effect) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
-    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
-                                    0, uShellEffectA3::kOwnRadius),
-                 mControlStatus);
+    gharl_model::addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this,
+                                             &sShot, 9, 0, 0, uShellEffectA3::kOwnRadius),
+                          mControlStatus);
     ZeVector3 ground = at;
     const s32 material =
         castRay(at + ZeVector3(0.0f, 200.0f, 0.0f), at - ZeVector3(0.0f, 100.0f, 0.0f), &ground);
