@@ -333,15 +333,11 @@ void uGh00::updateCharge() {
 }
 
 void uGh00::updateTints() {
-    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
-    const auto part = [this](u32 n) {
-        const s32 most = getPartsLifeMax(n);
-        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
-    };
+    const f32 life = getLifeRatio();
     setPartTint(1, life);
     setPartTint(2, life);
-    setPartTint(3, part(1));
-    setPartTint(4, part(0));
+    setPartTint(3, getPartLifeRatio(1));
+    setPartTint(4, getPartLifeRatio(0));
 }
 
 u32 uGh00::getBurstEffectId(u32 n) const { return n < 8 ? kGh00BurstIds[n] : kGh00BurstIds[0]; }

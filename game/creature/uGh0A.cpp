@@ -349,15 +349,11 @@ void uGh0A::updateTints() {
         const f32 c = std::clamp((ratio - 0.2f) * 1.25f, 0.0f, 1.0f) * 255.0f;
         setLightMapScale(entry, 255.0f, c, c, 10.0f + 4.0f * (1.0f - ratio));
     };
-    const auto partRatio = [this](u32 part) {
-        const s32 max = getPartsLifeMax(part);
-        return max > 0 ? f32(getPartsLife(part)) / f32(max) : 0.0f;
-    };
-    tint(2, mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f);
-    tint(3, partRatio(1));
-    tint(4, partRatio(0));
+    tint(2, getLifeRatio());
+    tint(3, getPartLifeRatio(1));
+    tint(4, getPartLifeRatio(0));
     for (u32 part = 2; part <= 9; ++part)
-        tint(part + 3, partRatio(part));
+        tint(part + 3, getPartLifeRatio(part));
 }
 
 void uGh0A::updateRegrowJoints() {

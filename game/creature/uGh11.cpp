@@ -236,9 +236,8 @@ void uGh11::update() {
     applyActionRequest();
     runMode();
     if (!isDyingOrDead()) {
-        setPartTint(2, mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f);
-        const s32 partMax = getPartsLifeMax(2);
-        setPartTint(4, partMax > 0 ? f32(getPartsLife(2)) / f32(partMax) : 0.0f);
+        setPartTint(2, getLifeRatio());
+        setPartTint(4, getPartLifeRatio(2));
     }
     if (!isDeadState() && !(mStatus & StatusDead) && isTrans() && !(mUCharFlag1 & kFlag1NoSynchro)) {
         mSynchroFlag |= kGh11SynchroBody;

@@ -164,6 +164,13 @@ public:
     bool isLightMapEntrySet(u32 n) const;
     /// `mStatus` bit 2, 3 or 4.
     bool isDyingOrDead() const { return (mStatus & 0x1Cu) != 0; }
+    /// `mLife` over `mLifeMax`; 0 without a maximum.
+    f32 getLifeRatio() const { return mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f; }
+    /// Part `part`'s life over its maximum; 0 without a maximum.
+    f32 getPartLifeRatio(u32 part) const {
+        const s32 most = getPartsLifeMax(part);
+        return most > 0 ? f32(getPartsLife(part)) / f32(most) : 0.0f;
+    }
     /// The death fade of one update: the model's light-map scale 1 lower, weak entries black, the others'
     /// factors 1 lower; false when the creature is not dying or dead.
     bool fadeLightMap();
