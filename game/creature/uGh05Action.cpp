@@ -2,7 +2,6 @@
 // its damage reactions and its deaths.
 #include "GameShared.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uGh05.h"
 
@@ -367,8 +366,7 @@ void uGh05::onAction7A() {
         playMotion(104, 10.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mSpd = ZeVector3();
-        sVelderMain* main = sVelderMain::getInstance();
-        const u32 r = (main ? main->rand() : 10u) % 10;
+        const u32 r = nextRandomOr10() % 10;
         mRno3 = 1;
         mFTimer0 = f32(r + 10);
         const bool isOwn = mId == kId05 || mId == kId25;

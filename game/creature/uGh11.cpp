@@ -8,7 +8,6 @@
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm4019.h"
 
@@ -694,9 +693,8 @@ void uGh11::onAction7A() {
     mSynchroFlag |= kGh11SynchroLava;
     if (mRno3 == 0) {
         static constexpr u16 kMotions[4] = {96, 97, 99, 98};
-        sVelderMain* main = sVelderMain::getInstance();
-        const u32 r = main ? main->rand() : 10u;
-        const u32 r2 = main ? main->rand() : 10u;
+        const u32 r = nextRandomOr10();
+        const u32 r2 = nextRandomOr10();
         play(kMotions[r % 4], 20.0f, 4);
         mStatus |= kStatusBusy;
         mScrOfsZTarget = kZNeutral;

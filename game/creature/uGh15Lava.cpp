@@ -7,7 +7,6 @@
 #include "cPlayer.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "uGh15.h"
 
 #include <cmath>
@@ -256,10 +255,8 @@ void uGh15::actSurface() {
         break;
     case 5:
         act17();
-        if (advance(6)) {
-            sVelderMain* main = sVelderMain::getInstance();
-            mFTimerGh09 = (main ? main->randomUnit() : 0.0f) * 10.0f + 15.0f;
-        }
+        if (advance(6))
+            mFTimerGh09 = drawUnit() * 10.0f + 15.0f;
         break;
     default:
         act0();
@@ -347,10 +344,9 @@ void uGh15::dropStone() {
     const f32 px = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 280.0f;
     const f32 pz = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 33600.0f;
     stone->setPos(ZeVector3(px, 5000.0f, pz));
-    sVelderMain* main = sVelderMain::getInstance();
-    const f32 x = main ? main->randomUnit() : 0.0f;
-    const f32 y = main ? main->randomUnit() : 0.0f;
-    const f32 z = main ? main->randomUnit() : 0.0f;
+    const f32 x = drawUnit();
+    const f32 y = drawUnit();
+    const f32 z = drawUnit();
     stone->setQuat(makeStoneQuat(x, y, z));
     stone->mpGenerator = this;
 }

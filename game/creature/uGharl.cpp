@@ -9,7 +9,6 @@
 #include "cPlayer.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
 
@@ -389,8 +388,7 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
 }
 
 void uGharl::setRandomSize() {
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 k = (main ? main->rand() : 10u) % 3;
+    const u32 k = nextRandomOr10() % 3;
     f32 s = 1.0f + 0.1f * f32(k);
     switch (mId) {
     case 0x0F:
