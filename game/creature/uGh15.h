@@ -46,6 +46,8 @@ public:
     virtual void crawlMove();
     /// A falling stone over the boss's arena.
     virtual void dropStone();
+    /// The stone timer one frame down; a stone each time it passes 30 frames.
+    void tickStones();
     /// A stone's orientation from three draws in [0, 1): w from the rest, 0 when their squares pass 1.
     static ZeQuaternion makeStoneQuat(f32 x, f32 y, f32 z);
     /// The stage's scale: 1.2 on 0x111, 0.875 on 0x411, else the random size.

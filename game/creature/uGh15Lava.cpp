@@ -197,13 +197,8 @@ void uGh15::actSwim() {
         renewRollAttackId();
         mContactCounter = 0.0f;
     }
-    if (isCockpitChar()) {
-        mStoneTimer -= frameStep();
-        if (mStoneTimer <= 0.0f) {
-            mStoneTimer += 30.0f;
-            dropStone();
-        }
-    }
+    if (isCockpitChar())
+        tickStones();
 }
 
 void uGh15::actSurface() {
@@ -331,6 +326,14 @@ void uGh15::crawlMove() {
         turnTowardPlayer(64, 0);
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
+    }
+}
+
+void uGh15::tickStones() {
+    mStoneTimer -= frameStep();
+    if (mStoneTimer <= 0.0f) {
+        mStoneTimer += 30.0f;
+        dropStone();
     }
 }
 

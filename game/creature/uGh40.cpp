@@ -115,13 +115,7 @@ void uGh40::update() {
     }
 }
 
-void uGh40::stoneTick() {
-    mStoneTimer -= frameStep();
-    if (mStoneTimer <= 0.0f) {
-        mStoneTimer += 30.0f;
-        dropStone();
-    }
-}
+void uGh40::stoneTick() { tickStones(); }
 
 void uGh40::modeHandler2() {
     if (mRno2 == 64)
