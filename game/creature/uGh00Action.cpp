@@ -167,11 +167,9 @@ void uGh00::electricReaction() {
         else
             playMotion(129, 20.0f, 0);
         mTimer0 = 0;
-        if (mControlStatus == ControlPlayer)
-            startElectric();
-        enterBusy(1);
-    } else if (!(mUCharFlag0 & Flag0Electric)) {
-        mStatus &= ~kStatusBusy;
+        enterElectricBusy();
+    } else {
+        endBusyWithElectric();
     }
 }
 

@@ -817,7 +817,7 @@ void uGhA4::actElectric() {
         play(120, 5.0f, 0);
         startElectric();
         holdStill();
-    } else if (!(mUCharFlag0 & Flag0Electric)) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithElectric();
     }
 }

@@ -643,8 +643,7 @@ void uGh18::damageStand() {
         }
         break;
     default:
-        if (!(mUCharFlag0 & Flag0Electric))
-            mStatus &= ~kStatusBusy;
+        endBusyWithElectric();
         break;
     }
 }

@@ -350,6 +350,17 @@ public:
         if (isMotionEnded())
             mStatus &= ~kStatusBusy;
     }
+    /// A player's creature shocked, then busy at step 1.
+    void enterElectricBusy() {
+        if (mControlStatus == ControlPlayer)
+            startElectric();
+        enterBusy(1);
+    }
+    /// The busy bit cleared once the shock is over.
+    void endBusyWithElectric() {
+        if (!(mUCharFlag0 & Flag0Electric))
+            mStatus &= ~kStatusBusy;
+    }
     /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
     void endLavaRoll();
     void throwSequence(bool isShocked);
