@@ -204,8 +204,8 @@ void uGh00::plainMotion(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

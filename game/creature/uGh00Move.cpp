@@ -160,8 +160,8 @@ void uGh00::stayDown() {
 void uGh00::turnHome() {
     if (playOnce(8, 10.0f, 0, 0.0f))
         mStatus |= kStatusBusy;
-    else if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    else
+        endBusyWithMotion();
     rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * frameStep() * 3.14159265f / 2048.0f, 0.0f);
     mMomentFlag |= kMomentSlowWalk;
 }

@@ -77,8 +77,8 @@ void uGh02::waitMotion(u16 motion, f32 blend, f32 from) {
     if (mRno3 == 0) {
         playMotion(motion, blend, from, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -151,8 +151,8 @@ void uGh02::actThreat() {
     if (mRno3 == 0) {
         playMotion(75, 10.0f, 0.0f, 0);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -160,8 +160,8 @@ void uGh02::actThreat2() {
     if (mRno3 == 0) {
         playMotion(77, 10.0f, 0.0f, 0);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }
@@ -173,8 +173,8 @@ void uGh02::actRoar() {
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind5(0x500000F, nullptr, nullptr, this, 0, 0, 0, 0, -1);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }
@@ -511,8 +511,8 @@ void uGh02::actTailShotLong() {
             playMotion(81, 10.0f, 0.0f, kAttrAction);
             mRno3 = 2;
         }
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

@@ -373,8 +373,8 @@ void uGh04::modeAction() {
 void uGh04::act0() {
     if (mRno3 == 0) {
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }

@@ -127,8 +127,8 @@ void uGh05::playAndWait(u16 motion, const ZeVector3& point) {
         mStatus |= kStatusBusy;
         mSpd = ZeVector3();
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(point, 8, 0);
 }
@@ -158,8 +158,8 @@ void uGh05::modeHandler1() {
             if (sVelderEffect* fx = effects())
                 fx->requestEffectKind5(0x5000020, nullptr, nullptr, this, 0, 0, 0, 0, -1);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 12:

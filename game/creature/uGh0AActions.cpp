@@ -428,8 +428,8 @@ void uGh0A::actMotionOnce(u32 number, f32 from) {
     if (mRno3 == 0) {
         motion(number, 20.0f, from, kAttrAttack);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

@@ -143,9 +143,8 @@ void uGh0B::playOnce(u16 motion, f32 blend, f32 from, u8 doneStep) {
     if (mRno3 == 0) {
         setLayer0Motion(motion, blend, from, 1.0f, kAttrAction);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = doneStep;
+    } else if (mRno3 == 1) {
+        endWithMotion(doneStep);
     }
 }
 

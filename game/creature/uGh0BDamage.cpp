@@ -178,9 +178,8 @@ void uGh0B::reel() {
         faceHit(isFront ? 0 : 2048);
         setLayer0Motion(isFront ? 100 : 101, 10.0f, 0.0f, 1.0f, kAttrAction);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
+    } else if (mRno3 == 1) {
+        endWithMotion(2);
     }
 }
 

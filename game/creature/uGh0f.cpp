@@ -401,8 +401,8 @@ void uGh0f::actHitReact() {
     if (mRno3 == 0) {
         motion(96, 5.0f, 0.0f, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

@@ -578,8 +578,8 @@ void uGh11::actLightHit() {
         playLayer(0, kBody[((a + 1024) >> 11) & 1], 10.0f, 4, 1.0f);
         playLayer(1, kSide[a >> 11], 10.0f, 4, 0.5f);
         holdStill();
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -684,8 +684,8 @@ void uGh11::actStagger(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 5.0f, 4);
         holdStill();
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

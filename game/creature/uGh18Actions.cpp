@@ -508,8 +508,8 @@ void uGh18::modeHandler2() {
             setPreset(PresetA);
             mObjAdj.mSleep = false;
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 1:
@@ -603,8 +603,8 @@ void uGh18::damageBlend() {
             motion(0, 100, 10.0f, 0.0f, kAttrAction);
         }
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

@@ -769,8 +769,8 @@ void uGh1A::modeAction() {
                 startMotion(3, 10.0f, 0.0f, 1.0f, 4);
                 mRno3 = 2;
             }
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         if (mDownTimer <= 0.0f)
             mMutekiTimer = std::max(mMutekiTimer, 1.0f);
@@ -881,8 +881,8 @@ void uGh1A::modeHandler1() {
             if (sVelderEffect* fx = sVelderEffect::getInstance())
                 fx->requestEffectKind4(0x040000AF, 0, &at, nullptr, this, 0, 0, 0, 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 49:
@@ -900,8 +900,8 @@ void uGh1A::modeHandler1() {
             sVelderMain* main = sVelderMain::getInstance();
             breed(BreedGh25, main && main->randomUnit() >= 0.5f ? 1 : 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     default:
@@ -923,8 +923,8 @@ void uGh1A::modeHandler3() {
                 motion = 102;
             startMotion(motion, 10.0f, 0.0f, 1.0f, 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 3:
