@@ -196,9 +196,7 @@ void uGh01::act11() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh01::act12() {
@@ -615,9 +613,7 @@ void uGh01::blastDeath() {
         }
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            end();
+        endAfterTimer0();
         break;
     default:
         break;

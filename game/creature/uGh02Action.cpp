@@ -137,9 +137,7 @@ void uGh02::actHide() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh02::actThreatTurn() {

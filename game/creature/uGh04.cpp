@@ -460,9 +460,7 @@ void uGh04::placedMotion() {
         mRno3 = 2;
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            end();
+        endAfterTimer0();
         break;
     default:
         break;

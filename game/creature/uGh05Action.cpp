@@ -115,9 +115,7 @@ void uGh05::timedWait() {
         mRno3 = 1;
     }
     if (mRno3 <= 1) {
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            mStatus &= ~kStatusBusy;
+        endBusyAfterTimer0();
     }
 }
 

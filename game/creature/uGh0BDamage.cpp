@@ -239,9 +239,7 @@ void uGh0B::shock() {
         }
         break;
     default:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            mStatus &= ~kStatusBusy;
+        endBusyAfterTimer0();
         break;
     }
 }

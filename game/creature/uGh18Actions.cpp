@@ -278,9 +278,7 @@ void uGh18::actReturnHome() {
     mMoveRout.mVertexData.MoveData.mTopSpeed = 100.0f;
     mSpeedDamp = 0.97f;
     turnTowardFrom(getPos(), mInitPos, 32, 0);
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh18::actSwoop() {

@@ -117,9 +117,7 @@ void uGharl::burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        end();
+    endAfterTimer0();
 }
 
 void uGharl::releaseChainOnce(void (*release)()) {

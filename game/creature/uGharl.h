@@ -350,6 +350,18 @@ public:
         if (isMotionEnded())
             mStatus &= ~kStatusBusy;
     }
+    /// Timer 0 one frame down; once it runs out, the busy bit cleared.
+    void endBusyAfterTimer0() {
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f)
+            mStatus &= ~kStatusBusy;
+    }
+    /// Timer 0 one frame down; once it runs out, the end.
+    void endAfterTimer0() {
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f)
+            end();
+    }
     /// A player's creature shocked, then busy at step 1.
     void enterElectricBusy() {
         if (mControlStatus == ControlPlayer)
