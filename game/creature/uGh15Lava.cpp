@@ -78,8 +78,7 @@ void uGh15::actAppearRollA() {
         uncurl();
         if (!(mStatus & kStatusBusy)) {
             mAppearRno = 4;
-            mRno3 = 0;
-            mStatus |= kStatusBusy;
+            enterBusy(0);
         }
         break;
     default:
@@ -208,8 +207,7 @@ void uGh15::actSurface() {
         if (mStatus & kStatusBusy)
             return false;
         mAppearRno = step;
-        mRno3 = 0;
-        mStatus |= kStatusBusy;
+        enterBusy(0);
         return true;
     };
     switch (mAppearRno) {
