@@ -215,10 +215,8 @@ bool uGh00::motionAttack(u16 motion, f32 blend, f32 from) {
         enterBusy(1);
         return true;
     }
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
     return false;
 }
 

@@ -612,9 +612,8 @@ void uGh10::modeHandler2() {
         } else if (mRno3 == 1 && isMotionEnd()) {
             startMotion0(59, 10.0f, 0.0f, mBaseMotSpd, 4);
             mRno3 = 2;
-        } else if (mRno3 == 2 && isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 3;
+        } else if (mRno3 == 2) {
+            endWithMotion(3);
         }
         break;
     case 4:
@@ -671,9 +670,8 @@ void uGh10::modeHandler2() {
             requestQuakeAtHigh(mPos, 50, 150.0f, 30000, 10000);
             startMotion0(79, 20.0f, 0.0f, mBaseMotSpd, 4);
             enterBusy(1);
-        } else if (mRno3 == 1 && isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 2;
+        } else if (mRno3 == 1) {
+            endWithMotion(2);
         }
         break;
     case 22:
@@ -693,9 +691,8 @@ void uGh10::singleMotion(u16 motion, f32 from, f32 blend, u32 attr, u8 endStep) 
     if (mRno3 == 0) {
         startMotion0(motion, blend, from, mBaseMotSpd, attr);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = endStep;
+    } else if (mRno3 == 1) {
+        endWithMotion(endStep);
     }
 }
 
@@ -725,9 +722,8 @@ void uGh10::directionalFlinch() {
         const u32 q = ((u32(u16(getHitAngle())) + 512) >> 10) & 3;
         startMotion0(u16(kFlinchMotions[q]), 20.0f, 0.0f, mBaseMotSpd, 4);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
+    } else if (mRno3 == 1) {
+        endWithMotion(3);
     }
 }
 
@@ -736,9 +732,8 @@ void uGh10::heavyFlinch(u16 motion) {
         clearAttackNodes();
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
+    } else if (mRno3 == 1) {
+        endWithMotion(3);
     }
 }
 

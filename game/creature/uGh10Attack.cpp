@@ -229,8 +229,8 @@ void uGh10::bodyBlast(u32 joint) {
                 startMotion0(55, 25.0f, 0.0f, mBaseMotSpd, 4);
                 mRno3 = 2;
             }
-        } else if (isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 2:

@@ -212,10 +212,8 @@ void uGh18::actHoverA() {
     mSpd = ZeVector3();
     mSynchroFlag |= 4;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
 }
 
 void uGh18::actHoverB() {
@@ -231,10 +229,8 @@ void uGh18::actHoverB() {
     }
     mSynchroFlag |= 0x14;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
 }
 
 void uGh18::actGroundBlast() {
