@@ -40,8 +40,6 @@ ZeVector3 edgePoint(const ZeVector3& top, const ZeVector3& bottom) {
     return top + (bottom - top) * kEdgeShare;
 }
 
-ZeVector3 rotated(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
-
 /// The probe's polygon attribute: the type bits, inverted for a word of bit 31.
 struct ProbeWork {
     u32 mAttr = 0;

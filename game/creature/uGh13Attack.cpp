@@ -18,8 +18,6 @@ namespace {
 constexpr f32 kSideJump = 80.0f * kZePi / 180.0f;
 constexpr u32 kMomentHeavy = 0x200;
 
-ZeVector3 gh13Flat(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
-
 f32 reachWeight(f32 d) { return d < 0.0f ? 0.0f : std::min(d / 2000.0f, 1.0f); }
 
 }  // namespace
@@ -392,11 +390,11 @@ void uGh13::modeHandler1() {
 }
 
 ZeVector3 uGh13::getJumpVector() const {
-    const ZeVector3 v = gh13Flat(mTargetPos - mPos);
+    const ZeVector3 v = horizontal(mTargetPos - mPos);
     const f32 distance = std::hypot(v.x, v.z);
     const f32 length = std::clamp(distance, 3000.0f, 8000.0f);
     const ZeVector3 forward = quatToMatrix(mQuat).row(2);
-    const ZeVector3 f = normalize(gh13Flat(forward));
+    const ZeVector3 f = normalize(horizontal(forward));
     if (distance > 0.0f && getAngleTo(mTargetPos) < 911)
         return v * (length / distance);
     if (distance == 0.0f)
@@ -481,7 +479,7 @@ void uGh13::fireSpit() {
     getJointWorldPos(mouth, 20);
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 x = m.row(0), z = m.row(2);
-    const ZeVector3 d = gh13Flat(mTargetPos - mouth);
+    const ZeVector3 d = horizontal(mTargetPos - mouth);
     const f32 forward = std::clamp(d.x * z.x + d.z * z.z, 3000.0f, 6000.0f);
     const s32 s = getSignedAngleTo(mTargetPos);
     const f32 side = std::abs(s) <= 341 ? d.x * x.x + d.z * x.z : 0.0f;
@@ -704,7 +702,7 @@ void uGh13::actCharge() {
         if (frame() >= 170.0f)
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
         if (passed(170.0f)) {
-            ZeVector3 d = gh13Flat(mTargetPos - mPos);
+            ZeVector3 d = horizontal(mTargetPos - mPos);
             const f32 l = std::hypot(d.x, d.z);
             if (l > 2200.0f)
                 d = d * (2200.0f / l);

@@ -116,6 +116,12 @@ public:
     }
     /// `v` normalised; one shorter than the smallest length as it is.
     static ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kZeEpsilon ? normalize(v) : v; }
+    /// `v` with its height dropped.
+    static ZeVector3 horizontal(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
+    /// `v` turned by `q`.
+    static ZeVector3 rotated(const ZeQuaternion& q, const ZeVector3& v) {
+        return transformVector(v, quatToMatrix(q));
+    }
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
