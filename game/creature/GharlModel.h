@@ -2,6 +2,7 @@
 // The pattern every creature class follows: its files, its resource chain, its binding, its property
 // pages and its once-only release, over the class's own resource set.
 #include "GameShared.h"
+#include "cChain.h"
 #include "sUnit.h"
 #include "uGharl.h"
 
@@ -133,6 +134,13 @@ bool addShell(Shell* shell, u8 controlStatus) {
         return true;
     delete shell;
     return false;
+}
+/// The creature's world matrices, then one step of each of `chains`.
+template <size_t N>
+void updateWorldMatrix(uGharl& creature, cChain (&chains)[N]) {
+    creature.uGharl::updateWorldMatrix();
+    for (cChain& chain : chains)
+        chain.move(creature);
 }
 /// The page named with the creature's number (flags 6) and its parameter page (flags 2); the caller adds
 /// the published fields and then `endPages`.

@@ -357,11 +357,7 @@ void uGh02::updateCamRestore() {
     mCamRestoreTimer = 0.0f;
 }
 
-void uGh02::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh02::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh02::updateTailShot() {
     if (!mIsTailShot)

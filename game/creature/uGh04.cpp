@@ -240,11 +240,7 @@ void uGh04::update() {
         mVoiceTimer -= frameStep();
 }
 
-void uGh04::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh04::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 u32 uGh04::getLaunchList(u8 (&out)[kLaunchJointMax]) const {
     u32 n = 0;

@@ -231,11 +231,7 @@ void uGh08::keepInStageBox() {
     }
 }
 
-void uGh08::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh08::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                            MotSeqName (&event)[kMotSeqNameNum]) const {

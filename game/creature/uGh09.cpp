@@ -234,10 +234,7 @@ void uGh09::downEffect() {
     }
 }
 
-bool uGh09::isDeepUnderWater() const {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area && area->isDeepUnderWater(mPos);
-}
+bool uGh09::isDeepUnderWater() const { return uGharl::isDeepUnderWater(); }
 
 void uGh09::spawnShockWave(u32 joint, u32 effect) {
     const ZeMatrix* world = getWorldMatrix(joint);

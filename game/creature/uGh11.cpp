@@ -188,11 +188,7 @@ void uGh11::registerProperties(ZePropertyList& list) {
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
 }
 
-void uGh11::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh11::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh11::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                            MotSeqName (&event)[kMotSeqNameNum]) const {
