@@ -2,6 +2,7 @@
 // to hits and its deaths, with its hit and death effects.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
@@ -48,9 +49,7 @@ ZeQuaternion turnGh01FromForward(const ZeVector3& dir) {
 }  // namespace
 
 void uGh01::update() {
-    uGharl::update();
-    applyActionRequest();
-    runMode();
+    gharl_model::update(*this, nullptr, 0, [] {});
 }
 
 void uGh01::playMotion(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
