@@ -175,11 +175,7 @@ uGh11::uGh11(cResMan& set) {
 
 uGh11::~uGh11() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh11::releaseResources() {
-    sResMan.release();
-    uOm401A::releaseResources();
-    uGharl::releaseCommonResources();
-}
+void uGh11::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh11::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -782,11 +778,7 @@ uGhA4::uGhA4() : uGh11(sResManA4) {
 
 uGhA4::~uGhA4() { gharl_model::releaseResourcesOnce(*this, sResManA4, sFilesA4); }
 
-void uGhA4::releaseResources() {
-    sResManA4.release();
-    uOm401A::releaseResources();
-    uGharl::releaseCommonResources();
-}
+void uGhA4::releaseResources() { gharl_model::releaseResources(sResManA4, sFilesA4); }
 
 const CameraViewParam* uGhA4::getCameraViewTable(u32& count) const {
     count = kCameraViewNum;

@@ -186,12 +186,7 @@ uGh13::~uGh13() {
     setCameraBit(false);
 }
 
-void uGh13::releaseResources() {
-    sResMan.release();
-    for (auto release : kGh13SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh13::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh13::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);

@@ -105,10 +105,7 @@ uGh15::uGh15(cResMan& set) {
 
 uGh15::~uGh15() { gharl_model::releaseResourcesOnce(*this, sResMan15, sFiles15); }
 
-void uGh15::releaseResources() {
-    sResMan15.release();
-    uGharl::releaseCommonResources();
-}
+void uGh15::releaseResources() { gharl_model::releaseResources(sResMan15, sFiles15); }
 
 void uGh15::registerProperties(ZePropertyList& list) {
     uGh09::registerProperties(list);
@@ -521,10 +518,7 @@ const GharlModelFiles uGh95::sFiles95 = [] {
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 
-void uGh95::releaseResources() {
-    sResMan95.release();
-    uGharl::releaseCommonResources();
-}
+void uGh95::releaseResources() { gharl_model::releaseResources(sResMan95, sFiles95); }
 
 const GharlModelFiles uGhA3::sFilesA3 =
     gh15Files("model\\gh\\gh15\\gh15", "motion\\gh\\gha3\\gha3", "collision\\gh\\gha3\\gha3",
@@ -542,10 +536,7 @@ uGhA3::uGhA3() : uGh15(sResManA3) {
 
 uGhA3::~uGhA3() { gharl_model::releaseResourcesOnce(*this, sResManA3, sFilesA3); }
 
-void uGhA3::releaseResources() {
-    sResManA3.release();
-    uGharl::releaseCommonResources();
-}
+void uGhA3::releaseResources() { gharl_model::releaseResources(sResManA3, sFilesA3); }
 
 const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
     count = kCameraViewNum;

@@ -79,12 +79,7 @@ bool uGh40::requestResources() {
     return false;
 }
 
-void uGh40::releaseResources() {
-    sResMan40.release();
-    for (auto release : kGh40SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh40::releaseResources() { gharl_model::releaseResources(sResMan40, sFiles40); }
 
 bool uGh40::bindResources() {
     if (!requestResources())
