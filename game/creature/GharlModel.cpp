@@ -118,11 +118,14 @@ bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weapon
            set.applySound(&creature, mechBank);
 }
 
-void releaseResources(cResMan& set, const GharlModelFiles& files) {
+void releaseResources(cResMan& set, const GharlModelFiles& files, CommonOrder order) {
     set.release();
+    if (order == CommonOrder::BeforeSpawned)
+        uGharl::releaseCommonResources();
     for (u32 n = 0; n < files.mSpawnNum; ++n)
         files.mppSpawnRelease[n]();
-    uGharl::releaseCommonResources();
+    if (order == CommonOrder::AfterSpawned)
+        uGharl::releaseCommonResources();
 }
 
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files) {

@@ -107,8 +107,11 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
 /// A structure's chain `request`, marked as held, then the set's model, push-apart, hit and sound slots 0,
 /// `weaponBank` and `mechBank` bound: no motion and no common set.
 bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weaponBank, u32 mechBank);
-/// `set`, the spawned classes' sets, then the common set released.
-void releaseResources(cResMan& set, const GharlModelFiles& files);
+/// Where a member's common set goes back: after its spawned classes' sets, the chain's order, or before them.
+enum class CommonOrder : u8 { AfterSpawned, BeforeSpawned };
+/// `set`, then the spawned classes' sets and the common set in `order`, released.
+void releaseResources(cResMan& set, const GharlModelFiles& files,
+                      CommonOrder order = CommonOrder::AfterSpawned);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
 /// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);

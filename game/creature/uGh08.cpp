@@ -162,10 +162,7 @@ uGh08::uGh08() {
 uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh08::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh08SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh08::initRoutine() {

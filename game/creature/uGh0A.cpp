@@ -181,10 +181,7 @@ uGh0A::uGh0A() {
 uGh0A::~uGh0A() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh0A::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh0ASpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh0A::registerProperties(ZePropertyList& list) {

@@ -200,10 +200,7 @@ uGh10::~uGh10() {
 }
 
 void uGh10::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh10SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh10::registerProperties(ZePropertyList& list) {

@@ -400,10 +400,7 @@ uGh18::uGh18() {
 uGh18::~uGh18() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh18::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh18SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh18::registerProperties(ZePropertyList& list) {
