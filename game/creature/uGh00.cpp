@@ -407,9 +407,8 @@ bool uGh00::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
 void uGh00::breakParts() {
     const bool isPlayer = mControlStatus == ControlPlayer;
     for (u32 part = isPlayer ? 4 : 0; part < kBreakablePartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (isPlayer)
             setPartsBreak(part, true);
         switch (part) {

@@ -466,9 +466,8 @@ bool uGh02::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
 void uGh02::breakParts() {
     sVelderEffect* fx = effects();
     for (u32 i = 0; i < kPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         cHitTree::Node* node = mHit.getNode(kPartNodeFirst + i);
         ZeVector3 at = getPos();
         if (node) {

@@ -644,9 +644,8 @@ void uGh04::breakParts() {
     };
     sVelderEffect* fx = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         const Break& b = kBreaks[part];
         for (s8 hidden : b.mHide) {
             if (hidden >= 0)

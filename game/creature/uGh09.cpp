@@ -454,9 +454,8 @@ void uGh09::breakParts() {
     if (mControlStatus == ControlPlayer)
         return;
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= kBreakablePartNum)
             continue;
         setPartsDisp(6 + part, false);

@@ -599,9 +599,8 @@ void uGh0A::spawnBrokenPiece(u32 kind, u32 joint) {
 void uGh0A::breakParts() {
     sVelderSound* sound = sVelderSound::spInstance;
     for (u32 part = 0; part < kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part > 9)
             continue;
         if (part <= 1) {

@@ -300,9 +300,8 @@ void uGh11::breakParts() {
     if (isPlayer())
         return;
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         breakPart(part);
     }
 }

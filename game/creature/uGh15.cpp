@@ -226,9 +226,8 @@ void uGh15::breakParts() {
     if (mControlStatus == ControlPlayer)
         return;
     for (u32 i = 0; i < kBodyPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         setPartsDisp(5 + i, false);
         setPartsDisp(35 + i, false);
         cHitTree::Node* node = mHit.getNode(kBodyPartKindFirst + i);

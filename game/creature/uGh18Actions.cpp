@@ -964,9 +964,8 @@ s32 uGh18::getBodyDamage(u32 node, s32 damage) const {
 
 void uGh18::breakParts() {
     for (u32 part = 0; part < 2; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         setPartsDisp(10 + part, false);
         if (sVelderEffect* fx = effects())
             fx->requestEffect(180, nullptr, nullptr, this, 9, 0, 0, 0);

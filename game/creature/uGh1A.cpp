@@ -605,9 +605,8 @@ void uGh1A::updateWorldMatrix() {
 
 void uGh1A::breakParts() {
     for (u32 i = 0; i < kPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         const u32 joint = kLauncherJoint[i];
         setHitNodeState(kFirstMouthNode + i, 0, false, false, 0);
         if (sVelderEffect* fx = sVelderEffect::getInstance())

@@ -769,9 +769,8 @@ void uGh1B::onHit(cHitTree::Node* node) {
 }
 
 void uGh1B::breakParts() {
-    if (!mIsPartsBreakReq[0])
+    if (!takePartsBreakRequest(0))
         return;
-    mIsPartsBreakReq[0] = false;
     setPartsDisp(false, kArmourPartFirst, kArmourPartLast);
     for (u32 n = 0; n < kDebrisNum; ++n) {
         const ZeMatrix* joint = hasJoint(kDebrisJoint[n]) ? getWorldMatrix(s32(kDebrisJoint[n])) : nullptr;

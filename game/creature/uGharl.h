@@ -170,6 +170,13 @@ public:
     bool isLightMapEntrySet(u32 n) const;
     /// `mStatus` bit 2, 3 or 4.
     bool isDyingOrDead() const { return (mStatus & 0x1Cu) != 0; }
+    /// True when part `part` has a break request, which is then taken off.
+    bool takePartsBreakRequest(u32 part) {
+        if (!mIsPartsBreakReq[part])
+            return false;
+        mIsPartsBreakReq[part] = false;
+        return true;
+    }
     /// `mLife` over `mLifeMax`; 0 without a maximum.
     f32 getLifeRatio() const { return mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f; }
     /// Part `part`'s life over its maximum; 0 without a maximum.
