@@ -450,6 +450,12 @@ void uGh10::startMotion0(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
 
 bool uGh10::isMotionEnd() const { return isMotionEnded(); }
 
+void uGh10::beginAction(u16 motion) {
+    clearAttackNodes();
+    startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
+    enterBusy(1);
+}
+
 void uGh10::standIdle(f32 blend) {
     startMotion0(0, blend, 0.0f, mBaseMotSpd, 0);
     mStatus &= ~kStatusBusy;
@@ -726,9 +732,7 @@ void uGh10::directionalFlinch() {
 
 void uGh10::heavyFlinch(u16 motion) {
     if (mRno3 == 0) {
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
+        beginAction(motion);
     } else if (mRno3 == 1) {
         endWithMotion(3);
     }

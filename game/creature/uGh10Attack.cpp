@@ -547,9 +547,7 @@ bool uGh10::dropIcicle(u32 kind, u32 i) {
 void uGh10::icicleVolley(u16 motion) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
+        beginAction(motion);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -603,9 +601,7 @@ void uGh10::dropAimed(u32 kind, bool isLong) {
 void uGh10::aimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
+        beginAction(motion);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -628,11 +624,8 @@ void uGh10::aimedIcicles(u16 motion, u32 kind) {
 void uGh10::longAimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
+        beginAction(motion);
         mFTimer0 = 2.0f;
-        mRno3 = 1;
         return;
     case 1:
         mMomentFlag |= kMomentIcicle;
