@@ -380,6 +380,14 @@ void uGh09::restartAppear(u8 step) {
     mRno3 = 0;
 }
 
+bool uGh09::advanceAppear(u8 step) {
+    if (mStatus & kStatusBusy)
+        return false;
+    mAppearRno = step;
+    enterBusy(0);
+    return true;
+}
+
 void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player) {
     if (mAppearRno == 0) {
         mStatus |= kStatusBusy;
@@ -423,10 +431,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         break;
     case 3:
         uncurl();
-        if (!(mStatus & kStatusBusy)) {
-            mAppearRno = 4;
-            enterBusy(0);
-        }
+        advanceAppear(4);
         break;
     default:
         if (isHoming && player)

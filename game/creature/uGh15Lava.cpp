@@ -56,30 +56,22 @@ void uGh15::actAppearRollA() {
         if (isBlocked()) {
             mContactCounter += frameStep();
             if (mContactCounter >= 15.0f) {
-                mIsAppearRolling = false;
-                mAppearRno = 3;
-                mRno3 = 0;
+                restartAppear(3);
                 break;
             }
         } else {
             mContactCounter = 0.0f;
         }
         mFTimerGh09 -= frameStep();
-        if (mFTimerGh09 <= 0.0f) {
-            mAppearRno = 2;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (mFTimerGh09 <= 0.0f)
+            restartAppear(2);
         break;
     case 2:
         rollEnd(true);
         break;
     case 3:
         uncurl();
-        if (!(mStatus & kStatusBusy)) {
-            mAppearRno = 4;
-            enterBusy(0);
-        }
+        advanceAppear(4);
         break;
     default:
         act17();
@@ -100,11 +92,8 @@ void uGh15::actAppearRollB() {
     case 1:
         rollAttack(7);
         mFTimerGh09 -= frameStep();
-        if (isBlocked() || mFTimerGh09 <= 0.0f) {
-            mAppearRno = 2;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (isBlocked() || mFTimerGh09 <= 0.0f)
+            restartAppear(2);
         break;
     default: {
         const bool isLeft = !mpTarget || getSignedAngleTo(mTargetPos) <= 0;
@@ -203,13 +192,6 @@ void uGh15::actSwim() {
 void uGh15::actSurface() {
     if (uCharacter* player = localChar())
         mpTarget = player;
-    const auto advance = [this](u8 step) {
-        if (mStatus & kStatusBusy)
-            return false;
-        mAppearRno = step;
-        enterBusy(0);
-        return true;
-    };
     switch (mAppearRno) {
     case 0:
         mStatus |= kStatusBusy;
@@ -232,23 +214,20 @@ void uGh15::actSurface() {
         if (const auto* target = zeCast<uCoord>(mpTarget); target && getAngleTo(target->getPos()) > 60)
             turnTowardPlayer(6, 0);
         mFTimerGh09 -= frameStep();
-        if (mFTimerGh09 <= 0.0f) {
-            mAppearRno = 3;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (mFTimerGh09 <= 0.0f)
+            restartAppear(3);
         break;
     case 3:
         rollEnd(true);
-        advance(4);
+        advanceAppear(4);
         break;
     case 4:
         uncurl();
-        advance(5);
+        advanceAppear(5);
         break;
     case 5:
         act17();
-        if (advance(6))
+        if (advanceAppear(6))
             mFTimerGh09 = drawUnit() * 10.0f + 15.0f;
         break;
     default:
