@@ -303,10 +303,7 @@ bool uGh00::burstEffects(const ZeVector3* position) {
     return arm0 || arm1;
 }
 
-void uGh00::playCommonAt(s32 no) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), no, this, getPos(), this, 0);
-}
+void uGh00::playCommonAt(s32 no) { playFixedCommonSe(no, getPos()); }
 
 void uGh00::onDieStart() {
     const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;

@@ -665,8 +665,7 @@ void uGh01::onDieStart() {
         else
             fx->requestEffectKind7(0x7000006 + shift, this, 0x20000000, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 22, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 31 : 22, mPos);
 }
 
 void uGh01::onDieBody(const ZeVector3* direction) {
@@ -700,6 +699,5 @@ void uGh01::onDieBody(const ZeVector3* direction) {
         if (fx)
             fx->requestEffectKind4(id, 0, &mPos, &normal, nullptr, 0, 0, 0, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 32 : 23, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 32 : 23, mPos);
 }

@@ -462,8 +462,7 @@ void uGh09::breakParts() {
         setPartsDisp(36 + part, false);
         if (cHitTree::Node* node = mHit.getNode(kPartNodeFirst + part))
             node->mEntry = false;
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(getCommonSeBank(), 4, this, getPos(), this, 0);
+        playFixedCommonSe(4, getPos());
     }
 }
 

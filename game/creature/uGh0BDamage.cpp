@@ -59,8 +59,7 @@ void uGh0B::onDieStart() {
         else
             fx->requestEffectKind7(0x700000F, this, kSynchroDie, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 24, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 31 : 24, mPos);
 }
 
 void uGh0B::onDieBody(const ZeVector3* direction) {
@@ -71,8 +70,7 @@ void uGh0B::onDieBody(const ZeVector3* direction) {
         else
             fx->requestEffectKind8(direction ? 0x800001A : 0x8000019, this, direction, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 32 : 25, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 32 : 25, mPos);
 }
 
 void uGh0B::readyBody() {

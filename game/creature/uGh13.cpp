@@ -583,8 +583,7 @@ void uGh13::onHit(cHitTree::Node* node) {
     ZeVector3 at = mPos;
     const bool isBody = (n >= 19 && n <= 27) || n == 42 || n == 43;
     const bool shown = isBody ? spawnHitEffect(n, 2, &at) : spawnAttackHitEffect(node, 42, &at);
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), shown ? 2 : 1, this, at, this, 0);
+    playFixedCommonSe(shown ? 2 : 1, at);
 }
 
 void uGh13::onDieStart() {

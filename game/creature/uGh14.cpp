@@ -220,8 +220,7 @@ void uGh14::onDieStart() {
         else
             fx->requestEffectKind7(0x7000009, this, kDieStartOptions, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 22, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 31 : 22, getPos());
 }
 
 void uGh14::onDieBody(const ZeVector3* position) {
@@ -233,8 +232,7 @@ void uGh14::onDieBody(const ZeVector3* position) {
         else
             fx->requestEffectKind8(position ? 0x8000012 : 0x8000011, this, position, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
 }
 
 uGh24::uGh24() { mpResMan = &sResMan24; }

@@ -617,8 +617,7 @@ void uGh1A::breakParts() {
         const ZeMatrix* matrix = getWorldMatrix(s32(joint));
         const ZeVector3 at = matrix ? matrix->row(3) : getPos();
         playCommonSe(kGh1ABreakHitKind, at);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(getCommonSeBank(), kMouthBreakSe, this, at, this, 0);
+        playFixedCommonSe(kMouthBreakSe, at);
         ZeQuaternion lift = ZeQuaternion::identity();
         rotateQuatTowards(lift, ZeVector3(0.0f, 1.0f, 0.0f), normalize(getScale()), 3.1415927f);
         const ZeMatrix toUp = quatToMatrix(lift);
