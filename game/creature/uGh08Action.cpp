@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "GharlModel.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uGh08.h"
 #include "uShellEffectA8.h"
 #include "uShellModelA8.h"
@@ -264,8 +263,7 @@ void uGh08::fireModelA8(u32 pattern) {
         record.ErrorDist = p.mFixed[5];
         launch(new uShellModelA8(muzzle, dir, this, this, mpTarget, &record, p.mKind));
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kA8Sound, this, mPos, this, 0);
+    playFixedOwnSe(kA8Sound, mPos);
 }
 
 void uGh08::act0() {

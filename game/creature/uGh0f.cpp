@@ -450,8 +450,7 @@ void uGh0f::actDying() {
             ZeVector3 at = getPos();
             if (getJoint(7))
                 getJointWorldPos(at, 7);
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kCoreKillSe, this, at, this, 0);
+            playFixedOwnSe(kCoreKillSe, at);
             mEnergy = 0.0f;
             mRno3 = 3;
         }

@@ -437,10 +437,7 @@ void uGh10::requestOwnEffect(u32 id, u32 synchro) {
         fx->requestEffect(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine);
 }
 
-void uGh10::playOwnSe(s32 no, const ZeVector3& position) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, no, this, position, this, 0);
-}
+void uGh10::playOwnSe(s32 no, const ZeVector3& position) { playFixedOwnSe(no, position); }
 
 // ---- Action maps
 

@@ -493,8 +493,7 @@ void uGh12::fireMissile() {
     auto* shell = new uShellModelB3(from, aim, this, this, kMissileType);
     if (!shell)
         return;
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, 0), 4, this, from, this, 0);
+    playFixedOwnSe(4, from);
     shell->mControlStatus = mControlStatus;
     shell->mStatus =
         mControlStatus == ControlPlayer ? shell->mStatus | kStatusSpare : shell->mStatus & ~kStatusSpare;
@@ -770,8 +769,7 @@ void uGh12::fallDeath() {
                                  f32(s32(nextRandomOr10() % 41) - 20));
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffect(7, &at, nullptr, nullptr, 0, 0, 0, 0);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(bankOf(*this, 0), 10, this, at, this, 0);
+        playFixedOwnSe(10, at);
         mFTimer1 = f32(1 + nextRandomOr10() % 10);
     }
     mFTimer0 -= step;

@@ -211,8 +211,7 @@ void uGh13::actEmerge() {
             fx->requestEffectKind5(0x0500011D, &mPos, nullptr, nullptr, 0, 0, 0, 0, -1);
             fx->requestEffectKind5(0x0500011E, nullptr, nullptr, this, 0, 0, 0, 0, -1);
         }
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 90, this, mPos, this, 0);
+        playFixedOwnSe(90, mPos);
         enterBusy(1);
         break;
     case 1:

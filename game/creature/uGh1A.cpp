@@ -666,10 +666,7 @@ void uGh1A::onHit(cHitTree::Node* node) {
     spawnNodeHitEffects(node, n, soft && !(mUCharFlag0 & kGh1AFlag0Dissolved));
 }
 
-void uGh1A::playOwnSe(s32 no, const ZeVector3& at) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, no, this, at, this, 0);
-}
+void uGh1A::playOwnSe(s32 no, const ZeVector3& at) { playFixedOwnSe(no, at); }
 
 void uGh1A::playOwnSeJoint(s32 no, u32 joint) {
     const ZeMatrix* matrix = getWorldMatrix(s32(joint));

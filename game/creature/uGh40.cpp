@@ -330,8 +330,7 @@ void uGh40::actFrozenDeath() {
         turnTowardPlayer(48, 0);
         if (isMotionEnded() || length(mTargetPos - mPos) < 1000.0f) {
             requestAction(4, 65);
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 85, this, mPos, this, 0);
+            playFixedOwnSe(85, mPos);
         }
         break;
     }

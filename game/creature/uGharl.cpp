@@ -368,6 +368,11 @@ void uGharl::playFixedCommonSe(s32 no, const ZeVector3& position) {
         sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
 }
 
+void uGharl::playFixedOwnSe(s32 no, const ZeVector3& position) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, kOwnBank), no, this, position, this, 0);
+}
+
 void uGharl::playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param) {
     const s32 no = commonSeNo(kind);
     sVelderSound* sound = sVelderSound::spInstance;

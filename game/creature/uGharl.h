@@ -404,6 +404,8 @@ public:
     void playFixedCommonSe(s32 no);
     /// Request `no` of the common bank at `position`.
     void playFixedCommonSe(s32 no, const ZeVector3& position);
+    /// Request `no` of the own bank (slot 0) at `position`.
+    void playFixedOwnSe(s32 no, const ZeVector3& position);
 
     cCharParam mCharParam;
     const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data
