@@ -647,7 +647,7 @@ void uGh01::onHit(cHitTree::Node* node) {
     spawnHitEffect(n, 2, &at);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         rSoundRequest* common = getCommonSeBank();
-        rSoundRequest* own = mpResMan ? mpResMan->getSound(0) : nullptr;
+        rSoundRequest* own = bankOf(*this, 0);
         sound->playSeAt(common, 0, this, at, this, 0);
         sound->playSeAt(common, 7, this, at, this, 0);
         sound->playSeAt(own, 70, this, at, this, 0);

@@ -312,7 +312,7 @@ void uGh08::afterJointUpdate() {
     uGharl::afterJointUpdate();
     mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {

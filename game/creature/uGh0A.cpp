@@ -306,7 +306,7 @@ void uGh0A::update() {
     updateRegrowJoints();
     if ((mSynchroOldFlag & kSynchroCharge) && !(mSynchroFlag & kSynchroCharge)) {
         sVelderSound* sound = sVelderSound::spInstance;
-        rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+        rSoundRequest* bank = bankOf(*this, 0);
         for (s32 no : kChargeSounds) {
             if (sound)
                 sound->stopSeNo(bank, no);
@@ -620,7 +620,7 @@ void uGh0A::breakParts() {
             playCommonSe(3, at);
             playCommonSe(8, at);
             if (sound)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kClawBreakSe, this, at, this, 0);
+                sound->playSeAt(bankOf(*this, 0), kClawBreakSe, this, at, this, 0);
             dropPickupsAt(at, kClawPickup);
             continue;
         }
@@ -641,7 +641,7 @@ void uGh0A::breakParts() {
 
 void uGh0A::onDieStart() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieStartSe, this, this, 0);
+        sound->playSe(bankOf(*this, 0), kGh0ADieStartSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind7(0x7000024, this, 0, 0);
         if (isLeftClawIntact())
@@ -668,7 +668,7 @@ void uGh0A::onDieBody(const ZeVector3* /*position*/) {
         }
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieEndSe, this, this, 0);
+        sound->playSe(bankOf(*this, 0), kGh0ADieEndSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind8(0x800003E, this, nullptr, 0);
         if (isLeftClawIntact())

@@ -226,7 +226,7 @@ void uGh0B::spitShell() {
 
 void uGh0B::playSwellSe() {
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     if (!sound || !bank)
         return;
     sound->playSeJoint(bank, kSwellSe, this, this, -1, this, 0);

@@ -502,7 +502,7 @@ void uGh11::halfTurn() {
 
 void uGh11::playOwnSeAt(s32 no, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     if (sound && bank)
         sound->playSeAt(bank, no, this, position, this, 0);
 }

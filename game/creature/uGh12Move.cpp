@@ -496,7 +496,7 @@ void uGh12::formationStep() {
         if (w < uRg13::kSentrySlotNum)
             mpCtrlChar->mSlotArrival[w] = 1;
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopSe(mpResMan ? mpResMan->getSound(0) : nullptr, 27, this);
+            sound->stopSe(bankOf(*this, 0), 27, this);
         mIsSeLoopOn = false;
     }
 }

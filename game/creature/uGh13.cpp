@@ -676,7 +676,7 @@ void uGh13::playSe(s32 request) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSe(bank, request, this, this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
@@ -685,7 +685,7 @@ void uGh13::playSeAt(s32 request, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSeAt(bank, request, this, position, this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
@@ -694,7 +694,7 @@ void uGh13::playSeJoint(s32 request, u32 joint) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSeJoint(bank, request, this, this, s32(joint), this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }

@@ -258,7 +258,7 @@ void uGh15::reactToHit(cHitTree::Node* node, bool isAlt) {
         if (sound)
             sound->playSeAt(bank, no, this, at, this, 0);
     };
-    rSoundRequest* own = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* own = bankOf(*this, 0);
     if (index == 0) {
         spawnHitSmoke(0, &at);
         play(getCommonSeBank(), 0);

@@ -680,7 +680,7 @@ void uGh18::setTurnBlendContinue(const ZeVector3& point) {
     setTurnBlend(angleTo(point), std::trunc(base.mInterFrame), base.mFrame);
 }
 
-rSoundRequest* uGh18::ownSe() const { return mpResMan ? mpResMan->getSound(0) : nullptr; }
+rSoundRequest* uGh18::ownSe() const { return bankOf(*this, 0); }
 
 void uGh18::playWingSe() {
     if (s32(mWingSeTimer) % 15 == 0) {

@@ -187,7 +187,7 @@ void uGh40::actEntrance() {
         f32 distance = 0.0f;
         if (findNearestChar(this, distance, false, false) && distance < kRoarReach) {
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+                rSoundRequest* bank = bankOf(*this, 0);
                 for (s32 no : {55, 63, 26})
                     sound->playSeAt(bank, no, this, mPos, this, 0);
             }

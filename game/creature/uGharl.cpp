@@ -354,9 +354,7 @@ u8 uGharl::getHitEffectStrength() const {
     return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
 }
 
-rSoundRequest* uGharl::getCommonSeBank() const {
-    return mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr;
-}
+rSoundRequest* uGharl::getCommonSeBank() const { return bankOf(*this, kCommonSoundSlot); }
 
 void uGharl::playFixedCommonSe(s32 no) {
     if (sVelderSound* sound = sVelderSound::spInstance)
