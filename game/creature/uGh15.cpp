@@ -422,12 +422,17 @@ void uGh15::onAction7B() {
     }
 }
 
-void uGh15::fireFromJoint(u32 joint, u32 effect) {
+ZeVector3 uGh15::shootFromJoint(u32 joint) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
     gharl_model::addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this,
                                              &sShot, 9, 0, 0, uShellEffectA3::kOwnRadius),
                           mControlStatus);
+    return at;
+}
+
+void uGh15::fireFromJoint(u32 joint, u32 effect) {
+    const ZeVector3 at = shootFromJoint(joint);
     const ZeVector3 dir = forwardOf(mQuat);
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(effect, effectMaterial(mScrAdj.mFloorMaterial), &at, &dir, nullptr, 0, 0, 0,
@@ -543,11 +548,7 @@ const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
 }
 
 void uGhA3::fireFromJoint(u32 joint, u32 effect) {
-    const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
-    const ZeVector3 at = world ? world->row(3) : mPos;
-    gharl_model::addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this,
-                                             &sShot, 9, 0, 0, uShellEffectA3::kOwnRadius),
-                          mControlStatus);
+    const ZeVector3 at = shootFromJoint(joint);
     ZeVector3 ground = at;
     const s32 material =
         castRay(at + ZeVector3(0.0f, 200.0f, 0.0f), at - ZeVector3(0.0f, 100.0f, 0.0f), &ground);

@@ -109,6 +109,9 @@ protected:
     explicit uGh15(cResMan& set);
     /// A shot from `joint` toward the target.
     virtual void fireFromJoint(u32 joint, u32 effect);
+    /// A shot at the target from 10 above joint `joint` (the body's position without the joint); that
+    /// position.
+    ZeVector3 shootFromJoint(u32 joint);
     /// A ground material, or 13 for a boss.
     s32 effectMaterial(s32 material) const { return isCockpitChar() ? s32(kBossMaterial) : material; }
     void reactToHit(cHitTree::Node* node, bool isAlt);
