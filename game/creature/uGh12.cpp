@@ -463,14 +463,19 @@ ZeVector3 uGh12::getShotAim(const ZeVector3& from) const {
     return from + (flat * std::cos(elevation) + ZeVector3(0.0f, std::sin(elevation), 0.0f)) * distance;
 }
 
-void uGh12::fireEnergyShell() {
-    const ZeVector3 from = gh12JointPos(*this, kEnergyJoint);
+ZeVector3 uGh12::getFireAim(const ZeVector3& from) const {
     ZeVector3 aim = getShotAim(from);
     if (mRno1 == 0 && mRno2 == 12) {
         const ZeMatrix* world = getWorldMatrix(-1);
         const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
         aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
     }
+    return aim;
+}
+
+void uGh12::fireEnergyShell() {
+    const ZeVector3 from = gh12JointPos(*this, kEnergyJoint);
+    const ZeVector3 aim = getFireAim(from);
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind2(kGh12MuzzleId, nullptr, nullptr, this, kEnergyJoint, 0, 0, 0, 0, -1);
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02));
@@ -484,12 +489,7 @@ void uGh12::fireEnergyShell() {
 
 void uGh12::fireMissile() {
     const ZeVector3 from = gh12JointPos(*this, kMissileJoint);
-    ZeVector3 aim = getShotAim(from);
-    if (mRno1 == 0 && mRno2 == 12) {
-        const ZeMatrix* world = getWorldMatrix(-1);
-        const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-        aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
-    }
+    const ZeVector3 aim = getFireAim(from);
     auto* shell = new uShellModelB3(from, aim, this, this, kMissileType);
     if (!shell)
         return;

@@ -150,6 +150,8 @@ public:
     void fireMissile();
     /// The shot vector: toward the local player's unit raised by 100-159, else 1000 ahead.
     ZeVector3 getShotAim(const ZeVector3& from) const;
+    /// `getShotAim`, but in mode 0's action 12 a point 150 to 849 ahead and 1000 below `from`.
+    ZeVector3 getFireAim(const ZeVector3& from) const;
     void playTravelSe();
     void startTravelLoop();
     void endTravelLoop();
