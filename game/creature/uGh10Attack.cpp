@@ -88,6 +88,22 @@ ZeMatrix gh10RotationOf(const ZeMatrix& m) {
     return r;
 }
 
+/// Each look joint turned by at most `step` degrees toward the direction `aim` gives for the joint's rest
+/// direction and its world matrix; its local rotation kept in `mLookNow`.
+template <class Aim>
+void turnLookJoints(uGh10& creature, f32 step, Aim&& aim) {
+    for (u32 i = 0; i < uGh10::kLookJointNum; ++i) {
+        const u32 joint = uGh10::kLookJointFirst + i;
+        const ZeMatrix j = jointMatrix(creature, joint);
+        const ZeMatrix w = gh10RotationOf(parentMatrix(creature, joint));
+        const ZeVector3 rest = transformVector(quatToMatrix(creature.mLookRest[i]).row(1), w);
+        const ZeVector3 v = aim(rest, j);
+        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
+        rotateQuatTowards(q, j.row(1), v, step * kDegree);
+        creature.mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
+    }
+}
+
 template <class T>
 bool addGh10Shell(T* shell, u32 controlStatus) {
     return shell && gharl_model::addShell(shell, u8(controlStatus));
@@ -672,30 +688,16 @@ void uGh10::updateAngerIcicles() {
 }
 
 void uGh10::aimLookJoints(const ZeVector3& point, f32 limit, f32 step) {
-    for (u32 i = 0; i < kLookJointNum; ++i) {
-        const u32 joint = kLookJointFirst + i;
-        const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
-        const ZeVector3 a = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
+    turnLookJoints(*this, step, [&point, limit](const ZeVector3& rest, const ZeMatrix& j) {
         const ZeVector3 d = gh10UnitOr(point - j.translation());
-        ZeVector3 v = a;
-        rotateVecTowards(v, a, d, limit * kDegree);
-        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
-        rotateQuatTowards(q, j.row(1), v, step * kDegree);
-        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
-    }
+        ZeVector3 v = rest;
+        rotateVecTowards(v, rest, d, limit * kDegree);
+        return v;
+    });
 }
 
 void uGh10::relaxLookJoints(f32 step) {
-    for (u32 i = 0; i < kLookJointNum; ++i) {
-        const u32 joint = kLookJointFirst + i;
-        const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
-        const ZeVector3 rest = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
-        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
-        rotateQuatTowards(q, j.row(1), rest, step * kDegree);
-        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
-    }
+    turnLookJoints(*this, step, [](const ZeVector3& rest, const ZeMatrix&) { return rest; });
 }
 
 void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVector3* position) {
