@@ -233,6 +233,12 @@ private:
     void counterShot();
     void checkDamageSmoke();
     void stopMove() { mSpd = ZeVector3(); }
+    /// Not busy, the action done for the think, step `next`.
+    void finishAction(u8 next) {
+        mStatus &= ~kStatusBusy;
+        mIsActionDone = true;
+        mRno3 = next;
+    }
     void setLayerMotion(u32 layer, u16 motion, f32 blend, f32 weight);
     bool isMotionNearEnd(f32 frames) const;
 

@@ -323,9 +323,7 @@ void uGh12::actReposition() {
         mRno3 = 3;
     if (mRno3 == 3) {
         endTravelLoop();
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
     }
 }
 
@@ -376,9 +374,7 @@ void uGh12::actDodge() {
     case 3:
         if (isMotionEnded()) {
             endTravelLoop();
-            mStatus &= ~kStatusBusy;
-            mIsActionDone = true;
-            mRno3 = 4;
+            finishAction(4);
         }
         break;
     default:
@@ -542,9 +538,7 @@ void uGh12::actCarried() {
         mIsInPlace = true;
         mFormationMode = 0;
         mpCtrlChar->mIsSentryDrop = 0;
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
         break;
     }
     default:
@@ -596,9 +590,7 @@ void uGh12::actExit() {
                 mpCtrlChar->mIsSentryArrival = 1;
             mIsReleased = true;
         }
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
         break;
     default:
         break;
