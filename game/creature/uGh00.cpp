@@ -142,9 +142,7 @@ uGh00::uGh00() {
     setBlendNum(kGh00Layers);
     mScrAdj.setup(380.0f, 1.0f, ZeVector3(0.0f, 0.0f, 236.0f), getCollisionMask(), 1);
     setLightMapScaleTable(mGh00LightMapScale, kTintNum);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mpDamageScale = kGh00DamageScale;
     mDamageScaleNum = 2;
     setWaterProbes(kGh00WaterProbes, sizeof(kGh00WaterProbes));

@@ -164,9 +164,7 @@ uGh02::uGh02() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(200.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setDrawEnable(false);
     sleepAll();
     mJump.mRno = cJump::PhaseOff;

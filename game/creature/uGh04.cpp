@@ -148,9 +148,7 @@ uGh04::uGh04() {
     mpResMan = &sResMan;
     setBlendNum(kLayers);
     mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, -300.0f, 0.0f), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     mUCharFlag0 |= kFlag0Gh04;
     mUCharFlag1 |= kFlag1Gh04;

@@ -137,9 +137,7 @@ uGh05::uGh05() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(200.0f, 100.0f, ZeVector3(0.0f, mScrAdjHeight, 0.0f), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     mUCharFlag0 |= kFlag0Gh05;
     mJump.mRno = cJump::PhaseOff;

@@ -150,9 +150,7 @@ uGh08::uGh08() {
     setBlendNum(kGh08Layers);
     mScrAdj.setup(900.0f, 0.0f, ZeVector3(0.0f, -1300.0f, 0.0f), getCollisionMask(), 1);
     setLightMapScaleTable(mGhLightTint, kTintNum);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mJump.mRno = cJump::PhaseOff;
     mJump.mGravity = kGravity;
     mUCharFlag0 |= Flag0NoCull;

@@ -137,9 +137,7 @@ uGh09::uGh09() {
     mpResMan = &sResMan;
     setBlendNum(2);
     mScrAdj.setup(180.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     setWaterProbes(sWaterProbes, u32(sizeof(sWaterProbes)));
 }
@@ -571,9 +569,7 @@ const CameraViewParam uGhA2::sCameraViews[kCameraViewNum] = {{350.0f, 350.0f, 30
 
 uGhA2::uGhA2() {
     mpResMan = &sResManA2;
-    applyCharParam(&sParamA2);
-    mpAtkParamList = sAttackA2;
-    mAtkParamNum = kAttackNumA2;
+    applyParams(&sParamA2, sAttackA2, kAttackNumA2);
 }
 
 uGhA2::~uGhA2() { gharl_model::releaseResourcesOnce(*this, sResManA2, sFilesA2); }

@@ -172,9 +172,7 @@ const cShellA3Param uGh0A::sBlast[kBlastNum] = {
 uGh0A::uGh0A() {
     mpResMan = &sResMan;
     setBlendNum(1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mLightMapScaleTable, kTintNum);
 }
 

@@ -102,9 +102,7 @@ uGh0f::uGh0f() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(50.0f, 240.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setJumpRno4();
 }
 

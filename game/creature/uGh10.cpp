@@ -169,9 +169,7 @@ uGh10::uGh10() {
     setBlendNum(2);
     const u32 mask = getCollisionMask();
     mScrAdj.setup(800.0f, 0.0f, ZeVector3(), mask, 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     for (u32 k = 0; k < kScrAdjSpNum; ++k)
         mScrAdjSp[k].setup(800.0f, 0.0f, kScrAdjSpOffsets[k], mask, 1);
     mScrAdjS223.setup(600.0f, 0.0f, ZeVector3(0.0f, 200.0f, 0.0f), mask, 1);

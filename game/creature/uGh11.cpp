@@ -164,9 +164,7 @@ uGh11::uGh11(cResMan& set) {
     mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f),
                   sNetwork::isOnlinePlay() ? 0x6000u : kGroundMask, 1);
     mScrOfsZTarget = -30.0f;
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     setLightMapScaleTable(mLightMapScaleTable, kTintNum);
     mCullingRangeY = 5000.0f;
     mUCharFlag0 |= Flag0NoCull;

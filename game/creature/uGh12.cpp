@@ -107,9 +107,7 @@ uGh12::uGh12() {
     setBlendNum(2);
     mScrAdj.setup(120.0f, 0.0f, ZeVector3(0.0f, -120.0f, 0.0f), getCollisionMask(), 1);
     mSetWaitTimer = 30.0f;
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     mUCharFlag0 |= kFlag0Sentry;
     if (!sIsKeepTable) {
         std::fill(std::begin(sThinkTable), std::end(sThinkTable), u8(0));

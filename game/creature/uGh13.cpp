@@ -174,9 +174,7 @@ uGh13::uGh13() {
     mIsDieForceCarbon = true;
     setBlendNum(3);
     mScrAdj.setup(2600.0f, 0.0f, ZeVector3(), sNetwork::isOnlinePlay() ? 0x6000u : 0x18F400u, 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     mUCharFlag0 |= kFlag0Bit30;
     setLightMapScaleTable(mGhTint, kTintNum);
 }
@@ -212,9 +210,7 @@ void uGh13::registerProperties(ZePropertyList& list) {
 }
 
 void uGh13::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
+    gharl_model::updateWorldMatrix(*this, mChain);
     updateBounds();
 }
 

@@ -387,9 +387,7 @@ void cMoveRout::reset() {
 uGh18::uGh18() {
     mpResMan = &sResMan;
     setBlendNum(2);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mpDamageScale = sDamageScale;
     mDamageScaleNum = 1;
     mJump.mRno = cJump::PhaseOff;

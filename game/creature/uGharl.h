@@ -136,6 +136,13 @@ public:
     /// `weaponBank` at the creature; the end once `time` frames have passed.
     void burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time);
 
+    /// The parameter block `param` applied; the attack list of `attackNum` records from `attacks`.
+    void applyParams(const cCharParamData* param, const cHitParamRecord* attacks, u32 attackNum) {
+        applyCharParam(param);
+        mpAtkParamList = attacks;
+        mAtkParamNum = attackNum;
+    }
+
     /// The set every creature shares.
     static cResMan mResMan;
     /// The common creature resources into `mResMan`; false at the first failing step, having given back
