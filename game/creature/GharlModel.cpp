@@ -69,6 +69,12 @@ cObjSetRecord stageObjectRecord(u32 classId) {
     return r;
 }
 
+void setRecordPosition(cObjSetRecord& record, const ZeVector3& at) {
+    record.mPosition[0] = at.x;
+    record.mPosition[1] = at.y;
+    record.mPosition[2] = at.z;
+}
+
 bool requestResources(cResMan& set, const GharlModelFiles& files) {
     const cResLoadMark mark;
     bool isTaken =

@@ -87,6 +87,8 @@ cCharParamData sightParam(s32 life, s32 energy, s16 weight, s32 range, u16 defea
 /// The record of a stage object of class `classId` that a creature spawns: placed (state 3), control 5
 /// under controller type 0x20, enabled, with the class's group, id and type bytes.
 cObjSetRecord stageObjectRecord(u32 classId);
+/// `record` placed at `at`.
+void setRecordPosition(cObjSetRecord& record, const ZeVector3& at);
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and leaves every
 /// set the chain touched with the loads it had before.

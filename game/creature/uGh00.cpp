@@ -469,9 +469,7 @@ namespace {
 /// The object-set record of the stage object `classId` with a stage-object controller at `position`.
 cObjSetRecord armRecord(u32 classId, const ZeVector3& position) {
     cObjSetRecord r = gharl_model::stageObjectRecord(classId);
-    r.mPosition[0] = position.x;
-    r.mPosition[1] = position.y;
-    r.mPosition[2] = position.z;
+    gharl_model::setRecordPosition(r, position);
     return r;
 }
 

@@ -234,9 +234,7 @@ void uGh05::spawnChildren() {
         cObjSetRecord record = sChildRecord[mId == kId05 ? 0 : 1];
         const ZeVector3 at =
             origin + ZeVector3(0.0f, -50.0f, 0.0f) + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 100.0f;
-        record.mPosition[0] = at.x;
-        record.mPosition[1] = at.y;
-        record.mPosition[2] = at.z;
+        gharl_model::setRecordPosition(record, at);
         record.mAreaGroup = mAreaGroup;
         record.mKind = mKind;
         ++mChildNum;

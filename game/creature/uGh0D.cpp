@@ -325,9 +325,7 @@ bool uGh0D::spawnChild() {
     record.mKind = mKind;
     record.mIsBoss = (mStatus & StatusBoss) ? 1 : 0;
     const ZeVector3 pos = mPos + axisOf(mQuat, 1) * kChildRise;
-    record.mPosition[0] = pos.x;
-    record.mPosition[1] = pos.y;
-    record.mPosition[2] = pos.z;
+    gharl_model::setRecordPosition(record, pos);
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)
         return false;
@@ -546,9 +544,7 @@ bool uGh0E::spawnChild(SpawnMode mode) {
         const f32 reach = isListed ? kListedReach + kListedScatter * drawUnit() : kOpenScatter * drawUnit();
         pos = pos + axisOf(quat, 2) * reach;
     }
-    record.mPosition[0] = pos.x;
-    record.mPosition[1] = pos.y;
-    record.mPosition[2] = pos.z;
+    gharl_model::setRecordPosition(record, pos);
     record.mAreaGroup = mAreaGroup;
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)

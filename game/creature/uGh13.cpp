@@ -697,9 +697,7 @@ void uGh13::playSeJoint(s32 request, u32 joint) {
 
 void uGh13::spawnLegDebris(u32 joint) {
     cObjSetRecord record = sDebrisTemplate;
-    record.mPosition[0] = mPos.x;
-    record.mPosition[1] = mPos.y;
-    record.mPosition[2] = mPos.z;
+    gharl_model::setRecordPosition(record, mPos);
     record.mParam[0] = joint;
     uCharacter* debris = nullptr;
     if (!spawnFromSetRecord(record, &debris) || !debris)

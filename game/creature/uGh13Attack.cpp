@@ -945,9 +945,7 @@ bool uGh13::generateCreature(u32 n, u32 woundJoint) {
     getJointMatrix(joint, woundJoint);
     const ZeVector3 at = joint.translation();
     cObjSetRecord record = sTemplate[n];
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
+    gharl_model::setRecordPosition(record, at);
     record.mAreaGroup = mAreaGroup;
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)
@@ -1001,9 +999,7 @@ void uGh13::spawnCarcass() {
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 at = mPos + m.row(1) * 200.0f - m.row(2) * 1458.5615f;
     cObjSetRecord record = sCarcassTemplate;
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
+    gharl_model::setRecordPosition(record, at);
     record.mParam[0] = getIntactMask();
     uCharacter* carcass = nullptr;
     if (!spawnFromSetRecord(record, &carcass) || !carcass)

@@ -105,12 +105,6 @@ constexpr std::array<Gh1APath, uGh1A::kPathPointMax> makeRisePath() {
 }
 constexpr auto kRisePath = makeRisePath();
 
-void setPosition(cObjSetRecord& record, const ZeVector3& at) {
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
-}
-
 }  // namespace
 
 const GharlModelFiles uGh1A::sFiles{4,
@@ -306,7 +300,7 @@ uCharacter* uGh1A::breed(u32 kind, u32 launcher) {
         fx->requestEffect(launcher == 0 ? 0x06000053 : 0x06000054, nullptr, nullptr, this, joint, 0, 0, 0);
     playOwnSeJoint(51, joint);
     cObjSetRecord record = sBreedRecord[kind];
-    setPosition(record, at);
+    gharl_model::setRecordPosition(record, at);
     record.mAreaGroup = mAreaGroup;
     uCharacter* unit = nullptr;
     if (!spawnControlledFromSetRecord(record, &unit) || !unit)
@@ -684,7 +678,7 @@ void uGh1A::onDieBody(const ZeVector3* /*direction*/) {
         fx->requestEffectKind10(0x0A000026, this, nullptr, 0);
     playOwnSe(54, getPos());
     cObjSetRecord record = sRemainsRecord;
-    setPosition(record, getPos());
+    gharl_model::setRecordPosition(record, getPos());
     record.mAreaGroup = mAreaGroup;
     uCharacter* remains = nullptr;
     if (!spawnFromSetRecord(record, &remains) || !remains)
