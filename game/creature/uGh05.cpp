@@ -23,7 +23,6 @@ namespace {
 
 constexpr u32 kFlag0Gh05 = 1u << 30;
 constexpr u32 kFlag1CoreHit = 1u << 16;
-constexpr u32 kStatusBurnt = 1u << 6;
 constexpr u32 kScrAdjCeiling = 1u << 3;
 constexpr f32 kCeilingLimit = 60.0f, kWallMoveLimit = 60.0f, kWallWaitLimit = 90.0f;
 constexpr f32 kHoverAbove = 100.0f;
@@ -109,6 +108,19 @@ f32 moveUpTo(f32 now, f32 target) {
         return now;
     return std::min(now + 0.1f * (target - now) * frameStep(), target);
 }
+
+constexpr uGharl::DieEffects kGh05Death = {.mFrozenStart = 0x9000003,
+                                           .mFrozenStartFlags = 0x20000000,
+                                           .mStart = 0x7000008,
+                                           .mStartFlags = 0,
+                                           .mFrozenStartSe = 33,
+                                           .mStartSe = 26,
+                                           .mFrozenBody = 0xA000005,
+                                           .mFrozenBodyAt = 0xA000006,
+                                           .mBody = 0x800000F,
+                                           .mBodyAt = 0x8000010,
+                                           .mFrozenBodySe = 34,
+                                           .mBodySe = 27};
 
 }  // namespace
 
@@ -437,31 +449,9 @@ s32 uGh05::filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*recor
     return mKind == kKindRising && mUserWork[2] != 0 ? 0 : damage;
 }
 
-void uGh05::onDieStart() {
-    sVelderEffect* fx = effects();
-    if (mStatus & kStatusBurnt) {
-        if (fx)
-            fx->requestEffectKind9(0x9000003, this, 0x20000000, 0);
-        playFixedCommonSe(33, getPos());
-    } else {
-        if (fx)
-            fx->requestEffectKind7(0x7000008, this, 0, 0);
-        playFixedCommonSe(26, getPos());
-    }
-}
+void uGh05::onDieStart() { playDieStart(kGh05Death); }
 
-void uGh05::onDieBody(const ZeVector3* position) {
-    sVelderEffect* fx = effects();
-    const bool isBurnt = (mStatus & kStatusBurnt) != 0;
-    if (fx) {
-        const u32 id = isBurnt ? (position ? 0xa000006 : 0xa000005) : (position ? 0x8000010 : 0x800000f);
-        if (isBurnt)
-            fx->requestEffectKind10(id, this, position, 0);
-        else
-            fx->requestEffectKind8(id, this, position, 0);
-    }
-    playFixedCommonSe(isBurnt ? 34 : 27, getPos());
-}
+void uGh05::onDieBody(const ZeVector3* position) { playDieBody(kGh05Death, position); }
 
 cResMan uGh25::sResMan25;
 const GharlModelFiles uGh25::sFiles25 = {0,

@@ -33,6 +33,19 @@ constexpr s32 kBlastOwnSe = 90;
 constexpr u32 kGh0BLavaEffect = 0x400013C;
 constexpr f32 kBlastVanish = 4.0f;
 
+constexpr uGharl::DieEffects kGh0BDeath = {.mFrozenStart = 0x9000002,
+                                           .mFrozenStartFlags = kSynchroDie,
+                                           .mStart = 0x700000F,
+                                           .mStartFlags = kSynchroDie,
+                                           .mFrozenStartSe = 31,
+                                           .mStartSe = 24,
+                                           .mFrozenBody = 0xA000003,
+                                           .mFrozenBodyAt = 0xA000004,
+                                           .mBody = 0x8000019,
+                                           .mBodyAt = 0x800001A,
+                                           .mFrozenBodySe = 32,
+                                           .mBodySe = 25};
+
 }  // namespace
 
 void uGh0B::onHit(cHitTree::Node* node) {
@@ -51,27 +64,9 @@ void uGh0B::onHit(cHitTree::Node* node) {
     }
 }
 
-void uGh0B::onDieStart() {
-    const bool isFrozen = (mStatus & StatusCarbon) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000002, this, kSynchroDie, 0);
-        else
-            fx->requestEffectKind7(0x700000F, this, kSynchroDie, 0);
-    }
-    playFixedCommonSe(isFrozen ? 31 : 24, mPos);
-}
+void uGh0B::onDieStart() { playDieStart(kGh0BDeath); }
 
-void uGh0B::onDieBody(const ZeVector3* direction) {
-    const bool isFrozen = (mStatus & StatusCarbon) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind10(direction ? 0xA000004 : 0xA000003, this, direction, 0);
-        else
-            fx->requestEffectKind8(direction ? 0x800001A : 0x8000019, this, direction, 0);
-    }
-    playFixedCommonSe(isFrozen ? 32 : 25, mPos);
-}
+void uGh0B::onDieBody(const ZeVector3* direction) { playDieBody(kGh0BDeath, direction); }
 
 void uGh0B::readyBody() {
     cObjAdjTree::Node* node = mObjAdj.getNode(0);

@@ -102,6 +102,19 @@ bool requestChain(cResMan& set, const char* model, const char* motion, const u8*
     return true;
 }
 
+constexpr uGharl::DieEffects kGh14Death = {.mFrozenStart = 0x9000004,
+                                           .mFrozenStartFlags = 0,
+                                           .mStart = 0x7000009,
+                                           .mStartFlags = kDieStartOptions,
+                                           .mFrozenStartSe = 31,
+                                           .mStartSe = 22,
+                                           .mFrozenBody = 0xA000007,
+                                           .mFrozenBodyAt = 0xA000008,
+                                           .mBody = 0x8000011,
+                                           .mBodyAt = 0x8000012,
+                                           .mFrozenBodySe = 34,
+                                           .mBodySe = 27};
+
 }  // namespace
 
 const cCharParamData uGh14::sParam14 = makeGh14Param();
@@ -211,29 +224,9 @@ void uGh14::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     mLatchOfs = local;
 }
 
-void uGh14::onDieStart() {
-    sVelderEffect* fx = effects();
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (fx) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000004, this, 0, 0);
-        else
-            fx->requestEffectKind7(0x7000009, this, kDieStartOptions, 0);
-    }
-    playFixedCommonSe(isFrozen ? 31 : 22, getPos());
-}
+void uGh14::onDieStart() { playDieStart(kGh14Death); }
 
-void uGh14::onDieBody(const ZeVector3* position) {
-    sVelderEffect* fx = effects();
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (fx) {
-        if (isFrozen)
-            fx->requestEffectKind10(position ? 0xA000008 : 0xA000007, this, position, 0);
-        else
-            fx->requestEffectKind8(position ? 0x8000012 : 0x8000011, this, position, 0);
-    }
-    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
-}
+void uGh14::onDieBody(const ZeVector3* position) { playDieBody(kGh14Death, position); }
 
 uGh24::uGh24() { mpResMan = &sResMan24; }
 

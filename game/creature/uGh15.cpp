@@ -73,6 +73,19 @@ GharlModelFiles gh15Files(const char* model, const char* motion, const char* col
 
 ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 
+constexpr uGharl::DieEffects kGh15Death = {.mFrozenStart = 0x9000009,
+                                           .mFrozenStartFlags = uGharl::kDieEffectFlags,
+                                           .mStart = 0x7000017,
+                                           .mStartFlags = uGharl::kDieEffectFlags,
+                                           .mFrozenStartSe = 35,
+                                           .mStartSe = 28,
+                                           .mFrozenBody = 0xA000010,
+                                           .mFrozenBodyAt = 0xA000011,
+                                           .mBody = 0x8000028,
+                                           .mBodyAt = 0x8000029,
+                                           .mFrozenBodySe = 36,
+                                           .mBodySe = 29};
+
 }  // namespace
 
 const GharlModelFiles uGh15::sFiles15 =
@@ -357,27 +370,9 @@ void uGh15::liftJoint(Joint& joint, f32 reach) {
     joint.mWorldMat.setRow(3, at + lift, 1.0f);
 }
 
-void uGh15::onDieStart() {
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000009, this, kDieEffectFlags, 0);
-        else
-            fx->requestEffectKind7(0x7000017, this, kDieEffectFlags, 0);
-    }
-    playFixedCommonSe(isFrozen ? 35 : 28, mPos);
-}
+void uGh15::onDieStart() { playDieStart(kGh15Death); }
 
-void uGh15::onDieBody(const ZeVector3* position) {
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind10(position ? 0xA000011 : 0xA000010, this, position, 0);
-        else
-            fx->requestEffectKind8(position ? 0x8000029 : 0x8000028, this, position, 0);
-    }
-    playFixedCommonSe(isFrozen ? 36 : 29, mPos);
-}
+void uGh15::onDieBody(const ZeVector3* position) { playDieBody(kGh15Death, position); }
 
 void uGh15::onAction7A() {
     if (mRno3 == 0) {

@@ -103,6 +103,28 @@ void uGharl::playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId) 
     spawnAttackHitEffect(node, sparkId, nullptr);
 }
 
+void uGharl::playDieStart(const DieEffects& row) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind9(row.mFrozenStart, this, row.mFrozenStartFlags, 0);
+        else
+            fx->requestEffectKind7(row.mStart, this, row.mStartFlags, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenStartSe : row.mStartSe, getPos());
+}
+
+void uGharl::playDieBody(const DieEffects& row, const ZeVector3* position) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind10(position ? row.mFrozenBodyAt : row.mFrozenBody, this, position, 0);
+        else
+            fx->requestEffectKind8(position ? row.mBodyAt : row.mBody, this, position, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenBodySe : row.mBodySe, getPos());
+}
+
 void uGharl::burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

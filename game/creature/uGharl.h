@@ -21,6 +21,15 @@ public:
         f32 mFactor = 1.0f;
     };
     /// One pad vibration: its kind, start and end strengths and frames.
+    /// The effects and common sounds of a death, frozen or not: the start's (kinds 9 and 7, with their
+    /// synchro flags) and the body's (kinds 10 and 8; the `At` ids when a position is given).
+    struct DieEffects {
+        u32 mFrozenStart, mFrozenStartFlags, mStart, mStartFlags;
+        s32 mFrozenStartSe, mStartSe;
+        u32 mFrozenBody, mFrozenBodyAt, mBody, mBodyAt;
+        s32 mFrozenBodySe, mBodySe;
+    };
+
     struct GhPadVibEntry {
         u8 mLevel;
         u16 mStart;
@@ -132,6 +141,10 @@ public:
     void releaseChainOnce(void (*release)());
     /// A hit by an attack on a damage node: sound `se` of slot `bank` at the creature and spark `sparkId`.
     void playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId);
+    /// The start of a death: its effect, then its sound at the creature.
+    void playDieStart(const DieEffects& row);
+    /// The body's burst of a death toward `position` (none: in place): its effect, then its sound.
+    void playDieBody(const DieEffects& row, const ZeVector3* position);
     /// A structure's burst: busy, effect `effect` with sound `ownSe` of the own slot and `weaponSe` of slot
     /// `weaponBank` at the creature; the end once `time` frames have passed.
     void burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time);
