@@ -854,8 +854,7 @@ void uGh18::onDieStart() {
         else
             fx->requestEffectKind7(0x0700001E + mEffectVariant, this, 0, 0);
     }
-    if (sVelderSound* sound = sounds())
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 33 : 26, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 33 : 26, getPos());
 }
 
 void uGh18::onDieBody(const ZeVector3* position) {
@@ -874,8 +873,7 @@ void uGh18::onDieBody(const ZeVector3* position) {
         if (!isPartsBreak(1))
             request(ids.mWingR);
     }
-    if (sVelderSound* sound = sounds())
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
 }
 
 void uGh18::onShock() {
