@@ -79,9 +79,7 @@ uGh01::uGh01() {
     mIndividualSpeed = 0.8f + drawUnit();
     mScrAdj.setup(125.0f, 1.0f, ZeVector3(0.0f, -125.0f, -75.0f), getCollisionMask(), 1);
     setBlendNum(1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 &= ~Flag0NearFade;
     mUCharFlag0 |= Flag0NoCull;
@@ -90,10 +88,7 @@ uGh01::uGh01() {
 
 uGh01::~uGh01() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh01::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh01::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh01::initRoutine() {
     const sVelderMain* main = sVelderMain::getInstance();

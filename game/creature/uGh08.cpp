@@ -150,9 +150,7 @@ uGh08::uGh08() {
     setBlendNum(kGh08Layers);
     mScrAdj.setup(900.0f, 0.0f, ZeVector3(0.0f, -1300.0f, 0.0f), getCollisionMask(), 1);
     setLightMapScaleTable(mGhLightTint, kTintNum);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mJump.mRno = cJump::PhaseOff;
     mJump.mGravity = kGravity;
     mUCharFlag0 |= Flag0NoCull;
@@ -162,10 +160,7 @@ uGh08::uGh08() {
 uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh08::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh08SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh08::initRoutine() {
@@ -231,11 +226,7 @@ void uGh08::keepInStageBox() {
     }
 }
 
-void uGh08::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh08::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                            MotSeqName (&event)[kMotSeqNameNum]) const {
@@ -319,7 +310,7 @@ void uGh08::afterJointUpdate() {
     uGharl::afterJointUpdate();
     mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {

@@ -112,9 +112,7 @@ uGh0B::~uGh0B() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh0B::useClassData(cResMan& set, const cCharParamData& param, const cHitParamRecord* attack,
                          const DamageScale* scale) {
     mpResMan = &set;
-    applyCharParam(&param);
-    mpAtkParamList = attack;
-    mAtkParamNum = 1;
+    applyParams(&param, attack, 1);
     mpDamageScale = scale;
     mDamageScaleNum = 1;
 }

@@ -65,10 +65,7 @@ const uCharacter::DamageScale uGh1C::sDamageScale[1] = {uGh0B::sDamageScale[0]};
 
 uGh1C::uGh1C() { useClassData(sResMan, sParam, sAttack, sDamageScale); }
 
-void uGh1C::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh1C::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh1C::registerProperties(ZePropertyList& list) {
     uGh0B::registerProperties(list);

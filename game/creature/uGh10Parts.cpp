@@ -175,9 +175,8 @@ bool uGh10::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uGh10::breakParts() {
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         breakPart(sPartTable[part]);
     }
 }

@@ -261,18 +261,14 @@ void uGh16::getFootOffset(ZeVector3& out) const {
 }
 
 void uGh16::updateTints() {
-    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
-    const auto part = [this](u32 n) {
-        const s32 most = getPartsLifeMax(n);
-        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
-    };
+    const f32 life = getLifeRatio();
     for (u32 entry = 2; entry <= 5; ++entry)
         setPartTint(entry, life);
-    setPartTint(6, part(0));
-    setPartTint(7, part(1));
+    setPartTint(6, getPartLifeRatio(0));
+    setPartTint(7, getPartLifeRatio(1));
     constexpr u32 kPlates[] = {6, 5, 4};
     for (u32 i = 0; i < 3; ++i) {
-        const f32 ratio = part(kPlates[i]);
+        const f32 ratio = getPartLifeRatio(kPlates[i]);
         setPartTint(8 + 2 * i, ratio);
         setPartTint(9 + 2 * i, ratio);
     }

@@ -8,7 +8,7 @@
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sNetwork.h"
-#include "sVelderMain.h"
+#include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
 
@@ -101,6 +101,45 @@ void uGharl::playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId) 
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(bankOf(*this, bank), se, this, getPos(), this, 0);
     spawnAttackHitEffect(node, sparkId, nullptr);
+}
+
+void uGharl::playDieStart(const DieEffects& row) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind9(row.mFrozenStart, this, row.mFrozenStartFlags, 0);
+        else
+            fx->requestEffectKind7(row.mStart, this, row.mStartFlags, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenStartSe : row.mStartSe, getPos());
+}
+
+void uGharl::playDieBody(const DieEffects& row, const ZeVector3* position) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind10(position ? row.mFrozenBodyAt : row.mFrozenBody, this, position, 0);
+        else
+            fx->requestEffectKind8(position ? row.mBodyAt : row.mBody, this, position, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenBodySe : row.mBodySe, getPos());
+}
+
+void uGharl::burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffect(effect, &at, nullptr, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeAt(bankOf(*this, kOwnBank), ownSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, weaponBank), weaponSe, this, at, this, 0);
+        }
+        mFTimer0 = time;
+        mRno3 = 1;
+        return;
+    }
+    endAfterTimer0();
 }
 
 void uGharl::releaseChainOnce(void (*release)()) {
@@ -337,9 +376,7 @@ u8 uGharl::getHitEffectStrength() const {
     return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
 }
 
-rSoundRequest* uGharl::getCommonSeBank() const {
-    return mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr;
-}
+rSoundRequest* uGharl::getCommonSeBank() const { return bankOf(*this, kCommonSoundSlot); }
 
 void uGharl::playFixedCommonSe(s32 no) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -349,6 +386,11 @@ void uGharl::playFixedCommonSe(s32 no) {
 void uGharl::playFixedCommonSe(s32 no, const ZeVector3& position) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
+}
+
+void uGharl::playFixedOwnSe(s32 no, const ZeVector3& position) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, kOwnBank), no, this, position, this, 0);
 }
 
 void uGharl::playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param) {
@@ -369,8 +411,7 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
 }
 
 void uGharl::setRandomSize() {
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 k = (main ? main->rand() : 10u) % 3;
+    const u32 k = nextRandomOr10() % 3;
     f32 s = 1.0f + 0.1f * f32(k);
     switch (mId) {
     case 0x0F:
