@@ -157,7 +157,7 @@ f32 uGh09::getDieWait() const {
     const f32 wait = mControlStatus == ControlPlayer ? 15.0f : 450.0f;
     if (isHeavyForm())
         return wait;
-    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = cMissionStage::getChapterNo();
     return chapter != 0 ? wait : 15.0f;
 }
 

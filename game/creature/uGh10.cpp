@@ -401,8 +401,7 @@ bool uGh10::isCockpitChar() const { return getStage() == kStage224 && mAliveTime
 
 bool uGh10::isPaused() const {
     const sVelderMain* main = sVelderMain::getInstance();
-    return ((cMissionStage::mMissionStageNo >> 20) & 0xF) == kChapterPaused && main &&
-           (main->mSystemFlag & kSystemPause);
+    return cMissionStage::getChapterNo() == kChapterPaused && main && (main->mSystemFlag & kSystemPause);
 }
 
 void uGh10::onDieStart() {
