@@ -415,8 +415,7 @@ void uFighter::updateMotSeq() {
 void uFighter::setWaitTimer(u32 n) {
     if (n == 0)
         return;
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 r = main ? main->rand() : 0;
+    const u32 r = sVelderMain::drawRandom();
     mSetWaitTimer = f32(r % n + 4 * (n / 1000));
 }
 

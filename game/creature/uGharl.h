@@ -88,20 +88,14 @@ public:
     static constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 
     /// The main random generator's next value; 0 without a main object.
-    static u32 nextRandom() {
-        sVelderMain* main = sVelderMain::getInstance();
-        return main ? main->rand() : 0;
-    }
+    static u32 nextRandom() { return sVelderMain::drawRandom(); }
     /// The same, 10 without a main object.
     static u32 nextRandomOr10() {
         sVelderMain* main = sVelderMain::getInstance();
         return main ? main->rand() : 10u;
     }
     /// The main random generator's next value in [0, 1); 0 without a main object.
-    static f32 drawUnit() {
-        sVelderMain* main = sVelderMain::getInstance();
-        return main ? main->randomUnit() : 0.0f;
-    }
+    static f32 drawUnit() { return sVelderMain::drawRandomUnit(); }
     /// The same, 1 without a main object.
     static f32 drawUnitOr1() {
         sVelderMain* main = sVelderMain::getInstance();
