@@ -113,12 +113,12 @@ void sApp::registerProperties(ZePropertyList& list) {
         bool grouped = false;
         forEachItem(section.mMask, [&](Item& item) {
             if (!grouped)
-                list.add(P(section.mpName, P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+                list.addGroup(this, section.mpName);
             grouped = true;
             item.registerProperties(list);
         });
     }
-    list.add(P("Windows", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Windows");
     list.add(P("mBackgroundMove", P::TypeBool, 0, this, &mBackgroundMove));
     list.add(P("mWindowSize", P::TypeSize, P::FlagReadOnly | P::FlagNoWrite, this, &mWindowSize));
     list.add(P("mWindowRect", P::TypeRect, 0, this, &mWindowRect));

@@ -69,7 +69,7 @@ void sArea::registerSystemMenu(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("AreaJump", P::TypePageBegin, 0, this));
     list.add(P("Reload", P::TypeEvent, 0, this, reloadEvent));
-    list.add(P("", P::TypeGroup, 0, this));
+    list.addGroup(this, "", 0);
     addMenuNodes(list, mAreaInfo[0]);
     list.add(P("", P::TypePageEnd, 0, this));
 }

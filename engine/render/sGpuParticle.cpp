@@ -148,10 +148,10 @@ void sGpuParticle::registerProperties(ZePropertyList& list) {
     list.add(P("mParticleCount", P::TypeU32, kReadOnly, this, &mParticleCount));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
-    list.add(P("Performance Preview", P::TypeGroup, kHeading, this));
+    list.addGroup(this, "Performance Preview");
     list.add(P("mForceReduction", P::TypeBool, P::FlagNoWrite, this, &mForceReduction));
     list.add(P("mPrimEmulation", P::TypeBool, P::FlagNoWrite, this, &mPrimEmulation));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool sGpuParticle::resize(u32 particles) {

@@ -111,10 +111,9 @@ void uEnvMap::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEnvMap;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(
         P("Trans", P::TypeBool, 0, this, zePropertyGetter<&U::getTrans>, zePropertySetter<&U::setTrans>));
-    list.add(P("Render", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Render");
     list.add(P("mCenterPos", P::TypeVector3, 0, this, &mCenterPos));
     list.add(P("mCameraTarget", P::TypeBool, 0, this, &mCameraTarget));
     list.add(P("mNear", P::TypeF32, 0, this, &mNear));
@@ -126,7 +125,7 @@ void uEnvMap::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setUpdateInterval>));
     list.add(P("mpParent", P::TypeClassRef, 0, this, &mpParent));
     list.add(P("mParentNo", P::TypeU32, 0, this, &mParentNo));
-    list.add(P("Filter", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Filter");
     list.add(P("mCubicBlurPow", P::TypeF32, 0, this, &mCubicBlurPow));
     list.addResource(this, "mpCubeMap", zePropertyGetter<&U::getCubeMapResource>,
                      zePropertySetter<&U::setCubeMapResource>);

@@ -171,18 +171,16 @@ void uInteractiveWater::registerProperties(ZePropertyList& list) {
     uWater::registerProperties(list);
     using P = ZeProperty;
     using U = uInteractiveWater;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kCoord = P::FlagKind0 | P::FlagKind2;
     auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    auto end = [&]() { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, kCoord, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
                zePropertySetter<&U::setAngle>));
     list.add(P("mScale", P::TypeVector3, kCoord, this, &mScale));
     list.add(P("mQuat", P::TypeQuaternion, kCoord, this, &mQuat));
-    end();
-    list.add(P("InteractiveWater", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "InteractiveWater");
     f32Entry("mUpdateLimitDistance", &mUpdateLimitDistance);
     f32Entry("mFar", &mFar);
     f32Entry("mSpringK", &mSpringK);
@@ -196,11 +194,11 @@ void uInteractiveWater::registerProperties(ZePropertyList& list) {
     list.add(P("mFlow", P::TypeVector4, 0, this, &mFlow));
     uFilter::addResource(list, this, "mpMaskTexture", &mpMaskTexture);
     uFilter::addResource(list, this, "mpExternalForceTexture", &mpExternalForceTexture);
-    end();
-    list.add(P("Weather", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Weather");
     list.add(P("mDestinyOfRain", P::TypeU32, 0, this, &mDestinyOfRain));
     f32Entry("mWaveHeight", &mWaveHeight);
-    end();
+    list.addGroupEnd(this);
 }
 
 ZeVector3 uInteractiveWater::getAngle() const { return quatToMatrix(mQuat).getEulerZXY(); }

@@ -86,19 +86,18 @@ void uMirror::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uMirror;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, P::FlagKind0 | P::FlagKind2, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
                zePropertySetter<&U::setAngle>));
     list.add(P("mQuat", P::TypeQuaternion, P::FlagKind0, this, &mQuat));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
-    list.add(P("Debug", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Debug", P::FlagNoWrite);
     list.add(P("mReflection", P::TypeMatrix44, P::FlagReadOnly, this, &mReflection));
     list.add(P("mWmat", P::TypeMatrix44, P::FlagReadOnly, this, &mWmat));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Mirror", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Mirror");
     list.add(P("mDrawDist", P::TypeF32, 0, this, &mDrawDist));
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mRectSize", P::TypeFloat2, 0, this, &mRectSize));
@@ -107,7 +106,7 @@ void uMirror::registerProperties(ZePropertyList& list) {
     list.add(P("mBlur", P::TypeF32, 0, this, &mBlur));
     list.add(P("mDisp", P::TypeBool, 0, this, &mDisp));
     list.add(P("mMSAA", P::TypeU32, 0, this, &mMSAA));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 cResource* uMirror::getRTTexResource() const { return mpRTTex; }

@@ -24,10 +24,10 @@ uScreenMap::~uScreenMap() { uFilter::releaseTexture(mpScreenMap); }
 void uScreenMap::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("DisplayLevel", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "DisplayLevel");
     list.add(P("mPass", P::TypeU16, 0, this, &mPass));
     list.add(P("mPriority", P::TypeS32, 0, this, &mPriority));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uFilter::addResource(list, this, "mpScreenMap", &mpScreenMap);
 }
 

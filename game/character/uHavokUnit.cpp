@@ -47,11 +47,11 @@ void uHavokUnit::registerProperties(ZePropertyList& list) {
     list.add(P("HAVOK DEVELOP", P::TypePageBegin, kPage, this));
     list.add(P("Set All Joint Pos Zero", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this,
                &U::jointPosZeroEvent, 0));
-    list.add(P("Parts", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Parts", P::FlagNoWrite);
     list.add(P("PartsDisp", P::TypeBool, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getPartsDispEntry>, zePropertySetter<&U::setPartsDispEntry>,
                zePropertyCountGetter<&U::getPartsDispNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("Set Parts All On", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 1));
     list.add(
         P("Set Parts All Off", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 0));

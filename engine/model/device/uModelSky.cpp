@@ -28,7 +28,7 @@ uModelSky::~uModelSky() {
 void uModelSky::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("BaseMaps", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "BaseMaps");
     list.addResource(this, "mpBaseMap", zePropertyGetter<&uModelSky::getBaseMapEntry>,
                      zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
                      zePropertyCountGetter<&uModelSky::getBaseMapNum>);

@@ -14,7 +14,7 @@ uColorSpaceFilter::uColorSpaceFilter() {
 void uColorSpaceFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Coord", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Coord");
     list.add(P("mAngle", P::TypeVector4, 0, this, &mAngle));
     list.add(P("mScale", P::TypeVector4, 0, this, &mScale));
     list.add(P("mMatrix", P::TypeMatrix44, 0, this, &mMatrix));

@@ -62,10 +62,10 @@ u32 uFilter::samplerParameter(const char* name) {
 void uFilter::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("DisplayLevel", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "DisplayLevel");
     list.add(P("mPass", P::TypeU16, 0, this, &mPass));
     list.add(P("mPriority", P::TypeU32, 0, this, &mPriority));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 u32 uFilter::passCode(u32 stage) { return kPassCode[stage < kStageNum ? stage : kStageNum - 1]; }

@@ -11,7 +11,7 @@ uHSVFilter::uHSVFilter() { mPriority = 32; }
 void uHSVFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("ColorCorrect HSV", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ColorCorrect HSV");
     list.add(P("mShiftHue", P::TypeF32, 0, this, &mShiftHue));
     list.add(P("mShiftSaturation", P::TypeF32, 0, this, &mShiftSaturation));
     list.add(P("mShiftValue", P::TypeF32, 0, this, &mShiftValue));
