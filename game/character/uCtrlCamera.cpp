@@ -614,6 +614,13 @@ void uCtrlCamera::stepMode() {
     }
 }
 
+uCtrlCamera::View uCtrlCamera::readViewAndCentre() {
+    View view;
+    getCameraPosTarget(view.mPosition, view.mTarget);
+    updateCentre();
+    return view;
+}
+
 void uCtrlCamera::beginFollow(ZeVector3& position, ZeVector3& target) {
     getCameraPosTarget(position, target);
     updateCentre();
