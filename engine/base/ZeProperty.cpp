@@ -651,6 +651,14 @@ void ZePropertyList::addGroupEnd(ZeObject* owner, u16 flags) {
     add(ZeProperty("", ZeProperty::TypeGroupEnd, flags, owner));
 }
 
+void ZePropertyList::addPage(ZeObject* owner, const char* caption, u16 flags) {
+    add(ZeProperty(caption, ZeProperty::TypePageBegin, flags, owner));
+}
+
+void ZePropertyList::addPageEnd(ZeObject* owner, u16 flags) {
+    add(ZeProperty("", ZeProperty::TypePageEnd, flags, owner));
+}
+
 void ZePropertyList::clear() {
     EntryPool& pool = entryPool();
     ZeScopedLock lock(pool.mLock);

@@ -125,20 +125,19 @@ void sApp::registerProperties(ZePropertyList& list) {
 }
 
 void sApp::registerSystemMenu(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("Config", P::TypePageBegin, 0, this));
+    list.addPage(this, "Config", 0);
     for (const SectionInfo& section : kSection) {
         bool paged = false;
         forEachItem(section.mMask, [&](Item& item) {
             if (!paged)
-                list.add(P(section.mpName, P::TypePageBegin, 0, this));
+                list.addPage(this, section.mpName, 0);
             paged = true;
             item.registerMenu(list);
         });
         if (paged)
-            list.add(P("", P::TypePageEnd, 0, this));
+            list.addPageEnd(this, 0);
     }
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 sApp::Item* sApp::addItem(const ZeProperty& property, u8 kind, u16 section, bool (*enable)(ZeObject* owner),

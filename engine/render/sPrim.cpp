@@ -126,14 +126,14 @@ void sPrim::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kCounter = P::FlagReadOnly | P::FlagNoWrite;
-    list.add(P("Performance Info", P::TypePageBegin, 0, this));
+    list.addPage(this, "Performance Info", 0);
     list.add(P("mPrimNum", P::TypeU32, kCounter, this, &mPrimNum));
     list.add(P("mDrawPrimitiveNum", P::TypeU32, kCounter, this, &mDrawPrimitiveNum));
     list.add(P("mDrawSplitNum", P::TypeU32, kCounter, this, &mDrawSplitNum));
     list.add(P("mDepthSplitNum", P::TypeU32, kCounter, this, &mDepthSplitNum));
     list.add(P("mStateChangeNum", P::TypeU32, kCounter, this, &mStateChangeNum));
     list.add(P("mTextureChangeNum", P::TypeU32, kCounter, this, &mTextureChangeNum));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
     list.addGroup(this, "Volume Blend", 0);
     list.add(P("mVolumeScale", P::TypeF32, 0, this, &mVolumeScale));
     list.add(P("mVolumeEnable", P::TypeU32, 0, this, &mVolumeEnable));

@@ -325,13 +325,12 @@ namespace {
 /// The section markers and the vector and unit fields of a character's property pages.
 struct CharacterPages {
     using P = ZeProperty;
-    static constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     ZePropertyList& mList;
     uCharacter* mpOwner;
 
     CharacterPages(ZePropertyList& list, uCharacter* owner) : mList(list), mpOwner(owner) {}
-    void page(const char* caption) { mList.add(P(caption, P::TypePageBegin, kSection, mpOwner)); }
-    void pageEnd() { mList.add(P("", P::TypePageEnd, P::FlagNoWrite, mpOwner)); }
+    void page(const char* caption) { mList.addPage(mpOwner, caption); }
+    void pageEnd() { mList.addPageEnd(mpOwner); }
     void group(const char* caption) { mList.addGroup(mpOwner, caption); }
     void groupEnd() { mList.addGroupEnd(mpOwner); }
     void vector(const char* name, ZeVector3* field, u32 count = 0) {
@@ -609,10 +608,9 @@ void uCharacter::registerLookPages(ZePropertyList& list) {
 
 void uCharacter::registerFreezePage(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
 
-    list.add(P("Freeze die", P::TypePageBegin, kSection, this));
+    list.addPage(this, "Freeze die");
     list.addGroup(this, "Temporary");
     list.addGroupEnd(this);
     list.addGroup(this, "Glass Material Sphere");
@@ -641,5 +639,5 @@ void uCharacter::registerFreezePage(ZePropertyList& list) {
     real("mFreezeTimeMax", &mFreezeTimeMax);
     real("mFreezeTimeNow", &mFreezeTimeNow);
     list.add(P("mIsDieForceCarbon", P::TypeBool, 0, this, &mIsDieForceCarbon));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }

@@ -59,11 +59,10 @@ void uHavokToolVehicle::registerProperties(ZePropertyList& list) {
 
 void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
     rHavokVehicleData* d = mpVehicleData;
     const auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, d, field)); };
 
-    list.add(P("Vehicle Info", P::TypePageBegin, kPage, this));
+    list.addPage(this, "Vehicle Info");
     list.addGroup(d, "Vehicle Data");
     list.add(P("Balance", P::TypeBool, 0, d, &d->mBalanceSystem));
     f32Entry("Weight", &d->mWeight);
@@ -166,7 +165,7 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
         list.add(P("directionCs", P::TypeVector3, 0, t, &t->directionCs));
         list.addGroupEnd(t);
     }
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uHavokToolVehicle::bindResources() {

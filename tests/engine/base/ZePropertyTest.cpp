@@ -550,22 +550,30 @@ TEST(PropertyCustomType, resourceEntriesAreResourceFieldsAndAccessors) {
     ZeProperty::removeCustomType(&resource);
 }
 
-TEST(PropertyList, groupsOpenWithTheirCaptionAndCloseWithoutName) {
+TEST(PropertyList, pagesAndGroupsOpenWithTheirCaptionAndCloseWithoutName) {
     Scalars owner;
     ZePropertyList list;
+    list.addPage(&owner, "Config");
     list.addGroup(&owner, "Common");
     list.addGroupEnd(&owner);
     list.addGroup(&owner, "Hidden", ZeProperty::FlagNoWrite);
     list.addGroupEnd(&owner, 0);
+    list.addPageEnd(&owner);
+    list.addPage(&owner, "Jump", 0);
+    list.addPageEnd(&owner, 0);
     const struct {
         const char* mpName;
         u16 mType;
         u16 mFlags;
     } cases[] = {
+        {"Config", ZeProperty::TypePageBegin, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
         {"Common", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
         {"", ZeProperty::TypeGroupEnd, ZeProperty::FlagNoWrite},
         {"Hidden", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite},
         {"", ZeProperty::TypeGroupEnd, 0},
+        {"", ZeProperty::TypePageEnd, ZeProperty::FlagNoWrite},
+        {"Jump", ZeProperty::TypePageBegin, 0},
+        {"", ZeProperty::TypePageEnd, 0},
     };
     ASSERT_EQ(list.count(), std::size(cases));
     for (u32 i = 0; i < std::size(cases); ++i) {
