@@ -31,8 +31,7 @@ void uColorSpaceFilter::move() {
 }
 
 void uColorSpaceFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "ColorSpaceFilter", tCvFilterColorCorrect, 3) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "ColorSpaceFilter", 3);
     if (!screen)
         return;
     context->copyMatrix(gCvConversionMatrix, mMatrix);

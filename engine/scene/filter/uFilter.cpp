@@ -130,6 +130,10 @@ cTrans::TextureBase* uFilter::beginScreenPass(cTrans& context, const char* event
     return screen;
 }
 
+cTrans::TextureBase* uFilter::beginColorCorrectPass(cTrans* context, const char* event, u32 pass) const {
+    return context ? beginScreenPass(*context, event, tCvFilterColorCorrect, pass) : nullptr;
+}
+
 void uFilter::endScreenPass(cTrans& context, cTrans::TextureBase* screen, s32 sourceWidth, s32 sourceHeight) {
     const cTrans::Rect viewport = context.getBlock().mViewportRect;
     drawScreenPass(context, viewport, viewport, sourceWidth, sourceHeight, kScreenRaster, kBlendOff, kWhite,

@@ -18,8 +18,7 @@ void uHSVFilter::registerProperties(ZePropertyList& list) {
 }
 
 void uHSVFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "HSVFilter", tCvFilterColorCorrect, 0) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "HSVFilter", 0);
     if (!screen)
         return;
     context->setVector(gCvShiftHSV, {mShiftHue * 0.0027777778f, mShiftSaturation, mShiftValue, 0.0f});

@@ -30,8 +30,7 @@ void uLevelCorrectFilter::registerProperties(ZePropertyList& list) {
 }
 
 void uLevelCorrectFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "LevelCorrectFilter", tCvFilterColorCorrect, 1) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "LevelCorrectFilter", 1);
     if (!screen)
         return;
     // Unguarded reciprocals: equal black and white points or a zero gamma send infinities.
