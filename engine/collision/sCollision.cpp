@@ -222,9 +222,7 @@ void sCollision::List::setResource(rCollision* resource) {
         }
     }
     mSbcIndex = -1;
-    if (resource)
-        resource->addRef();
-    cResource::replaceRef(mpSbc, resource);
+    cResource::holdRef(mpSbc, resource);
     if (resource) {
         setPartsNum(resource->getPartNum());
         if (mpOwner)
@@ -266,11 +264,7 @@ void sCollision::Sbc::registerProperties(ZePropertyList& list) {
 
 ZeObject* sCollision::Sbc::getPartsObject(u32 index) const { return getParts(index); }
 
-void sCollision::Sbc::setResource(rCollision* resource) {
-    if (resource)
-        resource->addRef();
-    cResource::replaceRef(mpResource, resource);
-}
+void sCollision::Sbc::setResource(rCollision* resource) { cResource::holdRef(mpResource, resource); }
 
 void sCollision::Sbc::setPartsNum(u32 n) {
     if (n == mPartsNum)

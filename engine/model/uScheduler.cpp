@@ -100,9 +100,7 @@ void uScheduler::setResource(rScheduler* timeline) {
     // The old tracks go first: their units are found through the old timeline's records.
     clearTracks();
     if (timeline != mpTimeline) {
-        if (timeline)
-            timeline->addRef();
-        cResource::replaceRef(mpTimeline, timeline);
+        cResource::holdRef(mpTimeline, timeline);
     }
     mFrame = 0.0f;
     mPrevFrame = -1.0f;

@@ -155,9 +155,7 @@ void uEnvMap::move() {
 void uEnvMap::setCubeMap(rTexture* cube) {
     if (cube == mpCubeMap)
         return;
-    if (cube)
-        cube->addRef();
-    cResource::replaceRef(mpCubeMap, cube);
+    cResource::holdRef(mpCubeMap, cube);
     releaseTargets();
     mBufferIndex = 0;
     const cTrans::CubeTexture* output = cubeOf(cube);

@@ -94,11 +94,7 @@ void uMotionCamera::registerProperties(ZePropertyList& list) {
     list.add(P("mShowPath", P::TypeBool, 0, this, &mShowPath));
 }
 
-void uMotionCamera::setCameraList(rCameraList* list) {
-    if (list)
-        list->addRef();
-    cResource::replaceRef(mpCameraList, list);
-}
+void uMotionCamera::setCameraList(rCameraList* list) { cResource::holdRef(mpCameraList, list); }
 
 void uMotionCamera::setCameraListResource(cResource* resource) {
     setCameraList(zeCast<rCameraList>(resource));

@@ -57,9 +57,7 @@ rClothXml* uCloth::getXml() const { return zeCast<rClothXml>(mpInfoFile); }
 void uCloth::setInfoFile(rCloth* info) {
     // The chains copied their records; they go with the definition they were built from.
     setChainNum(0);
-    if (info)
-        info->addRef();
-    cResource::replaceRef(mpInfoFile, info);
+    cResource::holdRef(mpInfoFile, info);
     if (!info)
         return;
     mIsRebuild = true;

@@ -67,9 +67,7 @@ void uActorModel::EffectEmitter::setSetDataList(rEffectSetDataList* list) {
     if (list == mpSetDataList)
         return;
     stop();
-    if (list)
-        list->addRef();
-    cResource::replaceRef(mpSetDataList, list);
+    cResource::holdRef(mpSetDataList, list);
 }
 
 void uActorModel::EffectEmitter::release() {
@@ -273,11 +271,7 @@ void uActorModel::registerProperties(ZePropertyList& list) {
                zePropertyCountGetter<&U::getEmitterNum>));
 }
 
-void uActorModel::setMontage(cResource* montage) {
-    if (montage)
-        montage->addRef();
-    cResource::replaceRef(mpMontage, montage);
-}
+void uActorModel::setMontage(cResource* montage) { cResource::holdRef(mpMontage, montage); }
 
 void uActorModel::move() {
     mShape.update(getDeltaTime());

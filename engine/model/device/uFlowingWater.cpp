@@ -109,11 +109,7 @@ cResource* uFlowingWater::getModelResource() const { return mpModel; }
 
 void uFlowingWater::setModelResource(cResource* resource) { setModel(zeCast<rModel>(resource)); }
 
-void uFlowingWater::setModel(rModel* model) {
-    if (model)
-        model->addRef();
-    cResource::replaceRef(mpModel, model);
-}
+void uFlowingWater::setModel(rModel* model) { cResource::holdRef(mpModel, model); }
 
 void uFlowingWater::move() {
     ZeMatrix scale = ZeMatrix::identity();

@@ -353,7 +353,5 @@ void uModel::setMotionListResource(cResource* resource, u32 bank) {
 void uModel::setMaterialEntry(cMaterial* material, u32 index) {
     if (index >= mMaterialNum || mpMaterial[index] == material)
         return;
-    if (material)
-        material->addRef();
-    cResource::replaceRef(mpMaterial[index], material);
+    cResource::holdRef(mpMaterial[index], material);
 }

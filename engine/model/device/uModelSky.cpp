@@ -75,9 +75,7 @@ void uModelSky::applyMaterial(cTrans* context, cMaterial* material) {
 
 void uModelSky::replaceBaseMap(u32 index, rTexture* texture) {
     rTexture*& held = mpBaseMap[index];
-    if (texture)
-        texture->addRef();
-    cResource::replaceRef(held, texture);
+    cResource::holdRef(held, texture);
 }
 
 cResource* uModelSky::getBaseMapEntry(u32 index) const { return getBaseMap(index); }
