@@ -342,8 +342,7 @@ void sPrim::convertChunk(void* prim, uintptr_t trans, uintptr_t chunk) {
 void sPrim::flush(cTrans* trans) {
     if (!mTrans || !trans)
         return;
-    trans->setKeyPass(8);
-    trans->setKeyOrder(0);
+    trans->setKeyPassOrder(8, 0);
     sMain* main = sMain::spInstance;
     u32 total = 0;
     for (const Batch* batch : mpBatch)

@@ -260,15 +260,13 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
 }
 
 void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order) {
-    trans.setKeyPass(keyPass);
-    trans.setKeyOrder(order);
+    trans.setKeyPassOrder(keyPass, order);
     drawSurface(trans, pass, uFilter::kBlendOff, rasterWord);
 }
 
 void uFlatWater::drawFilter(cTrans& trans) {
     cTrans::Block& block = trans.getBlock();
-    trans.setKeyPass(9);
-    trans.setKeyOrder(mFilterPriority & 0xFFFFF);
+    trans.setKeyPassOrder(9, mFilterPriority & 0xFFFFF);
     trans.setTechnique(mTechnique, 0);
     trans.setPass(2);
     trans.setTexture(mParam[ParamZBufferSampler], block.mpSceneDepth);

@@ -371,8 +371,7 @@ void uInteractiveWater::drawStrip(cTrans& trans, u32 technique, u32 first) const
 void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
     if (!trans.beginSubScene(number, kMainPass, "IWaterInit", uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     setTarget(trans, mpHeightTexture);
     drawStrip(trans, sTechnique[TechClearMap], 0);
     setTarget(trans, mpVelocityTexture);
@@ -383,8 +382,7 @@ void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
 void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
     if (!trans.beginSubScene(number, kMainPass, "IWaterUpdate", uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     trans.setFloat(sParam[ParamSpringConstant], mSpringK);
     trans.setFloat(sParam[ParamDamping], mDamping);
     trans.setFloat(sParam[ParamMaxAmplitude], mScale.y * 512.0f);
@@ -510,8 +508,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     if (!trans.beginSubScene(number, kSubScenePass, reflect ? "IWaterReflection" : "IWaterReflaction",
                              uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     trans.setRenderTarget(colour, depth, 2, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFF000000, 1.0f, 0);
     const cTrans::Rect rect = {0, 0, s32(kMapSize), s32(kMapSize)};
@@ -540,8 +537,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     }
-    trans.setKeyPass(11);
-    trans.setKeyOrder(0xFFF0);
+    trans.setKeyPassOrder(11, 0xFFF0);
 #if ZE_DX10
     // The depth the surface shader reads: the refraction's scene depth.
     if (!reflect)
@@ -565,8 +561,7 @@ const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
 }
 
 void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
-    trans.setKeyPass(5);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(5, kOrder);
     trans.setTechnique(sTechnique[TechGeometory], 0);
     cTrans::Block& block = trans.getBlock();
     block.mDrawState = kSurfaceRaster;

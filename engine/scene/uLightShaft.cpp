@@ -206,8 +206,8 @@ void uLightShaft::draw(cTrans* context) {
     const u32 vertexNum = u32(end - mpVertexBuf);
     if (vertexNum == 0)
         return;
-    context->setKeyPass(mEffectPass && zFront > -mSwitchDistance ? kLayerEffect : kLayerTransparent);
-    context->setKeyOrder(kOrder);
+    context->setKeyPassOrder(mEffectPass && zFront > -mSwitchDistance ? kLayerEffect : kLayerTransparent,
+                             kOrder);
     const ZeMatrix iview = inverse(block.mView);
     context->copyMatrix(mParam[ParamIView], iview);
     context->copyMatrix(mParam[ParamProj], block.mProj);

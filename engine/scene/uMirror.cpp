@@ -222,8 +222,7 @@ void uMirror::drawHiddenClear(cTrans& trans) {
     trans.addCallback(&markCleared, reinterpret_cast<uintptr_t>(this), 0, false);
     if (!trans.beginSubScene(cTrans::allocSubScene(1), kMirrorPass, "Mirror", uFilter::kWhite))
         return;
-    trans.setKeyPass(11);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(11, 0);
     trans.setRenderTarget(mpRTTex->getTexture(), nullptr, 0, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour, mClearColor, 1.0f, 0);
     trans.endSubScene();
@@ -276,21 +275,18 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     trans.getBlock().mTargetHeight = rect.y1;
     trans.setCamera(view, proj, rect);
 #if ZE_DX10
-    trans.setKeyPass(3);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(3, 0);
     trans.setVector(gCvClipPlane, clip);
 #else
     // After the camera, which turns the user plane off.
     trans.setClipPlane(userPlane);
     trans.setClipPlaneEnable(true);
 #endif
-    trans.setKeyPass(1);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(1, 0);
     trans.addDepthOnly(true);
     trans.setKeyOrder(0xFFFFF);
     trans.addDepthOnly(false);
-    trans.setKeyPass(0);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(0, 0);
     trans.setRenderTarget(mpTempTarget, mpTempTarget, 0, 0, 0, -1, -1);
     trans.setKeyPass(2);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, mClearColor,
@@ -311,8 +307,7 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
         units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
     trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
 
-    trans.setKeyPass(9);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(9, 0);
 #if ZE_DX10
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
 #endif

@@ -201,8 +201,7 @@ void uOceanWater::draw(cTrans* context) {
     const f32 eye = eyeHeight(view), nearPlane = camera->mNearPlane, band = 200.0f * mWaveAmp;
     const bool above = eye - nearPlane > mPos.y + band, below = mPos.y - band > nearPlane + eye;
 
-    trans.setKeyPass(5);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(5, kOrder);
     if (mRefractEnable || mFilterEnable) {
         const u32 number = cTrans::allocSubScene(1);
         if (mpSceneTexture)
@@ -293,8 +292,7 @@ void uOceanWater::drawRefraction(cTrans& trans, u32 number) {
 
 void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane, bool below) {
     const u32 bit = 1u << (mFilterStencilBit & 31);
-    trans.setKeyPass(9);
-    trans.setKeyOrder(mFilterPriority);
+    trans.setKeyPassOrder(9, mFilterPriority);
     // The filter stage draws without a depth-stencil buffer: the renderer's own is bound for the mark and the
     // tint, the stage's target alone again after them.
     cTrans::TextureBase* screen = trans.getBlock().mpSceneTexture;

@@ -34,8 +34,7 @@ void uScreenMap::registerProperties(ZePropertyList& list) {
 void uScreenMap::draw(cTrans* context) {
     if (!context || !mpScreenMap)
         return;
-    context->setKeyPass(mPass & 0xF);
-    context->setKeyOrder(u32(mPriority) & 0xFFFFF);
+    context->setKeyPassOrder(mPass & 0xF, u32(mPriority) & 0xFFFFF);
     // The scene drawn so far into the screen texture first: the main scene draws into the renderer's own
     // target.
     if (cTrans::TextureBase* screen = context->getBlock().mpSceneTexture)

@@ -147,8 +147,7 @@ void uFlowingWater::draw(cTrans* context) {
                                           ratio.w * mWaveHeight});
     trans.setVector(mParam[ParamCycle], mWaveCycle);
     trans.setTexture(mParam[ParamSampler], mpNormalMap ? mpNormalMap->getTexture() : nullptr);
-    trans.setKeyPass(6);
-    trans.setKeyOrder(0x100);
+    trans.setKeyPassOrder(6, 0x100);
     trans.getBlock().mBlend = cTrans::kAlphaBlend;
     trans.getBlock().mDrawState = kRaster;
     trans.setModelIndexBuffer(mpModel->getIndexBuffer());

@@ -41,8 +41,7 @@ struct uModelEdge::EdgePass final : PrimitivePass {
             value = material.getSkin() + 0xFFFBF;
         } else
             value = mDepthKey + 2;
-        ctx->setKeyPass(category);
-        ctx->setKeyOrder(value & 0xFFFFF);
+        ctx->setKeyPassOrder(category, value & 0xFFFFF);
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         ctx->setTechnique(mTechnique, skinDigit(material, cached));

@@ -333,8 +333,7 @@ void uMovie::draw(cTrans* context) {
     block.mTargetWidth = w;
     block.mTargetHeight = h;
     trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, w, h});
-    trans.setKeyPass(kLayer);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(kLayer, 0);
 #if ZE_DX10
     // A colour texture cannot be bound as a depth target; the quad needs none (its depth test is off).
     trans.setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);

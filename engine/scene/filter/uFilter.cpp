@@ -71,8 +71,7 @@ void uFilter::registerProperties(ZePropertyList& list) {
 u32 uFilter::passCode(u32 stage) { return kPassCode[stage < kStageNum ? stage : kStageNum - 1]; }
 
 void uFilter::setSortKey(cTrans& context, u32 offset) const {
-    context.setKeyPass(passCode(mPass));
-    context.setKeyOrder(mPriority + offset);
+    context.setKeyPassOrder(passCode(mPass), mPriority + offset);
 }
 
 void uFilter::drawStrip(cTrans& context, const ScreenVertex (&quad)[4]) {

@@ -191,8 +191,7 @@ void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
         trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | kind;
     }
     // The following commands sort after the units' draws.
-    trans.setKeyPass(passCode);
-    trans.setKeyOrder(priority + 2);
+    trans.setKeyPassOrder(passCode, priority + 2);
 }
 
 void uMotionBlurFilter::fillStill(cTrans& trans, const cTrans::Rect& viewport, cTrans::TextureBase* depth,

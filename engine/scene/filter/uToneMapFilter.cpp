@@ -507,8 +507,7 @@ void uToneMapFilter::draw(cTrans* context) {
     trans.endEvent();
 
     // From here on this frame skips the draws and resolves that carry mask bit 1.
-    trans.setKeyPass(8);
-    trans.setKeyOrder(0xFFFFF);
+    trans.setKeyPassOrder(8, 0xFFFFF);
     trans.addBeginMarker(1);
 }
 
