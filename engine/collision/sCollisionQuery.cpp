@@ -533,7 +533,7 @@ u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, 
     work.mpNotify = notify;
     const Query query = colQuery(segmentCheckCallback, &work, attrMask, segmentPartCallback);
     const ZeAabb box = colBounds(segment.p0, segment.p1);
-    const u32 mask = listMask ? listMask : mDefaultType;
+    const u32 mask = listMaskOr(listMask);
     u32 result = 0;
     // A notified caller sees every new nearest hit once: the cache is tried only without one.
     if (!cache || notify || !queryCache(*cache, box, query, mask, result)) {
@@ -552,7 +552,7 @@ bool sCollision::isSegmentHit(const ZeLineSegment& segment, const Query*, u32 li
         return false;
     SegmentWork work(*this, segment);
     const Query query = colQuery(segmentHitCallback, &work, attrMask);
-    return queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
+    return queryLists(colBounds(segment.p0, segment.p1), query, listMaskOr(listMask)) != 0;
 }
 
 u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane,
@@ -563,7 +563,7 @@ u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZeP
     work.mpNotify = notify;
     const Query query = colQuery(sphereCheckCallback, &work, attrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    queryLists(box, query, listMask ? listMask : mDefaultType);
+    queryLists(box, query, listMaskOr(listMask));
     if (work.mBest == kZeFloatMax)
         return 0;
     if (nearestPoint)
@@ -580,7 +580,7 @@ bool sCollision::overlapSphere(const ZeSphere& sphere, const CheckParam& param) 
     work.mpParam = &param;
     const Query query = colQuery(sphereOverlapCallback, &work, param.mAttrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    return queryLists(box, query, param.mListMask ? param.mListMask : mDefaultType) != 0;
+    return queryLists(box, query, listMaskOr(param.mListMask)) != 0;
 }
 
 u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const ZeSphere& sphere,
@@ -618,6 +618,5 @@ u32 sCollision::checkSegmentInfo(const CheckParam& param, const ZeLineSegment& s
     work.mpParam = &param;
     work.mpOut = out;
     const Query query = colQuery(segmentInfoCallback, &work, param.mAttrMask, segmentPartCallback);
-    return system.queryLists(colBounds(segment.p0, segment.p1), query,
-                             param.mListMask ? param.mListMask : system.mDefaultType);
+    return system.queryLists(colBounds(segment.p0, segment.p1), query, system.listMaskOr(param.mListMask));
 }
