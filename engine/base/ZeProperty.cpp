@@ -643,6 +643,22 @@ void ZePropertyList::addResource(ZeObject* owner, const char* name, ZeProperty::
     add(entry);
 }
 
+void ZePropertyList::addGroup(ZeObject* owner, const char* caption, u16 flags) {
+    add(ZeProperty(caption, ZeProperty::TypeGroup, flags, owner));
+}
+
+void ZePropertyList::addGroupEnd(ZeObject* owner, u16 flags) {
+    add(ZeProperty("", ZeProperty::TypeGroupEnd, flags, owner));
+}
+
+void ZePropertyList::addPage(ZeObject* owner, const char* caption, u16 flags) {
+    add(ZeProperty(caption, ZeProperty::TypePageBegin, flags, owner));
+}
+
+void ZePropertyList::addPageEnd(ZeObject* owner, u16 flags) {
+    add(ZeProperty("", ZeProperty::TypePageEnd, flags, owner));
+}
+
 void ZePropertyList::clear() {
     EntryPool& pool = entryPool();
     ZeScopedLock lock(pool.mLock);

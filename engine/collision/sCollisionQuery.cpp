@@ -531,14 +531,9 @@ u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, 
         return 0;
     SegmentWork work(*this, segment);
     work.mpNotify = notify;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentCheckCallback;
-    query.mpPartCallback = segmentPartCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
+    const Query query = colQuery(segmentCheckCallback, &work, attrMask, segmentPartCallback);
     const ZeAabb box = colBounds(segment.p0, segment.p1);
-    const u32 mask = listMask ? listMask : mDefaultType;
+    const u32 mask = listMaskOr(listMask);
     u32 result = 0;
     // A notified caller sees every new nearest hit once: the cache is tried only without one.
     if (!cache || notify || !queryCache(*cache, box, query, mask, result)) {
@@ -556,12 +551,8 @@ bool sCollision::isSegmentHit(const ZeLineSegment& segment, const Query*, u32 li
     if (getListNum() == 0)
         return false;
     SegmentWork work(*this, segment);
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentHitCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
-    return queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
+    const Query query = colQuery(segmentHitCallback, &work, attrMask);
+    return queryLists(colBounds(segment.p0, segment.p1), query, listMaskOr(listMask)) != 0;
 }
 
 u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane,
@@ -570,13 +561,9 @@ u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZeP
         return 0;
     SphereWork work(*this, sphere);
     work.mpNotify = notify;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereCheckCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
+    const Query query = colQuery(sphereCheckCallback, &work, attrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    queryLists(box, query, listMask ? listMask : mDefaultType);
+    queryLists(box, query, listMaskOr(listMask));
     if (work.mBest == kZeFloatMax)
         return 0;
     if (nearestPoint)
@@ -591,13 +578,9 @@ bool sCollision::overlapSphere(const ZeSphere& sphere, const CheckParam& param) 
         return false;
     SphereWork work(*this, sphere);
     work.mpParam = &param;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereOverlapCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
+    const Query query = colQuery(sphereOverlapCallback, &work, param.mAttrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    return queryLists(box, query, param.mListMask ? param.mListMask : mDefaultType) != 0;
+    return queryLists(box, query, listMaskOr(param.mListMask)) != 0;
 }
 
 u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const ZeSphere& sphere,
@@ -612,11 +595,7 @@ u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const Ze
     work.mCentre = start + offset;
     work.mMotion = motion;
     work.mRadius = sphere.r;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereSweepCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
+    const Query query = colQuery(sphereSweepCallback, &work, param.mAttrMask);
     const ZeAabb box = colWiden(colBounds(work.mCentre, position + offset), sphere.r + 0.01f);
     queryLists(box, query, param.mListMask);
     if (!work.mIsHit) {
@@ -638,12 +617,6 @@ u32 sCollision::checkSegmentInfo(const CheckParam& param, const ZeLineSegment& s
     SegmentWork work(system, segment);
     work.mpParam = &param;
     work.mpOut = out;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentInfoCallback;
-    query.mpPartCallback = segmentPartCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
-    return system.queryLists(colBounds(segment.p0, segment.p1), query,
-                             param.mListMask ? param.mListMask : system.mDefaultType);
+    const Query query = colQuery(segmentInfoCallback, &work, param.mAttrMask, segmentPartCallback);
+    return system.queryLists(colBounds(segment.p0, segment.p1), query, system.listMaskOr(param.mListMask));
 }

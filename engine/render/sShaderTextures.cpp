@@ -47,11 +47,11 @@ void sShader::registerTexturePages(ZePropertyList& list) {
     list.addResource(this, "mpEnvTexture", zePropertyGetter<&sShader::getEnvTextureEntry>,
                      zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
                      zePropertyCountGetter<&sShader::getEnvTextureNum>);
-    list.add(P("Common Texture", P::TypeGroup, 0, this));
+    list.addGroup(this, "Common Texture", 0);
     list.addResource(this, "SysTexture", zePropertyGetter<&sShader::getSysTextureEntry>,
                      zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
                      zePropertyCountGetter<&sShader::getSysTextureNum>);
-    list.add(P("System Texture", P::TypeGroup, 0, this));
+    list.addGroup(this, "System Texture", 0);
     list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
     list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
 }

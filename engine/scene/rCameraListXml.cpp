@@ -98,7 +98,7 @@ void rCameraListXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
     list.add(P("Rebuild", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &rebuildEvent));
-    list.add(P("CameraMotion", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "CameraMotion");
     list.add(P("mCameraList", P::TypeClass, P::FlagArray, this, &mCameraList[0], kSlotNum));
 }
 

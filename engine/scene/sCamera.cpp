@@ -60,7 +60,6 @@ sCamera::Viewport::~Viewport() { releaseTargets(); }
 void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("mNo", P::TypeU8, P::FlagReadOnly | P::FlagNoWrite, this, &mNo));
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
     list.add(P("mSceneNo", P::TypeU8, 0, this, &mSceneNo));
@@ -73,14 +72,14 @@ void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     list.add(P("mClearStencil", P::TypeU32, 0, this, &mClearStencil));
     list.addResource(this, "mpRenderTarget", zePropertyGetter<&Viewport::getRenderTargetResource>,
                      zePropertySetter<&Viewport::setRenderTargetResource>);
-    list.add(P("LinearFog", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "LinearFog");
     list.add(P("mFogStart", P::TypeF32, 0, this, &mFogStart));
     list.add(P("mFogEnd", P::TypeF32, 0, this, &mFogEnd));
     list.add(P("mFogPlaneDir", P::TypeVector3, 0, this, &mFogPlaneDir));
     list.add(P("mFogPlaneDist", P::TypeF32, 0, this, &mFogPlaneDist));
     list.add(P("mFogPlaneWidth", P::TypeF32, 0, this, &mFogPlaneWidth));
     list.add(P("mFogColor", P::TypeVector4, 0, this, &mFogColor));
-    list.add(P("Debug", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Debug");
     list.add(P("mpTestCamera", P::TypeClassRef, P::FlagReference, this, &mpTestCamera));
 }
 
@@ -173,9 +172,9 @@ sCamera::~sCamera() {
 void sCamera::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Viewport", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Viewport");
     list.add(P("mViewport", P::TypeClass, P::FlagArray, this, &mViewport[0], kViewportNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
 }
 

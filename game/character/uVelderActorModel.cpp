@@ -44,31 +44,28 @@ uVelderActorModel::~uVelderActorModel() {
 void uVelderActorModel::registerProperties(ZePropertyList& list) {
     uActorModel::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
 
-    page("Freeze");
-    page("Set");
+    list.addPage(this, "Freeze");
+    list.addPage(this, "Set");
     flag("mFreezeSet", &mFreezeSet);
     real("mFreezeTimeMax", &mFreezeTimeMax);
     flag("mIsCarbon", &mIsCarbon);
-    pageEnd();
-    page("Control");
+    list.addPageEnd(this);
+    list.addPage(this, "Control");
     flag("mFreezeSet", &mFreezeSet);
     list.add(P("mFreezeRno", P::TypeU32, 0, this, &mFreezeRno));
     real("mFreezeRadius", &mFreezeRadius);
     real("mFreezeTimeMax", &mFreezeTimeMax);
     real("mFreezeTimeNow", &mFreezeTimeNow);
-    pageEnd();
-    page("Sphere");
+    list.addPageEnd(this);
+    list.addPage(this, "Sphere");
     list.add(P("mSphereCenter", P::TypeVector3, 0, this, &mSphereCenter));
     real("mSphereRadius", &mSphereRadius);
     real("mSphereBandWidth", &mSphereBandWidth);
-    pageEnd();
-    page("Material");
+    list.addPageEnd(this);
+    list.addPage(this, "Material");
     real("mFresnelBias", &mFresnelBias);
     real("mFresnelFactor", &mFresnelFactor);
     real("mEnvmapPower", &mEnvmapPower);
@@ -78,14 +75,14 @@ void uVelderActorModel::registerProperties(ZePropertyList& list) {
     flag("mFogEnable", &mFogEnable);
     real("mIceTransparency", &mIceTransparency);
     list.add(P("mTransmit", P::TypeVector3, 0, this, &mTransmit));
-    pageEnd();
-    page("Textures");
+    list.addPageEnd(this);
+    list.addPage(this, "Textures");
     rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
                                    &mpIceBase,       &mpIceNormal,       &mpIceMask,
                                    &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
     cFreezeLook::addTextureProperties(list, this, textures);
-    pageEnd();
-    pageEnd();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 void uVelderActorModel::move() {

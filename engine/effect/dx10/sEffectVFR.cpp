@@ -49,12 +49,12 @@ sEffectVFR::~sEffectVFR() {
 
 void sEffectVFR::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Effect Control", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Effect Control");
     list.add(P("mKillNoMin", P::TypeU32, 0, this, zePropertyGetter<&sEffectVFR::getKillNoMin>,
                zePropertySetter<&sEffectVFR::setKillNoMin>));
     list.add(P("mKillNoMax", P::TypeU32, 0, this, zePropertyGetter<&sEffectVFR::getKillNoMax>,
                zePropertySetter<&sEffectVFR::setKillNoMax>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     sEffectBase::registerProperties(list);
 }
 

@@ -150,9 +150,9 @@ void cShape::registerProperties(ZePropertyList& list) {
     list.add(P("mAttr", P::TypeU16, P::FlagAccessor, this, zePropertyGetter<&cShape::getAttr>,
                zePropertySetter<&cShape::setAttr>));
     list.add(P("mState", P::TypeU16, P::FlagReadOnly, this, &mState));
-    list.add(P("Motion", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Motion", P::FlagNoWrite);
     list.add(P("mWeightList", P::TypeClass, P::FlagArray, this, &mWeightList[0], kWeightNodeNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
 }
 

@@ -130,13 +130,11 @@ struct uModel::ZPrepassPass final : PrimitivePass {
         cTrans::Block& block = ctx->getBlock();
         if (isTranslucent(material)) {
             const bool through = material.getZThrough();
-            ctx->setKeyPass(through ? 8 : 6);
-            ctx->setKeyOrder(through ? (mDepthKey & 0x7FFFF) | 0x80000 : mDepthKey);
+            ctx->setKeyPassOrder(through ? 8 : 6, through ? (mDepthKey & 0x7FFFF) | 0x80000 : mDepthKey);
             block.mDrawState = kZPassTranslucentDepth;
         } else {
             const u32 skin = material.getSkin();
-            ctx->setKeyPass(1);
-            ctx->setKeyOrder((type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
+            ctx->setKeyPassOrder(1, (type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
             block.mDrawState = kZPassDepth;
         }
         f32 blendFactor = 0.03f;
@@ -354,8 +352,7 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
             category = type == 2 ? 3 : 5;
             value = material.getSkin() + 0xFFFBF;
         }
-        ctx->setKeyPass(category);
-        ctx->setKeyOrder(value & 0xFFFFF);
+        ctx->setKeyPassOrder(category, value & 0xFFFFF);
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const rTexture* baseMap = material.getBaseMap();

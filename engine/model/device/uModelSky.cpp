@@ -28,7 +28,7 @@ uModelSky::~uModelSky() {
 void uModelSky::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("BaseMaps", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "BaseMaps");
     list.addResource(this, "mpBaseMap", zePropertyGetter<&uModelSky::getBaseMapEntry>,
                      zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
                      zePropertyCountGetter<&uModelSky::getBaseMapNum>);
@@ -75,9 +75,7 @@ void uModelSky::applyMaterial(cTrans* context, cMaterial* material) {
 
 void uModelSky::replaceBaseMap(u32 index, rTexture* texture) {
     rTexture*& held = mpBaseMap[index];
-    if (texture)
-        texture->addRef();
-    cResource::replaceRef(held, texture);
+    cResource::holdRef(held, texture);
 }
 
 cResource* uModelSky::getBaseMapEntry(u32 index) const { return getBaseMap(index); }

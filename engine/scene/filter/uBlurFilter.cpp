@@ -29,12 +29,11 @@ void uBlurFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uBlurFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Blend", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blend");
     list.add(P("mSrcBlend", P::TypeU32, 0, this, &mSrcBlend));
     list.add(P("mDstBlend", P::TypeU32, 0, this, &mDstBlend));
     list.add(P("mBlendOp", P::TypeU32, 0, this, &mBlendOp));
-    list.add(P("Blur", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blur");
     list.add(P("mType", P::TypeU32, 0, this, &mType));
     list.add(P("mBlurCount", P::TypeU32, 0, this, &mBlurCount));
     list.add(P("mBlurParam", P::TypeF32, 0, this, &mBlurParam));

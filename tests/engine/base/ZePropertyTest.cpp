@@ -550,6 +550,43 @@ TEST(PropertyCustomType, resourceEntriesAreResourceFieldsAndAccessors) {
     ZeProperty::removeCustomType(&resource);
 }
 
+TEST(PropertyList, pagesAndGroupsOpenWithTheirCaptionAndCloseWithoutName) {
+    Scalars owner;
+    ZePropertyList list;
+    list.addPage(&owner, "Config");
+    list.addGroup(&owner, "Common");
+    list.addGroupEnd(&owner);
+    list.addGroup(&owner, "Hidden", ZeProperty::FlagNoWrite);
+    list.addGroupEnd(&owner, 0);
+    list.addPageEnd(&owner);
+    list.addPage(&owner, "Jump", 0);
+    list.addPageEnd(&owner, 0);
+    const struct {
+        const char* mpName;
+        u16 mType;
+        u16 mFlags;
+    } cases[] = {
+        {"Config", ZeProperty::TypePageBegin, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
+        {"Common", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
+        {"", ZeProperty::TypeGroupEnd, ZeProperty::FlagNoWrite},
+        {"Hidden", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite},
+        {"", ZeProperty::TypeGroupEnd, 0},
+        {"", ZeProperty::TypePageEnd, ZeProperty::FlagNoWrite},
+        {"Jump", ZeProperty::TypePageBegin, 0},
+        {"", ZeProperty::TypePageEnd, 0},
+    };
+    ASSERT_EQ(list.count(), std::size(cases));
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const ZeProperty& entry = *list.at(i);
+        EXPECT_STREQ(entry.getName(), cases[i].mpName);
+        EXPECT_EQ(entry.getType(), cases[i].mType);
+        EXPECT_EQ(entry.getFlags(), cases[i].mFlags);
+        EXPECT_EQ(entry.getOwner(), &owner);
+        EXPECT_EQ(entry.getAddress(), nullptr);
+    }
+}
+
 TEST(PropertyList, keepsRegistrationOrderAndFindsTheNewestName) {
     const u32 inUse = ZePropertyList::getPoolInUse();
     {
