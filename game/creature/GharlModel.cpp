@@ -159,15 +159,15 @@ void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum) {
 
 void beginPages(uGharl& creature, ZePropertyList& list, const char* page, const char* paramPage) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &creature));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite, &creature));
+    list.addPage(&creature, page);
+    list.addPage(&creature, paramPage, P::FlagNoWrite);
 }
 
 void endPages(uGharl& creature, ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &creature));
+    list.addPageEnd(&creature);
     list.add(P("mResMan", P::TypeClass, 0, &creature, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &creature));
+    list.addPageEnd(&creature);
 }
 
 }  // namespace gharl_model

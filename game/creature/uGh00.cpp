@@ -160,8 +160,8 @@ void uGh00::releaseResources() { gharl_model::releaseResources(sResMan, sFiles);
 void uGh00::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh00", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("Gh00 Local", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh00");
+    list.addPage(this, "Gh00 Local", P::FlagNoWrite);
     list.add(P("mIsDieDown", P::TypeBool, 0, this, &mIsDieDown));
     list.add(P("mCheckTateStick", P::TypeBool, 0, this, &mCheckTateStick));
     list.add(P("mIsTateStick", P::TypeBool, 0, this, &mIsTateStick));
@@ -171,15 +171,15 @@ void uGh00::registerProperties(ZePropertyList& list) {
     list.add(P("mShotRand", P::TypeVector3, 0, this, &mShotRand));
     list.add(P("mAntenna", P::TypeClass, 0, this, &mAntenna));
     list.add(P("mAliveTimer", P::TypeF32, 0, this, &mAliveTimer));
-    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LightMapScale");
     list.add(P("mGh00LightMapScale", P::TypeVector4, P::FlagArray, this, mGh00LightMapScale, kTintNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     // The class's record, read only.
     auto& record = const_cast<cCharParamData&>(sParam);
     constexpr u16 kRead = P::FlagReadOnly;
-    list.add(P("Gh00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh00 Param", P::FlagNoWrite);
     list.add(P(kPageNames[0], P::TypeS32, kRead, this, &record.mLifeMax));
     list.add(P(kPageNames[1], P::TypeS32, kRead, this, &record.mEnergyMax));
     list.add(P(kPageNames[2], P::TypeS16, kRead, this, &record.mShrinkPointMax));

@@ -118,8 +118,7 @@ void uGh01::onShock() {
 void uGh01::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("uGh01", P::TypePageBegin, kSection, this));
+    list.addPage(this, "uGh01");
     list.add(P("mWingPatternTimer", P::TypeF32, 0, this, &mWingPatternTimer));
     list.add(P("mWingPatternSpeed", P::TypeF32, 0, this, &mWingPatternSpeed));
     list.add(P("mIsReturn", P::TypeBool, 0, this, &mIsReturn));
@@ -128,7 +127,7 @@ void uGh01::registerProperties(ZePropertyList& list) {
     list.add(P("mGeneratorPos", P::TypeVector3, 0, this, &mGeneratorPos));
     list.add(P("mGeneratorQuat", P::TypeQuaternion, 0, this, &mGeneratorQuat));
     list.add(P("mIsElectricDown", P::TypeBool, 0, this, &mIsElectricDown));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh01::setTargetNearGenerator() {

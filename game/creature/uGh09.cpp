@@ -149,7 +149,7 @@ void uGh09::releaseResources() { gharl_model::releaseResources(sResMan, sFiles);
 void uGh09::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh09", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh09");
     list.add(P("mGh09Status", P::TypeU32, 0, this, &mGh09Status));
     list.add(P("mFTimerGh09", P::TypeF32, 0, this, &mFTimerGh09));
     list.add(P("mAppearRno", P::TypeU8, 0, this, &mAppearRno));
@@ -158,7 +158,7 @@ void uGh09::registerProperties(ZePropertyList& list) {
     list.add(P("mTgtPoint", P::TypeVector3, 0, this, &mTgtPoint));
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uGh09::isRollAttack() const {

@@ -185,7 +185,7 @@ void uGh0A::releaseResources() {
 void uGh0A::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh0A", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh0A");
     list.add(P("mIciclePos", P::TypeVector3, 0, this, &mIciclePos));
     list.add(P("mBeHelmet", P::TypeBool, 0, this, &mBeHelmet));
     list.add(P("mPowerUpReq", P::TypeBool, 0, this, &mPowerUpReq));
@@ -210,7 +210,7 @@ void uGh0A::registerProperties(ZePropertyList& list) {
     list.add(P("mDownTimerMax", P::TypeF32, 0, this, &mDownTimerMax));
     list.add(P("mNeedAdjustTurnWaist", P::TypeBool, 0, this, &mNeedAdjustTurnWaist));
     list.add(P("mStaggerTimerMax", P::TypeF32, 0, this, &mStaggerTimerMax));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],

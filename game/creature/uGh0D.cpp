@@ -280,13 +280,13 @@ bool uGh0D::bindResources() { return bindOwnSet(*this, sResMan, requestResources
 void uGh0D::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh0D", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh0D");
     list.add(P("mGeneratorType", P::TypeU8, 0, this, &mGeneratorType));
     list.add(P("mGenerationNum", P::TypeS32, 0, this, &mGenerationNum));
     list.add(P("mInitNum", P::TypeU32, 0, this, &mInitNum));
     list.add(P("mDieIntensityTimer", P::TypeF32, 0, this, &mDieIntensityTimer));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0D::initRoutine() {
@@ -460,19 +460,18 @@ bool uGh0E::bindResources() { return bindOwnSet(*this, sResMan, requestResources
 void uGh0E::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("uGh0E", P::TypePageBegin, kSection, this));
+    list.addPage(this, "uGh0E");
     list.add(P("mGeneratorType", P::TypeU8, 0, this, &mGeneratorType));
     list.add(P("mGenerationNum", P::TypeS32, 0, this, &mGenerationNum));
     list.add(P("mInitNum", P::TypeU32, 0, this, &mInitNum));
     list.add(P("mTotalNum", P::TypeU32, 0, this, &mTotalNum));
     list.add(P("mDieIntensityTimer", P::TypeF32, 0, this, &mDieIntensityTimer));
     list.add(P("mGeneratePointNum", P::TypeU8, 0, this, &mGeneratePointNum));
-    list.add(P("Point List", P::TypeGroup, kSection, this));
+    list.addGroup(this, "Point List");
     list.add(P("mGeneratePointNo", P::TypeS8, P::FlagArray, this, mGeneratePointNo, kPointMax));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0E::initRoutine() {

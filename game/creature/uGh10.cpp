@@ -204,9 +204,8 @@ void uGh10::releaseResources() {
 void uGh10::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Gh10", P::TypePageBegin, kSection, this));
-    list.add(P("Common", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh10");
+    list.addPage(this, "Common", P::FlagNoWrite);
     list.add(P("mIsS223", P::TypeBool, 0, this, &mIsS223));
     list.add(P("mIsAngerIcicle", P::TypeBool, 0, this, &mIsAngerIcicle));
     list.add(P("mAngerIcicleInterval", P::TypeF32, 0, this, &mAngerIcicleInterval));
@@ -225,15 +224,15 @@ void uGh10::registerProperties(ZePropertyList& list) {
     list.add(P("mCoreOpenTimer", P::TypeF32, 0, this, &mCoreOpenTimer));
     list.add(P("mSeqWorkOld", P::TypeU16, 0, this, &mSeqWorkOld));
     list.add(P("mWalkBackOldPos", P::TypeVector3, 0, this, &mWalkBackOldPos));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("Dmg Parts", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Dmg Parts", P::FlagNoWrite);
     list.add(
         P("mDmgPartsBreakControl", P::TypeClass, P::FlagArray, this, &mDmgPartsBreakControl[0], kPartNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("Foot Effect", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Foot Effect", P::FlagNoWrite);
     list.add(P("mFootEffectControl", P::TypeClass, P::FlagArray, this, &mFootEffectControl[0], kFootNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("SCR ADJ PARAM", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "SCR ADJ PARAM", P::FlagNoWrite);
     list.add(P("mScrAdjActive", P::TypeBool, 0, this, &mScrAdjActive));
     list.add(P("mScrAdjInit", P::TypeBool, 0, this, &mScrAdjInit));
     list.add(P("mScrAdjS223", P::TypeClass, 0, this, &mScrAdjS223));
@@ -244,9 +243,9 @@ void uGh10::registerProperties(ZePropertyList& list) {
     list.add(P("mClimbWallAdjustDir", P::TypeF32, 0, this, &mClimbWallAdjustDir));
     list.add(P("mClimbWallDir", P::TypeF32, 0, this, &mClimbWallDir));
     list.add(P("mAtckUniqueIdResetTimer", P::TypeF32, 0, this, &mAtckUniqueIdResetTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh10::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],

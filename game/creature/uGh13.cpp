@@ -189,7 +189,7 @@ void uGh13::releaseResources() { gharl_model::releaseResources(sResMan, sFiles);
 void uGh13::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh13", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh13");
     list.add(P("mChain[0]", P::TypeClass, 0, this, &mChain[0]));
     list.add(P("mChain[1]", P::TypeClass, 0, this, &mChain[1]));
     list.add(P("mTargetPoint", P::TypeVector3, 0, this, &mTargetPoint));
@@ -206,7 +206,7 @@ void uGh13::registerProperties(ZePropertyList& list) {
     list.add(P("mWalkMotFrameRate", P::TypeF32, 0, this, &mWalkMotFrameRate));
     list.add(P("mWalkLR", P::TypeS16, 0, this, &mWalkLR));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh13::updateWorldMatrix() {

@@ -123,10 +123,10 @@ void uGh15::releaseResources() { gharl_model::releaseResources(sResMan15, sFiles
 void uGh15::registerProperties(ZePropertyList& list) {
     uGh09::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh15", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh15");
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
     list.add(P("mIsLavaEfc", P::TypeBool, 0, this, &mIsLavaEfc));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uGh15::isRollAttack() const {

@@ -212,13 +212,13 @@ uGh16::uGh16() {
 void uGh16::registerProperties(ZePropertyList& list) {
     uGh00::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh16", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh16");
     list.add(P("mIsS611", P::TypeBool, 0, this, &mIsS611));
-    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LightMapScale");
     list.add(P("mGh16LightMapScale", P::TypeVector4, P::FlagArray, this, mGh16LightMapScale, kTintNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh16::initRoutine() {

@@ -404,9 +404,9 @@ void uGh18::releaseResources() {
 void uGh18::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh18", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh18");
     list.add(P("mMoveRout", P::TypeClass, 0, this, &mMoveRout));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh18::setPreset(Preset preset) {

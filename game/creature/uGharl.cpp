@@ -173,35 +173,32 @@ bool uGharl::bindResources() {
 void uGharl::registerProperties(ZePropertyList& list) {
     uFighter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
-    page("Gharl");
-    page("Common");
+    list.addPage(this, "Gharl");
+    list.addPage(this, "Common");
     list.add(P("mCoreDamageAcc", P::TypeS32, 0, this, &mCoreDamageAcc));
-    pageEnd();
-    page("GhLightMapScale");
+    list.addPageEnd(this);
+    list.addPage(this, "GhLightMapScale");
     list.add(P("mLightMapScaleMaterialU", P::TypeU32, 0, this, &mLightMapScaleMaterialU));
     list.add(P("mLightMapScaleMaterialD", P::TypeU32, 0, this, &mLightMapScaleMaterialD));
     list.add(
         P("mpGhLightMapScale", P::TypeVector4, P::FlagArray, this, mpGhLightMapScale, mGhLightMapScaleNum));
     list.add(P("mGhLightMapScaleNum", P::TypeU32, 0, this, &mGhLightMapScaleNum));
-    pageEnd();
-    page("GhPadVib");
+    list.addPageEnd(this);
+    list.addPage(this, "GhPadVib");
     if (mpGhPadVib) {
         // Static data: read only.
         auto* table = const_cast<GhPadVibEntry*>(mpGhPadVib);
         for (u32 i = 0; i < kPadVibNum; ++i) {
-            list.add(P(kPadVibName[i], P::TypeGroup, kSection, this));
+            list.addGroup(this, kPadVibName[i]);
             list.add(P("level", P::TypeU8, P::FlagReadOnly, this, &table[i].mLevel));
             list.add(P("start", P::TypeU16, P::FlagReadOnly, this, &table[i].mStart));
             list.add(P("end", P::TypeU16, P::FlagReadOnly, this, &table[i].mEnd));
             list.add(P("time", P::TypeU16, P::FlagReadOnly, this, &table[i].mTime));
-            list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+            list.addGroupEnd(this);
         }
     }
-    pageEnd();
-    pageEnd();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 uGharl::GhTint uGharl::calcTint(f32 ratio) {

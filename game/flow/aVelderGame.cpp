@@ -179,7 +179,7 @@ void aVelderGame::registerStageMenu(ZePropertyList& list) {
     for (const ChapterInfo* row = getChapterTable(); row->mpSteps || row->mStepCount != -1; ++row) {
         if (!row->mpSteps || row->mStepCount <= 0)
             continue;
-        list.add(P(row->mpName, P::TypePageBegin, 0, this));
+        list.addPage(this, row->mpName, 0);
         for (s32 i = 0; i < row->mStepCount; ++i) {
             const StepInfo& step = row->mpSteps[i];
             if (!step.mpName)
@@ -188,14 +188,14 @@ void aVelderGame::registerStageMenu(ZePropertyList& list) {
                 list.add(P(step.mpName, P::TypeEvent32, 0, this, restartEvent, step.mWord));
                 continue;
             }
-            list.add(P(step.mpName, P::TypePageBegin, 0, this));
+            list.addPage(this, step.mpName, 0);
             for (const StageInfo* stage = step.mpStages; stage->mpName; ++stage) {
                 const u32 word = (step.mWord & ~0xFFFFFu) | (u32(stage->mWord) & 0xFFFFF);
                 list.add(P(stage->mpName, P::TypeEvent32, 0, this, restartEvent, word));
             }
-            list.add(P("", P::TypePageEnd, 0, this));
+            list.addPageEnd(this, 0);
         }
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     }
 }
 

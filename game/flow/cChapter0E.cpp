@@ -212,9 +212,9 @@ void cChapter0E::registerProperties(ZePropertyList& list) {
     list.add(P("mIsFinishedInLocal", P::TypeBool, 0, this, &mIsFinishedInLocal));
     list.add(P("mIsRetry", P::TypeBool, 0, this, &mIsRetry));
     list.add(P("mPlInstanceNum", P::TypeU32, 0, this, &mPlInstanceNum));
-    list.add(P("Rank Point Gain", P::TypeGroup, 0, this));
+    list.addGroup(this, "Rank Point Gain", 0);
     list.add(P("mRankPointGain", P::TypeS32, P::FlagArray, this, mRankPointGain, kPlayerNum));
-    list.add(P("Personal Ranking", P::TypeGroup, 0, this));
+    list.addGroup(this, "Personal Ranking", 0);
     list.add(P("mPersonalRanking", P::TypeU8, P::FlagArray, this, mPersonalRanking, kPlayerNum));
     list.add(P("mDataPostDistanceVioceSendMax", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMax));
     list.add(P("mDataPostDistanceVioceSendMin", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMin));

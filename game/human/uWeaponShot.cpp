@@ -312,16 +312,15 @@ void uWeapon::registerClassPage(ZePropertyList& list, const char* page, const ch
 
 void uWeapon::beginClassPage(ZePropertyList& list, const char* page, const char* paramPage) {
     uWeapon::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, page);
+    list.addPage(this, paramPage);
 }
 
 void uWeapon::endClassPage(ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uWeapon::registerHeatClassPage(ZePropertyList& list, const char* page, const char* paramPage,

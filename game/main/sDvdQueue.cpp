@@ -71,7 +71,7 @@ sDvdQueue::~sDvdQueue() {
 void sDvdQueue::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Archive", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Archive");
     list.add(P("mCheckOnMemory", P::TypeBool, 0, this, &mCheckOnMemory));
     list.add(P("mUseCache", P::TypeBool, 0, this, &mUseCache));
     list.add(P("mUseShortPath", P::TypeBool, 0, this, &mUseShortPath));
@@ -79,7 +79,7 @@ void sDvdQueue::registerProperties(ZePropertyList& list) {
     list.add(P("mUseArchive", P::TypeBool, 0, this, &mUseArchive));
     list.add(P("mMakeArchive", P::TypeBool, 0, this, &mMakeArchive));
     list.add(P("mBackGround", P::TypeBool, 0, this, &mBackGround));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 u32 sDvdQueue::getLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }

@@ -37,7 +37,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     auto pad = [&](const char* caption, PadRequest& request, bool world) {
-        list.add(P(caption, P::TypePageBegin, 0, this));
+        list.addPage(this, caption, 0);
         list.add(P("isSet", P::TypeBool, 0, this, &request.isSet));
         list.add(P("prio", P::TypeU8, 0, this, &request.prio));
         list.add(P("level", P::TypeU8, 0, this, &request.level));
@@ -46,10 +46,10 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
         list.add(P("time", P::TypeU16, 0, this, &request.time));
         if (world)
             list.add(P("pos", P::TypeVector3, 0, this, &request.pos));
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     };
     auto cam = [&](const char* caption, CamRequest& request, bool world) {
-        list.add(P(caption, P::TypePageBegin, 0, this));
+        list.addPage(this, caption, 0);
         list.add(P("isSet", P::TypeBool, 0, this, &request.isSet));
         list.add(P("prio", P::TypeU8, 0, this, &request.prio));
         list.add(P("vec", P::TypeVector3, 0, this, &request.vec));
@@ -57,7 +57,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
         list.add(P("scale", P::TypeF32, 0, this, &request.scale));
         if (world)
             list.add(P("pos", P::TypeVector3, 0, this, &request.pos));
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     };
     pad("Pad Local", mPadLocal, false);
     pad("Pad World", mPadWorld, true);

@@ -209,15 +209,15 @@ void moveTimed(uRigant& mech, f32 time, bool run) {
 
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &mech));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite, &mech));
+    list.addPage(&mech, page);
+    list.addPage(&mech, paramPage, P::FlagNoWrite);
 }
 
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.addPageEnd(&mech);
     list.add(P("mResMan", P::TypeClass, 0, &mech, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.addPageEnd(&mech);
 }
 
 void plainPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {

@@ -304,8 +304,8 @@ bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
 void uRg00::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Rg00", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("Rg00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rg00", P::FlagNoWrite);
+    list.addPage(this, "Rg00 Param", P::FlagNoWrite);
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
     flag("mIsChainAtkEndReq", &mIsChainAtkEndReq);
     flag("mIsChainAtkEnd", &mIsChainAtkEnd);
@@ -318,10 +318,10 @@ void uRg00::registerProperties(ZePropertyList& list) {
     list.add(P("mHoverEfcDir", P::TypeU8, 0, this, &mHoverEfcDir));
     list.add(P("mHoveringEfcDir", P::TypeU8, 0, this, &mHoveringEfcDir));
     list.add(P("mChainAtckHitInterval", P::TypeF32, 0, this, &mChainAtckHitInterval));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdjSp", P::TypeClass, 0, this, &mSlopeAdjSp));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg00::setupModelParams() { rigant_model::applyParams(*this, kRg00Param); }
@@ -1057,8 +1057,8 @@ bool uRg08::bindResources() { return bindClassSet(sResMan, files()); }
 void uRg08::registerProperties(ZePropertyList& list) {
     uRg00::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Rg08", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("Rg08 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rg08", P::FlagNoWrite);
+    list.addPage(this, "Rg08 Param", P::FlagNoWrite);
     rigant_model::endPages(*this, list, sResMan);
 }
 

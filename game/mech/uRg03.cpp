@@ -255,10 +255,10 @@ void uRg03::registerProperties(ZePropertyList& list) {
     list.add(P("mIsWaitR", P::TypeBool, 0, this, &mIsWaitR));
     list.add(P("mIsWaitL", P::TypeBool, 0, this, &mIsWaitL));
     list.add(P("mIsWaitLRSe", P::TypeBool, 0, this, &mIsWaitLRSe));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg03::setupModelParams() {
@@ -620,8 +620,8 @@ void uRg13::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uRg03::registerProperties(list);
     rigant_model::beginPages(*this, list, "uRg13", "uRg13 Param");
-    list.add(P("Online", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPage(this, "Online", P::FlagNoWrite);
+    list.addPageEnd(this);
     rigant_model::endPages(*this, list, sResMan);
 }
 

@@ -295,10 +295,10 @@ void uRg06::registerProperties(ZePropertyList& list) {
     list.add(P("mObjAdjMode", P::TypeU8, 0, this, &mObjAdjMode));
     list.add(P("mScrAdjMode", P::TypeU8, 0, this, &mScrAdjMode));
     list.add(P("mHitMode", P::TypeU8, 0, this, &mHitMode));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg06::setupModelParams() { rigant_model::applyParams(*this, kRg06Param); }
@@ -1616,17 +1616,17 @@ bool uRg56::bindResources() { return bindClassSet(sResMan, files()); }
 void uRg56::registerOnlinePages(ZeObject* owner, RigantOnline& online, ZePropertyList& list, const char* page,
                                 const char* paramPage, cResMan& set) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, 6, owner));
-    list.add(P(paramPage, P::TypePageBegin, 2, owner));
-    list.add(P("Online", P::TypePageBegin, 2, owner));
+    list.addPage(owner, page, 6);
+    list.addPage(owner, paramPage, 2);
+    list.addPage(owner, "Online", 2);
     list.add(P("mIsTeamLightEfcReq", P::TypeBool, 0, owner, &online.mIsTeamLightEfcReq));
     list.add(P("mIsTeamLightEfc", P::TypeBool, 0, owner, &online.mIsTeamLightEfc));
     list.add(P("mTeamLightEfcType", P::TypeS8, 0, owner, &online.mTeamLightEfcType));
     list.add(P("mTeamLightEfcChangeTimer", P::TypeF32, 0, owner, &online.mTeamLightEfcChangeTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.addPageEnd(owner);
+    list.addPageEnd(owner);
     list.add(P("mResMan", P::TypeClass, 0, owner, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.addPageEnd(owner);
 }
 
 void uRg56::registerProperties(ZePropertyList& list) {

@@ -95,8 +95,8 @@ void uRigant::registerProperties(ZePropertyList& list) {
     const auto real = [&](const char* name, f32* field, u32 count = 0) {
         list.add(P(name, P::TypeF32, count ? u16(P::FlagArray) : u16(0), this, field, count));
     };
-    list.add(P("Rigant", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("Rigant Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rigant");
+    list.addPage(this, "Rigant Param", P::FlagNoWrite);
     list.add(P("mAreaGroupOrg", P::TypeS8, 0, this, &mAreaGroupOrg));
     flag("mIsHovering", &mIsHovering);
     flag("mIsHoveringEndReq", &mIsHoveringEndReq);
@@ -119,9 +119,9 @@ void uRigant::registerProperties(ZePropertyList& list) {
     // The pages show the first two of the four after-glow entries.
     real("mAfterGlowBlendRate", mAfterGlowBlendRate, 2);
     real("mAfterGlowBlendTimer", mAfterGlowBlendTimer, 2);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &mResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {

@@ -151,14 +151,14 @@ uOm7100::~uOm7100() {
 void uOm7100::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kGroupFlags = 6;
-    list.add(P("Om7100", P::TypeGroup, kGroupFlags, this));
+    list.addGroup(this, "Om7100", kGroupFlags);
     list.add(P("mNowOccupiesLevel", P::TypeS32, 0, this, &mNowOccupiesLevel));
     list.add(P("mDestOccupiesLevel", P::TypeS32, 0, this, &mDestOccupiesLevel));
     list.add(P("mNowOccupiesPlayer", P::TypeS32, 0, this, &mNowOccupiesPlayer));
     list.add(P("mFirstTouchPlayer", P::TypeS32, 0, this, &mFirstTouchPlayer));
     list.add(P("mRendaCnt", P::TypeS32, 0, this, &mRendaCnt));
     list.add(P("mExecFlag", P::TypeU32, 0, this, &mExecFlag));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uOm71XX::registerProperties(list);
 }
 

@@ -33,12 +33,12 @@ uShellModel::uShellModel() {
 void uShellModel::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uCharacter::registerProperties(list);
-    list.add(P("ShellModel", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel");
     list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
     list.add(P("mSoundLevel", P::TypeU32, 0, this, &mSoundLevel));
     list.add(P("mStartPos", P::TypeVector3, 0, this, &mStartPos));
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uShellModel::addFlightProperties(ZePropertyList& list, f32* moveTimer, f32* changeCtrlTimer,

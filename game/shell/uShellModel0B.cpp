@@ -140,13 +140,13 @@ f32 uShellModel0B::calcCrawlSpeed() const {
 
 void uShellModel0B::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModel0B Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel0B Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -118,12 +118,12 @@ f32 uShellModelAB::getArcHeight(const ZeVector3& point) const {
 
 void uShellModelAB::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModelAB Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ShellModelAB Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mSpd", P::TypeVector3, 0, this, &mSpd));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
     list.add(P("mResMan", P::TypeClass, 0, this, &sShABResMan));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

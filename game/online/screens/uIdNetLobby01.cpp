@@ -161,12 +161,12 @@ uIdNetLobby01::~uIdNetLobby01() {
 void uIdNetLobby01::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdNetLobby01", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uIdNetLobby01");
     list.add(P("mStarBGPosX", P::TypeF32, 0, this, &mStarBGPosX));
     list.add(P("SCROLL SPEED", P::TypeF32, 0, this, &mScrollSpeed));
     list.add(P("Hour", P::TypeS32, 0, this, &mHour));
     list.add(P("Minute", P::TypeS32, 0, this, &mMinute));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uIdNetLobby01::computeMilestones() {

@@ -46,7 +46,7 @@ uIdInterMission00::~uIdInterMission00() {
 void uIdInterMission00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdInterMission00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdInterMission00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
     list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
@@ -58,7 +58,7 @@ void uIdInterMission00::registerProperties(ZePropertyList& list) {
     list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
     list.add(P("mDataVLine", P::TypeClass, P::FlagArray, this, mDataVLine, kVLineNum));
     list.add(P("mDataHLine", P::TypeClass, P::FlagArray, this, mDataHLine, kHLineNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uIdInterMission00::loadTexture() { menu::reloadTexture(mpTexBG, "etc\\intermission\\itmbg_00_BM"); }

@@ -32,10 +32,10 @@ uIdNetRetry00::uIdNetRetry00() { setup(); }
 void uIdNetRetry00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdNetRetry00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdNetRetry00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdNetRetry00::setup() { return setupLayout(kLayoutNumber); }

@@ -162,7 +162,7 @@ uIdTrialBattle00::~uIdTrialBattle00() {
 void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdTrialBattle00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdTrialBattle00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
     list.add(P("mNextMissionNo", P::TypeU16, 0, this, &mNextMissionNo));
@@ -181,7 +181,7 @@ void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
     list.add(P("mDataLine", P::TypeClass, P::FlagArray, this, mDataLine, kBattleNum));
     list.add(P("mDataMissionName", P::TypeClass, P::FlagArray, this, mDataMissionName, kBattleNum));
     list.add(P("mDataMissionNameS", P::TypeClass, P::FlagArray, this, mDataMissionNameS, kBattleNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 rTexture* uIdTrialBattle00::loadTexture(rTexture* held, const char* path) {

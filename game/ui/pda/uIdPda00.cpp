@@ -195,7 +195,7 @@ uIdPda00::~uIdPda00() {
 void uIdPda00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdPda00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdPda00", 0);
     list.add(P("mStatus", P::TypeU32, 0, this, &mStatus));
     list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
     list.add(P("mFDmgTimer", P::TypeF32, 0, this, &mFDmgTimer));
@@ -204,19 +204,19 @@ void uIdPda00::registerProperties(ZePropertyList& list) {
     list.add(P("mNextMenuNo", P::TypeU8, 0, this, &mNextMenuNo));
     list.add(P("mConfigNo", P::TypeS32, 0, this, &mConfigNo));
     list.add(P("mConfigValue", P::TypeS32, P::FlagArray, this, mConfigValue, kOptionNum));
-    list.add(P("MessLogData", P::TypePageBegin, 0, this));
+    list.addPage(this, "MessLogData", 0);
     for (MessData& entry : mMessData) {
         list.add(P("MessId", P::TypeS16, 0, this, &entry.MessId));
         list.add(P("ListNo", P::TypeU8, 0, this, &entry.ListNo));
         list.add(P("FaceType", P::TypeS8, 0, this, &entry.FaceType));
     }
     list.add(P("mMessNum", P::TypeS32, 0, this, &mMessNum));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
     list.add(P("mLogNo", P::TypeS32, 0, this, &mLogNo));
     list.add(P("mLogDispNo", P::TypeS32, 0, this, &mLogDispNo));
     list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
     list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
-    list.add(P("PDA Map", P::TypeGroup, 0, this));
+    list.addGroup(this, "PDA Map", 0);
     list.add(P("mpMapTex", P::TypeClassRef, 0, this, &mpMapTex));
     list.add(P("mMapWidth", P::TypeF32, 0, this, &mMapWidth));
     list.add(P("mMapHeight", P::TypeF32, 0, this, &mMapHeight));
@@ -225,9 +225,9 @@ void uIdPda00::registerProperties(ZePropertyList& list) {
     list.add(P("mMapUVRect.fw", P::TypeF32, 0, this, &mMapUVRect.fw));
     list.add(P("mMapUVRect.fh", P::TypeF32, 0, this, &mMapUVRect.fh));
     list.add(P("mIsMapDraw", P::TypeBool, 0, this, &mIsMapDraw));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mDataLineBG", P::TypeClass, P::FlagArray, this, mDataLineBG, kGridNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdPda00::setup() { return setupLayout(kLayoutNumber); }
