@@ -1,4 +1,5 @@
 #include "../FighterTestSupport.h"
+#include "CharacterModelRig.h"
 #include "LayoutFill.h"
 #include "ModelUnitTestSupport.h"
 #include "MotionBuilder.h"
