@@ -75,15 +75,11 @@ protected:
         EXPECT_TRUE(soldier->loadModel("chara\\soldier"));
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, soldier));
         if (control == uCharacter::ControlPlayer) {
-            cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
-            EXPECT_NE(slot, nullptr);
-            mpControl = std::make_unique<uCtrlPlayer>();
-            mpControl->mpChar = soldier;
-            mpControl->setState(cUnit::StateAlive);
-            slot->mpCtrlPl = mpControl.get();
+            makeLocal(soldier);
             mpCamera = std::make_unique<uCtrlCamera>();
             mpCamera->setState(cUnit::StateAlive);
-            slot->mpCtrlCam = mpCamera.get();
+            if (cPlayer* slot = cPlayer::getLocal())
+                slot->mpCtrlCam = mpCamera.get();
         }
         soldier->mEnergy = 100.0f;
         auto* rifle = zeCast<uWeapon>(uCharacter::createByClassId(id));
