@@ -21,6 +21,13 @@ public:
     ZeObject* get(u32 index) const { return index < mLength ? mppArray[index] : nullptr; }
     /// Nothing happens when `index` is not below the length.
     void set(u32 index, ZeObject* object);
+    /// The index of the first element that is `object`; the length when none is.
+    u32 indexOf(const ZeObject* object) const {
+        u32 index = 0;
+        while (index < mLength && mppArray[index] != object)
+            ++index;
+        return index;
+    }
     /// Orders the elements by first * 65536 + second (unsigned, wrapping), where first and second are the
     /// element class's first two u32 fields, declared directly after the root's virtual table pointer.
     void sortByKey();

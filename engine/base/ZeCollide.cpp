@@ -455,10 +455,7 @@ bool intersectRayAabb(const ZeRay& ray, const ZeAabb& box, f32* t, ZeContact* co
         if (dot(n, local.point) - h[i] < 0.0f)
             continue;
         ZePlane face;
-        face.nx = n.x;
-        face.ny = n.y;
-        face.nz = n.z;
-        face.dist = -h[i];
+        face.set(n, -h[i]);
         f32 hitT = 0.0f;
         ZeContact onFace;
         if (!intersectLinePlane(local, face, &hitT, &onFace))

@@ -60,6 +60,11 @@ u32 ZeFile::seekAsync(s32 offset, u32 origin) {
     return mPosition;
 }
 
+void ZeFile::readSector(u32 offset) {
+    issueRead(mpSector, offset, kSectorSize);
+    wait();
+}
+
 u32 ZeFile::readSectors(void* destination, u32 size, bool leaveRunning) {
     wait();
     const u32 begin = mPosition;

@@ -629,6 +629,36 @@ ZeProperty* ZePropertyList::add(const ZeProperty& entry) {
     return slot;
 }
 
+void ZePropertyList::addResource(ZeObject* owner, const char* name, void* address, u16 flags, u32 count) {
+    ZeProperty entry;
+    entry.initCustom(owner, name, "resource", address, flags, count);
+    add(entry);
+}
+
+void ZePropertyList::addResource(ZeObject* owner, const char* name, ZeProperty::Getter getter,
+                                 ZeProperty::Setter setter, u16 flags, ZeProperty::CountGetter countGetter,
+                                 ZeProperty::CountSetter countSetter) {
+    ZeProperty entry;
+    entry.initCustomAccessor(owner, name, "resource", getter, setter, flags, countGetter, countSetter);
+    add(entry);
+}
+
+void ZePropertyList::addGroup(ZeObject* owner, const char* caption, u16 flags) {
+    add(ZeProperty(caption, ZeProperty::TypeGroup, flags, owner));
+}
+
+void ZePropertyList::addGroupEnd(ZeObject* owner, u16 flags) {
+    add(ZeProperty("", ZeProperty::TypeGroupEnd, flags, owner));
+}
+
+void ZePropertyList::addPage(ZeObject* owner, const char* caption, u16 flags) {
+    add(ZeProperty(caption, ZeProperty::TypePageBegin, flags, owner));
+}
+
+void ZePropertyList::addPageEnd(ZeObject* owner, u16 flags) {
+    add(ZeProperty("", ZeProperty::TypePageEnd, flags, owner));
+}
+
 void ZePropertyList::clear() {
     EntryPool& pool = entryPool();
     ZeScopedLock lock(pool.mLock);

@@ -301,6 +301,20 @@ public:
 
     /// Adds a copy of the entry as the newest one; returns the copy.
     ZeProperty* add(const ZeProperty& entry);
+    /// Adds a field of the custom type "resource" at `address` (`ZeProperty::initCustom`).
+    void addResource(ZeObject* owner, const char* name, void* address, u16 flags = 0, u32 count = 0);
+    /// Adds a "resource" value reached through functions (`ZeProperty::initCustomAccessor`).
+    void addResource(ZeObject* owner, const char* name, ZeProperty::Getter getter, ZeProperty::Setter setter,
+                     u16 flags = 0, ZeProperty::CountGetter countGetter = nullptr,
+                     ZeProperty::CountSetter countSetter = nullptr);
+    /// Opens a menu group of that caption; the entries added until `addGroupEnd` belong to it.
+    void addGroup(ZeObject* owner, const char* caption, u16 flags = ZeProperty::kGroupFlags);
+    /// Closes the group opened last.
+    void addGroupEnd(ZeObject* owner, u16 flags = ZeProperty::FlagNoWrite);
+    /// Opens a menu page of that caption; the entries added until `addPageEnd` are on it.
+    void addPage(ZeObject* owner, const char* caption, u16 flags = ZeProperty::kGroupFlags);
+    /// Closes the page opened last.
+    void addPageEnd(ZeObject* owner, u16 flags = ZeProperty::FlagNoWrite);
     /// Returns every entry to the pool.
     void clear();
     u32 count() const;

@@ -2,19 +2,13 @@
 
 void ZePlane::setFromPoints(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2) {
     const ZeVector3 n = normalize(cross(p1 - p0, p2 - p0));
-    nx = n.x;
-    ny = n.y;
-    nz = n.z;
-    dist = -dot(n, p0);
+    set(n, -dot(n, p0));
 }
 
 ZePlane makePlane(const ZeVector3& normal, const ZeVector3& point) {
     const ZeVector3 n = normalize(normal);
     ZePlane plane;
-    plane.nx = n.x;
-    plane.ny = n.y;
-    plane.nz = n.z;
-    plane.dist = -dot(n, point);
+    plane.set(n, -dot(n, point));
     return plane;
 }
 

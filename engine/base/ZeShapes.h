@@ -33,6 +33,13 @@ struct alignas(16) ZePlane {
     f32 distance(const ZeVector3& p) const { return dot(normal(), p) + dist; }
     /// Normal = (p1 - p0) x (p2 - p0), normalised unless shorter than epsilon; zero for collinear points.
     void setFromPoints(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2);
+    /// The normal `n`, taken as given, and the distance `d`.
+    void set(const ZeVector3& n, f32 d) {
+        nx = n.x;
+        ny = n.y;
+        nz = n.z;
+        dist = d;
+    }
 
     f32 nx = 0, ny = 0, nz = 0;
     f32 dist = 0;

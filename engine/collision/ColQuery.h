@@ -34,6 +34,19 @@ inline ZeAabb colBounds(const ZeVector3& a, const ZeVector3& b) {
     return ZeAabb(minimum(a, b), maximum(a, b));
 }
 
+/// A query from `initQuery` that hands each triangle, and each part where `part` is given, to the
+/// callbacks with the work `user`, over the attributes of `attrMask`.
+inline sCollision::Query colQuery(sCollision::TriangleCallback triangle, void* user, u32 attrMask,
+                                  sCollision::PartCallback part = nullptr) {
+    sCollision::Query query;
+    sCollision::initQuery(query);
+    query.mpTriangleCallback = triangle;
+    query.mpPartCallback = part;
+    query.mpUser = user;
+    query.mAttrMask = attrMask;
+    return query;
+}
+
 /// A triangle's corners as stored, its normal (B − A) × (C − B), normalised unless too short, and its
 /// plane distance.
 struct ColTriangle {

@@ -23,14 +23,6 @@ using P = ZeProperty;
 /// cos(degree), taken as the sine of its complement.
 f32 cosineOfDegree(f32 degree) { return std::sin((90.0f - degree) * kZePi / 180.0f); }
 
-void addGroup(ZePropertyList& list, ZeObject* owner, const char* name) {
-    list.add(P(name, P::TypeGroup, P::kGroupFlags, owner));
-}
-
-void endGroup(ZePropertyList& list, ZeObject* owner) {
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, owner));
-}
-
 }  // namespace
 
 sCollision::sCollision() {
@@ -74,7 +66,7 @@ void sCollision::cleanup() {
 
 void sCollision::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
-    addGroup(list, this, "Static Collision Detector");
+    list.addGroup(this, "Static Collision Detector");
     list.add(P("mDefaultType", P::TypeU32, 0, this, &mDefaultType));
     list.add(P("mSlopeDegree", P::TypeF32, 0, this, &mSlopeDegree));
     list.add(P("mWallDegree", P::TypeF32, 0, this, &mWallDegree));
@@ -82,25 +74,25 @@ void sCollision::registerProperties(ZePropertyList& list) {
     list.add(P("Show Root  AABB", P::TypeBool, 0, this, &mShowRootAabb));
     list.add(P("Show Parts AABB", P::TypeBool, 0, this, &mShowPartsAabb));
     list.add(P("Show AABB-Tree", P::TypeBool, 0, this, &mShowAabbTree));
-    endGroup(list, this);
-    addGroup(list, this, "SBC List");
+    list.addGroupEnd(this);
+    list.addGroup(this, "SBC List");
     list.add(P("mSbcList", P::TypeClass, P::FlagArray, this, &mSbcList[0], kListNum));
-    endGroup(list, this);
-    addGroup(list, this, "Collision Tree List");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Collision Tree List");
     list.add(P("mpCollisionTree", P::TypeClassRef, P::FlagArray | P::FlagReference, this, &mpCollisionTree[0],
                kTreeNum));
-    endGroup(list, this);
+    list.addGroupEnd(this);
     list.add(P("mMultiThreaded", P::TypeBool, P::FlagNoWrite, this, &mMultiThreaded));
-    addGroup(list, this, "ResourceInfo");
+    list.addGroup(this, "ResourceInfo");
     list.add(P("Sbc", P::TypeClass, P::FlagArray, this, zePropertyGetter<&sCollision::getSbcObject>, nullptr,
                zePropertyCountGetter<&sCollision::getSbcCount>,
                zePropertyCountSetter<&sCollision::setSbcNum>));
-    endGroup(list, this);
-    addGroup(list, this, "Object NodeList");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Object NodeList");
     list.add(P("NodeList", P::TypeClass, P::FlagArray, this, zePropertyGetter<&sCollision::getNodeListObject>,
                nullptr, zePropertyCountGetter<&sCollision::getNodeListNum>,
                zePropertyCountSetter<&sCollision::setNodeListNum>));
-    endGroup(list, this);
+    list.addGroupEnd(this);
 }
 
 ZeObject* sCollision::getSbcObject(u32 index) const { return getSbc(index); }
@@ -204,10 +196,8 @@ void sCollision::List::registerProperties(ZePropertyList& list) {
     list.add(P("mDisp", P::TypeBool, 0, this, &mDisp));
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
     list.add(P("mType", P::TypeU32, 0, this, &mType));
-    P resource;
-    resource.initCustomAccessor(this, "mpSbc", "resource", zePropertyGetter<&List::getResource>,
-                                zePropertySetter<&List::setResource>, 0, nullptr, nullptr);
-    list.add(resource);
+    list.addResource(this, "mpSbc", zePropertyGetter<&List::getResource>,
+                     zePropertySetter<&List::setResource>);
     list.add(P("PartsNum", P::TypeU32, 0, this, zePropertyGetter<&List::getPartsNum>,
                zePropertySetter<&List::setPartsNum>));
 }
@@ -232,9 +222,7 @@ void sCollision::List::setResource(rCollision* resource) {
         }
     }
     mSbcIndex = -1;
-    if (resource)
-        resource->addRef();
-    cResource::replaceRef(mpSbc, resource);
+    cResource::holdRef(mpSbc, resource);
     if (resource) {
         setPartsNum(resource->getPartNum());
         if (mpOwner)
@@ -276,11 +264,7 @@ void sCollision::Sbc::registerProperties(ZePropertyList& list) {
 
 ZeObject* sCollision::Sbc::getPartsObject(u32 index) const { return getParts(index); }
 
-void sCollision::Sbc::setResource(rCollision* resource) {
-    if (resource)
-        resource->addRef();
-    cResource::replaceRef(mpResource, resource);
-}
+void sCollision::Sbc::setResource(rCollision* resource) { cResource::holdRef(mpResource, resource); }
 
 void sCollision::Sbc::setPartsNum(u32 n) {
     if (n == mPartsNum)

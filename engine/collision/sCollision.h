@@ -137,6 +137,8 @@ public:
     /// Walks the active slots whose type shares a bit with `mask` and that hold a resource; the OR of
     /// the triangle callback's results.
     u32 queryLists(const ZeAabb& box, const Query& query, u32 mask) const;
+    /// The list mask a query walks: `mask`, or `mDefaultType` for 0.
+    u32 listMaskOr(u32 mask) const { return mask ? mask : mDefaultType; }
 
     /// Fills `cache` with the triangles of the active slots whose type shares a bit with `listMask` that a
     /// walk of `box` reaches; one walk of the lists. Queries over it rely on their part callbacks, for a

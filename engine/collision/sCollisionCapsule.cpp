@@ -189,12 +189,7 @@ u32 sCollision::moveCapsule(const ZeCapsule& old, ZeCapsule& capsule, u32, const
     // Both boxes with the radius the part callback widens by, so that its box stays inside this one.
     const ZeAabb oldBox = colWiden(colBounds(old.p0, old.p1), capsule.r);
     const ZeAabb newBox = colWiden(colBounds(capsule.p0, capsule.p1), capsule.r);
-    Query query;
-    initQuery(query);
-    query.mpPartCallback = capsulePartCallback;
-    query.mpTriangleCallback = capsuleContactCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
+    const Query query = colQuery(capsuleContactCallback, &work, attrMask, capsulePartCallback);
     const ZeAabb box(minimum(oldBox.min, newBox.min), maximum(oldBox.max, newBox.max));
     u32 found = 0;
     if (!cache || !queryCache(*cache, box, query, param.mListMask, found)) {

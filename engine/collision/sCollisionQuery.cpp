@@ -47,36 +47,60 @@ bool isEveryPartFixed(const sCollision::Sbc* sbc) {
     return true;
 }
 
-u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
-    const MeshNode& record = walk.mMesh.getNodes()[nodeBase + node];
-    u32 result = 0;
+/// Calls `visit(record, child, value, isLeaf, box)` for each child of tree node `node` that is a leaf or
+/// a node, in order, while it returns true.
+template <class Visit>
+void forEachChild(const rCollision& mesh, u32 node, const ZeAabb& parentBox, Visit&& visit) {
+    const MeshNode& record = mesh.getNodes()[node];
     for (u32 child = 0; child < 2; ++child) {
         const u32 value = record.mChild[child];
         const bool isLeaf = rCollision::isLeaf(record, child);
         if (!isLeaf && value == 0)
             continue;
-        const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
-        // Only the bounds this child received can have moved past the query box.
-        bool isReached = true;
-        for (u32 i = 0; i < 3 && isReached; ++i) {
-            if ((record.mFlags >> i & 1u) == child)
-                isReached = queryBox.max[i] - box.min[i] > 0.0f;
-            if (isReached && (record.mFlags >> (3 + i) & 1u) == child)
-                isReached = box.max[i] - queryBox.min[i] > 0.0f;
-        }
-        if (!isReached)
-            continue;
-        if (!isLeaf) {
-            result |= traversePart(walk, queryBox, box, nodeBase, value);
-            continue;
-        }
-        const rCollision::Polygon& triangle = walk.mMesh.getPolygons()[walk.mInfo.mpPart->mPolygon + value];
-        if (!rCollision::testType(triangle.mAttr, walk.mQuery.mAttrMask))
-            continue;
-        walk.mInfo.mpTriangle = &triangle;
-        if (walk.mQuery.mpTriangleCallback)
-            result |= walk.mQuery.mpTriangleCallback(walk.mInfo, walk.mQuery.mpUser);
+        if (!visit(record, child, value, isLeaf, rCollision::getChildBox(parentBox, record, child)))
+            return;
     }
+}
+
+/// The hit information of mesh part `part` with its transforms (identity where it has none).
+void setPartInfo(HitInfo& info, const rCollision& mesh, u32 part, const sCollision::Sbc::Parts* transforms) {
+    const rCollision::Part& record = mesh.getParts()[part];
+    info.mPartNo = part;
+    info.mpPart = &record;
+    info.mpTriangle = nullptr;
+    info.mpVertex = mesh.getVertices() + record.mVertex;
+    info.mpExtra = mesh.getAuxes() + record.mAux;
+    info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
+    info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
+}
+
+u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
+    u32 result = 0;
+    forEachChild(walk.mMesh, nodeBase + node, parentBox,
+                 [&](const MeshNode& record, u32 child, u32 value, bool isLeaf, const ZeAabb& box) {
+                     // Only the bounds this child received can have moved past the query box.
+                     bool isReached = true;
+                     for (u32 i = 0; i < 3 && isReached; ++i) {
+                         if ((record.mFlags >> i & 1u) == child)
+                             isReached = queryBox.max[i] - box.min[i] > 0.0f;
+                         if (isReached && (record.mFlags >> (3 + i) & 1u) == child)
+                             isReached = box.max[i] - queryBox.min[i] > 0.0f;
+                     }
+                     if (!isReached)
+                         return true;
+                     if (!isLeaf) {
+                         result |= traversePart(walk, queryBox, box, nodeBase, value);
+                         return true;
+                     }
+                     const rCollision::Polygon& triangle =
+                         walk.mMesh.getPolygons()[walk.mInfo.mpPart->mPolygon + value];
+                     if (!rCollision::testType(triangle.mAttr, walk.mQuery.mAttrMask))
+                         return true;
+                     walk.mInfo.mpTriangle = &triangle;
+                     if (walk.mQuery.mpTriangleCallback)
+                         result |= walk.mQuery.mpTriangleCallback(walk.mInfo, walk.mQuery.mpUser);
+                     return true;
+                 });
     return result;
 }
 
@@ -89,36 +113,26 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
     if (!colOverlaps(queryBox, partBox) && isFixed(transforms))
         return 0;
     HitInfo& info = walk.mInfo;
-    const rCollision::Part& record = walk.mMesh.getParts()[part];
-    info.mPartNo = part;
-    info.mpPart = &record;
-    info.mpTriangle = nullptr;
-    info.mpVertex = walk.mMesh.getVertices() + record.mVertex;
-    info.mpExtra = walk.mMesh.getAuxes() + record.mAux;
-    info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
-    info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
+    setPartInfo(info, walk.mMesh, part, transforms);
     ZeAabb box = queryBox;
     if (walk.mQuery.mpPartCallback)
         walk.mQuery.mpPartCallback(box, info, walk.mQuery.mpUser);
     if (!colOverlaps(box, partBox))
         return 0;
-    return traversePart(walk, box, partBox, record.mNode, 0);
+    return traversePart(walk, box, partBox, info.mpPart->mNode, 0);
 }
 
 u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 node) {
-    const MeshNode& record = walk.mMesh.getNodes()[node];
     u32 result = 0;
-    for (u32 child = 0; child < 2; ++child) {
-        const u32 value = record.mChild[child];
-        const bool isLeaf = rCollision::isLeaf(record, child);
-        if (!isLeaf && value == 0)
-            continue;
-        const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
-        // Without transforms every part lies inside its branch's box in the query's space.
-        if (walk.mIsFixed && !colOverlaps(queryBox, box))
-            continue;
-        result |= isLeaf ? visitPart(walk, queryBox, box, value) : traverseParts(walk, queryBox, box, value);
-    }
+    forEachChild(walk.mMesh, node, parentBox,
+                 [&](const MeshNode&, u32, u32 value, bool isLeaf, const ZeAabb& box) {
+                     // Without transforms every part lies inside its branch's box in the query's space.
+                     if (walk.mIsFixed && !colOverlaps(queryBox, box))
+                         return true;
+                     result |= isLeaf ? visitPart(walk, queryBox, box, value)
+                                      : traverseParts(walk, queryBox, box, value);
+                     return true;
+                 });
     return result;
 }
 
@@ -149,15 +163,22 @@ bool crossPlane(const ColTriangle& triangle, const SegmentWork& work, f32& k, f3
     return t >= 0.0f && t <= 1.0f;
 }
 
+/// Whether the segment crosses the triangle inside it, no farther than the nearest hit so far; the
+/// crossing's parameter goes to `t` and its point to `point`.
+bool crossInside(const ColTriangle& triangle, const SegmentWork& work, f32& t, ZeVector3& point) {
+    f32 k = 0.0f;
+    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
+        return false;
+    point = work.mP0 + (work.mP1 - work.mP0) * t;
+    return triangle.isInside(point, 0.01f);
+}
+
 /// Takes the hit at `t` as the nearest: its world point and plane.
 void takeNearest(SegmentWork& work, const ColTriangle& triangle, const HitInfo& info, const ZeVector3& point,
                  f32 t) {
     work.mPoint = transformPoint(point, info.mMatrix);
     const ZeVector3 normal = transformVector(triangle.n, info.mMatrix);
-    work.mPlane.nx = normal.x;
-    work.mPlane.ny = normal.y;
-    work.mPlane.nz = normal.z;
-    work.mPlane.dist = -dot(normal, transformPoint(triangle.corner[0], info.mMatrix));
+    work.mPlane.set(normal, -dot(normal, transformPoint(triangle.corner[0], info.mMatrix)));
     work.mBest = t;
 }
 
@@ -172,12 +193,9 @@ void segmentPartCallback(ZeAabb& box, const HitInfo& info, void* user) {
 u32 segmentCheckCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
     const ColTriangle triangle(info);
-    f32 k = 0.0f;
     f32 t = 0.0f;
-    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
-        return 0;
-    const ZeVector3 point = work.mP0 + (work.mP1 - work.mP0) * t;
-    if (!triangle.isInside(point, 0.01f))
+    ZeVector3 point;
+    if (!crossInside(triangle, work, t, point))
         return 0;
     takeNearest(work, triangle, info, point, t);
     if (work.mpNotify && work.mpNotify->mpTriangleCallback)
@@ -187,12 +205,9 @@ u32 segmentCheckCallback(const HitInfo& info, void* user) {
 
 u32 segmentHitCallback(const HitInfo& info, void* user) {
     SegmentWork& work = *static_cast<SegmentWork*>(user);
-    const ColTriangle triangle(info);
-    f32 k = 0.0f;
     f32 t = 0.0f;
-    if (!crossPlane(triangle, work, k, t) || t > work.mBest)
-        return 0;
-    if (!triangle.isInside(work.mP0 + (work.mP1 - work.mP0) * t, 0.01f))
+    ZeVector3 point;
+    if (!crossInside(ColTriangle(info), work, t, point))
         return 0;
     work.mBest = t;
     return 1;
@@ -227,10 +242,7 @@ u32 segmentInfoCallback(const HitInfo& info, void* user) {
         out->mpExtra = info.mpExtra;
         for (u32 i = 0; i < 3; ++i)
             out->mVertex[i] = transformPoint(triangle.corner[i], info.mMatrix);
-        out->mPlane.nx = triangle.n.x;
-        out->mPlane.ny = triangle.n.y;
-        out->mPlane.nz = triangle.n.z;
-        out->mPlane.dist = triangle.d;
+        out->mPlane.set(triangle.n, triangle.d);
         out->mPoint = work.mPoint;
         out->mT = t;
     }
@@ -290,10 +302,7 @@ u32 sphereCheckCallback(const HitInfo& info, void* user) {
     if (!(measure < work.mBest))
         return 0;
     work.mPoint = point;
-    work.mPlane.nx = triangle.n.x;
-    work.mPlane.ny = triangle.n.y;
-    work.mPlane.nz = triangle.n.z;
-    work.mPlane.dist = triangle.d;
+    work.mPlane.set(triangle.n, triangle.d);
     work.mBest = measure;
     if (work.mpNotify && work.mpNotify->mpTriangleCallback)
         work.mpNotify->mpTriangleCallback(info, work.mpNotify->mpUser);
@@ -377,43 +386,40 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
         const ZeAabb& mReach;
 
         void part(const ZeAabb& parentBox, u32 nodeBase, u32 node, const Triangle& path) {
-            const MeshNode& record = mMesh.getNodes()[nodeBase + node];
-            for (u32 child = 0; child < 2 && mCache.mIsValid; ++child) {
-                const u32 value = record.mChild[child];
-                const bool isLeaf = rCollision::isLeaf(record, child);
-                if (!isLeaf && value == 0)
-                    continue;
-                const ZeAabb childBox = rCollision::getChildBox(parentBox, record, child);
-                Triangle bounds = path;
-                bool isReached = true;
-                for (u32 i = 0; i < 3 && isReached; ++i) {
-                    if ((record.mFlags >> i & 1u) == child) {
-                        isReached = mReach.max[i] - childBox.min[i] > 0.0f;
-                        const bool isFirst = !(bounds.mTested & 1u << i);
-                        bounds.mMin[i] =
-                            isFirst ? childBox.min[i] : std::max(bounds.mMin[i], childBox.min[i]);
-                        bounds.mTested |= 1u << i;
+            forEachChild(
+                mMesh, nodeBase + node, parentBox,
+                [&](const MeshNode& record, u32 child, u32 value, bool isLeaf, const ZeAabb& childBox) {
+                    Triangle bounds = path;
+                    bool isReached = true;
+                    for (u32 i = 0; i < 3 && isReached; ++i) {
+                        if ((record.mFlags >> i & 1u) == child) {
+                            isReached = mReach.max[i] - childBox.min[i] > 0.0f;
+                            const bool isFirst = !(bounds.mTested & 1u << i);
+                            bounds.mMin[i] =
+                                isFirst ? childBox.min[i] : std::max(bounds.mMin[i], childBox.min[i]);
+                            bounds.mTested |= 1u << i;
+                        }
+                        if (isReached && (record.mFlags >> (3 + i) & 1u) == child) {
+                            isReached = childBox.max[i] - mReach.min[i] > 0.0f;
+                            const bool isFirst = !(bounds.mTested & 8u << i);
+                            bounds.mMax[i] =
+                                isFirst ? childBox.max[i] : std::min(bounds.mMax[i], childBox.max[i]);
+                            bounds.mTested |= 8u << i;
+                        }
                     }
-                    if (isReached && (record.mFlags >> (3 + i) & 1u) == child) {
-                        isReached = childBox.max[i] - mReach.min[i] > 0.0f;
-                        const bool isFirst = !(bounds.mTested & 8u << i);
-                        bounds.mMax[i] =
-                            isFirst ? childBox.max[i] : std::min(bounds.mMax[i], childBox.max[i]);
-                        bounds.mTested |= 8u << i;
+                    if (!isReached)
+                        return true;
+                    if (!isLeaf) {
+                        part(childBox, nodeBase, value, bounds);
+                    } else if (mCache.mTriangleNum == TriangleCache::kTriangleMax) {
+                        mCache.mIsValid = false;
+                    } else {
+                        const rCollision::Part& owner = *mCache.mPart[mCache.mPartNum - 1].mInfo.mpPart;
+                        bounds.mpTriangle = &mMesh.getPolygons()[owner.mPolygon + value];
+                        mCache.mTriangle[mCache.mTriangleNum++] = bounds;
                     }
-                }
-                if (!isReached)
-                    continue;
-                if (!isLeaf) {
-                    part(childBox, nodeBase, value, bounds);
-                } else if (mCache.mTriangleNum == TriangleCache::kTriangleMax) {
-                    mCache.mIsValid = false;
-                } else {
-                    const rCollision::Part& owner = *mCache.mPart[mCache.mPartNum - 1].mInfo.mpPart;
-                    bounds.mpTriangle = &mMesh.getPolygons()[owner.mPolygon + value];
-                    mCache.mTriangle[mCache.mTriangleNum++] = bounds;
-                }
-            }
+                    return mCache.mIsValid;
+                });
         }
     };
     sQueryNum.fetch_add(1, std::memory_order_relaxed);
@@ -428,55 +434,47 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
         const Sbc* sbc = getSbc(u32(list.mSbcIndex) & 0xFFFFu);
         // The tree over the parts: every leaf is a part.
         const auto visitParts = [&](const auto& self, const ZeAabb& parentBox, u32 node) -> void {
-            const MeshNode& record = mesh.getNodes()[node];
-            for (u32 child = 0; child < 2 && cache.mIsValid; ++child) {
-                const u32 value = record.mChild[child];
-                const bool isLeaf = rCollision::isLeaf(record, child);
-                if (!isLeaf && value == 0)
-                    continue;
-                const ZeAabb partBox = rCollision::getChildBox(parentBox, record, child);
-                if (!isLeaf) {
-                    self(self, partBox, value);
-                    continue;
-                }
-                if (!list.isPartEnabled(value))
-                    continue;
-                if (cache.mPartNum == TriangleCache::kPartMax) {
-                    cache.mIsValid = false;
-                    return;
-                }
-                TriangleCache::Part& part = cache.mPart[cache.mPartNum++];
-                HitInfo& info = part.mInfo;
-                const rCollision::Part& partRecord = mesh.getParts()[value];
-                info.mpList = &list;
-                info.mPartNo = value;
-                info.mpPart = &partRecord;
-                info.mpTriangle = nullptr;
-                info.mpVertex = mesh.getVertices() + partRecord.mVertex;
-                info.mpExtra = mesh.getAuxes() + partRecord.mAux;
-                const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
-                info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
-                info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
-                part.mIsFixed = isFixed(transforms);
-                part.mBox = partBox;
-                part.mReach = box;
-                if (!part.mIsFixed) {
-                    const ZeMatrix toPart = inverse(info.mMatrix);
-                    ZeVector3 lo = transformPoint(box.min, toPart), hi = lo;
-                    for (u32 c = 1; c < 8; ++c) {
-                        const ZeVector3 corner(c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y,
-                                               c & 4 ? box.max.z : box.min.z);
-                        const ZeVector3 p = transformPoint(corner, toPart);
-                        lo = minimum(lo, p);
-                        hi = maximum(hi, p);
+            forEachChild(
+                mesh, node, parentBox,
+                [&](const MeshNode&, u32, u32 value, bool isLeaf, const ZeAabb& partBox) {
+                    if (!isLeaf) {
+                        self(self, partBox, value);
+                        return cache.mIsValid;
                     }
-                    part.mReach = ZeAabb(lo, hi);
-                }
-                part.mFirst = cache.mTriangleNum;
-                if (colOverlaps(part.mReach, partBox))
-                    Gather{mesh, cache, part.mReach}.part(partBox, partRecord.mNode, 0, Triangle{});
-                part.mCount = cache.mTriangleNum - part.mFirst;
-            }
+                    if (!list.isPartEnabled(value))
+                        return true;
+                    if (cache.mPartNum == TriangleCache::kPartMax) {
+                        cache.mIsValid = false;
+                        return false;
+                    }
+                    TriangleCache::Part& part = cache.mPart[cache.mPartNum++];
+                    HitInfo& info = part.mInfo;
+                    const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
+                    info.mpList = &list;
+                    setPartInfo(info, mesh, value, transforms);
+                    const rCollision::Part& partRecord = *info.mpPart;
+                    part.mIsFixed = isFixed(transforms);
+                    part.mBox = partBox;
+                    part.mReach = box;
+                    if (!part.mIsFixed) {
+                        const ZeMatrix toPart = inverse(info.mMatrix);
+                        ZeVector3 lo = transformPoint(box.min, toPart), hi = lo;
+                        for (u32 c = 1; c < 8; ++c) {
+                            const ZeVector3 corner(c & 1 ? box.max.x : box.min.x,
+                                                   c & 2 ? box.max.y : box.min.y,
+                                                   c & 4 ? box.max.z : box.min.z);
+                            const ZeVector3 p = transformPoint(corner, toPart);
+                            lo = minimum(lo, p);
+                            hi = maximum(hi, p);
+                        }
+                        part.mReach = ZeAabb(lo, hi);
+                    }
+                    part.mFirst = cache.mTriangleNum;
+                    if (colOverlaps(part.mReach, partBox))
+                        Gather{mesh, cache, part.mReach}.part(partBox, partRecord.mNode, 0, Triangle{});
+                    part.mCount = cache.mTriangleNum - part.mFirst;
+                    return cache.mIsValid;
+                });
         };
         visitParts(visitParts, mesh.getBox(), 0);
         if (!cache.mIsValid)
@@ -533,14 +531,9 @@ u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, 
         return 0;
     SegmentWork work(*this, segment);
     work.mpNotify = notify;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentCheckCallback;
-    query.mpPartCallback = segmentPartCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
+    const Query query = colQuery(segmentCheckCallback, &work, attrMask, segmentPartCallback);
     const ZeAabb box = colBounds(segment.p0, segment.p1);
-    const u32 mask = listMask ? listMask : mDefaultType;
+    const u32 mask = listMaskOr(listMask);
     u32 result = 0;
     // A notified caller sees every new nearest hit once: the cache is tried only without one.
     if (!cache || notify || !queryCache(*cache, box, query, mask, result)) {
@@ -558,12 +551,8 @@ bool sCollision::isSegmentHit(const ZeLineSegment& segment, const Query*, u32 li
     if (getListNum() == 0)
         return false;
     SegmentWork work(*this, segment);
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentHitCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
-    return queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType) != 0;
+    const Query query = colQuery(segmentHitCallback, &work, attrMask);
+    return queryLists(colBounds(segment.p0, segment.p1), query, listMaskOr(listMask)) != 0;
 }
 
 u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZePlane* plane,
@@ -572,13 +561,9 @@ u32 sCollision::checkSphere(const ZeSphere& sphere, ZeVector3* nearestPoint, ZeP
         return 0;
     SphereWork work(*this, sphere);
     work.mpNotify = notify;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereCheckCallback;
-    query.mpUser = &work;
-    query.mAttrMask = attrMask;
+    const Query query = colQuery(sphereCheckCallback, &work, attrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    queryLists(box, query, listMask ? listMask : mDefaultType);
+    queryLists(box, query, listMaskOr(listMask));
     if (work.mBest == kZeFloatMax)
         return 0;
     if (nearestPoint)
@@ -593,13 +578,9 @@ bool sCollision::overlapSphere(const ZeSphere& sphere, const CheckParam& param) 
         return false;
     SphereWork work(*this, sphere);
     work.mpParam = &param;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereOverlapCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
+    const Query query = colQuery(sphereOverlapCallback, &work, param.mAttrMask);
     const ZeAabb box = colWiden(ZeAabb(sphere.center(), sphere.center()), sphere.r);
-    return queryLists(box, query, param.mListMask ? param.mListMask : mDefaultType) != 0;
+    return queryLists(box, query, listMaskOr(param.mListMask)) != 0;
 }
 
 u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const ZeSphere& sphere,
@@ -614,11 +595,7 @@ u8 sCollision::sweepSphere(ZeVector3& position, const ZeVector3& start, const Ze
     work.mCentre = start + offset;
     work.mMotion = motion;
     work.mRadius = sphere.r;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = sphereSweepCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
+    const Query query = colQuery(sphereSweepCallback, &work, param.mAttrMask);
     const ZeAabb box = colWiden(colBounds(work.mCentre, position + offset), sphere.r + 0.01f);
     queryLists(box, query, param.mListMask);
     if (!work.mIsHit) {
@@ -640,12 +617,6 @@ u32 sCollision::checkSegmentInfo(const CheckParam& param, const ZeLineSegment& s
     SegmentWork work(system, segment);
     work.mpParam = &param;
     work.mpOut = out;
-    Query query;
-    initQuery(query);
-    query.mpTriangleCallback = segmentInfoCallback;
-    query.mpPartCallback = segmentPartCallback;
-    query.mpUser = &work;
-    query.mAttrMask = param.mAttrMask;
-    return system.queryLists(colBounds(segment.p0, segment.p1), query,
-                             param.mListMask ? param.mListMask : system.mDefaultType);
+    const Query query = colQuery(segmentInfoCallback, &work, param.mAttrMask, segmentPartCallback);
+    return system.queryLists(colBounds(segment.p0, segment.p1), query, system.listMaskOr(param.mListMask));
 }

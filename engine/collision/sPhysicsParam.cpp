@@ -17,7 +17,7 @@ sPhysics::RigidBodyParam::~RigidBodyParam() {
 void sPhysics::RigidBodyParam::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("RigidBody Param", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "RigidBody Param");
     list.add(P("shape", P::TypeU32, 0, this, &shape));
     list.add(P("userID", P::TypeU32, 0, this, &userID));
     list.add(P("geomConvexPtr", P::TypeClassRef, 0, this, &geomConvexPtr));

@@ -56,13 +56,8 @@ constexpr u32 kSlotSize = 32;
 constexpr u32 kSlotSize = 128;
 #endif
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
-inline const Part& part(const uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) +
-                                          sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
+inline const Part& part(const uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 }  // namespace EffectGpuSprite
 

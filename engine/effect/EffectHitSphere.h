@@ -9,8 +9,6 @@ constexpr u32 kStartRadius = 0xC0;
 constexpr u32 kMaxRadius = 0xC4;
 constexpr u32 kGrowth = 0xC8;
 
-inline f32* radius(uEffectEdit::Particle& particle) {
-    return reinterpret_cast<f32*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
+inline f32* radius(uEffectEdit::Particle& particle) { return &uEffectEdit::partOf<f32>(particle); }
 
 }  // namespace EffectHitSphere

@@ -21,7 +21,7 @@ Record record(const uEffectEdit::Element& element, u32 k) {
 }
 
 u32* colors(const uEffectEdit::Element& element, uEffectEdit::Particle& particle, u32 slot) {
-    return reinterpret_cast<u32*>(reinterpret_cast<u8*>(&particle) + element.mExtOffset) +
+    return &uEffectEdit::partOf<u32>(particle, element.mExtOffset) +
            size_t(slot) * flareCount(element.mpParam);
 }
 

@@ -34,9 +34,7 @@ struct Part {
 };
 static_assert(sizeof(Part) <= 48);
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 /// The flare count of a block: its count byte, limited to the records that fit in section E.
 u32 flareCount(const u8* block);

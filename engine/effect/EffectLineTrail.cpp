@@ -37,7 +37,7 @@ template <class Part>
 void initTrail(uEffectEdit& unit, const Element& element, Particle& particle, f32 fade, u32 flags,
                const ZeVector3& local) {
     const u8* block = element.mpParam;
-    Part& p = part<Part>(particle);
+    Part& p = uEffectEdit::partOf<Part>(particle);
     Seeds seeds = {};
     if constexpr (kTextured<Part>) {
         effectInitPattern(unit, element, p.mCursor, p.mKey);
@@ -68,7 +68,7 @@ void initTrail(uEffectEdit& unit, const Element& element, Particle& particle, f3
 template <class Part>
 void updateTrail(uEffectEdit& unit, Element& element, Particle& particle) {
     const u8* block = element.mpParam;
-    Part& p = part<Part>(particle);
+    Part& p = uEffectEdit::partOf<Part>(particle);
     const u32 c = particle.mCur & 1;
     auto die = [&] { particle.mLive = 0; };
 

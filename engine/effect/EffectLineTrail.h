@@ -42,9 +42,4 @@ static_assert(sizeof(PlainPart) == 48);
 // Particle flag bits.
 enum Flag : u32 { FlagWave = 0x4, FlagCurves = 0x1C };
 
-template <class Part>
-Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
-
 }  // namespace EffectLineTrail

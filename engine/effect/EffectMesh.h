@@ -69,13 +69,8 @@ constexpr u32 kVRepeat = 0x18a;
 constexpr u32 kFirstRow = 0x18c;
 constexpr u32 kLastRow = 0x18e;
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
-inline const Part& part(const uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) +
-                                          sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
+inline const Part& part(const uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 }  // namespace EffectMesh
 

@@ -55,13 +55,8 @@ enum Flag : u32 {
     FlagRotationCurve = 0x80,
 };
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
-inline const Part& part(const uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) +
-                                          sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
+inline const Part& part(const uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 }  // namespace EffectModelParticle
 

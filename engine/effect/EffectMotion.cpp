@@ -180,8 +180,7 @@ f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& par
     const u8* record = element.mpParamA;
     if (!record || !element.mPartAOffset)
         return 1.0f;
-    auto& fade =
-        *reinterpret_cast<uEffectEdit::TimedFade*>(reinterpret_cast<u8*>(&particle) + element.mPartAOffset);
+    auto& fade = uEffectEdit::partOf<uEffectEdit::TimedFade>(particle, element.mPartAOffset);
     fade.mFadeIn = countRange(unit, record, 0);
     if (const u8* curve = effectGetCurve(element, 9, EffectCurve::kU16KeySize)) {
         const u32 n = unit.randInt();
@@ -215,8 +214,7 @@ f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& par
     using namespace EffectMotion;
     if (!element.mPartAOffset)
         return 0.0f;
-    auto& fade =
-        *reinterpret_cast<uEffectEdit::CurveFade*>(reinterpret_cast<u8*>(&particle) + element.mPartAOffset);
+    auto& fade = uEffectEdit::partOf<uEffectEdit::CurveFade>(particle, element.mPartAOffset);
     const u8* curve = effectGetCurve(element, EffectCurve::kFadeCurve, EffectCurve::kFloatKeySize);
     fade.mFactor = curve ? drawCurveFloat(unit, element, particle, curve, fade.mRandom) : 0.0f;
     return fade.mFactor;
@@ -650,7 +648,7 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
         break;
     case 8: {
         // Hit spheres have no initialiser: both radius slots start at the block's start radius.
-        f32* radius = reinterpret_cast<f32*>(reinterpret_cast<u8*>(&particle) + sizeof(Particle));
+        f32* radius = &uEffectEdit::partOf<f32>(particle);
         radius[0] = radius[1] = read<f32>(element.mpParam, 192);
         break;
     }

@@ -119,7 +119,7 @@ constexpr u32 kRestitutionRange = 16;
 /// The motion block of a particle.
 template <class T>
 T& block(const uEffectEdit::Element& element, uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&particle) + element.mShapeOffset);
+    return uEffectEdit::partOf<T>(particle, element.mShapeOffset);
 }
 
 }  // namespace EffectMotion

@@ -35,9 +35,7 @@ constexpr u32 kRateCurve = 7;
 constexpr u32 kAngleCurve = 8;
 
 ZeVector3* attitudeSlots(const Element& element, Particle& particle) {
-    return element.mExt2Offset
-               ? reinterpret_cast<ZeVector3*>(reinterpret_cast<u8*>(&particle) + element.mExt2Offset)
-               : nullptr;
+    return element.mExt2Offset ? &uEffectEdit::partOf<ZeVector3>(particle, element.mExt2Offset) : nullptr;
 }
 
 ZeVector3 attitudeOf(const uEffectEdit& unit, const Element& element, const ZeVector3& angles) {

@@ -65,13 +65,8 @@ constexpr u32 kOcclusionRadius = 380;
 inline ZeVector3 toVector(const ZeFloat3& v) { return {v.x, v.y, v.z}; }
 inline ZeFloat3 toFloat3(const ZeVector3& v) { return {v.x, v.y, v.z}; }
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
-inline const Part& part(const uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) +
-                                          sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
+inline const Part& part(const uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 }  // namespace EffectQuad
 

@@ -16,9 +16,7 @@ constexpr u32 kPriority = 0xC4;
 constexpr u32 kBlockSize = 0x100;
 constexpr u32 kCancelled = 0x1000;  // particle flag: the unit withdrew the request
 
-inline Part& part(uEffectEdit::Particle& particle) {
-    return *reinterpret_cast<Part*>(reinterpret_cast<u8*>(&particle) + sizeof(uEffectEdit::Particle));
-}
+inline Part& part(uEffectEdit::Particle& particle) { return uEffectEdit::partOf<Part>(particle); }
 
 }  // namespace EffectRadialBlur
 

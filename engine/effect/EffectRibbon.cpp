@@ -34,7 +34,7 @@ constexpr u32 kSpeedCurve = 7;
 /// The attitude slots of a facing ribbon; null for the other types.
 ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
     return element.mType == 13 && element.mExt2Offset
-               ? reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&particle) + element.mExt2Offset)
+               ? &uEffectEdit::partOf<ZeVector4>(particle, element.mExt2Offset)
                : nullptr;
 }
 

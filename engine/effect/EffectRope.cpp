@@ -145,8 +145,7 @@ void effectRopeStep(const uEffectEdit& unit, const Element& element, const u8* p
 
 EffectRope& effectParticleRope(const Element& element, Particle& particle) {
     const u32 n = element.mpParam ? element.mpParam[ElementParam::kTrailPointNum] : 0;
-    return *reinterpret_cast<EffectRope*>(reinterpret_cast<u8*>(&particle) + element.mExtOffset +
-                                          2 * sizeof(ZeVector3) * n);
+    return uEffectEdit::partOf<EffectRope>(particle, element.mExtOffset + 2 * sizeof(ZeVector3) * n);
 }
 
 void effectParticleRopeBirth(uEffectEdit& unit, const Element& element, Particle& particle, u32 num) {
@@ -165,7 +164,7 @@ void effectParticleRopeBirth(uEffectEdit& unit, const Element& element, Particle
         rope.mSegment = segmentOf(effectFloatRange(unit, params, P::kLength), num);
     }
     effectRopeBirth(unit, element, params, rope, particle.mPos[0]);
-    ZeVector3* trail = reinterpret_cast<ZeVector3*>(reinterpret_cast<u8*>(&particle) + element.mExtOffset);
+    ZeVector3* trail = &uEffectEdit::partOf<ZeVector3>(particle, element.mExtOffset);
     std::memcpy(static_cast<void*>(trail), rope.points(0), sizeof(ZeVector3) * num);
     std::memcpy(static_cast<void*>(trail + num), rope.points(0), sizeof(ZeVector3) * num);
 }
@@ -180,7 +179,7 @@ void effectParticleRopeStep(uEffectEdit& unit, const Element& element, Particle&
     }
     const u32 cur = particle.mCur & 1;
     effectRopeStep(unit, element, element.mpParam + P::kInElementBlock, rope, particle.mPos[cur]);
-    ZeVector3* trail = reinterpret_cast<ZeVector3*>(reinterpret_cast<u8*>(&particle) + element.mExtOffset);
+    ZeVector3* trail = &uEffectEdit::partOf<ZeVector3>(particle, element.mExtOffset);
     std::memcpy(static_cast<void*>(trail + size_t(cur) * num), rope.points(0), sizeof(ZeVector3) * num);
 }
 

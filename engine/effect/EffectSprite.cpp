@@ -37,7 +37,7 @@ constexpr u32 kScaleSpeedCurve = 7;
 
 ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
     return element.mType == 12 && element.mExt2Offset
-               ? reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&particle) + element.mExt2Offset)
+               ? &uEffectEdit::partOf<ZeVector4>(particle, element.mExt2Offset)
                : nullptr;
 }
 
@@ -145,12 +145,12 @@ SpriteStep spriteStep(const Element& element) {
     if (moved & uEffectEdit::StepEnd)
         return false;
     f32 fade = 1.0f;
-    const u32 result = step.mTimedFade
-                           ? effectFadeByTime(element,
-                                              *reinterpret_cast<uEffectEdit::TimedFade*>(
-                                                  reinterpret_cast<u8*>(&particle) + step.mTimedFade),
-                                              fade, moved)
-                           : unit.getFadeRate(element, particle, fade, moved);
+    const u32 result =
+        step.mTimedFade
+            ? effectFadeByTime(element,
+                               uEffectEdit::partOf<uEffectEdit::TimedFade>(particle, step.mTimedFade), fade,
+                               moved)
+            : unit.getFadeRate(element, particle, fade, moved);
     if (result & uEffectEdit::StepEnd)
         return false;
     if (!step.mHasSeeds && (flags & FlagCurves))

@@ -55,7 +55,7 @@ bool findSpan(u32 gaps, Position at, u32& first, u32& last) {
 }  // namespace
 
 EffectTrailArea effectTrailArea(const Element& element, Particle& particle, u32 n, u32 mode) {
-    auto* points = reinterpret_cast<ZeVector3*>(reinterpret_cast<u8*>(&particle) + element.mExtOffset);
+    auto* points = &uEffectEdit::partOf<ZeVector3>(particle, element.mExtOffset);
     EffectTrailArea area = {{points, points + n}, nullptr, nullptr};
     if (mode == 0 || mode == 2)
         area.mpHistory = points + 2 * size_t(n);

@@ -17,13 +17,8 @@ using Pattern = rEffectAnimation::Pattern;
 using ElementParam::read;
 
 const ZeVector3* slotPoints(const Element& element, const Particle& particle, u32 slot) {
-    return reinterpret_cast<const ZeVector3*>(reinterpret_cast<const u8*>(&particle) + element.mExtOffset) +
+    return &uEffectEdit::partOf<ZeVector3>(particle, element.mExtOffset) +
            size_t(slot) * effectTrailPointNum(element);
-}
-
-template <class Part>
-const Part& partOf(const Particle& particle) {
-    return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) + sizeof(Particle));
 }
 
 /// What a strip shows of one slot, or between two.
@@ -72,7 +67,7 @@ void fillAttrs(const u8* block, u32 colorOffset, u32 widthOffset, const Shown& s
 
 template <class Part>
 Shown shownOf(const Particle& particle, bool interpolate, f32 t) {
-    const Part& p = partOf<Part>(particle);
+    const Part& p = uEffectEdit::partOf<Part>(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
     Shown shown = {};
     if constexpr (std::is_same_v<Part, EffectRibbon::Part>) {
@@ -99,7 +94,7 @@ template <class Part>
 const Pattern* cellOf(const Element& element, const Particle& particle) {
     const rEffectAnimation* table = effectPatternTable(element);
     const rEffectAnimation::FrameEntry* entry =
-        table ? effectPatternEntry(partOf<Part>(particle).mCursor, *table) : nullptr;
+        table ? effectPatternEntry(uEffectEdit::partOf<Part>(particle).mCursor, *table) : nullptr;
     return entry ? table->getPattern(entry->mPattern) : nullptr;
 }
 
@@ -121,7 +116,8 @@ const Pattern* lineAttr(const Element& element, const Particle& particle, Effect
     if (cell) {
         const s16 rect[4] = {s16(cell->mX), s16(cell->mY), s16(cell->mW), s16(cell->mH)};
         effectStripUV(rect, points, n, read<f32>(element.mpParam, kUScale),
-                      read<f32>(element.mpParam, kVScale), partOf<TexturedPart>(particle).mCursor.mMode);
+                      read<f32>(element.mpParam, kVScale),
+                      uEffectEdit::partOf<TexturedPart>(particle).mCursor.mMode);
     }
     return cell;
 }

@@ -329,7 +329,7 @@ u32 uEffectEdit::fadeColor(const Element& element, u32 color, f32 factor) {
 }
 
 u32 uEffectEdit::getFadeRate(const Element& element, Particle& particle, f32& factor, u32 flags) {
-    u8* part = reinterpret_cast<u8*>(&particle) + element.mPartAOffset;
+    u8* part = &partOf<u8>(particle, element.mPartAOffset);
     switch (element.mKindA) {
     case 1:
     case 2:

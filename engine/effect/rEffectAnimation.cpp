@@ -20,12 +20,12 @@ void rEffectAnimation::registerProperties(ZePropertyList& list) { cResource::reg
 
 void rEffectAnimation::registerHeaderProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Header", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Header", P::FlagNoWrite);
     list.add(P("mPatNum", P::TypeU16, P::FlagReadOnly, this, &mPatNum));
     list.add(P("mSeqNum", P::TypeU8, P::FlagReadOnly, this, &mSeqNum));
     list.add(P("mSeqDataNum", P::TypeU16, P::FlagReadOnly, this, &mSeqDataNum));
     list.add(P("mPatListNum", P::TypeU32, P::FlagReadOnly, this, &mPatListNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void rEffectAnimation::unload() {

@@ -272,23 +272,22 @@ sEffectBase::~sEffectBase() {
 
 void sEffectBase::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("System Parameter", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "System Parameter");
     list.add(P("EventRandomSeed", P::TypeU32, 0, this, zePropertyGetter<&sEffectBase::getEventRandomSeed>,
                zePropertySetter<&sEffectBase::setEventRandomSeed>));
     list.add(P("mOcclusionParticleTrans", P::TypeBool, 0, this,
                zePropertyGetter<&sEffectBase::getOcclusionParticleTrans>,
                zePropertySetter<&sEffectBase::setOcclusionParticleTrans>));
     list.add(P("mTempBuffSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mTempBuffSize));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Force Parameter", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Force Parameter");
     list.add(P("mForceVec", P::TypeVector3, 0, this, zePropertyGetter<&sEffectBase::getForceVec>,
                zePropertySetter<&sEffectBase::setForceVec>));
     list.add(P("mForceDir", P::TypeVector3, 0, this, zePropertyGetter<&sEffectBase::getForceDir>,
                zePropertySetter<&sEffectBase::setForceDir>));
     list.add(P("mForcePower", P::TypeF32, 0, this, zePropertyGetter<&sEffectBase::getForcePower>,
                zePropertySetter<&sEffectBase::setForcePower>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void sEffectBase::resetBase() {

@@ -471,7 +471,7 @@ void uEffectEdit::onCancel(ZeObject* owner, u32) { static_cast<uEffectEdit*>(own
 void uEffectEdit::addModeEntries(ZePropertyList& list) {
     using P = ZeProperty;
     using U = uEffectEdit;
-    list.add(P("Framework Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Framework Parameter");
     list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&U::getEventMode>,
                zePropertySetter<&U::setEventMode>));
     list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerMode>,
@@ -483,7 +483,7 @@ void uEffectEdit::addModeEntries(ZePropertyList& list) {
 void uEffectEdit::addControlEntries(ZePropertyList& list) {
     using P = ZeProperty;
     using U = uEffectEdit;
-    list.add(P("Control Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Control Parameter");
     list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getModel>,
                zePropertySetter<&U::setModel>));
     list.add(P("mJntNo", P::TypeU8, 0, this, zePropertyGetter<&U::getJntNo>, zePropertySetter<&U::setJntNo>));
@@ -508,12 +508,10 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEffectEdit;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
     addModeEntries(list);
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Framework Parameter EX", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Framework Parameter EX");
     list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&U::getDecreaseMode>,
                zePropertySetter<&U::setDecreaseMode>));
     list.add(P("DecreaseWaitMode", P::TypeBool, 0, this, zePropertyGetter<&U::getDecreaseWaitMode>,
@@ -522,25 +520,20 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setNoFogMode>));
     list.add(P("NoReductionMode", P::TypeBool, 0, this, zePropertyGetter<&U::getNoReductionMode>,
                zePropertySetter<&U::setNoReductionMode>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
     list.add(P("FINISH", P::TypeEvent, kEvent, this, &U::onFinish));
     list.add(P("RESTART", P::TypeEvent, kEvent, this, &U::onRestart));
     list.add(P("CLEAR", P::TypeEvent, kEvent, this, &U::onClear));
     list.add(P("CANCEL", P::TypeEvent, kEvent, this, &U::onCancel));
-    list.add(P("Edit Resource", P::TypeGroup, kGroup, this));
-    ZeProperty setData;
-    setData.initCustomAccessor(this, "mpSetData", "resource", zePropertyGetter<&U::getSetData>,
-                               zePropertySetter<&U::setSetData>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setData);
-    ZeProperty setDataList;
-    setDataList.initCustomAccessor(this, "mpSetDataList", "resource", zePropertyGetter<&U::getSetDataList>,
-                                   zePropertySetter<&U::setSetDataList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setDataList);
+    list.addGroup(this, "Edit Resource");
+    list.addResource(this, "mpSetData", zePropertyGetter<&U::getSetData>, zePropertySetter<&U::setSetData>);
+    list.addResource(this, "mpSetDataList", zePropertyGetter<&U::getSetDataList>,
+                     zePropertySetter<&U::setSetDataList>);
     list.add(P("mGroupNo", P::TypeS32, 0, this, zePropertyGetter<&U::getGroupNo>,
                zePropertySetter<&U::setGroupNo>));
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&U::getMaterialNo>,
                zePropertySetter<&U::setMaterialNo>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
     addControlEntries(list);
     list.add(P("mLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLifeFrameWord>,
                zePropertySetter<&U::setLifeFrame>));
@@ -550,13 +543,13 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setTimerControl>));
     list.add(
         P("mTimer", P::TypeU32, 0, this, zePropertyGetter<&U::getTimer>, zePropertySetter<&U::setTimer>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("VFR Parameter", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "VFR Parameter");
     list.add(P("mDeltaTimeCoef", P::TypeF32, 0, this, zePropertyGetter<&U::getDeltaTimeCoef>,
                zePropertySetter<&U::setDeltaTimeCoef>));
     list.add(P("mBaseFps", P::TypeF32, P::FlagReadOnly, this, &mBaseFps));
     list.add(P("mTimeRestorationRate", P::TypeF32, 0, this, zePropertyGetter<&U::getTimeRestorationRate>,
                zePropertySetter<&U::setTimeRestorationRate>));
     list.add(P("mTimeInterpolationRate", P::TypeF32, P::FlagReadOnly, this, &mTimeInterpolationRate));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 }

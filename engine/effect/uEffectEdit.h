@@ -77,6 +77,15 @@ public:
         f32 mWaveValue;
         ZeVector3 mPos[2];
     };
+    /// A part of a particle record `offset` bytes into it (the element type's part follows the common one).
+    template <class T>
+    static T& partOf(Particle& particle, size_t offset = sizeof(Particle)) {
+        return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&particle) + offset);
+    }
+    template <class T>
+    static const T& partOf(const Particle& particle, size_t offset = sizeof(Particle)) {
+        return *reinterpret_cast<const T*>(reinterpret_cast<const u8*>(&particle) + offset);
+    }
 
     /// One element of a playing effect: its pool, emission state, parameter block and placement.
     struct Element {

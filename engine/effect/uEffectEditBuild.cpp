@@ -719,8 +719,7 @@ u32 uEffectEdit::getType8Points(const uEffectEdit& unit, ZeVector3* positions, f
             const ZeVector3& cur = p->mPos[p->mCur & 1];
             const ZeVector3& prev = p->mPos[(p->mCur & 1) ^ 1];
             positions[written] = prev + (cur - prev) * t;
-            const f32* slots =
-                reinterpret_cast<const f32*>(reinterpret_cast<const u8*>(p) + sizeof(Particle));
+            const f32* slots = &partOf<f32>(*p);
             const f32 valueCur = slots[p->mCur & 1];
             const f32 valuePrev = slots[(p->mCur & 1) ^ 1];
             values[written] = valuePrev + (valueCur - valuePrev) * t;

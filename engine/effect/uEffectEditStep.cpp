@@ -270,8 +270,7 @@ u32 uEffectEdit::emitCount(Element& element) {
 
 void uEffectEdit::followSpawnPath(Element& root, Particle& particle, ZeVector3& pos) {
     ZeVector3 q, dir;
-    auto& record =
-        *reinterpret_cast<EffectMotion::SpawnPoint*>(reinterpret_cast<u8*>(&particle) + root.mShapeOffset);
+    auto& record = partOf<EffectMotion::SpawnPoint>(particle, root.mShapeOffset);
     if (spawnOnPath(root, false, particle.mSerial, record, q, dir)) {
         pos = q;
         setDir(dir);

@@ -272,26 +272,22 @@ void uEffectGenerator::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using G = uEffectGenerator;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
     addModeEntries(list);
     list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&G::getDecreaseMode>,
                zePropertySetter<&G::setDecreaseMode>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
     list.add(P("FINISH", P::TypeEvent, kEvent, this, &G::onFinish));
     list.add(P("RESTART", P::TypeEvent, kEvent, this, &G::onRestart));
     list.add(P("CLEAR", P::TypeEvent, kEvent, this, &G::onClear));
-    list.add(P("Edit Resource", P::TypeGroup, kGroup, this));
-    ZeProperty setDataList;
-    setDataList.initCustomAccessor(this, "mpSetDataList", "resource", zePropertyGetter<&G::getSetDataList>,
-                                   zePropertySetter<&G::setSetDataList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setDataList);
+    list.addGroup(this, "Edit Resource");
+    list.addResource(this, "mpSetDataList", zePropertyGetter<&G::getSetDataList>,
+                     zePropertySetter<&G::setSetDataList>);
     list.add(P("mGroupNo", P::TypeS32, 0, this, zePropertyGetter<&G::getGroupNo>,
                zePropertySetter<&G::setGroupNo>));
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&G::getMaterialNo>,
                zePropertySetter<&G::setMaterialNo>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
     addControlEntries(list);
     list.add(P("mGeneratorLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getGeneratorLoopFrame>,
                zePropertySetter<&G::setGeneratorLoopFrame>));
@@ -302,5 +298,5 @@ void uEffectGenerator::registerProperties(ZePropertyList& list) {
     list.add(P("mPos", P::TypeVector3, 0, this, zePropertyGetter<&G::getPos>, zePropertySetter<&G::setPos>));
     list.add(P("mDir", P::TypeVector3, 0, this, zePropertyGetter<&G::getDir>, zePropertySetter<&G::setDir>));
     list.add(P("mForceVec", P::TypeVector3, 0, this, &mForce));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 }

@@ -21,6 +21,24 @@ void markKind(FwLiveKeyId& id, u32 flags) {
     id.mBytes[0] = u8((id.mBytes[0] & 0x1F) | ((flags & ~kSystemLinkFlags) ? 0x80 : 0x00));
 }
 
+/// For each of the `count` ids, removes the first member of `session` that `match` pairs with it;
+/// kFwLiveFailed without a session or ids, or when an id matches no member.
+template <class Session, class Id, class Match>
+s32 leaveMembers(Session* session, u32 count, const Id* ids, Match match) {
+    if (!session || !ids)
+        return kFwLiveFailed;
+    s32 result = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const auto found = std::find_if(session->mMembers.begin(), session->mMembers.end(),
+                                        [&](const auto& m) { return match(m, ids[i]); });
+        if (found == session->mMembers.end())
+            result = kFwLiveFailed;
+        else
+            session->mMembers.erase(found);
+    }
+    return result;
+}
+
 }  // namespace
 
 FwLiveNet::Session* FwLiveNet::sessionOf(intptr_t handle) {
@@ -102,20 +120,8 @@ s32 FwLiveNet::sessionJoinLocal(intptr_t handle, u32 count, const u32* users, co
 }
 
 s32 FwLiveNet::sessionLeaveLocal(intptr_t handle, u32 count, const u32* users) {
-    Session* session = sessionOf(handle);
-    if (!session || !users)
-        return kFwLiveFailed;
-    s32 result = 0;
-    for (u32 i = 0; i < count; ++i) {
-        const auto found =
-            std::find_if(session->mMembers.begin(), session->mMembers.end(),
-                         [&](const Session::Member& m) { return m.mIsLocal && m.mUser == users[i]; });
-        if (found == session->mMembers.end())
-            result = kFwLiveFailed;
-        else
-            session->mMembers.erase(found);
-    }
-    return result;
+    return leaveMembers(sessionOf(handle), count, users,
+                        [](const Session::Member& m, u32 user) { return m.mIsLocal && m.mUser == user; });
 }
 
 s32 FwLiveNet::sessionJoinRemote(intptr_t handle, u32 count, const u64* xuids, const u32* privateSlots) {
@@ -138,20 +144,8 @@ s32 FwLiveNet::sessionJoinRemote(intptr_t handle, u32 count, const u64* xuids, c
 }
 
 s32 FwLiveNet::sessionLeaveRemote(intptr_t handle, u32 count, const u64* xuids) {
-    Session* session = sessionOf(handle);
-    if (!session || !xuids)
-        return kFwLiveFailed;
-    s32 result = 0;
-    for (u32 i = 0; i < count; ++i) {
-        const auto found =
-            std::find_if(session->mMembers.begin(), session->mMembers.end(),
-                         [&](const Session::Member& m) { return !m.mIsLocal && m.mXuid == xuids[i]; });
-        if (found == session->mMembers.end())
-            result = kFwLiveFailed;
-        else
-            session->mMembers.erase(found);
-    }
-    return result;
+    return leaveMembers(sessionOf(handle), count, xuids,
+                        [](const Session::Member& m, u64 xuid) { return !m.mIsLocal && m.mXuid == xuid; });
 }
 
 s32 FwLiveNet::sessionModify(intptr_t handle, u32 flags, u32 publicSlots, u32 privateSlots) {

@@ -4,8 +4,8 @@
 
 void zeRegisterRepeatTimes(ZePropertyList& list, ZeObject* owner, u32* startTime, u32* repeatTime) {
     using P = ZeProperty;
-    list.add(P("Repeat", P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.addGroup(owner, "Repeat");
     list.add(P("mRepeatStartTime", P::TypeU32, P::FlagNoWrite, owner, startTime));
     list.add(P("mRepeatTime", P::TypeU32, P::FlagNoWrite, owner, repeatTime));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, owner));
+    list.addGroupEnd(owner);
 }

@@ -24,7 +24,7 @@ void cResource::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("mPath", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&cResource::getPath>, zePropertySetter<&cResource::ignorePath>));
-    list.add(P("Desc", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Desc", P::FlagNoWrite);
     list.add(P("mID", P::TypeU64, P::FlagReadOnly | P::FlagNoWrite, this, &mID));
     list.add(P("mRefCount", P::TypeS32, P::FlagReadOnly | P::FlagNoWrite, this, &mRefCount));
     list.add(P("mSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mSize));
@@ -33,7 +33,7 @@ void cResource::registerProperties(ZePropertyList& list) {
                zePropertyGetter<&cResource::getStateWord>, zePropertySetter<&cResource::setStateWord>));
     list.add(P("mQuality", P::TypeU32, P::FlagReadOnly | P::FlagReference | P::FlagAccessor, this,
                zePropertyGetter<&cResource::getQuality>, zePropertySetter<&cResource::setQuality>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void cResource::addRef() {

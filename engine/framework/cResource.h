@@ -59,6 +59,14 @@ public:
             held->release();
         held = next;
     }
+    /// Takes a reference of `next`, where it is one, before `replaceRef` gives back the held one, so
+    /// holding what is already held keeps it alive.
+    template <class T>
+    static void holdRef(T*& held, std::type_identity_t<T*> next) {
+        if (next)
+            next->addRef();
+        replaceRef(held, next);
+    }
 
     const char* getPath() const { return mPath; }
     /// Copies the name, cut to 63 characters.

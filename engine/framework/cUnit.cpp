@@ -19,7 +19,7 @@ bool cUnit::isEnable() const {
 void cUnit::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Unit", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Unit");
     // Computed text, never written to files: a char pointer, since string entries need a ZeText in the unit.
     list.add(P("Name", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&cUnit::getUnitName>, nullptr));
@@ -37,7 +37,7 @@ void cUnit::registerProperties(ZePropertyList& list) {
     list.add(P("mTransMode", P::TypeU32, 0, this, zePropertyGetter<&cUnit::getTransModeWord>,
                zePropertySetter<&cUnit::setTransModeWord>));
     list.add(P("mDeltaTime", P::TypeF32, P::FlagReadOnly, this, &mDeltaTime));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void cUnit::draw(cTrans*) {}

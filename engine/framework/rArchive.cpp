@@ -57,7 +57,7 @@ void rArchive::registerProperties(ZePropertyList& list) {
                zePropertyGetter<&rArchive::getResourceNum>, nullptr));
     list.add(P("TotalSize", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&rArchive::getHeldSize>, nullptr));
-    list.add(P("ResourceList", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ResourceList");
     list.add(P(
         "Resources", P::TypeClassRef, P::FlagReadOnly | P::FlagNoWrite | P::FlagArray | P::FlagAccessor, this,
         zePropertyGetter<&rArchive::getResource>, nullptr, zePropertyCountGetter<&rArchive::getResourceNum>));

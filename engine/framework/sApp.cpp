@@ -113,32 +113,31 @@ void sApp::registerProperties(ZePropertyList& list) {
         bool grouped = false;
         forEachItem(section.mMask, [&](Item& item) {
             if (!grouped)
-                list.add(P(section.mpName, P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+                list.addGroup(this, section.mpName);
             grouped = true;
             item.registerProperties(list);
         });
     }
-    list.add(P("Windows", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Windows");
     list.add(P("mBackgroundMove", P::TypeBool, 0, this, &mBackgroundMove));
     list.add(P("mWindowSize", P::TypeSize, P::FlagReadOnly | P::FlagNoWrite, this, &mWindowSize));
     list.add(P("mWindowRect", P::TypeRect, 0, this, &mWindowRect));
 }
 
 void sApp::registerSystemMenu(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("Config", P::TypePageBegin, 0, this));
+    list.addPage(this, "Config", 0);
     for (const SectionInfo& section : kSection) {
         bool paged = false;
         forEachItem(section.mMask, [&](Item& item) {
             if (!paged)
-                list.add(P(section.mpName, P::TypePageBegin, 0, this));
+                list.addPage(this, section.mpName, 0);
             paged = true;
             item.registerMenu(list);
         });
         if (paged)
-            list.add(P("", P::TypePageEnd, 0, this));
+            list.addPageEnd(this, 0);
     }
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 sApp::Item* sApp::addItem(const ZeProperty& property, u8 kind, u16 section, bool (*enable)(ZeObject* owner),

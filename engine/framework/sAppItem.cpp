@@ -73,13 +73,13 @@ void sApp::Item::registerMenu(ZePropertyList& list) {
         registerProperties(list);
         return;
     }
-    list.add(P(getName(), P::TypePageBegin, 0, this));
+    list.addPage(this, getName(), 0);
     list.add(P(getName(), P::TypeCString, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&Item::getChoiceName>, nullptr));
     const auto choose = [](ZeObject* owner, u32 value) { static_cast<Item*>(owner)->setInteger(s32(value)); };
     for (u32 i = 0; i < getChoiceCount(); ++i)
         list.add(P(mpChoice[i].mpName, P::TypeEvent32, P::FlagNoWrite, this, choose, mpChoice[i].mValue));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 bool sApp::Item::isEnabled() const { return !mpEnable || mpEnable(mProperty.getOwner()); }

@@ -67,11 +67,11 @@ void sArea::move() {
 
 void sArea::registerSystemMenu(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("AreaJump", P::TypePageBegin, 0, this));
+    list.addPage(this, "AreaJump", 0);
     list.add(P("Reload", P::TypeEvent, 0, this, reloadEvent));
-    list.add(P("", P::TypeGroup, 0, this));
+    list.addGroup(this, "", 0);
     addMenuNodes(list, mAreaInfo[0]);
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 void sArea::reload() {
@@ -186,9 +186,9 @@ void sArea::addMenuNodes(ZePropertyList& list, const AreaInfo& parent) {
         if (node->mpClass->getFlags() & 0x02)
             continue;
         if (node->mpChild) {
-            list.add(P(node->getName(), P::TypePageBegin, 0, this));
+            list.addPage(this, node->getName(), 0);
             addMenuNodes(list, *node);
-            list.add(P("", P::TypePageEnd, 0, this));
+            list.addPageEnd(this, 0);
         } else {
             list.add(P(node->getName(), P::TypeEvent, 0, node, jumpEvent));
         }

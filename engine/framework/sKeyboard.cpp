@@ -56,10 +56,10 @@ void sKeyboard::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     zeRegisterRepeatTimes(list, this, &mRepeatStartTime, &mRepeatTime);
-    list.add(P("WindowsKeys", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "WindowsKeys");
     list.add(P("Hook", P::TypeBool, 0, this, zePropertyGetter<&sKeyboard::isWindowsKeyLock>,
                zePropertySetter<&sKeyboard::setWindowsKeyLock>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void sKeyboard::move() {

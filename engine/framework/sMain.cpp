@@ -139,7 +139,7 @@ void sMain::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kKind01 = P::FlagKind1 | P::FlagKind2;
-    list.add(P("Frame", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Frame");
     list.add(P("mFps", P::TypeF32, kKind01, this, &mFps));
     list.add(P("mActualFps", P::TypeF32, P::FlagReadOnly, this, &mActualFps));
     list.add(P("mMaxFps", P::TypeF32, kKind01, this, &mMaxFps));
@@ -152,7 +152,7 @@ void sMain::registerProperties(ZePropertyList& list) {
     list.add(P("mDelayFrame", P::TypeF32, P::FlagReadOnly, this, &mDelayFrame));
     list.add(P("mSpeed", P::TypeF32, kKind01, this, &mSpeed));
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
-    list.add(P("System", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "System", P::FlagNoWrite);
     list.add(P("mJobThreadNum", P::TypeU32, P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&sMain::getJobThreadNum>, zePropertySetter<&sMain::setJobThreadNum>));
     list.add(P("mStaticJobScheduling", P::TypeBool, 0, this, &mStaticJobScheduling));
@@ -162,7 +162,7 @@ void sMain::registerProperties(ZePropertyList& list) {
     list.add(P("mCPUCoreNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mCPUCoreNum));
     list.add(P("mCPULogicalProcessorNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this,
                &mCPULogicalProcessorNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void sMain::registerSystemMenu(ZePropertyList& list) {

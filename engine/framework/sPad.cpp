@@ -155,7 +155,7 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     constexpr u16 kInfo = P::FlagReadOnly | P::FlagNoWrite;
     list.add(P("detect", P::TypeEvent, 0, this, &detectEvent));
-    list.add(P("Info", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Info");
     list.add(P("Be_flag", P::TypeU8, P::FlagNoWrite, this, &Be_flag));
     list.add(P("Rno", P::TypeU8, kInfo, this, &Rno));
     list.add(P("Pad_no", P::TypeS8, kInfo, this, &Pad_no));
@@ -163,14 +163,14 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     list.add(P("Socket_no", P::TypeU32, kInfo, this, &Socket_no));
     list.add(P("Ability", P::TypeU32, kInfo, this, &Ability));
     list.add(P("Input_attr", P::TypeU32, kInfo, this, &Input_attr));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Free", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Free");
     list.add(P("Analog_free", P::TypeS16, 0, this, &mFree.mAnalog));
     list.add(P("Analog_cross_free", P::TypeS16, 0, this, &mFree.mAnalogCross));
     list.add(P("Trigger_free", P::TypeU8, 0, this, &mFree.mTrigger));
     list.add(P("Press_free", P::TypeS8, 0, this, &mFree.mPress));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("State", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "State");
     list.add(P("On", P::TypeU32, kInfo, this, &mButtons.On));
     list.add(P("Rx", P::TypeS32, kInfo, this, &Rx));
     list.add(P("Ry", P::TypeS32, kInfo, this, &Ry));
@@ -178,8 +178,8 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     list.add(P("Lx", P::TypeS32, kInfo, this, &Lx));
     list.add(P("Ly", P::TypeS32, kInfo, this, &Ly));
     list.add(P("Lz/LT", P::TypeU8, kInfo, this, &LT));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Vibration", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Vibration");
     list.add(P("VibLow", P::TypeEvent, 0, this, &vibLowEvent));
     list.add(P("VibHigh", P::TypeEvent, 0, this, &vibHighEvent));
     list.add(P("VibStop", P::TypeEvent, 0, this, &vibStopEvent));
@@ -188,7 +188,7 @@ void sPad::Pad::registerProperties(ZePropertyList& list) {
     list.add(P("mVibEndValue", P::TypeU16, 0, this, &mVibEndValue));
     list.add(P("mTriggerVibLow", P::TypeBool, 0, this, &mTriggerVibLow));
     list.add(P("mTriggerVibHigh", P::TypeBool, 0, this, &mTriggerVibHigh));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("JoyPadMapping", P::TypeClass, P::FlagKind1, this, &JoyPadMapping));
 }
 

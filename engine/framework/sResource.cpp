@@ -142,25 +142,25 @@ sResource::~sResource() {
 void sResource::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Load", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Load");
     list.add(P("mAsyncPriority", P::TypeU32, P::FlagNoWrite, this, &mAsyncPriority));
     list.add(P("mAutoUpdate", P::TypeBool, P::FlagKind1, this, &mAutoUpdate));
     list.add(P("mOptimizeEnable", P::TypeBool, P::FlagKind1, this, &mOptimizeEnable));
     list.add(P("mForceHDDCache", P::TypeBool, 0, this, &mForceHDDCache));
-    list.add(P("BuildResource", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "BuildResource");
     list.add(
         P("Build Archive", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &sResource::onBuildArchives));
     list.add(P("mBuildComplete", P::TypeBool, P::FlagReadOnly, this, &mBuildComplete));
-    list.add(P("Path", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Path");
     list.add(P("mRootDirectory", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mRootDirectory));
     list.add(P("mResourceFolder", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mResourceFolder));
     list.add(P("mNativeFolder", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mNativeFolder));
     list.add(P("mResourcePath", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mResourcePath));
     list.add(P("mNativePath", P::TypeString, P::FlagReadOnly | P::FlagNoWrite, this, &mNativePath));
-    list.add(P("RemotePC", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "RemotePC");
     list.add(P("mRemoteInfo", P::TypeClass, P::FlagNoWrite | P::FlagSection, this, &mRemoteInfo));
     list.add(P("SaveRemote", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &sResource::onSaveRemote));
-    list.add(P("TypeInfo", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "TypeInfo");
     list.add(P("mTypeInfo", P::TypeClass, P::FlagReadOnly | P::FlagNoWrite | P::FlagArray, this,
                &mTypeInfo[0], mTypeInfoNum));
 }

@@ -47,12 +47,12 @@ void sToolBase::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kConfig = 0x100;
-    list.add(P("SysMenu", P::TypeGroup, 0x06, this));
+    list.addGroup(this, "SysMenu");
     list.add(P("mSysMenuFontW", P::TypeS32, kConfig, this, &mSysMenuFontW));
     list.add(P("mSysMenuFontH", P::TypeS32, kConfig, this, &mSysMenuFontH));
     list.add(P("mSysMenuMargin", P::TypeS32, kConfig, this, &mSysMenuMargin));
     list.add(P("mSysMenuDisp", P::TypeBool, 0, this, &mSysMenuDisp));
-    list.add(P("", P::TypeGroupEnd, 0x02, this));
+    list.addGroupEnd(this);
 }
 
 void sToolBase::setLayout(s32 fontW, s32 fontH, s32 margin) {

@@ -16,7 +16,7 @@ void uCoord::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kDocument = P::FlagKind2 | P::FlagKind0;
-    list.add(P("Coord", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, kDocument, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&uCoord::getAngle>,
                zePropertySetter<&uCoord::setAngle>));
@@ -25,7 +25,7 @@ void uCoord::registerProperties(ZePropertyList& list) {
     list.add(P("mOrder", P::TypeU32, 0, this, &mOrder));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uCoord::updateLocalMatrix() {

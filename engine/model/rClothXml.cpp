@@ -52,9 +52,9 @@ void rClothXml::registerProperties(ZePropertyList& list) {
     rCloth::registerProperties(list);
     using P = ZeProperty;
     list.add(P("reset", P::TypeEvent, 0, this, &callEvent<rClothXml, &rClothXml::reset>));
-    list.add(P("Chain Information", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Chain Information", P::FlagNoWrite);
     list.add(P("mChains", P::TypeClass, 0, this, &mChains));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("Append New Chain", P::TypeEvent, 0, this, &callEvent<rClothXml, &rClothXml::appendChain>));
 }
 
@@ -95,20 +95,20 @@ void rClothXml::Chain::registerProperties(ZePropertyList& list) {
     list.add(P("mIteration", P::TypeU32, 0, this, &mIteration));
     list.add(P("mIndexNum", P::TypeU32, 0, this, &mIndexNum));
     list.add(P("mConstraintNum", P::TypeU32, 0, this, &mConstraintNum));
-    list.add(P("Index SetTool", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Index SetTool", P::FlagNoWrite);
     list.add(P("mFrom", P::TypeU32, 0, this, &mFrom));
     list.add(P("mTo", P::TypeU32, 0, this, &mTo));
     list.add(P("Append Indices", P::TypeEvent, 0, this, &callEvent<Chain, &Chain::appendIndices>));
     list.add(P("Clear all Indices", P::TypeEvent, 0, this, &callEvent<Chain, &Chain::clearIndices>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Joint Index", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Joint Index", P::FlagNoWrite);
     list.add(P("mIndexList", P::TypeClass, 0, this, &mIndexList));
     list.add(P("Append New Index", P::TypeEvent, 0, this, &callEvent<Chain, &Chain::appendIndex>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Constraint List", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Constraint List", P::FlagNoWrite);
     list.add(P("mConstraintList", P::TypeClass, 0, this, &mConstraintList));
     list.add(P("Append New Constraint", P::TypeEvent, 0, this, &callEvent<Chain, &Chain::appendConstraint>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void rClothXml::Chain::appendIndices() {

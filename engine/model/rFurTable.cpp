@@ -31,14 +31,14 @@ void rFurTable::FurTable::registerProperties(ZePropertyList& list) {
     list.add(P("mSpecExp2", P::TypeF32, 0, this, &mSpecExp2));
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
     list.add(P("mThick", P::TypeF32, 0, this, &mThick));
-    list.add(P("FurPartsList", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "FurPartsList", P::FlagNoWrite);
     list.add(P("FurParts", P::TypeBool, kParts, this, zePropertyGetter<&FurTable::isFurPart>,
                zePropertySetter<&FurTable::setFurPart>, zePropertyCountGetter<&FurTable::getPartNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("HidePartsList", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "HidePartsList", P::FlagNoWrite);
     list.add(P("HideParts", P::TypeBool, kParts, this, zePropertyGetter<&FurTable::isHidePart>,
                zePropertySetter<&FurTable::setHidePart>, zePropertyCountGetter<&FurTable::getPartNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mLimite", P::TypeF32, 0, this, &mLimite));
     list.add(P("mDepthScale", P::TypeF32, 0, this, &mDepthScale));
 }
@@ -53,9 +53,9 @@ rFurTable::~rFurTable() { unload(); }
 void rFurTable::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("FurList", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "FurList", P::FlagNoWrite);
     list.add(P("mFurTable", P::TypeClass, 0, this, &mFurTable));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool rFurTable::load(ZeStream& stream) {

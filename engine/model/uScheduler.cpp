@@ -73,12 +73,8 @@ uScheduler::~uScheduler() {
 void uScheduler::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    ZeProperty timeline;
-    timeline.initCustomAccessor(this, "mpScheduler", "resource", zePropertyGetter<&uScheduler::getResource>,
-                                zePropertySetter<&uScheduler::setResource>, P::FlagAccessor, nullptr,
-                                nullptr);
-    list.add(timeline);
+    list.addResource(this, "mpScheduler", zePropertyGetter<&uScheduler::getResource>,
+                     zePropertySetter<&uScheduler::setResource>);
     list.add(P("Frame", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&uScheduler::getFrame>,
                zePropertySetter<&uScheduler::setFrame>));
     list.add(P("FrameF", P::TypeF32, P::FlagAccessor, this, zePropertyGetter<&uScheduler::getFrameF>,
@@ -87,13 +83,13 @@ void uScheduler::registerProperties(ZePropertyList& list) {
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
     list.add(P("mLoop", P::TypeBool, 0, this, &mLoop));
     list.add(P("mFloorFrame", P::TypeBool, P::FlagReadOnly, this, &mFloorFrame));
-    list.add(P("Marker Control", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Marker Control");
     list.add(P("mMarkerNo", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&uScheduler::getMarkerNo>,
                zePropertySetter<&uScheduler::setMarkerNo>));
     list.add(P("mMarkerFrame", P::TypeF32, P::FlagAccessor, this,
                zePropertyGetter<&uScheduler::getMarkerFrame>, zePropertySetter<&uScheduler::setMarkerFrame>));
     list.add(P("mMarkerAdjust", P::TypeBool, 0, this, &mMarkerAdjust));
-    list.add(P("UnitList", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "UnitList");
     list.add(P("mpUnitList", P::TypeClassRef,
                P::FlagAccessor | P::FlagArray | P::FlagReference | P::FlagReadOnly, this,
                zePropertyGetter<&uScheduler::getUnit>, zePropertySetter<&uScheduler::setUnit>,
@@ -104,9 +100,7 @@ void uScheduler::setResource(rScheduler* timeline) {
     // The old tracks go first: their units are found through the old timeline's records.
     clearTracks();
     if (timeline != mpTimeline) {
-        if (timeline)
-            timeline->addRef();
-        cResource::replaceRef(mpTimeline, timeline);
+        cResource::holdRef(mpTimeline, timeline);
     }
     mFrame = 0.0f;
     mPrevFrame = -1.0f;

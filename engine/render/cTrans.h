@@ -364,6 +364,11 @@ public:
     void setKey(u32 key) { mpBlock->mKey = key; }
     void setKeyPass(u32 pass) { mpBlock->mKey = (mpBlock->mKey & ~0x00F00000u) | (pass & 0xF) << 20; }
     void setKeyOrder(u32 order) { mpBlock->mKey = (mpBlock->mKey & ~0xFFFFFu) | (order & 0xFFFFF); }
+    /// The pass and the order of the key; its other bits stay.
+    void setKeyPassOrder(u32 pass, u32 order) {
+        setKeyPass(pass);
+        setKeyOrder(order);
+    }
 
     Block& getBlock() { return *mpBlock; }
     const Block& getBlock() const { return *mpBlock; }

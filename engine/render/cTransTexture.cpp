@@ -13,7 +13,7 @@ void cTrans::TextureBase::registerProperties(ZePropertyList& list) {
     Element::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kGetter = P::FlagReadOnly;
-    list.add(P("Texture Desc", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Texture Desc");
     list.add(P("mWidth", P::TypeU32, kGetter, this, zePropertyGetter<&TextureBase::getWidth>, nullptr));
     list.add(P("mHeight", P::TypeU32, kGetter, this, zePropertyGetter<&TextureBase::getHeight>, nullptr));
     list.add(P("mDepth", P::TypeU32, kGetter, this, zePropertyGetter<&TextureBase::getDepth>, nullptr));

@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "ZeStream.h"
 #include "ZeStreamWriter.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "sRender.h"
 #include "sResource.h"
@@ -26,15 +27,7 @@ void rTexture::registerProperties(ZePropertyList& list) {
                         &mpTexture));
 }
 
-void rTexture::releaseTexture() {
-    if (!mpTexture)
-        return;
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(mpTexture);
-    else
-        delete mpTexture;
-    mpTexture = nullptr;
-}
+void rTexture::releaseTexture() { releaseElement(mpTexture); }
 
 void rTexture::unload() { releaseTexture(); }
 

@@ -107,7 +107,7 @@ void sCapture::registerProperties(ZePropertyList& list) {
     constexpr u16 kConfig = 0x100;
     list.add(P("mFilePath", P::TypeString, kConfig, this, &mFilePath));
     list.add(P("mFileName", P::TypeString, kConfig, this, &mFileName));
-    list.add(P("Desc", P::TypeGroup, 0x06, this));
+    list.addGroup(this, "Desc");
     list.add(P("mTarget", P::TypeU32, kConfig, this, &mTarget));
     list.add(P("mFormat", P::TypeU32, kConfig, this, &mFormat));
     list.add(P("mScaling", P::TypeU32, kConfig, this, &mScaling));
@@ -117,7 +117,7 @@ void sCapture::registerProperties(ZePropertyList& list) {
     list.add(P("mWorldBlurPower", P::TypeF32, kConfig, this, &mWorldBlurPower));
     list.add(P("mFps", P::TypeF32, kConfig, this, &mFps));
     list.add(P("mUseTempFile", P::TypeBool, kConfig, this, &mUseTempFile));
-    list.add(P("Capture", P::TypeGroup, 0x06, this));
+    list.addGroup(this, "Capture");
     list.add(P("mCurrentFrame", P::TypeU32, P::FlagReadOnly | P::FlagAccessor, this,
                zePropertyGetter<&sCapture::getCurrentFrame>, zePropertySetter<&sCapture::setCurrentFrame>));
     list.add(P("mCaptureFrame", P::TypeS32, 0, this, &mCaptureFrame));

@@ -140,18 +140,17 @@ sGpuParticle::~sGpuParticle() {
 void sGpuParticle::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly | P::FlagNoWrite;
-    constexpr u16 kHeading = P::FlagNoWrite | P::FlagSection;
     cSystem::registerProperties(list);
-    list.add(P("Performance Info", P::TypePageBegin, kHeading, this));
+    list.addPage(this, "Performance Info");
     list.add(P("mBatchParticleNum", P::TypeU32, kReadOnly, this, &mBatchParticleNum));
     list.add(P("mBatchParticleUse", P::TypeU32, kReadOnly, this, &mBatchParticleUse));
     list.add(P("mParticleCount", P::TypeU32, kReadOnly, this, &mParticleCount));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
-    list.add(P("Performance Preview", P::TypeGroup, kHeading, this));
+    list.addGroup(this, "Performance Preview");
     list.add(P("mForceReduction", P::TypeBool, P::FlagNoWrite, this, &mForceReduction));
     list.add(P("mPrimEmulation", P::TypeBool, P::FlagNoWrite, this, &mPrimEmulation));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool sGpuParticle::resize(u32 particles) {

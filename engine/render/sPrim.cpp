@@ -5,6 +5,7 @@
 #include "cPrimModel.h"
 #include "cRenderDecls.h"
 #include "cRenderLight.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -107,10 +108,7 @@ sPrim::sPrim(u32 capacity) {
 }
 
 sPrim::~sPrim() {
-    if (sRender::spInstance)
-        sRender::spInstance->releaseElement(mpDecl);
-    else
-        delete mpDecl;
+    releaseElement(mpDecl);
     for (Batch* batch : mpBatch) {
         batch->~Batch();
         zeFree(batch);
@@ -128,28 +126,28 @@ void sPrim::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kCounter = P::FlagReadOnly | P::FlagNoWrite;
-    list.add(P("Performance Info", P::TypePageBegin, 0, this));
+    list.addPage(this, "Performance Info", 0);
     list.add(P("mPrimNum", P::TypeU32, kCounter, this, &mPrimNum));
     list.add(P("mDrawPrimitiveNum", P::TypeU32, kCounter, this, &mDrawPrimitiveNum));
     list.add(P("mDrawSplitNum", P::TypeU32, kCounter, this, &mDrawSplitNum));
     list.add(P("mDepthSplitNum", P::TypeU32, kCounter, this, &mDepthSplitNum));
     list.add(P("mStateChangeNum", P::TypeU32, kCounter, this, &mStateChangeNum));
     list.add(P("mTextureChangeNum", P::TypeU32, kCounter, this, &mTextureChangeNum));
-    list.add(P("", P::TypePageEnd, 0, this));
-    list.add(P("Volume Blend", P::TypeGroup, 0, this));
+    list.addPageEnd(this, 0);
+    list.addGroup(this, "Volume Blend", 0);
     list.add(P("mVolumeScale", P::TypeF32, 0, this, &mVolumeScale));
     list.add(P("mVolumeEnable", P::TypeU32, 0, this, &mVolumeEnable));
-    list.add(P("Parallax Mapping", P::TypeGroup, 0, this));
+    list.addGroup(this, "Parallax Mapping", 0);
     list.add(P("mParallaxScale", P::TypeF32, 0, this, &mParallaxScale));
     list.add(P("mParallaxMinLoop", P::TypeU32, 0, this, &mParallaxMinLoop));
     list.add(P("mParallaxMaxLoop", P::TypeU32, 0, this, &mParallaxMaxLoop));
     list.add(P("mParallaxFadeStart", P::TypeF32, 0, this, &mParallaxFadeStart));
     list.add(P("mParallaxFadeEnd", P::TypeF32, 0, this, &mParallaxFadeEnd));
     list.add(P("mParallaxEnable", P::TypeBool, 0, this, &mParallaxEnable));
-    list.add(P("Reduction", P::TypeGroup, 0, this));
+    list.addGroup(this, "Reduction", 0);
     list.add(P("mReductionDist", P::TypeU32, 0, this, &mReductionDist));
     list.add(P("mDynamicReductionControl", P::TypeBool, 0, this, &mDynamicReductionControl));
-    list.add(P("Depth Blend", P::TypeGroup, 0, this));
+    list.addGroup(this, "Depth Blend", 0);
     list.add(P("mNearStart", P::TypeF32, 0, this, &mNearStart));
     list.add(P("mNearEnd", P::TypeF32, 0, this, &mNearEnd));
     list.add(P("mFarStart", P::TypeF32, 0, this, &mFarStart));
@@ -344,8 +342,7 @@ void sPrim::convertChunk(void* prim, uintptr_t trans, uintptr_t chunk) {
 void sPrim::flush(cTrans* trans) {
     if (!mTrans || !trans)
         return;
-    trans->setKeyPass(8);
-    trans->setKeyOrder(0);
+    trans->setKeyPassOrder(8, 0);
     sMain* main = sMain::spInstance;
     u32 total = 0;
     for (const Batch* batch : mpBatch)

@@ -12,7 +12,7 @@ void cRenderPass::registerProperties(ZePropertyList& list) {
     list.add(P("mName", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite, this, &mName));
     list.add(P("mFillMode", P::TypeU32, 0, this, &mFillMode));
     list.add(P("mVSGPR", P::TypeU32, 0, this, &mVSGPR));
-    list.add(P("Counter", P::TypeGroup, 0, this));
+    list.addGroup(this, "Counter", 0);
     u32* const counters[] = {&mCommand,    &mMesh,      &mPolygon,    &mPrimitive,   &mMaterial,
                              &mClear,      &mResolve,   &mVShader,    &mPShader,     &mVSConstant,
                              &mPSConstant, &mDrawState, &mBlendState, &mSamplerState};

@@ -5,10 +5,7 @@
 #include "ZeProperty.h"
 #include "cTransTexture.h"
 
-void sRender::addPropertyGroup(ZePropertyList& list, const char* name) {
-    list.add(
-        ZeProperty(name, ZeProperty::TypeGroup, ZeProperty::FlagNoWrite | ZeProperty::FlagSection, this));
-}
+void sRender::addPropertyGroup(ZePropertyList& list, const char* name) { list.addGroup(this, name); }
 
 void sRender::registerQualityProperties(ZePropertyList& list) {
     using P = ZeProperty;
@@ -39,7 +36,7 @@ void sRender::registerProfileProperties(ZePropertyList& list) {
     list.add(P("mPassProfile", P::TypeClass, kRecords, this, &mPass[0], kPassNum));
     addPropertyGroup(list, "TransProfile");
     list.add(P("mTrans", P::TypeClass, kRecords, this, &mTrans[0], kTransNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("Empty SubScene", P::TypeS32, P::FlagReadOnly, this, &cTrans::subSceneCounter()));
 }
 

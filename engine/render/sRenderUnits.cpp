@@ -107,8 +107,7 @@ void sRender::buildFrame() {
     for (u32 i = 0; i < n; ++i)
         mTrans[i].resetScene(kScreenPhase, 0);
     cTrans& screen = mTrans[0];
-    screen.setKeyPass(kScreenLayer);
-    screen.setKeyOrder(kStoreOrder);
+    screen.setKeyPassOrder(kScreenLayer, kStoreOrder);
     if (mStoreFrameRequest) {
         mStoreFrameRequest = 0;
         storeFrame(screen);
@@ -118,8 +117,7 @@ void sRender::buildFrame() {
         screen.setRenderTarget(mpScreenTexture, nullptr, 0, 0, 0, -1, -1);
     if (auto* hooks = dynamic_cast<sTool*>(sToolBase::spInstance))
         hooks->drawScreen(&screen);
-    screen.setKeyPass(kScreenLayer);
-    screen.setKeyOrder(kBackBufferOrder);
+    screen.setKeyPassOrder(kScreenLayer, kBackBufferOrder);
     screen.addRawTarget(mpBackBufferSurface);
     drawScreen(screen);
     // Direct3D 9 clears the bands after the copy; Direct3D 10's copy clears them first.

@@ -74,15 +74,15 @@ void sShader::ParameterDesc::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     using D = ParameterDesc;
     constexpr u16 kReadOnly = P::FlagReadOnly;
-    list.add(P("Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Desc", 0);
     list.add(P("mName", P::TypeCString, kReadOnly, this, &mpName));
     list.add(P("mID", P::TypeU32, kReadOnly, this, &mID));
     list.add(P("Type", P::TypeU32, kReadOnly, this, zePropertyGetter<&D::getType>, nullptr));
     list.add(P("RegCount", P::TypeU32, kReadOnly, this, zePropertyGetter<&D::getCount>, nullptr));
-    list.add(P("", P::TypeGroupEnd, 0, this));
+    list.addGroupEnd(this, 0);
     switch (mType) {
     case TypeSampler:
-        list.add(P("Addressing", P::TypeGroup, 0, this));
+        list.addGroup(this, "Addressing", 0);
         list.add(P("AddressU", P::TypeU32, 0, this, zePropertyGetter<&D::getAddressU>,
                    zePropertySetter<&D::setAddressU>));
         list.add(P("AddressV", P::TypeU32, 0, this, zePropertyGetter<&D::getAddressV>,
@@ -91,7 +91,7 @@ void sShader::ParameterDesc::registerProperties(ZePropertyList& list) {
                    zePropertySetter<&D::setAddressW>));
         list.add(P("BorderColor", P::TypeColor, 0, this, zePropertyGetter<&D::getBorderColor>,
                    zePropertySetter<&D::setBorderColor>));
-        list.add(P("Sampling", P::TypeGroup, 0, this));
+        list.addGroup(this, "Sampling", 0);
         list.add(P("MaxMipLevel", P::TypeU32, 0, this, zePropertyGetter<&D::getMaxMipLevel>,
                    zePropertySetter<&D::setMaxMipLevel>));
         list.add(P("MinMipLevel", P::TypeU32, 0, this, zePropertyGetter<&D::getMinMipLevel>,
@@ -100,7 +100,7 @@ void sShader::ParameterDesc::registerProperties(ZePropertyList& list) {
                    zePropertySetter<&D::setMaxAnisotropy>));
         list.add(P("MipLodBias", P::TypeF32, 0, this, zePropertyGetter<&D::getMipLodBias>,
                    zePropertySetter<&D::setMipLodBias>));
-        list.add(P("Filtering", P::TypeGroup, 0, this));
+        list.addGroup(this, "Filtering", 0);
         list.add(P("MinFilter", P::TypeU32, 0, this, zePropertyGetter<&D::getMinFilter>,
                    zePropertySetter<&D::setMinFilter>));
         list.add(P("MagFilter", P::TypeU32, 0, this, zePropertyGetter<&D::getMagFilter>,
@@ -199,7 +199,7 @@ void sShader::TechniqueDesc::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     using D = TechniqueDesc;
     constexpr u16 kReadOnly = P::FlagReadOnly;
-    list.add(P("Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Desc", 0);
     list.add(P("mName", P::TypeCString, kReadOnly, this, &mpName));
     list.add(P("mID", P::TypeU32, kReadOnly, this, &mID));
     list.add(P("Usage", P::TypeBool, kReadOnly, this, zePropertyGetter<&D::isUsed>, nullptr));
@@ -207,7 +207,7 @@ void sShader::TechniqueDesc::registerProperties(ZePropertyList& list) {
     list.add(P("Pipeline", P::TypeU32, kReadOnly, this, zePropertyGetter<&D::getPipelineNum>, nullptr));
     list.add(P("PS", P::TypeU32, kReadOnly, this, zePropertyGetter<&D::getPixelShaderNum>, nullptr));
     list.add(P("VS", P::TypeU32, kReadOnly, this, zePropertyGetter<&D::getVertexShaderNum>, nullptr));
-    list.add(P("Function", P::TypeGroup, 0, this));
+    list.addGroup(this, "Function", 0);
     list.add(P("mPipeLine", P::TypeU32, 0, this, zePropertyGetter<&D::getShownPipeline>,
                zePropertySetter<&D::setShownPipeline>));
     list.add(P("Enable", P::TypeBool, kReadOnly, this, zePropertyGetter<&D::isEnabled>, nullptr));
@@ -401,18 +401,18 @@ void sShader::registerRecordPages(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
     constexpr u16 kObjects = kReadOnly | P::FlagNoWrite | P::FlagArray;
-    list.add(P("HDRMapping", P::TypeGroup, 0, this));
+    list.addGroup(this, "HDRMapping", 0);
     list.add(P("LDR2Curve", P::TypeF32, 0, this, zePropertyGetter<&sShader::getLDR2Curve>,
                zePropertySetter<&sShader::setLDR2Curve>));
     list.add(P("LDR2Range", P::TypeF32, 0, this, zePropertyGetter<&sShader::getLDR2Range>,
                zePropertySetter<&sShader::setLDR2Range>));
-    list.add(P("Shader Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Shader Desc", 0);
     list.add(P("mTechniqueNum", P::TypeU32, kReadOnly, this, &mTechniqueNum));
     list.add(P("mParameterNum", P::TypeU32, kReadOnly, this, &mParameterNum));
-    list.add(P("Technique Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Technique Desc", 0);
     list.add(P("mTechnique", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getTechniqueRecord>,
                nullptr, zePropertyCountGetter<&sShader::getTechniqueNum>));
-    list.add(P("Parameter Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Parameter Desc", 0);
     list.add(P("mParameter", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getParameterRecord>,
                nullptr, zePropertyCountGetter<&sShader::getParameterNum>));
 }
@@ -420,7 +420,7 @@ void sShader::registerRecordPages(ZePropertyList& list) {
 void sShader::registerTestPage(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
-    list.add(P("Test", P::TypeGroup, 0, this));
+    list.addGroup(this, "Test", 0);
     list.add(P("mDebugView", P::TypeS32, 0, this, &mDebugView));
     list.add(P("mTestParam", P::TypeVector4, 0, this, &mTestParam));
     list.add(P("mDisableBaseMap", P::TypeBool, 0, this, &mDisableBaseMap));

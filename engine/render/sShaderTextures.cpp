@@ -44,20 +44,14 @@ void sShader::setEnvTextureEntry(cResource* resource, u32 index) {
 void sShader::registerTexturePages(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kReadOnly = P::FlagReadOnly;
-    ZeProperty envTexture;
-    envTexture.initCustomAccessor(this, "mpEnvTexture", "resource",
-                                  zePropertyGetter<&sShader::getEnvTextureEntry>,
-                                  zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getEnvTextureNum>, nullptr);
-    list.add(envTexture);
-    list.add(P("Common Texture", P::TypeGroup, 0, this));
-    ZeProperty sysTexture;
-    sysTexture.initCustomAccessor(this, "SysTexture", "resource",
-                                  zePropertyGetter<&sShader::getSysTextureEntry>,
-                                  zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
-                                  zePropertyCountGetter<&sShader::getSysTextureNum>, nullptr);
-    list.add(sysTexture);
-    list.add(P("System Texture", P::TypeGroup, 0, this));
+    list.addResource(this, "mpEnvTexture", zePropertyGetter<&sShader::getEnvTextureEntry>,
+                     zePropertySetter<&sShader::setEnvTextureEntry>, P::FlagArray,
+                     zePropertyCountGetter<&sShader::getEnvTextureNum>);
+    list.addGroup(this, "Common Texture", 0);
+    list.addResource(this, "SysTexture", zePropertyGetter<&sShader::getSysTextureEntry>,
+                     zePropertySetter<&sShader::setSysTextureEntry>, P::FlagArray,
+                     zePropertyCountGetter<&sShader::getSysTextureNum>);
+    list.addGroup(this, "System Texture", 0);
     list.add(P("mpOcclusionTex", P::TypeClassRef, kReadOnly, this, &mpOcclusionTex));
     list.add(P("mpBlackFp32Tex", P::TypeClassRef, kReadOnly, this, &mpBlackFp32Tex));
 }

@@ -104,8 +104,7 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
             applySubSceneCamera(subScene, trans);
             appliedSubScene = s32(subScene);
         }
-        trans.setKeyPass(pass);
-        trans.setKeyOrder(order);
+        trans.setKeyPassOrder(pass, order);
         cTrans::TextureBase* depthTexture =
             (pass == 7 && block.mpSecondDepth) ? block.mpSecondDepth : block.mpSceneDepth;
         trans.setTexture(mParam[ParamCvPrimDepthPointSampler], depthTexture);

@@ -188,8 +188,7 @@ void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
     cTrans::VertexDecl* decl = block.mStream.mpDecl;
     const uintptr_t screenOfs = trans.getSlot(gCvScreenOfs), screenScale = trans.getSlot(gCvScreenScale),
                     sizeInv = trans.getSlot(gCvViewportSizeInv);
-    trans.setKeyPass(4);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(4, 0);
     trans.setTechnique(tCvOcclusion, 0);
     trans.setPass(0);
     block.mBlend = 0x01220122;

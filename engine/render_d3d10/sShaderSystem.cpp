@@ -17,7 +17,7 @@ ZE_CLASS_DEFINE(sShader::ConstantDesc, ZeObject, Resource)
 void sShader::ConstantDesc::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Desc", 0);
     list.add(
         P("mName", P::TypeCString, P::FlagReadOnly, this, zePropertyGetter<&ConstantDesc::getName>, nullptr));
     list.add(P("mID", P::TypeU32, P::FlagReadOnly, this, &mID));
@@ -76,15 +76,13 @@ void sShader::registerProperties(ZePropertyList& list) {
     constexpr u16 kReadOnly = P::FlagReadOnly;
     constexpr u16 kObjects = kReadOnly | P::FlagNoWrite | P::FlagArray;
     registerRecordPages(list);
-    list.add(P("Fur", P::TypeGroup, 0, this));
+    list.addGroup(this, "Fur", 0);
     list.add(P("mpFurTex", P::TypeClassRef, kReadOnly, this, &mpFurTex));
-    ZeProperty furTable;
-    furTable.initCustom(this, "mpFurTable", "resource", &mpFurTable, 0, 0);
-    list.add(furTable);
-    list.add(P("StreamOut", P::TypeGroup, 0, this));
+    list.addResource(this, "mpFurTable", &mpFurTable);
+    list.addGroup(this, "StreamOut", 0);
     list.add(P("mSOCacheUsed", P::TypeU32, kReadOnly, this, &mSOCacheUsed));
     list.add(P("mSODisable", P::TypeBool, 0, this, &mSODisable));
-    list.add(P("Constant Desc", P::TypeGroup, 0, this));
+    list.addGroup(this, "Constant Desc", 0);
     list.add(P("mConstant", P::TypeClass, kObjects, this, zePropertyGetter<&sShader::getConstantRecord>,
                nullptr, zePropertyCountGetter<&sShader::getConstantNum>));
     registerTexturePages(list);

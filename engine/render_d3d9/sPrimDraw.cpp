@@ -125,8 +125,7 @@ sPrim::Counts sPrim::drawChunk(cTrans& trans, const sRender::SortItem* items, u3
             applySubSceneCamera(slot, trans);
             appliedSlot = s32(slot);
         }
-        trans.setKeyPass(layer);
-        trans.setKeyOrder(order);
+        trans.setKeyPassOrder(layer, order);
         if (p.mOptions) {
             const auto* words = reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + p.mOptions);
             if ((p.mFlags & FlagLit) && words[0] != lastLight) {

@@ -88,8 +88,7 @@ void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
     const u32 key = trans.getKey();
     cTrans::VertexDecl* decl = block.mStream.mpDecl;
 
-    trans.setKeyPass(4);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(4, 0);
     trans.setTechnique(tCvOcclusion, 0);
     block.mBlend = 0x01220122;
     block.mDrawState = 0x07C842A0;

@@ -68,8 +68,7 @@ private:
 template <class T>
 void cLightCuboid::addProperties(ZePropertyList& list, T* owner) {
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, owner));
+    list.addGroup(owner, "Coord");
     list.add(P("mCenter", P::TypeVector3, 0, owner, &owner->mCenter));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, owner, &angleGetter<T>, &angleSetter<T>));
     list.add(P("mQuat", P::TypeQuaternion, 0, owner, &owner->mQuat));
@@ -80,6 +79,6 @@ void cLightCuboid::addProperties(ZePropertyList& list, T* owner) {
     list.add(P("mLeftFace", P::TypeF32, 0, owner, &owner->mLeftFace));
     list.add(P("mRightFace", P::TypeF32, 0, owner, &owner->mRightFace));
     list.add(P("Adjust center", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, owner, &adjustEvent<T>));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, owner));
+    list.addGroup(owner, "Attenuation");
     list.add(P("mDecayStart", P::TypeVector3, 0, owner, &owner->mDecayStart));
 }

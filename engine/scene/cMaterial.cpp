@@ -26,8 +26,7 @@ cMaterial::~cMaterial() {
 void cMaterial::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Material", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Material");
     list.add(P("TechniqueName", P::TypeString, P::FlagAccessor | P::FlagReadOnly | P::FlagNoWrite, this,
                zePropertyGetter<&cMaterial::getTechniqueName>,
                zePropertySetter<&cMaterial::setTechniqueName>));
@@ -57,13 +56,10 @@ void cMaterial::registerProperties(ZePropertyList& list) {
     list.add(P("Fragment", P::TypeU32, P::FlagAccessor | P::FlagArray | P::FlagNoWrite, this,
                zePropertyGetter<&cMaterial::getFragment>, zePropertySetter<&cMaterial::setFragmentEntry>,
                zePropertyCountGetter<&cMaterial::getFragmentNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Base", P::TypeGroup, kGroup, this));
-    ZeProperty baseMap;
-    baseMap.initCustomAccessor(this, "BaseMap", "resource", zePropertyGetter<&cMaterial::getBaseMapResource>,
-                               zePropertySetter<&cMaterial::setBaseMapResource>, P::FlagAccessor, nullptr,
-                               nullptr);
-    list.add(baseMap);
+    list.addGroupEnd(this);
+    list.addGroup(this, "Base");
+    list.addResource(this, "BaseMap", zePropertyGetter<&cMaterial::getBaseMapResource>,
+                     zePropertySetter<&cMaterial::setBaseMapResource>);
     list.add(P("BaseMapFactor", P::TypeVector4, P::FlagAccessor, this,
                zePropertyGetter<&cMaterial::getBaseMapFactor>,
                zePropertySetter<&cMaterial::setBaseMapFactor>));

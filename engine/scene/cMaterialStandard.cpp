@@ -46,18 +46,15 @@ void cMaterialStandard::registerProperties(ZePropertyList& list) {
     cMaterial::registerProperties(list);
     using P = ZeProperty;
     using M = cMaterialStandard;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kAccess = P::FlagAccessor;
     auto map = [&]<u32 Index>(const char* name) {
-        ZeProperty entry;
-        entry.initCustomAccessor(this, name, "resource", zePropertyGetter<&M::getMapResource<Index>>,
-                                 zePropertySetter<&M::setMapResource<Index>>, kAccess, nullptr, nullptr);
-        list.add(entry);
+        list.addResource(this, name, zePropertyGetter<&M::getMapResource<Index>>,
+                         zePropertySetter<&M::setMapResource<Index>>, kAccess);
     };
     auto real = [&]<auto Get, auto Set>(const char* name) {
         list.add(P(name, P::TypeF32, kAccess, this, zePropertyGetter<Get>, zePropertySetter<Set>));
     };
-    list.add(P("Bump", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Bump");
     map.operator()<MapNormal>("NormalMap");
     map.operator()<MapDetail>("DetailMap");
     map.operator()<MapHeight>("HeightMap");
@@ -67,25 +64,25 @@ void cMaterialStandard::registerProperties(ZePropertyList& list) {
                zePropertySetter<&M::setParallaxFactor>));
     real.operator()<&M::getDetailWrap, &M::setDetailWrap>("DetailWrap");
     real.operator()<&M::getDetailPower, &M::setDetailPower>("DetailPower");
-    list.add(P("Specular", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Specular");
     map.operator()<MapMask>("MaskMap");
     map.operator()<MapGloss>("GlossMap");
     real.operator()<&M::getSpecularPow, &M::setSpecularPow>("SpecularPow");
     real.operator()<&M::getFresnelFactor, &M::setFresnelFactor>("FresnelFactor");
     real.operator()<&M::getFresnelBias, &M::setFresnelBias>("FresnelBias");
-    list.add(P("Environment", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Environment");
     map.operator()<MapEnv>("EnvMap");
     real.operator()<&M::getEnvMapPower, &M::setEnvMapPower>("EnvMapPower");
     list.add(P("EnvMapBias", P::TypeU32, kAccess, this, zePropertyGetter<&M::getEnvMapBias>,
                zePropertySetter<&M::setEnvMapBias>));
-    list.add(P("Lighting", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Lighting");
     map.operator()<MapLight>("LightMap");
     map.operator()<MapShadow>("ShadowMap");
     map.operator()<MapOcclusion>("OcclusionMap");
     list.add(P("LightMapFactor", P::TypeVector3, kAccess, this, zePropertyGetter<&M::getLightMapFactor>,
                zePropertySetter<&M::setLightMapFactor>));
     real.operator()<&M::getAmbientOccBias, &M::setAmbientOccBias>("AmbientOccBias");
-    list.add(P("Etc", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Etc");
     map.operator()<MapAdditional>("AdditionalMap");
     list.add(P("UVOffset", P::TypeFloat2, kAccess | P::FlagArray, this, zePropertyGetter<&M::getUVOffset>,
                zePropertySetter<&M::setUVOffset>, zePropertyCountGetter<&M::getUVOffsetNum>));
@@ -280,7 +277,7 @@ cMaterialFreeze::cMaterialFreeze() {
 void cMaterialFreeze::registerProperties(ZePropertyList& list) {
     cMaterialStandard::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Freeze Sphere", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Freeze Sphere");
     list.add(P("mSphereCenter", P::TypeVector3, 0, this, &mSphereCenter));
     list.add(P("mSphereRadius", P::TypeF32, 0, this, &mSphereRadius));
     list.add(P("mSphereBandWidth", P::TypeF32, 0, this, &mSphereBandWidth));

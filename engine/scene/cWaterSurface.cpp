@@ -16,7 +16,7 @@ void cWaterSurface::setDivideNum(s32 x, s32 z) {
 
 void cWaterSurface::registerGeometry(ZePropertyList& list, ZeObject* owner, const ZeProperty& divideNum) {
     using P = ZeProperty;
-    list.add(P("Geometry", P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.addGroup(owner, "Geometry");
     list.add(P("mPos", P::TypeVector3, 0, owner, &mPos));
     list.add(P("mSize_X", P::TypeF32, 0, owner, &mSize_X));
     list.add(P("mSize_Z", P::TypeF32, 0, owner, &mSize_Z));
@@ -27,7 +27,7 @@ void cWaterSurface::registerGeometry(ZePropertyList& list, ZeObject* owner, cons
 
 void cWaterSurface::registerTexture(ZePropertyList& list, ZeObject* owner) {
     using P = ZeProperty;
-    list.add(P("Texture", P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.addGroup(owner, "Texture");
     uFilter::addResource(list, owner, "mpNormalmapTex", &mpNormalmapTex);
     uFilter::addResource(list, owner, "mpCubemapTex", &mpCubemapTex);
     uFilter::addResource(list, owner, "mpCausticsTex", &mpCausticsTex);
@@ -42,7 +42,7 @@ void cWaterSurface::registerTexture(ZePropertyList& list, ZeObject* owner) {
 
 void cWaterSurface::registerSpecular(ZePropertyList& list, ZeObject* owner) {
     using P = ZeProperty;
-    list.add(P("Specular Material", P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.addGroup(owner, "Specular Material");
     for (const auto& [name, field] : {std::pair{"mFresnelBias", &mFresnelBias},
                                       {"mFresnelFactor", &mFresnelFactor},
                                       {"mHdrMultiplier", &mHdrMultiplier},

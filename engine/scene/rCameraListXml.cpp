@@ -30,11 +30,8 @@ void rCameraListXml::CameraInfo::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mName", P::TypeString, 0, this, &mName));
-    ZeProperty camera;
-    camera.initCustomAccessor(this, "mpCamera", "resource", zePropertyGetter<&CameraInfo::getCameraResource>,
-                              zePropertySetter<&CameraInfo::setCameraResource>, P::FlagAccessor, nullptr,
-                              nullptr);
-    list.add(camera);
+    list.addResource(this, "mpCamera", zePropertyGetter<&CameraInfo::getCameraResource>,
+                     zePropertySetter<&CameraInfo::setCameraResource>);
     list.add(P("FrameNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite | P::FlagAccessor, this,
                zePropertyGetter<&CameraInfo::getFrameNum>, nullptr));
 }
@@ -101,7 +98,7 @@ void rCameraListXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
     list.add(P("Rebuild", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &rebuildEvent));
-    list.add(P("CameraMotion", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "CameraMotion");
     list.add(P("mCameraList", P::TypeClass, P::FlagArray, this, &mCameraList[0], kSlotNum));
 }
 

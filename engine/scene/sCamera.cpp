@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cRenderRelease.h"
 #include "cResource.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -59,7 +60,6 @@ sCamera::Viewport::~Viewport() { releaseTargets(); }
 void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("mNo", P::TypeU8, P::FlagReadOnly | P::FlagNoWrite, this, &mNo));
     list.add(P("mActive", P::TypeBool, 0, this, &mActive));
     list.add(P("mSceneNo", P::TypeU8, 0, this, &mSceneNo));
@@ -70,19 +70,16 @@ void sCamera::Viewport::registerProperties(ZePropertyList& list) {
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mClearZ", P::TypeF32, 0, this, &mClearZ));
     list.add(P("mClearStencil", P::TypeU32, 0, this, &mClearStencil));
-    ZeProperty target;
-    target.initCustomAccessor(
-        this, "mpRenderTarget", "resource", zePropertyGetter<&Viewport::getRenderTargetResource>,
-        zePropertySetter<&Viewport::setRenderTargetResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(target);
-    list.add(P("LinearFog", P::TypeGroup, kGroup, this));
+    list.addResource(this, "mpRenderTarget", zePropertyGetter<&Viewport::getRenderTargetResource>,
+                     zePropertySetter<&Viewport::setRenderTargetResource>);
+    list.addGroup(this, "LinearFog");
     list.add(P("mFogStart", P::TypeF32, 0, this, &mFogStart));
     list.add(P("mFogEnd", P::TypeF32, 0, this, &mFogEnd));
     list.add(P("mFogPlaneDir", P::TypeVector3, 0, this, &mFogPlaneDir));
     list.add(P("mFogPlaneDist", P::TypeF32, 0, this, &mFogPlaneDist));
     list.add(P("mFogPlaneWidth", P::TypeF32, 0, this, &mFogPlaneWidth));
     list.add(P("mFogColor", P::TypeVector4, 0, this, &mFogColor));
-    list.add(P("Debug", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Debug");
     list.add(P("mpTestCamera", P::TypeClassRef, P::FlagReference, this, &mpTestCamera));
 }
 
@@ -117,9 +114,7 @@ void sCamera::Viewport::setRenderTarget(rTexture* texture) {
 
 void sCamera::Viewport::releaseTargets() {
     cResource::replaceRef(mpRenderTarget);
-    if (mpSceneZBuffer && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpSceneZBuffer);
-    mpSceneZBuffer = nullptr;
+    releaseElementToRenderer(mpSceneZBuffer);
 }
 
 void sCamera::Viewport::getTargetSize(u32& width, u32& height) const {
@@ -177,9 +172,9 @@ sCamera::~sCamera() {
 void sCamera::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Viewport", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Viewport");
     list.add(P("mViewport", P::TypeClass, P::FlagArray, this, &mViewport[0], kViewportNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
 }
 

@@ -48,11 +48,6 @@ constexpr f32 kTexelCentre = 0.0f;
 constexpr f32 kTexelCentre = 0.5f;      // texel centres on pixel centres
 #endif
 
-void at(cTrans& trans, u32 layer, u32 order) {
-    trans.setKeyPass(layer);
-    trans.setKeyOrder(order);
-}
-
 /// One screen quad over the context's viewport showing `region` of a `width` × `height` texture.
 void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& trans, u32 colour) {
     if (sShader::spInstance &&
@@ -238,11 +233,11 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
         if (clear)
             trans->addClear(&region, clear, halved(mClearColor), mClearZ, mClearStencil);
     };
-    at(*trans, LayerBegin, 0);
+    trans->setKeyPassOrder(LayerBegin, 0);
     trans->addBeginMarker(0);
 
     // The copy back to display range at the start of the filters.
-    at(*trans, LayerFilter, 0);
+    trans->setKeyPassOrder(LayerFilter, 0);
     trans->setRenderTarget(colour, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
     trans->setViewport(region);
     trans->setTechnique(tCvLDR2Copy, 0);
@@ -252,18 +247,18 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->resolve(colour, 0, &block.mViewportRect, point, 0);
     block.mDrawState = cTrans::kCopyDrawState;
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
-    at(*trans, LayerScreen, 0);
+    trans->setKeyPassOrder(LayerScreen, 0);
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
 
     // Effects at half size: the screen reduced at the start of EFFECT and drawn back at its end.
     if ((mAttr & AttrReduced) && depth) {
-        at(*trans, LayerEffect, 0);
+        trans->setKeyPassOrder(LayerEffect, 0);
 #if ZE_DX10
         render->reduceScreen(*trans);
 #else
         render->beginReducedScene(*trans);
 #endif
-        at(*trans, LayerEffect, kLayerEnd);
+        trans->setKeyPassOrder(LayerEffect, kLayerEnd);
 #if ZE_DX10
         render->restoreScreenTarget(*trans);
 #else
@@ -273,49 +268,49 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
 
     // Depth and clears.
     if (ZE_DX10 && depth && samples == 0) {
-        at(*trans, LayerBegin, 0);
+        trans->setKeyPassOrder(LayerBegin, 0);
         trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
         clearRegion();
-        at(*trans, LayerZPass, 0);
+        trans->setKeyPassOrder(LayerZPass, 0);
         trans->addDepthOnly(true);
-        at(*trans, LayerZPass, kLayerMiddle);
+        trans->setKeyPassOrder(LayerZPass, kLayerMiddle);
         trans->addDepthOnly(false);
         for (u32 layer : {u32(LayerNuki), u32(LayerEffect)}) {
-            at(*trans, layer, kLayerEnd);
+            trans->setKeyPassOrder(layer, kLayerEnd);
             trans->resolve(depth, cTrans::ResolveDepth, &region, point, 0);
         }
     } else if (depth) {
-        at(*trans, LayerZPass, 0);
+        trans->setKeyPassOrder(LayerZPass, 0);
         trans->setRenderTarget(depth, depth, 0, 0, 0, -1, -1);
         if (clear & cTrans::ClearDepth)
             trans->addClear(&region, clear | cTrans::ClearColour, 0xFFFFFF00, mClearZ, mClearStencil);
-        at(*trans, LayerSolid, 0);
+        trans->setKeyPassOrder(LayerSolid, 0);
         trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
         clearRegion();
     } else {
-        at(*trans, LayerBegin, 0);
+        trans->setKeyPassOrder(LayerBegin, 0);
         trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
-        at(*trans, LayerZPass, 0);
+        trans->setKeyPassOrder(LayerZPass, 0);
         trans->addDepthOnly(true);
         clearRegion();
-        at(*trans, LayerZPass, kLayerMiddle);
+        trans->setKeyPassOrder(LayerZPass, kLayerMiddle);
         trans->addDepthOnly(false);
     }
     if (ZE_DX10 && sShader::spInstance && sShader::spInstance->getFurQuality() == 1) {
-        at(*trans, LayerTransparent, 0);
+        trans->setKeyPassOrder(LayerTransparent, 0);
         trans->resolve(colour, 0, &block.mViewportRect, point, 0);
     }
     for (u32 order : {0u, kLayerEnd}) {
-        at(*trans, LayerTransparentNZ, order);
+        trans->setKeyPassOrder(LayerTransparentNZ, order);
         trans->resolve(colour, 0, &block.mViewportRect, point, 0);
     }
     if (sShader* shader = sShader::spInstance) {
-        at(*trans, LayerOcclusion, 0);
+        trans->setKeyPassOrder(LayerOcclusion, 0);
         trans->setRenderTarget(shader->getOcclusionTex(), nullptr, 0, 0, 0, -1, -1);
         trans->addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
-        at(*trans, LayerOcclusion, kLayerEnd);
+        trans->setKeyPassOrder(LayerOcclusion, kLayerEnd);
         trans->setRenderTarget(colour, colour, surface, 0, 0, -1, -1);
     }
-    at(*trans, LayerBegin, 0);
+    trans->setKeyPassOrder(LayerBegin, 0);
     trans->addScissor(block.mViewportRect);
 }

@@ -123,7 +123,7 @@ sLight::~sLight() {
 void sLight::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kList = P::FlagAccessor | P::FlagArray | P::FlagNoWrite | P::FlagReadOnly;
-    list.add(P("Light", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Light");
     list.add(P("mpLight", P::TypeClassRef, kList, this, zePropertyGetter<&sLight::getLight>, &ignoreElement,
                zePropertyCountGetter<&sLight::getLightNum>, &ignoreCount));
     list.add(P("mpShadowLight", P::TypeClassRef, kList, this, zePropertyGetter<&sLight::getShadowLight>,

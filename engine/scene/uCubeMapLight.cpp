@@ -21,17 +21,14 @@ uCubeMapLight::~uCubeMapLight() { setCubeMap(nullptr); }
 
 void uCubeMapLight::registerProperties(ZePropertyList& list) {
     uLight::registerProperties(list);
-    ZeProperty cubeMap;
-    cubeMap.initCustomAccessor(
-        this, "mpCubeMap", "resource", zePropertyGetter<&uCubeMapLight::getCubeMapResource>,
-        zePropertySetter<&uCubeMapLight::setCubeMapResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cubeMap);
-    list.add(P("SH Factor", P::TypeGroup, P::FlagNoWrite, this));
+    list.addResource(this, "mpCubeMap", zePropertyGetter<&uCubeMapLight::getCubeMapResource>,
+                     zePropertySetter<&uCubeMapLight::setCubeMapResource>);
+    list.addGroup(this, "SH Factor", P::FlagNoWrite);
     constexpr u16 kBlockFlags = P::FlagArray | P::FlagReadOnly;
     list.add(P("FactorR", P::TypeVector4, kBlockFlags, this, &mFactor.v[0], 3));
     list.add(P("FactorG", P::TypeVector4, kBlockFlags, this, &mFactor.v[SHCoef::kBlock], 3));
     list.add(P("FactorB", P::TypeVector4, kBlockFlags, this, &mFactor.v[2 * SHCoef::kBlock], 3));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 cResource* uCubeMapLight::getCubeMapResource() const { return mpCubeMap; }
@@ -66,9 +63,9 @@ void uCubeMapLight::scale(SHCoef& out, f32 weight) {
 
 void uPointCubeMapLight::registerProperties(ZePropertyList& list) {
     uCubeMapLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }
@@ -98,10 +95,10 @@ bool uPointCubeMapLight::overlapsSphere(const ZeSphere& sphere) const {
 
 void uCapsuleCubeMapLight::registerProperties(ZePropertyList& list) {
     uCubeMapLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPosA", P::TypeVector3, 0, this, &mPosA));
     list.add(P("mPosB", P::TypeVector3, 0, this, &mPosB));
-    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }

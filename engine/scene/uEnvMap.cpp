@@ -3,6 +3,7 @@
 #include "ZeFrustum.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rShader.h"
@@ -41,12 +42,6 @@ cTrans::CubeTexture* cubeOf(const rTexture* texture) {
     cTrans::TextureBase* device = texture ? texture->getTexture() : nullptr;
     return static_cast<cTrans::CubeTexture*>(
         ZeClassInfo::dynamicCast(device, &cTrans::CubeTexture::sClassRecord));
-}
-
-void releaseCube(cTrans::CubeTexture*& cube) {
-    if (cube && sRender::spInstance)
-        sRender::spInstance->releaseElement(cube);
-    cube = nullptr;
 }
 
 /// `v` turned about the unit axis `k` by `angle` radians.
@@ -109,18 +104,16 @@ uEnvMap::~uEnvMap() {
         mpCubeMap->release();
     if (mpShader)
         mpShader->release();
-    if (mpDecl && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpDecl);
+    releaseElementToRenderer(mpDecl);
 }
 
 void uEnvMap::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEnvMap;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(
         P("Trans", P::TypeBool, 0, this, zePropertyGetter<&U::getTrans>, zePropertySetter<&U::setTrans>));
-    list.add(P("Render", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Render");
     list.add(P("mCenterPos", P::TypeVector3, 0, this, &mCenterPos));
     list.add(P("mCameraTarget", P::TypeBool, 0, this, &mCameraTarget));
     list.add(P("mNear", P::TypeF32, 0, this, &mNear));
@@ -132,12 +125,10 @@ void uEnvMap::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setUpdateInterval>));
     list.add(P("mpParent", P::TypeClassRef, 0, this, &mpParent));
     list.add(P("mParentNo", P::TypeU32, 0, this, &mParentNo));
-    list.add(P("Filter", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Filter");
     list.add(P("mCubicBlurPow", P::TypeF32, 0, this, &mCubicBlurPow));
-    ZeProperty cube;
-    cube.initCustomAccessor(this, "mpCubeMap", "resource", zePropertyGetter<&U::getCubeMapResource>,
-                            zePropertySetter<&U::setCubeMapResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cube);
+    list.addResource(this, "mpCubeMap", zePropertyGetter<&U::getCubeMapResource>,
+                     zePropertySetter<&U::setCubeMapResource>);
 }
 
 cResource* uEnvMap::getCubeMapResource() const { return mpCubeMap; }
@@ -164,9 +155,7 @@ void uEnvMap::move() {
 void uEnvMap::setCubeMap(rTexture* cube) {
     if (cube == mpCubeMap)
         return;
-    if (cube)
-        cube->addRef();
-    cResource::replaceRef(mpCubeMap, cube);
+    cResource::holdRef(mpCubeMap, cube);
     releaseTargets();
     mBufferIndex = 0;
     const cTrans::CubeTexture* output = cubeOf(cube);
@@ -210,16 +199,14 @@ void uEnvMap::setTrans(bool on) {
 }
 
 void uEnvMap::releaseTargets() {
-    releaseCube(mpWorkingCube);
+    releaseElementToRenderer(mpWorkingCube);
     releasePeriodic();
-    if (mpFaceTarget && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpFaceTarget);
-    mpFaceTarget = nullptr;
+    releaseElementToRenderer(mpFaceTarget);
 }
 
 void uEnvMap::releasePeriodic() {
     for (cTrans::CubeTexture*& cube : mpPeriodicCube)
-        releaseCube(cube);
+        releaseElementToRenderer(cube);
 }
 
 ZeVector3 uEnvMap::faceDirection(u32 face) {
@@ -329,15 +316,13 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         proj.setPerspective90(mFar, mNear);
         view.setLookAtLH(centre + faceDirection(f), centre, faceUp(f));
 
-        trans.setKeyPass(0);
-        trans.setKeyOrder(0);
+        trans.setKeyPassOrder(0, 0);
         trans.setRenderTarget(mpFaceTarget, mpFaceTarget, 0, 0, 0, -1, -1);
         trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, mBkColor,
                        1.0f, 0);
 
         // The rendered face into the cube, after everything else of the sub-scene.
-        trans.setKeyPass(11);
-        trans.setKeyOrder(0xFFFFF);
+        trans.setKeyPassOrder(11, 0xFFFFF);
         trans.setRenderTarget(cube, nullptr, 0, 0, f, -1, -1);
         if (isSLI())
             trans.addClear(nullptr, cTrans::ClearColour, uFilter::kBlack, 1.0f, 0);
@@ -362,8 +347,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         }
 
         // The units, seen from the centre; the face cameras see the world mirrored.
-        trans.setKeyPass(2);
-        trans.setKeyOrder(0);
+        trans.setKeyPassOrder(2, 0);
         trans.setCamera(view, proj, face);
         setFacePlanes(block);
         block.mFlags ^= 0x100;
@@ -399,8 +383,7 @@ void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, c
     for (u32 level = levels - 1; level >= 1; --level) {
         const f32 power = std::max(std::ldexp(mCubicBlurPow, 1 - s32(level)), 1.0f);
         const s32 side = s32(std::max(size >> level, 1u));
-        trans.setKeyPass(9);
-        trans.setKeyOrder(level);
+        trans.setKeyPassOrder(9, level);
         trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, side, side});
         trans.setTechnique(mBlurTechnique, 0);
         trans.setFloat(mPow, power);
@@ -429,8 +412,7 @@ void uEnvMap::blend(cTrans& trans, u32 number) {
     cTrans::CubeTexture* const output = cubeOf(mpCubeMap);
     if (!trans.beginSubScene(number, 1, "BlendEnvCube", uFilter::kWhite))
         return;
-    trans.setKeyPass(11);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(11, 0);
     const u32 levels = output->getLevelCount(), size = output->getWidth();
     if (!isCubeValid(0) || !isCubeValid(1)) {
         const u32 mask =

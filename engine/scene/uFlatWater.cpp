@@ -90,8 +90,6 @@ uFlatWater::~uFlatWater() {
 void uFlatWater::registerProperties(ZePropertyList& list) {
     uWater::registerProperties(list);
     using U = uFlatWater;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kGroup, this)); };
     auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     auto colour = [&](const char* name, u32* field) { list.add(P(name, P::TypeColor, 0, this, field)); };
     auto vector = [&](const char* name, ZeVector4* field) {
@@ -104,7 +102,7 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     f32Entry("mTideFreq", &mTideFreq);
     f32Entry("mTimer", &mTimer);
     registerTexture(list, this);
-    group("Color");
+    list.addGroup(this, "Color");
     colour("mReflectionColor", &mReflectionColor);
     colour("mDeepColor", &mDeepColor);
     colour("mShallowColor", &mShallowColor);
@@ -116,27 +114,27 @@ void uFlatWater::registerProperties(ZePropertyList& list) {
     f32Entry("mAirFogEnd", &mAirFogEnd);
     vector("mCausticsColor", &mCausticsColor);
     registerSpecular(list, this);
-    group("Refraction");
+    list.addGroup(this, "Refraction");
     vector("mFlexibility", &mFlexibility);
     vector("mRefractionAmp", &mRefractionAmp);
     vector("mRefractionScale", &mRefractionScale);
     list.add(P("mBackfaceCubeMapEnable", P::TypeBool, 0, this, &mBackfaceCubeMapEnable));
     f32Entry("mClipHeight", &mClipHeight);
-    group("Filter");
+    list.addGroup(this, "Filter");
     list.add(P("mFilterEnable", P::TypeBool, 0, this, &mFilterEnable));
     list.add(P("mFilterPriority", P::TypeU32, 0, this, &mFilterPriority));
     f32Entry("mCausticsScale", &mCausticsScale);
     f32Entry("mCausticsFluctuation", &mCausticsFluctuation);
     f32Entry("mCausticsStart", &mCausticsStart);
     f32Entry("mCausticsEnd", &mCausticsEnd);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    group("Map");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Map");
     constexpr u16 kMap = P::FlagReadOnly | P::FlagNoWrite;
     list.add(P("mpSceneTex", P::TypeClassRef, kMap, this, &mpSceneTex));
 #if ZE_DX10
     list.add(P("mpDepthTex", P::TypeClassRef, kMap, this, &mpDepthTex));
 #endif
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uFlatWater::init() {
@@ -262,15 +260,13 @@ void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) 
 }
 
 void uFlatWater::drawGrid(cTrans& trans, u32 keyPass, u32 pass, u32 rasterWord, u32 order) {
-    trans.setKeyPass(keyPass);
-    trans.setKeyOrder(order);
+    trans.setKeyPassOrder(keyPass, order);
     drawSurface(trans, pass, uFilter::kBlendOff, rasterWord);
 }
 
 void uFlatWater::drawFilter(cTrans& trans) {
     cTrans::Block& block = trans.getBlock();
-    trans.setKeyPass(9);
-    trans.setKeyOrder(mFilterPriority & 0xFFFFF);
+    trans.setKeyPassOrder(9, mFilterPriority & 0xFFFFF);
     trans.setTechnique(mTechnique, 0);
     trans.setPass(2);
     trans.setTexture(mParam[ParamZBufferSampler], block.mpSceneDepth);

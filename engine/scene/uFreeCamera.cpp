@@ -29,14 +29,13 @@ ZeMatrix rotationAbout(const ZeVector3& axis, f32 angle) {
 void uFreeCamera::registerProperties(ZePropertyList& list) {
     uCamera::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
     list.add(P("mpTarget", P::TypeClassRef, P::FlagReference, this, &mpTarget));
     list.add(P("mTargetNo", P::TypeS32, 0, this, &mTargetNo));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Control");
     list.add(P("mControlPad", P::TypeS32, 0, this, &mControlPad));
     list.add(P("mControlSpeed", P::TypeVector3, 0, this, &mControlSpeed));
 }

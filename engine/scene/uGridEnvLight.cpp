@@ -13,11 +13,8 @@ void uGridEnvLight::registerProperties(ZePropertyList& list) {
     uLight::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mAffectiveRadius", P::TypeF32, 0, this, &mAffectiveRadius));
-    ZeProperty resource;
-    resource.initCustomAccessor(
-        this, "mpGridEnvLight", "resource", zePropertyGetter<&uGridEnvLight::getResource>,
-        zePropertySetter<&uGridEnvLight::setResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(resource);
+    list.addResource(this, "mpGridEnvLight", zePropertyGetter<&uGridEnvLight::getResource>,
+                     zePropertySetter<&uGridEnvLight::setResource>);
 }
 
 cResource* uGridEnvLight::getResource() const { return mpGridEnvLight; }

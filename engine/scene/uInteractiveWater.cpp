@@ -171,18 +171,16 @@ void uInteractiveWater::registerProperties(ZePropertyList& list) {
     uWater::registerProperties(list);
     using P = ZeProperty;
     using U = uInteractiveWater;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kCoord = P::FlagKind0 | P::FlagKind2;
     auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    auto end = [&]() { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, kCoord, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
                zePropertySetter<&U::setAngle>));
     list.add(P("mScale", P::TypeVector3, kCoord, this, &mScale));
     list.add(P("mQuat", P::TypeQuaternion, kCoord, this, &mQuat));
-    end();
-    list.add(P("InteractiveWater", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "InteractiveWater");
     f32Entry("mUpdateLimitDistance", &mUpdateLimitDistance);
     f32Entry("mFar", &mFar);
     f32Entry("mSpringK", &mSpringK);
@@ -196,11 +194,11 @@ void uInteractiveWater::registerProperties(ZePropertyList& list) {
     list.add(P("mFlow", P::TypeVector4, 0, this, &mFlow));
     uFilter::addResource(list, this, "mpMaskTexture", &mpMaskTexture);
     uFilter::addResource(list, this, "mpExternalForceTexture", &mpExternalForceTexture);
-    end();
-    list.add(P("Weather", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Weather");
     list.add(P("mDestinyOfRain", P::TypeU32, 0, this, &mDestinyOfRain));
     f32Entry("mWaveHeight", &mWaveHeight);
-    end();
+    list.addGroupEnd(this);
 }
 
 ZeVector3 uInteractiveWater::getAngle() const { return quatToMatrix(mQuat).getEulerZXY(); }
@@ -373,8 +371,7 @@ void uInteractiveWater::drawStrip(cTrans& trans, u32 technique, u32 first) const
 void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
     if (!trans.beginSubScene(number, kMainPass, "IWaterInit", uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     setTarget(trans, mpHeightTexture);
     drawStrip(trans, sTechnique[TechClearMap], 0);
     setTarget(trans, mpVelocityTexture);
@@ -385,8 +382,7 @@ void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
 void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
     if (!trans.beginSubScene(number, kMainPass, "IWaterUpdate", uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     trans.setFloat(sParam[ParamSpringConstant], mSpringK);
     trans.setFloat(sParam[ParamDamping], mDamping);
     trans.setFloat(sParam[ParamMaxAmplitude], mScale.y * 512.0f);
@@ -512,8 +508,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     if (!trans.beginSubScene(number, kSubScenePass, reflect ? "IWaterReflection" : "IWaterReflaction",
                              uFilter::kWhite))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(0, kOrder);
     trans.setRenderTarget(colour, depth, 2, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFF000000, 1.0f, 0);
     const cTrans::Rect rect = {0, 0, s32(kMapSize), s32(kMapSize)};
@@ -525,10 +520,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
             units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     } else {
         ZePlane plane;
-        plane.nx = up.x;
-        plane.ny = up.y;
-        plane.nz = up.z;
-        plane.dist = -level;
+        plane.set(up, -level);
         const ZeMatrix r = makeReflectionMatrix(plane);
         const ZeMatrix mirrored = r * view;
         trans.setCamera(mirrored, proj, rect);
@@ -545,8 +537,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     }
-    trans.setKeyPass(11);
-    trans.setKeyOrder(0xFFF0);
+    trans.setKeyPassOrder(11, 0xFFF0);
 #if ZE_DX10
     // The depth the surface shader reads: the refraction's scene depth.
     if (!reflect)
@@ -570,8 +561,7 @@ const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
 }
 
 void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
-    trans.setKeyPass(5);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(5, kOrder);
     trans.setTechnique(sTechnique[TechGeometory], 0);
     cTrans::Block& block = trans.getBlock();
     block.mDrawState = kSurfaceRaster;

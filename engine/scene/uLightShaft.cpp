@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransVertexDecl.h"
 #include "cVertexWord.h"
 #include "rShader.h"
@@ -88,14 +89,13 @@ uLightShaft::~uLightShaft() {
             resource->release();
     }
     zeFree(mpVertexBuf);
-    if (mpVertexDecl && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpVertexDecl);
+    releaseElementToRenderer(mpVertexDecl);
 }
 
 void uLightShaft::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    list.add(P("Desc", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Desc");
     real("mDeltaAlpha", &mDeltaAlpha);
     real("mDecayAlpha", &mDecayAlpha);
     list.add(P("mNumPlane", P::TypeU32, 0, this, &mNumPlane));
@@ -105,17 +105,15 @@ void uLightShaft::registerProperties(ZePropertyList& list) {
     real("mLSFar", &mLSFar);
     real("mLSFov", &mLSFov);
     real("mLSAspect", &mLSAspect);
-    ZeProperty cookie;
-    cookie.initCustom(this, "mpCookieTexture", "resource", &mpCookieTexture, 0, 0);
-    list.add(cookie);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addResource(this, "mpCookieTexture", &mpCookieTexture);
+    list.addGroup(this, "Coord");
     list.add(P("mPosition", P::TypeVector3, 0, this, &mPosition));
     list.add(P("mLookAt", P::TypeVector3, 0, this, &mLookAt));
     list.add(P("mpPositionParent", P::TypeClassRef, P::FlagReference, this, &mpPositionParent));
     list.add(P("mPositionParentNo", P::TypeS32, 0, this, &mPositionParentNo));
     list.add(P("mpLookAtParent", P::TypeClassRef, P::FlagReference, this, &mpLookAtParent));
     list.add(P("mLookAtParentNo", P::TypeS32, 0, this, &mLookAtParentNo));
-    list.add(P("Etc", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Etc");
     list.add(P("mEffectPass", P::TypeBool, 0, this, &mEffectPass));
     real("mSwitchDistance", &mSwitchDistance);
 }
@@ -208,8 +206,8 @@ void uLightShaft::draw(cTrans* context) {
     const u32 vertexNum = u32(end - mpVertexBuf);
     if (vertexNum == 0)
         return;
-    context->setKeyPass(mEffectPass && zFront > -mSwitchDistance ? kLayerEffect : kLayerTransparent);
-    context->setKeyOrder(kOrder);
+    context->setKeyPassOrder(mEffectPass && zFront > -mSwitchDistance ? kLayerEffect : kLayerTransparent,
+                             kOrder);
     const ZeMatrix iview = inverse(block.mView);
     context->copyMatrix(mParam[ParamIView], iview);
     context->copyMatrix(mParam[ParamProj], block.mProj);

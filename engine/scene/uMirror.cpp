@@ -86,31 +86,27 @@ void uMirror::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uMirror;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, P::FlagKind0 | P::FlagKind2, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
                zePropertySetter<&U::setAngle>));
     list.add(P("mQuat", P::TypeQuaternion, P::FlagKind0, this, &mQuat));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
-    list.add(P("Debug", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Debug", P::FlagNoWrite);
     list.add(P("mReflection", P::TypeMatrix44, P::FlagReadOnly, this, &mReflection));
     list.add(P("mWmat", P::TypeMatrix44, P::FlagReadOnly, this, &mWmat));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Mirror", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Mirror");
     list.add(P("mDrawDist", P::TypeF32, 0, this, &mDrawDist));
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
     list.add(P("mRectSize", P::TypeFloat2, 0, this, &mRectSize));
     list.add(P("mFar", P::TypeF32, 0, this, zePropertyGetter<&U::getFar>, zePropertySetter<&U::setFar>));
-    ZeProperty texture;
-    texture.initCustomAccessor(this, "mpRTTex", "resource", zePropertyGetter<&U::getRTTexResource>,
-                               zePropertySetter<&U::setRTTex>, P::FlagAccessor, nullptr, nullptr);
-    list.add(texture);
+    list.addResource(this, "mpRTTex", zePropertyGetter<&U::getRTTexResource>, zePropertySetter<&U::setRTTex>);
     list.add(P("mBlur", P::TypeF32, 0, this, &mBlur));
     list.add(P("mDisp", P::TypeBool, 0, this, &mDisp));
     list.add(P("mMSAA", P::TypeU32, 0, this, &mMSAA));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 cResource* uMirror::getRTTexResource() const { return mpRTTex; }
@@ -226,8 +222,7 @@ void uMirror::drawHiddenClear(cTrans& trans) {
     trans.addCallback(&markCleared, reinterpret_cast<uintptr_t>(this), 0, false);
     if (!trans.beginSubScene(cTrans::allocSubScene(1), kMirrorPass, "Mirror", uFilter::kWhite))
         return;
-    trans.setKeyPass(11);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(11, 0);
     trans.setRenderTarget(mpRTTex->getTexture(), nullptr, 0, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour, mClearColor, 1.0f, 0);
     trans.endSubScene();
@@ -280,21 +275,18 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     trans.getBlock().mTargetHeight = rect.y1;
     trans.setCamera(view, proj, rect);
 #if ZE_DX10
-    trans.setKeyPass(3);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(3, 0);
     trans.setVector(gCvClipPlane, clip);
 #else
     // After the camera, which turns the user plane off.
     trans.setClipPlane(userPlane);
     trans.setClipPlaneEnable(true);
 #endif
-    trans.setKeyPass(1);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(1, 0);
     trans.addDepthOnly(true);
     trans.setKeyOrder(0xFFFFF);
     trans.addDepthOnly(false);
-    trans.setKeyPass(0);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(0, 0);
     trans.setRenderTarget(mpTempTarget, mpTempTarget, 0, 0, 0, -1, -1);
     trans.setKeyPass(2);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, mClearColor,
@@ -315,8 +307,7 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
         units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
     trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
 
-    trans.setKeyPass(9);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(9, 0);
 #if ZE_DX10
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
 #endif

@@ -74,22 +74,18 @@ uMotionCamera::~uMotionCamera() { setCameraList(nullptr); }
 void uMotionCamera::registerProperties(ZePropertyList& list) {
     uCamera::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("mFovType", P::TypeU32, 0, this, &mFovType));
-    list.add(P("Offset", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Offset");
     list.add(P("mOffsetPos", P::TypeVector3, 0, this, &mOffsetPos));
     list.add(P("mTrackPos", P::TypeVector3, 0, this, &mTrackPos));
     list.add(P("mTrackTarget", P::TypeVector3, 0, this, &mTrackTarget));
     list.add(P("mTrackLink", P::TypeBool, 0, this, &mTrackLink));
     list.add(P("mZoom", P::TypeF32, 0, this, &mZoom));
     list.add(P("mRoll", P::TypeF32, 0, this, &mRoll));
-    list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty cameraList;
-    cameraList.initCustomAccessor(
-        this, "mpCameraList", "resource", zePropertyGetter<&uMotionCamera::getCameraListResource>,
-        zePropertySetter<&uMotionCamera::setCameraListResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(cameraList);
-    list.add(P("Motion", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Resource");
+    list.addResource(this, "mpCameraList", zePropertyGetter<&uMotionCamera::getCameraListResource>,
+                     zePropertySetter<&uMotionCamera::setCameraListResource>);
+    list.addGroup(this, "Motion");
     list.add(P("mCut", P::TypeU32, 0, this, &mCut));
     list.add(P("mFrame", P::TypeF32, 0, this, &mFrame));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
@@ -98,11 +94,7 @@ void uMotionCamera::registerProperties(ZePropertyList& list) {
     list.add(P("mShowPath", P::TypeBool, 0, this, &mShowPath));
 }
 
-void uMotionCamera::setCameraList(rCameraList* list) {
-    if (list)
-        list->addRef();
-    cResource::replaceRef(mpCameraList, list);
-}
+void uMotionCamera::setCameraList(rCameraList* list) { cResource::holdRef(mpCameraList, list); }
 
 void uMotionCamera::setCameraListResource(cResource* resource) {
     setCameraList(zeCast<rCameraList>(resource));

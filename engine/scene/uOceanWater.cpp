@@ -102,8 +102,6 @@ uOceanWater::~uOceanWater() {
 void uOceanWater::registerProperties(ZePropertyList& list) {
     uWater::registerProperties(list);
     using U = uOceanWater;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kGroup, this)); };
     auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     auto colour = [&](const char* name, u32* field) { list.add(P(name, P::TypeColor, 0, this, field)); };
     auto boolEntry = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
@@ -114,22 +112,22 @@ void uOceanWater::registerProperties(ZePropertyList& list) {
     registerTexture(list, this);
     f32Entry("mCausticsScale", &mCausticsScale);
     f32Entry("mCausticsFluctuation", &mCausticsFluctuation);
-    group("Color");
+    list.addGroup(this, "Color");
     colour("mDeepColor", &mDeepColor);
     colour("mShallowColor", &mShallowColor);
     colour("mReflectionColor", &mReflectionColor);
     list.add(P("mCausticsColor", P::TypeVector4, 0, this, &mCausticsColor));
     registerSpecular(list, this);
-    group("SimpleTransparency");
+    list.addGroup(this, "SimpleTransparency");
     boolEntry("mDepthEnable", &mDepthEnable);
     f32Entry("mTransparency", &mTransparency);
-    group("Refraction");
+    list.addGroup(this, "Refraction");
     list.add(P("mRefractEnable", P::TypeBool, 0, this, zePropertyGetter<&U::getRefractEnable>,
                zePropertySetter<&U::setRefractEnable>));
     f32Entry("mRefractionAmp", &mRefractionAmp);
     f32Entry("mRefractionScale", &mRefractionScale);
     boolEntry("mBackfaceCubeMapEnable", &mBackfaceCubeMapEnable);
-    group("Filter");
+    list.addGroup(this, "Filter");
     list.add(P("mFilterEnable", P::TypeBool, 0, this, zePropertyGetter<&U::getFilterEnable>,
                zePropertySetter<&U::setFilterEnable>));
     list.add(P("mFilterPriority", P::TypeU32, 0, this, &mFilterPriority));
@@ -138,7 +136,7 @@ void uOceanWater::registerProperties(ZePropertyList& list) {
     f32Entry("mOutScattering", &mOutScattering);
     f32Entry("mInScattering", &mInScattering);
     boolEntry("mCausticsEnable", &mCausticsEnable);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uOceanWater::init() {
@@ -203,8 +201,7 @@ void uOceanWater::draw(cTrans* context) {
     const f32 eye = eyeHeight(view), nearPlane = camera->mNearPlane, band = 200.0f * mWaveAmp;
     const bool above = eye - nearPlane > mPos.y + band, below = mPos.y - band > nearPlane + eye;
 
-    trans.setKeyPass(5);
-    trans.setKeyOrder(kOrder);
+    trans.setKeyPassOrder(5, kOrder);
     if (mRefractEnable || mFilterEnable) {
         const u32 number = cTrans::allocSubScene(1);
         if (mpSceneTexture)
@@ -295,8 +292,7 @@ void uOceanWater::drawRefraction(cTrans& trans, u32 number) {
 
 void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane, bool below) {
     const u32 bit = 1u << (mFilterStencilBit & 31);
-    trans.setKeyPass(9);
-    trans.setKeyOrder(mFilterPriority);
+    trans.setKeyPassOrder(9, mFilterPriority);
     // The filter stage draws without a depth-stencil buffer: the renderer's own is bound for the mark and the
     // tint, the stage's target alone again after them.
     cTrans::TextureBase* screen = trans.getBlock().mpSceneTexture;

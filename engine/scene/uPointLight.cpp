@@ -14,12 +14,11 @@ uPointLight::uPointLight() {
 void uPointLight::registerProperties(ZePropertyList& list) {
     uLight::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, &mpParent));
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }
@@ -60,4 +59,5 @@ bool uPointLight::overlapsSphere(const ZeSphere& sphere) const {
     return !(length(mWorldPos - sphere.center()) - sphere.r > mEnd);
 }
 
-uSynchroPointLight::uSynchroPointLight(cUnit* owner, uintptr_t key1, uintptr_t key2) : mSynchro(owner, key1, key2) {}
+uSynchroPointLight::uSynchroPointLight(cUnit* owner, uintptr_t key1, uintptr_t key2)
+    : mSynchro(owner, key1, key2) {}

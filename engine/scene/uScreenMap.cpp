@@ -24,18 +24,17 @@ uScreenMap::~uScreenMap() { uFilter::releaseTexture(mpScreenMap); }
 void uScreenMap::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("DisplayLevel", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "DisplayLevel");
     list.add(P("mPass", P::TypeU16, 0, this, &mPass));
     list.add(P("mPriority", P::TypeS32, 0, this, &mPriority));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uFilter::addResource(list, this, "mpScreenMap", &mpScreenMap);
 }
 
 void uScreenMap::draw(cTrans* context) {
     if (!context || !mpScreenMap)
         return;
-    context->setKeyPass(mPass & 0xF);
-    context->setKeyOrder(u32(mPriority) & 0xFFFFF);
+    context->setKeyPassOrder(mPass & 0xF, u32(mPriority) & 0xFFFFF);
     // The scene drawn so far into the screen texture first: the main scene draws into the renderer's own
     // target.
     if (cTrans::TextureBase* screen = context->getBlock().mpSceneTexture)

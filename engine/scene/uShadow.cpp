@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "ZeRandom.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
 #include "sCamera.h"
@@ -148,10 +149,8 @@ void uShadow::registerKindProperties(ZePropertyList& list) { addProperties(list,
 
 void uShadow::addProperties(ZePropertyList& list, bool isKind) {
     cUnit::registerProperties(list);
-    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, P::kGroupFlags, this)); };
-    auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    group("Common");
+    list.addGroup(this, "Common");
     list.add(P("mShadowGroup", P::TypeU32, 0, this, &mShadowGroup));
     if (!isKind)
         list.add(P("mShadowType", P::TypeU32, 0, this, zePropertyGetter<&uShadow::getShadowType>,
@@ -170,8 +169,8 @@ void uShadow::addProperties(ZePropertyList& list, bool isKind) {
     list.add(P("mForceHiZ", P::TypeBool, 0, this, &mForceHiZ));
     list.add(P("mBlockerEnable", P::TypeBool, 0, this, zePropertyGetter<&uShadow::getBlockerEnable>,
                zePropertySetter<&uShadow::setBlockerEnable>));
-    end();
-    group("PCF");
+    list.addGroupEnd(this);
+    list.addGroup(this, "PCF");
     if (isKind)
         list.add(P("mPCFType", P::TypeU32, 0, this, zePropertyGetter<&uShadow::getPCFType>,
                    zePropertySetter<&uShadow::setPCFType>));
@@ -179,46 +178,46 @@ void uShadow::addProperties(ZePropertyList& list, bool isKind) {
         list.add(P("mPCF", P::TypeU32, 0, this, zePropertyGetter<&uShadow::getPCF>,
                    zePropertySetter<&uShadow::setPCF>));
     real("mRandomPCFRadius", &mRandomPCFRadius);
-    end();
-    group("Color");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Color");
     list.add(P("mShadowColor", P::TypeVector4, 0, this, &mShadowColor));
     list.add(P("mShadowColorEx", P::TypeVector4, 0, this, &mShadowColorEx));
     list.add(P("mSeparateShadowColor", P::TypeBool, 0, this, &mSeparateShadowColor));
     real("mBorderGradation", &mBorderGradation);
-    end();
-    group("Mask");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Mask");
     list.add(P("mShadowMask", P::TypeBool, 0, this, &mShadowMask));
     real("mShadowMaskPow", &mShadowMaskPow);
-    end();
+    list.addGroupEnd(this);
     if (!isKind) {
-        group("Target");
+        list.addGroup(this, "Target");
         list.add(P("mTargetLightEnable", P::TypeBool, 0, this, &mTargetLightEnable));
         list.add(P("mpTargetLight", P::TypeClassRef, P::FlagReference, this, &mpTargetLight));
-        end();
-        group("LSM");
+        list.addGroupEnd(this);
+        list.addGroup(this, "LSM");
         real("mShadowSlopeDepthBias", &mShadowSlopeDepthBias);
         real("mThreshold0", &mThreshold0);
         real("mThreshold1", &mThreshold1);
         real("mLSMMaxReduction", &mLSMMaxReduction);
         list.add(P("mLSMReductionCurve", P::TypeEaseCurve, 0, this, &mLSMReductionCurve));
-        end();
-        group("Uniform");
+        list.addGroupEnd(this);
+        list.addGroup(this, "Uniform");
         list.add(P("mShadowViewSize", P::TypeVector4, 0, this, &mShadowViewSize));
-        end();
-        group("Spot");
+        list.addGroupEnd(this);
+        list.addGroup(this, "Spot");
         list.add(P("mSpotLightPos", P::TypeVector3, 0, this, &mSpotLightPos));
         list.add(P("mSpotLightDir", P::TypeVector3, 0, this, &mSpotLightDir));
         real("mSpotLightCone", &mSpotLightCone);
         real("mSpotLightSpread", &mSpotLightSpread);
-        end();
+        list.addGroupEnd(this);
     }
     constexpr u16 kMaps = P::FlagReadOnly | P::FlagNoWrite | P::FlagArray;
-    group("DepthMap");
+    list.addGroup(this, "DepthMap");
     list.add(P("mpDepthMap", P::TypeClassRef, kMaps, this, &mpDepthMap[0], kMapNum));
-    end();
-    group("BlockerMap");
+    list.addGroupEnd(this);
+    list.addGroup(this, "BlockerMap");
     list.add(P("mpBlockerMap", P::TypeClassRef, kMaps, this, &mpBlockerMap[0], kMapNum));
-    end();
+    list.addGroupEnd(this);
 }
 
 /// The kind's own closed group: `entries` of the unit's published fields, by name, in order.
@@ -226,10 +225,10 @@ void uShadow::addKindGroup(ZePropertyList& list, const char* name,
                            std::initializer_list<const char*> entries) {
     ZePropertyList all;
     addProperties(all, false);
-    list.add(P(name, P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, name);
     for (const char* entry : entries)
         list.add(*all.find(entry));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uCascadeLSM::registerProperties(ZePropertyList& list) {
@@ -261,11 +260,8 @@ void uSpotShadow::registerProperties(ZePropertyList& list) {
 
 void uShadow::releaseMaps() {
     for (u32 i = 0; i < kMapNum; ++i) {
-        for (cTrans::Texture** map : {&mpDepthMap[i], &mpBlockerMap[i]}) {
-            if (*map && sRender::spInstance)
-                sRender::spInstance->releaseElement(*map);
-            *map = nullptr;
-        }
+        for (cTrans::Texture** map : {&mpDepthMap[i], &mpBlockerMap[i]})
+            releaseElementToRenderer(*map);
     }
 }
 

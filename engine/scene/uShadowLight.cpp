@@ -68,9 +68,9 @@ f32 uShadowLight::distanceFalloff(f32 distance, f32 start, f32 end) const {
 
 void uPointShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }
@@ -99,20 +99,20 @@ bool uPointShadowLight::overlapsBox(const ZeAabb& box) const {
 
 void uSpotShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
     list.add(P("mTargetPos", P::TypeVector3, 0, this, &mTargetPos));
     list.add(P("mTargetMode", P::TypeBool, 0, this, &mTargetMode));
     list.add(P("mpTarget", P::TypeClassRef, P::FlagReference, this, &mpTarget));
     list.add(P("mTargetNo", P::TypeS32, 0, this, &mTargetNo));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
     list.add(P("mCone", P::TypeF32, 0, this, &mCone));
     list.add(P("mSpread", P::TypeF32, 0, this, &mSpread));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uSpotShadowLight::move() {
@@ -148,10 +148,10 @@ bool uSpotShadowLight::overlapsBox(const ZeAabb& box) const {
 
 void uCapsuleShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPosA", P::TypeVector3, 0, this, &mPosA));
     list.add(P("mPosB", P::TypeVector3, 0, this, &mPosB));
-    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }

@@ -286,8 +286,7 @@ void uShadow::mapPass(u32 subScene, cTrans* context, u32 kind, const char* name,
     // A map that could not be made has no pass.
     if (!target || !context->beginSubScene(subScene, kind, name, 0xFFFFFFFF))
         return;
-    context->setKeyPass(0);
-    context->setKeyOrder(0x8000);
+    context->setKeyPassOrder(0, 0x8000);
     context->setRenderTarget(target, target, 0, 0, 0, -1, -1);
     context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFFFFFFFF, 1.0f, 0);
     const s32 size = s32(target->getWidth());

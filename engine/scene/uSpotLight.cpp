@@ -22,8 +22,7 @@ uSpotLight::uSpotLight() {
 void uSpotLight::registerProperties(ZePropertyList& list) {
     uLight::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
     list.add(P("mTargetPos", P::TypeVector3, 0, this, &mTargetPos));
@@ -32,13 +31,13 @@ void uSpotLight::registerProperties(ZePropertyList& list) {
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
     list.add(P("mpTarget", P::TypeClassRef, P::FlagReference, this, &mpTarget));
     list.add(P("mTargetNo", P::TypeS32, 0, this, &mTargetNo));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
     list.add(P("mCone", P::TypeF32, 0, this, &mCone));
     list.add(P("mSpread", P::TypeF32, 0, this, &mSpread));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uSpotLight::move() {
@@ -131,4 +130,5 @@ bool uSpotLight::overlapsBox(const ZeAabb& box) const {
     return pyramidOverlapsBox(mWorldPos, mWorldDir, mEnd, mCone, box);
 }
 
-uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, uintptr_t key1, uintptr_t key2) : mSynchro(owner, key1, key2) {}
+uSynchroSpotLight::uSynchroSpotLight(cUnit* owner, uintptr_t key1, uintptr_t key2)
+    : mSynchro(owner, key1, key2) {}

@@ -93,8 +93,7 @@ bool uWater::beginRefraction(cTrans& trans, u32 number, const char* name, u32 or
     const cTrans::Rect rect = current.mViewportRect;
     if (!trans.beginSubScene(number, kRefractionPass, name, uFilter::kWhite))
         return false;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(order);
+    trans.setKeyPassOrder(0, order);
     trans.setCamera(view, proj, rect);
     return true;
 }
@@ -102,6 +101,5 @@ bool uWater::beginRefraction(cTrans& trans, u32 number, const char* name, u32 or
 void uWater::drawRefractionUnits(cTrans& trans, u32 order) {
     if (sUnit* units = sUnit::spInstance)
         units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
-    trans.setKeyPass(11);
-    trans.setKeyOrder(order);
+    trans.setKeyPassOrder(11, order);
 }

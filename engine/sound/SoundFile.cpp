@@ -74,8 +74,4 @@ bool soundSaveDocument(ZeStream& stream, const char* name, ZeObject* root) {
     return serializer.saveXml(stream, name, root);
 }
 
-void soundHold(cResource*& held, cResource* resource) {
-    if (resource)
-        resource->addRef();
-    cResource::replaceRef(held, resource);
-}
+void soundHold(cResource*& held, cResource* resource) { cResource::holdRef(held, resource); }

@@ -53,9 +53,7 @@ void SoundRequestFields::registerFree(ZePropertyList& list, ZeObject* owner) {
 }
 
 void SoundRequestFields::registerTail(ZePropertyList& list, ZeObject* owner) {
-    ZeProperty speakerSet;
-    speakerSet.initCustom(owner, "mpSpeakerSet", "resource", &mpSpeakerSet, 0, 0);
-    list.add(speakerSet);
+    list.addResource(owner, "mpSpeakerSet", &mpSpeakerSet);
     list.add(ZeProperty("mComment", ZeProperty::TypeString, 0, owner, &mComment));
 }
 

@@ -55,9 +55,7 @@ StreamSource::~StreamSource() {
 }
 
 void StreamSource::setSource(rSoundSource* source, u32 readType) {
-    if (source)
-        source->addRef();
-    cResource::replaceRef(mpSourceResource, source);
+    cResource::holdRef(mpSourceResource, source);
     mReadType = readType;
 }
 

@@ -51,9 +51,7 @@ void rSoundCurveSetXml::BasicCurves::registerProperties(ZePropertyList& list) {
     list.add(P("mID", P::TypeU32, 0, this, &mID));
     cResource** fields[KindNum] = {&mpVolumeCurve, &mpReverbSendCurve, &mpLFECurve};
     for (u32 kind = 0; kind < KindNum; ++kind) {
-        P curve;
-        curve.initCustom(this, kCurveNames[kind], "resource", fields[kind], 0, 0);
-        list.add(curve);
+        list.addResource(this, kCurveNames[kind], fields[kind]);
     }
     list.add(P("mComment", P::TypeString, 0, this, &mComment));
 }

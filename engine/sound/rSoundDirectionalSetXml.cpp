@@ -45,9 +45,7 @@ void rSoundDirectionalSetXml::Curve::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mID", P::TypeU32, 0, this, &mID));
-    P curve;
-    curve.initCustom(this, "mpDirectionalCurve", "resource", &mpDirectionalCurve, 0, 0);
-    list.add(curve);
+    list.addResource(this, "mpDirectionalCurve", &mpDirectionalCurve);
     list.add(P("mComment", P::TypeString, 0, this, &mComment));
 }
 

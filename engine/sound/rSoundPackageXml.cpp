@@ -64,9 +64,7 @@ void rSoundPackageXml::SplitData::registerProperties(ZePropertyList& list) {
     list.add(P("mSustainLevel", P::TypeS32, 0, this, &mSustainLevel));
     list.add(P("mReleaseTime", P::TypeU32, 0, this, &mReleaseTime));
     list.add(P("mFlangingTimer", P::TypeU32, 0, this, &mFlangingTimer));
-    P source;
-    source.initCustom(this, "mpSource", "resource", &mpSource, 0, 0);
-    list.add(source);
+    list.addResource(this, "mpSource", &mpSource);
     list.add(P("mComment", P::TypeString, 0, this, &mComment));
 }
 

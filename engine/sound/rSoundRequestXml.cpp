@@ -36,9 +36,7 @@ void rSoundRequestXml::ElementData::registerProperties(ZePropertyList& list) {
     list.add(P("mVol", P::TypeU8, 0, this, &mVol));
     registerMix(list, this);
     registerFree(list, this);
-    P package;
-    package.initCustom(this, "mpPackage", "resource", &mpPackage, 0, 0);
-    list.add(package);
+    list.addResource(this, "mpPackage", &mpPackage);
     registerTail(list, this);
 }
 
@@ -51,9 +49,7 @@ rSoundRequestXml::~rSoundRequestXml() { soundHold(mpRandomRequestTable, nullptr)
 
 void rSoundRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
-    ZeProperty random;
-    random.initCustom(this, "mpRandomRequestTable", "resource", &mpRandomRequestTable, 0, 0);
-    list.add(random);
+    list.addResource(this, "mpRandomRequestTable", &mpRandomRequestTable);
     list.add(ZeProperty("mElementList", ZeProperty::TypeClass, 0, this, &mElementList));
 }
 
@@ -87,18 +83,12 @@ void rSoundRequestXml::convert() {
     std::memset(mppPackage, 0, count * sizeof(void*));
     mRecordNum = count;
 
-    auto packageIndex = [this](const cResource* package) {
-        u32 k = 0;
-        while (k < mPackageList.getLength() && mPackageList.get(k) != package)
-            ++k;
-        return k;
-    };
     // The distinct packages and speaker sets in element order.
     u32 setNum = 0;
     for (u32 i = 0; i < count; ++i) {
         const ElementData* from = element(i);
         auto* package = from ? zeCast<rSoundPackage>(from->mpPackage) : nullptr;
-        if (package && packageIndex(package) == mPackageList.getLength()) {
+        if (package && mPackageList.indexOf(package) == mPackageList.getLength()) {
             package->addRef();
             mPackageList.add(package);
         }
@@ -124,7 +114,7 @@ void rSoundRequestXml::convert() {
         record.mVol = from->mVol;
         from->copyTo(record);
         if (auto* package = zeCast<rSoundPackage>(from->mpPackage)) {
-            record.mPackageIndex = s32(packageIndex(package));
+            record.mPackageIndex = s32(mPackageList.indexOf(package));
             package->addRef();
             mppPackage[i] = package;
         }

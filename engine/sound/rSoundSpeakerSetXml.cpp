@@ -21,10 +21,7 @@ void rSoundSpeakerSetXml::registerProperties(ZePropertyList& list) {
     list.add(P("mSpeakerPosition", P::TypeVector3, P::FlagArray, this, &mSpeakerPosition[0], kSpeakerMax));
     list.add(
         P("mSpeakerOrientation", P::TypeVector3, P::FlagArray, this, &mSpeakerOrientation[0], kSpeakerMax));
-    P curves;
-    curves.initCustom(this, "mpDirectionalCurve", "resource", &mpDirectionalCurve[0], P::FlagArray,
-                      kSpeakerMax);
-    list.add(curves);
+    list.addResource(this, "mpDirectionalCurve", &mpDirectionalCurve[0], P::FlagArray, kSpeakerMax);
 }
 
 bool rSoundSpeakerSetXml::load(ZeStream& stream) { return soundLoadDocument(stream, nullptr, this); }

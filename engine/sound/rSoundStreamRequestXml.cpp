@@ -61,9 +61,7 @@ void rSoundStreamRequestXml::ElementData::registerProperties(ZePropertyList& lis
     registerMix(list, this);
     list.add(P("mTime", P::TypeU32, 0, this, &mTime));
     registerFree(list, this);
-    P source;
-    source.initCustom(this, "mpSource", "resource", &mpSource, 0, 0);
-    list.add(source);
+    list.addResource(this, "mpSource", &mpSource);
     registerTail(list, this);
 }
 
@@ -76,9 +74,7 @@ rSoundStreamRequestXml::~rSoundStreamRequestXml() { soundHold(mpRandomRequestTab
 
 void rSoundStreamRequestXml::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
-    ZeProperty random;
-    random.initCustom(this, "mpRandomRequestTable", "resource", &mpRandomRequestTable, 0, 0);
-    list.add(random);
+    list.addResource(this, "mpRandomRequestTable", &mpRandomRequestTable);
     list.add(ZeProperty("mElementList", ZeProperty::TypeClass, 0, this, &mElementList));
     list.add(ZeProperty("mCurrentTarget", ZeProperty::TypeU32, 0, this, &mCurrentTarget));
 }
@@ -107,12 +103,6 @@ void rSoundStreamRequestXml::convert() {
     if (count == 0)
         return;
     auto element = [this](u32 i) { return zeCast<ElementData>(mElementList.get(i)); };
-    auto sourceIndex = [this](const cResource* source) {
-        u32 k = 0;
-        while (k < mSourceList.getLength() && mSourceList.get(k) != source)
-            ++k;
-        return k;
-    };
     mpRecord = static_cast<Record*>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(Record)), 16));
     auto** sets =
         static_cast<const rSoundSpeakerSetXml**>(zeAlloc(ZeHeapSlot::Temp, count * u32(sizeof(void*)), 16));
@@ -128,7 +118,7 @@ void rSoundStreamRequestXml::convert() {
     u32 setNum = 0;
     for (u32 i = 0; i < count; ++i) {
         ElementData* from = element(i);
-        if (from && from->mpSource && sourceIndex(from->mpSource) == mSourceList.getLength())
+        if (from && from->mpSource && mSourceList.indexOf(from->mpSource) == mSourceList.getLength())
             mSourceList.add(from->mpSource);
         if (from)
             from->gatherSpeakerSet(sets, setNum);
@@ -178,7 +168,7 @@ void rSoundStreamRequestXml::convert() {
         record.mTime = from->mTime;
         from->copyTo(record);
         if (from->mpSource)
-            record.mSourceIndex = s32(sourceIndex(from->mpSource));
+            record.mSourceIndex = s32(mSourceList.indexOf(from->mpSource));
         record.mSpeakerSetIndex = from->findSpeakerSet(sets, setNum);
     }
     zeFree(sets);

@@ -454,17 +454,9 @@ void sSoundN::applyReverbParam(const ReverbParam& param) {
 
 const sSoundN::ReverbParam& sSoundN::getReverbParam() const { return *mpReverbParam; }
 
-void sSoundN::setCurveSet(rSoundCurveSet* set) {
-    if (set)
-        set->addRef();
-    cResource::replaceRef(mpCurveSet, set);
-}
+void sSoundN::setCurveSet(rSoundCurveSet* set) { cResource::holdRef(mpCurveSet, set); }
 
-void sSoundN::setDirectionalSet(rSoundDirectionalSet* set) {
-    if (set)
-        set->addRef();
-    cResource::replaceRef(mpDirectionalSet, set);
-}
+void sSoundN::setDirectionalSet(rSoundDirectionalSet* set) { cResource::holdRef(mpDirectionalSet, set); }
 
 sSoundN::MixRecord& sSoundN::getMixRecord(u32 index) const { return mpMixRecord[index]; }
 

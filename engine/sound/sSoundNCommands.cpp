@@ -38,9 +38,7 @@ template <class T>
 void fillSlot(sSoundN::Command<T>& slot, T* request, s32 number, const void* owner,
               const sSoundN::RequestParam& param, s32 command, s32 kind, sSoundN::Callback callback,
               uintptr_t argument) {
-    if (request)
-        request->addRef();
-    cResource::replaceRef(slot.mpRequest, request);
+    cResource::holdRef(slot.mpRequest, request);
     slot.mNumber = number;
     slot.mpOwner = owner;
     slot.mCommand = command;

@@ -224,7 +224,7 @@ void sSoundN::MultiBandEQUnit::registerBand(ZePropertyList& list, const char* gr
                                             bool hasType) {
     using P = ZeProperty;
     using Self = MultiBandEQUnit;
-    list.add(P(group, P::TypeGroup, 0x06, this));
+    list.addGroup(this, group);
     list.add(P(names[0], P::TypeBool, 0, this, zePropertyGetter<&Self::getBandEnableOf<Band>>,
                zePropertySetter<&Self::setBandEnableOf<Band>>));
     if (hasType)
@@ -236,7 +236,7 @@ void sSoundN::MultiBandEQUnit::registerBand(ZePropertyList& list, const char* gr
                zePropertySetter<&Self::setQOf<Band>>));
     list.add(P(names[4], P::TypeF32, 0, this, zePropertyGetter<&Self::getGainOf<Band>>,
                zePropertySetter<&Self::setGainOf<Band>>));
-    list.add(P("", P::TypeGroupEnd, 0x02, this));
+    list.addGroupEnd(this);
 }
 
 void sSoundN::MultiBandEQUnit::registerProperties(ZePropertyList& list) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr u16 kGroup = 0x06;
-constexpr u16 kGroupEnd = 0x02;
 constexpr u16 kReadOnly = 0x03;
 constexpr u16 kReadOnlyAccessor = 0x83;
 
@@ -94,22 +92,16 @@ void sSoundN::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     using S = sSoundN;
-    P curveSet;
-    curveSet.initCustomAccessor(this, "mpSoundCurveSet", "resource",
-                                zePropertyGetter<&S::getCurveSetResource>,
-                                zePropertySetter<&S::setCurveSetProperty>, 0, nullptr, nullptr);
-    list.add(curveSet);
-    P directionalSet;
-    directionalSet.initCustomAccessor(this, "mpSoundDirectionalSet", "resource",
-                                      zePropertyGetter<&S::getDirectionalSetResource>,
-                                      zePropertySetter<&S::setDirectionalSetProperty>, 0, nullptr, nullptr);
-    list.add(directionalSet);
+    list.addResource(this, "mpSoundCurveSet", zePropertyGetter<&S::getCurveSetResource>,
+                     zePropertySetter<&S::setCurveSetProperty>);
+    list.addResource(this, "mpSoundDirectionalSet", zePropertyGetter<&S::getDirectionalSetResource>,
+                     zePropertySetter<&S::setDirectionalSetProperty>);
     list.add(P("mActiveListeningIndex", P::TypeU32, 0, this, &mActiveListener));
     list.add(P("ListeningPosition", P::TypeMatrix44, 0, this, zePropertyGetter<&S::getListeningPosition>,
                zePropertySetter<&S::setListeningPosition>));
     list.add(P("mSonicSpeed", P::TypeF32, 0, this, &mSonicSpeed));
 
-    list.add(P("Volume", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Volume");
     list.add(P("SeMasterVol", P::TypeU32, 0, this, zePropertyGetter<&S::getMasterVolumeOf<0>>,
                zePropertySetter<&S::setMasterVolumeOf<0>>));
     list.add(P("BgmMasterVol", P::TypeU32, 0, this, zePropertyGetter<&S::getMasterVolumeOf<1>>,
@@ -118,16 +110,16 @@ void sSoundN::registerProperties(ZePropertyList& list) {
                zePropertySetter<&S::setMasterVolumeOf<2>>));
     list.add(P("VoiceMasterVol", P::TypeU32, 0, this, zePropertyGetter<&S::getMasterVolumeOf<3>>,
                zePropertySetter<&S::setMasterVolumeOf<3>>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
     list.add(P("CorrectVolume", P::TypeBool, 0, this, zePropertyGetter<&S::isCorrectVolume>,
                zePropertySetter<&S::setCorrectVolume>));
 
-    list.add(P("Doppler", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Doppler");
     list.add(P("DopplerMasterScaler", P::TypeF32, 0, this, zePropertyGetter<&S::getDopplerMasterScaler>,
                zePropertySetter<&S::setDopplerMasterScaler>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("SpeakerAngle", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "SpeakerAngle");
     list.add(P("LeftFront", P::TypeF32, 0, this, zePropertyGetter<&S::getSpeakerAngleOf<0>>,
                zePropertySetter<&S::setSpeakerAngleOf<0>>));
     list.add(P("RightFront", P::TypeF32, 0, this, zePropertyGetter<&S::getSpeakerAngleOf<1>>,
@@ -138,14 +130,14 @@ void sSoundN::registerProperties(ZePropertyList& list) {
                zePropertySetter<&S::setSpeakerAngleOf<3>>));
     list.add(P("Default", P::TypeEvent, 10, this, &S::onDefaultAngles));
     list.add(P("ITU-R", P::TypeEvent, 10, this, &S::onItuAngles));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Device", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Device");
     list.add(P("DeviceEnable", P::TypeBool, kReadOnlyAccessor, this, zePropertyGetter<&S::isDeviceEnable>,
                zePropertySetter<&S::setDeviceEnable>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Caps", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Caps");
     const struct {
         const char* mpName;
         P::Getter mpGetter;
@@ -198,15 +190,15 @@ void sSoundN::registerProperties(ZePropertyList& list) {
     };
     for (const auto& number : numbers)
         list.add(P(number.mpName, P::TypeU32, kReadOnly, this, number.mpField));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Limitter", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Limitter");
     list.add(P("mLimitterThreshold", P::TypeF32, 0, this, &mLimitterThreshold));
     list.add(P("mLimitterResponseRate", P::TypeF32, 0, this, &mLimitterResponseRate));
     list.add(P("mCurrentLimitterScale", P::TypeF32, kReadOnly, this, &mCurrentLimitterScale));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Quality", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Quality");
     list.add(P("SeVoiceNum", P::TypeU32, 0, this, zePropertyGetter<&S::getSeVoiceNum>,
                zePropertySetter<&S::setSeVoiceNumProperty>));
     list.add(P("StreamVoiceNum", P::TypeU32, 0, this, zePropertyGetter<&S::getStreamVoiceNum>,
@@ -217,9 +209,9 @@ void sSoundN::registerProperties(ZePropertyList& list) {
                zePropertySetter<&S::setReverbQualityProperty>));
     list.add(P("CategoryEQ", P::TypeBool, 0, this, zePropertyGetter<&S::isCategoryEq>,
                zePropertySetter<&S::setCategoryEqProperty>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Reverb", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Reverb");
     list.add(P("ReverbInitialDelayTime", P::TypeF32, 0, this, zePropertyGetter<&S::getReverbInitialDelayTime>,
                zePropertySetter<&S::setReverbField<&ReverbParam::mInitialDelayTime>>));
     list.add(P("ReverbReverbDelayTime", P::TypeF32, 0, this, zePropertyGetter<&S::getReverbReverbDelayTime>,
@@ -238,7 +230,7 @@ void sSoundN::registerProperties(ZePropertyList& list) {
                zePropertySetter<&S::setReverbDiffusion>));
     list.add(P("ReverbOutputLevel", P::TypeF32, 0, this, zePropertyGetter<&S::getReverbOutputLevel>,
                zePropertySetter<&S::setReverbField<&ReverbParam::mOutputLevel>>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.addGroupEnd(this);
 
     list.add(P("mMasterEQ", P::TypeClass, 0, this, mpMasterEq));
     list.add(P("mCategoryEQUnit", P::TypeClass, P::FlagArray, this, mpCategoryEq, kCategoryNum));

@@ -115,16 +115,13 @@ cThink::cThink() { mUniqueID = gThinkCounter.fetch_add(1, std::memory_order_rela
 void cThink::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     using T = cThink;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto unit = [&](const char* name, auto** field, u16 flags = 0) {
         list.add(P(name, P::TypeClassRef, u16(flags | P::FlagReference), this, field));
     };
 
     ZeObject::registerProperties(list);
-    page("Think");
-    page("Think Base");
+    list.addPage(this, "Think");
+    list.addPage(this, "Think Base");
     list.add(
         P("mRno", P::TypeU32, 0, this, zePropertyGetter<&T::getRnoWord>, zePropertySetter<&T::setRnoWord>));
     list.add(P("mTimer0", P::TypeS16, 0, this, &mTimer0));
@@ -134,15 +131,15 @@ void cThink::registerProperties(ZePropertyList& list) {
     list.add(P("mItemPost", P::TypeClass, 0, this, &mItemPost));
     list.add(P("mTimeoutCnt", P::TypeF32, 0, this, &mTimeoutCnt));
     list.add(P("mUniqueID", P::TypeU32, P::FlagReadOnly, this, &mUniqueID));
-    pageEnd();
-    page("Control unit");
+    list.addPageEnd(this);
+    list.addPage(this, "Control unit");
     unit("mpTarget", &mpTarget);
     unit("mpRide", &mpRide);
     unit("mpPilot", &mpPilot);
     unit("mpCopilot", &mpCopilot);
     unit("mpActionObject", &mpActionObject);
     list.add(P("mActObjFlag", P::TypeU16, P::FlagReadOnly, this, &mActObjFlag));
-    page("Target");
+    list.addPage(this, "Target");
     list.add(P("mTargetBit", P::TypeU8, 0, this, &mTargetBit));
     list.add(P("mTargetPrio", P::TypeS8, 0, this, &mTargetPrio));
     static constexpr const char* kTargetName[TargetNum][2] = {
@@ -158,15 +155,15 @@ void cThink::registerProperties(ZePropertyList& list) {
         unit(kTargetName[i][0], &mpTargetChar[i]);
         list.add(P(kTargetName[i][1], P::TypeF32, 0, this, &mTargetDist[i]));
     }
-    pageEnd();
-    pageEnd();
-    pageEnd();
-    page("Puppet Info");
+    list.addPageEnd(this);
+    list.addPageEnd(this);
+    list.addPageEnd(this);
+    list.addPage(this, "Puppet Info");
     list.add(P("mIsDmgReqFromPuppet", P::TypeBool, 0, this, &mIsDmgReqFromPuppet));
-    list.add(P("Puppet Reply", P::TypeGroup, kSection, this));
+    list.addGroup(this, "Puppet Reply");
     list.add(P("mPuppetReply", P::TypeBool, P::FlagArray, this, &mPuppetReply[0], kPuppetReplyNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    pageEnd();
+    list.addGroupEnd(this);
+    list.addPageEnd(this);
 }
 
 cThinkState* cThinkState::of(cThink* think) { return think; }
@@ -203,10 +200,7 @@ bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
 }
 
-u32 cThink::drawRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
+u32 cThink::drawRandom() { return sVelderMain::drawRandom(); }
 
 u16 cThink::plainDown(s32 level) {
     switch (level) {
@@ -255,8 +249,7 @@ bool cThink::think(uCharacter* character) {
 }
 
 u32 cThink::getFireHitScr() const {
-    const cPlayer* local = cPlayer::getLocal();
-    const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     return camera ? camera->mFireHitScr : 0;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // The decision maker a controller runs for its character once per frame.
+#include "GameMath.h"
 #include "ZeObject.h"
 #include "ZeVector.h"
 #include "cHit.h"
 #include "cPathTrace.h"
 #include "cThinkState.h"
 #include "cUnit.h"
-
-#include <cmath>
 
 /// Defines the class record of a think `Name` under `Parent`: the "Unit" heap, class id `Id`, 32-byte
 /// aligned; `_EX` with the record's `Flags`.
@@ -86,10 +85,7 @@ public:
     /// The main object's next random number; 0 without one.
     static u32 drawRandom();
     /// `v` turned by `radians` about the Y axis (+Z toward +X).
-    static ZeVector3 turnY(const ZeVector3& v, f32 radians) {
-        const f32 s = std::sin(radians), c = std::cos(radians);
-        return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
-    }
+    static ZeVector3 turnY(const ZeVector3& v, f32 radians) { return turnVecY(v, radians); }
 
     /// Called once with the character before the first frame.
     virtual void onStart(uCharacter* character) { (void)character; }

@@ -372,27 +372,26 @@ cThinkEmGh08::cThinkEmGh08() {
 
 void cThinkEmGh08::registerProperties(ZePropertyList& list) {
     using Pr = ZeProperty;
-    constexpr u16 kSection = Pr::FlagNoWrite | Pr::FlagSection;
     cThinkEnemy::registerProperties(list);
-    list.add(Pr("ThinkEmGh08", Pr::TypePageBegin, kSection, this));
-    list.add(Pr("Basic", Pr::TypePageBegin, kSection, this));
+    list.addPage(this, "ThinkEmGh08");
+    list.addPage(this, "Basic");
     list.add(Pr("mDestNum", Pr::TypeS32, 0, this, &mDestNum));
     list.add(Pr("mDestIndex", Pr::TypeS32, 0, this, &mDestIndex));
     list.add(Pr("mAtckCount", Pr::TypeS32, Pr::FlagArray, this, &mAtckCount[0], kAttackNum));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
-    list.add(Pr("S205 Table Data", Pr::TypePageBegin, kSection, this));
-    list.add(Pr("Appear Pos Data", Pr::TypePageBegin, kSection, this));
+    list.addPageEnd(this);
+    list.addPage(this, "S205 Table Data");
+    list.addPage(this, "Appear Pos Data");
     list.add(Pr("S205AppearTbl", Pr::TypeVector3, Pr::FlagArray, this, &S205AppearTbl[0], kAppearNum));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
-    list.add(Pr("Destination Table Data", Pr::TypePageBegin, kSection, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Destination Table Data");
     list.add(Pr("S205DestinationTbl", Pr::TypeVector3, Pr::FlagArray, this, &S205DestinationTbl[0],
                 kDestinationNum));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
-    list.add(Pr("Tackle Pos Data", Pr::TypePageBegin, kSection, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Tackle Pos Data");
     list.add(Pr("S205TacklePos", Pr::TypeVector3, 0, this, &S205TacklePos));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
-    list.add(Pr("", Pr::TypePageEnd, Pr::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 void cThinkEmGh08::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }

@@ -637,10 +637,9 @@ cThinkEmGh10::cThinkEmGh10() {
 
 void cThinkEmGh10::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     cThinkEnemy::registerProperties(list);
-    list.add(P("ThinkEmGh10", P::TypePageBegin, kSection, this));
-    list.add(P("ThinkEmGh10 Base", P::TypePageBegin, kSection, this));
+    list.addPage(this, "ThinkEmGh10");
+    list.addPage(this, "ThinkEmGh10 Base");
     list.add(P("mRootTarget", P::TypeS32, 0, this, &mRootTarget));
     list.add(P("mRootTargetOld", P::TypeS32, 0, this, &mRootTargetOld));
     list.add(P("mRootClockwise", P::TypeBool, 0, this, &mRootClockwise));
@@ -649,8 +648,8 @@ void cThinkEmGh10::registerProperties(ZePropertyList& list) {
     list.add(P("mNewRoot", P::TypeBool, 0, this, &mNewRoot));
     list.add(P("mRootNotFound", P::TypeBool, 0, this, &mRootNotFound));
     list.add(P("mAtckWaitTime", P::TypeS32, P::FlagArray, this, &mAtckWaitTime[0], kAttackKindNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 void cThinkEmGh10::resetTargetSelect() {
@@ -1105,8 +1104,7 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
             mIsLostSight = !character->canSee(target, false, false);
         if (!mIsLostSight) {
             mLostTimer = 0;
-            const cGameAreas* area = cGameAreas::getInstance();
-            if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
+            if (cGameAreas::isTrialBattle()) {
                 if (uCharacter* best = selectBestTarget()) {
                     mpTarget = best;
                     copyTargetInfo(character);

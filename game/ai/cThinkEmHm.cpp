@@ -244,13 +244,13 @@ cThinkEmHm40::cThinkEmHm40() {
 void cThinkEmHm40::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     cThinkEnemy::registerProperties(list);
-    list.add(P("Think Hm40", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Think Hm40");
     list.add(P("mNowPose", P::TypeU32, 0, this, &mNowPose));
     list.add(P("mWepRangeType", P::TypeU32, 0, this, &mWepRangeType));
     list.add(P("mTargetedTime", P::TypeS32, 0, this, &mTargetedTime));
     list.add(P("mIsBattle", P::TypeBool, 0, this, &mIsBattle));
     list.add(P("mWorkPos", P::TypeVector3, 0, this, &mWorkPos));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 u32 cThinkEmHm40::random() {

@@ -185,13 +185,8 @@ void sideAngle(Asm& a) {
     a.chance(50, 100).cmd(CmdMoveAngle, 1024).otherwise().cmd(CmdMoveAngle, 3072).end();
 }
 
-/// `mFree[entry]` = `low` + a draw modulo `spread`.
-void drawFree(Asm& a, u32 entry, u32 low, u32 spread) {
-    a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low});
-}
-
 void passesBegin(Asm& a, u32 low, u32 spread) {
-    drawFree(a, Passes, low, spread);
+    draw(a, Passes, low, spread);
     whileLeft(a, Passes);
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, Passes, 1}).endWhile(); }
@@ -300,7 +295,7 @@ void approach04(Asm& a) {
     a.when(CondTargetFlatDist, 500).leave().end();
     a.wait(1);
     a.w({P::OpEndTimedLoop});
-    drawFree(a, Time, 10, 6);
+    draw(a, Time, 10, 6);
     waitBlock(a);
 }
 
@@ -348,7 +343,7 @@ void interrupt04(Asm& a) {
     a.otherwise();
     evade(75, 30);
     a.end();
-    drawFree(a, Time, 5, 6);
+    draw(a, Time, 5, 6);
     waitBlock(a);
     a.end().end();
     a.giveWay();
@@ -357,7 +352,7 @@ void interrupt04(Asm& a) {
 /// `mFree[7]` rounds of both hand weapons drawn as `low` + a draw modulo `spread`, one round a frame.
 void burst(Asm& a, u32 low, u32 spread) {
     aim(a);
-    drawFree(a, Rounds, low, spread);
+    draw(a, Rounds, low, spread);
     whileLeft(a, Rounds);
     a.act(1, 1).cmd(CmdShotReady, 0).cmd(CmdShotReady, 1);
     a.w({P::OpSubFree, Rounds, 1});
@@ -477,7 +472,7 @@ void search04(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.unless(kCondInTerritory).cmd(CmdPatrolPoint).whileNot(kCondInTerritory).act(0, 114).endWhile().end();
     a.cmd(CmdPatrolPoint).whileNot(CondNearRoutePoint, 200).act(0, 114).endWhile();
-    drawFree(a, Time, 30, 31);
+    draw(a, Time, 30, 31);
     waitBlock(a);
 }
 

@@ -1298,7 +1298,7 @@ u16 cThinkEmRg41::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 void cThinkEmRg42::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     cThinkEnemy::registerProperties(list);
-    list.add(P("ThinkEmRg42", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ThinkEmRg42");
     list.add(P("mIsHalfBreak", P::TypeBool, 0, this, &mIsHalfBreak));
     list.add(P("mIsLimitBreak", P::TypeBool, 0, this, &mIsLimitBreak));
     list.add(P("mIsHalfBreakReq", P::TypeBool, 0, this, &mIsHalfBreakReq));
@@ -1306,7 +1306,7 @@ void cThinkEmRg42::registerProperties(ZePropertyList& list) {
     list.add(P("mIsNearAttack", P::TypeBool, 0, this, &mIsNearAttack));
     list.add(P("mIsDashAttack", P::TypeBool, 0, this, &mIsDashAttack));
     list.add(P("mIsReversalReq", P::TypeBool, 0, this, &mIsReversalReq));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 namespace {

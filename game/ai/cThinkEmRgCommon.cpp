@@ -110,9 +110,8 @@ u16 mapDamage(uCharacter* c, const cHit::DmgInfo* record, s16 category, const Da
 }
 
 void addMemberPage(ZePropertyList& list, const char* caption, ZeObject* owner) {
-    using P = ZeProperty;
-    list.add(P(caption, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, owner));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.addPage(owner, caption);
+    list.addPageEnd(owner);
 }
 
 void dismountUnarmed(cThinkAsm& a) {

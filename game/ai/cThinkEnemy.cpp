@@ -58,17 +58,16 @@ cThinkEnemy::cThinkEnemy() {
 
 void cThinkEnemy::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     cThink::registerProperties(list);
-    list.add(P("Think Enemy", P::TypePageBegin, kSection, this));
-    list.add(P("Base", P::TypePageBegin, kSection, this));
+    list.addPage(this, "Think Enemy");
+    list.addPage(this, "Base");
     list.add(P("mPlNo", P::TypeU8, 0, this, &mMsgPlNo));
     list.add(P("mThinkMode", P::TypeU8, 0, this, &mThinkMode));
     list.add(P("mLostTimer", P::TypeS16, 0, this, &mLostTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mThinkScript", P::TypeClass, 0, this, &mThinkScript));
     list.add(P("mThinkScriptInt", P::TypeClass, 0, this, &mThinkScriptInt));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 uCharacter* cThinkEnemy::localChar() {

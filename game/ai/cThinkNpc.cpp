@@ -633,8 +633,7 @@ void cThinkNpcRg08::steerToPoint(uCharacter* character, const ZeVector3& point) 
     const ZeVector3 d = point - character->getPos();
     const f32 yaw = character->getAngle().y + 3.1415927f;
     // The inverse of a turn about the vertical axis is the turn back.
-    const f32 s = std::sin(-yaw), c = std::cos(-yaw);
-    const ZeVector3 v(d.x * c + d.z * s, d.y, d.z * c - d.x * s);
+    const ZeVector3 v = turnY(d, -yaw);
     const f32 l = length(v);
     character->mMoveVec = l < kShort ? ZeVector3(v.x, 0.0f, v.z) : ZeVector3(v.x / l, 0.0f, v.z / l);
 }

@@ -6,8 +6,6 @@
 #include "uCtrlCamera.h"
 #include "uGh00.h"
 
-#include <cmath>
-
 ZE_CLASS_DEFINE_EX(cThinkPlGh, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
 #define HV_THINK_PL_GH_DEFINE(Name, Id, Kind) HV_THINK_DEFINE(Name, cThinkPlGh, Id)
@@ -156,10 +154,7 @@ bool cThinkPlGh::moveStep(uCharacter* character, Hold hold) {
         requestAct(character, 0, hold == HoldLong ? 244 : 243);
         if (magnitude >= kStickMove) {
             const ZeVector3 v = ghUnitOrSame(ZeVector3(-stick.x, stick.y, -stick.z));
-            const f32 yaw = character->getAngle().y;
-            const f32 c = std::cos(yaw), s = std::sin(yaw);
-            const ZeVector3 turned(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
-            const ZeVector3 speed = turned * f32(magnitude / 3000);
+            const ZeVector3 speed = turnY(v, character->getAngle().y) * f32(magnitude / 3000);
             character->setSpd(speed);
             character->mMoveVec = ghUnitOrSame(speed);
         } else {
@@ -246,8 +241,7 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     if (mIsComboBoth) {
         const bool first1 = mComboFirst == 1;
         requestActForce(character, 1, first1 ? 11 : 10);
-        const cPlayer* local = cPlayer::getLocal();
-        uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+        uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
         const u32 state = camera ? camera->getState() : 0;
         if (camera && (state == cUnit::StateCreated || state == cUnit::StateAlive))
             camera->startTurn(40.0f, first1 ? kPi : -kPi, false);

@@ -169,8 +169,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
         const f32 dy = d.y * 0.25f;
         if (!(std::sqrt(d.x * d.x + dy * dy + d.z * d.z) < rigant->getRideCheckRange(u32(i))))
             continue;
-        const f32 c = std::cos(points[i].mTurn), s = std::sin(points[i].mTurn);
-        const ZeVector3 required(d.x * c + d.z * s, 0.0f, d.z * c - d.x * s);
+        const ZeVector3 required = turnY(ZeVector3(d.x, 0.0f, d.z), points[i].mTurn);
         const f32 gap = f32(getYawGap(facing, self, self + required)) * kYawUnit;
         if (!(gap < rigant->getRideCheckAngle(u32(i)) * 0.5f))
             continue;

@@ -120,8 +120,7 @@ cThinkPlayer::cThinkPlayer() {
 cThinkPlayerState* cThinkPlayerState::of(cThink* think) { return zeCast<cThinkPlayer>(think); }
 
 uCtrlCamera* cThinkState::getLocalCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     return isAlive(camera) && isAlive(camera->mpCam) ? camera : nullptr;
 }
 

@@ -51,14 +51,14 @@ s32 truncateToS32(f32 value) {
 void cThinkScript::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     ZeObject::registerProperties(list);
-    list.add(P("Base", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Base");
     list.add(P("mLastExecOp", P::TypeU32, 0, this, &mLastExecOp));
     list.add(P("mIsInterruptStop", P::TypeBool, 0, this, &mIsInterruptStop));
     list.add(P("mFree", P::TypeF32, P::FlagArray, this, &mFree[0], kFreeNum));
     list.add(P("mFreeIndex", P::TypeU32, 0, this, &mFreeIndex));
     list.add(P("mEndlessLoopCount", P::TypeU32, 0, this, &mEndlessLoopCount));
     list.add(P("mEndlessLoopMax", P::TypeU32, 0, this, &mEndlessLoopMax));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 s32 cThinkScript::getFree(u32 index) const { return index < kFreeNum ? truncateToS32(mFree[index]) : 0; }

@@ -29,14 +29,13 @@ ZeMatrix fixedRotation(const ZeVector3& rotation, u8 order) {
     return m;
 }
 
-/// The frame a joint hangs from: its model parent's world matrix, or the unit's for a root joint.
-const ZeMatrix& parentFrame(const uModel& model, const uModel::Joint& joint) {
+}  // namespace
+
+const ZeMatrix& chain_points::parentFrame(const uModel& model, const uModel::Joint& joint) {
     if (joint.mParent < model.getJointNum())
         return model.getJoints()[joint.mParent].mWorldMat;
     return *model.uCoord::getWorldMatrix(-1);
 }
-
-}  // namespace
 
 // Chain joint.
 
@@ -72,27 +71,9 @@ void cChain::Joint::setRot(const ZeVector3& rotation, u8 order, u8 reverse) {
     mOfs = transformVector(mJntBaseOfs, fixedRotation(mRot, mRotOrder));
 }
 
-void cChain::Joint::applySpring(f32 factor) {
-    if (!mpParent || !mpParent->mpJnt)
-        return;
-    const ZeVector3 rest = transformPoint(mOfs, mpParent->mpJnt->mWorldMat);
-    mPos += (rest - mPos) * factor;
-    updateMatrix();
-}
+void cChain::Joint::applySpring(f32 factor) { chain_points::spring(*this, factor, mReverse); }
 
-void cChain::Joint::updateMatrix() {
-    if (!mpParent || !mpParent->mpJnt || !mpJnt)
-        return;
-    const ZeVector3 dir = normalize(mReverse ? mPos - mpParent->mPos : mpParent->mPos - mPos);
-    const ZeVector3 up = mpParent->mpJnt->mWorldMat.row(1);
-    const ZeVector3 x = normalize(cross(up, dir));
-    const ZeVector3 y = normalize(cross(dir, x));
-    ZeMatrix& world = mpJnt->mWorldMat;
-    world.setRow(0, x, 0.0f);
-    world.setRow(1, y, 0.0f);
-    world.setRow(2, dir, 0.0f);
-    world.setRow(3, mPos, 1.0f);
-}
+void cChain::Joint::updateMatrix() { chain_points::orient(*this, mReverse); }
 
 void cChain::Joint::placeAnchor(const ZeMatrix& frame) {
     if (!mpJnt)
@@ -170,78 +151,12 @@ void cChain::setup(uModel& model, u8 count, u8 first, const u8* list, const ZeVe
 }
 
 void cChain::move(uModel& model) {
-    if (!mpJnt || !mEntry)
+    if (!mpJnt)
         return;
-    mEntry = false;
-    if (!mInit) {
-        mInit = true;
-        for (u32 i = 0; i < mNum; ++i) {
-            Joint& joint = mpJnt[i];
-            if (!joint.mpJnt)
-                continue;
-            joint.mPos = joint.mOld = joint.mpJnt->mWorldMat.translation();
-            joint.mSpd = ZeVector3();
-        }
-        return;
-    }
-    for (u32 i = 0; i < mNum; ++i) {
-        Joint& joint = mpJnt[i];
-        if (joint.mpJnt && !joint.mpParent)
-            joint.placeAnchor(parentFrame(model, *joint.mpJnt));
-    }
-    for (u32 i = 0; i < mNum; ++i) {
-        Joint& joint = mpJnt[i];
-        if (!joint.mpJnt)
-            continue;
-        joint.mOld = joint.mPos;
-        if (joint.mpParent) {
-            joint.mSpd.y += mGravity;
-            joint.mSpd *= mSlowRate;
-            joint.mPos += joint.mSpd;
-        } else {
-            joint.mPos = joint.mOld = joint.mpJnt->mWorldMat.translation();
-            joint.mSpd = ZeVector3();
-        }
-        joint.applySpring(mSpring);
-    }
-    for (u32 pass = 0; pass < mLoop; ++pass) {
-        for (u32 i = 0; i < mNum; ++i) {
-            Joint& joint = mpJnt[i];
-            Joint* parent = joint.mpParent;
-            if (!joint.mpJnt || !parent)
-                continue;
-            const ZeVector3 d = joint.mPos - parent->mPos;
-            const f32 l = length(d);
-            const ZeVector3 dir = l < kZeEpsilon ? d : d * (1.0f / l);
-            const f32 error = l - joint.mLength;
-            if (parent->mpParent) {
-                joint.mPos -= dir * (error * (1.0f - mPull));
-                parent->mPos += dir * (error * mPull);
-            } else {
-                joint.mPos -= dir * error;
-            }
-        }
-    }
-    const ZeVector3& scale = model.getScale();
-    for (u32 i = 0; i < mNum; ++i) {
-        Joint& joint = mpJnt[i];
-        if (!joint.mpJnt)
-            continue;
-        joint.mSpd = joint.mPos - joint.mOld;
-        joint.updateMatrix();
-        if (joint.mpParent) {
-            ZeMatrix& world = joint.mpJnt->mWorldMat;
-            for (u32 r = 0; r < 3; ++r) {
-                for (f32& value : world.m[r])
-                    value *= scale[r];
-            }
-        }
-    }
-    for (u32 i = 0; i < mNum; ++i) {
-        uModel::Joint* modelJoint = mpJnt[i].mpJnt;
-        if (modelJoint)
-            modelJoint->setMatrix(modelJoint->mWorldMat * inverse(parentFrame(model, *modelJoint)));
-    }
+    chain_points::step(
+        *this, mpJnt, mNum, model,
+        [&model](Joint& joint) { joint.placeAnchor(chain_points::parentFrame(model, *joint.mpJnt)); },
+        [this](Joint& joint) { joint.applySpring(mSpring); }, [](Joint& joint) { joint.updateMatrix(); });
 }
 
 // Single joint.

@@ -91,6 +91,138 @@ private:
     void releaseJoints();
 };
 
+/// The step of a chain of points over model joints, for any point type with the fields of `cChain::Joint`
+/// that it reads: mOld, mPos, mSpd, mOfs, mLength, mpJnt (null when unbound) and mpParent (null for an
+/// anchor and for an unbound point).
+namespace chain_points {
+
+/// The frame a joint hangs from: its model parent's world matrix, or the unit's for a root joint.
+const ZeMatrix& parentFrame(const uModel& model, const uModel::Joint& joint);
+
+/// The joint's world matrix from the points: Z along the chain toward the parent (away from it when
+/// `reverse`), X and Y from the parent joint's Y axis.
+template <class Point>
+void orient(Point& point, bool reverse) {
+    if (!point.mpParent || !point.mpParent->mpJnt || !point.mpJnt)
+        return;
+    const ZeVector3 dir =
+        normalize(reverse ? point.mPos - point.mpParent->mPos : point.mpParent->mPos - point.mPos);
+    const ZeVector3 up = point.mpParent->mpJnt->mWorldMat.row(1);
+    const ZeVector3 x = normalize(cross(up, dir));
+    const ZeVector3 y = normalize(cross(dir, x));
+    ZeMatrix& world = point.mpJnt->mWorldMat;
+    world.setRow(0, x, 0.0f);
+    world.setRow(1, y, 0.0f);
+    world.setRow(2, dir, 0.0f);
+    world.setRow(3, point.mPos, 1.0f);
+}
+
+/// A free point pulled by `factor` of the way toward its rest position on the parent's joint, then oriented.
+template <class Point>
+void spring(Point& point, f32 factor, bool reverse) {
+    if (!point.mpParent || !point.mpParent->mpJnt)
+        return;
+    const ZeVector3 rest = transformPoint(point.mOfs, point.mpParent->mpJnt->mWorldMat);
+    point.mPos += (rest - point.mPos) * factor;
+    orient(point, reverse);
+}
+
+/// `loop` passes over the links: a link's length error moves the point alone under an anchor, and is split
+/// `pull` to the parent, the rest to the point, between two free points.
+template <class Point>
+void constrainLengths(Point* points, u32 count, u8 loop, f32 pull) {
+    for (u32 pass = 0; pass < loop; ++pass) {
+        for (u32 i = 0; i < count; ++i) {
+            Point& point = points[i];
+            auto* parent = point.mpParent;
+            if (!point.mpJnt || !parent)
+                continue;
+            const ZeVector3 d = point.mPos - parent->mPos;
+            const f32 l = length(d);
+            const ZeVector3 dir = l < kZeEpsilon ? d : d * (1.0f / l);
+            const f32 error = l - point.mLength;
+            if (parent->mpParent) {
+                point.mPos -= dir * (error * (1.0f - pull));
+                parent->mPos += dir * (error * pull);
+            } else {
+                point.mPos -= dir * error;
+            }
+        }
+    }
+}
+
+/// Each free point's joint oriented by `orientPoint`, its axes then scaled by `scale`.
+template <class Point, class Orient>
+void orientScaled(Point* points, u32 count, const ZeVector3& scale, Orient&& orientPoint) {
+    for (u32 i = 0; i < count; ++i) {
+        Point& point = points[i];
+        if (!point.mpParent)
+            continue;
+        orientPoint(point);
+        ZeMatrix& world = point.mpJnt->mWorldMat;
+        for (u32 r = 0; r < 3; ++r) {
+            for (f32& value : world.m[r])
+                value *= scale[r];
+        }
+    }
+}
+
+/// One step of `chain` when its `mEntry` is set (the step clears it). The first only places the points where
+/// their joints stand. A later one places each bound anchor by `placeAnchor`; moves each bound point (a free
+/// one gains `mGravity`, keeps `mSlowRate` of its speed and moves by it; an anchor goes to its joint, at
+/// rest) and springs it by `springPoint`; runs the length passes; keeps the speeds; orients the free joints
+/// by `orientPoint` at the unit's scale; and writes each bound joint's local matrix.
+template <class Chain, class Point, class Anchor, class Spring, class Orient>
+void step(Chain& chain, Point* points, u32 count, uModel& model, Anchor&& placeAnchor, Spring&& springPoint,
+          Orient&& orientPoint) {
+    if (!chain.mEntry)
+        return;
+    chain.mEntry = false;
+    if (!chain.mInit) {
+        chain.mInit = true;
+        for (u32 i = 0; i < count; ++i) {
+            Point& point = points[i];
+            if (!point.mpJnt)
+                continue;
+            point.mPos = point.mOld = point.mpJnt->mWorldMat.translation();
+            point.mSpd = ZeVector3();
+        }
+        return;
+    }
+    for (u32 i = 0; i < count; ++i) {
+        if (points[i].mpJnt && !points[i].mpParent)
+            placeAnchor(points[i]);
+    }
+    for (u32 i = 0; i < count; ++i) {
+        Point& point = points[i];
+        if (!point.mpJnt)
+            continue;
+        point.mOld = point.mPos;
+        if (point.mpParent) {
+            point.mSpd.y += chain.mGravity;
+            point.mSpd *= chain.mSlowRate;
+            point.mPos += point.mSpd;
+        } else {
+            point.mPos = point.mOld = point.mpJnt->mWorldMat.translation();
+            point.mSpd = ZeVector3();
+        }
+        springPoint(point);
+    }
+    constrainLengths(points, count, chain.mLoop, chain.mPull);
+    for (u32 i = 0; i < count; ++i) {
+        if (points[i].mpJnt)
+            points[i].mSpd = points[i].mPos - points[i].mOld;
+    }
+    orientScaled(points, count, model.getScale(), orientPoint);
+    for (u32 i = 0; i < count; ++i) {
+        uModel::Joint* joint = points[i].mpJnt;
+        if (joint)
+            joint->setMatrix(joint->mWorldMat * inverse(parentFrame(model, *joint)));
+    }
+}
+
+}  // namespace chain_points
+
 /// A single swinging joint: set-up and the rotation setter; its owner steps it.
 class cChain2 : public ZeObject {
     ZE_CLASS(cChain2, ZeObject)

@@ -10,8 +10,6 @@ ZE_CLASS_DEFINE_ALIGNED(cClothSim::ClothSimVertex, ZeObject, Unit, 32)
 
 namespace {
 
-constexpr u16 kGroupFlags = ZeProperty::FlagNoWrite | ZeProperty::FlagSection;
-constexpr u16 kGroupEndFlags = ZeProperty::FlagNoWrite;
 constexpr u32 kSimulateList = 1;
 constexpr u32 kSimulateAttr = 0x18F400;
 constexpr u32 kLineList = ~0u;
@@ -42,7 +40,7 @@ void placeAt(cClothSim::ClothSimVertex& vertex, const ZeVector3& point) {
 void cClothSim::ClothSimVertex::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("ClothSimVertex Info", P::TypeGroup, kGroupFlags, this));
+    list.addGroup(this, "ClothSimVertex Info");
     list.add(P("mHome", P::TypeVector3, 0, this, &mHome));
     list.add(P("mPos", P::TypeVector3, P::FlagArray, this, mPos, 2));
     list.add(P("mVel", P::TypeVector3, 0, this, &mVel));
@@ -53,7 +51,7 @@ void cClothSim::ClothSimVertex::registerProperties(ZePropertyList& list) {
     list.add(P("mNeighborConnected", P::TypeBool, P::FlagArray, this, mNeighborConnected, kLinkNum));
     list.add(P("mPin", P::TypeBool, 0, this, &mPin));
     list.add(P("mParentIdx", P::TypeS32, 0, this, &mParentIdx));
-    list.add(P("", P::TypeGroupEnd, kGroupEndFlags, this));
+    list.addGroupEnd(this);
 }
 
 cClothSim::~cClothSim() { releaseVertices(); }
@@ -67,7 +65,7 @@ void cClothSim::releaseVertices() {
 void cClothSim::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("cClothSim Info", P::TypeGroup, kGroupFlags, this));
+    list.addGroup(this, "cClothSim Info");
     list.add(P("mpVertex", P::TypeClassRef, 0, this, &mpVertex));
     list.add(P("mDb", P::TypeS32, 0, this, &mDb));
     list.add(P("mSpringForce", P::TypeF32, 0, this, &mSpringForce));
@@ -78,7 +76,7 @@ void cClothSim::registerProperties(ZePropertyList& list) {
     list.add(P("mMode", P::TypeS8, 0, this, &mMode));
     list.add(P("mIsScrAdj", P::TypeBool, 0, this, &mIsScrAdj));
     list.add(P("mScrRadius", P::TypeF32, 0, this, &mScrRadius));
-    list.add(P("", P::TypeGroupEnd, kGroupEndFlags, this));
+    list.addGroupEnd(this);
 }
 
 void cClothSim::init(s32 count, f32 segment) {

@@ -15,11 +15,8 @@ void cFreezeLook::addTextureProperties(ZePropertyList& list, ZeObject* owner,
     static const char* const kNames[kTextureFieldNum] = {
         "mpFreezeTexBase", "mpFreezeTexNormal", "mpFreezeTexMask", "mpIceBase",   "mpIceNormal",
         "mpIceMask",       "mpCarbonBase",      "mpCarbonNormal",  "mpCarbonMask"};
-    for (u32 i = 0; i < kTextureFieldNum; ++i) {
-        ZeProperty entry;
-        entry.initCustom(owner, kNames[i], "resource", fields[i], 0, 0);
-        list.add(entry);
-    }
+    for (u32 i = 0; i < kTextureFieldNum; ++i)
+        list.addResource(owner, kNames[i], fields[i]);
 }
 
 s32 cFreezeLook::findTechnique() {

@@ -26,6 +26,25 @@ struct cFreezeLook {
     static void addTextureProperties(ZePropertyList& list, ZeObject* owner,
                                      rTexture** const (&fields)[kTextureFieldNum]);
 
+    /// The look an owner's freeze fields give (its sphere, transmit and fresnel, and the texture set in
+    /// use) with the detail normal's factors and the owner's opacity times `transparency`.
+    template <class Owner>
+    static cFreezeLook of(const Owner& owner, const ZeVector4& normal, f32 transparency) {
+        cFreezeLook look;
+        look.mSphereCenter = owner.mSphereCenter;
+        look.mSphereRadius = owner.mSphereRadius;
+        look.mSphereBandWidth = owner.mSphereBandWidth;
+        look.mTransmit = owner.mTransmit;
+        look.mFresnel =
+            ZeVector4(owner.mFresnelFactor, owner.mFresnelBias, owner.mSpecularPow, owner.mEnvmapPower);
+        look.mNormal = normal;
+        look.mTransparency = owner.mIceTransparency * transparency;
+        look.mpBase = owner.mpFreezeTexBase;
+        look.mpNormal = owner.mpFreezeTexNormal;
+        look.mpMask = owner.mpFreezeTexMask;
+        return look;
+    }
+
     /// The look's parameters and textures into the context; the context writes a vector only when it
     /// changed. A missing texture leaves the material's in place.
     void write(cTrans* ctx) const;

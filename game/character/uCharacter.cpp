@@ -325,15 +325,14 @@ namespace {
 /// The section markers and the vector and unit fields of a character's property pages.
 struct CharacterPages {
     using P = ZeProperty;
-    static constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     ZePropertyList& mList;
     uCharacter* mpOwner;
 
     CharacterPages(ZePropertyList& list, uCharacter* owner) : mList(list), mpOwner(owner) {}
-    void page(const char* caption) { mList.add(P(caption, P::TypePageBegin, kSection, mpOwner)); }
-    void pageEnd() { mList.add(P("", P::TypePageEnd, P::FlagNoWrite, mpOwner)); }
-    void group(const char* caption) { mList.add(P(caption, P::TypeGroup, kSection, mpOwner)); }
-    void groupEnd() { mList.add(P("", P::TypeGroupEnd, P::FlagNoWrite, mpOwner)); }
+    void page(const char* caption) { mList.addPage(mpOwner, caption); }
+    void pageEnd() { mList.addPageEnd(mpOwner); }
+    void group(const char* caption) { mList.addGroup(mpOwner, caption); }
+    void groupEnd() { mList.addGroupEnd(mpOwner); }
     void vector(const char* name, ZeVector3* field, u32 count = 0) {
         mList.add(P(name, P::TypeVector3, count ? u16(P::FlagArray) : u16(0), mpOwner, field, count));
     }
@@ -609,20 +608,17 @@ void uCharacter::registerLookPages(ZePropertyList& list) {
 
 void uCharacter::registerFreezePage(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto group = [&](const char* caption) { list.add(P(caption, P::TypeGroup, kSection, this)); };
-    const auto groupEnd = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
 
-    list.add(P("Freeze die", P::TypePageBegin, kSection, this));
-    group("Temporary");
-    groupEnd();
-    group("Glass Material Sphere");
+    list.addPage(this, "Freeze die");
+    list.addGroup(this, "Temporary");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Glass Material Sphere");
     list.add(P("mSphereCenter", P::TypeVector3, 0, this, &mSphereCenter));
     real("mSphereRadius", &mSphereRadius);
     real("mSphereBandWidth", &mSphereBandWidth);
-    groupEnd();
-    group("Glass Material Info");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Glass Material Info");
     real("mFresnelBias", &mFresnelBias);
     real("mFresnelFactor", &mFresnelFactor);
     real("mSpecularPow", &mSpecularPow);
@@ -632,16 +628,16 @@ void uCharacter::registerFreezePage(ZePropertyList& list) {
     list.add(P("mFogEnable", P::TypeBool, 0, this, &mFogEnable));
     real("mIceTransparency", &mIceTransparency);
     list.add(P("mTransmit", P::TypeVector3, 0, this, &mTransmit));
-    groupEnd();
-    group("Glass Textures");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Glass Textures");
     rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
                                    &mpIceBase,       &mpIceNormal,       &mpIceMask,
                                    &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
     cFreezeLook::addTextureProperties(list, this, textures);
-    groupEnd();
+    list.addGroupEnd(this);
     real("mFreezeRadius", &mFreezeRadius);
     real("mFreezeTimeMax", &mFreezeTimeMax);
     real("mFreezeTimeNow", &mFreezeTimeNow);
     list.add(P("mIsDieForceCarbon", P::TypeBool, 0, this, &mIsDieForceCarbon));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }

@@ -6,7 +6,6 @@
 #include "cFreezeLook.h"
 #include "cMaterialStandard.h"
 #include "cPlayer.h"
-#include "rModel.h"
 #include "sShaderNames.h"
 #include "sVelderMain.h"
 #include "uCloth.h"
@@ -54,52 +53,27 @@ void uCharacter::draw(cTrans* ctx) {
 
 /// The colour primitives with the glass look of the freeze technique over their own pipelines; a primitive
 /// whose set-up is refused (no such technique, no standard material) is drawn as usual.
-struct uCharacter::GlassPass final : PrimitivePass {
-    GlassPass(uCharacter& unit, u32 drawKey) : mUnit(unit), mDrawKey(drawKey) {
-        mBatchMask = 0x8B;
-        mIsDrawDecl = true;
-        mIsStream1 = true;
-    }
+struct uCharacter::GlassPass final : ColourPathPass {
+    GlassPass(uCharacter& unit, u32 drawKey) : ColourPathPass(unit, drawKey), mUnit(unit) {}
     bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
-    void prepare(cTrans* ctx, u32 primitive) override {
-        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
-        mUnit.getMaterial(record.mMaterial)
-            ->setSortKey(ctx,
-                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
-    }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         mUnit.applyMaterial(ctx, &material);
         const bool glass = mTechnique >= 0 && zeCast<cMaterialStandard>(&material);
         if (glass)
             ctx->setTechnique(u32(mTechnique), material.getPipeline());
-        if (cached) {
-            // Cached vertices are read through the stream-out skin digit.
-            const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
-            const u32 variant = ctx->getSelect() & cTrans::SelectPassMask;
-            ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
-            ctx->setPass(variant);
-        }
+        if (cached)
+            bindCachedSkin(ctx);
         if (!glass)
             return;
-        cFreezeLook look;
-        look.mSphereCenter = mUnit.mSphereCenter;
-        look.mSphereRadius = mUnit.mSphereRadius;
-        look.mSphereBandWidth = mUnit.mSphereBandWidth;
-        look.mTransmit = mUnit.mTransmit;
-        look.mFresnel =
-            ZeVector4(mUnit.mFresnelFactor, mUnit.mFresnelBias, mUnit.mSpecularPow, mUnit.mEnvmapPower);
-        look.mNormal = ZeVector4(1.0f, mUnit.mNormalWrap, mUnit.mNormalBias + 1.0f, 0.0f);
-        look.mTransparency = mUnit.mIceTransparency * material.getTransparency();
-        look.mpBase = mUnit.mpFreezeTexBase;
-        look.mpNormal = mUnit.mpFreezeTexNormal;
-        look.mpMask = mUnit.mpFreezeTexMask;
+        const cFreezeLook look =
+            cFreezeLook::of(mUnit, ZeVector4(1.0f, mUnit.mNormalWrap, mUnit.mNormalBias + 1.0f, 0.0f),
+                            material.getTransparency());
         look.write(ctx);
         if (look.mTransparency < 1.0f)
             ctx->getBlock().mBlend = cMaterial::kBlendAlpha;
     }
 
     uCharacter& mUnit;
-    u32 mDrawKey;
     s32 mTechnique = cFreezeLook::findTechnique();
 };
 
@@ -112,10 +86,9 @@ void uCharacter::drawDissolve(cTrans* ctx) {
     mShape.blend(*ctx);
     setupDraw(ctx, pos);
     drawZPrepass(ctx, pos, mask);
-    const bool jointed = mJointNum > 0;
     const s32 depth = getViewDepth(ctx, pos);
-    GlassPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias));
-    pass.mLodMask = jointed ? getLod(depth) : 0;
+    GlassPass pass(*this, drawKeyAt(depth));
+    pass.mLodMask = mJointNum > 0 ? getLod(depth) : 0;
     drawLoop(ctx, mask, pass);
 }
 

@@ -337,7 +337,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         else if (mControlStatus != ControlPlayer && mGroup == GroupCreature)
             dropPickups(direction, mEnergy);
         setPlayerDeadFlags(false);
-        if (isCockpitChar() && cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+        if (isCockpitChar() && cGameAreas::isTrialBattle()) {
             if (sVelderMain* main = sVelderMain::getInstance())
                 main->setStatusFlag(kStatusCockpitKill);
         }

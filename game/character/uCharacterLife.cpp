@@ -72,7 +72,7 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle &&
+    if (!sNetwork::isOnlinePlay() && cGameAreas::isTrialBattle() &&
         hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&

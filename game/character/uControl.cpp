@@ -73,7 +73,7 @@ uControl* uControl::create(u32 type) {
 void uControl::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Control", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Control");
     list.add(P("mCastNo", P::TypeU8, 0, this, &mCastNo));
     list.add(P("mTimer0", P::TypeS16, 0, this, &mTimer0));
     list.add(P("mThinkID", P::TypeU32, 0, this, &mThinkID));
@@ -91,7 +91,7 @@ void uControl::registerProperties(ZePropertyList& list) {
     list.add(P("mpChar", P::TypeClassRef, P::FlagReference, this, &mpChar));
     list.add(P("mpSubChar", P::TypeClassRef, P::FlagReference, this, &mpSubChar));
     list.add(P("mpCam", P::TypeClassRef, P::FlagReference, this, &mpCam));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mpThink", P::TypeClassRef, P::FlagSection, this, &mpThink));
 }
 

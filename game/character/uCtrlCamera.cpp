@@ -132,17 +132,14 @@ void uCtrlCamera::registerProperties(ZePropertyList& list) {
     uControl::registerProperties(list);
     using P = ZeProperty;
     using S = uCtrlCamera;
-    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* name) { list.add(P(name, P::TypePageBegin, kPage, this)); };
-    const auto end = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto vec = [&](const char* name, ZeVector3* field) {
         list.add(P(name, P::TypeVector3, 0, this, field));
     };
     const auto f32Of = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
 
-    page("CtrlCamera");
-    page("Base param");
+    list.addPage(this, "CtrlCamera");
+    list.addPage(this, "Base param");
     list.add(P("mMode", P::TypeU32, 0, this, &mMode));
     flag("mCamInit", &mCamInit);
     list.add(P("mpModel", P::TypeClassRef, 0x11, this, &mpModel));
@@ -170,8 +167,8 @@ void uCtrlCamera::registerProperties(ZePropertyList& list) {
     vec("mBlowBack", &mBlowBack);
     f32Of("mBlowBackTime", &mBlowBackTime);
     f32Of("mBlowBackTimeMax", &mBlowBackTimeMax);
-    end();
-    page("pos");
+    list.addPageEnd(this);
+    list.addPage(this, "pos");
     vec("mSightPos", &mSightPos);
     vec("mCenterOld", &mCenterOld);
     vec("mCenterPos", &mCenterPos);
@@ -179,8 +176,8 @@ void uCtrlCamera::registerProperties(ZePropertyList& list) {
     vec("mFirePos", &mFirePos);
     vec("mFireTgt", &mFireTgt);
     vec("mFireAdjust", &mFireAdjust);
-    end();
-    page("Rot");
+    list.addPageEnd(this);
+    list.addPage(this, "Rot");
     f32Of("mRotLimitBase", &mRotLimitBase);
     list.add(P("mRotLimitDiff", P::TypeU16, 0, this, zePropertyGetter<&S::getRotLimitDiff>,
                zePropertySetter<&S::setRotLimitDiff>));
@@ -189,21 +186,21 @@ void uCtrlCamera::registerProperties(ZePropertyList& list) {
     f32Of("mRot.Rad", &mRot.Rad);
     vec("mRot.Add", &mRot.Add);
     f32Of("mRot.Time", &mRot.Time);
-    end();
-    page("Center");
+    list.addPageEnd(this);
+    list.addPage(this, "Center");
     vec("mCenterOld", &mCenterOld);
     vec("mCenterPos", &mCenterPos);
     vec("mCenterOfs", &mCenterOfs);
     list.add(P("mCenterAdj", P::TypeClass, 0, this, &mCenterAdj));
-    end();
-    page("Fire");
+    list.addPageEnd(this);
+    list.addPage(this, "Fire");
     vec("mFirePos", &mFirePos);
     vec("mFireTgt", &mFireTgt);
     vec("mFireAdjust", &mFireAdjust);
     list.add(P("mpFireUnit", P::TypeClassRef, P::FlagReadOnly, this, &mpFireUnit));
     f32Of("mFireRange", &mFireRange);
     list.add(P("mFireHitScr", P::TypeU32, 0, this, &mFireHitScr));
-    end();
+    list.addPageEnd(this);
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
     list.add(P("mChangePos", P::TypeClass, 0, this, &mChangePos));
     list.add(P("mQuakeCtrl", P::TypeClass, 0, this, &mQuakeCtrl));
@@ -213,16 +210,16 @@ void uCtrlCamera::registerProperties(ZePropertyList& list) {
     list.add(P("mSightCtrl", P::TypeClass, 0, this, &mSightCtrl));
     list.add(P("mTransCtrl", P::TypeClass, 0, this, &mTransCtrl));
     list.add(P("mZoomCtrl", P::TypeClass, 0, this, &mZoomCtrl));
-    page("PC Custom");
+    list.addPage(this, "PC Custom");
     flag("mIsTarskView", &mIsTarskView);
     flag("mIsWideView", &mIsWideView);
-    end();
-    page("TGS Use");
+    list.addPageEnd(this);
+    list.addPage(this, "TGS Use");
     list.add(P("mMode", P::TypeU32, 0, this, &mMode));
     vec("mFollowPosOfs", &mFollowPosOfs);
     vec("mFollowTgtOfs", &mFollowTgtOfs);
-    end();
-    end();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 void uCtrlCamera::init() {
@@ -612,6 +609,13 @@ void uCtrlCamera::stepMode() {
     default:
         break;
     }
+}
+
+uCtrlCamera::View uCtrlCamera::readViewAndCentre() {
+    View view;
+    getCameraPosTarget(view.mPosition, view.mTarget);
+    updateCentre();
+    return view;
 }
 
 void uCtrlCamera::beginFollow(ZeVector3& position, ZeVector3& target) {

@@ -441,6 +441,13 @@ private:
     void stepFixedView();
     void stepFixedTarget();
     void stepAbyss();
+    /// The camera's position and target (`getCameraPosTarget`).
+    struct View {
+        ZeVector3 mPosition;
+        ZeVector3 mTarget;
+    };
+    /// The camera's view as it stands, read before the centre moves on (`updateCentre`).
+    View readViewAndCentre();
     /// The start of the follow and turn steps: centre, its carry and the aim kick.
     void beginFollow(ZeVector3& position, ZeVector3& target);
     /// The camera at the view distance behind the centre, looking at `target`.

@@ -158,10 +158,7 @@ void uCtrlCamera::stepTurn() {
 }
 
 void uCtrlCamera::startTransition(f32 frames) {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    const auto [position, target] = readViewAndCentre();
     const ZeVector3 aim = mCenterPos + normalize(target - mCenterPos) * mTgtDist;
     const ZeVector3 end = mCenterPos + normalize(mCenterPos - aim) * getViewDist();
     mMode = ModeTransition;
@@ -169,10 +166,7 @@ void uCtrlCamera::startTransition(f32 frames) {
 }
 
 void uCtrlCamera::stepTransition() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    const auto [position, target] = readViewAndCentre();
     mChangePos.mTgtNew = mCenterPos + normalize(target - mCenterPos) * mTgtDist;
     mChangePos.mPosNew = mCenterPos + normalize(mCenterPos - mChangePos.mTgtNew) * getViewDist();
     const bool running = mChangePos.step(mpCam);
@@ -194,10 +188,7 @@ void uCtrlCamera::orbitAround(const ZeVector3& point, const ZeVector3& carry) {
 }
 
 void uCtrlCamera::stepLookAtModel() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    auto [position, target] = readViewAndCentre();
     const ZeVector3 look = mpModel->getPos() + mFollowTgtOfs;
     if (length(flattened(position - look)) < kZeEpsilon) {
         ZeVector3 away = normalize(flattened(target - look));
@@ -216,9 +207,6 @@ void uCtrlCamera::stepOffsetFollow() {
 }
 
 void uCtrlCamera::stepFacing() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
     updateCentre();
     ZeVector3 facing = flattened(transformVector({0.0f, 0.0f, 1.0f}, quatToMatrix(mpModel->getQuat())));
     if (length(facing) < kZeEpsilon)
@@ -240,10 +228,7 @@ void uCtrlCamera::stepFixedView() {
 }
 
 void uCtrlCamera::stepFixedTarget() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    const auto [position, target] = readViewAndCentre();
     mSightPos = target + (mFixedTgt - target) * (0.2f * sVelderMain::getStepDelta());
     placeBehind(mSightPos);
 }
@@ -259,10 +244,7 @@ void uCtrlCamera::enterAbyssView() {
 }
 
 void uCtrlCamera::stepAbyss() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    auto [position, target] = readViewAndCentre();
     ZeVector3 look = target;
     if (mAbyssRno == 0) {
         look = mpModel->getPos() + mFollowTgtOfs;
@@ -282,10 +264,7 @@ void uCtrlCamera::stepAbyss() {
 }
 
 void uCtrlCamera::enterLavaView() {
-    ZeVector3 position;
-    ZeVector3 target;
-    getCameraPosTarget(position, target);
-    updateCentre();
+    const auto [position, target] = readViewAndCentre();
     ZeVector3 placed = position;
     if (sHavok* havok = sHavok::spInstance) {
         ZeVector3 hit;

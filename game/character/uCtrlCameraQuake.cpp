@@ -7,8 +7,6 @@ ZE_CLASS_DEFINE(uCtrlCamera::ChangePos, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::Quake, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::QuakeControl, ZeObject, Unit)
 
-namespace {}  // namespace
-
 void uCtrlCamera::ChangePos::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("mPosOld", P::TypeVector3, 0, this, &mPosOld));

@@ -30,12 +30,12 @@ bool hasSniperViews(const cUnit* unit) {
 void addParamGroup(ZePropertyList& list, ZeObject* owner, const char* group, const char* const names[5],
                    ViewParam& param, u16 flags) {
     using P = ZeProperty;
-    list.add(P(group, P::TypeGroup, P::FlagNoWrite | P::FlagSection, owner));
+    list.addGroup(owner, group);
     f32* values[5] = {&param.CheckDist, &param.PosDist, &param.TgtDist, &param.SightMargin,
                       &param.CenterOfsY};
     for (u32 i = 0; i < 5; ++i)
         list.add(P(names[i], P::TypeF32, flags, owner, values[i]));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, owner));
+    list.addGroupEnd(owner);
 }
 
 }  // namespace

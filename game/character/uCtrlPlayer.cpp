@@ -42,10 +42,6 @@ sVelderNetwork* getOnlineNetwork() {
     return network && network->isOnlineMode() ? network : nullptr;
 }
 
-s32 sessionGameRule() {
-    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
-
 bool isLightMech(const uCharacter* character) {
     if (character->mGroup != uCharacter::GroupMech)
         return false;
@@ -174,7 +170,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     }
     if (!isMech)
         return true;
-    const bool rule4 = online && sessionGameRule() == kRuleLeaderMech;
+    const bool rule4 = online && sNetRuleMediator::currentGameRule() == kRuleLeaderMech;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
         character->mLife = character->mLifeMax;
@@ -278,7 +274,7 @@ void uCtrlPlayer::thinkStep() {
     uControl::thinkStep();
     viewInput();
     lightStep();
-    if (sessionGameRule() == kRuleTeamWarPotential && mpChar) {
+    if (sNetRuleMediator::currentGameRule() == kRuleTeamWarPotential && mpChar) {
         const cPlayer* slot = cPlayer::getSlot(mPlNo);
         if (cPlayerHuman* human = mpChar->getPlayerHuman(); human && slot)
             human->setTeamColour(slot->mInfo.mColour);
@@ -572,7 +568,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     if (isPuppet)
         mpChar->mStatus |= uCharacter::StatusDeathHandled;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (sessionGameRule() == kRuleKfp && !(rules && rules->mGameEnvironment.isGameFinished))
+    if (sNetRuleMediator::currentGameRule() == kRuleKfp && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
     cPilotedMech* mech = mpChar->getPilotedMech();
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
@@ -610,7 +606,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     }
     setRespawnStep(RespawnDeathWait);
     mReEquipTimeStamp = kRetryNum;
-    const s32 rule = sessionGameRule();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     mDeathTimer = isFreeForAllRule(rule) ? kDeathWaitShort : kDeathWaitLong;
     if (network)
         network->resetVersusMessages();

@@ -94,7 +94,7 @@ bool useLinkData() {
 void uFighter::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Fighter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Fighter");
     list.add(P("mSetWaitTimer", P::TypeF32, 0, this, &mSetWaitTimer));
     list.add(P("mTrace", P::TypeClass, 0, this, &mTrace));
     list.add(P("mPuppetMovement", P::TypeVector3, 0, this, &mPuppetMovement));
@@ -106,7 +106,7 @@ void uFighter::registerProperties(ZePropertyList& list) {
     list.add(P("mMotPrevSeq", P::TypeU32, P::FlagArray, this, &mMotPrevSeq[0], kMotSeqWordNum));
     list.add(P("mMotPrevSeqOld", P::TypeU32, P::FlagArray, this, &mMotPrevSeqOld[0], kMotSeqWordNum));
     list.add(P("mMotPrevSeqTri", P::TypeU32, P::FlagArray, this, &mMotPrevSeqTri[0], kMotSeqWordNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uFighter::init() {
@@ -415,8 +415,7 @@ void uFighter::updateMotSeq() {
 void uFighter::setWaitTimer(u32 n) {
     if (n == 0)
         return;
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 r = main ? main->rand() : 0;
+    const u32 r = sVelderMain::drawRandom();
     mSetWaitTimer = f32(r % n + 4 * (n / 1000));
 }
 

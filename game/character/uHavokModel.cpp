@@ -76,12 +76,12 @@ uHavokModel::~uHavokModel() {
 void uHavokModel::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("HavokModel", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "HavokModel");
     list.add(P("JointOn0", P::TypeU32, 0, this, &mJointOn0));
     list.add(P("JointOn1", P::TypeU32, 0, this, &mJointOn1));
     list.add(P("mCharMaterial", P::TypeU32, 0, this, &mCharMaterial));
     list.add(P("mJointNoMax", P::TypeU16, 0, this, &mJointNoMax));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uHavokModel::isShiftUpInput() const { return isPadTriggered(kShiftUpButton); }

@@ -59,14 +59,11 @@ void uHavokToolVehicle::registerProperties(ZePropertyList& list) {
 
 void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
     rHavokVehicleData* d = mpVehicleData;
     const auto f32Entry = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, d, field)); };
-    const auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kPage, d)); };
-    const auto groupEnd = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, d)); };
 
-    list.add(P("Vehicle Info", P::TypePageBegin, kPage, this));
-    group("Vehicle Data");
+    list.addPage(this, "Vehicle Info");
+    list.addGroup(d, "Vehicle Data");
     list.add(P("Balance", P::TypeBool, 0, d, &d->mBalanceSystem));
     f32Entry("Weight", &d->mWeight);
     list.add(P("Gravity", P::TypeVector3, 0, d, &d->mGravity));
@@ -80,18 +77,18 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
     f32Entry("InertiaPitch", &d->mChassisUnitInertiaPitch);
     f32Entry("FrictionEqualizer", &d->mFrictionEqualizer);
     f32Entry("InertiaYaw", &d->mChassisUnitInertiaYaw);
-    groupEnd();
-    group("Driver Input");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Driver Input");
     f32Entry("SlopeChangePointX", &d->mSlopeChangePointX);
     f32Entry("DeadZone", &d->mDeadZone);
     f32Entry("InitialSlope", &d->mInitialSlope);
     list.add(P("AutoReverse", P::TypeBool, 0, d, &d->mAutoReverse));
-    groupEnd();
-    group("Steering");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Steering");
     f32Entry("MaxSteeringAngle", &d->mMaxSteeringAngle);
     f32Entry("MaxSpeedFullSteeringAngle", &d->mMaxSpeedFullSteeringAngle);
-    groupEnd();
-    group("Engine");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Engine");
     f32Entry("MinRPM", &d->mMinRPM);
     f32Entry("ResiFacAtMinRPM", &d->mResistanceFactorAtMinRPM);
     f32Entry("OptRPM", &d->mOptRPM);
@@ -101,8 +98,8 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
     f32Entry("MaxTorque", &d->mMaxTorque);
     f32Entry("TorqFactAtMinRPM", &d->mTorqueFactorAtMinRPM);
     f32Entry("TorqFactAtMaxRPM", &d->mTorqueFactorAtMaxRPM);
-    groupEnd();
-    group("Transmission");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Transmission");
     list.add(P("NumGears", P::TypeU32, 0, d, &d->mNumGears));
     f32Entry("GearsRatio 0", &d->mGearsRatio[0]);
     f32Entry("TopSpeed", &d->mTopSpeed);
@@ -115,35 +112,35 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
     f32Entry("GearsRatio 4", &d->mGearsRatio[4]);
     f32Entry("ReverseGearRatio", &d->mReverseGearRatio);
     f32Entry("GearsRatio 5", &d->mGearsRatio[5]);
-    groupEnd();
-    group("Brake");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Brake");
     f32Entry("WheelsMinTimeToBlock", &d->mWheelsMinTimeToBlock);
-    groupEnd();
-    group("Aerodynamics");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Aerodynamics");
     list.add(P("ExtraGravityws", P::TypeVector3, 0, d, &d->mExtraGravityws));
     f32Entry("AirDensity", &d->mAirDensity);
     f32Entry("FrontalArea", &d->mFrontalArea);
     f32Entry("DragCoefficient", &d->mDragCoefficient);
     f32Entry("LiftCoefficient", &d->mLiftCoefficient);
-    groupEnd();
-    group("Damper");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Damper");
     f32Entry("NormalSpinDamping", &d->mNormalSpinDamping);
     f32Entry("CollisionSpinDamping", &d->mCollisionSpinDamping);
     f32Entry("CollisionThreshold", &d->mCollisionThreshold);
-    groupEnd();
-    group("Accelerate");
+    list.addGroupEnd(d);
+    list.addGroup(d, "Accelerate");
     f32Entry("PositionX", &d->mPositionX);
     f32Entry("PositionY", &d->mPositionY);
     list.add(P("HandbrakeButtonPressed", P::TypeBool, 0, d, &d->mHandbrakeButtonPressed));
     list.add(P("RreverseButtonPressed", P::TypeBool, 0, d, &d->mReverseButtonPressed));
-    groupEnd();
+    list.addGroupEnd(d);
     static constexpr const char* kTireGroup[rHavokVehicleData::kTireNum] = {
         "Tire 0", "Tire 1", "Tire 2", "Tire 3", "Tire 4", "Tire 5", "Tire 6", "Tire 7", "Tire 8", "Tire 9"};
     for (u32 i = 0; i < rHavokVehicleData::kTireNum; ++i) {
         rHavokVehicleData::TireData* t = d->mpTireWk[i];
         if (!t)
             continue;
-        list.add(P(kTireGroup[i], P::TypeGroup, kPage, t));
+        list.addGroup(t, kTireGroup[i]);
         list.add(P("radius", P::TypeF32, 0, t, &t->radius));
         list.add(P("mass", P::TypeF32, 0, t, &t->mass));
         list.add(P("width", P::TypeF32, 0, t, &t->width));
@@ -166,9 +163,9 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
         list.add(P("length", P::TypeF32, 0, t, &t->length));
         list.add(P("hardpointCs", P::TypeVector3, 0, t, &t->hardpointCs));
         list.add(P("directionCs", P::TypeVector3, 0, t, &t->directionCs));
-        list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, t));
+        list.addGroupEnd(t);
     }
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uHavokToolVehicle::bindResources() {

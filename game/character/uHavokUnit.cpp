@@ -33,29 +33,28 @@ void uHavokUnit::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;
     using U = uHavokUnit;
-    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
     list.add(P("mRno", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getRnoWordValue>,
                zePropertySetter<&U::setRnoWord>));
-    list.add(P("HAVOK PARAM", P::TypePageBegin, kPage, this));
+    list.addPage(this, "HAVOK PARAM");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mSetSpeed", P::TypeVector3, 0, this, &mSetSpeed));
     list.add(P("mSetAngular", P::TypeVector3, 0, this, &mSetAngular));
     list.add(P("mHavokPos", P::TypeVector3, 0, this, &mHavokPos));
     list.add(P("mHavokAng", P::TypeVector3, 0, this, &mHavokAng));
     list.add(P("mHavokSpeed", P::TypeVector3, 0, this, &mHavokSpeed));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("HAVOK DEVELOP", P::TypePageBegin, kPage, this));
+    list.addPageEnd(this);
+    list.addPage(this, "HAVOK DEVELOP");
     list.add(P("Set All Joint Pos Zero", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this,
                &U::jointPosZeroEvent, 0));
-    list.add(P("Parts", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Parts", P::FlagNoWrite);
     list.add(P("PartsDisp", P::TypeBool, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getPartsDispEntry>, zePropertySetter<&U::setPartsDispEntry>,
                zePropertyCountGetter<&U::getPartsDispNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("Set Parts All On", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 1));
     list.add(
         P("Set Parts All Off", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 0));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uHavokUnit::setRnoWord(u32 value) {

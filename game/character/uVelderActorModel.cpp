@@ -4,7 +4,6 @@
 #include "ZeProperty.h"
 #include "cFreezeLook.h"
 #include "cMaterial.h"
-#include "rModel.h"
 #include "rTexture.h"
 #include "sVelderMain.h"
 
@@ -45,31 +44,28 @@ uVelderActorModel::~uVelderActorModel() {
 void uVelderActorModel::registerProperties(ZePropertyList& list) {
     uActorModel::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
 
-    page("Freeze");
-    page("Set");
+    list.addPage(this, "Freeze");
+    list.addPage(this, "Set");
     flag("mFreezeSet", &mFreezeSet);
     real("mFreezeTimeMax", &mFreezeTimeMax);
     flag("mIsCarbon", &mIsCarbon);
-    pageEnd();
-    page("Control");
+    list.addPageEnd(this);
+    list.addPage(this, "Control");
     flag("mFreezeSet", &mFreezeSet);
     list.add(P("mFreezeRno", P::TypeU32, 0, this, &mFreezeRno));
     real("mFreezeRadius", &mFreezeRadius);
     real("mFreezeTimeMax", &mFreezeTimeMax);
     real("mFreezeTimeNow", &mFreezeTimeNow);
-    pageEnd();
-    page("Sphere");
+    list.addPageEnd(this);
+    list.addPage(this, "Sphere");
     list.add(P("mSphereCenter", P::TypeVector3, 0, this, &mSphereCenter));
     real("mSphereRadius", &mSphereRadius);
     real("mSphereBandWidth", &mSphereBandWidth);
-    pageEnd();
-    page("Material");
+    list.addPageEnd(this);
+    list.addPage(this, "Material");
     real("mFresnelBias", &mFresnelBias);
     real("mFresnelFactor", &mFresnelFactor);
     real("mEnvmapPower", &mEnvmapPower);
@@ -79,14 +75,14 @@ void uVelderActorModel::registerProperties(ZePropertyList& list) {
     flag("mFogEnable", &mFogEnable);
     real("mIceTransparency", &mIceTransparency);
     list.add(P("mTransmit", P::TypeVector3, 0, this, &mTransmit));
-    pageEnd();
-    page("Textures");
+    list.addPageEnd(this);
+    list.addPage(this, "Textures");
     rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
                                    &mpIceBase,       &mpIceNormal,       &mpIceMask,
                                    &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
     cFreezeLook::addTextureProperties(list, this, textures);
-    pageEnd();
-    pageEnd();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 void uVelderActorModel::move() {
@@ -134,21 +130,11 @@ void uVelderActorModel::updateFreeze() {
 }
 
 /// The model's primitive walk again over its freeze primitives, each set up with the coating.
-struct uVelderActorModel::CoatingPass final : PrimitivePass {
+struct uVelderActorModel::CoatingPass final : ColourPathPass {
     CoatingPass(uVelderActorModel& unit, u32 drawKey, s32 technique)
-        : mUnit(unit), mDrawKey(drawKey), mTechnique(technique) {
-        mBatchMask = 0x8B;
-        mIsDrawDecl = true;
-        mIsStream1 = true;
-    }
+        : ColourPathPass(unit, drawKey), mUnit(unit), mTechnique(technique) {}
     bool takes(const cMaterial& material, u32) const override {
         return cFreezeLook::isFreezeMaterial(material);
-    }
-    void prepare(cTrans* ctx, u32 primitive) override {
-        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
-        mUnit.getMaterial(record.mMaterial)
-            ->setSortKey(ctx,
-                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         mUnit.applyMaterial(ctx, &material);
@@ -164,24 +150,15 @@ struct uVelderActorModel::CoatingPass final : PrimitivePass {
         block.mBlend = kCoatingBlend;
         const cTrans::Rect& rect = block.mViewportRect;
         const f32 width = f32(std::max(rect.x1 - rect.x0, 1)), height = f32(std::max(rect.y1 - rect.y0, 1));
-        cFreezeLook look;
-        look.mSphereCenter = mUnit.mSphereCenter;
-        look.mSphereRadius = mUnit.mSphereRadius;
-        look.mSphereBandWidth = mUnit.mSphereBandWidth;
-        look.mTransmit = mUnit.mTransmit;
-        look.mFresnel =
-            ZeVector4(mUnit.mFresnelFactor, mUnit.mFresnelBias, mUnit.mSpecularPow, mUnit.mEnvmapPower);
-        look.mNormal = ZeVector4(mUnit.mNormalFactor / width, mUnit.mNormalFactor / height,
-                                 mUnit.mNormalBias + 1.0f, 0.0f);
-        look.mTransparency = mUnit.mIceTransparency * material.getTransparency();
-        look.mpBase = mUnit.mpFreezeTexBase;
-        look.mpNormal = mUnit.mpFreezeTexNormal;
-        look.mpMask = mUnit.mpFreezeTexMask;
+        const cFreezeLook look =
+            cFreezeLook::of(mUnit,
+                            ZeVector4(mUnit.mNormalFactor / width, mUnit.mNormalFactor / height,
+                                      mUnit.mNormalBias + 1.0f, 0.0f),
+                            material.getTransparency());
         look.write(ctx);
     }
 
     uVelderActorModel& mUnit;
-    u32 mDrawKey;
     s32 mTechnique;
 };
 
@@ -208,10 +185,8 @@ void uVelderActorModel::draw(cTrans* ctx) {
     const s32 technique = cFreezeLook::findTechnique();
     if (technique < 0)
         return;
-    const bool jointed = mJointNum > 0;
     const s32 depth = getViewDepth(ctx, pos);
-    CoatingPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias),
-                     technique);
-    pass.mLodMask = jointed ? getLod(depth) : 0;
+    CoatingPass pass(*this, drawKeyAt(depth), technique);
+    pass.mLodMask = mJointNum > 0 ? getLod(depth) : 0;
     drawLoop(ctx, mask, pass);
 }

@@ -32,6 +32,8 @@ public:
         const cGameAreas* areas = getInstance();
         return areas ? areas->mGameMode : GameModeCampaign;
     }
+    /// The game mode is the trial battle.
+    static bool isTrialBattle() { return getGameMode() == GameModeTrialBattle; }
 
     // Defined with the area manager, without a virtual call.
     /// The current area is the game area.

@@ -32,6 +32,12 @@ class cMissionStage {
 public:
     /// Stage number of the mission-stage word (bits 8-19).
     static u32 getStageNo() { return (mMissionStageNo >> 8) & 0xFFF; }
+    /// Chapter of the mission-stage word (bits 20-23).
+    static u32 getChapterNo() { return (mMissionStageNo >> 20) & 0xF; }
+    /// Step of the mission-stage word (bits 24-29).
+    static u32 getStepNo() { return (mMissionStageNo >> 24) & 0x3F; }
+    /// Mode of the mission-stage word (bits 30 and 31): 0 the story, 1 an online match.
+    static u32 getMissionMode() { return mMissionStageNo >> 30; }
     /// Only kind 1 on stage 0x502 beyond x -80200 and y -10400.
     static bool isInStageZone(s32 kind, const ZeVector3& position) {
         return kind == 1 && getStageNo() == 0x502 && position.x < -80200.0f && position.y < -10400.0f;

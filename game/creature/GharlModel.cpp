@@ -69,6 +69,12 @@ cObjSetRecord stageObjectRecord(u32 classId) {
     return r;
 }
 
+void setRecordPosition(cObjSetRecord& record, const ZeVector3& at) {
+    record.mPosition[0] = at.x;
+    record.mPosition[1] = at.y;
+    record.mPosition[2] = at.z;
+}
+
 bool requestResources(cResMan& set, const GharlModelFiles& files) {
     const cResLoadMark mark;
     bool isTaken =
@@ -109,15 +115,30 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
     return set.applySound(&creature, uGharl::kCommonSoundSlot);
 }
 
+bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weaponBank, u32 mechBank) {
+    if (!request())
+        return false;
+    creature.mIsChainHeld = true;
+    return set.applyModel(&creature) && set.applyObjAdj(&creature) && set.applyHit(&creature) &&
+           set.applySound(&creature, uGharl::kOwnBank) && set.applySound(&creature, weaponBank) &&
+           set.applySound(&creature, mechBank);
+}
+
+void releaseResources(cResMan& set, const GharlModelFiles& files, CommonOrder order) {
+    set.release();
+    if (order == CommonOrder::BeforeSpawned)
+        uGharl::releaseCommonResources();
+    for (u32 n = 0; n < files.mSpawnNum; ++n)
+        files.mppSpawnRelease[n]();
+    if (order == CommonOrder::AfterSpawned)
+        uGharl::releaseCommonResources();
+}
+
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files) {
     if (creature.mMomentFlag & uGharl::kMomentReleased)
         return;
-    if (creature.mIsChainHeld) {
-        set.release();
-        for (u32 n = 0; n < files.mSpawnNum; ++n)
-            files.mppSpawnRelease[n]();
-        uGharl::releaseCommonResources();
-    }
+    if (creature.mIsChainHeld)
+        releaseResources(set, files);
     creature.mIsChainHeld = false;
     creature.mMomentFlag |= uGharl::kMomentReleased;
 }
@@ -138,15 +159,15 @@ void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum) {
 
 void beginPages(uGharl& creature, ZePropertyList& list, const char* page, const char* paramPage) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &creature));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite, &creature));
+    list.addPage(&creature, page);
+    list.addPage(&creature, paramPage, P::FlagNoWrite);
 }
 
 void endPages(uGharl& creature, ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &creature));
+    list.addPageEnd(&creature);
     list.add(P("mResMan", P::TypeClass, 0, &creature, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &creature));
+    list.addPageEnd(&creature);
 }
 
 }  // namespace gharl_model

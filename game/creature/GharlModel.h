@@ -1,6 +1,9 @@
 #pragma once
 // The pattern every creature class follows: its files, its resource chain, its binding, its property
 // pages and its once-only release, over the class's own resource set.
+#include "GameShared.h"
+#include "cChain.h"
+#include "sUnit.h"
 #include "uGharl.h"
 
 #include <array>
@@ -84,6 +87,8 @@ cCharParamData sightParam(s32 life, s32 energy, s16 weight, s32 range, u16 defea
 /// The record of a stage object of class `classId` that a creature spawns: placed (state 3), control 5
 /// under controller type 0x20, enabled, with the class's group, id and type bytes.
 cObjSetRecord stageObjectRecord(u32 classId);
+/// `record` placed at `at`.
+void setRecordPosition(cObjSetRecord& record, const ZeVector3& at);
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and leaves every
 /// set the chain touched with the loads it had before.
@@ -101,6 +106,14 @@ bool requestSpawnSet() {
 /// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
 /// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);
+/// A structure's chain `request`, marked as held, then the set's model, push-apart, hit and sound slots 0,
+/// `weaponBank` and `mechBank` bound: no motion and no common set.
+bool bindStructure(uGharl& creature, cResMan& set, bool (*request)(), u32 weaponBank, u32 mechBank);
+/// Where a member's common set goes back: after its spawned classes' sets, the chain's order, or before them.
+enum class CommonOrder : u8 { AfterSpawned, BeforeSpawned };
+/// `set`, then the spawned classes' sets and the common set in `order`, released.
+void releaseResources(cResMan& set, const GharlModelFiles& files,
+                      CommonOrder order = CommonOrder::AfterSpawned);
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
 /// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);
@@ -116,6 +129,23 @@ void update(uGharl& creature, const GharlTint* tints, u32 tintNum, Work&& work) 
     work();
     creature.runMode();
     applyTints(creature, tints, tintNum);
+}
+/// `shell` under control `controlStatus` added to the shell line; deleted when the unit system does not
+/// take it. True when taken.
+template <class Shell>
+bool addShell(Shell* shell, u8 controlStatus) {
+    shell->mControlStatus = controlStatus;
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kShellLine, shell))
+        return true;
+    delete shell;
+    return false;
+}
+/// The creature's world matrices, then one step of each of `chains`.
+template <size_t N>
+void updateWorldMatrix(uGharl& creature, cChain (&chains)[N]) {
+    creature.uGharl::updateWorldMatrix();
+    for (cChain& chain : chains)
+        chain.move(creature);
 }
 /// The page named with the creature's number (flags 6) and its parameter page (flags 2); the caller adds
 /// the published fields and then `endPages`.

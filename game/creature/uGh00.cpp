@@ -142,9 +142,7 @@ uGh00::uGh00() {
     setBlendNum(kGh00Layers);
     mScrAdj.setup(380.0f, 1.0f, ZeVector3(0.0f, 0.0f, 236.0f), getCollisionMask(), 1);
     setLightMapScaleTable(mGh00LightMapScale, kTintNum);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mpDamageScale = kGh00DamageScale;
     mDamageScaleNum = 2;
     setWaterProbes(kGh00WaterProbes, sizeof(kGh00WaterProbes));
@@ -157,18 +155,13 @@ uGh00::uGh00() {
 
 uGh00::~uGh00() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh00::releaseResources() {
-    sResMan.release();
-    for (auto release : kGh00SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh00::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh00::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh00", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("Gh00 Local", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh00");
+    list.addPage(this, "Gh00 Local", P::FlagNoWrite);
     list.add(P("mIsDieDown", P::TypeBool, 0, this, &mIsDieDown));
     list.add(P("mCheckTateStick", P::TypeBool, 0, this, &mCheckTateStick));
     list.add(P("mIsTateStick", P::TypeBool, 0, this, &mIsTateStick));
@@ -178,15 +171,15 @@ void uGh00::registerProperties(ZePropertyList& list) {
     list.add(P("mShotRand", P::TypeVector3, 0, this, &mShotRand));
     list.add(P("mAntenna", P::TypeClass, 0, this, &mAntenna));
     list.add(P("mAliveTimer", P::TypeF32, 0, this, &mAliveTimer));
-    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LightMapScale");
     list.add(P("mGh00LightMapScale", P::TypeVector4, P::FlagArray, this, mGh00LightMapScale, kTintNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     // The class's record, read only.
     auto& record = const_cast<cCharParamData&>(sParam);
     constexpr u16 kRead = P::FlagReadOnly;
-    list.add(P("Gh00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh00 Param", P::FlagNoWrite);
     list.add(P(kPageNames[0], P::TypeS32, kRead, this, &record.mLifeMax));
     list.add(P(kPageNames[1], P::TypeS32, kRead, this, &record.mEnergyMax));
     list.add(P(kPageNames[2], P::TypeS16, kRead, this, &record.mShrinkPointMax));
@@ -338,15 +331,11 @@ void uGh00::updateCharge() {
 }
 
 void uGh00::updateTints() {
-    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
-    const auto part = [this](u32 n) {
-        const s32 most = getPartsLifeMax(n);
-        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
-    };
+    const f32 life = getLifeRatio();
     setPartTint(1, life);
     setPartTint(2, life);
-    setPartTint(3, part(1));
-    setPartTint(4, part(0));
+    setPartTint(3, getPartLifeRatio(1));
+    setPartTint(4, getPartLifeRatio(0));
 }
 
 u32 uGh00::getBurstEffectId(u32 n) const { return n < 8 ? kGh00BurstIds[n] : kGh00BurstIds[0]; }
@@ -416,9 +405,8 @@ bool uGh00::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
 void uGh00::breakParts() {
     const bool isPlayer = mControlStatus == ControlPlayer;
     for (u32 part = isPlayer ? 4 : 0; part < kBreakablePartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (isPlayer)
             setPartsBreak(part, true);
         switch (part) {
@@ -481,9 +469,7 @@ namespace {
 /// The object-set record of the stage object `classId` with a stage-object controller at `position`.
 cObjSetRecord armRecord(u32 classId, const ZeVector3& position) {
     cObjSetRecord r = gharl_model::stageObjectRecord(classId);
-    r.mPosition[0] = position.x;
-    r.mPosition[1] = position.y;
-    r.mPosition[2] = position.z;
+    gharl_model::setRecordPosition(r, position);
     return r;
 }
 

@@ -167,11 +167,9 @@ void uGh00::electricReaction() {
         else
             playMotion(129, 20.0f, 0);
         mTimer0 = 0;
-        if (mControlStatus == ControlPlayer)
-            startElectric();
-        enterBusy(1);
-    } else if (!(mUCharFlag0 & Flag0Electric)) {
-        mStatus &= ~kStatusBusy;
+        enterElectricBusy();
+    } else {
+        endBusyWithElectric();
     }
 }
 
@@ -305,10 +303,7 @@ bool uGh00::burstEffects(const ZeVector3* position) {
     return arm0 || arm1;
 }
 
-void uGh00::playCommonAt(s32 no) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), no, this, getPos(), this, 0);
-}
+void uGh00::playCommonAt(s32 no) { playFixedCommonSe(no, getPos()); }
 
 void uGh00::onDieStart() {
     const bool isFrozen = (mStatus & kStatusFrozenDeath) != 0;

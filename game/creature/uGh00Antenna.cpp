@@ -1,6 +1,6 @@
 // The feelers of the two-clawed creature: two spring chains over model joints 44-59.
-#include "GameShared.h"
 #include "ZeProperty.h"
+#include "cChain.h"
 #include "uGh00.h"
 
 ZE_CLASS_DEFINE(uGh00::Antenna, ZeObject, Unit)
@@ -24,8 +24,6 @@ const ZeVector3 kRestAngles[Antenna::kChainLength] = {
     {0.2617994f, 0.0f, 0.0f},
     {0.2617994f, 0.0f, 0.0f},
 };
-
-ZeVector3 gh00UnitOrSelf(const ZeVector3& v) { return length(v) < kTiny ? v : normalize(v); }
 
 }  // namespace
 
@@ -55,32 +53,12 @@ void uGh00::Antenna::Joint::setRot(const ZeVector3& angles) {
 }
 
 const ZeMatrix& uGh00::Antenna::Joint::getModelParentMatrix() const {
-    const uModel::Joint* joints = mpModel->getJoints();
-    if (mpJnt->mParent != uModel::kNoJoint && mpJnt->mParent < mpModel->getJointNum())
-        return joints[mpJnt->mParent].mWorldMat;
-    return *mpModel->getWorldMatrix(-1);
+    return chain_points::parentFrame(*mpModel, *mpJnt);
 }
 
-void uGh00::Antenna::Joint::springToRest(f32 rate) {
-    if (!mpParent)
-        return;
-    const ZeVector3 rest = transformPoint(mOfs, mpParent->mpJnt->mWorldMat);
-    mPos += (rest - mPos) * rate;
-    orientModelJoint();
-}
+void uGh00::Antenna::Joint::springToRest(f32 rate) { chain_points::spring(*this, rate, false); }
 
-void uGh00::Antenna::Joint::orientModelJoint() {
-    if (!mpParent)
-        return;
-    const ZeVector3 d = gh00UnitOrSelf(mpParent->mPos - mPos);
-    const ZeVector3 x = gh00UnitOrSelf(cross(mpParent->mpJnt->mWorldMat.row(1), d));
-    const ZeVector3 y = gh00UnitOrSelf(cross(d, x));
-    ZeMatrix& world = mpJnt->mWorldMat;
-    world.setRow(0, x, 0.0f);
-    world.setRow(1, y, 0.0f);
-    world.setRow(2, d, 0.0f);
-    world.setRow(3, mPos, 1.0f);
-}
+void uGh00::Antenna::Joint::orientModelJoint() { chain_points::orient(*this, false); }
 
 // Antenna.
 
@@ -138,80 +116,17 @@ void uGh00::Antenna::placeRoot(Joint& joint) const {
     joint.mpJnt->mWorldMat = world;
 }
 
-void uGh00::Antenna::constrainLengths() {
-    for (u32 pass = 0; pass < mLoop; ++pass) {
-        for (Joint& joint : mJnt) {
-            Joint* parent = joint.mpParent;
-            if (!parent)
-                continue;
-            const ZeVector3 v = joint.mPos - parent->mPos;
-            const f32 len = length(v);
-            const ZeVector3 dir = len < kTiny ? v : v * (1.0f / len);
-            const f32 error = len - joint.mLength;
-            if (parent->mpParent) {
-                joint.mPos -= dir * (error * (1.0f - mPull));
-                parent->mPos += dir * (error * mPull);
-            } else {
-                joint.mPos -= dir * error;
-            }
-        }
-    }
-}
+void uGh00::Antenna::constrainLengths() { chain_points::constrainLengths(mJnt, kJointNum, mLoop, mPull); }
 
 void uGh00::Antenna::orientAll(const ZeVector3& scale) {
-    for (Joint& joint : mJnt) {
-        if (!joint.mpParent)
-            continue;
-        joint.orientModelJoint();
-        ZeMatrix& world = joint.mpJnt->mWorldMat;
-        for (u32 r = 0; r < 3; ++r)
-            world.setRow(r, world.row(r) * scale[r], 0.0f);
-    }
+    chain_points::orientScaled(mJnt, kJointNum, scale, [](Joint& joint) { joint.orientModelJoint(); });
 }
 
 void uGh00::Antenna::update(uModel& creature) {
-    if (!mEntry)
-        return;
-    mEntry = false;
-    if (!mInit) {
-        mInit = true;
-        for (Joint& joint : mJnt) {
-            if (!isBound(joint))
-                continue;
-            joint.mPos = joint.mOld = joint.mpJnt->mWorldMat.translation();
-            joint.mSpd = ZeVector3();
-        }
-        return;
-    }
-    for (Joint& joint : mJnt) {
-        if (isBound(joint) && !joint.mpParent)
-            placeRoot(joint);
-    }
-    for (Joint& joint : mJnt) {
-        if (!isBound(joint))
-            continue;
-        joint.mOld = joint.mPos;
-        if (joint.mpParent) {
-            joint.mSpd.y += mGravity;
-            joint.mSpd = joint.mSpd * mSlowRate;
-            joint.mPos += joint.mSpd;
-        } else {
-            joint.mPos = joint.mOld = joint.mpJnt->mWorldMat.translation();
-            joint.mSpd = ZeVector3();
-        }
-    }
-    for (Joint& joint : mJnt)
-        joint.springToRest(mSpring);
-    constrainLengths();
-    for (Joint& joint : mJnt) {
-        if (isBound(joint))
-            joint.mSpd = joint.mPos - joint.mOld;
-    }
-    orientAll(creature.getScale());
-    for (Joint& joint : mJnt) {
-        if (isBound(joint))
-            joint.mpJnt->setMatrix(joint.mpJnt->mWorldMat * inverse(joint.getModelParentMatrix()));
-    }
+    chain_points::step(
+        *this, mJnt, kJointNum, creature, [this](Joint& joint) { placeRoot(joint); },
+        [this](Joint& joint) { joint.springToRest(mSpring); },
+        [](Joint& joint) { joint.orientModelJoint(); });
 }
 
 void uGh00::Antenna::settle(uModel& creature) {

@@ -2,6 +2,7 @@
 // nodes of the arms' windows.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cGameAreas.h"
 #include "cTinyRandom.h"
 #include "sCollision.h"
@@ -48,12 +49,6 @@ constexpr ShotRoutine kShots[6] = {
     {63, 10.0f, kGlowD, 100.0f, 130.0f, false, true, false, 20, 40.0f, 35000, 20000},  // fan D
 };
 
-/// The turn by `angle` about the unit axis `axis`.
-ZeQuaternion gh00AxisTurn(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
-
 /// `v` turned by `angle` about the unit axis `axis`.
 ZeVector3 turnAbout(const ZeVector3& v, const ZeVector3& axis, f32 angle) {
     const f32 c = std::cos(angle), s = std::sin(angle);
@@ -82,9 +77,7 @@ void spawnGh00Blast(uGh00& creature, const ZeVector3& from, const ZeVector3& to,
                                      uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = creature.mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, creature.mControlStatus);
 }
 
 }  // namespace
@@ -211,8 +204,8 @@ void uGh00::plainMotion(const AttackRow& row) {
     if (mRno3 == 0) {
         playMotion(row.mMotion, row.mBlend);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -222,10 +215,8 @@ bool uGh00::motionAttack(u16 motion, f32 blend, f32 from) {
         enterBusy(1);
         return true;
     }
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
     return false;
 }
 
@@ -302,7 +293,7 @@ ZeVector3 uGh00::aimWeapon(const ZeVector3& /*muzzle*/, const ZeVector3& target)
     }
     const f32 yawTurn = isSide ? yaw : -yaw;
     const f32 pitchTurn = isAbove ? -pitch : (isYawCapped ? 0.0f : pitch);
-    const ZeQuaternion turned = gh00AxisTurn(x, pitchTurn) * gh00AxisTurn(y, yawTurn) * mQuat;
+    const ZeQuaternion turned = aboutAxis(x, pitchTurn) * aboutAxis(y, yawTurn) * mQuat;
     const ZeVector3 direction = quatToMatrix(turned).row(2);
     return origin + direction * std::max(length(target - origin), 2000.0f);
 }

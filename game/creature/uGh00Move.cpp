@@ -1,6 +1,6 @@
 // The two-clawed creature's mode-2 moves: under the ground, hidden starts, the entrance and the shedding.
 #include "GameShared.h"
-#include "sUnit.h"
+#include "GharlModel.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -160,8 +160,8 @@ void uGh00::stayDown() {
 void uGh00::turnHome() {
     if (playOnce(8, 10.0f, 0, 0.0f))
         mStatus |= kStatusBusy;
-    else if (isMotionEnded())
-        mStatus &= ~kStatusBusy;
+    else
+        endBusyWithMotion();
     rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * frameStep() * 3.14159265f / 2048.0f, 0.0f);
     mMomentFlag |= kMomentSlowWalk;
 }
@@ -360,11 +360,8 @@ void uGh00::surface(bool isAttack) {
                 getPos() + normalize(frame.row(1)) * 50.0f + normalize(frame.row(2)) * 100.0f;
             auto* blast = new uShellEffectA3(at, at + frame.row(2), this, this, &mpBlast[2], 9, 0, 0,
                                              uShellEffectA3::kOwnRadius);
-            if (blast) {
-                blast->mControlStatus = mControlStatus;
-                if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(17, blast))
-                    delete blast;
-            }
+            if (blast)
+                gharl_model::addShell(blast, mControlStatus);
         }
     }
     if (mRno3 == 1 || mRno3 == 2) {
@@ -516,11 +513,8 @@ void uGh00::landEntrance() {
     const ZeVector3 at = getPos();
     const ZeVector3 ahead = at + getWorldMatrix(-1)->row(2);
     auto* blast = new uShellEffectA3(at, ahead, this, this, &mpBlast[3], 1, 0, 0, uShellEffectA3::kOwnRadius);
-    if (blast) {
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(17, blast))
-            delete blast;
-    }
+    if (blast)
+        gharl_model::addShell(blast, mControlStatus);
     playMotion(14, 4.0f);
     startBattleMusic();
     ZeVector3 ground = at;

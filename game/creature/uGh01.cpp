@@ -79,9 +79,7 @@ uGh01::uGh01() {
     mIndividualSpeed = 0.8f + drawUnit();
     mScrAdj.setup(125.0f, 1.0f, ZeVector3(0.0f, -125.0f, -75.0f), getCollisionMask(), 1);
     setBlendNum(1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 &= ~Flag0NearFade;
     mUCharFlag0 |= Flag0NoCull;
@@ -90,10 +88,7 @@ uGh01::uGh01() {
 
 uGh01::~uGh01() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh01::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh01::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh01::initRoutine() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -123,8 +118,7 @@ void uGh01::onShock() {
 void uGh01::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("uGh01", P::TypePageBegin, kSection, this));
+    list.addPage(this, "uGh01");
     list.add(P("mWingPatternTimer", P::TypeF32, 0, this, &mWingPatternTimer));
     list.add(P("mWingPatternSpeed", P::TypeF32, 0, this, &mWingPatternSpeed));
     list.add(P("mIsReturn", P::TypeBool, 0, this, &mIsReturn));
@@ -133,7 +127,7 @@ void uGh01::registerProperties(ZePropertyList& list) {
     list.add(P("mGeneratorPos", P::TypeVector3, 0, this, &mGeneratorPos));
     list.add(P("mGeneratorQuat", P::TypeQuaternion, 0, this, &mGeneratorQuat));
     list.add(P("mIsElectricDown", P::TypeBool, 0, this, &mIsElectricDown));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh01::setTargetNearGenerator() {

@@ -2,6 +2,7 @@
 // to hits and its deaths, with its hit and death effects.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
@@ -48,9 +49,7 @@ ZeQuaternion turnGh01FromForward(const ZeVector3& dir) {
 }  // namespace
 
 void uGh01::update() {
-    uGharl::update();
-    applyActionRequest();
-    runMode();
+    gharl_model::update(*this, nullptr, 0, [] {});
 }
 
 void uGh01::playMotion(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
@@ -196,9 +195,7 @@ void uGh01::act11() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh01::act12() {
@@ -615,9 +612,7 @@ void uGh01::blastDeath() {
         }
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            end();
+        endAfterTimer0();
         break;
     default:
         break;
@@ -652,7 +647,7 @@ void uGh01::onHit(cHitTree::Node* node) {
     spawnHitEffect(n, 2, &at);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         rSoundRequest* common = getCommonSeBank();
-        rSoundRequest* own = mpResMan ? mpResMan->getSound(0) : nullptr;
+        rSoundRequest* own = bankOf(*this, 0);
         sound->playSeAt(common, 0, this, at, this, 0);
         sound->playSeAt(common, 7, this, at, this, 0);
         sound->playSeAt(own, 70, this, at, this, 0);
@@ -670,8 +665,7 @@ void uGh01::onDieStart() {
         else
             fx->requestEffectKind7(0x7000006 + shift, this, 0x20000000, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 22, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 31 : 22, mPos);
 }
 
 void uGh01::onDieBody(const ZeVector3* direction) {
@@ -705,6 +699,5 @@ void uGh01::onDieBody(const ZeVector3* direction) {
         if (fx)
             fx->requestEffectKind4(id, 0, &mPos, &normal, nullptr, 0, 0, 0, 0);
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 32 : 23, this, mPos, this, 0);
+    playFixedCommonSe(isFrozen ? 32 : 23, mPos);
 }

@@ -164,9 +164,7 @@ uGh02::uGh02() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(200.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setDrawEnable(false);
     sleepAll();
     mJump.mRno = cJump::PhaseOff;
@@ -178,12 +176,7 @@ uGh02::~uGh02() {
     gharl_model::releaseResourcesOnce(*this, sResMan, sFiles);
 }
 
-void uGh02::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh02SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh02::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh02::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -362,11 +355,7 @@ void uGh02::updateCamRestore() {
     mCamRestoreTimer = 0.0f;
 }
 
-void uGh02::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh02::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh02::updateTailShot() {
     if (!mIsTailShot)
@@ -397,11 +386,8 @@ void uGh02::updateTailShot() {
         const f32 y = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 z = f32(s32(nextRandomOr10() % 100) - 50);
         auto* shot = new uShellModelBB(start, mTargetPos + ZeVector3(x, y, z), 30.0f, 1, this, this, 0);
-        if (shot) {
-            shot->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shot))
-                delete shot;
-        }
+        if (shot)
+            gharl_model::addShell(shot, mControlStatus);
         playOwnSeAt(150, start);
         break;
     }
@@ -426,11 +412,8 @@ void uGh02::updateBreath() {
             dir = normalize(dir);
         const ZeVector3 offset;
         auto* breath = new uShellEffectA0(this, s32(kJointMouth), &offset, &dir, 2, kBreathType);
-        if (breath) {
-            breath->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, breath))
-                delete breath;
-        }
+        if (breath)
+            gharl_model::addShell(breath, mControlStatus);
         mBreathRno = 1;
     }
     mSynchroFlag |= kSynchroBreath;
@@ -481,9 +464,8 @@ bool uGh02::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
 void uGh02::breakParts() {
     sVelderEffect* fx = effects();
     for (u32 i = 0; i < kPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         cHitTree::Node* node = mHit.getNode(kPartNodeFirst + i);
         ZeVector3 at = getPos();
         if (node) {

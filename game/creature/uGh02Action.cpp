@@ -2,9 +2,9 @@
 // breath, the tail shots, the eat and the swallow, its reactions and its death.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "sCollision.h"
 #include "sInfoManager.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -70,17 +70,15 @@ void uGh02::spawnBlast(const ZeVector3& position, const cShellA3Param& record) {
         new uShellEffectA3(position, position, this, this, &record, 9, 0, 0, uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh02::waitMotion(u16 motion, f32 blend, f32 from) {
     if (mRno3 == 0) {
         playMotion(motion, blend, from, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -139,9 +137,7 @@ void uGh02::actHide() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh02::actThreatTurn() {
@@ -153,8 +149,8 @@ void uGh02::actThreat() {
     if (mRno3 == 0) {
         playMotion(75, 10.0f, 0.0f, 0);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -162,8 +158,8 @@ void uGh02::actThreat2() {
     if (mRno3 == 0) {
         playMotion(77, 10.0f, 0.0f, 0);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }
@@ -175,8 +171,8 @@ void uGh02::actRoar() {
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind5(0x500000F, nullptr, nullptr, this, 0, 0, 0, 0, -1);
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }
@@ -513,8 +509,8 @@ void uGh02::actTailShotLong() {
             playMotion(81, 10.0f, 0.0f, kAttrAction);
             mRno3 = 2;
         }
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 

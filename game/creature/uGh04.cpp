@@ -148,9 +148,7 @@ uGh04::uGh04() {
     mpResMan = &sResMan;
     setBlendNum(kLayers);
     mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, -300.0f, 0.0f), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     mUCharFlag0 |= kFlag0Gh04;
     mUCharFlag1 |= kFlag1Gh04;
@@ -159,12 +157,7 @@ uGh04::uGh04() {
 
 uGh04::~uGh04() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh04::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh04SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh04::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh04::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -245,11 +238,7 @@ void uGh04::update() {
         mVoiceTimer -= frameStep();
 }
 
-void uGh04::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh04::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 u32 uGh04::getLaunchList(u8 (&out)[kLaunchJointMax]) const {
     u32 n = 0;
@@ -378,8 +367,8 @@ void uGh04::modeAction() {
 void uGh04::act0() {
     if (mRno3 == 0) {
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(mTargetPos, 8, 0);
 }
@@ -465,9 +454,7 @@ void uGh04::placedMotion() {
         mRno3 = 2;
         break;
     case 2:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            end();
+        endAfterTimer0();
         break;
     default:
         break;
@@ -655,9 +642,8 @@ void uGh04::breakParts() {
     };
     sVelderEffect* fx = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         const Break& b = kBreaks[part];
         for (s8 hidden : b.mHide) {
             if (hidden >= 0)

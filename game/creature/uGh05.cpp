@@ -1,11 +1,11 @@
 #include "uGh05.h"
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cObjSetSpawner.h"
 #include "sBattle.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr u32 kFlag0Gh05 = 1u << 30;
 constexpr u32 kFlag1CoreHit = 1u << 16;
-constexpr u32 kStatusBurnt = 1u << 6;
 constexpr u32 kScrAdjCeiling = 1u << 3;
 constexpr f32 kCeilingLimit = 60.0f, kWallMoveLimit = 60.0f, kWallWaitLimit = 90.0f;
 constexpr f32 kHoverAbove = 100.0f;
@@ -110,6 +109,19 @@ f32 moveUpTo(f32 now, f32 target) {
     return std::min(now + 0.1f * (target - now) * frameStep(), target);
 }
 
+constexpr uGharl::DieEffects kGh05Death = {.mFrozenStart = 0x9000003,
+                                           .mFrozenStartFlags = 0x20000000,
+                                           .mStart = 0x7000008,
+                                           .mStartFlags = 0,
+                                           .mFrozenStartSe = 33,
+                                           .mStartSe = 26,
+                                           .mFrozenBody = 0xA000005,
+                                           .mFrozenBodyAt = 0xA000006,
+                                           .mBody = 0x800000F,
+                                           .mBodyAt = 0x8000010,
+                                           .mFrozenBodySe = 34,
+                                           .mBodySe = 27};
+
 }  // namespace
 
 cResMan uGh05::sResMan;
@@ -137,9 +149,7 @@ uGh05::uGh05() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(200.0f, 100.0f, ZeVector3(0.0f, mScrAdjHeight, 0.0f), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     mUCharFlag0 |= kFlag0Gh05;
     mJump.mRno = cJump::PhaseOff;
@@ -147,12 +157,7 @@ uGh05::uGh05() {
 
 uGh05::~uGh05() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh05::releaseResources() {
-    sResMan.release();
-    for (void (*release)() : kGh05SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh05::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh05::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -223,9 +228,7 @@ void uGh05::explode() {
                                      0, uShellEffectA3::kOwnRadius);
     if (!blast)
         return;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 bool uGh05::canSpawnChild() const {
@@ -243,9 +246,7 @@ void uGh05::spawnChildren() {
         cObjSetRecord record = sChildRecord[mId == kId05 ? 0 : 1];
         const ZeVector3 at =
             origin + ZeVector3(0.0f, -50.0f, 0.0f) + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 100.0f;
-        record.mPosition[0] = at.x;
-        record.mPosition[1] = at.y;
-        record.mPosition[2] = at.z;
+        gharl_model::setRecordPosition(record, at);
         record.mAreaGroup = mAreaGroup;
         record.mKind = mKind;
         ++mChildNum;
@@ -448,31 +449,9 @@ s32 uGh05::filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*recor
     return mKind == kKindRising && mUserWork[2] != 0 ? 0 : damage;
 }
 
-void uGh05::onDieStart() {
-    sVelderEffect* fx = effects();
-    if (mStatus & kStatusBurnt) {
-        if (fx)
-            fx->requestEffectKind9(0x9000003, this, 0x20000000, 0);
-        playFixedCommonSe(33, getPos());
-    } else {
-        if (fx)
-            fx->requestEffectKind7(0x7000008, this, 0, 0);
-        playFixedCommonSe(26, getPos());
-    }
-}
+void uGh05::onDieStart() { playDieStart(kGh05Death); }
 
-void uGh05::onDieBody(const ZeVector3* position) {
-    sVelderEffect* fx = effects();
-    const bool isBurnt = (mStatus & kStatusBurnt) != 0;
-    if (fx) {
-        const u32 id = isBurnt ? (position ? 0xa000006 : 0xa000005) : (position ? 0x8000010 : 0x800000f);
-        if (isBurnt)
-            fx->requestEffectKind10(id, this, position, 0);
-        else
-            fx->requestEffectKind8(id, this, position, 0);
-    }
-    playFixedCommonSe(isBurnt ? 34 : 27, getPos());
-}
+void uGh05::onDieBody(const ZeVector3* position) { playDieBody(kGh05Death, position); }
 
 cResMan uGh25::sResMan25;
 const GharlModelFiles uGh25::sFiles25 = {0,
@@ -490,12 +469,7 @@ uGh25::uGh25() { mpResMan = &sResMan25; }
 
 uGh25::~uGh25() { gharl_model::releaseResourcesOnce(*this, sResMan25, sFiles25); }
 
-void uGh25::releaseResources() {
-    sResMan25.release();
-    for (void (*release)() : kSpawnRelease25)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh25::releaseResources() { gharl_model::releaseResources(sResMan25, sFiles25); }
 
 void uGh25::registerProperties(ZePropertyList& list) {
     uGh05::registerProperties(list);

@@ -2,7 +2,6 @@
 // its damage reactions and its deaths.
 #include "GameShared.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uGh05.h"
 
@@ -116,9 +115,7 @@ void uGh05::timedWait() {
         mRno3 = 1;
     }
     if (mRno3 <= 1) {
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            mStatus &= ~kStatusBusy;
+        endBusyAfterTimer0();
     }
 }
 
@@ -128,8 +125,8 @@ void uGh05::playAndWait(u16 motion, const ZeVector3& point) {
         mStatus |= kStatusBusy;
         mSpd = ZeVector3();
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnToward(point, 8, 0);
 }
@@ -159,8 +156,8 @@ void uGh05::modeHandler1() {
             if (sVelderEffect* fx = effects())
                 fx->requestEffectKind5(0x5000020, nullptr, nullptr, this, 0, 0, 0, 0, -1);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 12:
@@ -367,8 +364,7 @@ void uGh05::onAction7A() {
         playMotion(104, 10.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mSpd = ZeVector3();
-        sVelderMain* main = sVelderMain::getInstance();
-        const u32 r = (main ? main->rand() : 10u) % 10;
+        const u32 r = nextRandomOr10() % 10;
         mRno3 = 1;
         mFTimer0 = f32(r + 10);
         const bool isOwn = mId == kId05 || mId == kId25;

@@ -150,9 +150,7 @@ uGh08::uGh08() {
     setBlendNum(kGh08Layers);
     mScrAdj.setup(900.0f, 0.0f, ZeVector3(0.0f, -1300.0f, 0.0f), getCollisionMask(), 1);
     setLightMapScaleTable(mGhLightTint, kTintNum);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mJump.mRno = cJump::PhaseOff;
     mJump.mGravity = kGravity;
     mUCharFlag0 |= Flag0NoCull;
@@ -162,10 +160,7 @@ uGh08::uGh08() {
 uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh08::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh08SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh08::initRoutine() {
@@ -231,11 +226,7 @@ void uGh08::keepInStageBox() {
     }
 }
 
-void uGh08::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh08::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                            MotSeqName (&event)[kMotSeqNameNum]) const {
@@ -279,9 +270,8 @@ s16 uGh08::filterShrink(s16 value, u32 node, const cHitParam& record) {
 void uGh08::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Gh08", P::TypePageBegin, kSection, this));
-    list.add(P("Base", P::TypePageBegin, kSection, this));
+    list.addPage(this, "Gh08");
+    list.addPage(this, "Base");
     list.add(P("mBulletNo", P::TypeU32, 0, this, &mBulletNo));
     list.add(P("mBulletType", P::TypeU32, 0, this, &mBulletType));
     list.add(P("mBulletTgtLen", P::TypeF32, 0, this, &mBulletTgtLen));
@@ -294,18 +284,18 @@ void uGh08::registerProperties(ZePropertyList& list) {
     list.add(P("mGroundWindPos", P::TypeVector3, 0, this, &mGroundWindPos));
     list.add(P("mBulletTgtMat", P::TypeMatrix44, 0, this, &mBulletTgtMat));
     list.add(P("mIsFallDie", P::TypeBool, 0, this, &mIsFallDie));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mFly", P::TypeClass, 0, this, &mFly));
-    list.add(P("WingFlap", P::TypePageBegin, kSection, this));
+    list.addPage(this, "WingFlap");
     list.add(P("mWingFlap", P::TypeClass, P::FlagArray, this, &mWingFlap[0], kWingFlapNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("Wing life", P::TypePageBegin, kSection, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Wing life");
     list.add(P("mWingBreak", P::TypeBool, P::FlagArray, this, &mWingBreak[0], kWingLifeNum));
     list.add(P("mWingLife", P::TypeS32, P::FlagArray, this, &mWingLife[0], kWingLifeNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh08::setupWingFlaps(u32 jointNum) {
@@ -319,7 +309,7 @@ void uGh08::afterJointUpdate() {
     uGharl::afterJointUpdate();
     mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {

@@ -2,9 +2,8 @@
 // patterns.
 #include "GameMath.h"
 #include "GameShared.h"
-#include "sUnit.h"
+#include "GharlModel.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uGh08.h"
 #include "uShellEffectA8.h"
 #include "uShellModelA8.h"
@@ -148,8 +147,6 @@ void a8Vectors(u32 n, u32 i, ZeVector3& first, ZeVector3& second) {
     }
 }
 
-sUnit* units() { return sUnit::spInstance; }
-
 }  // namespace
 
 void uGh08::playMotion(u16 motion, f32 blend, f32 from, u32 attr) {
@@ -196,9 +193,7 @@ void uGh08::launch(uCharacter* shot) const {
         shot->mStatus |= kShellStatusBit;
     else
         shot->mStatus &= ~kShellStatusBit;
-    shot->mControlStatus = mControlStatus;
-    if (sUnit* list = units(); !list || !list->addUnit(kShellLine, shot))
-        delete shot;
+    gharl_model::addShell(shot, mControlStatus);
 }
 
 void uGh08::firePattern(u32 pattern) {
@@ -247,9 +242,7 @@ void uGh08::fireEffectA8() {
     sBurst.mCarrierLife = f32(s32(distance / sBurst.mCarrierSpeed));
     const ZeVector3 dir = length(way) >= kZeEpsilon ? normalize(way) : way;
     auto* shot = new uShellEffectA8(muzzle, dir, this, this, &sBurst, nullptr);
-    shot->mControlStatus = mControlStatus;
-    if (sUnit* list = units(); !list || !list->addUnit(kShellLine, shot))
-        delete shot;
+    gharl_model::addShell(shot, mControlStatus);
 }
 
 void uGh08::fireModelA8(u32 pattern) {
@@ -270,8 +263,7 @@ void uGh08::fireModelA8(u32 pattern) {
         record.ErrorDist = p.mFixed[5];
         launch(new uShellModelA8(muzzle, dir, this, this, mpTarget, &record, p.mKind));
     }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kA8Sound, this, mPos, this, 0);
+    playFixedOwnSe(kA8Sound, mPos);
 }
 
 void uGh08::act0() {

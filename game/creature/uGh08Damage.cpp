@@ -519,8 +519,7 @@ void uGh08::onDieStart() {
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind7(kDieStartEffect, this, kDieStartSynchro, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kGh08DieStartSe, this, this, 0, this,
-                           0);
+        sound->playSeJoint(bankOf(*this, 0), kGh08DieStartSe, this, this, 0, this, 0);
 }
 
 void uGh08::onDieBody(const ZeVector3* position) {
@@ -528,7 +527,7 @@ void uGh08::onDieBody(const ZeVector3* position) {
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind8(kDieEndEffect, this, nullptr, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kGh08DieEndSe, this, this, 0, this, 0);
+        sound->playSeJoint(bankOf(*this, 0), kGh08DieEndSe, this, this, 0, this, 0);
     if (!isScripted())
         spawnBody();
 }

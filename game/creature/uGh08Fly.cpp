@@ -34,10 +34,9 @@ void rescale(ZeVector3& v, f32 size) {
 void uGh08::Fly::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
     const auto tune = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    list.add(P("uGh08::Fly static", P::TypePageBegin, kSection, this));
-    list.add(P("uGh08::Normal Move", P::TypeGroup, kSection, this));
+    list.addPage(this, "uGh08::Fly static");
+    list.addGroup(this, "uGh08::Normal Move");
     tune("mSpdMax", &mSpdMax);
     tune("mSpdMin", &mSpdMin);
     tune("mSpdStop", &mSpdStop);
@@ -54,16 +53,16 @@ void uGh08::Fly::registerProperties(ZePropertyList& list) {
     tune("mMoveTimerMax", &mMoveTimerMax);
     tune("mMoveToWaitRotSpd", &mMoveToWaitRotSpd);
     tune("mMoveToWaitSubSpd", &mMoveToWaitSubSpd);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("uGh08::High Speed Move", P::TypeGroup, kSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "uGh08::High Speed Move");
     tune("mHighSpdMax", &mHighSpdMax);
     tune("mHighSpdMin", &mHighSpdMin);
     tune("mHighAccel", &mHighAccel);
     tune("mHighSlow", &mHighSlow);
     tune("mHighLenSlow", &mHighLenSlow);
     tune("mHighLenWait", &mHighLenWait);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("uGh08::Homing move", P::TypeGroup, kSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "uGh08::Homing move");
     tune("mHomingMax", &mHomingMax);
     tune("mHomingRot", &mHomingRot);
     tune("mHomingInterval", &mHomingInterval);
@@ -74,8 +73,8 @@ void uGh08::Fly::registerProperties(ZePropertyList& list) {
     tune("mReturnMoveDir", &mReturnMoveDir);
     tune("mTackleEndSpd", &mTackleEndSpd);
     tune("mTackleEndTimerMax", &mTackleEndTimerMax);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
+    list.addPageEnd(this);
     list.add(P("mDestination", P::TypeVector3, 0, this, &mDestination));
     list.add(P("mMoveVec", P::TypeVector3, 0, this, &mMoveVec));
     list.add(P("mRno", P::TypeU32, 0, this, &mRno));

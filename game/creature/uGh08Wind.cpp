@@ -6,7 +6,6 @@
 #include "cHitUniqueID.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uGh08.h"
 
 namespace {
@@ -100,8 +99,7 @@ void uGh08::spawnDust() {
     mGroundWindSeTimer -= frameStep();
     if (mGroundWindSeTimer <= 0.0f) {
         mGroundWindSeTimer += kWindSePeriod;
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kWindSe, this, ground, this, 0);
+        playFixedOwnSe(kWindSe, ground);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "uGh09.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "sNetwork.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
@@ -137,24 +137,19 @@ uGh09::uGh09() {
     mpResMan = &sResMan;
     setBlendNum(2);
     mScrAdj.setup(180.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mGhTint, kTintNum);
     setWaterProbes(sWaterProbes, u32(sizeof(sWaterProbes)));
 }
 
 uGh09::~uGh09() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh09::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh09::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh09::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh09", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh09");
     list.add(P("mGh09Status", P::TypeU32, 0, this, &mGh09Status));
     list.add(P("mFTimerGh09", P::TypeF32, 0, this, &mFTimerGh09));
     list.add(P("mAppearRno", P::TypeU8, 0, this, &mAppearRno));
@@ -163,7 +158,7 @@ void uGh09::registerProperties(ZePropertyList& list) {
     list.add(P("mTgtPoint", P::TypeVector3, 0, this, &mTgtPoint));
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uGh09::isRollAttack() const {
@@ -237,10 +232,7 @@ void uGh09::downEffect() {
     }
 }
 
-bool uGh09::isDeepUnderWater() const {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area && area->isDeepUnderWater(mPos);
-}
+bool uGh09::isDeepUnderWater() const { return uGharl::isDeepUnderWater(); }
 
 void uGh09::spawnShockWave(u32 joint, u32 effect) {
     const ZeMatrix* world = getWorldMatrix(joint);
@@ -248,11 +240,8 @@ void uGh09::spawnShockWave(u32 joint, u32 effect) {
     const ZeVector3 source = foot + ZeVector3(0.0f, 10.0f, 0.0f);
     auto* blast =
         new uShellEffectA3(source, mTargetPos, this, this, &sFootWave, 9, 0, 0, uShellEffectA3::kOwnRadius);
-    if (blast) {
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-            delete blast;
-    }
+    if (blast)
+        gharl_model::addShell(blast, mControlStatus);
     ZeVector3 ground = foot;
     const ZeVector3 rayFrom = foot + ZeVector3(0.0f, 200.0f, 0.0f);
     const ZeVector3 rayTo = foot - ZeVector3(0.0f, kLandingDepth, 0.0f);
@@ -300,9 +289,7 @@ void uGh09::spawnRollHitShells() {
             new uShellEffectA3(getPos(), to, this, this, &sRollBody, 2, 2, 0, uShellEffectA3::kOwnRadius);
         if (!blast)
             continue;
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-            delete blast;
+        gharl_model::addShell(blast, mControlStatus);
     }
     mSynchroFlag |= kSynchroRoll;
 }
@@ -465,17 +452,15 @@ void uGh09::breakParts() {
     if (mControlStatus == ControlPlayer)
         return;
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part >= kBreakablePartNum)
             continue;
         setPartsDisp(6 + part, false);
         setPartsDisp(36 + part, false);
         if (cHitTree::Node* node = mHit.getNode(kPartNodeFirst + part))
             node->mEntry = false;
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(getCommonSeBank(), 4, this, getPos(), this, 0);
+        playFixedCommonSe(4, getPos());
     }
 }
 
@@ -555,10 +540,7 @@ uGh89::uGh89() { mpResMan = &sResMan89; }
 
 uGh89::~uGh89() { gharl_model::releaseResourcesOnce(*this, sResMan89, sFiles89); }
 
-void uGh89::releaseResources() {
-    sResMan89.release();
-    uGharl::releaseCommonResources();
-}
+void uGh89::releaseResources() { gharl_model::releaseResources(sResMan89, sFiles89); }
 
 cResMan uGhA2::sResManA2;
 const GharlModelFiles uGhA2::sFilesA2 = {0,
@@ -587,9 +569,7 @@ const CameraViewParam uGhA2::sCameraViews[kCameraViewNum] = {{350.0f, 350.0f, 30
 
 uGhA2::uGhA2() {
     mpResMan = &sResManA2;
-    applyCharParam(&sParamA2);
-    mpAtkParamList = sAttackA2;
-    mAtkParamNum = kAttackNumA2;
+    applyParams(&sParamA2, sAttackA2, kAttackNumA2);
 }
 
 uGhA2::~uGhA2() { gharl_model::releaseResourcesOnce(*this, sResManA2, sFilesA2); }
@@ -599,7 +579,4 @@ const CameraViewParam* uGhA2::getCameraViewTable(u32& count) const {
     return sCameraViews;
 }
 
-void uGhA2::releaseResources() {
-    sResManA2.release();
-    uGharl::releaseCommonResources();
-}
+void uGhA2::releaseResources() { gharl_model::releaseResources(sResManA2, sFilesA2); }

@@ -184,6 +184,10 @@ protected:
     void rollAttack(u8 action);
     void rollEnd(bool isLandingChecked);
     void uncurl();
+    /// Appear step `step` from its start: not rolling, step 0.
+    void restartAppear(u8 step);
+    /// Once the action is no longer busy: appear step `step`, busy again from step 0; true then.
+    bool advanceAppear(u8 step);
     void rollTurn(u16 motion);
 
 private:
@@ -191,7 +195,6 @@ private:
     void dropIn();
     void attackMotion(u16 motion);
     void loopingRoll(u16 motion, u8 loops);
-    void restartAppear(u8 step);
     void rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player);
     void twoLayerReaction(u16 front, u16 back, u16 firstHalf, u16 secondHalf, f32 weight0, f32 weight1);
     void waitMotionEnd();

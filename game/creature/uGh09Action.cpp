@@ -96,8 +96,8 @@ void uGh09::act17() {
         const u16 motion = a < -1536 ? 23 : a < 0 ? 21 : a <= 1536 ? 22 : 24;
         playRollMotion(motion, 4.0f, 0.0f, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -226,8 +226,8 @@ void uGh09::modeHandler1() {
         if (mRno3 == 0) {
             playRollMotion(60, 10.0f, 0.0f, 0);
             enterBusy(1);
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
         break;
@@ -327,8 +327,8 @@ void uGh09::uncurl() {
         updateRollRumble();
         playRollMotion(104, 8.0f, 0.0f, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -380,6 +380,14 @@ void uGh09::restartAppear(u8 step) {
     mRno3 = 0;
 }
 
+bool uGh09::advanceAppear(u8 step) {
+    if (mStatus & kStatusBusy)
+        return false;
+    mAppearRno = step;
+    enterBusy(0);
+    return true;
+}
+
 void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player) {
     if (mAppearRno == 0) {
         mStatus |= kStatusBusy;
@@ -423,10 +431,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         break;
     case 3:
         uncurl();
-        if (!(mStatus & kStatusBusy)) {
-            mAppearRno = 4;
-            enterBusy(0);
-        }
+        advanceAppear(4);
         break;
     default:
         if (isHoming && player)
@@ -495,8 +500,8 @@ void uGh09::modeHandler2() {
             mStatus |= kStatusBusy;
             mStatus &= ~(1u << 24);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 2:
@@ -507,16 +512,16 @@ void uGh09::modeHandler2() {
             enterBusy(1);
         } else if (mRno3 == 1) {
             landRollOrHold(layer);
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 3:
         if (mRno3 == 0) {
             playRollMotion(67, 4.0f, 0.0f, kAttrAction);
             enterBusy(1);
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     default:

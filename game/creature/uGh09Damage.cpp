@@ -77,11 +77,9 @@ void uGh09::modeHandler3() {
         if (mRno3 == 0) {
             levelBody();
             playRollMotion(getHitHalf(getHitAngle()) ? 124 : 123, 10.0f, 0.0f, 0);
-            if (mControlStatus == ControlPlayer)
-                startElectric();
-            enterBusy(1);
-        } else if (!(mUCharFlag0 & Flag0Electric)) {
-            mStatus &= ~kStatusBusy;
+            enterElectricBusy();
+        } else {
+            endBusyWithElectric();
         }
         break;
     case 130:
@@ -106,9 +104,7 @@ void uGh09::modeHandler3() {
             mDmgDir = s16(getHitHalf(getHitAngle()));
             playRollMotion(mDmgDir ? 137 : 136, 10.0f, 0.0f, kAttrAction);
             updateRollGroundEffect();
-            if (mControlStatus == ControlPlayer)
-                startElectric();
-            enterBusy(1);
+            enterElectricBusy();
         } else if (isMotionEnded()) {
             requestAction(3, 135);
         }
@@ -161,7 +157,7 @@ f32 uGh09::getDieWait() const {
     const f32 wait = mControlStatus == ControlPlayer ? 15.0f : 450.0f;
     if (isHeavyForm())
         return wait;
-    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = cMissionStage::getChapterNo();
     return chapter != 0 ? wait : 15.0f;
 }
 

@@ -172,25 +172,20 @@ const cShellA3Param uGh0A::sBlast[kBlastNum] = {
 uGh0A::uGh0A() {
     mpResMan = &sResMan;
     setBlendNum(1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setLightMapScaleTable(mLightMapScaleTable, kTintNum);
 }
 
 uGh0A::~uGh0A() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh0A::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh0ASpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh0A::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh0A", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh0A");
     list.add(P("mIciclePos", P::TypeVector3, 0, this, &mIciclePos));
     list.add(P("mBeHelmet", P::TypeBool, 0, this, &mBeHelmet));
     list.add(P("mPowerUpReq", P::TypeBool, 0, this, &mPowerUpReq));
@@ -215,7 +210,7 @@ void uGh0A::registerProperties(ZePropertyList& list) {
     list.add(P("mDownTimerMax", P::TypeF32, 0, this, &mDownTimerMax));
     list.add(P("mNeedAdjustTurnWaist", P::TypeBool, 0, this, &mNeedAdjustTurnWaist));
     list.add(P("mStaggerTimerMax", P::TypeF32, 0, this, &mStaggerTimerMax));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
@@ -309,7 +304,7 @@ void uGh0A::update() {
     updateRegrowJoints();
     if ((mSynchroOldFlag & kSynchroCharge) && !(mSynchroFlag & kSynchroCharge)) {
         sVelderSound* sound = sVelderSound::spInstance;
-        rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+        rSoundRequest* bank = bankOf(*this, 0);
         for (s32 no : kChargeSounds) {
             if (sound)
                 sound->stopSeNo(bank, no);
@@ -349,15 +344,11 @@ void uGh0A::updateTints() {
         const f32 c = std::clamp((ratio - 0.2f) * 1.25f, 0.0f, 1.0f) * 255.0f;
         setLightMapScale(entry, 255.0f, c, c, 10.0f + 4.0f * (1.0f - ratio));
     };
-    const auto partRatio = [this](u32 part) {
-        const s32 max = getPartsLifeMax(part);
-        return max > 0 ? f32(getPartsLife(part)) / f32(max) : 0.0f;
-    };
-    tint(2, mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f);
-    tint(3, partRatio(1));
-    tint(4, partRatio(0));
+    tint(2, getLifeRatio());
+    tint(3, getPartLifeRatio(1));
+    tint(4, getPartLifeRatio(0));
     for (u32 part = 2; part <= 9; ++part)
-        tint(part + 3, partRatio(part));
+        tint(part + 3, getPartLifeRatio(part));
 }
 
 void uGh0A::updateRegrowJoints() {
@@ -606,9 +597,8 @@ void uGh0A::spawnBrokenPiece(u32 kind, u32 joint) {
 void uGh0A::breakParts() {
     sVelderSound* sound = sVelderSound::spInstance;
     for (u32 part = 0; part < kPartsNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         if (part > 9)
             continue;
         if (part <= 1) {
@@ -628,7 +618,7 @@ void uGh0A::breakParts() {
             playCommonSe(3, at);
             playCommonSe(8, at);
             if (sound)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kClawBreakSe, this, at, this, 0);
+                sound->playSeAt(bankOf(*this, 0), kClawBreakSe, this, at, this, 0);
             dropPickupsAt(at, kClawPickup);
             continue;
         }
@@ -649,7 +639,7 @@ void uGh0A::breakParts() {
 
 void uGh0A::onDieStart() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieStartSe, this, this, 0);
+        sound->playSe(bankOf(*this, 0), kGh0ADieStartSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind7(0x7000024, this, 0, 0);
         if (isLeftClawIntact())
@@ -676,7 +666,7 @@ void uGh0A::onDieBody(const ZeVector3* /*position*/) {
         }
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieEndSe, this, this, 0);
+        sound->playSe(bankOf(*this, 0), kGh0ADieEndSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind8(0x800003E, this, nullptr, 0);
         if (isLeftClawIntact())

@@ -1,6 +1,7 @@
 // The sickle-armed creature's action routines: the attacks of mode 1 with their homing, sickle nodes,
 // shock waves, blasts, shells and icicle falls; the special actions, damage reactions, moves and deaths.
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cHitUniqueID.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
@@ -98,19 +99,15 @@ const Mode1Row kMode1[] = {
     {RoutineClawStuck, nullptr, 0, 0, 14, 2, 0, 24},
 };
 
-ZeVector3 gh0AHorizontal(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
-
 /// The unit horizontal part of `v`; zero stays zero.
 ZeVector3 horizontalDir(const ZeVector3& v) {
-    const ZeVector3 h = gh0AHorizontal(v);
+    const ZeVector3 h = uGharl::horizontal(v);
     return length(h) > 0.0f ? normalize(h) : ZeVector3();
 }
 
 ZeQuaternion yawQuat(f32 radians) {
     return ZeQuaternion(0.0f, std::sin(radians * 0.5f), 0.0f, std::cos(radians * 0.5f));
 }
-
-ZeVector3 rotate(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
 
 bool gh0AStaticHit(const ZeVector3& from, const ZeVector3& to, ZeVector3& point, ZeVector3& normal) {
     const sCollision* collision = sCollision::spInstance;
@@ -363,14 +360,7 @@ bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     const ZeVector3 target = start + horizontalDir(at - getPos());
     auto* blast = new uShellEffectA3(start, target, this, this, &sBlast[record], shell, 0, 0,
                                      uShellEffectA3::kOwnRadius);
-    if (!blast)
-        return false;
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast)) {
-        delete blast;
-        return false;
-    }
-    return true;
+    return blast && gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh0A::spawnChargeShells(u32 number) {
@@ -384,9 +374,7 @@ void uGh0A::spawnChargeShells(u32 number) {
         auto* shell = new uShellEffectA0(this, s32(joint), &local, &dir, 1, kind);
         if (!shell)
             continue;
-        shell->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-            delete shell;
+        gharl_model::addShell(shell, mControlStatus);
     }
 }
 
@@ -436,8 +424,8 @@ void uGh0A::actMotionOnce(u32 number, f32 from) {
     if (mRno3 == 0) {
         motion(number, 20.0f, from, kAttrAttack);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -642,7 +630,7 @@ void uGh0A::dropIcicleSet() {
     ZeVector3 target = mTargetPos;
     target.y = pos.y;
     ZeVector3 drop = target + horizontalDir(pos - target) * 300.0f;
-    const ZeVector3 out = gh0AHorizontal(drop - pos);
+    const ZeVector3 out = horizontal(drop - pos);
     const f32 distance = length(out);
     if (distance < kIcicleNear || distance > kIcicleFar) {
         const ZeVector3 along = distance > 0.0f ? out * (1.0f / distance) : quatToMatrix(getQuat()).row(2);
@@ -653,7 +641,7 @@ void uGh0A::dropIcicleSet() {
     const bool isCeiling = gh0AStaticHit(drop + ZeVector3(0.0f, 250.0f, 0.0f),
                                          drop + ZeVector3(0.0f, 10250.0f, 0.0f), hit, normal);
     drop.y = isCeiling ? hit.y - 1000.0f : pos.y + 2500.0f;
-    if (length(gh0AHorizontal(drop - ZeVector3(21318.0f, 0.0f, 1211.45f))) < 460.0f)
+    if (length(horizontal(drop - ZeVector3(21318.0f, 0.0f, 1211.45f))) < 460.0f)
         drop = ZeVector3(20840.0f, 1701.0f, 1250.45f);
     dropIcicles(drop, target);
     quake(drop, 90, 35.0f, 30000, 10000);
@@ -682,7 +670,7 @@ bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
         for (u32 k = 0; k < count; ++k) {
             const f32 radius = base + spread * drawUnitOr1();
             const ZeQuaternion turn = yawQuat(kTwoPi * f32(k) / f32(count)) * facing;
-            const ZeVector3 offset = rotate(turn, ZeVector3(0.0f, 0.0f, radius));
+            const ZeVector3 offset = rotated(turn, ZeVector3(0.0f, 0.0f, radius));
             const f32 yaw = f32(nextRandomOr10() % 360) * (kTwoPi / 360.0f);
             spawnIcicle(centre + offset, yawQuat(yaw), kind);
         }
@@ -694,7 +682,7 @@ bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
 
 bool uGh0A::spawnIcicle(const ZeVector3& point, const ZeQuaternion& orientation, u32 kind) {
     ZeVector3 at = point;
-    const ZeVector3 out = gh0AHorizontal(at - getPos());
+    const ZeVector3 out = horizontal(at - getPos());
     const f32 distance = length(out);
     if (distance < kIcicleMin) {
         const ZeVector3 along = distance > 0.0f ? out * (1.0f / distance) : quatToMatrix(getQuat()).row(2);

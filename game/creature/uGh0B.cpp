@@ -112,9 +112,7 @@ uGh0B::~uGh0B() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh0B::useClassData(cResMan& set, const cCharParamData& param, const cHitParamRecord* attack,
                          const DamageScale* scale) {
     mpResMan = &set;
-    applyCharParam(&param);
-    mpAtkParamList = attack;
-    mAtkParamNum = 1;
+    applyParams(&param, attack, 1);
     mpDamageScale = scale;
     mDamageScaleNum = 1;
 }
@@ -122,10 +120,8 @@ void uGh0B::useClassData(cResMan& set, const cCharParamData& param, const cHitPa
 void uGh0B::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
-    list.add(P("Gh0B", P::TypePageBegin, kSection, this));
-    list.add(P("GH0B PRIVATE", P::TypePageBegin, kSection, this));
+    list.addPage(this, "Gh0B");
+    list.addPage(this, "GH0B PRIVATE");
     for (auto [name, field] : {std::pair{"mTurnTgt", &mTurnTgt},
                                {"mTurnUp", &mTurnUp},
                                {"mPosFT", &mPosFT},
@@ -149,8 +145,8 @@ void uGh0B::registerProperties(ZePropertyList& list) {
         list.add(P(name, P::TypeF32, 0, this, field));
     list.add(P("mIsDieHang", P::TypeBool, 0, this, &mIsDieHang));
     list.add(P("mIsDieJump", P::TypeBool, 0, this, &mIsDieJump));
-    pageEnd();
-    list.add(P("Gh0B Param", P::TypeGroup, kSection, this));
+    list.addPageEnd(this);
+    list.addGroup(this, "Gh0B Param");
     list.add(P("LifeMax", P::TypeS32, 0, this, &sParam.mLifeMax));
     list.add(P("EnergyMax", P::TypeS32, 0, this, &sParam.mEnergyMax));
     for (auto [name, field] : {std::pair{"ShrinkPointMax", &sParam.mShrinkPointMax},
@@ -162,8 +158,8 @@ void uGh0B::registerProperties(ZePropertyList& list) {
                                {"CoreBlownRatio", &sParam.mCoreRatio[2]}})
         list.add(P(name, P::TypeS16, 0, this, field));
     list.add(P("PartsLife", P::TypeS32, P::FlagArray, this, sParam.mPartsLife, cCharParamData::kPartsNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    pageEnd();
+    list.addGroupEnd(this);
+    list.addPageEnd(this);
 }
 
 void uGh0B::initRoutine() {

@@ -121,6 +121,9 @@ public:
     /// Airborne at 15 degrees a frame unless held or already airborne.
     void fallIfLoose();
     void moveAirborne(const ZeMatrix& m);
+    /// Joint 0's offset for the adjuster when the moment asks for it, then the adjuster's pass and the
+    /// jump's ground check on its contacts.
+    void adjustAirborne();
     void groundStick(const ZeMatrix& m);
     /// The rotation-and-position matrix of the body.
     ZeMatrix bodyMatrix() const;

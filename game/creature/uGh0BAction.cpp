@@ -143,9 +143,8 @@ void uGh0B::playOnce(u16 motion, f32 blend, f32 from, u8 doneStep) {
     if (mRno3 == 0) {
         setLayer0Motion(motion, blend, from, 1.0f, kAttrAction);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = doneStep;
+    } else if (mRno3 == 1) {
+        endWithMotion(doneStep);
     }
 }
 
@@ -227,7 +226,7 @@ void uGh0B::spitShell() {
 
 void uGh0B::playSwellSe() {
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     if (!sound || !bank)
         return;
     sound->playSeJoint(bank, kSwellSe, this, this, -1, this, 0);

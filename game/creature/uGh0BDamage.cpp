@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "GharlModel.h"
 #include "cObjSetSpawner.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -34,6 +33,19 @@ constexpr s32 kBlastOwnSe = 90;
 constexpr u32 kGh0BLavaEffect = 0x400013C;
 constexpr f32 kBlastVanish = 4.0f;
 
+constexpr uGharl::DieEffects kGh0BDeath = {.mFrozenStart = 0x9000002,
+                                           .mFrozenStartFlags = kSynchroDie,
+                                           .mStart = 0x700000F,
+                                           .mStartFlags = kSynchroDie,
+                                           .mFrozenStartSe = 31,
+                                           .mStartSe = 24,
+                                           .mFrozenBody = 0xA000003,
+                                           .mFrozenBodyAt = 0xA000004,
+                                           .mBody = 0x8000019,
+                                           .mBodyAt = 0x800001A,
+                                           .mFrozenBodySe = 32,
+                                           .mBodySe = 25};
+
 }  // namespace
 
 void uGh0B::onHit(cHitTree::Node* node) {
@@ -52,29 +64,9 @@ void uGh0B::onHit(cHitTree::Node* node) {
     }
 }
 
-void uGh0B::onDieStart() {
-    const bool isFrozen = (mStatus & StatusCarbon) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000002, this, kSynchroDie, 0);
-        else
-            fx->requestEffectKind7(0x700000F, this, kSynchroDie, 0);
-    }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 24, this, mPos, this, 0);
-}
+void uGh0B::onDieStart() { playDieStart(kGh0BDeath); }
 
-void uGh0B::onDieBody(const ZeVector3* direction) {
-    const bool isFrozen = (mStatus & StatusCarbon) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind10(direction ? 0xA000004 : 0xA000003, this, direction, 0);
-        else
-            fx->requestEffectKind8(direction ? 0x800001A : 0x8000019, this, direction, 0);
-    }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 32 : 25, this, mPos, this, 0);
-}
+void uGh0B::onDieBody(const ZeVector3* direction) { playDieBody(kGh0BDeath, direction); }
 
 void uGh0B::readyBody() {
     cObjAdjTree::Node* node = mObjAdj.getNode(0);
@@ -179,9 +171,8 @@ void uGh0B::reel() {
         faceHit(isFront ? 0 : 2048);
         setLayer0Motion(isFront ? 100 : 101, 10.0f, 0.0f, 1.0f, kAttrAction);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
+    } else if (mRno3 == 1) {
+        endWithMotion(2);
     }
 }
 
@@ -241,9 +232,7 @@ void uGh0B::shock() {
         }
         break;
     default:
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f)
-            mStatus &= ~kStatusBusy;
+        endBusyAfterTimer0();
         break;
     }
 }
@@ -515,11 +504,8 @@ void uGh0B::blast(bool isAlt) {
         fx->requestEffectKind3(isAlt ? kBlastAltEffect : kBlastEffect, &centre, nullptr, nullptr, 0, 0, 0, 0);
     const cShellA3Param& record = sBlast[isAlt ? 1 : 0];
     auto* shot = new uShellEffectA3(centre, centre, this, this, &record, kBlastKind, 0, 0, record.mHitRadius);
-    if (shot) {
-        shot->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shot))
-            delete shot;
-    }
+    if (shot)
+        gharl_model::addShell(shot, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         sound->playSeAt(getCommonSeBank(), kBlastCommonSe, this, mPos, this, 0);
         sound->playSeAt(uGh1C::sResMan.getSound(0), kBlastOwnSe, this, mPos, this, 0);

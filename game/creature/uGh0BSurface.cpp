@@ -40,8 +40,6 @@ ZeVector3 edgePoint(const ZeVector3& top, const ZeVector3& bottom) {
     return top + (bottom - top) * kEdgeShare;
 }
 
-ZeVector3 rotated(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
-
 /// The probe's polygon attribute: the type bits, inverted for a word of bit 31.
 struct ProbeWork {
     u32 mAttr = 0;
@@ -164,20 +162,13 @@ void uGh0B::beforeJointUpdate() {
     case SurfaceFlip:
         turnUpToward(m, -kUp);
         return;
-    case SurfaceDrop: {
+    case SurfaceDrop:
         mJump.move(mPos.y, false);
         mScrAdj.mRadius = kAdjustRadius;
         mScrAdj.mHeight = kGh0BAdjustHeight;
         mScrAdj.OfsX = mScrAdj.OfsY = mScrAdj.OfsZ = 0.0f;
-        if ((mMomentFlag & kMomentJointOffset) && getJoint(0)) {
-            mScrAdj.OfsX = getJoint(0)->mTrans.x;
-            mScrAdj.OfsZ = getJoint(0)->mTrans.z;
-        }
-        const u32 hits = mScrAdj.adjust(mOldPos, mPos, mQuat);
-        mJump.checkGround(mGroup, mId, s32(hits), mPos, mPos, mScrAdj.mAdjVec, nullptr,
-                          mScrAdj.mCollisionAttr);
+        adjustAirborne();
         return;
-    }
     case SurfaceFallAway:
         moveAirborne(m);
         m = bodyMatrix();
@@ -385,6 +376,10 @@ void uGh0B::moveAirborne(const ZeMatrix& m) {
     mScrAdj.mHeight = mIsDieHang ? kHangHeight : kGh0BAdjustHeight;
     mScrAdj.OfsX = mScrAdj.OfsZ = 0.0f;
     mScrAdj.OfsY = mIsDieHang ? kHangOffset : 0.0f;
+    adjustAirborne();
+}
+
+void uGh0B::adjustAirborne() {
     if ((mMomentFlag & kMomentJointOffset) && getJoint(0)) {
         mScrAdj.OfsX = getJoint(0)->mTrans.x;
         mScrAdj.OfsZ = getJoint(0)->mTrans.z;

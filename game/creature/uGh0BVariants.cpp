@@ -65,21 +65,18 @@ const uCharacter::DamageScale uGh1C::sDamageScale[1] = {uGh0B::sDamageScale[0]};
 
 uGh1C::uGh1C() { useClassData(sResMan, sParam, sAttack, sDamageScale); }
 
-void uGh1C::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-}
+void uGh1C::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh1C::registerProperties(ZePropertyList& list) {
     uGh0B::registerProperties(list);
     using P = ZeProperty;
     cShellA3Param& plain = sBlast[0];
-    list.add(P("GH1C Shell Param", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "GH1C Shell Param");
     list.add(P("Frame", P::TypeF32, 0, this, &plain.mMoveTimer));
     list.add(P("Radius", P::TypeF32, 0, this, &plain.mHitRadius));
     list.add(P("Speed", P::TypeF32, 0, this, &plain.mSpeed));
     list.add(P("Accel", P::TypeF32, 0, this, &plain.mAcceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uGh1C::initRoutine() {

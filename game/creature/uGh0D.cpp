@@ -103,7 +103,12 @@ bool requestGh0DOwnSet(cResMan& set, const char* bank, const u8* effects, u32 ef
     return false;
 }
 
-bool applyOwnSet(uGharl& nest, cResMan& set) {
+/// A nest's chain `request`, marked as held, then its set's model, motion, push-apart, hit and sound slots 0
+/// and 3 bound.
+bool bindOwnSet(uGharl& nest, cResMan& set, bool (*request)()) {
+    if (!request())
+        return false;
+    nest.mIsChainHeld = true;
     return set.applyModel(&nest) && set.applyMotion(&nest, 0) && set.applyObjAdj(&nest) &&
            set.applyHit(&nest) && set.applySound(&nest, 0) && set.applySound(&nest, uGharl::kCommonSoundSlot);
 }
@@ -115,6 +120,14 @@ void constructNest(uGharl& nest, cResMan& set, const cCharParamData& param) {
     nest.applyCharParam(&param);
     nest.mUCharFlag0 |= uCharacter::Flag0NoCull;
     nest.mJump.mRno = cJump::PhaseOff;
+}
+
+/// Action 0's first step: motion 0 over six frames.
+void startIdle(uGharl& nest) {
+    if (nest.mRno3 != 0)
+        return;
+    nest.setMotion(0, 6.0f, 0.0f, nest.mBaseMotSpd, 0);
+    nest.mRno3 = 1;
 }
 
 /// The set-up steps before and after the limits: motion 0, the dead parts hidden.
@@ -262,23 +275,18 @@ void uGh0D::releaseResources() {
     uGh01::releaseResources();
 }
 
-bool uGh0D::bindResources() {
-    if (!requestResources())
-        return false;
-    mIsChainHeld = true;
-    return applyOwnSet(*this, sResMan);
-}
+bool uGh0D::bindResources() { return bindOwnSet(*this, sResMan, requestResources); }
 
 void uGh0D::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh0D", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh0D");
     list.add(P("mGeneratorType", P::TypeU8, 0, this, &mGeneratorType));
     list.add(P("mGenerationNum", P::TypeS32, 0, this, &mGenerationNum));
     list.add(P("mInitNum", P::TypeU32, 0, this, &mInitNum));
     list.add(P("mDieIntensityTimer", P::TypeF32, 0, this, &mDieIntensityTimer));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0D::initRoutine() {
@@ -317,9 +325,7 @@ bool uGh0D::spawnChild() {
     record.mKind = mKind;
     record.mIsBoss = (mStatus & StatusBoss) ? 1 : 0;
     const ZeVector3 pos = mPos + axisOf(mQuat, 1) * kChildRise;
-    record.mPosition[0] = pos.x;
-    record.mPosition[1] = pos.y;
-    record.mPosition[2] = pos.z;
+    gharl_model::setRecordPosition(record, pos);
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)
         return false;
@@ -338,12 +344,7 @@ void uGh0D::modeAction() {
         act0();
 }
 
-void uGh0D::act0() {
-    if (mRno3 != 0)
-        return;
-    setMotion(0, 6.0f, 0.0f, mBaseMotSpd, 0);
-    mRno3 = 1;
-}
+void uGh0D::act0() { startIdle(*this); }
 
 void uGh0D::modeHandler2() {
     switch (mRno2) {
@@ -454,29 +455,23 @@ bool uGh0E::requestResources() {
 
 void uGh0E::releaseResources() { sResMan.release(); }
 
-bool uGh0E::bindResources() {
-    if (!requestResources())
-        return false;
-    mIsChainHeld = true;
-    return applyOwnSet(*this, sResMan);
-}
+bool uGh0E::bindResources() { return bindOwnSet(*this, sResMan, requestResources); }
 
 void uGh0E::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("uGh0E", P::TypePageBegin, kSection, this));
+    list.addPage(this, "uGh0E");
     list.add(P("mGeneratorType", P::TypeU8, 0, this, &mGeneratorType));
     list.add(P("mGenerationNum", P::TypeS32, 0, this, &mGenerationNum));
     list.add(P("mInitNum", P::TypeU32, 0, this, &mInitNum));
     list.add(P("mTotalNum", P::TypeU32, 0, this, &mTotalNum));
     list.add(P("mDieIntensityTimer", P::TypeF32, 0, this, &mDieIntensityTimer));
     list.add(P("mGeneratePointNum", P::TypeU8, 0, this, &mGeneratePointNum));
-    list.add(P("Point List", P::TypeGroup, kSection, this));
+    list.addGroup(this, "Point List");
     list.add(P("mGeneratePointNo", P::TypeS8, P::FlagArray, this, mGeneratePointNo, kPointMax));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh0E::initRoutine() {
@@ -548,9 +543,7 @@ bool uGh0E::spawnChild(SpawnMode mode) {
         const f32 reach = isListed ? kListedReach + kListedScatter * drawUnit() : kOpenScatter * drawUnit();
         pos = pos + axisOf(quat, 2) * reach;
     }
-    record.mPosition[0] = pos.x;
-    record.mPosition[1] = pos.y;
-    record.mPosition[2] = pos.z;
+    gharl_model::setRecordPosition(record, pos);
     record.mAreaGroup = mAreaGroup;
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)
@@ -567,12 +560,7 @@ void uGh0E::modeAction() {
         act0();
 }
 
-void uGh0E::act0() {
-    if (mRno3 != 0)
-        return;
-    setMotion(0, 6.0f, 0.0f, mBaseMotSpd, 0);
-    mRno3 = 1;
-}
+void uGh0E::act0() { startIdle(*this); }
 
 void uGh0E::modeHandler2() {
     if (mRno2 == 0)

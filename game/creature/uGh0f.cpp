@@ -102,18 +102,14 @@ uGh0f::uGh0f() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mScrAdj.setup(50.0f, 240.0f, ZeVector3(), getCollisionMask(), 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     setJumpRno4();
 }
 
 uGh0f::~uGh0f() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh0f::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    uShellModelA4::releaseResources();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh0f::registerProperties(ZePropertyList& list) {
@@ -401,8 +397,8 @@ void uGh0f::actHitReact() {
     if (mRno3 == 0) {
         motion(96, 5.0f, 0.0f, kAttrAction);
         enterBusy(1);
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -452,8 +448,7 @@ void uGh0f::actDying() {
             ZeVector3 at = getPos();
             if (getJoint(7))
                 getJointWorldPos(at, 7);
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kCoreKillSe, this, at, this, 0);
+            playFixedOwnSe(kCoreKillSe, at);
             mEnergy = 0.0f;
             mRno3 = 3;
         }
@@ -536,9 +531,7 @@ void uGh0f::onDieBody(const ZeVector3* position) {
 uGh8f::uGh8f() { mpResMan = &sResMan8f; }
 uGh8f::~uGh8f() { gharl_model::releaseResourcesOnce(*this, sResMan8f, sFiles8f); }
 void uGh8f::releaseResources() {
-    sResMan8f.release();
-    uGharl::releaseCommonResources();
-    uShellModelA4::releaseResources();
+    gharl_model::releaseResources(sResMan8f, sFiles8f, gharl_model::CommonOrder::BeforeSpawned);
 }
 bool uGh8f::bindResources() {
     if (!gharl_model::bindResources(*this, sResMan8f, sFiles8f))
@@ -553,9 +546,7 @@ void uGh8f::registerProperties(ZePropertyList& list) {
 uGh1d::uGh1d() { mpResMan = &sResMan1d; }
 uGh1d::~uGh1d() { gharl_model::releaseResourcesOnce(*this, sResMan1d, sFiles1d); }
 void uGh1d::releaseResources() {
-    sResMan1d.release();
-    uGharl::releaseCommonResources();
-    uShellModelA4::releaseResources();
+    gharl_model::releaseResources(sResMan1d, sFiles1d, gharl_model::CommonOrder::BeforeSpawned);
 }
 void uGh1d::registerProperties(ZePropertyList& list) {
     registerVariantPage(list, "Gh1d", "Gh1d Param", sResMan1d);
@@ -564,9 +555,7 @@ void uGh1d::registerProperties(ZePropertyList& list) {
 uGh9d::uGh9d() { mpResMan = &sResMan9d; }
 uGh9d::~uGh9d() { gharl_model::releaseResourcesOnce(*this, sResMan9d, sFiles9d); }
 void uGh9d::releaseResources() {
-    sResMan9d.release();
-    uGharl::releaseCommonResources();
-    uShellModelA4::releaseResources();
+    gharl_model::releaseResources(sResMan9d, sFiles9d, gharl_model::CommonOrder::BeforeSpawned);
 }
 bool uGh9d::bindResources() {
     if (!gharl_model::bindResources(*this, sResMan9d, sFiles9d))

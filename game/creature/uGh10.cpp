@@ -169,9 +169,7 @@ uGh10::uGh10() {
     setBlendNum(2);
     const u32 mask = getCollisionMask();
     mScrAdj.setup(800.0f, 0.0f, ZeVector3(), mask, 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     for (u32 k = 0; k < kScrAdjSpNum; ++k)
         mScrAdjSp[k].setup(800.0f, 0.0f, kScrAdjSpOffsets[k], mask, 1);
     mScrAdjS223.setup(600.0f, 0.0f, ZeVector3(0.0f, 200.0f, 0.0f), mask, 1);
@@ -200,18 +198,14 @@ uGh10::~uGh10() {
 }
 
 void uGh10::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh10SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh10::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Gh10", P::TypePageBegin, kSection, this));
-    list.add(P("Common", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh10");
+    list.addPage(this, "Common", P::FlagNoWrite);
     list.add(P("mIsS223", P::TypeBool, 0, this, &mIsS223));
     list.add(P("mIsAngerIcicle", P::TypeBool, 0, this, &mIsAngerIcicle));
     list.add(P("mAngerIcicleInterval", P::TypeF32, 0, this, &mAngerIcicleInterval));
@@ -230,15 +224,15 @@ void uGh10::registerProperties(ZePropertyList& list) {
     list.add(P("mCoreOpenTimer", P::TypeF32, 0, this, &mCoreOpenTimer));
     list.add(P("mSeqWorkOld", P::TypeU16, 0, this, &mSeqWorkOld));
     list.add(P("mWalkBackOldPos", P::TypeVector3, 0, this, &mWalkBackOldPos));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("Dmg Parts", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Dmg Parts", P::FlagNoWrite);
     list.add(
         P("mDmgPartsBreakControl", P::TypeClass, P::FlagArray, this, &mDmgPartsBreakControl[0], kPartNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("Foot Effect", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Foot Effect", P::FlagNoWrite);
     list.add(P("mFootEffectControl", P::TypeClass, P::FlagArray, this, &mFootEffectControl[0], kFootNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("SCR ADJ PARAM", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+    list.addPage(this, "SCR ADJ PARAM", P::FlagNoWrite);
     list.add(P("mScrAdjActive", P::TypeBool, 0, this, &mScrAdjActive));
     list.add(P("mScrAdjInit", P::TypeBool, 0, this, &mScrAdjInit));
     list.add(P("mScrAdjS223", P::TypeClass, 0, this, &mScrAdjS223));
@@ -249,9 +243,9 @@ void uGh10::registerProperties(ZePropertyList& list) {
     list.add(P("mClimbWallAdjustDir", P::TypeF32, 0, this, &mClimbWallAdjustDir));
     list.add(P("mClimbWallDir", P::TypeF32, 0, this, &mClimbWallDir));
     list.add(P("mAtckUniqueIdResetTimer", P::TypeF32, 0, this, &mAtckUniqueIdResetTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh10::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
@@ -406,8 +400,7 @@ bool uGh10::isCockpitChar() const { return getStage() == kStage224 && mAliveTime
 
 bool uGh10::isPaused() const {
     const sVelderMain* main = sVelderMain::getInstance();
-    return ((cMissionStage::mMissionStageNo >> 20) & 0xF) == kChapterPaused && main &&
-           (main->mSystemFlag & kSystemPause);
+    return cMissionStage::getChapterNo() == kChapterPaused && main && (main->mSystemFlag & kSystemPause);
 }
 
 void uGh10::onDieStart() {
@@ -440,10 +433,7 @@ void uGh10::requestOwnEffect(u32 id, u32 synchro) {
         fx->requestEffect(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine);
 }
 
-void uGh10::playOwnSe(s32 no, const ZeVector3& position) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, no, this, position, this, 0);
-}
+void uGh10::playOwnSe(s32 no, const ZeVector3& position) { playFixedOwnSe(no, position); }
 
 // ---- Action maps
 
@@ -452,6 +442,23 @@ void uGh10::startMotion0(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
 }
 
 bool uGh10::isMotionEnd() const { return isMotionEnded(); }
+
+void uGh10::beginAction(u16 motion) {
+    clearAttackNodes();
+    startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
+    enterBusy(1);
+}
+
+void uGh10::standIdle(f32 blend) {
+    startMotion0(0, blend, 0.0f, mBaseMotSpd, 0);
+    mStatus &= ~kStatusBusy;
+}
+
+void uGh10::closeBreath(f32 blend) {
+    startMotion0(58, blend, 0.0f, mBaseMotSpd, 4);
+    if (getBlendNum() >= 2)
+        getMotion(1).mBlend = 0.0f;
+}
 
 f32 uGh10::motionFrame() const { return getMotion(0).mFrame; }
 
@@ -601,9 +608,8 @@ void uGh10::modeHandler2() {
         } else if (mRno3 == 1 && isMotionEnd()) {
             startMotion0(59, 10.0f, 0.0f, mBaseMotSpd, 4);
             mRno3 = 2;
-        } else if (mRno3 == 2 && isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 3;
+        } else if (mRno3 == 2) {
+            endWithMotion(3);
         }
         break;
     case 4:
@@ -660,9 +666,8 @@ void uGh10::modeHandler2() {
             requestQuakeAtHigh(mPos, 50, 150.0f, 30000, 10000);
             startMotion0(79, 20.0f, 0.0f, mBaseMotSpd, 4);
             enterBusy(1);
-        } else if (mRno3 == 1 && isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 2;
+        } else if (mRno3 == 1) {
+            endWithMotion(2);
         }
         break;
     case 22:
@@ -682,9 +687,8 @@ void uGh10::singleMotion(u16 motion, f32 from, f32 blend, u32 attr, u8 endStep) 
     if (mRno3 == 0) {
         startMotion0(motion, blend, from, mBaseMotSpd, attr);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = endStep;
+    } else if (mRno3 == 1) {
+        endWithMotion(endStep);
     }
 }
 
@@ -714,20 +718,16 @@ void uGh10::directionalFlinch() {
         const u32 q = ((u32(u16(getHitAngle())) + 512) >> 10) & 3;
         startMotion0(u16(kFlinchMotions[q]), 20.0f, 0.0f, mBaseMotSpd, 4);
         enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
+    } else if (mRno3 == 1) {
+        endWithMotion(3);
     }
 }
 
 void uGh10::heavyFlinch(u16 motion) {
     if (mRno3 == 0) {
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
-    } else if (mRno3 == 1 && isMotionEnd()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
+        beginAction(motion);
+    } else if (mRno3 == 1) {
+        endWithMotion(3);
     }
 }
 

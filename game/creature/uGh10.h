@@ -279,6 +279,12 @@ private:
     void deathRoar();
     void startMotion0(u16 motion, f32 blend, f32 from, f32 speed, u32 attr);
     bool isMotionEnd() const;
+    /// A fresh action: the attack nodes cleared, `motion` blended over 20 frames, busy at step 1.
+    void beginAction(u16 motion);
+    /// The idle motion blended over `blend` frames; the action is no longer busy.
+    void standIdle(f32 blend);
+    /// The breath's closing motion blended over `blend` frames, the second layer's blend cleared.
+    void closeBreath(f32 blend);
     f32 motionFrame() const;
     ZeVector3 jointPos(u32 joint) const;
     ZeVector3 forwardAxis() const;

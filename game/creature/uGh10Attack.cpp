@@ -2,8 +2,8 @@
 // creature.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cHitUniqueID.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -88,15 +88,25 @@ ZeMatrix gh10RotationOf(const ZeMatrix& m) {
     return r;
 }
 
+/// Each look joint turned by at most `step` degrees toward the direction `aim` gives for the joint's rest
+/// direction and its world matrix; its local rotation kept in `mLookNow`.
+template <class Aim>
+void turnLookJoints(uGh10& creature, f32 step, Aim&& aim) {
+    for (u32 i = 0; i < uGh10::kLookJointNum; ++i) {
+        const u32 joint = uGh10::kLookJointFirst + i;
+        const ZeMatrix j = jointMatrix(creature, joint);
+        const ZeMatrix w = gh10RotationOf(parentMatrix(creature, joint));
+        const ZeVector3 rest = transformVector(quatToMatrix(creature.mLookRest[i]).row(1), w);
+        const ZeVector3 v = aim(rest, j);
+        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
+        rotateQuatTowards(q, j.row(1), v, step * kDegree);
+        creature.mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
+    }
+}
+
 template <class T>
 bool addGh10Shell(T* shell, u32 controlStatus) {
-    if (!shell)
-        return false;
-    shell->mControlStatus = controlStatus;
-    if (sUnit* units = sUnit::spInstance; units && units->addUnit(uGh10::kShellLine, shell))
-        return true;
-    delete shell;
-    return false;
+    return shell && gharl_model::addShell(shell, u8(controlStatus));
 }
 
 }  // namespace
@@ -235,8 +245,8 @@ void uGh10::bodyBlast(u32 joint) {
                 startMotion0(55, 25.0f, 0.0f, mBaseMotSpd, 4);
                 mRno3 = 2;
             }
-        } else if (isMotionEnd()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 2:
@@ -375,9 +385,7 @@ void uGh10::breathAtTarget(bool withIcicles) {
             mMomentFlag |= kMomentIcicle;
         const Motion& layer = getMotion(0);
         if (layer.mFrame >= layer.mFrameMax - 1.0f) {
-            startMotion0(58, 20.0f, 0.0f, mBaseMotSpd, 4);
-            if (getBlendNum() >= 2)
-                getMotion(1).mBlend = 0.0f;
+            closeBreath(20.0f);
             mRno3 = 3;
             break;
         }
@@ -478,15 +486,12 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         mSynchroFlag |= kSynchroBreath;
         break;
     case 5:
-        startMotion0(58, 15.0f, 0.0f, mBaseMotSpd, 4);
-        if (getBlendNum() >= 2)
-            getMotion(1).mBlend = 0.0f;
+        closeBreath(15.0f);
         mRno3 = 6;
         break;
     case 6:
         if (isMotionEnd()) {
-            startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-            mStatus &= ~kStatusBusy;
+            standIdle(20.0f);
             mRno3 = 7;
         }
         break;
@@ -513,9 +518,7 @@ void uGh10::breathSide() {
         break;
     case 2: {
         if (mFTimer0 <= 0.0f) {
-            startMotion0(58, 30.0f, 0.0f, mBaseMotSpd, 4);
-            if (getBlendNum() >= 2)
-                getMotion(1).mBlend = 0.0f;
+            closeBreath(30.0f);
             mRno3 = 3;
             break;
         }
@@ -530,8 +533,7 @@ void uGh10::breathSide() {
     }
     case 3:
         if (isMotionEnd()) {
-            startMotion0(0, 30.0f, 0.0f, mBaseMotSpd, 0);
-            mStatus &= ~kStatusBusy;
+            standIdle(30.0f);
             mRno3 = 4;
         }
         break;
@@ -561,9 +563,7 @@ bool uGh10::dropIcicle(u32 kind, u32 i) {
 void uGh10::icicleVolley(u16 motion) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
+        beginAction(motion);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -617,9 +617,7 @@ void uGh10::dropAimed(u32 kind, bool isLong) {
 void uGh10::aimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        enterBusy(1);
+        beginAction(motion);
         break;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -642,11 +640,8 @@ void uGh10::aimedIcicles(u16 motion, u32 kind) {
 void uGh10::longAimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
-        clearAttackNodes();
-        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
-        mStatus |= kStatusBusy;
+        beginAction(motion);
         mFTimer0 = 2.0f;
-        mRno3 = 1;
         return;
     case 1:
         mMomentFlag |= kMomentIcicle;
@@ -693,30 +688,16 @@ void uGh10::updateAngerIcicles() {
 }
 
 void uGh10::aimLookJoints(const ZeVector3& point, f32 limit, f32 step) {
-    for (u32 i = 0; i < kLookJointNum; ++i) {
-        const u32 joint = kLookJointFirst + i;
-        const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
-        const ZeVector3 a = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
+    turnLookJoints(*this, step, [&point, limit](const ZeVector3& rest, const ZeMatrix& j) {
         const ZeVector3 d = gh10UnitOr(point - j.translation());
-        ZeVector3 v = a;
-        rotateVecTowards(v, a, d, limit * kDegree);
-        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
-        rotateQuatTowards(q, j.row(1), v, step * kDegree);
-        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
-    }
+        ZeVector3 v = rest;
+        rotateVecTowards(v, rest, d, limit * kDegree);
+        return v;
+    });
 }
 
 void uGh10::relaxLookJoints(f32 step) {
-    for (u32 i = 0; i < kLookJointNum; ++i) {
-        const u32 joint = kLookJointFirst + i;
-        const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
-        const ZeVector3 rest = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
-        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
-        rotateQuatTowards(q, j.row(1), rest, step * kDegree);
-        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
-    }
+    turnLookJoints(*this, step, [](const ZeVector3& rest, const ZeMatrix&) { return rest; });
 }
 
 void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVector3* position) {

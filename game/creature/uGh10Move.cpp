@@ -58,8 +58,7 @@ void uGh10::handOverTurn(s32 angle) {
 
 void uGh10::endTurn(s32 angle, f32 blend) {
     handOverTurn(angle);
-    startMotion0(0, blend, 0.0f, mBaseMotSpd, 0);
-    mStatus &= ~kStatusBusy;
+    standIdle(blend);
 }
 
 void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
@@ -258,8 +257,7 @@ void uGh10::wallClimb(u16 motion, s32 angle) {
     case 2:
         handOverTurn(angle);
         clearAttackNodes();
-        startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus &= ~kStatusBusy;
+        standIdle(20.0f);
         mRno3 = 3;
         break;
     default:

@@ -71,14 +71,14 @@ const uGh10::PartRow uGh10::sPartTable[kPartNum] = {
 void uGh10::DmgPartsBreakControl::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("DmgPartsBreakControl", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "DmgPartsBreakControl");
     list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
     list.add(P("mEfcType", P::TypeU32, 0, this, &mEfcType));
     list.add(P("mWaitTimer", P::TypeF32, 0, this, &mWaitTimer));
     list.add(P("mOffPartsNo", P::TypeU32, 0, this, &mOffPartsNo));
     list.add(P("mOnPartsNo", P::TypeU32, 0, this, &mOnPartsNo));
     list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh10::DmgPartsBreakControl::update(uGh10& owner) {
@@ -97,7 +97,7 @@ void uGh10::DmgPartsBreakControl::update(uGh10& owner) {
 void uGh10::FootEffectControl::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("FootEffectControl", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "FootEffectControl");
     list.add(P("mCheckPlane", P::TypeVector4, 0, this, &mCheckPlane));
     list.add(P("mCheckHeight", P::TypeF32, 0, this, &mCheckHeight));
     list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
@@ -107,7 +107,7 @@ void uGh10::FootEffectControl::registerProperties(ZePropertyList& list) {
     list.add(P("mSeIndex", P::TypeU32, 0, this, &mSeIndex));
     list.add(P("mSetOffTimer", P::TypeF32, 0, this, &mSetOffTimer));
     list.add(P("mIsGround", P::TypeBool, 0, this, &mIsGround));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh10::FootEffectControl::update(uGh10& owner) {
@@ -175,9 +175,8 @@ bool uGh10::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uGh10::breakParts() {
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         breakPart(sPartTable[part]);
     }
 }

@@ -8,7 +8,6 @@
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm4019.h"
 
@@ -165,9 +164,7 @@ uGh11::uGh11(cResMan& set) {
     mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f),
                   sNetwork::isOnlinePlay() ? 0x6000u : kGroundMask, 1);
     mScrOfsZTarget = -30.0f;
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     setLightMapScaleTable(mLightMapScaleTable, kTintNum);
     mCullingRangeY = 5000.0f;
     mUCharFlag0 |= Flag0NoCull;
@@ -176,11 +173,7 @@ uGh11::uGh11(cResMan& set) {
 
 uGh11::~uGh11() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
-void uGh11::releaseResources() {
-    sResMan.release();
-    uOm401A::releaseResources();
-    uGharl::releaseCommonResources();
-}
+void uGh11::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh11::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
@@ -189,11 +182,7 @@ void uGh11::registerProperties(ZePropertyList& list) {
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
 }
 
-void uGh11::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
-}
+void uGh11::updateWorldMatrix() { gharl_model::updateWorldMatrix(*this, mChain); }
 
 void uGh11::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                            MotSeqName (&event)[kMotSeqNameNum]) const {
@@ -236,9 +225,8 @@ void uGh11::update() {
     applyActionRequest();
     runMode();
     if (!isDyingOrDead()) {
-        setPartTint(2, mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f);
-        const s32 partMax = getPartsLifeMax(2);
-        setPartTint(4, partMax > 0 ? f32(getPartsLife(2)) / f32(partMax) : 0.0f);
+        setPartTint(2, getLifeRatio());
+        setPartTint(4, getPartLifeRatio(2));
     }
     if (!isDeadState() && !(mStatus & StatusDead) && isTrans() && !(mUCharFlag1 & kFlag1NoSynchro)) {
         mSynchroFlag |= kGh11SynchroBody;
@@ -310,9 +298,8 @@ void uGh11::breakParts() {
     if (isPlayer())
         return;
     for (u32 part = 0; part < kPartNum; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         breakPart(part);
     }
 }
@@ -513,7 +500,7 @@ void uGh11::halfTurn() {
 
 void uGh11::playOwnSeAt(s32 no, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     if (sound && bank)
         sound->playSeAt(bank, no, this, position, this, 0);
 }
@@ -580,8 +567,8 @@ void uGh11::actLightHit() {
         playLayer(0, kBody[((a + 1024) >> 11) & 1], 10.0f, 4, 1.0f);
         playLayer(1, kSide[a >> 11], 10.0f, 4, 0.5f);
         holdStill();
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -686,8 +673,8 @@ void uGh11::actStagger(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 5.0f, 4);
         holdStill();
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -695,9 +682,8 @@ void uGh11::onAction7A() {
     mSynchroFlag |= kGh11SynchroLava;
     if (mRno3 == 0) {
         static constexpr u16 kMotions[4] = {96, 97, 99, 98};
-        sVelderMain* main = sVelderMain::getInstance();
-        const u32 r = main ? main->rand() : 10u;
-        const u32 r2 = main ? main->rand() : 10u;
+        const u32 r = nextRandomOr10();
+        const u32 r2 = nextRandomOr10();
         play(kMotions[r % 4], 20.0f, 4);
         mStatus |= kStatusBusy;
         mScrOfsZTarget = kZNeutral;
@@ -789,11 +775,7 @@ uGhA4::uGhA4() : uGh11(sResManA4) {
 
 uGhA4::~uGhA4() { gharl_model::releaseResourcesOnce(*this, sResManA4, sFilesA4); }
 
-void uGhA4::releaseResources() {
-    sResManA4.release();
-    uOm401A::releaseResources();
-    uGharl::releaseCommonResources();
-}
+void uGhA4::releaseResources() { gharl_model::releaseResources(sResManA4, sFilesA4); }
 
 const CameraViewParam* uGhA4::getCameraViewTable(u32& count) const {
     count = kCameraViewNum;
@@ -820,7 +802,7 @@ void uGhA4::actElectric() {
         play(120, 5.0f, 0);
         startElectric();
         holdStill();
-    } else if (!(mUCharFlag0 & Flag0Electric)) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithElectric();
     }
 }

@@ -137,8 +137,8 @@ void uGh11::actWait() {
         mScrOfsZTarget = kZBack;
         stand();
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -210,8 +210,8 @@ void uGh11::actFallDown() {
         mJump.mRno = cJump::PhaseOff;
         groundEffect(0x4000086, testLine(getPos(), ZeVector3(), gh11FacingOf(*this) * kProbeReach));
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -436,8 +436,8 @@ void uGh11::actDropStance() {
         stand();
         mJump.mRno = cJump::PhaseOff;
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     turnBy(16);
 }
@@ -458,8 +458,8 @@ void uGh11::actHop() {
             landWith(31);
             mRno3 = 2;
         }
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -499,8 +499,8 @@ void uGh11::actStream(bool isLava) {
         turnBy(16);
         if (getMotion(0).mFrame >= 50.0f)
             mRno3 = 2;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
     streamContact(isLava);
 }

@@ -107,9 +107,7 @@ uGh12::uGh12() {
     setBlendNum(2);
     mScrAdj.setup(120.0f, 0.0f, ZeVector3(0.0f, -120.0f, 0.0f), getCollisionMask(), 1);
     mSetWaitTimer = 30.0f;
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     mUCharFlag0 |= kFlag0Sentry;
     if (!sIsKeepTable) {
         std::fill(std::begin(sThinkTable), std::end(sThinkTable), u8(0));
@@ -463,14 +461,19 @@ ZeVector3 uGh12::getShotAim(const ZeVector3& from) const {
     return from + (flat * std::cos(elevation) + ZeVector3(0.0f, std::sin(elevation), 0.0f)) * distance;
 }
 
-void uGh12::fireEnergyShell() {
-    const ZeVector3 from = gh12JointPos(*this, kEnergyJoint);
+ZeVector3 uGh12::getFireAim(const ZeVector3& from) const {
     ZeVector3 aim = getShotAim(from);
     if (mRno1 == 0 && mRno2 == 12) {
         const ZeMatrix* world = getWorldMatrix(-1);
         const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
         aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
     }
+    return aim;
+}
+
+void uGh12::fireEnergyShell() {
+    const ZeVector3 from = gh12JointPos(*this, kEnergyJoint);
+    const ZeVector3 aim = getFireAim(from);
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind2(kGh12MuzzleId, nullptr, nullptr, this, kEnergyJoint, 0, 0, 0, 0, -1);
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02));
@@ -479,24 +482,16 @@ void uGh12::fireEnergyShell() {
     auto* shell = new (memory) uShellEffect02(from, aim, this, this, kEnergyType);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSe(bankOf(*this, 0), 0, this, this, 0);
-    shell->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-        delete shell;
+    gharl_model::addShell(shell, mControlStatus);
 }
 
 void uGh12::fireMissile() {
     const ZeVector3 from = gh12JointPos(*this, kMissileJoint);
-    ZeVector3 aim = getShotAim(from);
-    if (mRno1 == 0 && mRno2 == 12) {
-        const ZeMatrix* world = getWorldMatrix(-1);
-        const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-        aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
-    }
+    const ZeVector3 aim = getFireAim(from);
     auto* shell = new uShellModelB3(from, aim, this, this, kMissileType);
     if (!shell)
         return;
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, 0), 4, this, from, this, 0);
+    playFixedOwnSe(4, from);
     shell->mControlStatus = mControlStatus;
     shell->mStatus =
         mControlStatus == ControlPlayer ? shell->mStatus | kStatusSpare : shell->mStatus & ~kStatusSpare;
@@ -772,8 +767,7 @@ void uGh12::fallDeath() {
                                  f32(s32(nextRandomOr10() % 41) - 20));
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffect(7, &at, nullptr, nullptr, 0, 0, 0, 0);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(bankOf(*this, 0), 10, this, at, this, 0);
+        playFixedOwnSe(10, at);
         mFTimer1 = f32(1 + nextRandomOr10() % 10);
     }
     mFTimer0 -= step;

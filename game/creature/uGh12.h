@@ -150,6 +150,8 @@ public:
     void fireMissile();
     /// The shot vector: toward the local player's unit raised by 100-159, else 1000 ahead.
     ZeVector3 getShotAim(const ZeVector3& from) const;
+    /// `getShotAim`, but in mode 0's action 12 a point 150 to 849 ahead and 1000 below `from`.
+    ZeVector3 getFireAim(const ZeVector3& from) const;
     void playTravelSe();
     void startTravelLoop();
     void endTravelLoop();
@@ -231,6 +233,12 @@ private:
     void counterShot();
     void checkDamageSmoke();
     void stopMove() { mSpd = ZeVector3(); }
+    /// Not busy, the action done for the think, step `next`.
+    void finishAction(u8 next) {
+        mStatus &= ~kStatusBusy;
+        mIsActionDone = true;
+        mRno3 = next;
+    }
     void setLayerMotion(u32 layer, u16 motion, f32 blend, f32 weight);
     bool isMotionNearEnd(f32 frames) const;
 

@@ -98,11 +98,8 @@ void uGh12::actIdle() {
         return;
     }
     mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f && mRno3 == 1) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if (mFTimer0 <= 0.0f && mRno3 == 1)
+        finishAction(2);
 }
 
 void uGh12::actOpenWatch() {
@@ -119,9 +116,7 @@ void uGh12::actOpenWatch() {
     mOpenTimer -= frameStep();
     if (mOpenTimer <= 0.0f) {
         mIsTurnToPlayer = false;
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
+        finishAction(2);
     }
 }
 
@@ -137,11 +132,8 @@ void uGh12::actSpin() {
         return;
     rotateY(kGh12SpinStep);
     mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f || isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if (mFTimer0 <= 0.0f || isMotionEnded())
+        finishAction(2);
 }
 
 void uGh12::actHeightAdjust() {
@@ -161,9 +153,7 @@ void uGh12::actHeightAdjust() {
     if (!mpTarget || std::fabs(speed) <= 2.0f) {
         stopMove();
         endTravelLoop();
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
+        finishAction(2);
     }
 }
 
@@ -178,11 +168,8 @@ void uGh12::actMotionUntilEnd(u16 motion, bool open, bool turnToPlayer) {
         mRno3 = 1;
         return;
     }
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1 && isMotionEnded())
+        finishAction(2);
 }
 
 void uGh12::actAim() {
@@ -203,11 +190,8 @@ void uGh12::actAim() {
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         mIsTurnToPlayer = false;
-    if ((isPlaying(49) || isPlaying(50) || isPlaying(51)) && isMotionNearEnd(2.0f)) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if ((isPlaying(49) || isPlaying(50) || isPlaying(51)) && isMotionNearEnd(2.0f))
+        finishAction(2);
 }
 
 void uGh12::actFirePose() {
@@ -255,11 +239,8 @@ void uGh12::actPatrolLook() {
             mHomeDir = world->row(2);
         isDone = true;
     }
-    if (isDone) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if (isDone)
+        finishAction(2);
 }
 
 void uGh12::actAlertTurn() {
@@ -272,9 +253,7 @@ void uGh12::actAlertTurn() {
     mIsLockOn = true;
     if (mIsFacingPlayer) {
         mTurnStep = 40;
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
+        finishAction(2);
     }
 }
 
@@ -294,9 +273,7 @@ void uGh12::actLookAtHit() {
         return;
     if (mThinkMode == kPassiveMode || turnToward(mHitSourcePos, 100, 20)) {
         mDamageRemain = mAttackRemain = mHitInfoRemain = 0.0f;
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
+        finishAction(2);
     }
 }
 
@@ -306,11 +283,8 @@ void uGh12::actLookHome() {
     }
     if (mRno3 != 1)
         return;
-    if (mIsLockOn || turnToward(getPos() + mHomeDir, mTurnStep, 0)) {
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 2;
-    }
+    if (mIsLockOn || turnToward(getPos() + mHomeDir, mTurnStep, 0))
+        finishAction(2);
 }
 
 void uGh12::actRouteWalk() {

@@ -323,9 +323,7 @@ void uGh12::actReposition() {
         mRno3 = 3;
     if (mRno3 == 3) {
         endTravelLoop();
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
     }
 }
 
@@ -376,9 +374,7 @@ void uGh12::actDodge() {
     case 3:
         if (isMotionEnded()) {
             endTravelLoop();
-            mStatus &= ~kStatusBusy;
-            mIsActionDone = true;
-            mRno3 = 4;
+            finishAction(4);
         }
         break;
     default:
@@ -496,7 +492,7 @@ void uGh12::formationStep() {
         if (w < uRg13::kSentrySlotNum)
             mpCtrlChar->mSlotArrival[w] = 1;
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopSe(mpResMan ? mpResMan->getSound(0) : nullptr, 27, this);
+            sound->stopSe(bankOf(*this, 0), 27, this);
         mIsSeLoopOn = false;
     }
 }
@@ -542,9 +538,7 @@ void uGh12::actCarried() {
         mIsInPlace = true;
         mFormationMode = 0;
         mpCtrlChar->mIsSentryDrop = 0;
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
         break;
     }
     default:
@@ -596,9 +590,7 @@ void uGh12::actExit() {
                 mpCtrlChar->mIsSentryArrival = 1;
             mIsReleased = true;
         }
-        mStatus &= ~kStatusBusy;
-        mIsActionDone = true;
-        mRno3 = 4;
+        finishAction(4);
         break;
     default:
         break;

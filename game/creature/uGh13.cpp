@@ -174,9 +174,7 @@ uGh13::uGh13() {
     mIsDieForceCarbon = true;
     setBlendNum(3);
     mScrAdj.setup(2600.0f, 0.0f, ZeVector3(), sNetwork::isOnlinePlay() ? 0x6000u : 0x18F400u, 1);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = 1;
+    applyParams(&sParam, sAttack, 1);
     mUCharFlag0 |= kFlag0Bit30;
     setLightMapScaleTable(mGhTint, kTintNum);
 }
@@ -186,17 +184,12 @@ uGh13::~uGh13() {
     setCameraBit(false);
 }
 
-void uGh13::releaseResources() {
-    sResMan.release();
-    for (auto release : kGh13SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh13::releaseResources() { gharl_model::releaseResources(sResMan, sFiles); }
 
 void uGh13::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh13", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh13");
     list.add(P("mChain[0]", P::TypeClass, 0, this, &mChain[0]));
     list.add(P("mChain[1]", P::TypeClass, 0, this, &mChain[1]));
     list.add(P("mTargetPoint", P::TypeVector3, 0, this, &mTargetPoint));
@@ -213,13 +206,11 @@ void uGh13::registerProperties(ZePropertyList& list) {
     list.add(P("mWalkMotFrameRate", P::TypeF32, 0, this, &mWalkMotFrameRate));
     list.add(P("mWalkLR", P::TypeS16, 0, this, &mWalkLR));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh13::updateWorldMatrix() {
-    uGharl::updateWorldMatrix();
-    for (cChain& chain : mChain)
-        chain.move(*this);
+    gharl_model::updateWorldMatrix(*this, mChain);
     updateBounds();
 }
 
@@ -588,8 +579,7 @@ void uGh13::onHit(cHitTree::Node* node) {
     ZeVector3 at = mPos;
     const bool isBody = (n >= 19 && n <= 27) || n == 42 || n == 43;
     const bool shown = isBody ? spawnHitEffect(n, 2, &at) : spawnAttackHitEffect(node, 42, &at);
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), shown ? 2 : 1, this, at, this, 0);
+    playFixedCommonSe(shown ? 2 : 1, at);
 }
 
 void uGh13::onDieStart() {
@@ -682,7 +672,7 @@ void uGh13::playSe(s32 request) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSe(bank, request, this, this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
@@ -691,7 +681,7 @@ void uGh13::playSeAt(s32 request, const ZeVector3& position) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSeAt(bank, request, this, position, this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
@@ -700,16 +690,14 @@ void uGh13::playSeJoint(s32 request, u32 joint) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* bank = bankOf(*this, 0);
     sound->playSeJoint(bank, request, this, this, s32(joint), this, 0);
     sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
 
 void uGh13::spawnLegDebris(u32 joint) {
     cObjSetRecord record = sDebrisTemplate;
-    record.mPosition[0] = mPos.x;
-    record.mPosition[1] = mPos.y;
-    record.mPosition[2] = mPos.z;
+    gharl_model::setRecordPosition(record, mPos);
     record.mParam[0] = joint;
     uCharacter* debris = nullptr;
     if (!spawnFromSetRecord(record, &debris) || !debris)

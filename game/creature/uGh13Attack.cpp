@@ -18,8 +18,6 @@ namespace {
 constexpr f32 kSideJump = 80.0f * kZePi / 180.0f;
 constexpr u32 kMomentHeavy = 0x200;
 
-ZeVector3 gh13Flat(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
-
 f32 reachWeight(f32 d) { return d < 0.0f ? 0.0f : std::min(d / 2000.0f, 1.0f); }
 
 }  // namespace
@@ -213,8 +211,7 @@ void uGh13::actEmerge() {
             fx->requestEffectKind5(0x0500011D, &mPos, nullptr, nullptr, 0, 0, 0, 0, -1);
             fx->requestEffectKind5(0x0500011E, nullptr, nullptr, this, 0, 0, 0, 0, -1);
         }
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 90, this, mPos, this, 0);
+        playFixedOwnSe(90, mPos);
         enterBusy(1);
         break;
     case 1:
@@ -392,11 +389,11 @@ void uGh13::modeHandler1() {
 }
 
 ZeVector3 uGh13::getJumpVector() const {
-    const ZeVector3 v = gh13Flat(mTargetPos - mPos);
+    const ZeVector3 v = horizontal(mTargetPos - mPos);
     const f32 distance = std::hypot(v.x, v.z);
     const f32 length = std::clamp(distance, 3000.0f, 8000.0f);
     const ZeVector3 forward = quatToMatrix(mQuat).row(2);
-    const ZeVector3 f = normalize(gh13Flat(forward));
+    const ZeVector3 f = normalize(horizontal(forward));
     if (distance > 0.0f && getAngleTo(mTargetPos) < 911)
         return v * (length / distance);
     if (distance == 0.0f)
@@ -481,7 +478,7 @@ void uGh13::fireSpit() {
     getJointWorldPos(mouth, 20);
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 x = m.row(0), z = m.row(2);
-    const ZeVector3 d = gh13Flat(mTargetPos - mouth);
+    const ZeVector3 d = horizontal(mTargetPos - mouth);
     const f32 forward = std::clamp(d.x * z.x + d.z * z.z, 3000.0f, 6000.0f);
     const s32 s = getSignedAngleTo(mTargetPos);
     const f32 side = std::abs(s) <= 341 ? d.x * x.x + d.z * x.z : 0.0f;
@@ -704,7 +701,7 @@ void uGh13::actCharge() {
         if (frame() >= 170.0f)
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
         if (passed(170.0f)) {
-            ZeVector3 d = gh13Flat(mTargetPos - mPos);
+            ZeVector3 d = horizontal(mTargetPos - mPos);
             const f32 l = std::hypot(d.x, d.z);
             if (l > 2200.0f)
                 d = d * (2200.0f / l);
@@ -948,9 +945,7 @@ bool uGh13::generateCreature(u32 n, u32 woundJoint) {
     getJointMatrix(joint, woundJoint);
     const ZeVector3 at = joint.translation();
     cObjSetRecord record = sTemplate[n];
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
+    gharl_model::setRecordPosition(record, at);
     record.mAreaGroup = mAreaGroup;
     uCharacter* child = nullptr;
     if (!spawnControlledFromSetRecord(record, &child) || !child)
@@ -1004,9 +999,7 @@ void uGh13::spawnCarcass() {
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 at = mPos + m.row(1) * 200.0f - m.row(2) * 1458.5615f;
     cObjSetRecord record = sCarcassTemplate;
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
+    gharl_model::setRecordPosition(record, at);
     record.mParam[0] = getIntactMask();
     uCharacter* carcass = nullptr;
     if (!spawnFromSetRecord(record, &carcass) || !carcass)

@@ -1,7 +1,7 @@
 #include "uGh14.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
@@ -102,6 +102,19 @@ bool requestChain(cResMan& set, const char* model, const char* motion, const u8*
     return true;
 }
 
+constexpr uGharl::DieEffects kGh14Death = {.mFrozenStart = 0x9000004,
+                                           .mFrozenStartFlags = 0,
+                                           .mStart = 0x7000009,
+                                           .mStartFlags = kDieStartOptions,
+                                           .mFrozenStartSe = 31,
+                                           .mStartSe = 22,
+                                           .mFrozenBody = 0xA000007,
+                                           .mFrozenBodyAt = 0xA000008,
+                                           .mBody = 0x8000011,
+                                           .mBodyAt = 0x8000012,
+                                           .mFrozenBodySe = 34,
+                                           .mBodySe = 27};
+
 }  // namespace
 
 const cCharParamData uGh14::sParam14 = makeGh14Param();
@@ -181,9 +194,7 @@ void uGh14::explode() {
         return;
     auto* blast = new (memory) uShellEffectA3(at, at, this, this, &sBlast14[mId == kId24 ? 1 : 0], kBlastKind,
                                               0, 0, uShellEffectA3::kOwnRadius);
-    blast->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
-        delete blast;
+    gharl_model::addShell(blast, mControlStatus);
 }
 
 void uGh14::startBodyEffect() {
@@ -213,31 +224,9 @@ void uGh14::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     mLatchOfs = local;
 }
 
-void uGh14::onDieStart() {
-    sVelderEffect* fx = effects();
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (fx) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000004, this, 0, 0);
-        else
-            fx->requestEffectKind7(0x7000009, this, kDieStartOptions, 0);
-    }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 22, this, getPos(), this, 0);
-}
+void uGh14::onDieStart() { playDieStart(kGh14Death); }
 
-void uGh14::onDieBody(const ZeVector3* position) {
-    sVelderEffect* fx = effects();
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (fx) {
-        if (isFrozen)
-            fx->requestEffectKind10(position ? 0xA000008 : 0xA000007, this, position, 0);
-        else
-            fx->requestEffectKind8(position ? 0x8000012 : 0x8000011, this, position, 0);
-    }
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
-}
+void uGh14::onDieBody(const ZeVector3* position) { playDieBody(kGh14Death, position); }
 
 uGh24::uGh24() { mpResMan = &sResMan24; }
 

@@ -1,12 +1,12 @@
 #include "uGh15.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "sCollision.h"
 #include "sNetwork.h"
-#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -71,13 +71,20 @@ GharlModelFiles gh15Files(const char* model, const char* motion, const char* col
     return {0, model, motion, collision, sound, effects, size, nullptr, nullptr, 0};
 }
 
-void addGh15Shell(uShellEffectA3* shell, u8 controlStatus) {
-    shell->mControlStatus = controlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
-        delete shell;
-}
-
 ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
+
+constexpr uGharl::DieEffects kGh15Death = {.mFrozenStart = 0x9000009,
+                                           .mFrozenStartFlags = uGharl::kDieEffectFlags,
+                                           .mStart = 0x7000017,
+                                           .mStartFlags = uGharl::kDieEffectFlags,
+                                           .mFrozenStartSe = 35,
+                                           .mStartSe = 28,
+                                           .mFrozenBody = 0xA000010,
+                                           .mFrozenBodyAt = 0xA000011,
+                                           .mBody = 0x8000028,
+                                           .mBodyAt = 0x8000029,
+                                           .mFrozenBodySe = 36,
+                                           .mBodySe = 29};
 
 }  // namespace
 
@@ -111,18 +118,15 @@ uGh15::uGh15(cResMan& set) {
 
 uGh15::~uGh15() { gharl_model::releaseResourcesOnce(*this, sResMan15, sFiles15); }
 
-void uGh15::releaseResources() {
-    sResMan15.release();
-    uGharl::releaseCommonResources();
-}
+void uGh15::releaseResources() { gharl_model::releaseResources(sResMan15, sFiles15); }
 
 void uGh15::registerProperties(ZePropertyList& list) {
     uGh09::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh15", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh15");
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
     list.add(P("mIsLavaEfc", P::TypeBool, 0, this, &mIsLavaEfc));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uGh15::isRollAttack() const {
@@ -235,9 +239,8 @@ void uGh15::breakParts() {
     if (mControlStatus == ControlPlayer)
         return;
     for (u32 i = 0; i < kBodyPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         setPartsDisp(5 + i, false);
         setPartsDisp(35 + i, false);
         cHitTree::Node* node = mHit.getNode(kBodyPartKindFirst + i);
@@ -268,7 +271,7 @@ void uGh15::reactToHit(cHitTree::Node* node, bool isAlt) {
         if (sound)
             sound->playSeAt(bank, no, this, at, this, 0);
     };
-    rSoundRequest* own = mpResMan ? mpResMan->getSound(0) : nullptr;
+    rSoundRequest* own = bankOf(*this, 0);
     if (index == 0) {
         spawnHitSmoke(0, &at);
         play(getCommonSeBank(), 0);
@@ -367,27 +370,9 @@ void uGh15::liftJoint(Joint& joint, f32 reach) {
     joint.mWorldMat.setRow(3, at + lift, 1.0f);
 }
 
-void uGh15::onDieStart() {
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind9(0x9000009, this, kDieEffectFlags, 0);
-        else
-            fx->requestEffectKind7(0x7000017, this, kDieEffectFlags, 0);
-    }
-    playFixedCommonSe(isFrozen ? 35 : 28, mPos);
-}
+void uGh15::onDieStart() { playDieStart(kGh15Death); }
 
-void uGh15::onDieBody(const ZeVector3* position) {
-    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
-    if (sVelderEffect* fx = effects()) {
-        if (isFrozen)
-            fx->requestEffectKind10(position ? 0xA000011 : 0xA000010, this, position, 0);
-        else
-            fx->requestEffectKind8(position ? 0x8000029 : 0x8000028, this, position, 0);
-    }
-    playFixedCommonSe(isFrozen ? 36 : 29, mPos);
-}
+void uGh15::onDieBody(const ZeVector3* position) { playDieBody(kGh15Death, position); }
 
 void uGh15::onAction7A() {
     if (mRno3 == 0) {
@@ -432,12 +417,17 @@ void uGh15::onAction7B() {
     }
 }
 
-void uGh15::fireFromJoint(u32 joint, u32 effect) {
+ZeVector3 uGh15::shootFromJoint(u32 joint) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
-    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
-                                    0, uShellEffectA3::kOwnRadius),
-                 mControlStatus);
+    gharl_model::addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this,
+                                             &sShot, 9, 0, 0, uShellEffectA3::kOwnRadius),
+                          mControlStatus);
+    return at;
+}
+
+void uGh15::fireFromJoint(u32 joint, u32 effect) {
+    const ZeVector3 at = shootFromJoint(joint);
     const ZeVector3 dir = forwardOf(mQuat);
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(effect, effectMaterial(mScrAdj.mFloorMaterial), &at, &dir, nullptr, 0, 0, 0,
@@ -449,9 +439,9 @@ void uGh15::fireFromJoint(u32 joint, u32 effect) {
 void uGh15::spawnRollHitShells() {
     const ZeMatrix world = quatToMatrix(mQuat);
     for (const ZeVector3& v : {ZeVector3(350.0f, 200.0f, 0.0f), ZeVector3(-350.0f, 250.0f, 0.0f)})
-        addGh15Shell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2, 2, 0,
-                                        uShellEffectA3::kOwnRadius),
-                     mControlStatus);
+        gharl_model::addShell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2,
+                                                 2, 0, uShellEffectA3::kOwnRadius),
+                              mControlStatus);
     mSynchroFlag |= kSynchroRoll;
 }
 
@@ -527,10 +517,7 @@ const GharlModelFiles uGh95::sFiles95 = [] {
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 
-void uGh95::releaseResources() {
-    sResMan95.release();
-    uGharl::releaseCommonResources();
-}
+void uGh95::releaseResources() { gharl_model::releaseResources(sResMan95, sFiles95); }
 
 const GharlModelFiles uGhA3::sFilesA3 =
     gh15Files("model\\gh\\gh15\\gh15", "motion\\gh\\gha3\\gha3", "collision\\gh\\gha3\\gha3",
@@ -548,10 +535,7 @@ uGhA3::uGhA3() : uGh15(sResManA3) {
 
 uGhA3::~uGhA3() { gharl_model::releaseResourcesOnce(*this, sResManA3, sFilesA3); }
 
-void uGhA3::releaseResources() {
-    sResManA3.release();
-    uGharl::releaseCommonResources();
-}
+void uGhA3::releaseResources() { gharl_model::releaseResources(sResManA3, sFilesA3); }
 
 const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
     count = kCameraViewNum;
@@ -559,11 +543,7 @@ const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
 }
 
 void uGhA3::fireFromJoint(u32 joint, u32 effect) {
-    const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
-    const ZeVector3 at = world ? world->row(3) : mPos;
-    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
-                                    0, uShellEffectA3::kOwnRadius),
-                 mControlStatus);
+    const ZeVector3 at = shootFromJoint(joint);
     ZeVector3 ground = at;
     const s32 material =
         castRay(at + ZeVector3(0.0f, 200.0f, 0.0f), at - ZeVector3(0.0f, 100.0f, 0.0f), &ground);

@@ -46,6 +46,8 @@ public:
     virtual void crawlMove();
     /// A falling stone over the boss's arena.
     virtual void dropStone();
+    /// The stone timer one frame down; a stone each time it passes 30 frames.
+    void tickStones();
     /// A stone's orientation from three draws in [0, 1): w from the rest, 0 when their squares pass 1.
     static ZeQuaternion makeStoneQuat(f32 x, f32 y, f32 z);
     /// The stage's scale: 1.2 on 0x111, 0.875 on 0x411, else the random size.
@@ -107,6 +109,9 @@ protected:
     explicit uGh15(cResMan& set);
     /// A shot from `joint` toward the target.
     virtual void fireFromJoint(u32 joint, u32 effect);
+    /// A shot at the target from 10 above joint `joint` (the body's position without the joint); that
+    /// position.
+    ZeVector3 shootFromJoint(u32 joint);
     /// A ground material, or 13 for a boss.
     s32 effectMaterial(s32 material) const { return isCockpitChar() ? s32(kBossMaterial) : material; }
     void reactToHit(cHitTree::Node* node, bool isAlt);

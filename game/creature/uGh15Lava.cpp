@@ -7,7 +7,6 @@
 #include "cPlayer.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "uGh15.h"
 
 #include <cmath>
@@ -57,31 +56,22 @@ void uGh15::actAppearRollA() {
         if (isBlocked()) {
             mContactCounter += frameStep();
             if (mContactCounter >= 15.0f) {
-                mIsAppearRolling = false;
-                mAppearRno = 3;
-                mRno3 = 0;
+                restartAppear(3);
                 break;
             }
         } else {
             mContactCounter = 0.0f;
         }
         mFTimerGh09 -= frameStep();
-        if (mFTimerGh09 <= 0.0f) {
-            mAppearRno = 2;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (mFTimerGh09 <= 0.0f)
+            restartAppear(2);
         break;
     case 2:
         rollEnd(true);
         break;
     case 3:
         uncurl();
-        if (!(mStatus & kStatusBusy)) {
-            mAppearRno = 4;
-            mRno3 = 0;
-            mStatus |= kStatusBusy;
-        }
+        advanceAppear(4);
         break;
     default:
         act17();
@@ -102,11 +92,8 @@ void uGh15::actAppearRollB() {
     case 1:
         rollAttack(7);
         mFTimerGh09 -= frameStep();
-        if (isBlocked() || mFTimerGh09 <= 0.0f) {
-            mAppearRno = 2;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (isBlocked() || mFTimerGh09 <= 0.0f)
+            restartAppear(2);
         break;
     default: {
         const bool isLeft = !mpTarget || getSignedAngleTo(mTargetPos) <= 0;
@@ -198,26 +185,13 @@ void uGh15::actSwim() {
         renewRollAttackId();
         mContactCounter = 0.0f;
     }
-    if (isCockpitChar()) {
-        mStoneTimer -= frameStep();
-        if (mStoneTimer <= 0.0f) {
-            mStoneTimer += 30.0f;
-            dropStone();
-        }
-    }
+    if (isCockpitChar())
+        tickStones();
 }
 
 void uGh15::actSurface() {
     if (uCharacter* player = localChar())
         mpTarget = player;
-    const auto advance = [this](u8 step) {
-        if (mStatus & kStatusBusy)
-            return false;
-        mAppearRno = step;
-        mRno3 = 0;
-        mStatus |= kStatusBusy;
-        return true;
-    };
     switch (mAppearRno) {
     case 0:
         mStatus |= kStatusBusy;
@@ -240,26 +214,21 @@ void uGh15::actSurface() {
         if (const auto* target = zeCast<uCoord>(mpTarget); target && getAngleTo(target->getPos()) > 60)
             turnTowardPlayer(6, 0);
         mFTimerGh09 -= frameStep();
-        if (mFTimerGh09 <= 0.0f) {
-            mAppearRno = 3;
-            mIsAppearRolling = false;
-            mRno3 = 0;
-        }
+        if (mFTimerGh09 <= 0.0f)
+            restartAppear(3);
         break;
     case 3:
         rollEnd(true);
-        advance(4);
+        advanceAppear(4);
         break;
     case 4:
         uncurl();
-        advance(5);
+        advanceAppear(5);
         break;
     case 5:
         act17();
-        if (advance(6)) {
-            sVelderMain* main = sVelderMain::getInstance();
-            mFTimerGh09 = (main ? main->randomUnit() : 0.0f) * 10.0f + 15.0f;
-        }
+        if (advanceAppear(6))
+            mFTimerGh09 = drawUnit() * 10.0f + 15.0f;
         break;
     default:
         act0();
@@ -337,6 +306,14 @@ void uGh15::crawlMove() {
     }
 }
 
+void uGh15::tickStones() {
+    mStoneTimer -= frameStep();
+    if (mStoneTimer <= 0.0f) {
+        mStoneTimer += 30.0f;
+        dropStone();
+    }
+}
+
 void uGh15::dropStone() {
     cObjSetRecord record = sStoneTemplate;
     record.mParam[1] = (nextRandomOr10() % 7 + 1) | kStoneWordKind;
@@ -347,10 +324,9 @@ void uGh15::dropStone() {
     const f32 px = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 280.0f;
     const f32 pz = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 33600.0f;
     stone->setPos(ZeVector3(px, 5000.0f, pz));
-    sVelderMain* main = sVelderMain::getInstance();
-    const f32 x = main ? main->randomUnit() : 0.0f;
-    const f32 y = main ? main->randomUnit() : 0.0f;
-    const f32 z = main ? main->randomUnit() : 0.0f;
+    const f32 x = drawUnit();
+    const f32 y = drawUnit();
+    const f32 z = drawUnit();
     stone->setQuat(makeStoneQuat(x, y, z));
     stone->mpGenerator = this;
 }

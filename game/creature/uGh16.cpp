@@ -212,13 +212,13 @@ uGh16::uGh16() {
 void uGh16::registerProperties(ZePropertyList& list) {
     uGh00::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Gh16", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Gh16");
     list.add(P("mIsS611", P::TypeBool, 0, this, &mIsS611));
-    list.add(P("LightMapScale", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LightMapScale");
     list.add(P("mGh16LightMapScale", P::TypeVector4, P::FlagArray, this, mGh16LightMapScale, kTintNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh16::initRoutine() {
@@ -261,18 +261,14 @@ void uGh16::getFootOffset(ZeVector3& out) const {
 }
 
 void uGh16::updateTints() {
-    const f32 life = mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f;
-    const auto part = [this](u32 n) {
-        const s32 most = getPartsLifeMax(n);
-        return most > 0 ? f32(getPartsLife(n)) / f32(most) : 0.0f;
-    };
+    const f32 life = getLifeRatio();
     for (u32 entry = 2; entry <= 5; ++entry)
         setPartTint(entry, life);
-    setPartTint(6, part(0));
-    setPartTint(7, part(1));
+    setPartTint(6, getPartLifeRatio(0));
+    setPartTint(7, getPartLifeRatio(1));
     constexpr u32 kPlates[] = {6, 5, 4};
     for (u32 i = 0; i < 3; ++i) {
-        const f32 ratio = part(kPlates[i]);
+        const f32 ratio = getPartLifeRatio(kPlates[i]);
         setPartTint(8 + 2 * i, ratio);
         setPartTint(9 + 2 * i, ratio);
     }

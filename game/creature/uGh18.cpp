@@ -387,9 +387,7 @@ void cMoveRout::reset() {
 uGh18::uGh18() {
     mpResMan = &sResMan;
     setBlendNum(2);
-    applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
-    mAtkParamNum = kAttackNum;
+    applyParams(&sParam, sAttack, kAttackNum);
     mpDamageScale = sDamageScale;
     mDamageScaleNum = 1;
     mJump.mRno = cJump::PhaseOff;
@@ -400,18 +398,15 @@ uGh18::uGh18() {
 uGh18::~uGh18() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh18::releaseResources() {
-    sResMan.release();
-    uGharl::releaseCommonResources();
-    for (void (*release)() : kGh18SpawnRelease)
-        release();
+    gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);
 }
 
 void uGh18::registerProperties(ZePropertyList& list) {
     uGharl::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uGh18", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uGh18");
     list.add(P("mMoveRout", P::TypeClass, 0, this, &mMoveRout));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh18::setPreset(Preset preset) {
@@ -683,7 +678,7 @@ void uGh18::setTurnBlendContinue(const ZeVector3& point) {
     setTurnBlend(angleTo(point), std::trunc(base.mInterFrame), base.mFrame);
 }
 
-rSoundRequest* uGh18::ownSe() const { return mpResMan ? mpResMan->getSound(0) : nullptr; }
+rSoundRequest* uGh18::ownSe() const { return bankOf(*this, 0); }
 
 void uGh18::playWingSe() {
     if (s32(mWingSeTimer) % 15 == 0) {

@@ -212,10 +212,8 @@ void uGh18::actHoverA() {
     mSpd = ZeVector3();
     mSynchroFlag |= 4;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
 }
 
 void uGh18::actHoverB() {
@@ -231,10 +229,8 @@ void uGh18::actHoverB() {
     }
     mSynchroFlag |= 0x14;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    if (mRno3 == 1)
+        endWithMotion(2);
 }
 
 void uGh18::actGroundBlast() {
@@ -278,9 +274,7 @@ void uGh18::actReturnHome() {
     mMoveRout.mVertexData.MoveData.mTopSpeed = 100.0f;
     mSpeedDamp = 0.97f;
     turnTowardFrom(getPos(), mInitPos, 32, 0);
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        mStatus &= ~kStatusBusy;
+    endBusyAfterTimer0();
 }
 
 void uGh18::actSwoop() {
@@ -508,8 +502,8 @@ void uGh18::modeHandler2() {
             setPreset(PresetA);
             mObjAdj.mSleep = false;
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 1:
@@ -603,8 +597,8 @@ void uGh18::damageBlend() {
             motion(0, 100, 10.0f, 0.0f, kAttrAction);
         }
         mRno3 = 1;
-    } else if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
+    } else {
+        endBusyWithMotion();
     }
 }
 
@@ -643,8 +637,7 @@ void uGh18::damageStand() {
         }
         break;
     default:
-        if (!(mUCharFlag0 & Flag0Electric))
-            mStatus &= ~kStatusBusy;
+        endBusyWithElectric();
         break;
     }
 }
@@ -861,8 +854,7 @@ void uGh18::onDieStart() {
         else
             fx->requestEffectKind7(0x0700001E + mEffectVariant, this, 0, 0);
     }
-    if (sVelderSound* sound = sounds())
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 33 : 26, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 33 : 26, getPos());
 }
 
 void uGh18::onDieBody(const ZeVector3* position) {
@@ -881,8 +873,7 @@ void uGh18::onDieBody(const ZeVector3* position) {
         if (!isPartsBreak(1))
             request(ids.mWingR);
     }
-    if (sVelderSound* sound = sounds())
-        sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
+    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
 }
 
 void uGh18::onShock() {
@@ -971,9 +962,8 @@ s32 uGh18::getBodyDamage(u32 node, s32 damage) const {
 
 void uGh18::breakParts() {
     for (u32 part = 0; part < 2; ++part) {
-        if (!mIsPartsBreakReq[part])
+        if (!takePartsBreakRequest(part))
             continue;
-        mIsPartsBreakReq[part] = false;
         setPartsDisp(10 + part, false);
         if (sVelderEffect* fx = effects())
             fx->requestEffect(180, nullptr, nullptr, this, 9, 0, 0, 0);

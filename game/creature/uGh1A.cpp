@@ -105,12 +105,6 @@ constexpr std::array<Gh1APath, uGh1A::kPathPointMax> makeRisePath() {
 }
 constexpr auto kRisePath = makeRisePath();
 
-void setPosition(cObjSetRecord& record, const ZeVector3& at) {
-    record.mPosition[0] = at.x;
-    record.mPosition[1] = at.y;
-    record.mPosition[2] = at.z;
-}
-
 }  // namespace
 
 const GharlModelFiles uGh1A::sFiles{4,
@@ -306,7 +300,7 @@ uCharacter* uGh1A::breed(u32 kind, u32 launcher) {
         fx->requestEffect(launcher == 0 ? 0x06000053 : 0x06000054, nullptr, nullptr, this, joint, 0, 0, 0);
     playOwnSeJoint(51, joint);
     cObjSetRecord record = sBreedRecord[kind];
-    setPosition(record, at);
+    gharl_model::setRecordPosition(record, at);
     record.mAreaGroup = mAreaGroup;
     uCharacter* unit = nullptr;
     if (!spawnControlledFromSetRecord(record, &unit) || !unit)
@@ -605,9 +599,8 @@ void uGh1A::updateWorldMatrix() {
 
 void uGh1A::breakParts() {
     for (u32 i = 0; i < kPartNum; ++i) {
-        if (!mIsPartsBreakReq[i])
+        if (!takePartsBreakRequest(i))
             continue;
-        mIsPartsBreakReq[i] = false;
         const u32 joint = kLauncherJoint[i];
         setHitNodeState(kFirstMouthNode + i, 0, false, false, 0);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
@@ -618,8 +611,7 @@ void uGh1A::breakParts() {
         const ZeMatrix* matrix = getWorldMatrix(s32(joint));
         const ZeVector3 at = matrix ? matrix->row(3) : getPos();
         playCommonSe(kGh1ABreakHitKind, at);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(getCommonSeBank(), kMouthBreakSe, this, at, this, 0);
+        playFixedCommonSe(kMouthBreakSe, at);
         ZeQuaternion lift = ZeQuaternion::identity();
         rotateQuatTowards(lift, ZeVector3(0.0f, 1.0f, 0.0f), normalize(getScale()), 3.1415927f);
         const ZeMatrix toUp = quatToMatrix(lift);
@@ -668,10 +660,7 @@ void uGh1A::onHit(cHitTree::Node* node) {
     spawnNodeHitEffects(node, n, soft && !(mUCharFlag0 & kGh1AFlag0Dissolved));
 }
 
-void uGh1A::playOwnSe(s32 no, const ZeVector3& at) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, no, this, at, this, 0);
-}
+void uGh1A::playOwnSe(s32 no, const ZeVector3& at) { playFixedOwnSe(no, at); }
 
 void uGh1A::playOwnSeJoint(s32 no, u32 joint) {
     const ZeMatrix* matrix = getWorldMatrix(s32(joint));
@@ -689,7 +678,7 @@ void uGh1A::onDieBody(const ZeVector3* /*direction*/) {
         fx->requestEffectKind10(0x0A000026, this, nullptr, 0);
     playOwnSe(54, getPos());
     cObjSetRecord record = sRemainsRecord;
-    setPosition(record, getPos());
+    gharl_model::setRecordPosition(record, getPos());
     record.mAreaGroup = mAreaGroup;
     uCharacter* remains = nullptr;
     if (!spawnFromSetRecord(record, &remains) || !remains)
@@ -769,8 +758,8 @@ void uGh1A::modeAction() {
                 startMotion(3, 10.0f, 0.0f, 1.0f, 4);
                 mRno3 = 2;
             }
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         if (mDownTimer <= 0.0f)
             mMutekiTimer = std::max(mMutekiTimer, 1.0f);
@@ -881,8 +870,8 @@ void uGh1A::modeHandler1() {
             if (sVelderEffect* fx = sVelderEffect::getInstance())
                 fx->requestEffectKind4(0x040000AF, 0, &at, nullptr, this, 0, 0, 0, 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 49:
@@ -900,8 +889,8 @@ void uGh1A::modeHandler1() {
             sVelderMain* main = sVelderMain::getInstance();
             breed(BreedGh25, main && main->randomUnit() >= 0.5f ? 1 : 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     default:
@@ -923,8 +912,8 @@ void uGh1A::modeHandler3() {
                 motion = 102;
             startMotion(motion, 10.0f, 0.0f, 1.0f, 0);
             mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
+        } else {
+            endBusyWithMotion();
         }
         break;
     case 3:

@@ -8,7 +8,6 @@
 #include "sInfoManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "sVelderSound.h"
 #include "uGh1A.h"
 #include "uOm.h"
 #include "uOmRgParts.h"
@@ -244,9 +243,7 @@ void uGh1B::updateAttackWindow(u32 entry) {
 
 void uGh1B::playOwnSeJoint(s32 no, u32 joint) {
     const ZeMatrix* matrix = getWorldMatrix(s32(joint));
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, no, this,
-                        matrix ? matrix->row(3) : getPos(), this, 0);
+    playFixedOwnSe(no, matrix ? matrix->row(3) : getPos());
 }
 
 // ---- mode 0
@@ -769,9 +766,8 @@ void uGh1B::onHit(cHitTree::Node* node) {
 }
 
 void uGh1B::breakParts() {
-    if (!mIsPartsBreakReq[0])
+    if (!takePartsBreakRequest(0))
         return;
-    mIsPartsBreakReq[0] = false;
     setPartsDisp(false, kArmourPartFirst, kArmourPartLast);
     for (u32 n = 0; n < kDebrisNum; ++n) {
         const ZeMatrix* joint = hasJoint(kDebrisJoint[n]) ? getWorldMatrix(s32(kDebrisJoint[n])) : nullptr;

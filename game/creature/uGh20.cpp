@@ -92,12 +92,7 @@ void uGh20::releaseResources() {
 }
 
 bool uGh20::bindResources() {
-    if (!requestResources())
-        return false;
-    mIsChainHeld = true;
-    return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kGh20WeaponBank) &&
-           sResMan.applySound(this, kGh20MechBank);
+    return gharl_model::bindStructure(*this, sResMan, requestResources, kGh20WeaponBank, kGh20MechBank);
 }
 
 void uGh20::start() {
@@ -335,20 +330,5 @@ void uGh20::pause() {
 }
 
 void uGh20::destroy() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        const ZeVector3 at = getPos();
-        if (sVelderEffect* fx = sVelderEffect::getInstance())
-            fx->requestEffect(kGh20BurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
-        if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeAt(bankOf(*this, kOwnBank), kGh20BurstSe, this, at, this, 0);
-            sound->playSeAt(bankOf(*this, kGh20WeaponBank), kGh20BurstWeaponSe, this, at, this, 0);
-        }
-        mFTimer0 = kGh20BurstTime;
-        mRno3 = 1;
-        return;
-    }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        end();
+    burstThenEnd(kGh20BurstId, kGh20BurstSe, kGh20WeaponBank, kGh20BurstWeaponSe, kGh20BurstTime);
 }

@@ -59,12 +59,7 @@ bool uGh21::requestResources() {
 void uGh21::releaseResources() { sResMan.release(); }
 
 bool uGh21::bindResources() {
-    if (!requestResources())
-        return false;
-    mIsChainHeld = true;
-    return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kGh21WeaponBank) &&
-           sResMan.applySound(this, kGh21MechBank);
+    return gharl_model::bindStructure(*this, sResMan, requestResources, kGh21WeaponBank, kGh21MechBank);
 }
 
 void uGh21::initRoutine() {
@@ -138,22 +133,7 @@ void uGh21::modeHandler4() {
 }
 
 void uGh21::burst() {
-    if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        const ZeVector3 at = getPos();
-        if (sVelderEffect* fx = sVelderEffect::getInstance())
-            fx->requestEffect(kGh21BurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
-        if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeAt(bankOf(*this, kOwnBank), kGh21BurstSe, this, at, this, 0);
-            sound->playSeAt(bankOf(*this, kGh21WeaponBank), kGh21BurstWeaponSe, this, at, this, 0);
-        }
-        mFTimer0 = kGh21BurstTime;
-        mRno3 = 1;
-        return;
-    }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f)
-        end();
+    burstThenEnd(kGh21BurstId, kGh21BurstSe, kGh21WeaponBank, kGh21BurstWeaponSe, kGh21BurstTime);
 }
 
 void uGh21::onHit(cHitTree::Node* node) { playAttackHit(node, kGh21MechBank, kGh21HitSe, kGh21SparkId); }

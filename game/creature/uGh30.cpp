@@ -111,8 +111,8 @@ bool uGh30::bindResources() {
 void uGh30::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uGharl::registerProperties(list);
-    list.add(P("Gh30", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("Gh30 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Gh30");
+    list.addPage(this, "Gh30 Param", P::FlagNoWrite);
     list.add(P("mIsLive", P::TypeBool, 0, this, &mIsLive));
     list.add(P("mIsCoreRing", P::TypeBool, P::FlagArray, this, mIsCoreRing, kCoreRingNum));
     list.add(P("mIsWepGiveReq", P::TypeBool, P::FlagArray, this, mIsWepGiveReq, kWepKindNum));
@@ -120,9 +120,9 @@ void uGh30::registerProperties(ZePropertyList& list) {
     list.add(
         P("mpCoreRing", P::TypeClassRef, P::FlagArray | P::FlagReference, this, mpCoreRing, kCoreRingNum));
     list.add(P("mpWepRing", P::TypeClassRef, P::FlagArray | P::FlagReference, this, mpWepRing, kWepRingNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uGh30::forgetDeadObjects() {

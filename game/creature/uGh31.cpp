@@ -94,9 +94,7 @@ void uGh31::initRoutine() {
 }
 
 void uGh31::update() {
-    uGharl::update();
-    applyActionRequest();
-    runMode();
+    gharl_model::update(*this, nullptr, 0, [] {});
 }
 
 void uGh31::modeAction() {

@@ -79,12 +79,7 @@ bool uGh40::requestResources() {
     return false;
 }
 
-void uGh40::releaseResources() {
-    sResMan40.release();
-    for (auto release : kGh40SpawnRelease)
-        release();
-    uGharl::releaseCommonResources();
-}
+void uGh40::releaseResources() { gharl_model::releaseResources(sResMan40, sFiles40); }
 
 bool uGh40::bindResources() {
     if (!requestResources())
@@ -115,13 +110,7 @@ void uGh40::update() {
     }
 }
 
-void uGh40::stoneTick() {
-    mStoneTimer -= frameStep();
-    if (mStoneTimer <= 0.0f) {
-        mStoneTimer += 30.0f;
-        dropStone();
-    }
-}
+void uGh40::stoneTick() { tickStones(); }
 
 void uGh40::modeHandler2() {
     if (mRno2 == 64)
@@ -198,7 +187,7 @@ void uGh40::actEntrance() {
         f32 distance = 0.0f;
         if (findNearestChar(this, distance, false, false) && distance < kRoarReach) {
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+                rSoundRequest* bank = bankOf(*this, 0);
                 for (s32 no : {55, 63, 26})
                     sound->playSeAt(bank, no, this, mPos, this, 0);
             }
@@ -341,8 +330,7 @@ void uGh40::actFrozenDeath() {
         turnTowardPlayer(48, 0);
         if (isMotionEnded() || length(mTargetPos - mPos) < 1000.0f) {
             requestAction(4, 65);
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 85, this, mPos, this, 0);
+            playFixedOwnSe(85, mPos);
         }
         break;
     }

@@ -8,7 +8,7 @@
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sNetwork.h"
-#include "sVelderMain.h"
+#include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
 
@@ -103,6 +103,45 @@ void uGharl::playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId) 
     spawnAttackHitEffect(node, sparkId, nullptr);
 }
 
+void uGharl::playDieStart(const DieEffects& row) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind9(row.mFrozenStart, this, row.mFrozenStartFlags, 0);
+        else
+            fx->requestEffectKind7(row.mStart, this, row.mStartFlags, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenStartSe : row.mStartSe, getPos());
+}
+
+void uGharl::playDieBody(const DieEffects& row, const ZeVector3* position) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        if (isFrozen)
+            fx->requestEffectKind10(position ? row.mFrozenBodyAt : row.mFrozenBody, this, position, 0);
+        else
+            fx->requestEffectKind8(position ? row.mBodyAt : row.mBody, this, position, 0);
+    }
+    playFixedCommonSe(isFrozen ? row.mFrozenBodySe : row.mBodySe, getPos());
+}
+
+void uGharl::burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time) {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffect(effect, &at, nullptr, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeAt(bankOf(*this, kOwnBank), ownSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, weaponBank), weaponSe, this, at, this, 0);
+        }
+        mFTimer0 = time;
+        mRno3 = 1;
+        return;
+    }
+    endAfterTimer0();
+}
+
 void uGharl::releaseChainOnce(void (*release)()) {
     if (mMomentFlag & kMomentReleased)
         return;
@@ -134,35 +173,32 @@ bool uGharl::bindResources() {
 void uGharl::registerProperties(ZePropertyList& list) {
     uFighter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kSection, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
-    page("Gharl");
-    page("Common");
+    list.addPage(this, "Gharl");
+    list.addPage(this, "Common");
     list.add(P("mCoreDamageAcc", P::TypeS32, 0, this, &mCoreDamageAcc));
-    pageEnd();
-    page("GhLightMapScale");
+    list.addPageEnd(this);
+    list.addPage(this, "GhLightMapScale");
     list.add(P("mLightMapScaleMaterialU", P::TypeU32, 0, this, &mLightMapScaleMaterialU));
     list.add(P("mLightMapScaleMaterialD", P::TypeU32, 0, this, &mLightMapScaleMaterialD));
     list.add(
         P("mpGhLightMapScale", P::TypeVector4, P::FlagArray, this, mpGhLightMapScale, mGhLightMapScaleNum));
     list.add(P("mGhLightMapScaleNum", P::TypeU32, 0, this, &mGhLightMapScaleNum));
-    pageEnd();
-    page("GhPadVib");
+    list.addPageEnd(this);
+    list.addPage(this, "GhPadVib");
     if (mpGhPadVib) {
         // Static data: read only.
         auto* table = const_cast<GhPadVibEntry*>(mpGhPadVib);
         for (u32 i = 0; i < kPadVibNum; ++i) {
-            list.add(P(kPadVibName[i], P::TypeGroup, kSection, this));
+            list.addGroup(this, kPadVibName[i]);
             list.add(P("level", P::TypeU8, P::FlagReadOnly, this, &table[i].mLevel));
             list.add(P("start", P::TypeU16, P::FlagReadOnly, this, &table[i].mStart));
             list.add(P("end", P::TypeU16, P::FlagReadOnly, this, &table[i].mEnd));
             list.add(P("time", P::TypeU16, P::FlagReadOnly, this, &table[i].mTime));
-            list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+            list.addGroupEnd(this);
         }
     }
-    pageEnd();
-    pageEnd();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 uGharl::GhTint uGharl::calcTint(f32 ratio) {
@@ -337,9 +373,7 @@ u8 uGharl::getHitEffectStrength() const {
     return u8(std::clamp(weight * kStrengthScale, 0.0f, 255.0f));
 }
 
-rSoundRequest* uGharl::getCommonSeBank() const {
-    return mpResMan ? mpResMan->getSound(kCommonSoundSlot) : nullptr;
-}
+rSoundRequest* uGharl::getCommonSeBank() const { return bankOf(*this, kCommonSoundSlot); }
 
 void uGharl::playFixedCommonSe(s32 no) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -349,6 +383,11 @@ void uGharl::playFixedCommonSe(s32 no) {
 void uGharl::playFixedCommonSe(s32 no, const ZeVector3& position) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(getCommonSeBank(), no, this, position, this, 0);
+}
+
+void uGharl::playFixedOwnSe(s32 no, const ZeVector3& position) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, kOwnBank), no, this, position, this, 0);
 }
 
 void uGharl::playCommonSeAt(u32 kind, uCoord* unit, s32 joint, f32 param) {
@@ -369,8 +408,7 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
 }
 
 void uGharl::setRandomSize() {
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 k = (main ? main->rand() : 10u) % 3;
+    const u32 k = nextRandomOr10() % 3;
     f32 s = 1.0f + 0.1f * f32(k);
     switch (mId) {
     case 0x0F:

@@ -21,6 +21,15 @@ public:
         f32 mFactor = 1.0f;
     };
     /// One pad vibration: its kind, start and end strengths and frames.
+    /// The effects and common sounds of a death, frozen or not: the start's (kinds 9 and 7, with their
+    /// synchro flags) and the body's (kinds 10 and 8; the `At` ids when a position is given).
+    struct DieEffects {
+        u32 mFrozenStart, mFrozenStartFlags, mStart, mStartFlags;
+        s32 mFrozenStartSe, mStartSe;
+        u32 mFrozenBody, mFrozenBodyAt, mBody, mBodyAt;
+        s32 mFrozenBodySe, mBodySe;
+    };
+
     struct GhPadVibEntry {
         u8 mLevel;
         u16 mStart;
@@ -79,20 +88,14 @@ public:
     static constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 
     /// The main random generator's next value; 0 without a main object.
-    static u32 nextRandom() {
-        sVelderMain* main = sVelderMain::getInstance();
-        return main ? main->rand() : 0;
-    }
+    static u32 nextRandom() { return sVelderMain::drawRandom(); }
     /// The same, 10 without a main object.
     static u32 nextRandomOr10() {
         sVelderMain* main = sVelderMain::getInstance();
         return main ? main->rand() : 10u;
     }
     /// The main random generator's next value in [0, 1); 0 without a main object.
-    static f32 drawUnit() {
-        sVelderMain* main = sVelderMain::getInstance();
-        return main ? main->randomUnit() : 0.0f;
-    }
+    static f32 drawUnit() { return sVelderMain::drawRandomUnit(); }
     /// The same, 1 without a main object.
     static f32 drawUnitOr1() {
         sVelderMain* main = sVelderMain::getInstance();
@@ -116,6 +119,12 @@ public:
     }
     /// `v` normalised; one shorter than the smallest length as it is.
     static ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kZeEpsilon ? normalize(v) : v; }
+    /// `v` with its height dropped.
+    static ZeVector3 horizontal(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
+    /// `v` turned by `q`.
+    static ZeVector3 rotated(const ZeQuaternion& q, const ZeVector3& v) {
+        return transformVector(v, quatToMatrix(q));
+    }
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
@@ -126,6 +135,20 @@ public:
     void releaseChainOnce(void (*release)());
     /// A hit by an attack on a damage node: sound `se` of slot `bank` at the creature and spark `sparkId`.
     void playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId);
+    /// The start of a death: its effect, then its sound at the creature.
+    void playDieStart(const DieEffects& row);
+    /// The body's burst of a death toward `position` (none: in place): its effect, then its sound.
+    void playDieBody(const DieEffects& row, const ZeVector3* position);
+    /// A structure's burst: busy, effect `effect` with sound `ownSe` of the own slot and `weaponSe` of slot
+    /// `weaponBank` at the creature; the end once `time` frames have passed.
+    void burstThenEnd(u32 effect, s32 ownSe, u32 weaponBank, s32 weaponSe, f32 time);
+
+    /// The parameter block `param` applied; the attack list of `attackNum` records from `attacks`.
+    void applyParams(const cCharParamData* param, const cHitParamRecord* attacks, u32 attackNum) {
+        applyCharParam(param);
+        mpAtkParamList = attacks;
+        mAtkParamNum = attackNum;
+    }
 
     /// The set every creature shares.
     static cResMan mResMan;
@@ -161,6 +184,20 @@ public:
     bool isLightMapEntrySet(u32 n) const;
     /// `mStatus` bit 2, 3 or 4.
     bool isDyingOrDead() const { return (mStatus & 0x1Cu) != 0; }
+    /// True when part `part` has a break request, which is then taken off.
+    bool takePartsBreakRequest(u32 part) {
+        if (!mIsPartsBreakReq[part])
+            return false;
+        mIsPartsBreakReq[part] = false;
+        return true;
+    }
+    /// `mLife` over `mLifeMax`; 0 without a maximum.
+    f32 getLifeRatio() const { return mLifeMax > 0.0f ? mLife / mLifeMax : 0.0f; }
+    /// Part `part`'s life over its maximum; 0 without a maximum.
+    f32 getPartLifeRatio(u32 part) const {
+        const s32 most = getPartsLifeMax(part);
+        return most > 0 ? f32(getPartsLife(part)) / f32(most) : 0.0f;
+    }
     /// The death fade of one update: the model's light-map scale 1 lower, weak entries black, the others'
     /// factors 1 lower; false when the creature is not dying or dead.
     bool fadeLightMap();
@@ -340,6 +377,29 @@ public:
         if (isMotionEnded())
             mStatus &= ~kStatusBusy;
     }
+    /// Timer 0 one frame down; once it runs out, the busy bit cleared.
+    void endBusyAfterTimer0() {
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f)
+            mStatus &= ~kStatusBusy;
+    }
+    /// Timer 0 one frame down; once it runs out, the end.
+    void endAfterTimer0() {
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f)
+            end();
+    }
+    /// A player's creature shocked, then busy at step 1.
+    void enterElectricBusy() {
+        if (mControlStatus == ControlPlayer)
+            startElectric();
+        enterBusy(1);
+    }
+    /// The busy bit cleared once the shock is over.
+    void endBusyWithElectric() {
+        if (!(mUCharFlag0 & Flag0Electric))
+            mStatus &= ~kStatusBusy;
+    }
     /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
     void endLavaRoll();
     void throwSequence(bool isShocked);
@@ -358,6 +418,8 @@ public:
     void playFixedCommonSe(s32 no);
     /// Request `no` of the common bank at `position`.
     void playFixedCommonSe(s32 no, const ZeVector3& position);
+    /// Request `no` of the own bank (slot 0) at `position`.
+    void playFixedOwnSe(s32 no, const ZeVector3& position);
 
     cCharParam mCharParam;
     const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data

@@ -17,7 +17,6 @@ constexpr f32 kDropScatter = 4.0f;
 constexpr f32 kEnergyAtSpeed = 10.0f;
 constexpr u32 kGharlDropPieces = 4;
 constexpr u32 kGharlUserWorkNoDrop = 11;
-constexpr f32 kNormalMin = 1.1920929e-7f;
 
 /// The contact a damage node with a shape records.
 const cDmgParam* contactOf(const cHitTree::Node* node) {
@@ -25,8 +24,6 @@ const cDmgParam* contactOf(const cHitTree::Node* node) {
         return nullptr;
     return node->getDmgParam();
 }
-
-ZeVector3 gharlUnitOrSelf(const ZeVector3& v) { return length(v) < kNormalMin ? v : normalize(v); }
 
 ZeVector3 scattered(const ZeVector3& velocity) {
     ZeVector3 spread;
@@ -88,7 +85,7 @@ bool uGharl::dropCoreEnergy(const cHit::DmgInfo* record) {
     const f32 amount = std::min(f32(mCoreDamageAcc) / mLifeMax * mEnergyMax, mEnergy);
     if (amount <= 0.0f)
         return false;
-    const ZeVector3 velocity = scattered(gharlUnitOrSelf(contact->mVec) * -getCoreDropSpeed());
+    const ZeVector3 velocity = scattered(unitOrSame(contact->mVec) * -getCoreDropSpeed());
     if (!getUserWork(kGharlUserWorkNoDrop) &&
         !uOm::spawnPickups(contact->mPos, u32(amount), velocity, kGharlDropPieces))
         return true;
@@ -102,7 +99,7 @@ bool uGharl::dropEnergyAt(const cHit::DmgInfo* record, s16 amount) {
     const cDmgParam* contact = record ? contactOf(mHit.getNode(record->NodeNo)) : nullptr;
     if (!contact)
         return false;
-    const ZeVector3 velocity = scattered(gharlUnitOrSelf(contact->mVec) * -kEnergyAtSpeed);
+    const ZeVector3 velocity = scattered(unitOrSame(contact->mVec) * -kEnergyAtSpeed);
     if (!getUserWork(kGharlUserWorkNoDrop))
         uOm::spawnPickups(contact->mPos, u32(std::max<s32>(amount, 0)), velocity, kGharlDropPieces);
     addEnergy(-f32(amount));

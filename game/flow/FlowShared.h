@@ -1,6 +1,7 @@
 #pragma once
 // What the flow's chapters, missions, demos and steps share: move lines, flags of the main object and small
 // queries of the game state. Included by the flow's .cpp files only.
+#include "OnlineShared.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "sDvdQueue.h"
@@ -56,6 +57,11 @@ inline bool fadeDone(const cUnit* fade) {
 }
 
 inline bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+/// Every stage archive of the file queue released.
+inline void releaseAllArchives() {
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseAllArchives();
+}
 /// Raises `main`'s loading flag while the file queue is busy; once it is idle, lowers the flag and is true.
 inline bool loadingDone(sVelderMain* main) {
     if (main)
@@ -74,13 +80,13 @@ inline bool isFrozen() {
 }
 
 inline cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
-inline sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-/// This machine hosts the match, or plays offline.
-inline bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-/// The player of slot `slot` exists and is active.
-inline bool isSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
+using online::rules;
+/// The online frame step: 1.0 with the fixed step (or without a main object).
+inline f32 netStep() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
+/// This machine hosts the match, or plays offline.
+using online::isHost;
 
 }  // namespace flow

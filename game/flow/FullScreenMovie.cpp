@@ -1,5 +1,6 @@
 #include "FullScreenMovie.h"
 #include "GameShared.h"
+#include "OnlineShared.h"
 
 #include "rMovie.h"
 #include "rTexture.h"
@@ -23,11 +24,7 @@ rMovie* findMovie(const char* name) {
 
 }  // namespace
 
-void kill(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
+void kill(cUnit*& unit) { online::killOwned(unit); }
 
 bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane) {
     movie = nullptr;

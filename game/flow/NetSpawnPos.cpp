@@ -1,5 +1,6 @@
 #include "NetSpawnPos.h"
 #include "GameShared.h"
+#include "OnlineShared.h"
 
 #include "cGameAreas.h"
 #include "cGameMission.h"
@@ -25,13 +26,8 @@ const rObjSet* currentObjSet() {
     return mission ? mission->getObjSet() : nullptr;
 }
 
-u32 spawnRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
 u32 spawnIndex() {
-    const s32 index = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+    const s32 index = online::myIndex();
     return index < 0 ? 0 : u32(index);
 }
 
@@ -86,8 +82,8 @@ const rObjSet::Record* farthest(const rObjSet& set, u32 table, s32 key) {
 /// `record`'s position with rand() mod `offset` added to x and to z.
 ZeVector3 withOffset(const rObjSet::Record& record, u32 offset) {
     ZeVector3 position = recordPosition(record);
-    position.x += f32(spawnRandom() % offset);
-    position.z += f32(spawnRandom() % offset);
+    position.x += f32(sVelderMain::drawRandom() % offset);
+    position.z += f32(sVelderMain::drawRandom() % offset);
     return position;
 }
 
@@ -100,8 +96,9 @@ const rObjSet::Record* pickKeyed(ZeVector3& out, u32 mode, u32 table, u32 offset
     const u32 count = set->countEntries(table, key);
     if (count == 0)
         return nullptr;
-    const rObjSet::Record* record =
-        mode == 1 ? farthest(*set, table, key) : nthWithKey(*set, table, key, spawnRandom() % count);
+    const rObjSet::Record* record = mode == 1
+                                        ? farthest(*set, table, key)
+                                        : nthWithKey(*set, table, key, sVelderMain::drawRandom() % count);
     if (record)
         out = withOffset(*record, offset);
     return record;
@@ -177,7 +174,7 @@ void placeNetPlayer(u32 mode, bool respawn) {
             byIndex = byIndex && !rules->isFoxRule7Player(own);
         else if (rule == kRuleFox)
             byIndex = byIndex && !rules->isFoxTeamPlayer(own);
-        const u32 k = byIndex ? own : spawnRandom();
+        const u32 k = byIndex ? own : sVelderMain::drawRandom();
         record = nthWithKey(*set, kHumanTable, kind, k % count);
     }
     if (!record)
@@ -195,8 +192,9 @@ const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
         const u32 count = set->getWpSetNum();
         if (count == 0)
             return nullptr;
-        const rObjSet::Record* record = mode == 1 ? farthest(*set, kSpawnWeaponTable, -1)
-                                                  : recordAt(*set, kSpawnWeaponTable, spawnRandom() % count);
+        const rObjSet::Record* record =
+            mode == 1 ? farthest(*set, kSpawnWeaponTable, -1)
+                      : recordAt(*set, kSpawnWeaponTable, sVelderMain::drawRandom() % count);
         if (record)
             out = withOffset(*record, 107);
         return record;
@@ -210,7 +208,7 @@ const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     u32 first = 0;
     while (first < tableCount(*set, kHumanTable) && recordAt(*set, kHumanTable, first)->mGroupNo != kind)
         ++first;
-    const rObjSet::Record* record = recordAt(*set, kHumanTable, first + spawnRandom() % count);
+    const rObjSet::Record* record = recordAt(*set, kHumanTable, first + sVelderMain::drawRandom() % count);
     if (record)
         out = recordPosition(*record);
     return record;

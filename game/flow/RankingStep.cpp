@@ -18,12 +18,6 @@ namespace {
 constexpr s32 kNoticeLink = 1;
 constexpr s32 kAlertLink = 10;
 
-void kill(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 template <class T, class... Args>
 cUnit* open(u32 line, Args... args) {
     sUnit* units = sUnit::spInstance;
@@ -51,8 +45,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
     switch (state) {
     case StateReset: {
         vdNet::reset();
-        const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-        vdNet::refreshUser(user >= 0 && user <= 3 ? u32(user) : 0u);
+        vdNet::refreshUser(online::userIndex());
         state = StateArchive;
         return false;
     }
@@ -64,7 +57,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
     case StateCreate:
         if (flow::queueBusy())
             return false;
-        kill(ranking);
+        online::killOwned(ranking);
         ranking = open<uIdRanking>(flow::kScreenLine, board, value0, value1);
         state = StateShown;
         return false;
@@ -76,7 +69,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         const auto* screen = zeCast<uIdRanking>(ranking);
         if (screen && screen->mStatus != uIdRanking::StatusClosed)
             return false;
-        kill(fade);
+        online::killOwned(fade);
         fade = open<uFade>(flow::kFadeLine, u8(uFade::TypeOut), 30.0f);
         state = StateFadeOut;
         return false;
@@ -84,14 +77,14 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
     case StateFadeOut:
         if (!flow::fadeDone(fade))
             return false;
-        kill(ranking);
-        kill(fade);
+        online::killOwned(ranking);
+        online::killOwned(fade);
         state = StateDone;
         return true;
     case StateErrorWait:
         if (flow::queueBusy())
             return false;
-        kill(fade);
+        online::killOwned(fade);
         if (info)
             info->requestNotice(kNoticeLink);
         state = StateErrorNotice;
@@ -116,8 +109,8 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
             info->requestAlert(0, false);
             info->requestNotice(0);
         }
-        kill(fade);
-        kill(ranking);
+        online::killOwned(fade);
+        online::killOwned(ranking);
         state = StateFadeOut;
         return false;
     default:

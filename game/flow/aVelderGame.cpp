@@ -137,7 +137,7 @@ bool aVelderGame::exitPhase() {
 }
 
 void aVelderGame::createChapter() {
-    const u32 mode = mMissionStageNo >> 30;
+    const u32 mode = getMissionMode();
     const char* name = nullptr;
     if (mode == 0) {
         switch (sAreaManager::getGameMode()) {
@@ -179,7 +179,7 @@ void aVelderGame::registerStageMenu(ZePropertyList& list) {
     for (const ChapterInfo* row = getChapterTable(); row->mpSteps || row->mStepCount != -1; ++row) {
         if (!row->mpSteps || row->mStepCount <= 0)
             continue;
-        list.add(P(row->mpName, P::TypePageBegin, 0, this));
+        list.addPage(this, row->mpName, 0);
         for (s32 i = 0; i < row->mStepCount; ++i) {
             const StepInfo& step = row->mpSteps[i];
             if (!step.mpName)
@@ -188,14 +188,14 @@ void aVelderGame::registerStageMenu(ZePropertyList& list) {
                 list.add(P(step.mpName, P::TypeEvent32, 0, this, restartEvent, step.mWord));
                 continue;
             }
-            list.add(P(step.mpName, P::TypePageBegin, 0, this));
+            list.addPage(this, step.mpName, 0);
             for (const StageInfo* stage = step.mpStages; stage->mpName; ++stage) {
                 const u32 word = (step.mWord & ~0xFFFFFu) | (u32(stage->mWord) & 0xFFFFF);
                 list.add(P(stage->mpName, P::TypeEvent32, 0, this, restartEvent, word));
             }
-            list.add(P("", P::TypePageEnd, 0, this));
+            list.addPageEnd(this, 0);
         }
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     }
 }
 
@@ -234,13 +234,11 @@ const StepInfo* cMissionStage::getStepArray() {
     }
 }
 
-u32 cMissionStage::getStepCount() {
-    return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle ? 60 : 57;
-}
+u32 cMissionStage::getStepCount() { return cGameAreas::isTrialBattle() ? 60 : 57; }
 
 void aVelderGame::loadStepWord() {
     const u32 step = stepOfWord(mMissionStageNo);
-    switch (mMissionStageNo >> 30) {
+    switch (getMissionMode()) {
     case 0:
         if (step < getStepCount())
             mMissionStageNo = getStepArray()[step].mWord;
@@ -269,7 +267,7 @@ u32 aVelderGame::nextStep(s32 /*how*/) {
 
 u32 aVelderGame::getNextChapterWord() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    const u32 chapter = (mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = getChapterNo();
     if (!areas || !areas->getGameArea() || chapter >= 11)
         return 0;
     const ChapterInfo* table = getChapterTable();

@@ -105,17 +105,9 @@ void closeChapterAlerts() {
     }
 }
 
-s32 localNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
 constexpr u16 kOnlineStages[cChapter0E::kStageNum] = {0x000, 0x800, 0x810, 0x820, 0x830, 0x840, 0x850, 0x870,
                                                       0x880, 0x890, 0x900, 0x901, 0x902, 0x903, 0x904, 0x905,
                                                       0x906, 0x907, 0x920, 0x921, 0x922, 0x923};
-
-void killChapterUnit(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
 
 /// `unit` on move line `line`, or null (and deleted) when the line refuses it.
 template <class T>
@@ -126,8 +118,6 @@ T* addScreen(u32 line, T* unit) {
     delete unit;
     return nullptr;
 }
-
-sVelderNetwork* velderNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 
 void setPresence(u32 context) { vdNet::setPresence(0, context); }
 
@@ -191,9 +181,9 @@ cChapter0E::~cChapter0E() {
         main->clearStatusFlag(kStatusMatch);
     }
     killScreens();
-    killChapterUnit(mpIdNetLobby00);
-    killChapterUnit(mpIdNetRetry00);
-    killChapterUnit(mpIdNetHalfEnd);
+    online::killOwned(mpIdNetLobby00);
+    online::killOwned(mpIdNetRetry00);
+    online::killOwned(mpIdNetHalfEnd);
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, true);
         info->requestNotice(0);
@@ -222,9 +212,9 @@ void cChapter0E::registerProperties(ZePropertyList& list) {
     list.add(P("mIsFinishedInLocal", P::TypeBool, 0, this, &mIsFinishedInLocal));
     list.add(P("mIsRetry", P::TypeBool, 0, this, &mIsRetry));
     list.add(P("mPlInstanceNum", P::TypeU32, 0, this, &mPlInstanceNum));
-    list.add(P("Rank Point Gain", P::TypeGroup, 0, this));
+    list.addGroup(this, "Rank Point Gain", 0);
     list.add(P("mRankPointGain", P::TypeS32, P::FlagArray, this, mRankPointGain, kPlayerNum));
-    list.add(P("Personal Ranking", P::TypeGroup, 0, this));
+    list.addGroup(this, "Personal Ranking", 0);
     list.add(P("mPersonalRanking", P::TypeU8, P::FlagArray, this, mPersonalRanking, kPlayerNum));
     list.add(P("mDataPostDistanceVioceSendMax", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMax));
     list.add(P("mDataPostDistanceVioceSendMin", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMin));
@@ -239,7 +229,7 @@ bool cChapter0E::init() {
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
         main->setSystemFlag(kSystemChapter);
-    if (sVelderNetwork* net = velderNetwork()) {
+    if (sVelderNetwork* net = online::velderNetwork()) {
         if (uNetMessage* message = addScreen(kMessageLine, new uNetMessage))
             net->mpNetMessage = message;
     }
@@ -265,10 +255,10 @@ void cChapter0E::dropGoneScreens() {
 }
 
 void cChapter0E::killScreens() {
-    killChapterUnit(mpIdNetResult00);
-    killChapterUnit(mpIdGetReady00);
-    killChapterUnit(mpIdWinLose00);
-    killChapterUnit(mpFade);
+    online::killOwned(mpIdNetResult00);
+    online::killOwned(mpIdGetReady00);
+    online::killOwned(mpIdWinLose00);
+    online::killOwned(mpFade);
 }
 
 void cChapter0E::move() {
@@ -333,7 +323,7 @@ void cChapter0E::moveLobby() {
             if (sDvdQueue* queue = sDvdQueue::spInstance)
                 queue->releaseArchive(0);
         }
-        if (sVelderNetwork* net = velderNetwork()) {
+        if (sVelderNetwork* net = online::velderNetwork()) {
             cSystemLock guard(*net);
             net->mIsAppliErrorOccured = 0;
             net->mAppNetErrorCode = 0;
@@ -389,7 +379,7 @@ void cChapter0E::readLobbyExit() {
     const u8 code = lobby ? u8(lobby->getLobbyState()) : u8(uIdNetLobby00::ExitLeave);
     switch (code) {
     case uIdNetLobby00::ExitStart: {
-        killChapterUnit(mpIdNetLobby00);
+        online::killOwned(mpIdNetLobby00);
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 0;
         setPhase(PhaseFinalAnswer);
@@ -397,7 +387,7 @@ void cChapter0E::readLobbyExit() {
         break;
     }
     case uIdNetLobby00::ExitLeave:
-        killChapterUnit(mpIdNetLobby00);
+        online::killOwned(mpIdNetLobby00);
         setPhase(PhaseLeave);
         break;
     case uIdNetLobby00::ExitTitle:
@@ -458,7 +448,7 @@ void cChapter0E::moveFinalAnswer() {
 bool cChapter0E::checkFinalAnswer() {
     mFinalAnswerTimeOutFrame -= frameStep();
     if (mFinalAnswerTimeOutFrame < 0.0f) {
-        if (sVelderNetwork* net = velderNetwork())
+        if (sVelderNetwork* net = online::velderNetwork())
             net->setAppError(kErrorFinalAnswer);
         return true;
     }
@@ -481,7 +471,7 @@ void cChapter0E::leaveOnline() {
 }
 
 bool cChapter0E::checkError() {
-    const sVelderNetwork* net = velderNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->isError())
         return false;
     setPhase(PhaseMatch, kErrorStep);
@@ -489,7 +479,7 @@ bool cChapter0E::checkError() {
 }
 
 void cChapter0E::localReset() {
-    if (cPlayer* local = cPlayer::getSlot(localNetIndex()))
+    if (cPlayer* local = cPlayer::getSlot(online::myIndex()))
         local->mInfo.setDefaults();
     if (sNetwork* net = sNetwork::spInstance)
         net->mIsInNetPlay = 0;
@@ -498,7 +488,7 @@ void cChapter0E::localReset() {
 }
 
 void cChapter0E::keepLocalUnhurt() {
-    const cPlayer* local = cPlayer::getSlot(localNetIndex());
+    const cPlayer* local = cPlayer::getSlot(online::myIndex());
     uCharacter* character = local ? local->getChar() : nullptr;
     if (character && !character->isInvincible())
         character->mMutekiTimer = kUnhurtTime;
@@ -512,7 +502,7 @@ void cChapter0E::moveMission() {
 void cChapter0E::dropUnsynchronized(u32 flag) {
     const sNetRuleMediator* rule = flow::rules();
     for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
-        if (rule->getPersonalRule(u32(slot)).isValid && slot != localNetIndex() &&
+        if (rule->getPersonalRule(u32(slot)).isValid && slot != online::myIndex() &&
             !vdNet::hasFlag(slot, flag))
             vdNet::kickPeer(slot);
     }
@@ -532,7 +522,7 @@ void cChapter0E::moveMatch() {
         moveMission();
         const sDvdQueue* queue = sDvdQueue::spInstance;
         vdNet::setFlag(getSyncFlag(), 0, !(queue && queue->getState() == 1));
-        killChapterUnit(mpIdNetHalfEnd);
+        online::killOwned(mpIdNetHalfEnd);
         if (auto* ready = addScreen(kScreenLine, new uIdGetReady00)) {
             ready->mGetReadyRno = 0;
             mpIdGetReady00 = ready;
@@ -555,25 +545,25 @@ void cChapter0E::moveMatch() {
         setPhase(PhaseMatch, 5);
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsSynchronized = true;
-        const sVelderNetwork* net = velderNetwork();
+        const sVelderNetwork* net = online::velderNetwork();
         if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00); ready && !(net && net->isError()))
             ready->mGetReadyRno = 2;
         break;
     }
     case 5: {
-        const sVelderNetwork* net = velderNetwork();
+        const sVelderNetwork* net = online::velderNetwork();
         const auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
         if ((net && net->isError()) || !ready || ready->mStatus == 1)
             setPhase(PhaseMatch, 6);
         moveMission();
         const sNetRuleMediator* rule = flow::rules();
-        const u32 own = rule ? rule->getPersonalRule(u32(localNetIndex())).plInstanceNum : 0;
+        const u32 own = rule ? rule->getPersonalRule(u32(online::myIndex())).plInstanceNum : 0;
         // A peer's flag can come before its record of this match, which is compared once it is here.
         for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
             const cPersonalRule& record = rule->getPersonalRule(u32(slot));
             if (record.isValid && record.lobbyProcess == cPersonalRule::kReady &&
                 vdNet::hasFlag(slot, getSyncFlag()) && record.plInstanceNum != own) {
-                if (sVelderNetwork* velder = velderNetwork())
+                if (sVelderNetwork* velder = online::velderNetwork())
                     velder->setAppError(kErrorInstances);
             }
         }
@@ -610,10 +600,10 @@ void cChapter0E::setUpMatch() {
     }
     sNetRuleMediator* rule = flow::rules();
     if (rule) {
-        cPersonalRule own = rule->getPersonalRule(u32(localNetIndex()));
+        cPersonalRule own = rule->getPersonalRule(u32(online::myIndex()));
         own.plInstanceNum = u8(mPlInstanceNum);
         own.lobbyProcess = 3;
-        rule->setPersonalRule(own, u32(localNetIndex()));
+        rule->setPersonalRule(own, u32(online::myIndex()));
         rule->requestSendMyPersonalRule();
         rule->resetGameEnvironment(mIsSecondHalf);
         cSystemLock guard(*rule);
@@ -624,14 +614,14 @@ void cChapter0E::setUpMatch() {
     delete mpMission;
     auto* mission = new cMissionE0;
     mpMission = mission;
-    sVelderNetwork* net = velderNetwork();
+    sVelderNetwork* net = online::velderNetwork();
     if (net)
         net->mIsInMissionE0 = 1;
     mission->init();
     if (net)
         net->mIsAllInstanceCreated = 1;
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
-        if (slot != localNetIndex() && !vdNet::isPeerConnected(slot))
+        if (slot != online::myIndex() && !vdNet::isPeerConnected(slot))
             sVelderNetwork::onPeerLeft(slot, vdNet::getHostIndex());
     }
     if (sVelderMain* main = sVelderMain::getInstance())
@@ -804,7 +794,7 @@ void cChapter0E::movePlaying() {
             if (mTimeOutFrame > 0.0f)
                 return;
             if (mIsHalfTimeMatch && !mIsSecondHalf) {
-                if (sVelderNetwork* net = velderNetwork())
+                if (sVelderNetwork* net = online::velderNetwork())
                     net->setAppError(kErrorNoVerdict);
                 setPhase(PhaseMatch, kErrorStep);
                 return;
@@ -879,8 +869,7 @@ void cChapter0E::endMatch() {
     publishFinal();
     if (!flow::isHost())
         refreshPersonalRanking();
-    const sNetRuleMediator* rule = flow::rules();
-    writeSkill(rule ? rule->mSessionRule.gameRule : 0);
+    writeSkill(sNetRuleMediator::currentGameRule());
     setPhase(PhaseMatch, 8);
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->setSystemFlag(kSystemMatch);
@@ -893,7 +882,7 @@ void cChapter0E::endMatch() {
         info->mGame.writeSave<s32>(cInfoGame::kRankedOpponents,
                                    info->mGame.readSave<s32>(cInfoGame::kRankedOpponents) + opponents);
     }
-    if (const cPlayer* local = cPlayer::getSlot(localNetIndex())) {
+    if (const cPlayer* local = cPlayer::getSlot(online::myIndex())) {
         const uCtrlPlayer* control = local->getCtrlPl();
         if (auto* think = control ? zeCast<cThinkPlayer>(control->mpThink) : nullptr)
             think->onMatchEnd(local->getChar());
@@ -909,7 +898,7 @@ bool cChapter0E::takeBanner() {
     const auto* banner = zeCast<uIdWinLose00>(mpIdWinLose00);
     if (banner && banner->mStatus != 2)
         return false;
-    killChapterUnit(mpIdWinLose00);
+    online::killOwned(mpIdWinLose00);
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setStatusFlag(0x400000 | 0x200000);
     if (sRender* render = sRender::spInstance)
@@ -918,7 +907,7 @@ bool cChapter0E::takeBanner() {
 }
 
 void cChapter0E::moveAfterMatch() {
-    if (sVelderNetwork* net = velderNetwork(); net && net->isError()) {
+    if (sVelderNetwork* net = online::velderNetwork(); net && net->isError()) {
         if (net->getAppError() != cMissionE0::EndSession) {
             setPhase(PhaseMatch, kErrorStep);
             return;
@@ -947,6 +936,17 @@ void cChapter0E::saveAndLeave() {
     setSubStep(2);
 }
 
+void cChapter0E::leaveMissionStage() {
+    if (mpMission)
+        mpMission->deleteStage();
+    if (sVelderNetwork* net = online::velderNetwork())
+        net->mIsInMissionE0 = false;
+}
+
+void cChapter0E::startFadeOut() {
+    mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+}
+
 void cChapter0E::moveResults() {
     keepLocalUnhurt();
     if (const sNetRuleMediator* rule = flow::rules())
@@ -955,15 +955,12 @@ void cChapter0E::moveResults() {
     if (sub == 0) {
         setVoiceAll(true);
         localReset();
-        if (mpMission)
-            mpMission->deleteStage();
-        if (sVelderNetwork* net = velderNetwork())
-            net->mIsInMissionE0 = false;
+        leaveMissionStage();
         setSubStep(1);
         return;
     }
     if (sub != 2) {
-        if (sVelderNetwork* net = velderNetwork(); net && net->isError()) {
+        if (sVelderNetwork* net = online::velderNetwork(); net && net->isError()) {
             if (net->isAppError() || net->mError != vdNet::ErrorAnnouncedGone) {
                 setPhase(PhaseMatch, kErrorStep);
                 return;
@@ -990,14 +987,14 @@ void cChapter0E::moveResults() {
         break;
     }
     case 3:
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         setSubStep(4);
         break;
     case 4: {
         if (!flow::fadeDone(mpFade))
             return;
         closeChapterAlerts();
-        killChapterUnit(mpIdNetRetry00);
+        online::killOwned(mpIdNetRetry00);
         backToLobby();
         break;
     }
@@ -1035,14 +1032,11 @@ void cChapter0E::moveHalfEnd() {
         setSubStep(2);
         break;
     case 2:
-        if (mpMission)
-            mpMission->deleteStage();
-        if (sVelderNetwork* net = velderNetwork())
-            net->mIsInMissionE0 = false;
+        leaveMissionStage();
         setSubStep(3);
         break;
     case 3:
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         setSubStep(4);
         break;
     case 4: {
@@ -1113,7 +1107,7 @@ void cChapter0E::moveSecondHalf() {
         if (sItemManager* items = sItemManager::spInstance)
             items->clearDataPosts();
         setLobbyView();
-        if (sVelderNetwork* net = velderNetwork())
+        if (sVelderNetwork* net = online::velderNetwork())
             net->mIsAllInstanceCreated = false;
         mIsRetry = false;
         if (sNetRuleMediator* rule = flow::rules()) {
@@ -1209,11 +1203,11 @@ void cChapter0E::moveError() {
         mIsSecondHalf = false;
         if (sVelderMain* main = sVelderMain::getInstance())
             main->clearSystemFlag(kSystemLobbyKeep);
-        killChapterUnit(mpIdNetHalfEnd);
-        killChapterUnit(mpFade);
+        online::killOwned(mpIdNetHalfEnd);
+        online::killOwned(mpFade);
         closeChapterAlerts();
         localReset();
-        const sVelderNetwork* net = velderNetwork();
+        const sVelderNetwork* net = online::velderNetwork();
         s32 message = 0;
         mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->mError : 0, message);
         if (info)
@@ -1242,14 +1236,14 @@ void cChapter0E::moveError() {
     case 2:
         if (info && info->mAlertResult == 0)
             return;
-        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
+        startFadeOut();
         next(3);
         break;
     case 3: {
         if (!flow::fadeDone(mpFade))
             return;
         closeChapterAlerts();
-        killChapterUnit(mpIdNetRetry00);
+        online::killOwned(mpIdNetRetry00);
         if (sDvdQueue* queue = sDvdQueue::spInstance)
             queue->releaseArchive(0);
         clearNetError();
@@ -1295,7 +1289,7 @@ void cChapter0E::backToLobby() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopBgm(-1, 0, 30, 0);
     killScreens();
-    killChapterUnit(mpIdNetHalfEnd);
+    online::killOwned(mpIdNetHalfEnd);
 }
 
 namespace {
@@ -1361,7 +1355,7 @@ void cChapter0E::buildRanking(s32 rule) {
         return;
     const u32 count = teams ? sNetRuleMediator::kTeamNum : kPlayerNum;
     for (u32 id = 0; id < count; ++id) {
-        if (teams ? membersOf(*rules0, id) == 0 : !flow::isSlotActive(id))
+        if (teams ? membersOf(*rules0, id) == 0 : !cPlayer::isSlotActive(id))
             continue;
         const s64 potential = teams ? positiveOrZero(work.warPotentialTeam[id]) : 0;
         s64 score = 0;
@@ -1502,7 +1496,7 @@ void cChapter0E::calcRankPoints() {
     const s32 foxPotential = info->getTeamWarPotential();
     const u32 posts = sItemManager::spInstance ? sItemManager::spInstance->getDataPostNum() : 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot)) {
+        if (!cPlayer::isSlotActive(slot)) {
             mRankPointGain[slot] = 0;
             rule->mGameEnvironment.resultPoint[slot] = 0;
             continue;
@@ -1569,7 +1563,7 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         bool scored = false;
         s32 opponent = -1;
         for (u32 other = 0; other < kPlayerNum; ++other) {
-            if (!flow::isSlotActive(other))
+            if (!cPlayer::isSlotActive(other))
                 continue;
             const u32 otherTeam = teamOfSlot(*rule, other);
             if (otherTeam == team && work.killCountVS[other] > 0)
@@ -1641,7 +1635,7 @@ void cChapter0E::countResult() {
     constexpr s32 kFlagOfRule[kGameRuleNum] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
     const s32 gameRule = rule->mSessionRule.gameRule;
     const s32 flag = gameRule >= 0 && gameRule < kGameRuleNum ? kFlagOfRule[gameRule] : -1;
-    const bool won = flag >= 0 && isWinner(u32(localNetIndex()) % kPlayerNum, false);
+    const bool won = flag >= 0 && isWinner(u32(online::myIndex()) % kPlayerNum, false);
     if (won) {
         mResultFlag[flag] = true;
         if (ranked) {
@@ -1686,7 +1680,7 @@ void cChapter0E::storeCounters() {
     cGameEnvironment& env = rule->mGameEnvironment;
     cSystemLock guard(*rule);
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         env.killCountEnemy[slot] = byte(work.killCountEnemy[slot]);
         env.dieCountPerson[slot] = byte(work.dieCountPerson[slot]);
@@ -1746,7 +1740,8 @@ void cChapter0E::storeLife() {
     if (!info)
         return;
     for (u32 slot = 0; slot < kPlayerNum; ++slot)
-        info->mGame.mNetWork.lifePoint[slot] = s16(flow::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
+        info->mGame.mNetWork.lifePoint[slot] =
+            s16(cPlayer::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
 }
 
 void cChapter0E::addFirstHalf() {
@@ -1818,7 +1813,7 @@ void cChapter0E::checkSignIn() {
         return;
     const s32 user = vdNet::getCurrentUser();
     if (vdNet::getSigninState(user < 0 ? 0 : u32(user)) == kSignedInLocally) {
-        if (sVelderNetwork* velder = velderNetwork())
+        if (sVelderNetwork* velder = online::velderNetwork())
             velder->setAppError(kSignInError);
     }
 }
@@ -1837,9 +1832,9 @@ void cChapter0E::setVoiceByTeam() {
         return;
     const s32 gameRule = rule->mSessionRule.gameRule;
     const bool teamsOnly = isTeamPlayRule(gameRule);
-    const u32 own = u32(localNetIndex()) % kPlayerNum;
+    const u32 own = u32(online::myIndex()) % kPlayerNum;
     for (u32 peer = 0; peer < kPlayerNum; ++peer) {
-        if (!flow::isSlotActive(peer))
+        if (!cPlayer::isSlotActive(peer))
             continue;
         const cPersonalRule record = rule->getPersonalRule(peer);
         vdNet::setPeerVoiceLevel(s32(peer), 2, f32(record.voiceEffectType));
@@ -1898,11 +1893,11 @@ void cChapter0E::writeSkill(s32 rule) {
         return;
     s32 lowest = 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (flow::isSlotActive(slot) && mPersonalRanking[slot] > lowest)
+        if (cPlayer::isSlotActive(slot) && mPersonalRanking[slot] > lowest)
             lowest = mPersonalRanking[slot];
     }
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         const s32 side = isFreeForAllRule(rule) ? s32(slot) : rules0->getTeamKind(slot);
         mSkillProperty[0] = int32Property(kSkillScore, lowest - s32(mPersonalRanking[slot]));
@@ -1938,7 +1933,7 @@ u32 cChapter0E::writeLeaderboards(u32 slot) {
     }
     const u64 packed = u64(u32(10000 - s32(ratio * -100.0))) << 32 | u32(matches);
     const s32 gameRule = rule->mSessionRule.gameRule;
-    const bool own = s32(slot) == localNetIndex();
+    const bool own = s32(slot) == online::myIndex();
     u32 count = 0;
     const auto addView = [&](u32 view, const FwLiveProperty& value) {
         FwLiveProperty* properties = mStatsProperty[count];

@@ -242,5 +242,9 @@ private:
     void moveSecondLoad();
     /// The game info saved, stage archive 0 released, the session left.
     void saveAndLeave();
+    /// The mission's stage deleted and the network told the mission is left.
+    void leaveMissionStage();
+    /// The chapter's fade-out started on the fade line.
+    void startFadeOut();
     void setSubStep(u32 sub) { mRno = (mRno & 0xFFFF) | (sub & 0xFF) << 16; }
 };

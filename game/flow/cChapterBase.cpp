@@ -119,7 +119,7 @@ void cChapterBase::finishMission() {
         main->setSystemFlag(sVelderMain::SystemWarmUp);
     switch (mpMission->mStatus) {
     case cMissionBase::StatusRestart:
-        if (sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle) {
+        if (cGameAreas::isTrialBattle()) {
             aVelderGame::setStep(0);
             if (info) {
                 info->mGame.resetRankState();
@@ -189,8 +189,8 @@ void cChapterBase::updatePresence() {
     const s32 user = storage ? storage->getUserIndex() : -1;
     if (user == -1)
         return;
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
-    const bool trial = sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
+    const u32 chapter = aVelderGame::getChapterNo();
+    const bool trial = cGameAreas::isTrialBattle();
     const u32 context = trial ? 15 : chapter <= 11 ? chapter + 1 : 0;
     vdNet::setPresence(u32(user), context);
 }

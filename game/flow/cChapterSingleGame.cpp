@@ -76,7 +76,7 @@ void runStory(Chapter& chapter, u32 limit, bool leaveEnds, bool presence) {
 
 namespace chapterstep {
 
-u32 current() { return (aVelderGame::mMissionStageNo >> 24) & 0x3F; }
+u32 current() { return aVelderGame::getStepNo(); }
 
 const char* currentName() {
     const u32 step = current();

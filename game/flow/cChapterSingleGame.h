@@ -53,6 +53,9 @@ namespace chapterstep {
 u32 current();
 /// Its name, or null past the step array.
 const char* currentName();
+/// The chapter's sub-state (bits 8-15 of its routine number), and setting it.
+u32 subState(const cChapterBase& chapter);
+void setSubState(cChapterBase& chapter, u32 state);
 /// Construction's common part: the continue flag, slot 0 and the stage archives.
 void construct(cChapterBase& chapter);
 /// While `wait` is set: the loading bit while the file queue works, then `wait` and the bits cleared.

@@ -178,17 +178,6 @@ bool contains(const u32 (&list)[N], u32 value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-void forgetTrialUnit(cUnit*& unit) {
-    if (unit && !isLive(unit))
-        unit = nullptr;
-}
-
-void killTrialUnit(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 u32 difficultyOf(const cInfoGame& info) { return info.getDifficultyIndex(); }
 
 s32 cappedTotal(const cInfoGame& info) {
@@ -198,12 +187,6 @@ s32 cappedTotal(const cInfoGame& info) {
 void setTimeLimit(cInfoGame& info, f32 first, f32 second) {
     info.mTrialWork.mTimeLimit[0] = first;
     info.mTrialWork.mTimeLimit[1] = second;
-}
-
-u32 subState(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
-
-void setSubState(cChapterBase& chapter, u32 state) {
-    chapter.mRno = (chapter.mRno & ~0xFF00u) | (state & 0xFF) << 8;
 }
 
 }  // namespace
@@ -220,8 +203,8 @@ cChapterTrialBattleGame::~cChapterTrialBattleGame() {
         queue->releaseTrialArchive();
     delete mpMoveTrialInterMission;
     mpMoveTrialInterMission = nullptr;
-    killTrialUnit(mpIdGetReady00);
-    killTrialUnit(mpIdRanking);
+    online::killOwned(mpIdGetReady00);
+    online::killOwned(mpIdRanking);
 }
 
 void cChapterTrialBattleGame::registerProperties(ZePropertyList& list) {
@@ -294,8 +277,8 @@ bool cChapterTrialBattleGame::runBattle() {
     sVelderMain* main = sVelderMain::getInstance();
     cInfoGame* info = flow::game();
     const u32 step = chapterstep::current();
-    forgetTrialUnit(mpIdGetReady00);
-    switch (subState(*this)) {
+    online::forgetGone(mpIdGetReady00);
+    switch (chapterstep::subState(*this)) {
     case 0:
         if (main) {
             main->setSystemFlag(flow::kTrialFlag);
@@ -308,20 +291,20 @@ bool cChapterTrialBattleGame::runBattle() {
         }
         mCountDown = 0.0f;
         mEndWait = 0.0f;
-        setSubState(*this, 1);
+        chapterstep::setSubState(*this, 1);
         return false;
     case 1:
         if (main) {
             main->setSystemFlag(kPadsBlanked | flow::kTrialFlag);
             main->setStatusFlag(kStatusBattle);
         }
-        setSubState(*this, 2);
+        chapterstep::setSubState(*this, 2);
         return false;
     case 2:
-        setSubState(*this, 3);
+        chapterstep::setSubState(*this, 3);
         return false;
     case 3: {
-        killTrialUnit(mpIdGetReady00);
+        online::killOwned(mpIdGetReady00);
         auto* ready = new uIdGetReady00;
         ready->mGetReadyRno = 0;
         if (sUnit* units = sUnit::spInstance; units && units->addUnit(kScreenLine, ready))
@@ -343,7 +326,7 @@ bool cChapterTrialBattleGame::runBattle() {
                 main->setSystemFlag(kBattleSetting);
             }
         }
-        setSubState(*this, 4);
+        chapterstep::setSubState(*this, 4);
         return false;
     }
     default:
@@ -360,10 +343,10 @@ bool cChapterTrialBattleGame::runBattle() {
     finishMission();
     if ((status == cMissionBase::StatusQuit || status == cMissionBase::StatusNoData) && main)
         main->clearSystemFlag(kBattleSetting | flow::kTrialFlag);
-    killTrialUnit(mpIdGetReady00);
+    online::killOwned(mpIdGetReady00);
     delete mpMission;
     mpMission = nullptr;
-    setSubState(*this, 0);
+    chapterstep::setSubState(*this, 0);
     return true;
 }
 

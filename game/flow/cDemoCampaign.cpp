@@ -20,11 +20,6 @@ namespace {
 enum CampaignPhase : u32 { CampaignPhaseStart, CampaignPhaseChoose, CampaignPhaseGame, CampaignPhaseBack };
 enum Item : u8 { ItemNewGame, ItemContinue, ItemMissionSelect, ItemTrialBattle, ItemScoreAttack };
 
-void releaseArchives() {
-    if (sDvdQueue* queue = sDvdQueue::spInstance)
-        queue->releaseAllArchives();
-}
-
 }  // namespace
 
 cDemoCampaign::~cDemoCampaign() { close(mpMissionSelect); }
@@ -77,7 +72,7 @@ void cDemoCampaign::choose() {
         if (areas)
             areas->mGameMode = cGameAreas::GameModeCampaign;
         if (item == ItemContinue) {
-            releaseArchives();
+            flow::releaseAllArchives();
         } else if (sVelderMain* main = sVelderMain::getInstance(); main && main->mDevSwitch == 1) {
             sPad* pad = sPad::spInstance;
             const sVelderPad* velderPad = sVelderPad::spVelderInstance;
@@ -97,7 +92,7 @@ void cDemoCampaign::choose() {
         aVelderGame::mMissionStageNo = kTrialWord;
         if (areas)
             areas->mGameMode = cGameAreas::GameModeTrialBattle;
-        releaseArchives();
+        flow::releaseAllArchives();
         finish(CampaignPhaseGame);
         break;
     case ItemScoreAttack:
@@ -127,7 +122,7 @@ void cDemoCampaign::selectMission(s32 mode) {
         if (areas && mode == cGameAreas::GameModeMissionSelect && mpMissionSelect->mModeRequest)
             areas->mGameMode = cGameAreas::GameModeAddictive;
         close(mpMissionSelect);
-        releaseArchives();
+        flow::releaseAllArchives();
         finish(CampaignPhaseGame);
     } else if (status == uIdMissionSelect00::StatusCancelled) {
         close(mpMissionSelect);

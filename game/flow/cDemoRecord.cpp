@@ -63,8 +63,7 @@ void cDemoRecord::move() {
             // The network layer starts afresh for the online views only: the local records never use it.
             if (isRankingView()) {
                 vdNet::reset();
-                const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-                vdNet::refreshUser(user >= 0 && user <= 3 ? u32(user) : 0u);
+                vdNet::refreshUser(online::userIndex());
             }
             finish(PhaseScreen);
         }

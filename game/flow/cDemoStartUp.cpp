@@ -3,6 +3,7 @@
 
 #include "FullScreenMovie.h"
 #include "FwLive.h"
+#include "MenuInput.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cDemoXboxLive.h"
@@ -37,22 +38,9 @@ enum Dialog : u32 { DialogConfirm = 2, DialogOffline = 3, DialogConfirmAgain = 4
 constexpr const char* kMovies[4] = {"movie\\titlemenu1", "movie\\titlemenu2", "movie\\titlemenu3",
                                     "movie\\titlemenu4"};
 
-u32 storageSignInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
-
-u32 startUpUser() {
-    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0u;
-}
-
-/// The mouse moves or clicks: its hover picks the cursor.
-bool isMouseActive() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && pad->isMouseActive();
-}
-
 bool hasPrivilege() {
     u32 held = 0;
-    fwLiveCheckPrivilege(startUpUser(), cDemoStartUp::kListPlayPrivilege, held);
+    fwLiveCheckPrivilege(online::userIndex(), cDemoStartUp::kListPlayPrivilege, held);
     return held != 0;
 }
 
@@ -89,7 +77,7 @@ bool cDemoStartUp::hasSaveData() const {
     return sInfoManager::spInstance && sInfoManager::spInstance->isSaveExists() != 0;
 }
 
-bool cDemoStartUp::isOnline() const { return mLinkState && storageSignInState() >= sStorage::SignInOnline; }
+bool cDemoStartUp::isOnline() const { return mLinkState && online::signInState() >= sStorage::SignInOnline; }
 
 u8 cDemoStartUp::difficultyMask() const {
     const sInfoManager* info = sInfoManager::spInstance;
@@ -196,7 +184,7 @@ void cDemoStartUp::moveMenu() {
     }
     if (mpScreen && mpScreen->mIsHelpHover && mpScreen->mIsDecide) {
         // The screen's help mark opens the platform's guide.
-        fwLiveShowGuideUI(startUpUser());
+        fwLiveShowGuideUI(online::userIndex());
         return;
     }
     switch (subState()) {
@@ -339,7 +327,7 @@ void cDemoStartUp::moveBenchmark() {
 }
 
 void cDemoStartUp::moveCategory(u32 pressed) {
-    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum && isMouseActive())
+    if (mpScreen && mpScreen->mIsMainHover && mpScreen->mMainHoverNo < kCategoryNum && menu::mouseActive())
         mMenuNo = mpScreen->mMainHoverNo;
     if (pressed & PadUp) {
         mMenuNo = u8((mMenuNo + kCategoryNum - 1) % kCategoryNum);
@@ -373,7 +361,7 @@ void cDemoStartUp::moveItem(u32 pressed) {
     const u8 count = kItemNum[mMenuNo & 3];
     if (mItemNo >= count)
         mItemNo = 0;
-    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count && isMouseActive())
+    if (mpScreen && mpScreen->mIsSubHover && mpScreen->mSubHoverNo < count && menu::mouseActive())
         mItemNo = mpScreen->mSubHoverNo;
     if (pressed & PadUp) {
         mItemNo = u8((mItemNo + count - 1) % count);
@@ -399,7 +387,7 @@ void cDemoStartUp::refuse(s32 alert) {
 
 void cDemoStartUp::decideItem() {
     const bool link = mLinkState != 0;
-    const u32 signIn = storageSignInState();
+    const u32 signIn = online::signInState();
     switch (mMenuNo) {
     case 0:
         switch (mItemNo) {
@@ -464,7 +452,7 @@ void cDemoStartUp::decideItem() {
             setSub(SubBenchmark);
         } else if (mItemNo == 3) {
             playSound(SoundDecide);
-            fwLiveShowGuideUI(startUpUser());
+            fwLiveShowGuideUI(online::userIndex());
             setSub(SubOverlay);
         } else {
             fadeOutTo(PhaseLeave);
@@ -476,7 +464,7 @@ void cDemoStartUp::decideItem() {
             setSub(mItemNo == 2 ? SubSwitchA : SubSwitchB);
         } else if (mItemNo == 4) {
             const bool hasUser = sStorage::spInstance && sStorage::spInstance->getUserIndex() >= 0;
-            const s32 shown = hasUser ? fwLiveShowAchievementsUI(startUpUser()) : kFwLiveFail;
+            const s32 shown = hasUser ? fwLiveShowAchievementsUI(online::userIndex()) : kFwLiveFail;
             if (shown == 0 || shown == kFwLiveRetry) {
                 playSound(SoundDecide);
                 setSub(SubOverlay);
@@ -526,7 +514,7 @@ void cDemoStartUp::moveSwitch(u32 pressed, u8 index) {
         playSound(SoundMove);
     }
     if (pressed & PadDecide) {
-        if (mToggle[index] && !(mLinkState && storageSignInState() >= sStorage::SignInOnline))
+        if (mToggle[index] && !(mLinkState && online::signInState() >= sStorage::SignInOnline))
             refuse(39);
         else
             fadeOutTo(PhaseLeave);
@@ -591,7 +579,7 @@ void cDemoStartUp::leave() {
         break;
     case 1: {
         const bool link = mLinkState != 0;
-        const u32 signIn = storageSignInState();
+        const u32 signIn = online::signInState();
         if (sNetwork* network = sNetwork::spInstance) {
             u32& kind = network->mNetFlags;
             const u32 bits =

@@ -30,16 +30,6 @@ constexpr f32 kDataBoxRange = 10000.0f;
 constexpr s32 kCounterCap = 999;
 constexpr u32 kChainHold = 0x80000;
 
-/// 1.0 with the fixed step, else the online frame delta.
-f32 netStep() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
-}
-
-s32 infoGameRule() {
-    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
-
 const aVelderGame* gameArea() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas ? areas->getGameArea() : nullptr;
@@ -173,9 +163,9 @@ void cInfoGame::updateMissionTimer() {
     if (flow::isFrozen())
         return;
     if (sNetwork::isOnlinePlay()) {
-        if (infoGameRule() == 9)
+        if (sNetRuleMediator::currentGameRule() == kRuleEggCarry)
             return;
-        mSingleWork.mMissionTimer += netStep();
+        mSingleWork.mMissionTimer += flow::netStep();
         return;
     }
     mSingleWork.mMissionTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
@@ -327,9 +317,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
                            u32 hitKind, u32 hitPart) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
+        !cPlayer::isSlotActive(victim))
         return;
-    const s32 rule = infoGameRule();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     const s32 local = cPlayer::getLocalNo();
     const bool ranked = vdNet::getMatchType() == 1;
     const bool basicRule = rule == kRuleTeamWarPotential || rule == kRulePersonalWarPotential;
@@ -398,9 +388,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
+        !cPlayer::isSlotActive(victim))
         return;
-    const s32 rule = infoGameRule();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;
     f32 factor = 1.0f;
     if (weaponKind == 1)
@@ -464,12 +454,12 @@ void cInfoGame::countEggCarryTeam(u32 index) {
 
 void cInfoGame::updateEggKeepTime(u32 player) {
     if (player < kPlayerNum && !flow::isFrozen())
-        mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - netStep(), 0.0f);
+        mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - flow::netStep(), 0.0f);
 }
 
 void cInfoGame::updateEggTimer2(u32 player) {
     if (player < kPlayerNum && !flow::isFrozen())
-        mEggTimer2[player] = std::max(mEggTimer2[player] - netStep(), 0.0f);
+        mEggTimer2[player] = std::max(mEggTimer2[player] - flow::netStep(), 0.0f);
 }
 
 void cInfoGame::countRankedKill() {
@@ -485,14 +475,14 @@ void cInfoGame::countRankedKill() {
 // Other.
 
 bool cInfoGame::checkStageCondition() const {
-    if (sNetwork::isOnlinePlay() && infoGameRule() == 4)
+    if (sNetwork::isOnlinePlay() && sNetRuleMediator::currentGameRule() == kRuleLeaderMech)
         return false;
     if (!gameArea())
         return true;
     switch (aVelderGame::getStageNo()) {
     case 0x222:
     case 0x224:
-        return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
+        return cGameAreas::isTrialBattle();
     case 0x223: {
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* character = local ? local->getChar() : nullptr;

@@ -67,12 +67,6 @@ void forgetMissionUnit(T*& unit) {
         unit = nullptr;
 }
 
-void killMissionUnit(cUnit*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 bool fadeGoneOrDone(const cUnit* fade) { return !isLive(fade) || flow::fadeDone(fade); }
 
 /// Play on: the lock and play status bits off, the warm-up bit on.
@@ -166,10 +160,10 @@ cMissionBase::cMissionBase() {
 
 cMissionBase::~cMissionBase() {
     killFade();
-    killMissionUnit(mpIdPause00);
-    killMissionUnit(mpResult);
-    killMissionUnit(mpContinue);
-    killMissionUnit(mpRanking);
+    online::killOwned(mpIdPause00);
+    online::killOwned(mpResult);
+    online::killOwned(mpContinue);
+    online::killOwned(mpRanking);
     delete mpEventExecute;
     mpEventExecute = nullptr;
     resumeVibration();
@@ -210,7 +204,7 @@ bool cMissionBase::init() {
     const bool online = sNetwork::isOnlinePlay();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
-        if (local && sAreaManager::getGameMode() != cGameAreas::GameModeTrialBattle)
+        if (local && !cGameAreas::isTrialBattle())
             local->mInfo.setDefaults();
         createPause();
         if (main)
@@ -383,7 +377,7 @@ void cMissionBase::movePlaying() {
 
 bool cMissionBase::tryHints() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle)
+    if (!main || cGameAreas::isTrialBattle())
         return false;
     for (const Hint& hint : kHints) {
         if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))
@@ -478,7 +472,7 @@ void cMissionBase::moveStageChange() {
     case ChangeFadeOut:
         if (!fadeGoneOrDone(mpFade))
             break;
-        killMissionUnit(mpIdPause00);
+        online::killOwned(mpIdPause00);
         deleteStage();
         mRno &= 0xFFFF;
         setSubState(ChangeWait);
@@ -615,7 +609,7 @@ void cMissionBase::createFade(u8 type) {
         delete fade;
 }
 
-void cMissionBase::killFade() { killMissionUnit(mpFade); }
+void cMissionBase::killFade() { online::killOwned(mpFade); }
 
 void cMissionBase::createPause() {
     auto* pause = new uIdPause00;
@@ -716,11 +710,6 @@ void closeMissionAlerts() {
     }
 }
 
-void releaseAllArchives() {
-    if (sDvdQueue* queue = sDvdQueue::spInstance)
-        queue->releaseAllArchives();
-}
-
 void clearStatusFlag(u32 flags) {
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearStatusFlag(flags);
@@ -798,10 +787,10 @@ bool cMissionBase::moveRestart() {
     default:
         if (!fadeGoneOrDone(mpFade))
             return false;
-        killMissionUnit(mpContinue);
+        online::killOwned(mpContinue);
         killFade();
-        killMissionUnit(mpResult);
-        releaseAllArchives();
+        online::killOwned(mpResult);
+        flow::releaseAllArchives();
         resumeVibration();
         clearStatusFlag(kResultShown);
         return true;
@@ -821,7 +810,7 @@ bool cMissionBase::moveContinue() {
     }
     if (!fadeGoneOrDone(mpFade))
         return false;
-    killMissionUnit(mpContinue);
+    online::killOwned(mpContinue);
     killFade();
     resumeVibration();
     clearStatusFlag(kResultShown);
@@ -837,7 +826,7 @@ bool cMissionBase::moveQuit() {
         clearPadCopy();
         resetWindows();
         if (mpContinue)
-            killMissionUnit(mpContinue);
+            online::killOwned(mpContinue);
         else
             storeFrame();
         setSubState(1);
@@ -869,9 +858,9 @@ bool cMissionBase::moveQuit() {
         if (!fadeGoneOrDone(mpFade))
             return false;
         killFade();
-        killMissionUnit(mpResult);
+        online::killOwned(mpResult);
         closeMissionAlerts();
-        releaseAllArchives();
+        flow::releaseAllArchives();
         resumeVibration();
         return true;
     }
@@ -891,7 +880,7 @@ bool cMissionBase::moveNoData() {
     if (shown && (info->mAlertState != 0 || info->mAlertResult == 0))
         return false;
     closeMissionAlerts();
-    releaseAllArchives();
+    flow::releaseAllArchives();
     return true;
 }
 
@@ -972,7 +961,7 @@ bool cMissionBase::moveResult() {
         if (sVelderSound* s = sounds())
             s->stopAllSe();
         killFade();
-        killMissionUnit(mpResult);
+        online::killOwned(mpResult);
         closeMissionAlerts();
         if (mResultChoice != 2)
             return true;

@@ -1,5 +1,6 @@
 // The mission's LIVE statistics and achievements.
 #include "FwLiveNet.h"
+#include "OnlineShared.h"
 #include "ZeSemaphore.h"
 #include "aVelderGame.h"
 #include "cInfoGame.h"
@@ -26,9 +27,6 @@ constexpr u32 kLetterNum[cInfoGame::kMissionNum] = {7, 5, 5, 6, 6, 6, 7, 7, 7, 7
 constexpr u32 kFirstStoryMission = 1;
 constexpr u32 kLastStoryMission = 11;
 
-/// The signed-in user's index, or -1.
-s32 liveUserIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
-
 FwLiveProperty property(u32 id, u8 type, s64 value) {
     FwLiveProperty made;
     made.mId = id;
@@ -43,7 +41,7 @@ FwLiveProperty property(u32 id, u8 type, s64 value) {
 }  // namespace
 
 bool cMissionBase::writeLiveView(u32 kind, u32 viewId, const FwLiveProperty* properties, u32 count) {
-    const s32 index = liveUserIndex();
+    const s32 index = online::userIndexOrNone();
     const sStorage* storage = sStorage::spInstance;
     if (index < 0 || !storage || (storage->getSignInState() != 2 && storage->getSignInState() != 3) ||
         !vdNet::isLinkUp())
@@ -83,7 +81,7 @@ void cMissionBase::writeStats() {
         return;
     const cInfoGame& info = manager->mGame;
     const u32 difficulty = info.mSingleWork.mDifficulty;
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = aVelderGame::getChapterNo();
     // Difficulty 0 and chapters outside 1-11 have no view.
     if (difficulty < 1 || difficulty > 3 || chapter < kFirstStoryMission || chapter > kLastStoryMission)
         return;
@@ -97,7 +95,7 @@ void cMissionBase::writeStats() {
 }
 
 bool cMissionBase::awardAchievement(u32 achievement) {
-    const s32 index = liveUserIndex();
+    const s32 index = online::userIndexOrNone();
     if (index < 0)
         return false;
     const u32 users[1] = {u32(index)};
@@ -108,7 +106,7 @@ bool cMissionBase::awardAchievement(u32 achievement) {
 
 void cMissionBase::checkAchievements() {
     const sInfoManager* manager = sInfoManager::spInstance;
-    if (!manager || liveUserIndex() < 0)
+    if (!manager || online::userIndexOrNone() < 0)
         return;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->mGameMode == cGameAreas::GameModeAddictive)

@@ -31,10 +31,7 @@ constexpr u32 kSlotNum = sNetRuleMediator::kPlayerNum;
 constexpr u32 kOnlineChange = 0x200;
 constexpr u32 kFlag0Broken = 0x4;
 
-s32 missionGameRule() { return flow::rules() ? flow::rules()->mSessionRule.gameRule : 0; }
 bool isEnvFinished() { return flow::rules() && flow::rules()->mGameEnvironment.isGameFinished; }
-
-s32 myNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 
 /// The team of `slot`, within the four teams.
 u32 teamOf(u32 slot) {
@@ -42,17 +39,11 @@ u32 teamOf(u32 slot) {
     return team >= 0 && u32(team) < sNetRuleMediator::kTeamNum ? u32(team) : 0;
 }
 
-/// The online frame step: 1.0 with the fixed step.
-f32 netDelta() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
-}
-
 /// A keep time counted down by the online step, not below 0.
 void countDownTime(f32& time) {
     if (flow::isFrozen())
         return;
-    time -= netDelta();
+    time -= flow::netStep();
     if (time < 0.0f)
         time = 0.0f;
 }
@@ -97,7 +88,7 @@ f32 cMissionE0::getMatchTime(s32 maxMinutes, bool halfTime) {
 
 bool cMissionE0::init() {
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (flow::isSlotActive(slot))
+        if (cPlayer::isSlotActive(slot))
             setNetPlayerLoadout(s32(slot));
     }
     // The players start with the stage, as every mission's do.
@@ -189,11 +180,11 @@ s32 cMissionE0::getEndReason() {
         return EndLimitBreak;
     if (!rule)
         return EndNone;
-    const s32 own = myNetIndex();
+    const s32 own = online::myIndex();
     const u32 ownTeam = teamOf(u32(own));
     u32 others = 0, otherTeams = 0, fox = 0, active = 0, entries = 0;
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (!flow::isSlotActive(slot))
+        if (!cPlayer::isSlotActive(slot))
             continue;
         ++active;
         fox += s32(teamOf(slot)) == rule->mSessionRule.foxTeam;
@@ -228,7 +219,7 @@ s32 cMissionE0::getEndReason() {
 bool cMissionE0::checkEndConditions() {
     if (checkTimeLimit())
         return true;
-    if (missionGameRule() == kRuleDataPost)
+    if (sNetRuleMediator::currentGameRule() == kRuleDataPost)
         storeDataPostTeams();
     if (flow::isHost() && checkHostFirst())
         return true;
@@ -240,7 +231,7 @@ bool cMissionE0::checkTimeLimit() {
     const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
         return false;
-    const s32 rule = missionGameRule();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     const bool eggRule = rule == kRuleTeamEggPost || rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep;
     if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mSessionRule.netMode != 0) {
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
@@ -268,7 +259,7 @@ void cMissionE0::storeDataPostTeams() {
     }
     bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= flow::isSlotActive(slot);
+        manned[teamOf(slot)] |= cPlayer::isSlotActive(slot);
     for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
         if (manned[team])
             info->mNetWork.dataPostCountTeam[team] = count[team];
@@ -304,7 +295,7 @@ bool cMissionE0::checkHostFirst() {
                 potential = 0;
         }
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!flow::isSlotActive(slot) || !rule->getPersonalRule(slot).isLeader)
+            if (!cPlayer::isSlotActive(slot) || !rule->getPersonalRule(slot).isLeader)
                 continue;
             if (work.dieCountPerson[slot] != 0)
                 return true;
@@ -337,7 +328,7 @@ void cMissionE0::moveEggTimes() {
     const s32 gameRuleNo = rule->mSessionRule.gameRule;
     if (gameRuleNo == kRuleTeamEggPost) {
         mIsTimeHold = false;
-        const f32 delta = netDelta();
+        const f32 delta = flow::netStep();
         s32 best = -1;
         f32 bestKeep = 0.0f;
         for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
@@ -396,7 +387,7 @@ bool cMissionE0::checkHostSecond() {
     cInfoGame::NetWork& work = info->mNetWork;
     bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= flow::isSlotActive(slot);
+        manned[teamOf(slot)] |= cPlayer::isSlotActive(slot);
     switch (rule->mSessionRule.gameRule) {
     case kRuleTeamWarPotential:
     case kRuleLeaderMech:
@@ -410,7 +401,7 @@ bool cMissionE0::checkHostSecond() {
         return false;
     case kRulePersonalWarPotential:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (flow::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
+            if (cPlayer::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
                 return true;
         }
         return false;
@@ -444,7 +435,7 @@ bool cMissionE0::checkHostSecond() {
     }
     case kRulePersonalEggKeep:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (flow::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
+            if (cPlayer::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
                 return true;
         }
         return false;

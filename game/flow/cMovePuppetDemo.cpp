@@ -35,8 +35,6 @@ const char* stepName(u32 step) {
     return step < aVelderGame::getStepCount() ? aVelderGame::getStepArray()[step].mpName : nullptr;
 }
 
-u32 currentStep() { return (aVelderGame::mMissionStageNo >> 24) & 0x3F; }
-
 bool skipAsked() {
     const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
     return (sPad::getTrg(0) & kSkipButton) != 0 || (storage && storage->isHandlingEvent());
@@ -46,7 +44,7 @@ bool skipAsked() {
 
 cMovePuppetDemo::cMovePuppetDemo() {
     aVelderGame::loadStepWord();
-    const char* name = stepName(currentStep());
+    const char* name = stepName(aVelderGame::getStepNo());
     char path[64] = {};
     if (name)
         std::snprintf(path, sizeof(path), "event\\%s\\%s", name, name);
@@ -118,7 +116,7 @@ s32 cMovePuppetDemo::move() {
             mpuScheduler->setPause(false);
             mpuScheduler->setLoop(false);
         }
-        const char* next = stepName(currentStep() + 1);
+        const char* next = stepName(aVelderGame::getStepNo() + 1);
         const bool skipping = main && (main->mSystemFlag & kDevelopmentSkip);
         if (!skipping && !(next && std::strcmp(next, "Mission10_1") == 0)) {
             if (sDvdQueue* queue = sDvdQueue::spInstance)

@@ -479,7 +479,7 @@ void cObjSetControl::requestAdditionalSet(u32 set, u8 value) {
 }
 
 bool cObjSetControl::isSetForDifficulty(const cObjSetRecord& record) {
-    if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 14)
+    if (aVelderGame::getChapterNo() == 14)
         return true;
     const u32 mask = record.mParam[cObjSetRecord::kDifficultyParam];
     if (mask == 0)

@@ -7,6 +7,7 @@
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cStageBase.h"
 #include "rAreaHitLayout.h"
 #include "rLinkData.h"
@@ -16,7 +17,6 @@
 #include "rSoundSeg.h"
 #include "rTexture.h"
 #include "sAreaHit.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -128,9 +128,7 @@ bool cScr::init() {
     }
     char name[128];
     if (sAreaHit* areaHits = sAreaHit::spInstance) {
-        const sAreaManager* areas = sAreaManager::getInstance();
-        const bool trial = areas && areas->mGameMode == cGameAreas::GameModeTrialBattle &&
-                           chapter != flow::kOnlineChapter && stage != 0x603;
+        const bool trial = cGameAreas::isTrialBattle() && chapter != flow::kOnlineChapter && stage != 0x603;
         formatStageName(name, sizeof(name), "tool", chapter, stage, trial ? "t" : "");
         if (stage < 0x800) {
             if (auto* layout = flow::loadOptional<rAreaHitLayout>(name))

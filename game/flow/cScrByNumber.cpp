@@ -193,11 +193,6 @@ constexpr u32 kChapterStart130 = 3;
 constexpr u32 kSwapWord = 5;
 constexpr u32 kSwapMask = 0x80000000;
 
-bool isTrialBattleMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 void start(const ZeVector3& position, f32 rotY) { cPlayer::setStartPos(position, {0.0f, rotY, 0.0f}, 0); }
 
 f32 waterOf(u32 stage) {
@@ -229,13 +224,13 @@ void cScrInit::apply(cScr& script, u32 stage) {
         sAreaHit::spInstance->setBox({-kBoundsHalf, -kBoundsHalf, -kBoundsHalf},
                                      {kBoundsHalf, kBoundsHalf, kBoundsHalf});
     if (row->mSteps & kStart) {
-        const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+        const u32 chapter = aVelderGame::getChapterNo();
         if (stage == 0x130 && chapter == kChapterStart130)
             start({-16012.0f, -11511.0f, 104953.0f}, 0.0f);
         else
             start(row->mStart, row->mStartRotY);
     }
-    if ((row->mSteps & kTrialStart) && isTrialBattleMode())
+    if ((row->mSteps & kTrialStart) && cGameAreas::isTrialBattle())
         start(row->mStart, row->mStartRotY);
     if (row->mSteps & kWater)
         script.setHasWater(true);
@@ -546,7 +541,7 @@ bool cScr131::init() {
 
 bool cScr224::init() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (main && isTrialBattleMode())
+    if (main && cGameAreas::isTrialBattle())
         main->setMissionEventFlag(0x01000000, 0);
     const bool ok = cScr::init();
     mIsDone = 0;
@@ -621,15 +616,10 @@ void setPasses(cUnit& unit, u32 set, u32 clear) {
     unit.setTransMode(u8((unit.getTransMode() | set) & ~clear));
 }
 
-const uCtrlCamera* scrLocalCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->getCtrlCam() : nullptr;
-}
-
 }  // namespace
 
 bool isCameraAtWaterSurface() {
-    const uCtrlCamera* camera = scrLocalCamera();
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return false;
@@ -664,7 +654,7 @@ void switchWaterView(u32 stage) {
         });
         return;
     }
-    const uCtrlCamera* camera = scrLocalCamera();
+    const uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return;

@@ -3,6 +3,7 @@
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
 #include "cPlayer.h"
@@ -11,7 +12,6 @@
 #include "rObjSet.h"
 #include "rScheduler.h"
 #include "rScrList.h"
-#include "sAreaManager.h"
 #include "sAreaSet.h"
 #include "sCamera.h"
 #include "sCollision.h"
@@ -60,11 +60,7 @@ constexpr rObjSet::Record kRulePost = makeRulePost();
 u32 stageNo() { return aVelderGame::getStageNo(); }
 
 /// Trial battle outside the online chapter.
-bool isTrialNames() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle &&
-           flow::chapterNo() != flow::kOnlineChapter;
-}
+bool isTrialNames() { return cGameAreas::isTrialBattle() && flow::chapterNo() != flow::kOnlineChapter; }
 
 s32 objSetNo() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;

@@ -61,7 +61,7 @@ void sAreaBase::move() {
 
 void sAreaBase::registerSystemMenu(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("AreaJump", P::TypePageBegin, 0, this));
+    list.addPage(this, "AreaJump", 0);
     if (mpArea) {
         list.add(P("Reload", P::TypeEvent, 0, this, reloadEvent));
         for (u32 index = 0; index < kMenuAreaMax; ++index) {
@@ -69,7 +69,7 @@ void sAreaBase::registerSystemMenu(ZePropertyList& list) {
                 list.add(P(name, P::TypeEvent32, 0, this, jumpEvent, index));
         }
     }
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 void sAreaBase::reload() { jump(mAreaIdx); }

@@ -92,9 +92,7 @@ sAreaHit::sAreaHit() {
 
 void sAreaHit::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
-    ZeProperty layout;
-    layout.initCustom(this, "mpLayout", "resource", &mpLayout, 0, 0);
-    list.add(layout);
+    list.addResource(this, "mpLayout", &mpLayout);
 }
 
 void sAreaHit::cleanup() {
@@ -293,7 +291,7 @@ void sAreaHit::realTimeEvent(u32 number) {
 }
 
 void sAreaHit::message(const Record& record) {
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = aVelderGame::getChapterNo();
     const u16 number = u16(record.mMessageNo);
     bool hooked = false;
     sVelderMain* main = sVelderMain::getInstance();

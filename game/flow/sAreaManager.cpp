@@ -169,10 +169,10 @@ ZeQuaternion turnForwardTo(const ZeVector3& to) {
 void addSpawnPage(ZePropertyList& list, ZeObject* owner, const char* caption, const SpawnEntry* entries,
                   size_t count, ZeProperty::Event event) {
     using P = ZeProperty;
-    list.add(P(caption, P::TypePageBegin, 0, owner));
+    list.addPage(owner, caption, 0);
     for (size_t i = 0; i < count; ++i)
         list.add(P(entries[i].mLabel, P::TypeEvent32, 0, owner, event, entries[i].mClassId));
-    list.add(P("", P::TypePageEnd, 0, owner));
+    list.addPageEnd(owner, 0);
 }
 
 }  // namespace
@@ -228,15 +228,15 @@ void sAreaManager::move() {
 
 void sAreaManager::registerSystemMenu(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("", P::TypeGroup, 0, this));
-    list.add(P("Area    Jump", P::TypePageBegin, 0, this));
+    list.addGroup(this, "", 0);
+    list.addPage(this, "Area    Jump", 0);
     list.add(P("Reload", P::TypeEvent, 0, this, reloadEvent));
     for (u32 index = 0; const char* name = getAreaName(index); ++index)
         list.add(P(name, P::TypeEvent32, 0, this, jumpEvent, index));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
     if (!getGameArea())
         return;
-    list.add(P("", P::TypeGroup, 0, this));
+    list.addGroup(this, "", 0);
     addSpawnPage(list, this, "RG set", kMechs, std::size(kMechs), spawnEvent);
     addSpawnPage(list, this, "HM_WP set", kHandWeapons, std::size(kHandWeapons), spawnEvent);
     addSpawnPage(list, this, "RG_WP set", kMechWeapons, std::size(kMechWeapons), spawnEvent);
@@ -364,7 +364,7 @@ bool sAreaManager::skipStoryStep(s32 how) {
     if (how == -1)
         return true;
     mGameMode = GameModeCampaign;
-    const u32 step = (aVelderGame::mMissionStageNo >> 24) & 0x3F;
+    const u32 step = aVelderGame::getStepNo();
     u32 word = 0;
     for (const StorySkip& skip : kStorySkips) {
         if (skip.mStep == step)

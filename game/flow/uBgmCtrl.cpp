@@ -79,22 +79,17 @@ uBgmCtrl::~uBgmCtrl() {
 void uBgmCtrl::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Bgm Controller", P::TypeGroup, 0, this));
+    list.addGroup(this, "Bgm Controller", 0);
     list.add(P("CtrlTrack", P::TypeS32, 0, this, zePropertyGetter<&uBgmCtrl::getTrack>,
                zePropertySetter<&uBgmCtrl::setTrack>));
     list.add(P("CtrlCommand", P::TypeU32, 0, this, zePropertyGetter<&uBgmCtrl::getCommand>,
                zePropertySetter<&uBgmCtrl::setCommand>));
-    list.add(P("Bgm Resource", P::TypeGroup, 0, this));
-    ZeProperty stream;
-    stream.initCustomAccessor(this, "mpSoundStreamRequest", "resource",
-                              zePropertyGetter<&uBgmCtrl::getStream>, zePropertySetter<&uBgmCtrl::setStream>,
-                              P::FlagAccessor, nullptr, nullptr);
-    list.add(stream);
-    list.add(P("Next Bgm Resource", P::TypeGroup, 0, this));
-    ZeProperty next;
-    next.initCustomAccessor(this, "mNextStqResId", "resource", zePropertyGetter<&uBgmCtrl::getNextStream>,
-                            zePropertySetter<&uBgmCtrl::setNextStream>, P::FlagAccessor, nullptr, nullptr);
-    list.add(next);
+    list.addGroup(this, "Bgm Resource", 0);
+    list.addResource(this, "mpSoundStreamRequest", zePropertyGetter<&uBgmCtrl::getStream>,
+                     zePropertySetter<&uBgmCtrl::setStream>, P::FlagAccessor);
+    list.addGroup(this, "Next Bgm Resource", 0);
+    list.addResource(this, "mNextStqResId", zePropertyGetter<&uBgmCtrl::getNextStream>,
+                     zePropertySetter<&uBgmCtrl::setNextStream>, P::FlagAccessor);
 }
 
 void uBgmCtrl::move() {

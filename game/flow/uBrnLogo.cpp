@@ -70,9 +70,7 @@ void uBrnLogo::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("mRno", P::TypeU32, 0, this, zePropertyGetter<&uBrnLogo::getRnoWord>,
                zePropertySetter<&uBrnLogo::setRnoWord>));
-    ZeProperty texture;
-    texture.initCustom(this, "mpTex", "resource", &mpTex, 0, 0);
-    list.add(texture);
+    list.addResource(this, "mpTex", &mpTex);
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
     list.add(P("mBright", P::TypeU8, 0, this, &mBright));
 }

@@ -38,9 +38,7 @@ void uColorBar::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("mRno", P::TypeU32, 0, this, zePropertyGetter<&uColorBar::getRnoWord>,
                zePropertySetter<&uColorBar::setRnoWord>));
-    ZeProperty card;
-    card.initCustom(this, "mpTex", "resource", &mpTex, 0, 0);
-    list.add(card);
+    list.addResource(this, "mpTex", &mpTex);
 }
 
 void uColorBar::move() {

@@ -257,12 +257,8 @@ const char* uRealEventCtrl::getTimelineName(u32 index) {
 
 void uRealEventCtrl::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
-    ZeProperty scheduler;
-    scheduler.initCustom(this, "mpScheduler", "resource", &mpScheduler, 0, 0);
-    list.add(scheduler);
-    ZeProperty xml;
-    xml.initCustom(this, "mpSchedulerXml", "resource", &mpSchedulerXml, 0, 0);
-    list.add(xml);
+    list.addResource(this, "mpScheduler", &mpScheduler);
+    list.addResource(this, "mpSchedulerXml", &mpSchedulerXml);
 }
 
 bool uRealEventCtrl::validate(const u32* script, u32 wordNum, u32* badOffset) {
@@ -639,8 +635,7 @@ const u32* uRealEventCtrl::opKillGroup(const Operation& o) {
 }
 
 const u32* uRealEventCtrl::opFollow(const Operation& o) {
-    const cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     if (!camera) {
         jump(o.mpNext);
         return nullptr;

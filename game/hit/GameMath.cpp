@@ -252,11 +252,40 @@ s32 getYawToReverseDir(const ZeQuaternion& q, const ZeVector3& direction) {
 }
 
 void rotateQuatX(ZeQuaternion& q, f32 angle) { q = axisRotation({1.0f, 0.0f, 0.0f}, angle) * q; }
+ZeMatrix flatTurnOntoX(const ZeVector3& u) {
+    ZeMatrix frame = ZeMatrix::identity();
+    if (u.x >= -0.999f) {
+        frame.setRow(0, ZeVector3(u.x, 0.0f, -u.z), 0.0f);
+        frame.setRow(2, ZeVector3(u.z, 0.0f, u.x), 0.0f);
+    }
+    return frame;
+}
+
+f32 distanceAlongX(const ZeMatrix& frame, const ZeVector3& start, const ZeVector3& point) {
+    return transformPoint(point, frame).x - transformPoint(start, frame).x;
+}
+
+void fitParabola(f32 gM, f32 hM, f32 gT, f32 hT, f32& a, f32& b) {
+    const f32 d = gM * gT * gT - gM * gM * gT;
+    if (d == 0.0f || gT * gT == 0.0f) {
+        a = kParabolaDefaultA;
+        b = kParabolaDefaultB;
+        return;
+    }
+    b = (hM * gT * gT - gM * gM * hT) / d;
+    a = (hT - b * gT) / (gT * gT);
+}
+
 void rotateQuatY(ZeQuaternion& q, f32 angle) { q = axisRotation({0.0f, 1.0f, 0.0f}, angle) * q; }
 void rotateQuatZ(ZeQuaternion& q, f32 angle) { q = axisRotation({0.0f, 0.0f, 1.0f}, angle) * q; }
 void rotateQuatX12(ZeQuaternion& q, s16 angle) { rotateQuatX(q, f32(angle) * kZeAngleStep); }
 void rotateQuatY12(ZeQuaternion& q, s16 angle) { rotateQuatY(q, f32(angle) * kZeAngleStep); }
 void rotateQuatZ12(ZeQuaternion& q, s16 angle) { rotateQuatZ(q, f32(angle) * kZeAngleStep); }
+
+ZeVector3 turnVecY(const ZeVector3& v, f32 angle) {
+    const f32 s = std::sin(angle), c = std::cos(angle);
+    return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
+}
 
 bool rotateQuatTowards(ZeQuaternion& q, const ZeVector3& from, const ZeVector3& to, f32 maximum) {
     ZeQuaternion r;

@@ -62,6 +62,21 @@ s32 getYawDiff(const ZeQuaternion& q, const ZeVector3& origin, const ZeVector3& 
 /// size); 0 when degenerate or aligned.
 s32 getYawToReverseDir(const ZeQuaternion& q, const ZeVector3& direction);
 
+// Lobbed shots fly a parabola a·g² + b·g + c over their start, g the distance from the start along the flat
+// line that a frame turns onto +X.
+
+/// The coefficients of a parabola that no two points fix.
+constexpr f32 kParabolaDefaultA = -0.0032970451f;
+constexpr f32 kParabolaDefaultB = 2.207779f;
+/// The turn about the vertical axis taking the flat direction `u` (a unit one, or a short one as it is) onto
+/// +X; the identity for one within 0.999 of −X.
+ZeMatrix flatTurnOntoX(const ZeVector3& u);
+/// The distance from `start` to `point` along the line that `frame` turns onto +X.
+f32 distanceAlongX(const ZeMatrix& frame, const ZeVector3& start, const ZeVector3& point);
+/// The a and b of the parabola from the start through (gM, hM) and (gT, hT), distances and heights over the
+/// start; the default ones when the points fix none.
+void fitParabola(f32 gM, f32 hM, f32 gT, f32 hT, f32& a, f32& b);
+
 // Turning. The "Towards" forms answer true when the whole turn fitted within the maximum.
 
 /// q = r·q with r the turn by `angle` about the world X, Y or Z axis.
@@ -71,6 +86,8 @@ void rotateQuatZ(ZeQuaternion& q, f32 angle);
 void rotateQuatX12(ZeQuaternion& q, s16 angle);
 void rotateQuatY12(ZeQuaternion& q, s16 angle);
 void rotateQuatZ12(ZeQuaternion& q, s16 angle);
+/// `v` turned by `angle` about the world Y axis (+Z toward +X).
+ZeVector3 turnVecY(const ZeVector3& v, f32 angle);
 /// Turns q by the shortest arc that takes `from` onto `to`, by at most `maximum` (a limited turn is the
 /// spherical interpolation from the identity toward the whole turn). Opposite directions turn half way
 /// round about normalise(from × h), h the first of X, Y, Z whose component of `from` is below 0.01

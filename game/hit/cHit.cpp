@@ -25,14 +25,12 @@ void cHit::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     list.add(P("mInitCalc", P::TypeBool, 0, this, &mInitCalc));
     list.add(P("mSleep", P::TypeBool, 0, this, &mSleep));
-    ZeProperty resource;
-    resource.initCustom(this, "mpRes", "resource", &mpRes, P::FlagReadOnly, 0);
-    list.add(resource);
+    list.addResource(this, "mpRes", &mpRes, P::FlagReadOnly);
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
     list.add(P("mUseNum", P::TypeU32, P::FlagReadOnly, this, &mUseNum));
     if (DmgInfo* info = mpDmgInfo) {
         constexpr u16 kRead = P::FlagReadOnly;
-        list.add(P("DmgInfo", P::TypeGroup, 0, this));
+        list.addGroup(this, "DmgInfo", 0);
         list.add(P("DmgVec", P::TypeVector3, kRead, this, &info->DmgVec));
         list.add(P("DmgPos", P::TypeVector3, kRead, this, &info->DmgPos));
         list.add(P("DmgPoint", P::TypeS32, kRead, this, &info->DmgPoint));
@@ -48,15 +46,15 @@ void cHit::registerProperties(ZePropertyList& list) {
         list.add(P("Attribute", P::TypeU64, kRead, this, &info->Attribute));
         list.add(P("Flag", P::TypeBool, kRead, this, &info->Flag));
         list.add(P("NodeNo", P::TypeU8, kRead, this, &info->NodeNo));
-        list.add(P("", P::TypeGroupEnd, 0, this));
+        list.addGroupEnd(this, 0);
     }
     list.add(
         P("mNum", P::TypeU32, 0, this, zePropertyGetter<&cHit::getNum>, zePropertySetter<&cHit::setNum>));
-    list.add(P("Node", P::TypeGroup, 0, this));
+    list.addGroup(this, "Node", 0);
     list.add(P("mppNode", P::TypeClassRef, P::FlagArray | P::FlagAccessor, this,
                zePropertyGetter<&cHit::getNode>, zePropertySetter<&cHit::setNodeAt>,
                zePropertyCountGetter<&cHit::getNum>, zePropertyCountSetter<&cHit::setNum>));
-    list.add(P("", P::TypeGroupEnd, 0, this));
+    list.addGroupEnd(this, 0);
 }
 
 bool cHit::init(cUnit* unit, u32 capacity, bool withDamageInfo) {

@@ -58,20 +58,18 @@ void cObjAdj::registerProperties(ZePropertyList& list) {
     list.add(P("mNum", P::TypeU32, 0, this, zePropertyGetter<&cObjAdj::getNum>,
                zePropertySetter<&cObjAdj::setNum>));
     list.add(P("mUseNum", P::TypeU32, P::FlagReadOnly, this, &mUseNum));
-    list.add(P("Node", P::TypeGroup, 0, this));
+    list.addGroup(this, "Node", 0);
     list.add(P("mppNode", P::TypeClassRef, P::FlagArray | P::FlagAccessor, this,
                zePropertyGetter<&cObjAdj::getNode>, zePropertySetter<&cObjAdj::setNodeAt>,
                zePropertyCountGetter<&cObjAdj::getNum>, zePropertyCountSetter<&cObjAdj::setNum>));
-    list.add(P("", P::TypeGroupEnd, 0, this));
+    list.addGroupEnd(this, 0);
     list.add(P("mAdjVec", P::TypeVector3, P::FlagReadOnly, this, &mAdjVec));
     list.add(P("mAdjVecOld", P::TypeVector3, P::FlagReadOnly, this, &mAdjVecOld));
     list.add(P("mScrAdjVecOld", P::TypeVector3, P::FlagReadOnly, this, &mScrAdjVecOld));
     list.add(P("mAdjNum", P::TypeU32, P::FlagReadOnly, this, &mAdjNum));
     list.add(P("mpOnTarget", P::TypeClassRef, 0, this, &mpOnTarget));
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
-    ZeProperty resource;
-    resource.initCustom(this, "mpRes", "resource", &mpRes, P::FlagReadOnly, 0);
-    list.add(resource);
+    list.addResource(this, "mpRes", &mpRes, P::FlagReadOnly);
 }
 
 bool cObjAdj::init(cUnit* unit, u32 capacity) {

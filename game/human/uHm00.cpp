@@ -56,10 +56,10 @@ uHm00::~uHm00() { cHmResources::release(sResMan, *this); }
 void uHm00::registerProperties(ZePropertyList& list) {
     uHuman::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uHm00 State", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "uHm00 State", P::FlagNoWrite);
     list.add(P("mPartsTransparencyTimer", P::TypeF32, 0, this, &mPartsTransparencyTimer));
     list.add(P("mPartsTransparencyBase", P::TypeU8, 0, this, &mPartsTransparencyBase));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uHm00::requestResources() { return cHmResources::request(sResMan, kHm00Files); }

@@ -210,8 +210,7 @@ bool uHm40::bindResources() { return bindClass(sResMan, kFiles40, 5); }
 bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     if (!cHmResources::bind(set, *this, files, nullptr))
         return false;
-    sVelderMain* main = sVelderMain::getInstance();
-    const u32 number = main ? main->rand() : 0;
+    const u32 number = sVelderMain::drawRandom();
     mVoiceNo = setNum == 4 ? (number & 3) : number % setNum;
     cResource* voice = nullptr;
     set.getOtherTo(mVoiceNo, &voice);

@@ -281,8 +281,7 @@ u32 uHmOnline::getNormalSlot(u32 part) const {
 }
 
 u32 uHmOnline::getAppearEffect() const {
-    const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    const s32 gameRule = rule ? rule->mSessionRule.gameRule : 0;
+    const s32 gameRule = sNetRuleMediator::currentGameRule();
     const u32 colour = getUserWork(0);
     return isFreeForAllRule(gameRule) || colour > 3 ? mData.mAppear[4] : mData.mAppear[colour];
 }

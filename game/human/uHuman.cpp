@@ -160,34 +160,32 @@ bool uHuman::bindResources() {
 void uHuman::registerProperties(ZePropertyList& list) {
     uFighter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kOuter = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kInner = P::FlagNoWrite;
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto f32Entry = [&](const char* name, f32* field) {
         list.add(P(name, P::TypeF32, 0, this, field));
     };
-    list.add(P("Human", P::TypePageBegin, kOuter, this));
-    list.add(P("Human State", P::TypePageBegin, kInner, this));
+    list.addPage(this, "Human");
+    list.addPage(this, "Human State", kInner);
     f32Entry("mRappelClimbStartTimer", &mRappelClimbStartTimer);
     list.add(P("mGrenadeStockCnt", P::TypeS16, 0, this, &mGrenadeStockCnt));
     list.add(P("mIsEatEnd", P::TypeBool, 0, this, &mIsEatEnd));
     list.add(P("mIsRideOffSpAct", P::TypeBool, 0, this, &mIsRideOffSpAct));
     f32Entry("mRideOffSpTimer", &mRideOffSpTimer);
-    pageEnd();
-    list.add(P("Human Calibrex", P::TypePageBegin, kInner, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Human Calibrex", kInner);
     list.add(P("mCalibrexRno", P::TypeU32, 0, this, &mCalibrexRno));
     f32Entry("mCalibrexDecTimer", &mCalibrexDecTimer);
     f32Entry("mCalibrexIdleTimer", &mCalibrexIdleTimer);
     f32Entry("mCalibrexBootTimer", &mCalibrexBootTimer);
     f32Entry("mCalibrexLifeOdd", &mCalibrexLifeOdd);
     f32Entry("mCalibrexEnergyOdd", &mCalibrexEnergyOdd);
-    pageEnd();
-    list.add(P("Human Appear", P::TypePageBegin, kInner, this));
+    list.addPageEnd(this);
+    list.addPage(this, "Human Appear", kInner);
     f32Entry("mAppearEffectTimer", &mAppearEffectTimer);
     f32Entry("mMutekiTimer", &mMutekiTimer);
     list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
-    pageEnd();
-    pageEnd();
+    list.addPageEnd(this);
+    list.addPageEnd(this);
 }
 
 const CameraViewParam* uHuman::getCameraViewTable(u32& count) const {

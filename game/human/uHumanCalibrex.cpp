@@ -25,10 +25,8 @@ constexpr u32 kStartSound = 32;
 
 /// Trial battle while the player keeps life and energy.
 bool isTrialKeep() {
-    const cGameAreas* area = cGameAreas::getInstance();
     const sVelderMain* main = sVelderMain::getInstance();
-    return area && main && area->mGameMode == cGameAreas::GameModeTrialBattle &&
-           (main->mSystemFlag & kSystemTrialKeep);
+    return cGameAreas::isTrialBattle() && main && (main->mSystemFlag & kSystemTrialKeep);
 }
 
 bool isSpecialMode() {

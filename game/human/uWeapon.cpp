@@ -105,7 +105,7 @@ bool uWeapon::bindResources() { return requestCommonResources(); }
 void uWeapon::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Weapon", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Weapon");
     list.add(P("mAreaGroupOrg", P::TypeS8, 0, this, &mAreaGroupOrg));
     list.add(P("mIsInTakeablePosition", P::TypeBool, 0, this, &mIsInTakeablePosition));
     list.add(P("mReaction", P::TypeS16, 0, this, &mReaction));
@@ -141,7 +141,7 @@ void uWeapon::registerProperties(ZePropertyList& list) {
     list.add(P("mQuaOrg", P::TypeQuaternion, 0, this, &mQuaOrg));
     list.add(P("mReloadRno", P::TypeU8, 0, this, &mReloadRno));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 // Records and bullets.

@@ -413,6 +413,14 @@ protected:
     /// `registerClassPage` in two halves, the parameter page's fields between them.
     void beginClassPage(ZePropertyList& list, const char* page, const char* paramPage);
     void endClassPage(ZePropertyList& list, cResMan& set);
+    /// `registerClassPage` with the heat gauge's `mIsOverHeat` and `mOverHeatGage` on the parameter page.
+    void registerHeatClassPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set,
+                               bool& overHeat, f32& gauge);
+    /// A held charge called off: the charge status and shot request cleared, the charge ended, no recovery
+    /// left, the sustain's end with a 10-frame shot interval and the charge sounds stopped.
+    void cancelHeldCharge(f32& recoverTimer);
+    /// The enabled holder's charge level of this weapon's slot back to 0; nothing outside a weapon slot.
+    void clearHolderChargeLevel();
     /// The heat gauge's rule: `heat` added, above `kOverHeatLimit` overheated.
     static void addHeat(f32& gauge, bool& overHeat, f32 heat);
     /// A positive gauge cools by 1; at 0 or below it reads 0 and the overheat ends.

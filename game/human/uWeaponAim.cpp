@@ -31,8 +31,7 @@ constexpr u16 kWeaponShakeTime = 60;
 constexpr f32 kRecoilKind = 4.0f;
 
 uCtrlCamera* weaponLocalCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
     return camera && camera->isEnable() ? camera : nullptr;
 }
 

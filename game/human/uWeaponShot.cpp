@@ -312,16 +312,41 @@ void uWeapon::registerClassPage(ZePropertyList& list, const char* page, const ch
 
 void uWeapon::beginClassPage(ZePropertyList& list, const char* page, const char* paramPage) {
     uWeapon::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, page);
+    list.addPage(this, paramPage);
 }
 
 void uWeapon::endClassPage(ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
+}
+
+void uWeapon::registerHeatClassPage(ZePropertyList& list, const char* page, const char* paramPage,
+                                    cResMan& set, bool& overHeat, f32& gauge) {
+    using P = ZeProperty;
+    beginClassPage(list, page, paramPage);
+    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &overHeat));
+    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &gauge));
+    endClassPage(list, set);
+}
+
+void uWeapon::cancelHeldCharge(f32& recoverTimer) {
+    mStatus &= ~(1u << 11);
+    mShotReadyReq = false;
+    onChargeEnd();
+    recoverTimer = 0.0f;
+    mRno3 = StepSustainEnd;
+    mShootInterval = 10.0f;
+    onChargeCancel();
+}
+
+void uWeapon::clearHolderChargeLevel() {
+    uCharacter* holder = getHolderChar();
+    const u32 slot = getSlotNo();
+    if (holder && holder->isEnable() && slot < kWeaponSlotNum)
+        holder->mWepChargeLevel[slot] = 0;
 }
 
 void uWeapon::addHeat(f32& gauge, bool& overHeat, f32 heat) {

@@ -151,7 +151,7 @@ bool uWp00::bindResources() {
 void uWp00::registerProperties(ZePropertyList& list) {
     uWeapon::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Anchor(uWp00)", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Anchor(uWp00)");
     const auto oya = [&] {
         list.add(P("mpOya", P::TypeClassRef, P::FlagReference, this, reinterpret_cast<ZeObject**>(&mpOya)));
     };
@@ -170,7 +170,7 @@ void uWp00::registerProperties(ZePropertyList& list) {
     list.add(P("mEmHitJntQuat", P::TypeQuaternion, 0, this, &mAnchorHookQuat));
     oya();
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uWp00::initRoutine() {

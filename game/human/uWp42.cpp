@@ -64,11 +64,7 @@ uWp42::~uWp42() {
 }
 
 void uWp42::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    beginClassPage(list, "Wp42", "Wp42 Param");
-    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &mIsOverHeat));
-    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &mOverHeatGage));
-    endClassPage(list, sResMan);
+    registerHeatClassPage(list, "Wp42", "Wp42 Param", sResMan, mIsOverHeat, mOverHeatGage);
 }
 
 bool uWp42::requestResources() {
@@ -192,14 +188,8 @@ void uWp42::finishSustainedShot() {
 }
 
 void uWp42::cancelCharge() {
-    mStatus &= ~(1u << 11);
     mShotState = ShotIdle;
-    mShotReadyReq = false;
-    mRecoverTimer = 0.0f;
-    mRno3 = StepSustainEnd;
-    mShootInterval = 10.0f;
-    onChargeEnd();
-    onChargeCancel();
+    cancelHeldCharge(mRecoverTimer);
 }
 
 void uWp42::fire() {

@@ -73,11 +73,7 @@ uWp46::~uWp46() {
 }
 
 void uWp46::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    beginClassPage(list, "Wp46", "Wp46 Param");
-    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &mIsOverHeat));
-    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &mOverHeatGage));
-    endClassPage(list, sResMan);
+    registerHeatClassPage(list, "Wp46", "Wp46 Param", sResMan, mIsOverHeat, mOverHeatGage);
 }
 
 bool uWp46::requestResources() {
@@ -186,10 +182,7 @@ void uWp46::finishSustainedShot() {
     if (mShotState == ShotReleased) {
         mShotState = ShotRecovering;
         mChargeLevel = 0;
-        uCharacter* holder = getHolderChar();
-        const u32 slot = getSlotNo();
-        if (holder && holder->isEnable() && slot < kWeaponSlotNum)
-            holder->mWepChargeLevel[slot] = 0;
+        clearHolderChargeLevel();
     }
     mRecoverTimer -= frameStep();
     if (mRecoverTimer > 0.0f)
@@ -203,14 +196,8 @@ void uWp46::finishSustainedShot() {
 }
 
 void uWp46::cancelCharge() {
-    mStatus &= ~(1u << 11);
     mShotState = ShotIdle;
-    mShotReadyReq = false;
-    onChargeEnd();
-    mRecoverTimer = 0.0f;
-    mRno3 = StepSustainEnd;
-    mShootInterval = 10.0f;
-    onChargeCancel();
+    cancelHeldCharge(mRecoverTimer);
 }
 
 void uWp46::fire() {

@@ -82,11 +82,7 @@ uWp47::~uWp47() {
 }
 
 void uWp47::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    beginClassPage(list, "Wp47", "Wp47 Param");
-    list.add(P("mIsOverHeat", P::TypeBool, 0, this, &mIsOverHeat));
-    list.add(P("mOverHeatGage", P::TypeF32, 0, this, &mOverHeatGage));
-    endClassPage(list, sResMan);
+    registerHeatClassPage(list, "Wp47", "Wp47 Param", sResMan, mIsOverHeat, mOverHeatGage);
 }
 
 bool uWp47::requestResources() {
@@ -288,10 +284,7 @@ void uWp47::finishSustainedShot() {
     if (mLockState == 1) {
         mLockState = 2;
         mChargeLevel = 0;
-        uCharacter* holder = getHolderChar();
-        const u32 slot = getSlotNo();
-        if (holder && holder->isEnable() && slot < kWeaponSlotNum)
-            holder->mWepChargeLevel[slot] = 0;
+        clearHolderChargeLevel();
         clearHolderLocks();
         return;
     }
@@ -322,14 +315,8 @@ void uWp47::finishSustainedShot() {
 }
 
 void uWp47::cancelCharge() {
-    mStatus &= ~(1u << 11);
     mLockState = 0;
-    mShotReadyReq = false;
-    onChargeEnd();
-    mRecoverTimer = 0.0f;
-    mRno3 = StepSustainEnd;
-    mShootInterval = 10.0f;
-    onChargeCancel();
+    cancelHeldCharge(mRecoverTimer);
 }
 
 void uWp47::fire() {

@@ -50,8 +50,6 @@ constexpr f32 kMoveReach = 20.0f;
 constexpr f32 kRefReach = 500.0f;
 constexpr u8 kHitBulletType = 4;
 
-u32 wp64MissionMode() { return cMissionStage::mMissionStageNo >> 30; }
-
 bool isNoRecord() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mSystemFlag & kNoRecordFlag);
@@ -139,7 +137,7 @@ void uWp64::applyMaterial(cTrans* ctx, cMaterial* material) {
 
 void uWp64::updateFree() {
     uWeapon::updateFree();
-    if (wp64MissionMode() != kMissionModeOnline || !mTakeReq)
+    if (cMissionStage::getMissionMode() != kMissionModeOnline || !mTakeReq)
         return;
     if (!mIsPuppetLastReleaser) {
         const s32 local = cPlayer::getLocalNo();
@@ -235,7 +233,7 @@ void uWp64::notifyCarry(u32 player) {
             info->mGame.countEggCarryPerson(player);
         }
     }
-    if (wp64MissionMode() == kMissionModeOnline && isMessageOn())
+    if (cMissionStage::getMissionMode() == kMissionModeOnline && isMessageOn())
         uNetMessage::postMessage(s32(player) == cPlayer::getLocalNo() ? kMsgOwnCarry : kMsgOtherCarry,
                                  s32(player));
     mIsCarried = 1;

@@ -161,7 +161,7 @@ void cPlayer::PlInfo::setMechDefault() {
 
 void cPlayer::PlInfo::applyStageLoadout() {
     const u32 stage = cMissionStage::getStageNo();
-    if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+    if (cGameAreas::isTrialBattle()) {
         if (stage == 0x622) {
             setMechDefault();
             mLife = mLifeMax;

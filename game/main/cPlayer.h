@@ -117,9 +117,19 @@ public:
 
     /// The slot `index`, or null.
     static cPlayer* getSlot(s32 index);
+    /// The player of slot `slot` exists and is active.
+    static bool isSlotActive(u32 slot) {
+        const cPlayer* player = getSlot(s32(slot));
+        return player && player->isActive();
+    }
     /// The local player's slot number, or -1.
     static s32 getLocalNo();
     static cPlayer* getLocal();
+    /// The local player's game camera; null without a local player.
+    static uCtrlCamera* getLocalCtrlCam() {
+        const cPlayer* local = getLocal();
+        return local ? local->getCtrlCam() : nullptr;
+    }
     /// Whether `unit` is the local player's character.
     static bool isLocalChar(const cUnit* unit);
     /// The first active slot whose character is `unit`, or -1.

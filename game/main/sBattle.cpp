@@ -63,14 +63,14 @@ sBattle::~sBattle() {
 void sBattle::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("sBattle", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "sBattle");
     list.add(P("mGh14Cnt", P::TypeU8, 0, this, &mGh14Cnt));
     list.add(P("mIsModeCaution", P::TypeBool, 0, this, &mIsModeCaution));
-    list.add(P("", P::TypePageEnd, 0, this));
-    list.add(P("Obj Mask List", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPageEnd(this, 0);
+    list.addPage(this, "Obj Mask List", P::FlagNoWrite);
     list.add(P("mObjMaskListSetSide", P::TypeU8, 0, this, &mObjMaskListSetSide));
     list.add(P("mObjMaskListNum", P::TypeU8, P::FlagArray, this, mObjMaskListNum, 2));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 void sBattle::unlink(Shot* shot) {

@@ -49,7 +49,6 @@ const LanguageNames& namesOf(u32 language) {
 }
 
 u32 stageWordStage() { return cMissionStage::getStageNo(); }
-u32 stageWordMode() { return (cMissionStage::mMissionStageNo >> 20) & 0xF; }
 
 bool isBenchmarkMode() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -72,7 +71,7 @@ sDvdQueue::~sDvdQueue() {
 void sDvdQueue::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Archive", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Archive");
     list.add(P("mCheckOnMemory", P::TypeBool, 0, this, &mCheckOnMemory));
     list.add(P("mUseCache", P::TypeBool, 0, this, &mUseCache));
     list.add(P("mUseShortPath", P::TypeBool, 0, this, &mUseShortPath));
@@ -80,7 +79,7 @@ void sDvdQueue::registerProperties(ZePropertyList& list) {
     list.add(P("mUseArchive", P::TypeBool, 0, this, &mUseArchive));
     list.add(P("mMakeArchive", P::TypeBool, 0, this, &mMakeArchive));
     list.add(P("mBackGround", P::TypeBool, 0, this, &mBackGround));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 u32 sDvdQueue::getLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
@@ -172,7 +171,7 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
     if (isBenchmarkMode()) {
         formName(name, "benchmark", false);
         put(kSaveSlot, name, -1, SlotRequested, TaskArchive, true);
-    } else if (isMissionMode() && stageWordMode() == 2) {
+    } else if (isMissionMode() && cMissionStage::getChapterNo() == 2) {
         formName(name, "m20_s120", false);
         put(4, name, -1, SlotRequested, TaskArchive, true);
     }
@@ -184,7 +183,7 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
         return true;
     const cGameAreas* areas = cGameAreas::getInstance();
     const bool inGame = areas && areas->isGameArea();
-    const s32 step = s32((cMissionStage::mMissionStageNo >> 24) & 0x3F) + offset;
+    const s32 step = s32(cMissionStage::getStepNo()) + offset;
     if (!inGame || step < 0 || u32(step) >= cMissionStage::getStepCount()) {
         if (cGameAreas::isSelectedMissionMode(cGameAreas::getGameMode()))
             return requestTitleArchive();
@@ -201,7 +200,7 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
         break;
     case 'M':
         requestStageSetArchive(stageWordStage(), 0);
-        requestMissionArchive(stageWordMode(), stageWordStage());
+        requestMissionArchive(cMissionStage::getChapterNo(), stageWordStage());
         break;
     case 'S':
         if (stepName[1] == 't') {
@@ -223,7 +222,7 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
 
 bool sDvdQueue::refreshMissionArchive(u32 stage) {
     if (!isBenchmarkMode() && !isMissionMode())
-        requestMissionArchive(stageWordMode(), stage);
+        requestMissionArchive(cMissionStage::getChapterNo(), stage);
     return true;
 }
 
@@ -368,7 +367,7 @@ u32 sDvdQueue::pickStageSlot() const {
 }
 
 bool sDvdQueue::isMissionMode() {
-    const u32 mode = stageWordMode();
+    const u32 mode = cMissionStage::getChapterNo();
     return mode == 1 || mode == 2 || mode == 5 || (mode == 7 && stageWordStage() == 0x151);
 }
 

@@ -126,16 +126,16 @@ void sInfoManager::registerProperties(ZePropertyList& list) {
     list.add(P("mpExposition", P::TypeClassRef, 0, this, &mpExposition));
     list.add(P("mpAlert00", P::TypeClassRef, 0, this, &mpAlert00));
     list.add(P("mUserName", P::TypeString, 0, this, &mUserName));
-    list.add(P("Exposition Data", P::TypePageBegin, 0, this));
+    list.addPage(this, "Exposition Data", 0);
     list.add(P("kind", P::TypeU32, 0, this, &mExposition.kind));
     list.add(P("dispFlag", P::TypeBool, 0, this, &mExposition.dispFlag));
     list.add(P("isFromPda", P::TypeBool, 0, this, &mExposition.isFromPda));
-    list.add(P("", P::TypePageEnd, 0, this));
-    list.add(P("Alert Data", P::TypePageBegin, 0, this));
+    list.addPageEnd(this, 0);
+    list.addPage(this, "Alert Data", 0);
     list.add(P("mType", P::TypeS32, 0, this, &mType));
     list.add(P("mAlertData.mIsYes", P::TypeBool, 0, this, &mAlertData.mIsYes));
     list.add(P("mAlertData.mTypeChangeReq", P::TypeBool, 0, this, &mAlertData.mTypeChangeReq));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 void sInfoManager::cleanup() {

@@ -78,8 +78,8 @@ sSceneBox::~sSceneBox() { cResource::replaceRef(mpLayout); }
 void sSceneBox::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, P::FlagNoWrite, this)); };
-    auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
+    auto group = [&](const char* name) { list.addGroup(this, name, P::FlagNoWrite); };
+    auto end = [&] { list.addGroupEnd(this); };
     auto fog = [&](const char* color, const char* start, const char* last, Fog& value) {
         list.add(P(color, P::TypeVector4, 0, this, &value.mColor));
         list.add(P(start, P::TypeF32, 0, this, &value.mStart));

@@ -17,11 +17,8 @@ sScrEditData::~sScrEditData() {
 }
 
 void sScrEditData::registerProperties(ZePropertyList& list) {
-    ZeProperty layout;
-    layout.initCustomAccessor(
-        this, "mpLayout", "resource", zePropertyGetter<&sScrEditData::getLayoutResource>,
-        zePropertySetter<&sScrEditData::setLayoutResource>, ZeProperty::FlagAccessor, nullptr, nullptr);
-    list.add(layout);
+    list.addResource(this, "mpLayout", zePropertyGetter<&sScrEditData::getLayoutResource>,
+                     zePropertySetter<&sScrEditData::setLayoutResource>, ZeProperty::FlagAccessor);
 }
 
 void sScrEditData::cleanup() {

@@ -174,9 +174,7 @@ sSeGenerator::~sSeGenerator() {
 
 void sSeGenerator::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
-    ZeProperty layout;
-    layout.initCustom(this, "mpLayout", "resource", &mpLayout, 0, 0);
-    list.add(layout);
+    list.addResource(this, "mpLayout", &mpLayout);
 }
 
 void sSeGenerator::setBounds(const ZeVector3& min, const ZeVector3& max) {
@@ -418,7 +416,7 @@ void sSeGenerator::runEntry(Item& item, sVelderSound& sound) {
 void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     rSoundStreamRequest* stream = findLoaded<rSoundStreamRequest>(item.mStreamFileId);
     const sVelderMain* main = sVelderMain::getInstance();
-    const u32 step = (cMissionStage::mMissionStageNo >> 24) & 0x3F;
+    const u32 step = cMissionStage::getStepNo();
     const bool event = item.mStreamFileId == kEventStreamKey && main &&
                        (main->mMissionEventFlag[0] & kEventStreamBit) && step == 0x09 &&
                        cMissionStage::getStageNo() == 0x124;

@@ -47,16 +47,15 @@ void setDepthBlend(f32 farEnd) {
 
 void sVelderEffect::LightParam::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("mObjColor", P::TypeVector4, 0, this, &mObjColor));
-    list.add(P("Obj Light Attenuation", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Obj Light Attenuation");
     list.add(P("mObjStart", P::TypeF32, 0, this, &mObjStart));
     list.add(P("mObjEnd", P::TypeF32, 0, this, &mObjEnd));
     list.add(P("mBgColor", P::TypeVector4, 0, this, &mBgColor));
-    list.add(P("Bg Light Attenuation", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Bg Light Attenuation");
     list.add(P("mBgStart", P::TypeF32, 0, this, &mBgStart));
     list.add(P("mBgEnd", P::TypeF32, 0, this, &mBgEnd));
-    list.add(P("Life", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Life");
     list.add(P("mAppearFrame", P::TypeF32, 0, this, &mAppearFrame));
     list.add(P("mKeepFrame", P::TypeF32, 0, this, &mKeepFrame));
     list.add(P("mVanishFrame", P::TypeF32, 0, this, &mVanishFrame));

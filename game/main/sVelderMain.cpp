@@ -290,10 +290,8 @@ u32 sVelderMain::networkThreadMain(void* param) {
 void sVelderMain::registerProperties(ZePropertyList& list) {
     sMain::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kGroupEnd = P::FlagNoWrite;
-    auto group = [&](const char* caption) { list.add(P(caption, P::TypeGroup, kGroup, this)); };
-    auto groupEnd = [&] { list.add(P("", P::TypeGroupEnd, kGroupEnd, this)); };
+    auto group = [&](const char* caption) { list.addGroup(this, caption); };
+    auto groupEnd = [&] { list.addGroupEnd(this); };
     auto field = [&](const char* name, u16 type, void* address) {
         list.add(P(name, type, 0, this, address));
     };
@@ -382,8 +380,8 @@ void sVelderMain::registerProperties(ZePropertyList& list) {
     for (const auto& system : systems)
         list.add(P(system.mpName, P::TypeClassRef, system.mFlags, this, system.mpAddress));
 
-    auto pageBegin = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, 0, this)); };
-    auto pageEnd = [&] { list.add(P("", P::TypePageEnd, 0, this)); };
+    auto pageBegin = [&](const char* caption) { list.addPage(this, caption, 0); };
+    auto pageEnd = [&] { list.addPageEnd(this, 0); };
     auto wordPage = [&](const char* caption, const char* name, u32* word) {
         pageBegin(caption);
         field(name, P::TypeU32, word);

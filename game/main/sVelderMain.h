@@ -210,6 +210,16 @@ public:
 
     /// The game's main object, or null while the main system is another one.
     static sVelderMain* getInstance() { return zeCast<sVelderMain>(sMain::spInstance); }
+    /// `rand` of the game's main object; 0 without one.
+    static u32 drawRandom() {
+        sVelderMain* main = getInstance();
+        return main ? main->rand() : 0;
+    }
+    /// `randomUnit` of the game's main object; 0 without one.
+    static f32 drawRandomUnit() {
+        sVelderMain* main = getInstance();
+        return main ? main->randomUnit() : 0.0f;
+    }
     /// The step delta of the game systems: 1.0 with turbo, else the frame's delta; 1.0 without a main object.
     static f32 getStepDelta() {
         const sVelderMain* main = getInstance();

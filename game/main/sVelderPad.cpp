@@ -171,9 +171,9 @@ void sVelderPad::registerProperties(ZePropertyList& list) {
     static char sName[kKeySetNum][kKeyEntryNum][24] = {};
     list.add(P("mIsPcInput", P::TypeBool, 0, this, &mIsPcInput));
     list.add(P("mIsMouse2StickNative", P::TypeBool, 0, this, &mIsMouse2StickNative));
-    list.add(P("PC Custom Key", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "PC Custom Key");
     for (u32 set = 0; set < kKeySetNum; ++set) {
-        list.add(P(kSetPage[set], P::TypePageBegin, 0, this));
+        list.addPage(this, kSetPage[set], 0);
         for (u32 entry = 0; entry < kKeyEntryNum; ++entry) {
             if (!kKeyName[entry])
                 continue;
@@ -181,9 +181,9 @@ void sVelderPad::registerProperties(ZePropertyList& list) {
                           kKeyName[entry]);
             list.add(P(sName[set][entry], P::TypeU16, 0, this, &mKeyAssign[set][entry]));
         }
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     }
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void sVelderPad::clearPcInput() {
@@ -655,7 +655,7 @@ u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
                  {KeyAnchor, 0x8000},
                  {KeySquat, 0x2},
                  {KeyView, 0x10}});
-        if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 14)
+        if (cMissionStage::getChapterNo() == 14)
             addKeys(
                 {{KeyPersonal00, 0x18}, {KeyPersonal01, 0x48}, {KeyPersonal02, 0x88}, {KeyPersonal03, 0x28}});
     } else if (set == 2) {

@@ -371,8 +371,7 @@ bool sVelderSound::playRandomBgm(s32 n) {
         return false;
     u32 index = 0;
     if (n == -1) {
-        sVelderMain* main = sVelderMain::getInstance();
-        index = ((main ? main->rand() : 0) & 0xF) + 1;
+        index = (sVelderMain::drawRandom() & 0xF) + 1;
     } else if (n >= 0) {
         index = u32(n) + 1;
     }

@@ -21,11 +21,6 @@ const uModel* vibCharacter() {
     return local ? cCharacterState::asModel(local->getChar()) : nullptr;
 }
 
-uCtrlCamera* vibCamera() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->getCtrlCam() : nullptr;
-}
-
 }  // namespace
 
 sVibMgr::sVibMgr() {
@@ -42,7 +37,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
     auto pad = [&](const char* caption, PadRequest& request, bool world) {
-        list.add(P(caption, P::TypePageBegin, 0, this));
+        list.addPage(this, caption, 0);
         list.add(P("isSet", P::TypeBool, 0, this, &request.isSet));
         list.add(P("prio", P::TypeU8, 0, this, &request.prio));
         list.add(P("level", P::TypeU8, 0, this, &request.level));
@@ -51,10 +46,10 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
         list.add(P("time", P::TypeU16, 0, this, &request.time));
         if (world)
             list.add(P("pos", P::TypeVector3, 0, this, &request.pos));
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     };
     auto cam = [&](const char* caption, CamRequest& request, bool world) {
-        list.add(P(caption, P::TypePageBegin, 0, this));
+        list.addPage(this, caption, 0);
         list.add(P("isSet", P::TypeBool, 0, this, &request.isSet));
         list.add(P("prio", P::TypeU8, 0, this, &request.prio));
         list.add(P("vec", P::TypeVector3, 0, this, &request.vec));
@@ -62,7 +57,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
         list.add(P("scale", P::TypeF32, 0, this, &request.scale));
         if (world)
             list.add(P("pos", P::TypeVector3, 0, this, &request.pos));
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     };
     pad("Pad Local", mPadLocal, false);
     pad("Pad World", mPadWorld, true);
@@ -145,7 +140,7 @@ void sVibMgr::stopCam() {
     cSystemLock guard(*this);
     mCamLocal = {};
     mCamWorld = {};
-    if (uCtrlCamera* camera = vibCamera())
+    if (uCtrlCamera* camera = cPlayer::getLocalCtrlCam())
         cPlayerControls::addQuake(*camera, {}, 0.0f, 0.0f);
     mIsStopVibCam = true;
 }
@@ -189,7 +184,7 @@ void sVibMgr::move() {
     mPadLocal = {};
     mPadWorld = {};
 
-    if (uCtrlCamera* camera = vibCamera()) {
+    if (uCtrlCamera* camera = cPlayer::getLocalCtrlCam()) {
         const CamRequest* winner = nullptr;
         if (mCamLocal.isSet)
             winner = mCamWorld.isSet && mCamWorld.prio >= mCamLocal.prio ? &mCamWorld : &mCamLocal;

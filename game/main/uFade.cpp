@@ -23,7 +23,7 @@ uFade::uFade(u8 type, f32 length) : mType(type), mLength(length == 0.0f ? kDefau
 void uFade::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Fade", P::TypeGroup, 0, this));
+    list.addGroup(this, "Fade", 0);
     list.add(P("mIsEnd", P::TypeBool, 0, this, &mIsEnd));
     list.add(P("mIsChange", P::TypeBool, 0, this, &mIsChange));
     list.add(P("mIsStop", P::TypeBool, 0, this, &mIsStop));

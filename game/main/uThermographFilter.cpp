@@ -53,12 +53,8 @@ uThermographFilter::~uThermographFilter() {
 
 void uThermographFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
-    ZeProperty thermo;
-    thermo.initCustom(this, "mpThermo", "resource", &mpThermo, 0, 0);
-    list.add(thermo);
-    ZeProperty target;
-    target.initCustom(this, "mpRTTex", "resource", &mpRTTex, 0, 0);
-    list.add(target);
+    list.addResource(this, "mpThermo", &mpThermo);
+    list.addResource(this, "mpRTTex", &mpRTTex);
 }
 
 bool uThermographFilter::isThermal(const cUnit* unit) {

@@ -34,17 +34,16 @@ void uVelderPointLight::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uVelderPointLight;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("mAttr", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getAttrWord>,
                zePropertySetter<&U::setAttr>));
     list.add(P("mGroup", P::TypeU32, 0, this, &mGroup));
     list.add(P("mColor", P::TypeVector4, 0, this, &mBaseColor));
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Attenuation");
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
-    list.add(P("Relation", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Relation");
     list.add(P("mpChar", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getChar>,
                zePropertySetter<&U::setChar>));
     list.add(P("mJointNo", P::TypeU32, 0, this, &mJointNo));
@@ -52,7 +51,7 @@ void uVelderPointLight::registerProperties(ZePropertyList& list) {
     list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
     list.add(P("mpEffect", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getEffect>,
                zePropertySetter<&U::setEffect>));
-    list.add(P("Life", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Life");
     list.add(P("mLifeFlag", P::TypeBool, 0, this, zePropertyGetter<&U::getLifeFlag>,
                zePropertySetter<&U::setLifeFlag>));
     list.add(P("mLifeRno", P::TypeU32, 0, this, &mLifeRno));

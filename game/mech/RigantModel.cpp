@@ -28,6 +28,12 @@ void RigantEngineSe::bindSlots(const cResMan& set, u32 wed, u32 rrd, u32 request
     mpRequest = zeCast<rSoundRequest>(other);
 }
 
+bool RigantEngineSe::requestSlots(cResMan& set, u32 first, const char* envelope, const char* curve,
+                                  const char* bank) {
+    return set.setOtherSoundWed(first, envelope) && set.setOtherSoundRrd(first + 1, curve) &&
+           set.setOtherSe(first + 2, bank);
+}
+
 void RigantEngineSe::stop(const uRigant& mech) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopSeHandle(mpRequest, &mech, mHandle);
@@ -107,8 +113,7 @@ bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     if (files.mpConstraint && !set.setOther(0, &rHavokConstraintLayout::sClassRecord, files.mpConstraint))
         return false;
     if (files.mpEngineWed &&
-        (!set.setOtherSoundWed(1, files.mpEngineWed) || !set.setOtherSoundRrd(2, files.mpEngineRrd) ||
-         !set.setOtherSe(3, files.mpEngineSe)))
+        !RigantEngineSe::requestSlots(set, 1, files.mpEngineWed, files.mpEngineRrd, files.mpEngineSe))
         return false;
     if (files.mpRequestOthers && !files.mpRequestOthers(set))
         return false;
@@ -154,11 +159,11 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     return set.applySound(&mech, uRigant::kCommonSoundSlot);
 }
 
-bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files, u32 layoutSlot) {
     if (!bindResources(mech, set, files))
         return false;
     cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
+    set.getOtherHavokConstraintLayout(layoutSlot, &layout);
     mech.mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     return true;
 }
@@ -166,7 +171,16 @@ bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files) 
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
     if (!bindWithLayout(mech, set, files))
         return false;
-    engine.bind(set);
+    if (files.mpEngineWed)
+        engine.bind(set);
+    return true;
+}
+
+bool bindWithEngineSlots(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine,
+                         u32 first) {
+    if (!bindResources(mech, set, files))
+        return false;
+    engine.bindSlots(set, first, first + 1, first + 2);
     return true;
 }
 
@@ -195,15 +209,20 @@ void moveTimed(uRigant& mech, f32 time, bool run) {
 
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, &mech));
-    list.add(P(paramPage, P::TypePageBegin, P::FlagNoWrite, &mech));
+    list.addPage(&mech, page);
+    list.addPage(&mech, paramPage, P::FlagNoWrite);
 }
 
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.addPageEnd(&mech);
     list.add(P("mResMan", P::TypeClass, 0, &mech, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.addPageEnd(&mech);
+}
+
+void plainPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+    beginPages(mech, list, page, paramPage);
+    endPages(mech, list, set);
 }
 
 cCharParamData groundRecord(const RigantRecordRow& row) {
@@ -246,6 +265,14 @@ cCharParamData bossRecord(const RigantRecordRow& row) {
     record.mHearingRange = 8000;
     record.mPatrolArea = 5000;
     return record;
+}
+
+void linkIntactParts(uRigant& mech, u32 base, std::initializer_list<RigantPartLight> lights) {
+    mech.mSynchroFlag |= base;
+    for (const RigantPartLight& light : lights) {
+        if (!mech.mIsPartsBreakEnd[light.mPart])
+            mech.mSynchroFlag |= light.mLink;
+    }
 }
 
 void boardWithEngine(uRigant& mech, RigantEngineSe& engine) {

@@ -80,6 +80,10 @@ struct RigantEngineSe {
     void bind(const cResMan& set) { bindSlots(set, 1, 2, 3); }
     /// The envelope, curve and bank of the given further slots.
     void bindSlots(const cResMan& set, u32 wed, u32 rrd, u32 request);
+    /// The envelope, curve and bank requested into further slots `first` to `first + 2` of `set`; false at
+    /// the first failure.
+    static bool requestSlots(cResMan& set, u32 first, const char* envelope, const char* curve,
+                             const char* bank);
     /// The sound stopped for `mech` and the handle reset.
     void stop(const uRigant& mech);
     /// One frame of the sound at the current level on `joint`.
@@ -129,10 +133,13 @@ bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
 /// stopped part takes its loads off again, also from sets other holders keep.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
-/// `bindResources`, then the constraint layout of further slot 0.
-bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files);
-/// `bindWithLayout`, then `engine` from slots 1-3.
+/// `bindResources`, then the constraint layout of further slot `layoutSlot`.
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files, u32 layoutSlot = 0);
+/// `bindWithLayout`, then `engine` from slots 1-3 where `files` name an engine sound.
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);
+/// `bindResources`, then `engine` from further slots `first` to `first + 2`.
+bool bindWithEngineSlots(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine,
+                         u32 first);
 /// `bindResources`, then `weaponSe` from further slot 0.
 bool bindWithWeaponSe(uRigant& mech, cResMan& set, const RigantModelFiles& files, rSoundRequest*& weaponSe);
 /// The walk (or the run) held locked for `time` frames from its first step.
@@ -142,6 +149,8 @@ void moveTimed(uRigant& mech, f32 time, bool run);
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage);
 /// The parameter page closed, the class's set as "mResMan", the model page closed.
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
+/// `beginPages` and `endPages` with no published fields between them.
+void plainPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage, cResMan& set);
 /// The record of `row`, with what every ground mech shares: energy 9999, anchor reaction 2, the common
 /// destruction level, gauges recovering by 5, energy draining by 1, a 1024 view cone, 300 frames to lose
 /// a target, dying at 500 energy, fear limit 400, territory 50000, hearing 5000, patrol area 3000 and
@@ -152,20 +161,33 @@ cCharParamData groundRecord(const RigantRecordRow& row);
 cCharParamData bossRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
+/// A light that goes out with its part: the part and the light's link bit.
+struct RigantPartLight {
+    u32 mPart;
+    u32 mLink;
+};
+/// `base` in the synchro flag, with the link bit of each light whose part is unbroken.
+void linkIntactParts(uRigant& mech, u32 base, std::initializer_list<RigantPartLight> lights);
+/// The link bit of each broken part among the first `count` rows in the synchro flag.
+template <class Row>
+void linkBrokenParts(uRigant& mech, u32 count, const Row* rows, u32 Row::*link) {
+    for (u32 part = 0; part < count; ++part) {
+        if (mech.mIsPartsBreakEnd[part])
+            mech.mSynchroFlag |= rows[part].*link;
+    }
+}
 /// The smoke of the broken parts among the first `count` rows: on a stage with water each part's smoke
 /// effect on its row's joint, else its row's link bit in the synchro flag.
 template <class Row>
 void smokeBrokenParts(uRigant& mech, u32 count, const Row* rows, u8 Row::*joint, u32 Row::*link) {
     const cGameAreas* area = cGameAreas::getInstance();
-    const bool water = area && area->hasWater();
+    if (!area || !area->hasWater()) {
+        linkBrokenParts(mech, count, rows, link);
+        return;
+    }
     for (u32 part = 0; part < count; ++part) {
-        if (!mech.mIsPartsBreakEnd[part])
-            continue;
-        const Row& row = rows[part];
-        if (water)
-            mech.updatePartSmokeEffect(row.*joint, part, row.*link);
-        else
-            mech.mSynchroFlag |= row.*link;
+        if (mech.mIsPartsBreakEnd[part])
+            mech.updatePartSmokeEffect(rows[part].*joint, part, rows[part].*link);
     }
 }
 /// The boarding of a mech with an engine sound: at its start the handle reset and the level at idle.

@@ -65,13 +65,13 @@ void RigantOnline::registerPages(uRigant& mech, ZePropertyList& list, const char
                                  cResMan& set) {
     using P = ZeProperty;
     rigant_model::beginPages(mech, list, page, paramPage);
-    list.add(P("Online", P::TypePageBegin, P::FlagNoWrite, &mech));
+    list.addPage(&mech, "Online", P::FlagNoWrite);
     list.add(P("mIsHeadLightEfcReq", P::TypeBool, 0, &mech, &mIsHeadLightEfcReq));
     list.add(P("mIsHeadLightEfc", P::TypeBool, 0, &mech, &mIsHeadLightEfc));
     list.add(P("mIsTeamLightEfcReq", P::TypeBool, 0, &mech, &mIsTeamLightEfcReq));
     list.add(P("mIsTeamLightEfc", P::TypeBool, 0, &mech, &mIsTeamLightEfc));
     list.add(P("mTeamLightEfcType", P::TypeS8, 0, &mech, &mTeamLightEfcType));
     list.add(P("mTeamLightEfcChangeTimer", P::TypeF32, 0, &mech, &mTeamLightEfcChangeTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+    list.addPageEnd(&mech);
     rigant_model::endPages(mech, list, set);
 }

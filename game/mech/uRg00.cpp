@@ -298,18 +298,14 @@ void uRg00::releaseExtraSets() { releasePartsAndWeapon<uWp5f>(); }
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindWithLayout(*this, set, list))
-        return false;
-    if (list.mpEngineWed)
-        mEngine.bind(set);
-    return true;
+    return rigant_model::bindWithEngine(*this, set, list, mEngine);
 }
 
 void uRg00::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Rg00", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("Rg00 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rg00", P::FlagNoWrite);
+    list.addPage(this, "Rg00 Param", P::FlagNoWrite);
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
     flag("mIsChainAtkEndReq", &mIsChainAtkEndReq);
     flag("mIsChainAtkEnd", &mIsChainAtkEnd);
@@ -322,10 +318,10 @@ void uRg00::registerProperties(ZePropertyList& list) {
     list.add(P("mHoverEfcDir", P::TypeU8, 0, this, &mHoverEfcDir));
     list.add(P("mHoveringEfcDir", P::TypeU8, 0, this, &mHoveringEfcDir));
     list.add(P("mChainAtckHitInterval", P::TypeF32, 0, this, &mChainAtckHitInterval));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdjSp", P::TypeClass, 0, this, &mSlopeAdjSp));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg00::setupModelParams() { rigant_model::applyParams(*this, kRg00Param); }
@@ -1061,8 +1057,8 @@ bool uRg08::bindResources() { return bindClassSet(sResMan, files()); }
 void uRg08::registerProperties(ZePropertyList& list) {
     uRg00::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Rg08", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("Rg08 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rg08", P::FlagNoWrite);
+    list.addPage(this, "Rg08 Param", P::FlagNoWrite);
     rigant_model::endPages(*this, list, sResMan);
 }
 
@@ -1118,17 +1114,11 @@ uRg50::~uRg50() {
 }
 
 RigantModelFiles uRg50::files() {
-    RigantModelFiles list;
+    RigantModelFiles list = uRg00::files();
     list.mOtherNum = 1;
-    list.mpArchive = "rg00";
     list.mpModel = "model\\rg\\rg50\\rg50";
-    list.mpMotion = "motion\\rg\\rg00\\rg00_mot";
-    list.mpObjAdj = "collision\\rg\\rg00\\rg00";
-    list.mpHit = "collision\\rg\\rg00\\rg00";
-    list.mpSound[0] = "RG\\RG00\\RG_0000";
-    list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
+    list.mpEngineWed = list.mpEngineRrd = list.mpEngineSe = nullptr;
     list.setEffects(kRg50Effects);
-    list.mpRequestExtra = &requestExtraSets;
     return list;
 }
 

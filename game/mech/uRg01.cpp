@@ -252,11 +252,7 @@ void uRg01::releaseExtraSets() { uOmRgParts32::releaseResources(); }
 bool uRg01::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg01::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindWithLayout(*this, set, list))
-        return false;
-    if (list.mpEngineWed)
-        mEngine.bind(set);
-    return true;
+    return rigant_model::bindWithEngine(*this, set, list, mEngine);
 }
 
 void uRg01::registerProperties(ZePropertyList& list) {
@@ -542,9 +538,7 @@ void uRg01::onPublicReq0() {
 void uRg01::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
         return;
-    mSynchroFlag |= 2u;
-    if (!mIsPartsBreakEnd[2])
-        mSynchroFlag |= 4u;
+    rigant_model::linkIntactParts(*this, 2u, {{2, 4u}});
 }
 
 void uRg01::setPartGroup(u32 side, bool on) {
@@ -862,8 +856,7 @@ bool uRg30::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg30::registerProperties(ZePropertyList& list) {
     uRg01::registerProperties(list);
-    rigant_model::beginPages(*this, list, "Rg30", "Rg30 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "Rg30", "Rg30 Param", sResMan);
 }
 
 void uRg30::setupModelParams() { rigant_model::applyParams(*this, kRg30Param); }
@@ -983,8 +976,7 @@ bool uRg34::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg34::registerProperties(ZePropertyList& list) {
     uRg01::registerProperties(list);
-    rigant_model::beginPages(*this, list, "Rg34", "Rg34 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "Rg34", "Rg34 Param", sResMan);
 }
 
 void uRg34::setupModelParams() { rigant_model::applyParams(*this, kRg34Param); }

@@ -135,14 +135,18 @@ cCharParamData drillRecord(s32 life) {
 const cCharParamData kRg03Param = drillRecord(7000);
 const cCharParamData kParam13 = drillRecord(9000);
 
+// Each engine sound takes three consecutive further slots.
+static_assert(uRg03::kSlotEngineRrd == uRg03::kSlotEngineWed + 1 &&
+              uRg03::kSlotEngineSe == uRg03::kSlotEngineWed + 2);
+static_assert(uRg03::kSlotCaterRrd == uRg03::kSlotCaterWed + 1 &&
+              uRg03::kSlotCaterSe == uRg03::kSlotCaterWed + 2);
+
 /// The other slots every class set of the family fills.
 bool requestOtherSlots(cResMan& set) {
-    return set.setOtherSoundWed(uRg03::kSlotEngineWed, "EG_RG0300") &&
-           set.setOtherSoundRrd(uRg03::kSlotEngineRrd, "EG_RG0300") &&
-           set.setOtherSe(uRg03::kSlotEngineSe, "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") &&
-           set.setOtherSoundWed(uRg03::kSlotCaterWed, "EG_catp") &&
-           set.setOtherSoundRrd(uRg03::kSlotCaterRrd, "EG_catp") &&
-           set.setOtherSe(uRg03::kSlotCaterSe, "RG_ENGINE\\CATRPILER_ENGINE\\EG_RG_CATERPLLER") &&
+    return RigantEngineSe::requestSlots(set, uRg03::kSlotEngineWed, "EG_RG0300", "EG_RG0300",
+                                        "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") &&
+           RigantEngineSe::requestSlots(set, uRg03::kSlotCaterWed, "EG_catp", "EG_catp",
+                                        "RG_ENGINE\\CATRPILER_ENGINE\\EG_RG_CATERPLLER") &&
            set.setOtherSe(uRg03::kSlotWeaponSe, "WP\\WP_4300\\WP_4300") &&
            set.setOther(uRg03::kSlotConstraint, &rHavokConstraintLayout::sClassRecord,
                         "tool\\Havok\\Constraint\\rg03");
@@ -210,11 +214,8 @@ void uRg03::releaseExtraSets() { releaseTrackedSets(2); }
 bool uRg03::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg03::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list, kSlotConstraint))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(kSlotConstraint, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     mEngine.bindSlots(set, kSlotEngineWed, kSlotEngineRrd, kSlotEngineSe);
     mCaterpillar.bindSlots(set, kSlotCaterWed, kSlotCaterRrd, kSlotCaterSe);
     return true;
@@ -254,10 +255,10 @@ void uRg03::registerProperties(ZePropertyList& list) {
     list.add(P("mIsWaitR", P::TypeBool, 0, this, &mIsWaitR));
     list.add(P("mIsWaitL", P::TypeBool, 0, this, &mIsWaitL));
     list.add(P("mIsWaitLRSe", P::TypeBool, 0, this, &mIsWaitLRSe));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg03::setupModelParams() {
@@ -619,8 +620,8 @@ void uRg13::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uRg03::registerProperties(list);
     rigant_model::beginPages(*this, list, "uRg13", "uRg13 Param");
-    list.add(P("Online", P::TypePageBegin, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPage(this, "Online", P::FlagNoWrite);
+    list.addPageEnd(this);
     rigant_model::endPages(*this, list, sResMan);
 }
 

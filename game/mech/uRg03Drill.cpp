@@ -669,6 +669,19 @@ void uRg03::updateDrillHits() {
         }
         effect->requestEffectKind4(id, variant, &at, &normal, nullptr, 0, 0, 0, kEffectLine);
     };
+    // A contact sparks on its first frame, then every kSparkTime frames; it ends the node's other contact.
+    const auto sparkDue = [step](bool& touching, bool& other, f32& interval) {
+        other = false;
+        if (!touching) {
+            touching = true;
+            interval = 0.0f;
+        }
+        const bool due = interval <= 0.0f;
+        if (due)
+            interval += f32(kSparkTime);
+        interval -= step;
+        return due;
+    };
     for (u32 k = 0; k < nodes.mCount && k < kDrillNodeNum; ++k) {
         cHitTree::Node* node = mHit.getNode(nodes.mNodes[k]);
         if (!node || node->mType != cHitTree::Node::TypeContact)
@@ -693,28 +706,11 @@ void uRg03::updateDrillHits() {
         }
         grinding = true;
         if (stage) {
-            mIsHitRg[k] = false;
-            if (!mIsHitScr[k]) {
-                mIsHitScr[k] = true;
-                mHitScrInterval[k] = 0.0f;
-            }
-            if (mHitScrInterval[k] <= 0.0f) {
-                mHitScrInterval[k] += f32(kSparkTime);
+            if (sparkDue(mIsHitScr[k], mIsHitRg[k], mHitScrInterval[k]))
                 spark(result->mScrHitPos, result->mScrNormal, result->mScrMaterial);
-            }
-            mHitScrInterval[k] -= step;
-        } else {
-            mIsHitScr[k] = false;
-            if (!mIsHitRg[k]) {
-                mIsHitRg[k] = true;
-                mHitRgInterval[k] = 0.0f;
-            }
-            if (mHitRgInterval[k] <= 0.0f) {
-                mHitRgInterval[k] += f32(kSparkTime);
-                const ZeVector3 at = result->mHitUnit[0].mHitPos;
-                spark(at, unit3(getPos() - at), 3);
-            }
-            mHitRgInterval[k] -= step;
+        } else if (sparkDue(mIsHitRg[k], mIsHitScr[k], mHitRgInterval[k])) {
+            const ZeVector3 at = result->mHitUnit[0].mHitPos;
+            spark(at, unit3(getPos() - at), 3);
         }
     }
     if (grinding) {

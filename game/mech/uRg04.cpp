@@ -466,13 +466,7 @@ void uRg04::onPublicReq0() {
 void uRg04::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
         return;
-    mSynchroFlag |= 2u;
-    if (!mIsPartsBreakEnd[0])
-        mSynchroFlag |= 4u;
-    if (!mIsPartsBreakEnd[1])
-        mSynchroFlag |= 8u;
-    if (!mIsPartsBreakEnd[2])
-        mSynchroFlag |= 0x10u;
+    rigant_model::linkIntactParts(*this, 2u, {{0, 4u}, {1, 8u}, {2, 0x10u}});
 }
 
 void uRg04::setPartGroup(u32 side, bool on) {
@@ -497,13 +491,7 @@ void uRg04::startBoostEffect() {
     mSynchroFlag |= 0x80u;
 }
 
-void uRg04::keepBoostEffect() {
-    mSynchroFlag |= 0x80u;
-    if (!mIsPartsBreakEnd[1])
-        mSynchroFlag |= 0x100u;
-    if (!mIsPartsBreakEnd[2])
-        mSynchroFlag |= 0x200u;
-}
+void uRg04::keepBoostEffect() { rigant_model::linkIntactParts(*this, 0x80u, {{1, 0x100u}, {2, 0x200u}}); }
 
 void uRg04::dispatchAction() {
     if (mRno2 != 22) {

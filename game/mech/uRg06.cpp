@@ -205,10 +205,10 @@ bool requestRg06Pieces() { return uOmRgParts38::requestResources(); }
 
 /// The two engine sounds in further slots 0-5 and the constraint layout in slot 9.
 bool requestWheelSlots(cResMan& set) {
-    return set.setOtherSoundWed(0, "EG_RG0600") && set.setOtherSoundRrd(1, "EG_RG0600") &&
-           set.setOtherSe(2, "RG_ENGINE\\RG06_ENGINE\\EG_RG0600") &&
-           set.setOtherSoundWed(3, "RG06_ENGINE_02") && set.setOtherSoundRrd(4, "RG06_ENGINE_02") &&
-           set.setOtherSe(5, "RG_ENGINE\\RG06_ENGINE_02\\EG_RG0600_02") &&
+    return RigantEngineSe::requestSlots(set, 0, "EG_RG0600", "EG_RG0600",
+                                        "RG_ENGINE\\RG06_ENGINE\\EG_RG0600") &&
+           RigantEngineSe::requestSlots(set, 3, "RG06_ENGINE_02", "RG06_ENGINE_02",
+                                        "RG_ENGINE\\RG06_ENGINE_02\\EG_RG0600_02") &&
            set.setOther(9, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\rg06");
 }
 void releaseRg06Pieces() { uOmRgParts38::releaseResources(); }
@@ -257,11 +257,8 @@ bool uRg06::requestResources() { return rigant_model::requestResources(sResMan, 
 bool uRg06::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg06::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list, 9))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(9, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     mEngine[0].bindSlots(set, 0, 1, 2);
     mEngine[1].bindSlots(set, 3, 4, 5);
     return true;
@@ -298,10 +295,10 @@ void uRg06::registerProperties(ZePropertyList& list) {
     list.add(P("mObjAdjMode", P::TypeU8, 0, this, &mObjAdjMode));
     list.add(P("mScrAdjMode", P::TypeU8, 0, this, &mScrAdjMode));
     list.add(P("mHitMode", P::TypeU8, 0, this, &mHitMode));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mSlopeAdj", P::TypeClass, 0, this, &mSlopeAdj));
     list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uRg06::setupModelParams() { rigant_model::applyParams(*this, kRg06Param); }
@@ -1592,8 +1589,7 @@ bool uRg16::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg16::registerProperties(ZePropertyList& list) {
     uRg06::registerProperties(list);
-    rigant_model::beginPages(*this, list, "uRg16", "uRg16 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "uRg16", "uRg16 Param", sResMan);
 }
 
 uRg56::uRg56() {
@@ -1620,17 +1616,17 @@ bool uRg56::bindResources() { return bindClassSet(sResMan, files()); }
 void uRg56::registerOnlinePages(ZeObject* owner, RigantOnline& online, ZePropertyList& list, const char* page,
                                 const char* paramPage, cResMan& set) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, 6, owner));
-    list.add(P(paramPage, P::TypePageBegin, 2, owner));
-    list.add(P("Online", P::TypePageBegin, 2, owner));
+    list.addPage(owner, page, 6);
+    list.addPage(owner, paramPage, 2);
+    list.addPage(owner, "Online", 2);
     list.add(P("mIsTeamLightEfcReq", P::TypeBool, 0, owner, &online.mIsTeamLightEfcReq));
     list.add(P("mIsTeamLightEfc", P::TypeBool, 0, owner, &online.mIsTeamLightEfc));
     list.add(P("mTeamLightEfcType", P::TypeS8, 0, owner, &online.mTeamLightEfcType));
     list.add(P("mTeamLightEfcChangeTimer", P::TypeF32, 0, owner, &online.mTeamLightEfcChangeTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.addPageEnd(owner);
+    list.addPageEnd(owner);
     list.add(P("mResMan", P::TypeClass, 0, owner, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.addPageEnd(owner);
 }
 
 void uRg56::registerProperties(ZePropertyList& list) {

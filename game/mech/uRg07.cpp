@@ -139,8 +139,8 @@ void releaseRg07Shells() {
 }
 
 bool requestEngineSlots(cResMan& set) {
-    return set.setOtherSoundWed(0, "EG_RG0700") && set.setOtherSoundRrd(1, "EG_RG0700") &&
-           set.setOtherSe(2, "RG_ENGINE\\RG07_ENGINE\\EG_RG0700");
+    return RigantEngineSe::requestSlots(set, 0, "EG_RG0700", "EG_RG0700",
+                                        "RG_ENGINE\\RG07_ENGINE\\EG_RG0700");
 }
 
 bool isRg07Stage(u32 stage) { return cMissionStage::getStageNo() == stage; }
@@ -196,12 +196,7 @@ void uRg07::releaseResources() {
     releaseCommonResources();
 }
 
-bool uRg07::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    mEngine.bindSlots(sResMan, 0, 1, 2);
-    return true;
-}
+bool uRg07::bindResources() { return rigant_model::bindWithEngineSlots(*this, sResMan, files(), mEngine, 0); }
 
 void uRg07::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;

@@ -109,8 +109,7 @@ bool uRg31::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg31::registerProperties(ZePropertyList& list) {
     uRg04::registerProperties(list);
-    rigant_model::beginPages(*this, list, "Rg31", "Rg31 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "Rg31", "Rg31 Param", sResMan);
 }
 
 void uRg31::setupModelParams() { rigant_model::applyParams(*this, kRg31Param); }

@@ -106,9 +106,10 @@ cCharParamData giantRecord() {
 const cCharParamData kRg33Param = giantRecord();
 
 bool requestOthers(cResMan& set) {
-    return set.setOtherSoundWed(0, "EG_RG0300") && set.setOtherSoundRrd(1, "EG_RG0300") &&
-           set.setOtherSe(2, "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") && set.setOtherSoundWed(3, "EG_RG3300") &&
-           set.setOtherSoundRrd(4, "EG_RG3300") && set.setOtherSe(5, "RG_ENGINE\\RG33_ENGINE\\EG_RG3300");
+    return RigantEngineSe::requestSlots(set, 0, "EG_RG0300", "EG_RG0300",
+                                        "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") &&
+           RigantEngineSe::requestSlots(set, 3, "EG_RG3300", "EG_RG3300",
+                                        "RG_ENGINE\\RG33_ENGINE\\EG_RG3300");
 }
 
 /// The signed angle in degrees from `a` to `b` on the XZ plane.
@@ -178,9 +179,8 @@ void uRg33::releaseExtraSets() {
 }
 
 bool uRg33::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
+    if (!rigant_model::bindWithEngineSlots(*this, sResMan, files(), mEngine, 0))
         return false;
-    mEngine.bindSlots(sResMan, 0, 1, 2);
     mCaterpillar.bindSlots(sResMan, 3, 4, 5);
     return true;
 }

@@ -148,8 +148,7 @@ bool uRg40::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResM
 
 void uRg40::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
-    rigant_model::beginPages(*this, list, "Rg40", "Rg40 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "Rg40", "Rg40 Param", sResMan);
 }
 
 void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }
@@ -535,11 +534,7 @@ void uRg40::onPublicReq0() {
 void uRg40::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == 4)
         return;
-    mSynchroFlag |= 2;
-    if (!mIsPartsBreakEnd[0])
-        mSynchroFlag |= 4;
-    if (!mIsPartsBreakEnd[1])
-        mSynchroFlag |= 8;
+    rigant_model::linkIntactParts(*this, 2u, {{0, 4u}, {1, 8u}});
 }
 
 void uRg40::startBoostEffect() {
@@ -550,13 +545,7 @@ void uRg40::startBoostEffect() {
         requestLight(0x050000D8, 22, 0x200);
 }
 
-void uRg40::keepBoostEffect() {
-    mSynchroFlag |= 0x80;
-    if (!mIsPartsBreakEnd[0])
-        mSynchroFlag |= 0x100;
-    if (!mIsPartsBreakEnd[1])
-        mSynchroFlag |= 0x200;
-}
+void uRg40::keepBoostEffect() { rigant_model::linkIntactParts(*this, 0x80u, {{0, 0x100u}, {1, 0x200u}}); }
 
 void uRg40::onHoverEnd() {
     stopBankLoopSe(kLoopThruster, mpResMan && mpResMan->getItem() ? mpResMan->getSound(0) : nullptr,

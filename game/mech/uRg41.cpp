@@ -180,12 +180,10 @@ bool uRg41::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResM
 void uRg41::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uRigant::registerProperties(list);
-    const auto page = [&](const char* name) { list.add(P(name, P::TypePageBegin, P::FlagNoWrite, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     rigant_model::beginPages(*this, list, "Rg41", "Rg41 Param");
-    page("Attack");
+    list.addPage(this, "Attack", P::FlagNoWrite);
     list.add(P("mIsBarrierReq", P::TypeBool, 0, this, &mIsBarrierReq));
     list.add(P("mIsGuardBreakArm", P::TypeBool, 0, this, &mIsGuardBreakArm));
     list.add(P("mIsGuardBreakBody", P::TypeBool, 0, this, &mIsGuardBreakBody));
@@ -196,8 +194,8 @@ void uRg41::registerProperties(ZePropertyList& list) {
     real("mMissileDanceInterval", &mMissileDanceInterval);
     real("mMissileDanceActInterval", &mMissileDanceActInterval);
     list.add(P("mValcanSide", P::TypeU8, 0, this, &mValcanSide));
-    pageEnd();
-    page("RouteMove");
+    list.addPageEnd(this);
+    list.addPage(this, "RouteMove", P::FlagNoWrite);
     flag("mIsRouteMove", &mIsRouteMove);
     flag("mIsRouteMoveEfc", &mIsRouteMoveEfc);
     flag("mIsRouteMoveSe", &mIsRouteMoveSe);
@@ -206,10 +204,10 @@ void uRg41::registerProperties(ZePropertyList& list) {
     flag("mIsRouteTurnSeReq", &mIsRouteTurnSeReq);
     list.add(P("mObjHitCnt", P::TypeS16, 0, this, &mObjHitCnt));
     list.add(P("mObjNotHitCnt", P::TypeS16, 0, this, &mObjNotHitCnt));
-    pageEnd();
+    list.addPageEnd(this);
     flag("mIsNotTargetMove", &mIsNotTargetMove);
     flag("mIsNotTargetTurn", &mIsNotTargetTurn);
-    page("Weapon");
+    list.addPage(this, "Weapon", P::FlagNoWrite);
     real("mMineInterval", &mMineInterval);
     real("mGranadeInterval", &mGranadeInterval);
     real("mMissileInterval", &mMissileInterval);
@@ -217,10 +215,10 @@ void uRg41::registerProperties(ZePropertyList& list) {
     real("mStangunInterval", &mStangunInterval);
     list.add(P("mSetMissileNum", P::TypeS8, 0, this, &mSetMissileNum));
     list.add(P("mSetValcanNum", P::TypeS8, 0, this, &mSetValcanNum));
-    pageEnd();
+    list.addPageEnd(this);
     real("mOffTimer", &mOffTimer);
     real("mWaitTimer", &mWaitTimer);
-    page("OMP");
+    list.addPage(this, "OMP", P::FlagNoWrite);
     list.add(P("mOMPCtrl", P::TypeU8, 0, this, &mOMPCtrl));
     list.add(P("mFormationNo", P::TypeU8, 0, this, &mFormationNo));
     list.add(P("mFormationNoNow", P::TypeU8, 0, this, &mFormationNoNow));
@@ -228,7 +226,7 @@ void uRg41::registerProperties(ZePropertyList& list) {
     list.add(P("mOMPFormationNo", P::TypeU32, 0, this, &mOMPFormationNo));
     real("mOMPInterval", &mOMPInterval);
     list.add(P("mpOMP", P::TypeClassRef, P::FlagArray, this, mpOMP, kPillarNum));
-    pageEnd();
+    list.addPageEnd(this);
     rigant_model::endPages(*this, list, sResMan);
 }
 
@@ -480,10 +478,7 @@ void uRg41::breakParts() {
 }
 
 void uRg41::updateBrokenPartSmoke() {
-    for (u32 part = 0; part < kPartNum; ++part) {
-        if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kRg41Breaks[part].mLink;
-    }
+    rigant_model::linkBrokenParts(*this, kPartNum, kRg41Breaks, &Rg41PartBreak::mLink);
 }
 
 void uRg41::checkMovePartsBreak() {

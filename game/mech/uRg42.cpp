@@ -170,11 +170,6 @@ constexpr cHitParamRecord kAttacks[2][6] = {{rg42Attack(5000, 10000, 10000, 6, 2
                                              rg42Attack(2500, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
                                              rg42Attack(5000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)}};
 
-bool isRg42TrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 cObjSetRecord setRg42Record(u8 type) {
     cObjSetRecord record;
     record.mState = 3;
@@ -194,7 +189,7 @@ uRg42::uRg42() {
     mScrAdj.setup(550.0f, 700.0f, ZeVector3(0.0f, -1300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttacks[isRg42TrialBattle() ? 1 : 0];
+    mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= 1u << 30;
@@ -222,8 +217,8 @@ RigantModelFiles uRg42::files() {
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
     list.setEffects(kRg42Effects);
     list.mpRequestOthers = [](cResMan& set) {
-        return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
-               set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
+        return RigantEngineSe::requestSlots(set, 0, "EG_RG4200_01", "EG_RG4200_01",
+                                            "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
     };
     list.mpRequestExtra = &requestExtraSets;
     return list;
@@ -262,12 +257,7 @@ void uRg42::releaseExtraSets() {
     uShellModel11::releaseResources();
 }
 
-bool uRg42::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    mEngine.bindSlots(sResMan, 0, 1, 2);
-    return true;
-}
+bool uRg42::bindResources() { return rigant_model::bindWithEngineSlots(*this, sResMan, files(), mEngine, 0); }
 
 void uRg42::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
@@ -317,7 +307,7 @@ void uRg42::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg42::setupModelParams() { applyCharParam(isRg42TrialBattle() ? &kTrialParam : &kRg42Param); }
+void uRg42::setupModelParams() { applyCharParam(cGameAreas::isTrialBattle() ? &kTrialParam : &kRg42Param); }
 
 const f32* uRg42::getRideCheckTable() const {
     const u32 record = u32(mMode) * 3 + mRideWaitType;
@@ -527,10 +517,7 @@ void uRg42::breakParts() {
 }
 
 void uRg42::updateBrokenPartSmoke() {
-    for (u32 part = 0; part < kPartNum; ++part) {
-        if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kRg42Parts[part].mSynchro;
-    }
+    rigant_model::linkBrokenParts(*this, kPartNum, kRg42Parts, &Rg42PartEntry::mSynchro);
 }
 
 void uRg42::checkMovePartsBreak() {

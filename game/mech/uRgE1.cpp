@@ -80,8 +80,7 @@ bool uRgE1::bindResources() {
 
 void uRgE1::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
-    rigant_model::beginPages(*this, list, "RgE1", "RgE1 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "RgE1", "RgE1 Param", sResMan);
 }
 
 void uRgE1::setupModelParams() { applyCharParam(&kE1Param); }
@@ -122,8 +121,7 @@ bool uRgE2::bindResources() { return rigant_model::bindResources(*this, sResMan,
 
 void uRgE2::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
-    rigant_model::beginPages(*this, list, "RgE2", "RgE2 Param");
-    rigant_model::endPages(*this, list, sResMan);
+    rigant_model::plainPages(*this, list, "RgE2", "RgE2 Param", sResMan);
 }
 
 void uRgE2::setupModelParams() { rigant_model::applyParams(*this, kE2Param); }

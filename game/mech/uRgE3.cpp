@@ -52,8 +52,7 @@ bool uRgE3::bindResources() { return rigant_model::bindResources(*this, classSet
 
 void uRgE3::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
-    rigant_model::beginPages(*this, list, pageName(), paramPageName());
-    rigant_model::endPages(*this, list, classSet());
+    rigant_model::plainPages(*this, list, pageName(), paramPageName(), classSet());
 }
 
 void uRgE3::init() {

@@ -36,15 +36,7 @@ constexpr u8 kCompanionId = 0x81;
 constexpr f32 kRespawnResetTimer = 300.0f;
 constexpr u32 kItemStatePuppet = 2;
 
-bool hasModel(u8 id, std::initializer_list<u8> models) {
-    for (u8 model : models) {
-        if (model == id)
-            return true;
-    }
-    return false;
-}
-
-bool isCannonModel(u8 id) { return hasModel(id, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}); }
+bool isCannonModel(u8 id) { return rigant_model::isAnyOf(id, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}); }
 
 }  // namespace
 
@@ -103,8 +95,8 @@ void uRigant::registerProperties(ZePropertyList& list) {
     const auto real = [&](const char* name, f32* field, u32 count = 0) {
         list.add(P(name, P::TypeF32, count ? u16(P::FlagArray) : u16(0), this, field, count));
     };
-    list.add(P("Rigant", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("Rigant Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Rigant");
+    list.addPage(this, "Rigant Param", P::FlagNoWrite);
     list.add(P("mAreaGroupOrg", P::TypeS8, 0, this, &mAreaGroupOrg));
     flag("mIsHovering", &mIsHovering);
     flag("mIsHoveringEndReq", &mIsHoveringEndReq);
@@ -127,9 +119,9 @@ void uRigant::registerProperties(ZePropertyList& list) {
     // The pages show the first two of the four after-glow entries.
     real("mAfterGlowBlendRate", mAfterGlowBlendRate, 2);
     real("mAfterGlowBlendTimer", mAfterGlowBlendTimer, 2);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &mResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {
@@ -150,7 +142,7 @@ void uRigant::refreshStageNumbers() {
 }
 
 void uRigant::start() {
-    if (!hasModel(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
+    if (!rigant_model::isAnyOf(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
         setAngle(ZeVector3(0.0f, getAngle().y, 0.0f));
     uFighter::start();
     if (!isLive(this))
@@ -213,11 +205,11 @@ bool uRigant::initUpdateRoutine() {
 
 void uRigant::setupJumpGravity() {
     f32 gravity = -1.95f;
-    if (hasModel(mId, {0x00, 0x08, 0x50}))
+    if (rigant_model::isAnyOf(mId, {0x00, 0x08, 0x50}))
         gravity = -2.25f;
     else if (isCannonModel(mId))
         gravity = -2.75f;
-    else if (hasModel(mId, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82}))
+    else if (rigant_model::isAnyOf(mId, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82}))
         gravity = -2.15f;
     mJump.mGravity = gravity;
     mJump.mDefaultGravity = gravity;
@@ -644,15 +636,15 @@ void uRigant::clearSpecialStates() {
 }
 
 u8 uRigant::getHoverClass() const {
-    if (hasModel(mId, {0x01, 0x20, 0x30, 0x34, 0x51, 0x80, 0x84}))
+    if (rigant_model::isAnyOf(mId, {0x01, 0x20, 0x30, 0x34, 0x51, 0x80, 0x84}))
         return HoverCannon;
-    if (hasModel(mId, {0x03, 0x13, 0x33, 0x53}))
+    if (rigant_model::isAnyOf(mId, {0x03, 0x13, 0x33, 0x53}))
         return HoverDrill;
-    if (hasModel(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
+    if (rigant_model::isAnyOf(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
         return HoverEight;
-    if (hasModel(mId, {0x05, 0x55}))
+    if (rigant_model::isAnyOf(mId, {0x05, 0x55}))
         return HoverLight;
-    if (hasModel(mId, {0x06, 0x16, 0x56, 0x66}))
+    if (rigant_model::isAnyOf(mId, {0x06, 0x16, 0x56, 0x66}))
         return HoverWheel;
     if (mId == 0x07)
         return HoverBlade;
@@ -664,13 +656,13 @@ u8 uRigant::getHoverClass() const {
 u8 uRigant::getVibrationClass() const {
     if (isCannonModel(mId))
         return 1;
-    if (hasModel(mId, {0x03, 0x13, 0x33, 0x53}))
+    if (rigant_model::isAnyOf(mId, {0x03, 0x13, 0x33, 0x53}))
         return 2;
-    if (hasModel(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
+    if (rigant_model::isAnyOf(mId, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}))
         return 3;
-    if (hasModel(mId, {0x05, 0x20, 0x55}))
+    if (rigant_model::isAnyOf(mId, {0x05, 0x20, 0x55}))
         return 4;
-    if (hasModel(mId, {0x06, 0x16, 0x56, 0x66}))
+    if (rigant_model::isAnyOf(mId, {0x06, 0x16, 0x56, 0x66}))
         return 5;
     if (mId == 0x07)
         return 6;
@@ -697,7 +689,8 @@ s32 uRigant::scaleArmourDamage(s32 damage, bool flag) const {
 }
 
 f32 uRigant::getSinkDamage() const {
-    if (hasModel(mId, {0x04, 0x05, 0x20, 0x31, 0x37, 0x40, 0x54, 0x55, 0x81}) || isArmourPartBroken()) {
+    if (rigant_model::isAnyOf(mId, {0x04, 0x05, 0x20, 0x31, 0x37, 0x40, 0x54, 0x55, 0x81}) ||
+        isArmourPartBroken()) {
         ZeVector3 cockpit;
         getJointWorldPos(cockpit, getCockpitJoint());
         if (mLavaPos.y > cockpit.y + getCockpitSinkMargin())

@@ -866,6 +866,12 @@ private:
     void setRespawnFade(f32 transparency);
     /// The death routines' end of the music.
     void stopDeathMusic();
+    /// The death motion ended (or, without one, the still timer run out): the delay before the explosion
+    /// starts and the routine steps to 2; false until then.
+    bool endDeathMotion(bool motion);
+    /// The delay run out: the explosion, then the wait before the report, and the routine steps to 3;
+    /// false until then.
+    bool explodeAfterDelay();
     /// The defeat report to the info manager.
     void reportDefeat();
     /// An effect that follows the mech.

@@ -36,11 +36,6 @@ constexpr s32 kRigantWaterGround = 255;
 constexpr u32 kAbyssSplash = 0x4000008;
 constexpr s32 kSplashSe = 14;
 
-bool isRigantTrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 }  // namespace
 
 bool uRigant::isBossDeath() const { return (mStatus & kStatusReportDefeat) && (mId == 0x40 || mId == 0x41); }
@@ -48,6 +43,23 @@ bool uRigant::isBossDeath() const { return (mStatus & kStatusReportDefeat) && (m
 void uRigant::stopDeathMusic() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopBgm(-1, 0, 30, 1);
+}
+
+bool uRigant::endDeathMotion(bool motion) {
+    if (!(motion ? isLayer0Ended() : tickTimer1()))
+        return false;
+    mFTimer1 = getDeathDelay();
+    mRno3 = 2;
+    return true;
+}
+
+bool uRigant::explodeAfterDelay() {
+    if (!tickTimer1())
+        return false;
+    requestDeathExplosion();
+    mFTimer0 = getDeathWait();
+    mRno3 = 3;
+    return true;
 }
 
 void uRigant::reportDefeat() {
@@ -80,25 +92,19 @@ bool uRigant::dieStandard() {
             stopDeathMusic();
         return false;
     case 1:
-        if (!(motion ? isLayer0Ended() : tickTimer1()))
-            return false;
-        mFTimer1 = getDeathDelay();
-        mRno3 = 2;
-        if (boss && mId == 0x40 && (sNetwork::isOnlinePlay() || !isRigantTrialBattle())) {
+        if (endDeathMotion(motion) && boss && mId == 0x40 &&
+            (sNetwork::isOnlinePlay() || !cGameAreas::isTrialBattle())) {
             reportDefeat();
             mRno3 = 5;
         }
         return false;
     case 2:
-        if (!tickTimer1())
+        if (!explodeAfterDelay())
             return false;
-        requestDeathExplosion();
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem()) {
             if (rSoundRequest* bank = mpResMan->getSound(kCommonSoundSlot))
                 sound->stopSeOfUnit(bank, kBossSe, this);
         }
-        mFTimer0 = getDeathWait();
-        mRno3 = 3;
         return false;
     case 3:
         if (mFTimer0 > 0.0f)
@@ -106,7 +112,7 @@ bool uRigant::dieStandard() {
         if (boss || (mStatus & kStatusReportDefeat))
             reportDefeat();
         mRno3 = boss ? 5 : 4;
-        if (!sNetwork::isOnlinePlay() && isRigantTrialBattle()) {
+        if (!sNetwork::isOnlinePlay() && cGameAreas::isTrialBattle()) {
             dropPickups(ZeVector3(), mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f);
             finishDeath();
         }
@@ -191,17 +197,10 @@ bool uRigant::dieAirborne() {
         return false;
     }
     case 1:
-        if (!(motion ? isLayer0Ended() : tickTimer1()))
-            return false;
-        mFTimer1 = getDeathDelay();
-        mRno3 = 2;
+        endDeathMotion(motion);
         return false;
     case 2:
-        if (!tickTimer1())
-            return false;
-        requestDeathExplosion();
-        mFTimer0 = getDeathWait();
-        mRno3 = 3;
+        explodeAfterDelay();
         return false;
     case 3:
         if (mFTimer0 > 0.0f)

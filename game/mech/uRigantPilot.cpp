@@ -1,6 +1,7 @@
 // The mech's side of piloting: the seated pilot, the empty mech's ride wait, the boarding and
 // alighting actions, and the empty mech's wait, start-up, kneel and abandoned actions.
 #include "GameShared.h"
+#include "RigantModel.h"
 #include "cGameAreas.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -28,21 +29,13 @@ constexpr u32 kMomentStoodUp = 1u << 16;
 
 bool isKneelModel(u8 id) { return id == 0x00 || id == 0x08 || id == 0x50; }
 
-bool isOneOf(u8 id, std::initializer_list<u8> models) {
-    for (u8 model : models) {
-        if (model == id)
-            return true;
-    }
-    return false;
-}
-
 /// The start-up effect of a model, 0 for none.
 u32 startUpEffect(u8 id) {
-    if (isOneOf(id, {0x04, 0x31, 0x37, 0x54, 0x81}))
+    if (rigant_model::isAnyOf(id, {0x04, 0x31, 0x37, 0x54, 0x81}))
         return 0x050000C4;
-    if (isOneOf(id, {0x05, 0x55}))
+    if (rigant_model::isAnyOf(id, {0x05, 0x55}))
         return 0x05000113;
-    if (isOneOf(id, {0x32, 0x82}))
+    if (rigant_model::isAnyOf(id, {0x32, 0x82}))
         return 0x05000129;
     return 0;
 }
@@ -211,7 +204,7 @@ void uRigant::actStartUp() {
         const f32 start = isKneelModel(mId) && mRideWaitType == 2 ? kKneelStartFrame : 0.0f;
         startMotion(getStandUpMotion(), 5.0f, start, mBaseMotSpd, kAttrPlay);
         const bool player = mControlStatus == ControlPlayer;
-        if (isOneOf(mId, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}))
+        if (rigant_model::isAnyOf(mId, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}))
             mTurnSpeed = player ? 128 : 32;
         else
             mTurnSpeed = player ? 256 : 128;
@@ -235,11 +228,11 @@ void uRigant::actStartUp() {
         const Motion& body = getMotion(0);
         if (body.mSequence[0] & kSeqSteam) {
             const s32 motion = body.mMotionNo;
-            if (isOneOf(mId, {0x01, 0x51, 0x30, 0x80}) && motion == 127)
+            if (rigant_model::isAnyOf(mId, {0x01, 0x51, 0x30, 0x80}) && motion == 127)
                 requestEffectOnMech(0x050000C3);
-            if (isOneOf(mId, {0x01, 0x51}) && motion == 127)
+            if (rigant_model::isAnyOf(mId, {0x01, 0x51}) && motion == 127)
                 requestEffectOnMech(0x05000136);
-            if (isOneOf(mId, {0x34, 0x84}) && (motion == 200 || motion == 202)) {
+            if (rigant_model::isAnyOf(mId, {0x34, 0x84}) && (motion == 200 || motion == 202)) {
                 requestEffectOnMech(0x05000134);
                 requestEffectOnMech(0x05000135);
             }

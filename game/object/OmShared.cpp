@@ -379,6 +379,19 @@ void setNode(uCharacter& prop, u32 index, bool on) {
         node->mEntry = on;
 }
 
+void addNodeAttr(cObjAdj& set, u64 bits) {
+    for (u32 i = 0; i < set.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = set.getNode(i))
+            node->mAttr |= bits;
+    }
+}
+
+void setHeight(uCharacter& object, f32 y) {
+    ZeVector3 position = object.getPos();
+    position.y = y;
+    object.setPos(position);
+}
+
 void normaliseRows(ZeMatrix& m) {
     for (u32 r = 0; r < 3; ++r) {
         f32* row = m.m[r];

@@ -6,6 +6,7 @@
 struct cObjSetRecord;
 struct cShellA3Param;
 struct ZeMatrix;
+class cObjAdj;
 class cPhysicsBody;
 class cResMan;
 class cUnit;
@@ -72,6 +73,10 @@ rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot);
 bool setLayouts(cResMan& set, u32 first, u32 end, const char* pattern, s32 numberOffset = 0);
 /// Turns hit and stage-adjust node `index` of the prop on or off.
 void setNode(uCharacter& prop, u32 index, bool on);
+/// Sets `bits` in the attribute of every node of `set`.
+void addNodeAttr(cObjAdj& set, u64 bits);
+/// The object's position with its height `y`.
+void setHeight(uCharacter& object, f32 y);
 /// Scales the first three rows of `m` to length 1, leaving those shorter than kTiny.
 void normaliseRows(ZeMatrix& m);
 /// Effect `id` attached to `owner` itself with `option`.

@@ -73,7 +73,7 @@ void uOm::requestOwnEffect(u32 id) {
 void uOm::registerProperties(ZePropertyList& list) {
     uCharacter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Om", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Om");
     list.add(P("mAnchorReaction", P::TypeU8, 0, this, &mAnchorReaction));
     list.add(P("mDestructionLevel", P::TypeU32, 0, this, &mDestructionLevel));
     list.add(P("mInitAng", P::TypeVector3, 0, this, &mInitAng));
@@ -89,23 +89,22 @@ void uOm::registerProperties(ZePropertyList& list) {
     list.add(P("mReceiveData", P::TypeU32, P::FlagArray, this, &mReceiveData[0], kReceiveWordNum));
     list.add(P("mReceiveFlag", P::TypeBool, 0, this, &mReceiveFlag));
     list.add(P("mNetFlag", P::TypeBool, 0, this, &mNetFlag));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uOm::beginMemberPages(ZePropertyList& list, const char* page, const char* paramPage) {
-    using P = ZeProperty;
     constexpr u16 kOuterFlags = 6;
     constexpr u16 kParamFlags = 2;
-    list.add(P(page, P::TypePageBegin, kOuterFlags, this));
-    list.add(P(paramPage, P::TypePageBegin, kParamFlags, this));
+    list.addPage(this, page, kOuterFlags);
+    list.addPage(this, paramPage, kParamFlags);
 }
 
 void uOm::endMemberPages(ZePropertyList& list, cResMan* set) {
     using P = ZeProperty;
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     if (set)
         list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uOm::initRoutine() {

@@ -161,14 +161,14 @@ bool uOm4012::bindResources() {
 void uOm4012::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("OM4012 JOINT", P::TypeGroup, 0, this));
+    list.addGroup(this, "OM4012 JOINT", 0);
     list.add(P("mJntQuat", P::TypeQuaternion, P::FlagArray, this, mJntQuat, kSlotNum));
     list.add(P("mJntSpd", P::TypeVector3, P::FlagArray, this, mJntSpd, kSlotNum));
     list.add(P("mJntOld", P::TypeVector3, P::FlagArray, this, mJntOld, kSlotNum));
     list.add(P("mJntRno", P::TypeU8, P::FlagArray, this, mJntRno, kSlotNum));
     list.add(P("mSetPartsNo", P::TypeS8, 0, this, &mSetPartsNo));
     list.add(P("mSetGroundSe", P::TypeBool, 0, this, &mSetGroundSe));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uOm4012::takePieces(const uModel& creature) {

@@ -82,7 +82,7 @@ void uOm7000::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
     constexpr u16 kPageFlags = 6;
-    list.add(P("Om7000 Param", P::TypePageBegin, kPageFlags, this));
+    list.addPage(this, "Om7000 Param", kPageFlags);
     list.add(P("mQuatBefore", P::TypeQuaternion, 0, this, &mQuatBefore));
     list.add(P("mQuatAfter", P::TypeQuaternion, 0, this, &mQuatAfter));
     list.add(P("mMoveSpd", P::TypeVector3, 0, this, &mMoveSpd));
@@ -107,7 +107,7 @@ void uOm7000::registerProperties(ZePropertyList& list) {
     list.add(P("mFTimer00", P::TypeF32, 0, this, &mFTimer00));
     list.add(P("mFTimer01", P::TypeF32, 0, this, &mFTimer01));
     list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uOm7000::requestResources() {

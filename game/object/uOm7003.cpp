@@ -120,7 +120,7 @@ void uOm7003::update() {
 
 bool uOm7003::isCampaign() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->isGameArea() && (cMissionStage::mMissionStageNo >> 30) < 2;
+    return areas && areas->isGameArea() && cMissionStage::getMissionMode() < 2;
 }
 
 s32 uOm7003::getLetter() const {
@@ -129,7 +129,7 @@ s32 uOm7003::getLetter() const {
         return -1;
     const u32 word = getUserWork(1);
     if (isCampaign())
-        return cMissionStage::getCodeLetter((cMissionStage::mMissionStageNo >> 20) & 0xF, word);
+        return cMissionStage::getCodeLetter(cMissionStage::getChapterNo(), word);
     return word < kLetterNum ? s32(word) : -1;
 }
 
@@ -187,7 +187,7 @@ void uOm7003::modeHandler4() {
     readBodyTransform();
     mFTimer0 -= om86::gameSpeed();
     if (mFTimer0 <= 0.0f) {
-        if ((cMissionStage::mMissionStageNo >> 30) < 2) {
+        if (cMissionStage::getMissionMode() < 2) {
             if (sInfoManager* info = sInfoManager::spInstance)
                 info->setProgressBit(getUserWork(1));
         }

@@ -116,20 +116,11 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
            (!commonSound || set.applySound(&post, 3)) && set.registerOtherSe(0, &post, kOm7100MaterialTable);
 }
 
-u32 om7100MissionMode() { return cMissionStage::mMissionStageNo >> 30; }
-u32 chapter() { return (cMissionStage::mMissionStageNo >> 20) & 0xF; }
-bool isOnlineMission() { return om7100MissionMode() == 1; }
-s32 om7100SessionRule() {
-    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
+bool isOnlineMission() { return cMissionStage::getMissionMode() == 1; }
 bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
 }
-bool om7100IsTrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-bool isRuleWithoutTeams() { return isFreeForAllRule(om7100SessionRule()); }
+bool isRuleWithoutTeams() { return isFreeForAllRule(sNetRuleMediator::currentGameRule()); }
 bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
 
 u32 teamIndex(s32 player) {
@@ -160,14 +151,14 @@ uOm7100::~uOm7100() {
 void uOm7100::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kGroupFlags = 6;
-    list.add(P("Om7100", P::TypeGroup, kGroupFlags, this));
+    list.addGroup(this, "Om7100", kGroupFlags);
     list.add(P("mNowOccupiesLevel", P::TypeS32, 0, this, &mNowOccupiesLevel));
     list.add(P("mDestOccupiesLevel", P::TypeS32, 0, this, &mDestOccupiesLevel));
     list.add(P("mNowOccupiesPlayer", P::TypeS32, 0, this, &mNowOccupiesPlayer));
     list.add(P("mFirstTouchPlayer", P::TypeS32, 0, this, &mFirstTouchPlayer));
     list.add(P("mRendaCnt", P::TypeS32, 0, this, &mRendaCnt));
     list.add(P("mExecFlag", P::TypeU32, 0, this, &mExecFlag));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uOm71XX::registerProperties(list);
 }
 
@@ -197,8 +188,8 @@ s32 uOm7100::postBit() const {
 
 void uOm7100::initRoutine() {
     const sInfoManager* info = sInfoManager::spInstance;
-    if (!(!sNetwork::isOnlinePlay() && om7100IsTrialBattle()) && info &&
-        info->mGame.mSingleWork.mDifficulty == 3 && chapter() != 0) {
+    if (!(!sNetwork::isOnlinePlay() && cGameAreas::isTrialBattle()) && info &&
+        info->mGame.mSingleWork.mDifficulty == 3 && cMissionStage::getChapterNo() != 0) {
         end();
         return;
     }
@@ -213,7 +204,7 @@ void uOm7100::initRoutine() {
     if (!isOnlineMission()) {
         const u32 start = getUserWork(kWorkStartSide);
         if (start != 0) {
-            if (chapter() == 0 && start == 2) {
+            if (cMissionStage::getChapterNo() == 0 && start == 2) {
                 mNowOccupiesPlayer = mFirstTouchPlayer = 0;
                 mDestOccupiesLevel = kLevelFull;
                 mNowOccupiesLevel = mOldOccupiesLevel = kLevelFull - 1;
@@ -240,10 +231,10 @@ void uOm7100::initRoutine() {
     }
     mRendaCnt = 2;
     if (isOnlineMission()) {
-        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
+        mRendaCnt = sNetRuleMediator::currentGameRule() == kRuleTeamEggPost ? 1 : 4;
         if (const Joint* joint = getJoint(kRotorJointOnline))
             mRotor = joint->mQuat;
-    } else if (om7100IsTrialBattle()) {
+    } else if (cGameAreas::isTrialBattle()) {
         mRendaCnt = 1;
     }
     mLevelValue = f32(mNowOccupiesLevel);
@@ -251,9 +242,9 @@ void uOm7100::initRoutine() {
 
 void uOm7100::reloadHits() {
     if (isOnlineMission())
-        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
+        mRendaCnt = sNetRuleMediator::currentGameRule() == kRuleTeamEggPost ? 1 : 4;
     else
-        mRendaCnt = om7100IsTrialBattle() ? 6 : 2;
+        mRendaCnt = cGameAreas::isTrialBattle() ? 6 : 2;
 }
 
 void uOm7100::modeHandler3() {
@@ -306,7 +297,7 @@ u32 uOm7100::hitStep(s32 player) {
         if (isGameFinished() || (needMembers && vdNet::getMemberCount() < 2))
             return;
         rewardOnline(player);
-        const s32 rule = om7100SessionRule();
+        const s32 rule = sNetRuleMediator::currentGameRule();
         versusMessage(kMessageCaptured, player, isFoxRule(rule) ? 0 : kWarPotentialStep);
         if (sInfoManager* info = sInfoManager::spInstance; info && om7100IsPlayerNo(player))
             info->addDataPostBootCount(u32(player));
@@ -431,14 +422,15 @@ void uOm7100::update() {
                     if (set && sound)
                         sound->playSe(set->getSound(3), kSoundCapture, this, nullptr, 0);
                 }
-            } else if (local == mNowOccupiesPlayer && !(chapter() == 0 && getUserWork(kWorkStartSide) == 2)) {
+            } else if (local == mNowOccupiesPlayer &&
+                       !(cMissionStage::getChapterNo() == 0 && getUserWork(kWorkStartSide) == 2)) {
                 if (main && !(main->mGlobalEventFlag[1] & kGlobalCaptured))
                     main->setGlobalEvent1Flag(kGlobalCaptured);
-                if (chapter() == 1 && getUserWork(kWorkPostNo) == 0) {
+                if (cMissionStage::getChapterNo() == 1 && getUserWork(kWorkPostNo) == 0) {
                     if (cGameMission* mission = cGameMission::getRunning())
                         mission->setChapterEventBit(0, 1, false);
                 }
-                if (chapter() == 0 && main)
+                if (cMissionStage::getChapterNo() == 0 && main)
                     main->setMissionEventFlag(kChapterEventMask, kChapterEventBank);
                 if (mIsSkipFirst) {
                     mIsSkipFirst = 0;
@@ -472,7 +464,7 @@ void uOm7100::update() {
         mSynchroFlag |= kOptionContested;
         mRule6State = mDestOccupiesLevel < kLevelNeutral ? 1 : 0;
     }
-    if (om7100SessionRule() != kRuleTeamEggPost)
+    if (sNetRuleMediator::currentGameRule() != kRuleTeamEggPost)
         mRule6State = 0;
     mOldOccupiesLevel = mNowOccupiesLevel;
 }

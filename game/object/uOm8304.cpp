@@ -119,7 +119,7 @@ uOm8304Base::~uOm8304Base() {
 void uOm8304Base::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Om8304Base", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "Om8304Base");
     list.add(P("mLinearVelocity", P::TypeVector3, 0, this, &mLinearVelocity));
     list.add(P("mAngularVelocity", P::TypeVector3, 0, this, &mAngularVelocity));
     list.add(P("mDamageVec", P::TypeVector3, 0, this, &mDamageVec));
@@ -129,7 +129,7 @@ void uOm8304Base::registerProperties(ZePropertyList& list) {
     list.add(P("mIsHavokMove", P::TypeBool, 0, this, &mIsHavokMove));
     list.add(P("mIsAtck", P::TypeBool, 0, this, &mIsAtck));
     list.add(P("mIsKamaAtck", P::TypeBool, 0, this, &mIsKamaAtck));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uOm8304Base::bindMemberSet(cResMan& set, s32 layoutSlot, bool adjustFirst) {

@@ -66,11 +66,11 @@ uOm8305::~uOm8305() {
 void uOm8305::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uOm8305", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uOm8305");
     list.add(P("mPartsGravity", P::TypeF32, 0, this, &mPartsGravity));
     list.add(P("mCheckOldPos", P::TypeVector3, 0, this, &mCheckOldPos));
     list.add(P("mIsJointCtrl", P::TypeBool, P::FlagArray, this, &mIsJointCtrl[0], kJointNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uOm8305::requestResources() {

@@ -31,13 +31,6 @@ constexpr u32 kOm8306EventBit = 0x80000000;
 
 f32 om8306YawOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation).getEulerZXY().y; }
 
-void setNodeAttr(cObjAdj& set, u64 bits) {
-    for (u32 i = 0; i < set.getNum(); ++i) {
-        if (cObjAdjTree::Node* node = set.getNode(i))
-            node->mAttr |= bits;
-    }
-}
-
 void setFirstPoint(cObjAdj& set, const ZeVector3& point) {
     if (cObjAdjTree::Node* node = set.getNode(0)) {
         node->mX0 = point.x;
@@ -86,12 +79,6 @@ void effectOn(uOm& object, u32 id, u32 option) {
         effects->requestEffectKind5(id, nullptr, nullptr, &object, 0, option, 0, uOm::kEffectLine, -1);
 }
 
-void om8306SetHeight(uOm& object, f32 y) {
-    ZeVector3 position = object.getPos();
-    position.y = y;
-    object.setPos(position);
-}
-
 }  // namespace
 
 uOm8306::uOm8306() {
@@ -128,7 +115,7 @@ void uOm8306::initRoutine() {
     mOldPos = ZeVector3();
     setPos(ZeVector3());
     uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionHeld);
-    setNodeAttr(mObjAdj, kNodeAttrBit14);
+    OmShared::addNodeAttr(mObjAdj, kNodeAttrBit14);
 }
 
 void uOm8306::update() {
@@ -265,7 +252,7 @@ void uOm830c::initRoutine() {
     setInitParam(&kOm8306LiftParam);
     setInitPos(getPos());
     mScrAdj.mSleep = true;
-    setNodeAttr(mObjAdj, kNodeAttrBit9 | kNodeAttrBit14);
+    OmShared::addNodeAttr(mObjAdj, kNodeAttrBit9 | kNodeAttrBit14);
     setFirstPoint(mObjAdj, ZeVector3(300.0f, -45.0f, 380.0f));
     mIsStarted = 0;
 }
@@ -284,7 +271,7 @@ void uOm830c::update() {
         mIsStarted = 1;
         const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
-            om8306SetHeight(*this, kTop);
+            OmShared::setHeight(*this, kTop);
             mSynchroFlag = 2;
             mObjAdj.mSleep = false;
             mSpd.y = 0.0f;
@@ -295,7 +282,7 @@ void uOm830c::update() {
         break;
     }
     case 1: {
-        om8306SetHeight(*this, mInitPos.y);
+        OmShared::setHeight(*this, mInitPos.y);
         mSynchroFlag = 1;
         mSpd = ZeVector3();
         const uCharacter* player = OmShared::localCharacter();
@@ -343,14 +330,14 @@ void uOm830c::update() {
         mRno2 = 5;
         mSpd = ZeVector3();
         mSynchroFlag = 1;
-        om8306SetHeight(*this, kTop);
+        OmShared::setHeight(*this, kTop);
         setFirstPoint(mObjAdj, ZeVector3(380.0f, -45.0f, 380.0f));
         break;
     case 5:
         mSynchroFlag = 1;
         break;
     case 6:
-        om8306SetHeight(*this, getPos().y + 4.0f * step);
+        OmShared::setHeight(*this, getPos().y + 4.0f * step);
         if (getPos().y > mInitPos.y) {
             stop(*this, sResMan, 13);
             mRno2 = 0;
@@ -362,7 +349,7 @@ void uOm830c::update() {
     const uCharacter* player = OmShared::localCharacter();
     if (isLive(player) && player->getPos().y < getPos().y - kFallBack) {
         mObjAdj.mSleep = true;
-        om8306SetHeight(*this, mInitPos.y - 200.0f);
+        OmShared::setHeight(*this, mInitPos.y - 200.0f);
         mRno2 = 6;
     }
     mCarryMove = getPos() - position;

@@ -78,7 +78,6 @@ void uOm831d::burst() {
     for (u32 part = 1; part < kPieceNum; ++part)
         setPartsDisp(part, true);
     sHavok* havok = sHavok::spInstance;
-    sVelderMain* main = sVelderMain::getInstance();
     const ZeVector3 angles = getAngle();
     for (u32 i = 1; i < kPieceNum && havok; ++i) {
         const Joint* joint = getJoint(i);
@@ -92,7 +91,7 @@ void uOm831d::burst() {
             continue;
         if (i == 1 || i == 3)
             havok->addContactListener(body, this, 2, 0);
-        const u32 n = main ? main->rand() : 0;
+        const u32 n = sVelderMain::drawRandom();
         havok->applyForce(d * (f32(n % 50) * 0.001f + 0.13f), getPos(), OmShared::kPushTime, body);
     }
     mRno2 = 1;

@@ -101,7 +101,7 @@ void uOm8637::initRoutine() {
 void uOm8637::update() { OmShared::updateModesOnly(*this); }
 
 void uOm8637::modeAction() {
-    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = cMissionStage::getChapterNo();
     if (chapter == 0 && OmShared::missionBit(kEventWord, kEventBit))
         end();
 }

@@ -46,13 +46,13 @@ uOmBossDieIce::uOmBossDieIce() = default;
 void uOmBossDieIce::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uOmBossDieIce", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uOmBossDieIce");
     list.add(P("mHavokPartsNum", P::TypeU32, 0, this, &mHavokPartsNum));
     list.add(P("mHavokMove", P::TypeBool, 0, this, &mHavokMove));
     list.add(P("mIsDamageSet", P::TypeBool, 0, this, &mIsDamageSet));
     list.add(P("mDamagePos", P::TypeVector3, 0, this, &mDamagePos));
     list.add(P("mDamageVec", P::TypeVector3, 0, this, &mDamageVec));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uOmBossDieIce::setDamage(const ZeVector3& point, const ZeVector3& direction) {

@@ -84,13 +84,6 @@ u32 yawGapTo(const uCharacter& object, const uCharacter& target) {
     return getYawGap(object.getQuat(), object.getPos(), target.getPos());
 }
 
-void setAllNodeAttr(cObjAdj& set, u64 bits) {
-    for (u32 i = 0; i < set.getNum(); ++i) {
-        if (cObjAdjTree::Node* node = set.getNode(i))
-            node->mAttr |= bits;
-    }
-}
-
 void omDoorsSetNodeEntry(cObjAdj& set, u32 index, bool entry) {
     if (cObjAdjTree::Node* node = set.getNode(index))
         node->mEntry = entry;
@@ -104,12 +97,6 @@ void effectKind5(uCharacter& object, u32 id, u32 joint, u32 option) {
 void shakeAt(uCharacter& object, u16 time, f32 level) {
     object.requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), time, level, object.getPos(), kShakePriority,
                              kShakeRange);
-}
-
-void omDoorsSetHeight(uCharacter& object, f32 y) {
-    ZeVector3 position = object.getPos();
-    position.y = y;
-    object.setPos(position);
 }
 
 bool requestMetalSet(cResMan& set, const char* digits, const char* bank, const char* other,
@@ -159,8 +146,8 @@ void uOm8317::initRoutine() {
     applyScaleRow(*this, kRows8317);
     mScrAdj.mSleep = true;
     if (getUserWork(0) == 1)
-        omDoorsSetHeight(*this, getPos().y + kTravel);
-    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+        OmShared::setHeight(*this, getPos().y + kTravel);
+    OmShared::addNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     setInitParam(&kOmDoorsLiftParam);
     setJumpRno4();
 }
@@ -313,7 +300,7 @@ void uOm8317::updateDropShutter(f32 step) {
     switch (mRno2) {
     case 0: {
         if (omDoorsMainObject().mMissionEventFlag[5] & kDropped) {
-            omDoorsSetHeight(*this, bottom);
+            OmShared::setHeight(*this, bottom);
             mRno2 = 2;
             break;
         }
@@ -330,9 +317,9 @@ void uOm8317::updateDropShutter(f32 step) {
         break;
     }
     case 1:
-        omDoorsSetHeight(*this, getPos().y - kSpeed * step);
+        OmShared::setHeight(*this, getPos().y - kSpeed * step);
         if (getPos().y <= bottom) {
-            omDoorsSetHeight(*this, bottom);
+            OmShared::setHeight(*this, bottom);
             mRno2 = 2;
             stopLoop();
             shake();
@@ -361,9 +348,9 @@ void uOm8317::updateMechGate(f32 step) {
         }
         break;
     case 2:
-        omDoorsSetHeight(*this, getPos().y + kSpeed * step);
+        OmShared::setHeight(*this, getPos().y + kSpeed * step);
         if (getPos().y >= top) {
-            omDoorsSetHeight(*this, top);
+            OmShared::setHeight(*this, top);
             omDoorsMainObject().setMissionEventFlag(kReachedTop, 5);
             stopLoop();
             mRno2 = 3;
@@ -387,9 +374,9 @@ void uOm8317::updatePresenceLift(f32 step) {
         attachLoop(-1);
         mRno3 = 1;
     } else if (near && mRno3 == 1) {
-        omDoorsSetHeight(*this, getPos().y + kSpeed * step);
+        OmShared::setHeight(*this, getPos().y + kSpeed * step);
         if (getPos().y > top) {
-            omDoorsSetHeight(*this, top);
+            OmShared::setHeight(*this, top);
             stopLoop();
             mRno3 = 2;
         }
@@ -397,9 +384,9 @@ void uOm8317::updatePresenceLift(f32 step) {
         attachLoop(0);
         mRno3 = 1;
     } else if (!near && mRno3 == 1) {
-        omDoorsSetHeight(*this, getPos().y - kSpeed * step);
+        OmShared::setHeight(*this, getPos().y - kSpeed * step);
         if (getPos().y < mInitPos.y) {
-            omDoorsSetHeight(*this, mInitPos.y);
+            OmShared::setHeight(*this, mInitPos.y);
             stopLoop();
             mRno3 = 0;
         }
@@ -487,9 +474,9 @@ void uOm8317::updateDataBoxLift() {
     if (omDoorsMainObject().mDataBoxFlag & flagBit(*this)) {
         if (y >= top)
             return;
-        omDoorsSetHeight(*this, y + kSpeed);
+        OmShared::setHeight(*this, y + kSpeed);
         if (getPos().y >= top) {
-            omDoorsSetHeight(*this, top);
+            OmShared::setHeight(*this, top);
             mObjAdj.mSleep = true;
         }
         return;
@@ -497,9 +484,9 @@ void uOm8317::updateDataBoxLift() {
     // The shake comes on the update of the arrival only.
     if (y <= mInitPos.y)
         return;
-    omDoorsSetHeight(*this, y - kSpeed);
+    OmShared::setHeight(*this, y - kSpeed);
     if (getPos().y <= mInitPos.y) {
-        omDoorsSetHeight(*this, mInitPos.y);
+        OmShared::setHeight(*this, mInitPos.y);
         mObjAdj.mSleep = false;
         shake();
     }
@@ -535,7 +522,7 @@ void uOm8318::initRoutine() {
         omDoorsSetNodeEntry(mObjAdj, 1, false);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(0); node && variant == 1)
         node->mZ0 = 45.0f;
-    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    OmShared::addNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     setJumpRno4();
     setInitParam(&kOmDoorsLiftParam);
 }
@@ -566,17 +553,17 @@ void uOm8318::update() {
             attachLoop();
             mRno3 = 1;
         } else if (mRno3 == 1 && up) {
-            omDoorsSetHeight(*this, getPos().y + kSpeed * step);
+            OmShared::setHeight(*this, getPos().y + kSpeed * step);
             if (getPos().y > top) {
-                omDoorsSetHeight(*this, top);
+                OmShared::setHeight(*this, top);
                 mObjAdj.mSleep = true;
                 stopLoop();
                 mRno3 = 2;
             }
         } else if (mRno3 == 1) {
-            omDoorsSetHeight(*this, getPos().y - kSpeed * step);
+            OmShared::setHeight(*this, getPos().y - kSpeed * step);
             if (getPos().y < mInitPos.y) {
-                omDoorsSetHeight(*this, mInitPos.y);
+                OmShared::setHeight(*this, mInitPos.y);
                 mObjAdj.mSleep = false;
                 stopLoop();
                 mRno3 = 0;
@@ -600,9 +587,9 @@ void uOm8318::update() {
                 mRno2 = 2;
             }
         } else if (mRno2 == 2) {
-            omDoorsSetHeight(*this, getPos().y + kSpeed * step);
+            OmShared::setHeight(*this, getPos().y + kSpeed * step);
             if (getPos().y >= top) {
-                omDoorsSetHeight(*this, top);
+                OmShared::setHeight(*this, top);
                 main.setMissionEventFlag(kReachedTop, 5);
                 stopLoop();
                 mRno2 = 3;
@@ -619,9 +606,9 @@ void uOm8318::update() {
                 sound->playSeAt(sResMan.getSound(0), kOmDoorsLoopSound, this, getPos(), this, 1);
             mRno2 = 1;
         } else if (mRno2 == 1) {
-            omDoorsSetHeight(*this, getPos().y - kSpeed * step);
+            OmShared::setHeight(*this, getPos().y - kSpeed * step);
             if (getPos().y <= bottom) {
-                omDoorsSetHeight(*this, bottom);
+                OmShared::setHeight(*this, bottom);
                 omDoorsSetNodeEntry(mObjAdj, 0, false);
                 shakeAt(*this, 15, 25.0f);
                 stopLoop();
@@ -664,13 +651,13 @@ void uOm820e::initRoutine() {
         omDoorsSetNodeEntry(mObjAdj, 1, false);
     if (variant == 1) {
         mDrawPassReq &= u8(~uOm::kDrawPassBit3);
-        omDoorsSetHeight(*this, getPos().y + kRaise);
+        OmShared::setHeight(*this, getPos().y + kRaise);
     }
     if (getUserWork(1) == 1) {
         mRno2 = 2;
-        omDoorsSetHeight(*this, mInitPos.y);
+        OmShared::setHeight(*this, mInitPos.y);
     }
-    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    OmShared::addNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     setInitParam(&kOmDoorsGateParam);
     setJumpRno4();
 }
@@ -688,10 +675,10 @@ void uOm820e::update() {
         break;
     case 1:
         if (getPos().y > mInitPos.y) {
-            omDoorsSetHeight(*this, getPos().y - 30.0f);
+            OmShared::setHeight(*this, getPos().y - 30.0f);
             break;
         }
-        omDoorsSetHeight(*this, mInitPos.y);
+        OmShared::setHeight(*this, mInitPos.y);
         mRno2 = 2;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind4(0x040000BB, 0, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
@@ -702,9 +689,9 @@ void uOm820e::update() {
         break;
     case 3: {
         const f32 top = mInitPos.y + kTravel;
-        omDoorsSetHeight(*this, getPos().y + 20.0f * om86::gameSpeed());
+        OmShared::setHeight(*this, getPos().y + 20.0f * om86::gameSpeed());
         if (getPos().y >= top) {
-            omDoorsSetHeight(*this, top);
+            OmShared::setHeight(*this, top);
             mRno2 = 4;
         }
         break;
@@ -736,7 +723,7 @@ void uOm8316::initRoutine() {
     mRno2 = 0;
     setInitPos(getPos());
     mScrAdj.mSleep = true;
-    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    OmShared::addNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     omDoorsSetNodeEntry(mObjAdj, 1, false);
     omDoorsSetNodeEntry(mObjAdj, 2, false);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);

@@ -36,13 +36,13 @@ uOmKamaIceBreak::~uOmKamaIceBreak() { OmShared::removeBodies(mpPieceBody); }
 void uOmKamaIceBreak::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uOmKamaIceBreak", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uOmKamaIceBreak");
     list.add(P("mIsMoveHavok", P::TypeBool, 0, this, &mIsMoveHavok));
     list.add(P("mIsJointCtrl", P::TypeBool, P::FlagArray, this, mIsJointCtrl, kPieceNum));
     list.add(P("mDmgVec", P::TypeVector3, 0, this, &mDmgVec));
     list.add(P("mSetType", P::TypeU32, 0, this, &mSetType));
     list.add(P("mCtrlNum", P::TypeU32, 0, this, &mCtrlNum));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uOmKamaIceBreak::requestShardSet(cResMan& set, const char* model) {

@@ -31,8 +31,14 @@ inline u32 userIndex() {
     const s32 user = storage ? storage->getUserIndex() : 0;
     return user >= 0 && user <= 3 ? u32(user) : 0;
 }
+/// The signed-in user's index; -1 without storage or a user.
+inline s32 userIndexOrNone() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
+/// The storage's sign-in state; 0 without storage.
+inline u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
 /// True for the host, and without the network layer.
 inline bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+/// This machine's index in the session; 0 without the network layer.
+inline s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 inline sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 inline sVelderNetwork* velderNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 /// `value` capped at 255.

@@ -7,6 +7,11 @@ class cOnlineChapter {
 public:
     /// The online chapter of the running game, or null.
     static const cOnlineChapter* getRunning();
+    /// `isPreviewHidden` of the running chapter; false without one.
+    static bool isRunningPreviewHidden() {
+        const cOnlineChapter* chapter = getRunning();
+        return chapter && chapter->isPreviewHidden();
+    }
 
     /// The match's network-error step at sub-step 3 or 4, which hides the lobby's previews.
     virtual bool isPreviewHidden() const = 0;

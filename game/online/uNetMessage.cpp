@@ -94,7 +94,7 @@ uNetMessage::uNetMessage() { reset(); }
 void uNetMessage::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Taisen Message", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Taisen Message");
     list.add(P("mListNo", P::TypeU32, 0, this, &mListNo));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
     list.add(P("mReqTimer", P::TypeF32, 0, this, &mReqTimer));
@@ -107,7 +107,7 @@ void uNetMessage::registerProperties(ZePropertyList& list) {
     list.add(P("mWPGFlag", P::TypeU32, 0, this, &mWPGFlag));
     list.add(P("mReviveFlag", P::TypeU32, 0, this, &mReviveFlag));
     list.add(P("mReviveTimer", P::TypeF32, 0, this, &mReviveTimer));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uNetMessage::postMessage(u32 no, const s32* args, u32 argNum) {

@@ -49,10 +49,10 @@ uShellEffect::~uShellEffect() {
 
 void uShellEffect::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Hit Paramter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Hit Paramter");
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
     list.add(P("mNetUniqueId", P::TypeU32, 0, this, &mNetUniqueId));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uEffectEdit::registerProperties(list);
 }
 
@@ -127,12 +127,12 @@ void uShellEffect::applyHitParam(cHitTree::Node* node) const {
 void uShellEffect::addMotionGroup(ZePropertyList& list, const char* name, f32* moveTimer, f32* speed,
                                   f32* acceleration) {
     using P = ZeProperty;
-    list.add(P(name, P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, name);
     list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
     list.add(P("mMoveTimer", P::TypeF32, 0, this, moveTimer));
     list.add(P("mSpeed", P::TypeF32, 0, this, speed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, acceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 const rEffectAnimation::Pattern* uShellEffect::firstPattern(const rEffectAnimation& table, u32 anim) {

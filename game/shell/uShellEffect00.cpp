@@ -189,11 +189,6 @@ bool waterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
     return areas && areas->getWaterCrossing(out, from, to);
 }
 
-f32 fx00RandomUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
 ZeVector3 lifted(const ZeVector3& p, f32 dy) { return ZeVector3(p.x, p.y + dy, p.z); }
 
 }  // namespace
@@ -421,7 +416,7 @@ void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
 
 void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
     const f32 distance = length(b - a);
-    const f32 offset = fx00RandomUnit() * 0.5f * mTrailStep;
+    const f32 offset = sVelderMain::drawRandomUnit() * 0.5f * mTrailStep;
     if (mTrailStep + offset > distance)
         return;
     const Trail trail = getTrailEffect(mTrailKind, fx00IsUnderWaterAt(a));
@@ -433,7 +428,8 @@ void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
         for (u32 n = 0; n < mTrailMax && h <= reach; ++n) {
             ZeVector3 d = dir;
             if (mTrailSpread != 0.0f) {
-                const f32 r1 = fx00RandomUnit(), r2 = fx00RandomUnit(), r3 = fx00RandomUnit();
+                const f32 r1 = sVelderMain::drawRandomUnit(), r2 = sVelderMain::drawRandomUnit(),
+                          r3 = sVelderMain::drawRandomUnit();
                 ZeMatrix m;
                 m.setRotationZYX(ZeVector3((2.0f * r1 - 1.0f) * mTrailSpread,
                                            (2.0f * r2 - 1.0f) * mTrailSpread, (2.0f * r3 - 1.0f) * kZePi));
@@ -452,7 +448,7 @@ void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
                     unit->setNoFogMode(true);
                 sUnit::spInstance->addUnit(kShellLine, unit);
             }
-            h += (1.5f + fx00RandomUnit()) * mTrailStep;
+            h += (1.5f + sVelderMain::drawRandomUnit()) * mTrailStep;
         }
         trail.mpList->release();
     }

@@ -220,10 +220,9 @@ bool uShellEffect02::moveShell() {
             stopAt(record->mPos);
             return true;
         }
-        sVelderMain* main = sVelderMain::getInstance();
         const u32 sparks = u32(mLength * 0.001f);
         for (u32 i = 0; i < sparks; ++i) {
-            const u32 n = main ? main->rand() : 0;
+            const u32 n = sVelderMain::drawRandom();
             if (n % 3 == 0 && (mShellType == 9 || mShellType == 12 || mShellType == 15)) {
                 const ZeVector3 at = mPos - mDir * (1000.0f * f32(i));
                 if (sVelderEffect* effect = sVelderEffect::getInstance())

@@ -1,5 +1,6 @@
 #include "uShellEffect0F.h"
 
+#include "GameMath.h"
 #include "GameShared.h"
 #include "cHitParam.h"
 #include "rEffectSetDataList.h"
@@ -211,9 +212,7 @@ void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         sVelderMain* main = sVelderMain::getInstance();
         for (u32 i = 0; i < look.mScatter; ++i) {
             const f32 angle = f32(s16(u16(main ? main->rand() : 0))) * kAngleStep;
-            const f32 c = std::cos(angle), s = std::sin(angle);
-            const ZeVector3 turned(reversed.x * c + reversed.z * s, reversed.y,
-                                   reversed.z * c - reversed.x * s);
+            const ZeVector3 turned = turnVecY(reversed, angle);
             const ZeVector3 at = pos + normalisedOrSelf(turned) * look.mSpread;
             effect->requestEffectKind3(look.mExplosion, &at, &reversed, nullptr, 0, 0, 0, kEffectLine);
         }

@@ -102,17 +102,17 @@ s32 uShellEffect15::getMechEntry(u8 type, bool largeMech) {
 void uShellEffect15::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
-    list.add(P("Blade Command", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Blade Command");
     list.add(P("Blade Appear", P::TypeEvent, kEvent, this, &uShellEffect15::onBladeAppear));
     list.add(P("Blade Vanish", P::TypeEvent, kEvent, this, &uShellEffect15::onBladeVanish));
     list.add(P("Blade Off", P::TypeEvent, kEvent, this, &uShellEffect15::onBladeOff));
     list.add(P("Blade Finish", P::TypeEvent, kEvent, this, &uShellEffect15::onBladeFinish));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Blur Command", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Blur Command");
     list.add(P("Blur Appear", P::TypeEvent, kEvent, this, &uShellEffect15::onBlurAppear));
     list.add(P("Blur Vanish", P::TypeEvent, kEvent, this, &uShellEffect15::onBlurVanish));
     list.add(P("Blur Off", P::TypeEvent, kEvent, this, &uShellEffect15::onBlurOff));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mBladeLength", P::TypeF32, 0, this, zePropertyGetter<&uShellEffect15::getBladeLength>,
                zePropertySetter<&uShellEffect15::setBladeLength>));
     uShellEffect::registerProperties(list);

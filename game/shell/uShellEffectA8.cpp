@@ -72,19 +72,9 @@ const ShellResDesc kFxA8Desc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kFxA8Ef
 const ShellResType kFxA8Type[1] = {{0}};
 const cShellResSets sFxA8ResSets(sFxA8Set, kFxA8Desc, kFxA8Type, true);
 
-u32 randomInt() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-f32 randomFraction() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
 /// min + (n mod (max - min + 1)); min for an empty or reversed range.
 u32 drawInRange(u32 min, u32 max) {
-    const u32 n = randomInt();
+    const u32 n = sVelderMain::drawRandom();
     return max > min ? min + n % (max - min + 1) : min;
 }
 
@@ -157,7 +147,7 @@ uShellEffectA8::uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit
     }
     const u32 min = mpHoming->mHomingDelayMin, max = mpHoming->mHomingDelayMax;
     // Only the low eight bits of the drawn offset count.
-    const u32 offset = max > min ? (randomInt() % (max - min + 1)) % 256 : 0;
+    const u32 offset = max > min ? (sVelderMain::drawRandom() % (max - min + 1)) % 256 : 0;
     mHomingDelay = f32(min + offset);
     mIsHoming = true;
     mAimTimer = f32(mpHoming->mAimInterval);
@@ -302,7 +292,7 @@ ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
     const ZeVector3 mirrored = unitIn - normal * (2.0f * dot(unitIn, normal));
     const ZeVector3 away = (hit + mirrored * reach) - from;
     if (away.x == 0.0f && away.y == 0.0f && away.z == 0.0f) {
-        const f32 theta = kTurn * randomFraction();
+        const f32 theta = kTurn * sVelderMain::drawRandomUnit();
         setDir(ZeVector3(std::sin(theta), 0.0f, std::cos(theta)));
     } else {
         setDir(normalisedOrSelf(away));
@@ -357,7 +347,7 @@ void uShellEffectA8::burst() {
     const f32 h = f32(b.mBurstAngle) * kDegree * 0.5f;
     sUnit* units = sUnit::spInstance;
     const auto speedAndLife = [&b](f32& speed, f32& life) {
-        speed = b.mChildSpeedMax - randomFraction() * (b.mChildSpeedMax - b.mChildSpeedMin);
+        speed = b.mChildSpeedMax - sVelderMain::drawRandomUnit() * (b.mChildSpeedMax - b.mChildSpeedMin);
         life = f32(drawInRange(b.mChildLifeMin, b.mChildLifeMax));
     };
     const auto add = [&](uShellEffectA8* unit) {
@@ -384,7 +374,8 @@ void uShellEffectA8::burst() {
     const auto swarm = [&](u32 count, bool homing) {
         const f32 s = kTurn / f32(count);
         for (u32 k = count; k >= 1; --k) {
-            const f32 r1 = randomFraction(), r2 = randomFraction(), r3 = randomFraction();
+            const f32 r1 = sVelderMain::drawRandomUnit(), r2 = sVelderMain::drawRandomUnit(),
+                      r3 = sVelderMain::drawRandomUnit();
             ZeMatrix turn;
             turn.setRotationXZY(ZeVector3(r1 * h, (f32(k) + r2) * s, r3 * h));
             f32 speed, life;

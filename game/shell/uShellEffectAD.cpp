@@ -1,5 +1,6 @@
 #include "uShellEffectAD.h"
 
+#include "GameMath.h"
 #include "GameShared.h"
 #include "cHitParam.h"
 #include "cShellResSets.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr f32 kToAngle = 651.8986f;        // radians to 12-bit angle steps
 constexpr f32 kFromAngle = 0.0015339808f;  // one step in radians
 constexpr f32 kShortRun = 1.0f;
-constexpr f32 kDefaultA = -0.0032970451f;
-constexpr f32 kDefaultB = 2.207779f;
 constexpr f32 kFlightParam14 = 10.0f;
 constexpr u32 kScatterThreshold[4] = {4, 8, 12, 16};
 constexpr u32 kFlightSlot = 0;
@@ -156,31 +155,14 @@ void uShellEffectAD::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 he
         height = -height;
     const f32 h = height * l * 0.5f;
     const ZeVector3 mid = start + u * (l * 0.5f) + ZeVector3(0.0f, h, 0.0f);
-    // The turn about the vertical that takes u onto +X; any other turn (u opposite +X) keeps the identity.
-    mArcMtx = ZeMatrix::identity();
-    if (u.x >= -0.999f) {
-        const f32 c = u.x, s = u.z;
-        mArcMtx.m[0][0] = c;
-        mArcMtx.m[0][2] = -s;
-        mArcMtx.m[2][0] = s;
-        mArcMtx.m[2][2] = c;
-    }
+    mArcMtx = flatTurnOntoX(u);
     mStartPos = start;
-    const f32 gM = arcDistance(mid), gT = arcDistance(aim);
-    const f32 hM = h, hT = aim.y - start.y;
-    const f32 d = gM * gT * gT - gM * gM * gT;
-    if (d == 0.0f || gT * gT == 0.0f) {
-        mArcA = kDefaultA;
-        mArcB = kDefaultB;
-    } else {
-        mArcB = (hM * gT * gT - gM * gM * hT) / d;
-        mArcA = (hT - mArcB * gT) / (gT * gT);
-    }
+    fitParabola(arcDistance(mid), h, arcDistance(aim), aim.y - start.y, mArcA, mArcB);
     mArcC = 0.0f;
 }
 
 f32 uShellEffectAD::arcDistance(const ZeVector3& pos) const {
-    return transformPoint(pos, mArcMtx).x - transformPoint(mStartPos, mArcMtx).x;
+    return distanceAlongX(mArcMtx, mStartPos, pos);
 }
 
 f32 uShellEffectAD::getArcHeight(const ZeVector3& pos) const {

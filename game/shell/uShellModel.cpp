@@ -33,12 +33,12 @@ uShellModel::uShellModel() {
 void uShellModel::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uCharacter::registerProperties(list);
-    list.add(P("ShellModel", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel");
     list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
     list.add(P("mSoundLevel", P::TypeU32, 0, this, &mSoundLevel));
     list.add(P("mStartPos", P::TypeVector3, 0, this, &mStartPos));
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uShellModel::addFlightProperties(ZePropertyList& list, f32* moveTimer, f32* changeCtrlTimer,
@@ -281,6 +281,11 @@ cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVe
                                                cUnit* group, u32 nodes, bool withDamageInfo) {
     if (!mHit.init(this, nodes, withDamageInfo))
         return nullptr;
+    return addAttackCapsule(from, to, radius, group);
+}
+
+cHitTree::Node* uShellModel::addAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                              cUnit* group) {
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
     if (!attack)
         return nullptr;

@@ -181,6 +181,8 @@ protected:
     /// the current attack record; null on failure.
     cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
                                       u32 nodes = 2, bool withDamageInfo = true);
+    /// Adds that capsule attack node to the hit tree made; null on failure.
+    cHitTree::Node* addAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group);
     /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
     cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
                                    bool entry);

@@ -300,8 +300,8 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 void uShellModel01::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uShellModel::registerProperties(list);
-    list.add(P("ShellModel01", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("ShellModel01 Param", P::TypePageBegin, P::FlagSection, this));
+    list.addPage(this, "ShellModel01");
+    list.addPage(this, "ShellModel01 Param", P::FlagSection);
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mNoHitSeTimer", P::TypeF32, 0, this, &mNoHitSeTimer));
@@ -313,19 +313,19 @@ void uShellModel01::registerProperties(ZePropertyList& list) {
     list.add(P("mEmHitJntOfs", P::TypeVector3, P::FlagReadOnly, this, &mEmHitJntOfs));
     list.add(P("mIsForce", P::TypeBool, P::FlagReadOnly, this, &mIsForce));
     list.add(P("mIsEfcChange", P::TypeBool, P::FlagReadOnly, this, &mIsEfcChange));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, sCommonSets.getSet(0)));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uShellModel01::registerMemberPage(ZePropertyList& list, const char* group, const char* page,
                                        cResMan* set) {
     using P = ZeProperty;
-    list.add(P(group, P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P(page, P::TypePageBegin, P::FlagSection, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPage(this, group);
+    list.addPage(this, page, P::FlagSection);
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uShellModel01::bindResources() {
@@ -375,16 +375,7 @@ bool uShellModel01::bindNodes(f32 radius) {
         owner->getJointWorldPos(from, 0);
     if (!mHit.init(this, 2, true))
         return false;
-    if (cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)) {
-        attack->setPoint(0, from);
-        attack->setPoint(1, getPos());
-        attack->mRadius = radius;
-        attack->mRadiusTimeNow = 0;
-        attack->mGroup = reinterpret_cast<uintptr_t>(mpGroupUnit);
-        attack->mEntry = true;
-        attack->mUniqueID = cHitUniqueID::newId();
-        applyAttackParam(attack);
-    }
+    addAttackCapsule(from, getPos(), radius, mpGroupUnit);
     if (cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere)) {
         body->setPoint(0, getPos());
         body->mAttr |= 0x400;

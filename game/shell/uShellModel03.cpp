@@ -160,10 +160,9 @@ bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 }
 
 void uShellModel03::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellModel03 Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel03 Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -43,11 +43,6 @@ const char* const kVariantNames[uShellModel0B::kVariantNum] = {
     "model\\sh\\sh0b\\sh0b_BM-01_D"};
 cResMan sSh0BResMan;
 
-u32 sh0BNextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
 ZeVector3 normalisedOr(const ZeVector3& v, const ZeVector3& fallback) {
     const f32 l = length(v);
     return l >= kTiny ? v * (1.0f / l) : fallback;
@@ -145,13 +140,13 @@ f32 uShellModel0B::calcCrawlSpeed() const {
 
 void uShellModel0B::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModel0B Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel0B Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 
@@ -455,8 +450,8 @@ void uShellModel0B::wander() {
     if (mTurnStep == 0) {
         const sMain* main = sMain::spInstance;
         const u32 span = std::max(u32((main ? main->getFps() : 60.0f) * 2.0f), 1u);
-        mTimer0 = s16(std::max(sh0BNextRandom() % span, 10u));
-        mIsTurnToPlayer = u16(sh0BNextRandom() % span) < 6 ? 1 : 0;
+        mTimer0 = s16(std::max(sVelderMain::drawRandom() % span, 10u));
+        mIsTurnToPlayer = u16(sVelderMain::drawRandom() % span) < 6 ? 1 : 0;
         mTurnStep = 1;
         return;
     }
@@ -469,13 +464,11 @@ void uShellModel0B::wander() {
     world.setRow(3, ZeVector3(), 1.0f);
     const ZeVector3 local = transformVector(mSpd, inverse(world));
     turnTowardPlayer(mIsTurnToPlayer ? 4 : -4, 0);
-    const f32 yaw = getAngle().y;
-    const f32 c = std::cos(yaw), s = std::sin(yaw);
-    mSpd = ZeVector3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
+    mSpd = turnVecY(local, getAngle().y);
 }
 
 void uShellModel0B::calcGroundPush() {
-    const u32 low = sh0BNextRandom() & 0xF;
+    const u32 low = sVelderMain::drawRandom() & 0xF;
     const f32 factor = low < 10 ? 0.0f : low <= 12 ? 0.04f : 0.06f;
     const ZeVector4& plane = mScrAdj.mHitPlane;
     mGroundPush = ZeVector3(plane.x, plane.y, plane.z) * factor;

@@ -74,10 +74,9 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 }
 
 void uShellModel0D::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellModel0D Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel0D Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -82,10 +82,9 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 }
 
 void uShellModel0E::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellModel0E Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModel0E Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

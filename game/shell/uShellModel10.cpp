@@ -96,9 +96,9 @@ bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 
 void uShellModel10::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("uShellModel10 State", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uShellModel10 State");
     list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

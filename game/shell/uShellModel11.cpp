@@ -96,10 +96,9 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
 }
 
 void uShellModel11::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellModel11 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ShellModel11 Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

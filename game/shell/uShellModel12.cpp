@@ -73,9 +73,8 @@ bool uShellModel12::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 }
 
 void uShellModel12::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("uShellModel12 State", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPage(this, "uShellModel12 State");
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

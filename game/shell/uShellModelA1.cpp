@@ -152,11 +152,11 @@ bool uShellModelA1::setupA1(f32 speed) {
 
 void uShellModelA1::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P(getGroupName(), P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, getGroupName());
     list.add(P("mMoveTimer", P::TypeU32, 0, this, &mMoveTimer));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

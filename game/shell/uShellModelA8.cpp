@@ -165,10 +165,7 @@ bool uShellModelA8::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
 void uShellModelA8::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uShellModel::registerProperties(list);
-    const auto page = [&](const char* caption, u16 flags) {
-        list.add(P(caption, P::TypePageBegin, flags, this));
-    };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    const auto page = [&](const char* caption, u16 flags) { list.addPage(this, caption, flags); };
     const auto vector = [&](const char* name, ZeVector3* field) {
         list.add(P(name, P::TypeVector3, 0, this, field));
     };
@@ -187,7 +184,7 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     flag("mIsBodyRot", &mIsBodyRot);
     flag("mIsHitSmoke", &mIsHitSmoke);
     flag("mIsExplodeLarge", &mIsExplodeLarge);
-    pageEnd();
+    list.addPageEnd(this);
     list.add(P("mChain", P::TypeClass, 0, this, &mChain));
     page("BaseParam", P::FlagSection);
     vector("mBaseParam.WaitOfs", &mBaseParam.WaitOfs);
@@ -199,9 +196,9 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     real("mBaseParam.AtckHomingAngleMax", &mBaseParam.AtckHomingAngleMax);
     real("mBaseParam.IntervalFrame", &mBaseParam.IntervalFrame);
     real("mBaseParam.ErrorDist", &mBaseParam.ErrorDist);
-    pageEnd();
+    list.addPageEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, &sShA8Set[0]));
-    pageEnd();
+    list.addPageEnd(this);
 }
 
 void uShellModelA8::initRoutine() {

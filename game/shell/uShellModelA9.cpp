@@ -85,11 +85,11 @@ void uShellModelA9::setupA9(cUnit* group, f32 radius, f32 moveTimer, f32 speed, 
 
 void uShellModelA9::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModelA9 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ShellModelA9 Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -92,7 +92,7 @@ void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 
 void uShellModelAA::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModelAA Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ShellModelAA Parameter");
     list.add(P("mCloth", P::TypeClass, 0, this, &mCloth));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
@@ -103,7 +103,7 @@ void uShellModelAA::registerProperties(ZePropertyList& list) {
     list.add(P("mDieTimer", P::TypeF32, 0, this, &mDieTimer));
     list.add(P("mLifeSHMDLAA", P::TypeS32, 0, this, &mLifeSHMDLAA));
     list.add(P("mIsCut", P::TypeBool, 0, this, &mIsCut));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

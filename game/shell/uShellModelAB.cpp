@@ -9,6 +9,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uShellModelA1.h"
 
 #include <cmath>
 
@@ -31,14 +32,6 @@ constexpr cShellA3Param shABMakeRow() {
     r.mAcceleration = -0.01f;
     return r;
 }
-
-constexpr cCharParamData shABMakeCharParam() {
-    cCharParamData record{};
-    record.mLifeMax = 30;
-    record.mDestructionLevel = 0x17FFF;
-    return record;
-}
-const cCharParamData kShABCharParam = shABMakeCharParam();
 
 }  // namespace
 
@@ -87,7 +80,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
         !addBodyCapsule(start, start, row.mHitRadius, group, true))
         return false;
     mpCharParam = &mCharParam;
-    applyCharParam(&kShABCharParam);
+    applyCharParam(&uShellModelShot::kCharParamData);
     if (speed == 0.0f)
         speed = row.mSpeed;
     faceSteppedYaw(start, target, speed);
@@ -109,28 +102,13 @@ void uShellModelAB::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 rat
         u = u * (1.0f / l);
     const f32 h = (ratioNum != 0.0f ? ratioNum : 1.0f) / (ratioDen != 0.0f ? ratioDen : 1.0f) * l / 2.0f;
     const ZeVector3 mid = start + u * (l / 2.0f) + ZeVector3(0.0f, h, 0.0f);
-    mArcMtx = ZeMatrix::identity();
-    if (u.x >= -0.999f) {
-        // The turn about the vertical axis taking u onto +X.
-        mArcMtx.setRow(0, ZeVector3(u.x, 0.0f, -u.z), 0.0f);
-        mArcMtx.setRow(2, ZeVector3(u.z, 0.0f, u.x), 0.0f);
-    }
-    const f32 gM = arcDistance(mid);
-    const f32 gT = arcDistance(aim);
-    const f32 hT = aim.y - start.y;
-    const f32 d = gM * gT * gT - gM * gM * gT;
-    if (d == 0.0f || gT * gT == 0.0f) {
-        mArcA = -0.0032970451f;
-        mArcB = 2.207779f;
-    } else {
-        mArcB = (h * gT * gT - gM * gM * hT) / d;
-        mArcA = (hT - mArcB * gT) / (gT * gT);
-    }
+    mArcMtx = flatTurnOntoX(u);
+    fitParabola(arcDistance(mid), h, arcDistance(aim), aim.y - start.y, mArcA, mArcB);
     mArcC = 0.0f;
 }
 
 f32 uShellModelAB::arcDistance(const ZeVector3& point) const {
-    return transformPoint(point, mArcMtx).x - transformPoint(mStartPos, mArcMtx).x;
+    return distanceAlongX(mArcMtx, mStartPos, point);
 }
 
 f32 uShellModelAB::getArcHeight(const ZeVector3& point) const {
@@ -140,12 +118,12 @@ f32 uShellModelAB::getArcHeight(const ZeVector3& point) const {
 
 void uShellModelAB::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModelAB Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ShellModelAB Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mSpd", P::TypeVector3, 0, this, &mSpd));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
     list.add(P("mResMan", P::TypeClass, 0, this, &sShABResMan));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -77,10 +77,10 @@ void uShellModelAC::releaseResources() { sShACResMan.release(); }
 
 void uShellModelAC::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModelAC Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "ShellModelAC Parameter");
     list.add(P("mpOyaChar", P::TypeClassRef, 0, this, &mpOyaChar));
     list.add(P("mResMan", P::TypeClass, 0, this, &sShACResMan));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     uShellModel::registerProperties(list);
 }
 

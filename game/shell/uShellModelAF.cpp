@@ -98,16 +98,11 @@ void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 
     if (l >= kTiny)
         u = u * (1.0f / l);
     const f32 h = heightFactor != 0.0f ? l / 2.0f * heightFactor : l / 2.0f;
-    mArcMtx = ZeMatrix::identity();
-    if (u.x >= -0.999f) {
-        // The turn about the vertical axis taking u onto +X.
-        mArcMtx.setRow(0, ZeVector3(u.x, 0.0f, -u.z), 0.0f);
-        mArcMtx.setRow(2, ZeVector3(u.z, 0.0f, u.x), 0.0f);
-    }
+    mArcMtx = flatTurnOntoX(u);
     const f32 f = target.y - start.y;
     if (l == 0.0f) {
-        mArcA = -0.0032970451f;
-        mArcB = 2.207779f;
+        mArcA = kParabolaDefaultA;
+        mArcB = kParabolaDefaultB;
     } else {
         mArcB = (4.0f * h - f) / l;
         mArcA = (2.0f * f - 4.0f * h) / (l * l);
@@ -118,7 +113,7 @@ void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 
 }
 
 f32 uShellModelAF::arcDistance(const ZeVector3& point) const {
-    return transformPoint(point, mArcMtx).x - transformPoint(mStartPos, mArcMtx).x;
+    return distanceAlongX(mArcMtx, mStartPos, point);
 }
 
 f32 uShellModelAF::getArcHeight(const ZeVector3& point) const {

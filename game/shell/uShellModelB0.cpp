@@ -121,7 +121,7 @@ void uShellModelB0::faceAlong(const ZeVector3& dir) { setQuat(arcRotation(kUp, d
 void uShellModelB0::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uShellModel::registerProperties(list);
-    list.add(P("SH B0", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "SH B0");
     list.add(P("mCharParamShellModelB0", P::TypeClass, 0, this, &mCharParamShellModelB0));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
     list.add(P("mAddVec", P::TypeVector3, 0, this, &mAddVec));
@@ -131,7 +131,7 @@ void uShellModelB0::registerProperties(ZePropertyList& list) {
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mSpeedMin", P::TypeF32, 0, this, &mSpeedMin));
     list.add(P("mSpeedMax", P::TypeF32, 0, this, &mSpeedMax));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 bool uShellModelB0::bindResources() {

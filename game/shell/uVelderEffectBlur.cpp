@@ -115,12 +115,12 @@ void uVelderEffectBlur::onFinishBlur(ZeObject* owner, u32) {
 void uVelderEffectBlur::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
-    list.add(P("Blur Command", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Blur Command");
     list.add(P("Blur Appear", P::TypeEvent, kEvent, this, &uVelderEffectBlur::onAppear));
     list.add(P("Blur Vanish", P::TypeEvent, kEvent, this, &uVelderEffectBlur::onVanish));
     list.add(P("Blur Off", P::TypeEvent, kEvent, this, &uVelderEffectBlur::onOff));
     list.add(P("Blur Finish", P::TypeEvent, kEvent, this, &uVelderEffectBlur::onFinishBlur));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uVelderEffectEdit::registerProperties(list);
 }
 

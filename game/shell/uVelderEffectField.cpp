@@ -58,11 +58,11 @@ uVelderEffectField::~uVelderEffectField() {
 
 void uVelderEffectField::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Culling Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Culling Parameter");
     list.add(P("mCullingDist", P::TypeF32, 0, this, &mCullingDist));
     list.add(P("mCullingFlag", P::TypeU32, 0, this, &mCullingFlag));
     list.add(P("mCullingNum", P::TypeU32, 0, this, &mCullingNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uVelderEffectEdit::registerProperties(list);
 }
 

@@ -33,7 +33,7 @@ uVelderEffectLaserSight::uVelderEffectLaserSight(uCharacter* owner, u32 synchroF
 void uVelderEffectLaserSight::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     using L = uVelderEffectLaserSight;
-    list.add(P("LaserSight Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LaserSight Parameter");
     list.add(P("mStartPos", P::TypeVector3, 0, this, zePropertyGetter<&L::getStartPos>,
                zePropertySetter<&L::setStartPos>));
     list.add(P("mEndPos", P::TypeVector3, 0, this, zePropertyGetter<&L::getEndPos>,
@@ -42,7 +42,7 @@ void uVelderEffectLaserSight::registerProperties(ZePropertyList& list) {
     list.add(P("mDivideDist", P::TypeF32, 0, this, &mDivideDist));
     list.add(P("mHitFlag", P::TypeBool, 0, this, &mHitFlag));
     list.add(P("mpChar", P::TypeClassRef, P::FlagReference, this, &mpChar));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     uVelderEffectEdit::registerProperties(list);
 }
 

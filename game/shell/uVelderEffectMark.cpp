@@ -73,14 +73,14 @@ void uVelderEffectMark::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uVelderEffectMark;
-    list.add(P("Framework Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Framework Parameter");
     list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&U::getEventMode>,
                zePropertySetter<&U::setEventMode>));
     list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerMode>,
                zePropertySetter<&U::setSchedulerMode>));
     list.add(
         P("Sleep", P::TypeBool, 0, this, zePropertyGetter<&U::getSleep>, zePropertySetter<&U::setSleep>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uVelderEffectMark::isMarkElement(const u8* block, u32 size, const ElementParam::Layout& layout) {

@@ -111,11 +111,6 @@ void ZeFile::wait() {
     }
 }
 
-void ZeFile::readSector(u32 offset) {
-    issueRead(mpSector, offset, kSectorSize);
-    wait();
-}
-
 void ZeFile::issueRead(void* destination, u32 offset, u32 size) {
     auto* request = reinterpret_cast<Request*>(mRequest);
     request->mFailed = false;

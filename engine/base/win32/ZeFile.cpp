@@ -103,11 +103,6 @@ void ZeFile::wait() {
     }
 }
 
-void ZeFile::readSector(u32 offset) {
-    issueRead(mpSector, offset, kSectorSize);
-    wait();
-}
-
 void ZeFile::issueRead(void* destination, u32 offset, u32 size) {
     auto* request = reinterpret_cast<OVERLAPPED*>(mRequest);
     std::memset(request, 0, sizeof(*request));

@@ -35,19 +35,16 @@ uChain::~uChain() {
 void uChain::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Chain(basic)", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Chain(basic)");
     list.add(P("mpChainModel", P::TypeClassRef, P::FlagReference, this, &mpChainModel));
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mSpeedDump", P::TypeF32, 0, this, &mSpeedDump));
-    ZeProperty chain;
-    chain.initCustomAccessor(this, "mpChain", "resource", zePropertyGetter<&uChain::getChainResource>,
-                             zePropertySetter<&uChain::setChainResource>, 0, nullptr, nullptr);
-    list.add(chain);
+    list.addResource(this, "mpChain", zePropertyGetter<&uChain::getChainResource>,
+                     zePropertySetter<&uChain::setChainResource>);
     list.add(P("Restart", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &uChain::restartEvent));
     list.add(P("mChainInfoNum", P::TypeU32, P::FlagReadOnly, this, &mChainInfoNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Chain(advanced)", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Chain(advanced)");
     list.add(P("mTransApplyWorld", P::TypeBool, 0, this, &mTransApplyWorld));
     list.add(P("mExforceFlag", P::TypeBool, 0, this, &mExforceFlag));
     list.add(P("mExforceApplyWorld", P::TypeBool, 0, this, &mExforceApplyWorld));
@@ -59,17 +56,14 @@ void uChain::registerProperties(ZePropertyList& list) {
     list.add(P("mLooseRange", P::TypeF32, 0, this, &mLooseRange));
     list.add(P("mRandomExforce", P::TypeVector3, 0, this, &mRandomExforce));
     list.add(P("mConstantExforce", P::TypeVector3, 0, this, &mConstantExforce));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Collision", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Collision");
     list.add(P("mpColModel", P::TypeClassRef, P::FlagReference, this, &mpColModel));
-    ZeProperty collision;
-    collision.initCustomAccessor(this, "mpCollision", "resource",
-                                 zePropertyGetter<&uChain::getCollisionResource>,
-                                 zePropertySetter<&uChain::setCollisionResource>, 0, nullptr, nullptr);
-    list.add(collision);
+    list.addResource(this, "mpCollision", zePropertyGetter<&uChain::getCollisionResource>,
+                     zePropertySetter<&uChain::setCollisionResource>);
     list.add(P("mColInfoNum", P::TypeU32, P::FlagReadOnly, this, &mColInfoNum));
     list.add(P("mCollisionEnable", P::TypeBool, P::FlagReadOnly, this, &mCollisionEnable));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uChain::restartEvent(ZeObject* owner, u32) { static_cast<uChain*>(owner)->restart(); }

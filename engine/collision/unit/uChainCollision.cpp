@@ -131,10 +131,7 @@ void uChain::setupCollision() {
             auto* plane = new ZeGeomPlane;
             const f32 len = length(p1);
             const ZeVector3 normal = len < kZeEpsilon ? p1 : p1 * (1.0f / len);
-            plane->mPlane.nx = normal.x;
-            plane->mPlane.ny = normal.y;
-            plane->mPlane.nz = normal.z;
-            plane->mPlane.dist = -dot(normal, p0);
+            plane->mPlane.set(normal, -dot(normal, p0));
             w.mpGeom = plane;
             break;
         }

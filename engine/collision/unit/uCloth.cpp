@@ -30,13 +30,11 @@ void uCloth::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, &mpModel));
-    list.add(P("Define file", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    ZeProperty info;
-    info.initCustomAccessor(this, "mpInfoFile", "resource", zePropertyGetter<&uCloth::getInfoResource>,
-                            zePropertySetter<&uCloth::setInfoResource>, 0, nullptr, nullptr);
-    list.add(info);
+    list.addGroup(this, "Define file");
+    list.addResource(this, "mpInfoFile", zePropertyGetter<&uCloth::getInfoResource>,
+                     zePropertySetter<&uCloth::setInfoResource>);
     list.add(P("Create new", P::TypeEvent, P::FlagNoWrite | P::FlagCommand, this, &uCloth::createEvent));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mResetScene", P::TypeBool, 0, this, &mResetScene));
     list.add(P("mResetIteration", P::TypeU32, 0, this, &mResetIteration));
     list.add(P("ShowInfo", P::TypeBool, 0, this, &mShowInfo));
@@ -59,9 +57,7 @@ rClothXml* uCloth::getXml() const { return zeCast<rClothXml>(mpInfoFile); }
 void uCloth::setInfoFile(rCloth* info) {
     // The chains copied their records; they go with the definition they were built from.
     setChainNum(0);
-    if (info)
-        info->addRef();
-    cResource::replaceRef(mpInfoFile, info);
+    cResource::holdRef(mpInfoFile, info);
     if (!info)
         return;
     mIsRebuild = true;

@@ -3,6 +3,7 @@
 #if ZE_DX10
 #include "EffectPrim.h"
 #include "ZeAngle.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rEffectAnim.h"
 #include "rTexture.h"
@@ -216,11 +217,7 @@ void uEffect2D::takeTempTexture() {
                                                             target->getHeight(), kTempTextureFormat, 0);
 }
 
-void uEffect2D::releaseTempTexture() {
-    if (mpTempTexture && sRender::spInstance)
-        sRender::spInstance->releaseElement(mpTempTexture);
-    mpTempTexture = nullptr;
-}
+void uEffect2D::releaseTempTexture() { releaseElementToRenderer(mpTempTexture); }
 
 void uEffect2D::drawRenderTargets(cTrans* context) {
     sPrim& prim = *sPrim::spInstance;

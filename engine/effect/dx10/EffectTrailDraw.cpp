@@ -51,9 +51,7 @@ EffectPrimVertex* stripPoints(const uEffectEdit& unit, const Element& element, u
 }
 
 const ZeVector4* attitudeSlots(const Element& element, const Particle& particle) {
-    return element.mExt2Offset ? reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(&particle) +
-                                                                    element.mExt2Offset)
-                               : nullptr;
+    return element.mExt2Offset ? &uEffectEdit::partOf<ZeVector4>(particle, element.mExt2Offset) : nullptr;
 }
 
 /// The ribbon draw of types 1, 6 and 13.
@@ -141,7 +139,8 @@ void drawLines(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch
                 effectTrailPlainAttrLerp(unit, element, *particle, points);
             else
                 effectTrailPlainAttr(element, *particle, points);
-            effectAddLineStrip(batch, points, n, part<PlainPart>(*particle).mKey[0], word, key);
+            effectAddLineStrip(batch, points, n, uEffectEdit::partOf<PlainPart>(*particle).mKey[0], word,
+                               key);
             continue;
         }
         const Pattern* cell = interpolate ? effectTrailLineAttrLerp(unit, element, *particle, points)
@@ -149,7 +148,7 @@ void drawLines(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch
         if (!single)
             effectBindTextureSet(batch, element, cell ? cell->mTextureSet : ~0u);
         batch.addLineStrip(points, n, block[ElementParam::kPrimitiveByte],
-                           part<TexturedPart>(*particle).mKey[0], word, key);
+                           uEffectEdit::partOf<TexturedPart>(*particle).mKey[0], word, key);
     }
 }
 

@@ -1,12 +1,18 @@
 #include "sEffectVFR.h"
 
 #if ZE_DX10
+#include "ZeRandom.h"
 #include "cUnit.h"
 #include "uEffectVFR.h"
 
 ZE_CLASS_DEFINE(sEffectVFR, sEffectBase, System)
 
 sEffectVFR* sEffectVFR::spInstance = nullptr;
+
+ZeRandom& sEffectVFR::unitRandom(bool event) {
+    sEffectVFR* system = spInstance;
+    return !system ? gZeRandom : event ? system->getEventRandom() : system->getRandom();
+}
 
 namespace {
 
@@ -43,12 +49,12 @@ sEffectVFR::~sEffectVFR() {
 
 void sEffectVFR::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Effect Control", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Effect Control");
     list.add(P("mKillNoMin", P::TypeU32, 0, this, zePropertyGetter<&sEffectVFR::getKillNoMin>,
                zePropertySetter<&sEffectVFR::setKillNoMin>));
     list.add(P("mKillNoMax", P::TypeU32, 0, this, zePropertyGetter<&sEffectVFR::getKillNoMax>,
                zePropertySetter<&sEffectVFR::setKillNoMax>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     sEffectBase::registerProperties(list);
 }
 

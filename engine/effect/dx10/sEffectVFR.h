@@ -34,6 +34,9 @@ public:
     void setKillNoMin(u32 value);
     void setKillNoMax(u32 value);
     RadialBlurRequest& getRadialBlur() { return mRadialBlur; }
+    /// The random series a unit draws from: the system's event series with `event`, else its own; the
+    /// global one without a system.
+    static ZeRandom& unitRandom(bool event);
 
     static sEffectVFR* spInstance;
 

@@ -204,8 +204,7 @@ void uAdhesion::draw(cTrans* context) {
         mpTarget = nullptr;
         return;
     }
-    context->setKeyPass(6);
-    context->setKeyOrder(0);
+    context->setKeyPassOrder(6, 0);
     if (mProjectedNum > 0)
         drawProjected(*context);
     if (mTriangleNum > 0)

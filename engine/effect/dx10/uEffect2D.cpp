@@ -18,8 +18,7 @@
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
 
 uEffect2D::uEffect2D() {
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -33,11 +32,9 @@ void uEffect2D::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEffect2D;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kCommand = P::FlagNoWrite | P::FlagCommand;
     constexpr u16 kShown = P::FlagReadOnly | P::FlagAccessor;
-    list.add(P("Mode", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Mode");
     list.add(P("SleepMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSleepBool>,
                zePropertySetter<&U::setSleepBool>));
     list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerBool>,
@@ -46,14 +43,14 @@ void uEffect2D::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setEventMode>));
     list.add(P("TimerControlMode", P::TypeBool, 0, this, zePropertyGetter<&U::getTimerControlBool>,
                zePropertySetter<&U::setTimerControlMode>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Flag", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Flag");
     list.add(P("RestartFlag", P::TypeBool, 0, this, zePropertyGetter<&U::getRestartBool>,
                zePropertySetter<&U::setRestartBool>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Control");
     list.add(P("mDeltaTimeCoef", P::TypeF32, 0, this, zePropertyGetter<&U::getDeltaTimeCoef>,
                zePropertySetter<&U::setDeltaTimeCoef>));
     list.add(P("mBaseFps", P::TypeF32, P::FlagReadOnly, this, &mBaseFps));
@@ -73,36 +70,34 @@ void uEffect2D::registerProperties(ZePropertyList& list) {
     list.add(P("Clear", P::TypeEvent, kCommand, this, &U::onClear));
     list.add(
         P("mKillNo", P::TypeU32, 0, this, zePropertyGetter<&U::getKillNo>, zePropertySetter<&U::setKillNo>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty resource;
-    resource.initCustomAccessor(this, "mpEffect2D", "resource", zePropertyGetter<&U::getEffect2DResource>,
-                                zePropertySetter<&U::setEffect2DResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(resource);
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroup(this, "Resource");
+    list.addResource(this, "mpEffect2D", zePropertyGetter<&U::getEffect2DResource>,
+                     zePropertySetter<&U::setEffect2DResource>);
+    list.addGroupEnd(this);
 
-    list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "ResourceFlag", P::FlagNoWrite);
     list.add(P("Group", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getGroup>,
                zePropertySetter<&U::setGroup>, zePropertyCountGetter<&U::getMaskNum>));
     list.add(P("Material", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getMaterial>,
                zePropertySetter<&U::setMaterial>, zePropertyCountGetter<&U::getMaskNum>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Generator", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Generator");
     list.add(P("mGeneratorNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorNum>,
                zePropertySetter<&U::setReadOnly>));
     list.add(P("mGeneratorMoveNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorMoveNum>,
                zePropertySetter<&U::setReadOnly>));
     list.add(P("mGeneratorBuffSize", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorBuffSize>,
                zePropertySetter<&U::setReadOnly>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("RenderTarget", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "RenderTarget");
     list.add(P("mRTBaseMapColor", P::TypeColor, 0, this, &mRTBaseMapColor));
     list.add(P("mRTMaskMapAlpha", P::TypeU32, 0, this, zePropertyGetter<&U::getRTMaskMapAlpha>,
                zePropertySetter<&U::setRTMaskMapAlpha>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 }
 
 void uEffect2D::onFinish(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->finishGenerators(); }
@@ -111,8 +106,7 @@ void uEffect2D::onClear(ZeObject* owner, u32) { static_cast<uEffect2D*>(owner)->
 
 void uEffect2D::setEventMode(bool on) {
     setControl(ControlEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffect2D::setTimer(u32 timer) {

@@ -39,26 +39,22 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEffectEmitter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kEnd = P::FlagNoWrite;
     auto word = [&](const char* name, auto getter, auto setter) {
         list.add(P(name, P::TypeU32, 0, this, getter, setter));
     };
     list.add(P("mEmitFlag", P::TypeBool, 0, this, &mEmitFlag));
     list.add(P("mControlFlag", P::TypeU32, 0, this, &mControlFlag));
-    list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "ResourceFlag", P::FlagNoWrite);
     list.add(P("Group", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getGroup>,
                zePropertySetter<&U::setGroup>, zePropertyCountGetter<&U::getMaskNum>));
     list.add(P("Material", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getMaterial>,
                zePropertySetter<&U::setMaterial>, zePropertyCountGetter<&U::getMaskNum>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty effectList;
-    effectList.initCustomAccessor(this, "mpEffectList", "resource", zePropertyGetter<&U::getEffectList>,
-                                  zePropertySetter<&U::setEffectList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(effectList);
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Create", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Resource");
+    list.addResource(this, "mpEffectList", zePropertyGetter<&U::getEffectList>,
+                     zePropertySetter<&U::setEffectList>);
+    list.addGroupEnd(this);
+    list.addGroup(this, "Create");
     word("mEffectMoveLine", zePropertyGetter<&U::getEffectMoveLine>, zePropertySetter<&U::setEffectMoveLine>);
     word("mKillNo", zePropertyGetter<&U::getKillNoWord>, zePropertySetter<&U::setKillNoWord>);
     list.add(P("mEventMode", P::TypeBool, 0, this, &mEventMode));
@@ -79,8 +75,8 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
     word("mLoopFrame", zePropertyGetter<&U::getLoopFrameWord>, zePropertySetter<&U::setLoopFrameWord>);
     word("mLifeFrame", zePropertyGetter<&U::getLifeFrameWord>, zePropertySetter<&U::setLifeFrameWord>);
     word("mWaitFrame", zePropertyGetter<&U::getWaitFrameWord>, zePropertySetter<&U::setWaitFrameWord>);
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Control");
     list.add(P("mChainResetFlag", P::TypeBool, 0, this, &mChainResetFlag));
     list.add(P("mEffectTrans", P::TypeBool, 0, this, &mEffectTrans));
     word("mEffectTransMode", zePropertyGetter<&U::getEffectTransModeWord>,
@@ -103,7 +99,7 @@ void uEffectEmitter::registerProperties(ZePropertyList& list) {
     list.add(
         P("mAngle", P::TypeVector3, 0, this, zePropertyGetter<&U::getAngle>, zePropertySetter<&U::setAngle>));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
     list.add(P("mShowMatrix", P::TypeBool, 0, this, &mShowMatrix));
     list.add(P("mShowSize", P::TypeF32, 0, this, &mShowSize));
 }

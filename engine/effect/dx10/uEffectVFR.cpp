@@ -18,8 +18,7 @@ ZE_CLASS_DEFINE(uEffectVFR, uCoord, Unit)
 
 uEffectVFR::uEffectVFR() {
     setTransMode(0);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = system ? &system->getRandom() : &gZeRandom;
+    mpRandom = &sEffectVFR::unitRandom(false);
     mBaseFps = effectGameFps();
 }
 
@@ -32,12 +31,10 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
     using U = uEffectVFR;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kDocument = P::FlagKind2 | P::FlagKind0;
     constexpr u16 kCommand = P::FlagNoWrite | P::FlagCommand;
     constexpr u16 kShown = P::FlagReadOnly | P::FlagAccessor;
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, kDocument, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&uCoord::getAngle>,
                zePropertySetter<&uCoord::setAngle>));
@@ -47,9 +44,9 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
     list.add(P("mParentNo", P::TypeS32, 0, this, &mParentNo));
     list.add(P("mpParent", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getParentUnit>,
                zePropertySetter<&U::setParentUnit>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Mode", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Mode");
     list.add(P("SleepMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSleepModeBool>,
                zePropertySetter<&U::setSleepModeBool>));
     list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerModeBool>,
@@ -64,16 +61,16 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setUGInvalidMode>));
     list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&U::getDecreaseModeBool>,
                zePropertySetter<&U::setDecreaseMode>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Flag", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Flag");
     list.add(P("RestartFlag", P::TypeBool, 0, this, zePropertyGetter<&U::getRestartFlagBool>,
                zePropertySetter<&U::setRestartFlagBool>));
     list.add(P("ChainResetFlag", P::TypeBool, 0, this, zePropertyGetter<&U::getChainResetFlagBool>,
                zePropertySetter<&U::setChainResetFlag>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Control");
     list.add(P("mDeltaTimeCoef", P::TypeF32, 0, this, zePropertyGetter<&U::getDeltaTimeCoef>,
                zePropertySetter<&U::setDeltaTimeCoef>));
     list.add(P("mBaseFps", P::TypeF32, P::FlagReadOnly, this, &mBaseFps));
@@ -110,30 +107,28 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
     list.add(P("mDir", P::TypeVector3, 0, this, zePropertyGetter<&U::getDir>, zePropertySetter<&U::setDir>));
     list.add(
         P("mKillNo", P::TypeU32, 0, this, zePropertyGetter<&U::getKillNo>, zePropertySetter<&U::setKillNo>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("ResourceFlag", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "ResourceFlag", P::FlagNoWrite);
     list.add(P("Group", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getGroup>,
                zePropertySetter<&U::setGroup>, zePropertyCountGetter<&U::getGroupNum>));
     list.add(P("Material", P::TypeBool, P::FlagArray, this, zePropertyGetter<&U::getMaterial>,
                zePropertySetter<&U::setMaterial>, zePropertyCountGetter<&U::getGroupNum>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Resource", P::TypeGroup, kGroup, this));
-    ZeProperty effectList;
-    effectList.initCustomAccessor(this, "mpEffectList", "resource", zePropertyGetter<&U::getEffectList>,
-                                  zePropertySetter<&U::setEffectList>, P::FlagAccessor, nullptr, nullptr);
-    list.add(effectList);
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroup(this, "Resource");
+    list.addResource(this, "mpEffectList", zePropertyGetter<&U::getEffectList>,
+                     zePropertySetter<&U::setEffectList>);
+    list.addGroupEnd(this);
 
-    list.add(P("Command", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Command");
     list.add(P("Finish", P::TypeEvent, kCommand, this, &U::onFinish));
     list.add(P("Restart", P::TypeEvent, kCommand, this, &U::onRestart));
     list.add(P("Clear", P::TypeEvent, kCommand, this, &U::onClear));
     list.add(P("KeepHoldOff", P::TypeEvent, kCommand, this, &U::onKeepHoldOff));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 
-    list.add(P("Generator", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Generator");
     list.add(P("mGeneratorNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorNum>,
                zePropertySetter<&U::setReadOnly>));
     list.add(P("mGeneratorMoveNum", P::TypeU32, kShown, this, zePropertyGetter<&U::getGeneratorMoveNum>,
@@ -142,7 +137,7 @@ void uEffectVFR::registerProperties(ZePropertyList& list) {
                zePropertySetter<&U::setReadOnly>));
     list.add(P("mChildUnitGeneratorNum", P::TypeU32, kShown, this,
                zePropertyGetter<&U::getChildUnitGeneratorNum>, zePropertySetter<&U::setReadOnly>));
-    list.add(P("", P::TypeGroupEnd, kEnd, this));
+    list.addGroupEnd(this);
 }
 
 void uEffectVFR::onFinish(ZeObject* owner, u32) { static_cast<uEffectVFR*>(owner)->finish(); }
@@ -154,8 +149,7 @@ void uEffectVFR::onKeepHoldOff(ZeObject* owner, u32) { static_cast<uEffectVFR*>(
 
 void uEffectVFR::setEventMode(bool on) {
     setMode(ModeEvent, on);
-    sEffectVFR* system = sEffectVFR::spInstance;
-    mpRandom = !system ? &gZeRandom : on ? &system->getEventRandom() : &system->getRandom();
+    mpRandom = &sEffectVFR::unitRandom(on);
 }
 
 void uEffectVFR::setTimer(u32 timer) {

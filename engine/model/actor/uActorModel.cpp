@@ -38,11 +38,8 @@ void uActorModel::EffectEmitter::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using E = EffectEmitter;
     list.add(P("mEmitFlag", P::TypeBool, 0, this, &mEmitFlag));
-    ZeProperty setDataList;
-    setDataList.initCustomAccessor(
-        this, "mpSetDataList", "resource", zePropertyGetter<&E::getSetDataListResource>,
-        zePropertySetter<&E::setSetDataListResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(setDataList);
+    list.addResource(this, "mpSetDataList", zePropertyGetter<&E::getSetDataListResource>,
+                     zePropertySetter<&E::setSetDataListResource>);
     list.add(P("mGeneratorMode", P::TypeBool, 0, this, &mGeneratorMode));
     list.add(P("mMoveLine", P::TypeU32, 0, this, &mMoveLine));
     list.add(P("mControlFlag", P::TypeU32, 0, this, &mControlFlag));
@@ -70,9 +67,7 @@ void uActorModel::EffectEmitter::setSetDataList(rEffectSetDataList* list) {
     if (list == mpSetDataList)
         return;
     stop();
-    if (list)
-        list->addRef();
-    cResource::replaceRef(mpSetDataList, list);
+    cResource::holdRef(mpSetDataList, list);
 }
 
 void uActorModel::EffectEmitter::release() {
@@ -262,27 +257,21 @@ void uActorModel::kill() {
 void uActorModel::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     list.add(P("mOffsetPos", P::TypeVector3, 0, this, &mOffsetPos));
-    list.add(P("Montage", P::TypeGroup, P::kGroupFlags, this));
-    ZeProperty montage;
-    montage.initCustom(this, "mpMontage", "resource", &mpMontage, 0, 0);
-    list.add(montage);
+    list.addGroup(this, "Montage");
+    list.addResource(this, "mpMontage", &mpMontage);
     list.add(P("mMontageNo", P::TypeU32, 0, this, &mMontageNo));
-    list.add(P("Constraint", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Constraint");
     list.add(P("mConstraint", P::TypeClass, P::FlagArray, this, &mConstraint[0], kConstraintNum));
     if (!sEffect::spInstance)
         return;
     using U = uActorModel;
-    list.add(P("EffectEmitter", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "EffectEmitter");
     list.add(P("mEffectEmitter", P::TypeClassRef, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getEmitter>, zePropertySetter<&U::setEmitterEntry>,
                zePropertyCountGetter<&U::getEmitterNum>));
 }
 
-void uActorModel::setMontage(cResource* montage) {
-    if (montage)
-        montage->addRef();
-    cResource::replaceRef(mpMontage, montage);
-}
+void uActorModel::setMontage(cResource* montage) { cResource::holdRef(mpMontage, montage); }
 
 void uActorModel::move() {
     mShape.update(getDeltaTime());

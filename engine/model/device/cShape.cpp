@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rShape.h"
@@ -73,10 +74,8 @@ cShape::WeightNode::~WeightNode() {
 void cShape::WeightNode::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    ZeProperty weight;
-    weight.initCustomAccessor(this, "mpWeight", "resource", zePropertyGetter<&WeightNode::getWeight>,
-                              zePropertySetter<&WeightNode::setWeight>, P::FlagAccessor, nullptr, nullptr);
-    list.add(weight);
+    list.addResource(this, "mpWeight", zePropertyGetter<&WeightNode::getWeight>,
+                     zePropertySetter<&WeightNode::setWeight>);
     list.add(P("mFrame", P::TypeF32, P::FlagAccessor, this, zePropertyGetter<&WeightNode::getFrame>,
                zePropertySetter<&WeightNode::setFrame>));
     list.add(P("mFrameMax", P::TypeF32, P::FlagReadOnly, this, &mFrameMax));
@@ -146,16 +145,14 @@ cShape::~cShape() {
 void cShape::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    ZeProperty shape;
-    shape.initCustomAccessor(this, "mpShape", "resource", zePropertyGetter<&cShape::getShape>,
-                             zePropertySetter<&cShape::setShape>, P::FlagAccessor, nullptr, nullptr);
-    list.add(shape);
+    list.addResource(this, "mpShape", zePropertyGetter<&cShape::getShape>,
+                     zePropertySetter<&cShape::setShape>);
     list.add(P("mAttr", P::TypeU16, P::FlagAccessor, this, zePropertyGetter<&cShape::getAttr>,
                zePropertySetter<&cShape::setAttr>));
     list.add(P("mState", P::TypeU16, P::FlagReadOnly, this, &mState));
-    list.add(P("Motion", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Motion", P::FlagNoWrite);
     list.add(P("mWeightList", P::TypeClass, P::FlagArray, this, &mWeightList[0], kWeightNodeNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mPause", P::TypeBool, 0, this, &mPause));
 }
 
@@ -307,8 +304,7 @@ void cShape::releaseTargetTextures(cTrans::Texture**& textures) const {
     if (!textures)
         return;
     for (u32 t = 0; mpShape && t < mpShape->getTargetNum(); ++t) {
-        if (textures[t] && sRender::spInstance)
-            sRender::spInstance->releaseElement(textures[t]);
+        releaseElementToRenderer(textures[t]);
     }
     zeFreeAndClear(textures);
 }

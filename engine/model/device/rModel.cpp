@@ -1,6 +1,7 @@
 #include "rModel.h"
 
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "rTexture.h"
 #include "sRender.h"
@@ -33,18 +34,12 @@ bool rModel::load(ZeStream& stream) {
 }
 
 void rModel::unload() {
-    sRender* render = sRender::spInstance;
-    if (!render)
+    if (!sRender::spInstance)
         return;
     releaseTextures();
-    for (cTrans::VertexBuffer*& buffer : mpVertexBuffer) {
-        if (buffer)
-            render->releaseElement(buffer);
-        buffer = nullptr;
-    }
-    if (mpIndexBuffer)
-        render->releaseElement(mpIndexBuffer);
-    mpIndexBuffer = nullptr;
+    for (cTrans::VertexBuffer*& buffer : mpVertexBuffer)
+        releaseElementToRenderer(buffer);
+    releaseElementToRenderer(mpIndexBuffer);
     freeTables();
 }
 

@@ -71,8 +71,7 @@ void setSortKey(cTrans& trans, sPrim::Batch& batch, const ZeMatrix& world, const
         sortOrder = depthOrder;
         blendCode = cTrans::kAlphaBlend;
     }
-    trans.setKeyPass(pass);
-    trans.setKeyOrder(sortOrder);
+    trans.setKeyPassOrder(pass, sortOrder);
     block.mDrawState = drawState;
     block.mBlend = blendCode;
     trans.setFloat(gCvBlendFactor, blendFactor);

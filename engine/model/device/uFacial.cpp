@@ -64,15 +64,10 @@ void uFacial::registerProperties(ZePropertyList& list) {
     using U = uFacial;
     list.add(P("mpModel", P::TypeClassRef, P::FlagAccessor, this, zePropertyGetter<&U::getModel>,
                zePropertySetter<&U::setModel>));
-    ZeProperty pattern;
-    pattern.initCustomAccessor(this, "mpPattern", "resource", zePropertyGetter<&U::getPatternResource>,
-                               zePropertySetter<&U::setPatternResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(pattern);
-    ZeProperty animation;
-    animation.initCustomAccessor(this, "mpAnimation", "resource", zePropertyGetter<&U::getAnimationResource>,
-                                 zePropertySetter<&U::setAnimationResource>, P::FlagAccessor, nullptr,
-                                 nullptr);
-    list.add(animation);
+    list.addResource(this, "mpPattern", zePropertyGetter<&U::getPatternResource>,
+                     zePropertySetter<&U::setPatternResource>);
+    list.addResource(this, "mpAnimation", zePropertyGetter<&U::getAnimationResource>,
+                     zePropertySetter<&U::setAnimationResource>);
     list.add(P("mEyeJointNumRight", P::TypeS32, 0, this, &mEyeJointNumRight));
     list.add(P("mEyeJointNumLeft", P::TypeS32, 0, this, &mEyeJointNumLeft));
     list.add(P("mFrame", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getFrame>,

@@ -70,25 +70,21 @@ void uFlowingWater::registerProperties(ZePropertyList& list) {
     uWater::registerProperties(list);
     using P = ZeProperty;
     using U = uFlowingWater;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kCoord = P::FlagKind0 | P::FlagKind2;
-    auto end = [&]() { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     auto vector = [&](const char* name, ZeVector4* field) {
         list.add(P(name, P::TypeVector4, 0, this, field));
     };
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Coord");
     list.add(P("mPos", P::TypeVector3, kCoord, this, &mPos));
     list.add(P("mAngle", P::TypeVector3, P::FlagNoWrite, this, zePropertyGetter<&U::getAngle>,
                zePropertySetter<&U::setAngle>));
     list.add(P("mScale", P::TypeVector3, kCoord, this, &mScale));
-    end();
-    list.add(P("ModelData", P::TypeGroup, kGroup, this));
-    ZeProperty model;
-    model.initCustomAccessor(this, "mpModel", "resource", zePropertyGetter<&U::getModelResource>,
-                             zePropertySetter<&U::setModelResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(model);
-    end();
-    list.add(P("FlowingWater", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "ModelData");
+    list.addResource(this, "mpModel", zePropertyGetter<&U::getModelResource>,
+                     zePropertySetter<&U::setModelResource>);
+    list.addGroupEnd(this);
+    list.addGroup(this, "FlowingWater");
     vector("mFresnel", &mFresnel);
     vector("mWaterColor", &mWaterColor);
     vector("mReflectColor", &mReflectColor);
@@ -97,10 +93,8 @@ void uFlowingWater::registerProperties(ZePropertyList& list) {
     vector("mWaveCycle", &mWaveCycle);
     list.add(P("mFlowSpeed", P::TypeF32, 0, this, &mFlowSpeed));
     list.add(P("mMipLevel", P::TypeF32, 0, this, &mMipLevel));
-    ZeProperty normal;
-    normal.initCustom(this, "mpNormalMap", "resource", &mpNormalMap, P::FlagNoWrite, 0);
-    list.add(normal);
-    end();
+    list.addResource(this, "mpNormalMap", &mpNormalMap, P::FlagNoWrite);
+    list.addGroupEnd(this);
 }
 
 ZeVector3 uFlowingWater::getAngle() const { return quatToMatrix(mQuat).getEulerZXY(); }
@@ -115,11 +109,7 @@ cResource* uFlowingWater::getModelResource() const { return mpModel; }
 
 void uFlowingWater::setModelResource(cResource* resource) { setModel(zeCast<rModel>(resource)); }
 
-void uFlowingWater::setModel(rModel* model) {
-    if (model)
-        model->addRef();
-    cResource::replaceRef(mpModel, model);
-}
+void uFlowingWater::setModel(rModel* model) { cResource::holdRef(mpModel, model); }
 
 void uFlowingWater::move() {
     ZeMatrix scale = ZeMatrix::identity();
@@ -157,8 +147,7 @@ void uFlowingWater::draw(cTrans* context) {
                                           ratio.w * mWaveHeight});
     trans.setVector(mParam[ParamCycle], mWaveCycle);
     trans.setTexture(mParam[ParamSampler], mpNormalMap ? mpNormalMap->getTexture() : nullptr);
-    trans.setKeyPass(6);
-    trans.setKeyOrder(0x100);
+    trans.setKeyPassOrder(6, 0x100);
     trans.getBlock().mBlend = cTrans::kAlphaBlend;
     trans.getBlock().mDrawState = kRaster;
     trans.setModelIndexBuffer(mpModel->getIndexBuffer());

@@ -32,7 +32,7 @@ void uModel::Joint::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using J = Joint;
     constexpr u16 kByte = P::FlagAccessor | P::FlagNoWrite;
-    list.add(P("State", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "State");
     list.add(P("mAttr", P::TypeU32, kByte, this, zePropertyGetter<&J::getAttrWord>,
                zePropertySetter<&J::setAttrWord>));
     list.add(P("mParent", P::TypeU32, kByte, this, zePropertyGetter<&J::getParentWord>,
@@ -45,9 +45,9 @@ void uModel::Joint::registerProperties(ZePropertyList& list) {
                zePropertySetter<&J::setNoWord>));
     list.add(P("mLength", P::TypeF32, P::FlagNoWrite, this, &mLength));
     list.add(P("mOffset", P::TypeFloat3, P::FlagNoWrite, this, &mOffset));
-    list.add(P("Constraint", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Constraint");
     list.add(P("mpConstraint", P::TypeClassRef, 0, this, &mpConstraint));
-    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Coord");
     list.add(P("WorldMat", P::TypeMatrix44, P::FlagAccessor | P::FlagNoWrite, this,
                zePropertyGetter<&J::getWorldMat>, zePropertySetter<&J::setWorldMat>));
     list.add(P("mQuat", P::TypeQuaternion, 0, this, &mQuat));
@@ -123,7 +123,7 @@ uModel::Motion::~Motion() { freeWork(); }
 void uModel::Motion::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using M = Motion;
-    list.add(P("Param", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Param");
     list.add(P("mMotionNo", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&M::getMotionNo>,
                zePropertySetter<&M::setMotionNo>));
     list.add(P("mMotionNoHex", P::TypeU32, P::FlagAccessor | P::FlagNoWrite, this,
@@ -141,7 +141,7 @@ void uModel::Motion::registerProperties(ZePropertyList& list) {
     list.add(P("mSequence", P::TypeU32, P::FlagArray, this, &mSequence[0], 2));
     list.add(P("mPrevSequence", P::TypeU32, P::FlagArray, this, &mPrevSequence[0], 2));
     list.add(P("mInterCurve", P::TypeEaseCurve, 0, this, &mInterCurve));
-    list.add(P("Null", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Null", P::FlagNoWrite);
     list.add(P("mPrevTrans", P::TypeVector3, P::FlagReadOnly, this, &mPrevTrans));
     list.add(P("mPrevQuat", P::TypeQuaternion, P::FlagReadOnly, this, &mPrevQuat));
     list.add(P("mBaseTrans", P::TypeVector3, P::FlagReadOnly, this, &mBaseTrans));
@@ -194,53 +194,45 @@ uModel::~uModel() {
 void uModel::registerProperties(ZePropertyList& list) {
     uCoord::registerProperties(list);
     using U = uModel;
-    list.add(P("ModelData", P::TypeGroup, P::kGroupFlags, this));
-    ZeProperty model;
-    model.initCustomAccessor(this, "mpModel", "resource", zePropertyGetter<&U::getModelResource>,
-                             zePropertySetter<&U::setModelResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(model);
-    ZeProperty modelInfo;
-    modelInfo.initCustomAccessor(this, "mpModelInfo", "resource", zePropertyGetter<&U::getModelInfo>,
-                                 zePropertySetter<&U::setModelInfo>,
-                                 P::FlagAccessor | P::FlagNoWrite | P::FlagReadOnly, nullptr, nullptr);
-    list.add(modelInfo);
-    list.add(P("MotionData", P::TypeGroup, P::kGroupFlags, this));
-    ZeProperty motionList;
-    motionList.initCustomAccessor(this, "mpMotionList", "resource",
-                                  zePropertyGetter<&U::getMotionListResource>,
-                                  zePropertySetter<&U::setMotionListResource>, P::FlagAccessor | P::FlagArray,
-                                  zePropertyCountGetter<&U::getMotionListNum>, nullptr);
-    list.add(motionList);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Parts", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "ModelData");
+    list.addResource(this, "mpModel", zePropertyGetter<&U::getModelResource>,
+                     zePropertySetter<&U::setModelResource>);
+    list.addResource(this, "mpModelInfo", zePropertyGetter<&U::getModelInfo>,
+                     zePropertySetter<&U::setModelInfo>, P::FlagAccessor | P::FlagNoWrite | P::FlagReadOnly);
+    list.addGroup(this, "MotionData");
+    list.addResource(this, "mpMotionList", zePropertyGetter<&U::getMotionListResource>,
+                     zePropertySetter<&U::setMotionListResource>, P::FlagAccessor | P::FlagArray,
+                     zePropertyCountGetter<&U::getMotionListNum>);
+    list.addGroupEnd(this);
+    list.addGroup(this, "Parts", P::FlagNoWrite);
     list.add(P("AllOn", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 1));
     list.add(P("AllOff", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::partsEvent, 0));
     list.add(P("PartsDisp", P::TypeBool, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getPartsDispEntry>, zePropertySetter<&U::setPartsDispEntry>,
                zePropertyCountGetter<&U::getPartsDispNum>));
-    list.add(P("Light", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Light");
     list.add(P("mLightGroup", P::TypeU32, 0, this, &mLightGroup));
     list.add(P("mLightMapScale", P::TypeVector3, P::FlagAccessor, this,
                zePropertyGetter<&U::getLightMapScale>, zePropertySetter<&U::setLightMapScale>));
     list.add(P("BaseMapFactor", P::TypeVector3, P::FlagAccessor, this, zePropertyGetter<&U::getBaseMapFactor>,
                zePropertySetter<&U::setBaseMapFactor>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Shadow", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Shadow");
     list.add(P("mShadowCastGroup", P::TypeU32, 0, this, &mShadowCastGroup));
     list.add(P("mShadowRecvGroup", P::TypeU32, 0, this, &mShadowRecvGroup));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Render", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Render");
     mRenderInfo.registerProperties(list);
     list.add(P("mShowBoundingBox", P::TypeBool, 0, this, &mShowBoundingBox));
     list.add(P("mShowBoundingSphere", P::TypeBool, 0, this, &mShowBoundingSphere));
     list.add(P("mShowBoundingCapsule", P::TypeBool, 0, this, &mShowBoundingCapsule));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Motion", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Motion");
     list.add(P("mMotion", P::TypeClass, P::FlagArray, this, &mMotion[0], kMotionMax));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mBlendNum", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getBlendNumWord>,
                zePropertySetter<&U::setBlendNum>));
-    list.add(P("MotionAdjust", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "MotionAdjust", P::FlagNoWrite);
     list.add(P("mWaistOffset", P::TypeF32, 0, this, &mWaistOffset));
     list.add(P("mWaistAdjustCurve", P::TypeEaseCurve, 0, this, &mWaistAdjustCurve));
     list.add(P("mWaistAdjustFactor", P::TypeF32, 0, this, &mWaistAdjustFactor));
@@ -251,16 +243,16 @@ void uModel::registerProperties(ZePropertyList& list) {
     list.add(P("mFootAdjust", P::TypeBool, 0, this, &mFootAdjust));
     list.add(P("mBasePlane", P::TypeVector4, P::FlagReadOnly, this, &mBasePlane));
     list.add(P("mRotInverseWeight", P::TypeF32, 0, this, &mRotInverseWeight));
-    list.add(P("Material", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Material");
     list.add(P("mpMaterial", P::TypeClassRef,
                P::FlagAccessor | P::FlagArray | P::FlagNoWrite | P::FlagReadOnly, this,
                zePropertyGetter<&U::getMaterialEntry>, zePropertySetter<&U::setMaterialEntry>,
                zePropertyCountGetter<&U::getMaterialNum>));
-    list.add(P("Joint", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Joint");
     list.add(P("mJoint", P::TypeClass, P::FlagAccessor | P::FlagArray | P::FlagNoWrite, this,
                zePropertyGetter<&U::getJointEntry>, zePropertySetter<&U::setJointEntry>,
                zePropertyCountGetter<&U::getJointNum>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mShowJointIndex", P::TypeBool, 0, this, &mShowJointIndex));
     list.add(P("mShowJointNo", P::TypeBool, 0, this, &mShowJointNo));
     list.add(P("mShape", P::TypeClass, 0, this, &mShape));
@@ -361,9 +353,5 @@ void uModel::setMotionListResource(cResource* resource, u32 bank) {
 void uModel::setMaterialEntry(cMaterial* material, u32 index) {
     if (index >= mMaterialNum || mpMaterial[index] == material)
         return;
-    if (material)
-        material->addRef();
-    if (mpMaterial[index])
-        mpMaterial[index]->release();
-    mpMaterial[index] = material;
+    cResource::holdRef(mpMaterial[index], material);
 }

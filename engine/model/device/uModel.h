@@ -499,6 +499,18 @@ protected:
         bool mRigidByParts = true;      // models without joints take their per-part LODs
         bool mIsStream0PerRun = false;  // models without joints set stream 0 once per batch, from its first
     };
+    /// What the paths over the colour pipelines share: their batching and streams, and each taken
+    /// primitive's sort key from the path's draw key.
+    struct ColourPathPass : PrimitivePass {
+        ColourPathPass(uModel& model, u32 drawKey);
+        void prepare(cTrans* ctx, u32 primitive) override;
+        /// Points the selected technique at the stream-out skin digit, through which cached vertices are
+        /// read.
+        static void bindCachedSkin(cTrans* ctx);
+
+        uModel& mModel;
+        u32 mDrawKey;  // the sort key of primitives that do not sort by their own bound
+    };
     struct ColourPass;
 #if ZE_DX10
     struct FurPass;
@@ -514,6 +526,8 @@ protected:
                         u32 lodMask) const;
     /// The colour path's key of a primitive: its first bound record's biased depth key when it asks for it.
     u32 primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const;
+    /// A path's draw key at a view depth: the biased depth key for jointed models, else the priority bias.
+    u32 drawKeyAt(s32 depth) const;
     /// Grows a batch's world box by a primitive of a model without joints.
     void growBatchBox(ZeAabb& box, u32 primitive) const;
     /// Rewrites a model stream only when its buffer, offset or stride differ.

@@ -40,7 +40,7 @@ void bindFrame(cTrans* context, const rTexture* texture, u32 sampler, u32 scaleP
 void uModel2Light::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("LightMap Animation", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "LightMap Animation");
     list.add(P("mBlendRate", P::TypeF32, 0, this, &mBlendRate));
 }
 

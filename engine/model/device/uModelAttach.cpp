@@ -206,9 +206,7 @@ void uModel::buildMaterials() {
 void uModel::setMotionList(rMotionList* list, u32 bank) {
     if (bank >= kMotionListMax)
         return;
-    if (list)
-        list->addRef();
-    cResource::replaceRef(mpMotionList[bank], list);
+    cResource::holdRef(mpMotionList[bank], list);
     for (u32 i = 0; i < mBlendNum; ++i)
         mMotion[i].mState |= Motion::StateRestart;
 }

@@ -41,8 +41,7 @@ struct uModelEdge::EdgePass final : PrimitivePass {
             value = material.getSkin() + 0xFFFBF;
         } else
             value = mDepthKey + 2;
-        ctx->setKeyPass(category);
-        ctx->setKeyOrder(value & 0xFFFFF);
+        ctx->setKeyPassOrder(category, value & 0xFFFFF);
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         ctx->setTechnique(mTechnique, skinDigit(material, cached));
@@ -67,7 +66,7 @@ void uModelEdge::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
     using U = uModelEdge;
-    list.add(P("EdgeInfo", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "EdgeInfo");
     list.add(P("mEdgeType", P::TypeU32, 0, this, &mEdgeType));
     list.add(P("SrcBlend", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getSrcBlend>,
                zePropertySetter<&U::setSrcBlend>));
@@ -78,7 +77,7 @@ void uModelEdge::registerProperties(ZePropertyList& list) {
     list.add(P("mEdgeWidth", P::TypeF32, 0, this, &mEdgeWidth));
     list.add(P("mEdgeFactor", P::TypeVector4, 0, this, &mEdgeFactor));
     list.add(P("mEdgeColor", P::TypeVector4, 0, this, &mEdgeColor));
-    list.add(P("EdgeParts", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "EdgeParts", P::FlagNoWrite);
     list.add(P("AllOn", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::edgePartsEvent, 1));
     list.add(P("AllOff", P::TypeEvent32, P::FlagNoWrite | P::FlagCommand, this, &U::edgePartsEvent, 0));
     list.add(P("EdgeParts", P::TypeBool, P::FlagAccessor | P::FlagArray, this,

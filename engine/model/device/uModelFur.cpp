@@ -123,8 +123,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
         return 0;
 
     // The fur parts into the fur texture, under the fur depth key.
-    ctx->setKeyPass(6);
-    ctx->setKeyOrder(getDepthKey(depth) | 0xFF);
+    ctx->setKeyPassOrder(6, getDepthKey(depth) | 0xFF);
     cTrans::Texture* furTexture = shader->getFurTex();
     ctx->setRenderTarget(furTexture, furTexture, 0, 0, 0, -1, -1);
     ctx->addClear(&rect, cTrans::ClearColour, 0, 1.0f, 0);

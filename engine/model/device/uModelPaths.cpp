@@ -73,42 +73,45 @@ u32 uModel::PrimitivePass::skinDigit(const cMaterial& material, bool cached) {
     return cached ? 6 : material.getSkin();
 }
 
-struct uModel::ColourPass final : PrimitivePass {
-    ColourPass(uModel& unit, u32 drawKey) : mUnit(unit), mDrawKey(drawKey) {
-        mBatchMask = 0x8B;
-        mIsDrawDecl = true;
-        mIsStream1 = true;
-    }
+uModel::ColourPathPass::ColourPathPass(uModel& model, u32 drawKey) : mModel(model), mDrawKey(drawKey) {
+    mBatchMask = 0x8B;
+    mIsDrawDecl = true;
+    mIsStream1 = true;
+}
+
+void uModel::ColourPathPass::prepare(cTrans* ctx, u32 primitive) {
+    const rModel::Primitive& record = mModel.mpModel->getPrimitives()[primitive];
+    mModel.getMaterial(record.mMaterial)
+        ->setSortKey(ctx,
+                     mModel.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
+}
+
+void uModel::ColourPathPass::bindCachedSkin(cTrans* ctx) {
+    const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
+    const u32 variant = ctx->getSelect() & cTrans::SelectPassMask;
+    ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
+    ctx->setPass(variant);
+}
+
+struct uModel::ColourPass final : ColourPathPass {
+    using ColourPathPass::ColourPathPass;
     bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
-    void prepare(cTrans* ctx, u32 primitive) override {
-        const rModel::Primitive& record = mUnit.mpModel->getPrimitives()[primitive];
-        mUnit.getMaterial(record.mMaterial)
-            ->setSortKey(ctx,
-                         mUnit.primitiveSortKey(ctx, primitive, mDrawKey) + 2 * (record.mSortOffset & 0x7F));
-    }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
-        mUnit.applyMaterial(ctx, &material);
-        if (cached) {
-            // Cached vertices are read through the stream-out skin digit.
-            const u32 pipeline = (ctx->getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF;
-            const u32 variant = ctx->getSelect() & cTrans::SelectPassMask;
-            ctx->setTechnique(ctx->getTechnique(), pipeline / 7 * 7 + 6);
-            ctx->setPass(variant);
-        }
+        mModel.applyMaterial(ctx, &material);
+        if (cached)
+            bindCachedSkin(ctx);
     }
     void taken(u32 primitive) override {
-        if (mUnit.mJointNum == 0)
-            mUnit.growBatchBox(mBox, primitive);
+        if (mModel.mJointNum == 0)
+            mModel.growBatchBox(mBox, primitive);
     }
     void beforeFlush(cTrans* ctx, u32) override {
         // Models without joints light each batch over its world box.
-        if (mUnit.mJointNum == 0 && sLight::spInstance)
-            sLight::spInstance->applyLightsToBox(ctx, mBox, mUnit.mLightGroup);
+        if (mModel.mJointNum == 0 && sLight::spInstance)
+            sLight::spInstance->applyLightsToBox(ctx, mBox, mModel.mLightGroup);
         mBox = emptyBox();
     }
 
-    uModel& mUnit;
-    u32 mDrawKey;  // the sort key of primitives that do not sort by their own bound
     ZeAabb mBox = emptyBox();
 };
 
@@ -127,13 +130,11 @@ struct uModel::ZPrepassPass final : PrimitivePass {
         cTrans::Block& block = ctx->getBlock();
         if (isTranslucent(material)) {
             const bool through = material.getZThrough();
-            ctx->setKeyPass(through ? 8 : 6);
-            ctx->setKeyOrder(through ? (mDepthKey & 0x7FFFF) | 0x80000 : mDepthKey);
+            ctx->setKeyPassOrder(through ? 8 : 6, through ? (mDepthKey & 0x7FFFF) | 0x80000 : mDepthKey);
             block.mDrawState = kZPassTranslucentDepth;
         } else {
             const u32 skin = material.getSkin();
-            ctx->setKeyPass(1);
-            ctx->setKeyOrder((type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
+            ctx->setKeyPassOrder(1, (type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
             block.mDrawState = kZPassDepth;
         }
         f32 blendFactor = 0.03f;
@@ -351,8 +352,7 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
             category = type == 2 ? 3 : 5;
             value = material.getSkin() + 0xFFFBF;
         }
-        ctx->setKeyPass(category);
-        ctx->setKeyOrder(value & 0xFFFFF);
+        ctx->setKeyPassOrder(category, value & 0xFFFFF);
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const rTexture* baseMap = material.getBaseMap();
@@ -414,7 +414,7 @@ s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
 #else
     // The streams stay as they are; rigid models order by their priority alone and set stream 0 per run.
     pass.mBatchMask = mJointNum > 0 ? 0xBD : 0xFD;
-    pass.mDrawKey = mJointNum > 0 ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
+    pass.mDrawKey = drawKeyAt(depth);
     pass.mIsStream0PerRun = true;
 #endif
     pass.mShadowType = u32(s32(floatParameter(ctx, CvShadowType)));
@@ -466,7 +466,7 @@ s32 uModel::drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod)
         return 0;
     const bool jointed = mJointNum > 0;
     const s32 depth = getViewDepth(ctx, pos);
-    ColourPass pass(*this, jointed ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias));
+    ColourPass pass(*this, drawKeyAt(depth));
     pass.mLodMask = jointed ? (lod >= 0 ? u32(lod) : getLod(depth)) : 0;
     drawLoop(ctx, mask, pass);
     return 0;
@@ -510,6 +510,10 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
     drawLoop(ctx, mask, pass);
     return 0;
+}
+
+u32 uModel::drawKeyAt(s32 depth) const {
+    return mJointNum > 0 ? getBiasedDepthKey(depth) : u32(256 * mRenderInfo.mPriorityBias);
 }
 
 u32 uModel::primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const {

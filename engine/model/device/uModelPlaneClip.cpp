@@ -14,7 +14,7 @@ void uModelPlaneClip::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
     using U = uModelPlaneClip;
-    list.add(P("ClipPlane", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "ClipPlane");
     list.add(P("mEnableClip", P::TypeBool, 0, this, &mEnableClip));
     list.add(P("mPlaneNormal", P::TypeVector3, P::FlagAccessor, this, zePropertyGetter<&U::getPlaneNormal>,
                zePropertySetter<&U::setPlaneNormal>));

@@ -28,12 +28,10 @@ uModelSky::~uModelSky() {
 void uModelSky::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("BaseMaps", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    ZeProperty baseMap;
-    baseMap.initCustomAccessor(this, "mpBaseMap", "resource", zePropertyGetter<&uModelSky::getBaseMapEntry>,
-                               zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
-                               zePropertyCountGetter<&uModelSky::getBaseMapNum>, nullptr);
-    list.add(baseMap);
+    list.addGroup(this, "BaseMaps");
+    list.addResource(this, "mpBaseMap", zePropertyGetter<&uModelSky::getBaseMapEntry>,
+                     zePropertySetter<&uModelSky::setBaseMapEntry>, P::FlagAccessor | P::FlagArray,
+                     zePropertyCountGetter<&uModelSky::getBaseMapNum>);
     list.add(P("mLerp", P::TypeF32, 0, this, &mLerp));
 }
 
@@ -77,9 +75,7 @@ void uModelSky::applyMaterial(cTrans* context, cMaterial* material) {
 
 void uModelSky::replaceBaseMap(u32 index, rTexture* texture) {
     rTexture*& held = mpBaseMap[index];
-    if (texture)
-        texture->addRef();
-    cResource::replaceRef(held, texture);
+    cResource::holdRef(held, texture);
 }
 
 cResource* uModelSky::getBaseMapEntry(u32 index) const { return getBaseMap(index); }

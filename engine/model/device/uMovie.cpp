@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rMovie.h"
 #include "rShader.h"
@@ -75,44 +76,39 @@ uMovie::~uMovie() {
 void uMovie::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using U = uMovie;
-    list.add(P("Attribute", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Attribute");
     list.add(P("mPresentationMode", P::TypeU32, 0, this, &mPresentationMode));
     list.add(P("mLoop", P::TypeBool, 0, this, &mLoop));
     list.add(P("mAudioEnable", P::TypeBool, 0, this, &mAudioEnable));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    ZeProperty movie;
-    movie.initCustomAccessor(this, "Movie", "resource", zePropertyGetter<&U::getMovie>,
-                             zePropertySetter<&U::setMovie>, P::FlagAccessor, nullptr, nullptr);
-    list.add(movie);
-    ZeProperty target;
-    target.initCustomAccessor(this, "mpRenderTarget", "resource", zePropertyGetter<&U::getRenderTarget>,
-                              zePropertySetter<&U::setRenderTarget>, P::FlagAccessor, nullptr, nullptr);
-    list.add(target);
-    list.add(P("VideoDesc", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addResource(this, "Movie", zePropertyGetter<&U::getMovie>, zePropertySetter<&U::setMovie>);
+    list.addResource(this, "mpRenderTarget", zePropertyGetter<&U::getRenderTarget>,
+                     zePropertySetter<&U::setRenderTarget>);
+    list.addGroup(this, "VideoDesc");
     list.add(P("mVideoWidth", P::TypeU32, kReport, this, &mDesc.mVideoWidth));
     list.add(P("mVideoHeight", P::TypeU32, kReport, this, &mDesc.mVideoHeight));
     list.add(P("mVideoFrameRate", P::TypeF32, kReport, this, &mDesc.mVideoFrameRate));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("AudioDesc", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "AudioDesc");
     list.add(P("mAudioChannels", P::TypeU32, kReport, this, &mDesc.mAudioChannels));
     list.add(P("mAudioSampleRate", P::TypeU32, kReport, this, &mDesc.mAudioSampleRate));
     list.add(P("mAudioBitsPerSample", P::TypeU32, kReport, this, &mDesc.mAudioBitsPerSample));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mDrawFrame", P::TypeU32, kReport, this, &mDrawFrame));
     list.add(P("mClipDuration", P::TypeF32, kReport, this, &mDesc.mClipDuration));
     list.add(P("mStatus", P::TypeU32, kReport, this, &mStatus));
-    list.add(P("Control", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroup(this, "Control");
     list.add(P("Play", P::TypeEvent, kEvent, this, &event<&U::play>));
     list.add(P("Pause", P::TypeEvent, kEvent, this, &event<&U::pause>));
     list.add(P("Stop", P::TypeEvent, kEvent, this, &event<&U::stop>));
     list.add(P("ShutDown", P::TypeEvent, kEvent, this, &event<&U::shutDown>));
     list.add(P("Volume", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getVolume>,
                zePropertySetter<&U::setVolume>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Debug", P::TypeGroup, P::kGroupFlags, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Debug");
     list.add(P("PlayerStatus", P::TypeU32, P::FlagAccessor | kReport, this,
                zePropertyGetter<&U::getPlayerStatus>, zePropertySetter<&U::setPlayerStatus>));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uMovie::setMovie(rMovie* movie) {
@@ -143,11 +139,7 @@ u32 uMovie::getPlayerStatus() const { return mpPlayer ? u32(mpPlayer->getState()
 void uMovie::releaseFrames() {
     for (auto& set : mpFrameTexture) {
         for (cTrans::Texture*& texture : set) {
-            if (texture && sRender::spInstance)
-                sRender::spInstance->releaseElement(texture);
-            else
-                delete texture;
-            texture = nullptr;
+            releaseElement(texture);
         }
     }
     for (u8*& plane : mpStaging) {
@@ -341,8 +333,7 @@ void uMovie::draw(cTrans* context) {
     block.mTargetWidth = w;
     block.mTargetHeight = h;
     trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, w, h});
-    trans.setKeyPass(kLayer);
-    trans.setKeyOrder(0);
+    trans.setKeyPassOrder(kLayer, 0);
 #if ZE_DX10
     // A colour texture cannot be bound as a depth target; the quad needs none (its depth test is off).
     trans.setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);

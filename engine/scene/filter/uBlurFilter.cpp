@@ -29,20 +29,17 @@ void uBlurFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uBlurFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Blend", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blend");
     list.add(P("mSrcBlend", P::TypeU32, 0, this, &mSrcBlend));
     list.add(P("mDstBlend", P::TypeU32, 0, this, &mDstBlend));
     list.add(P("mBlendOp", P::TypeU32, 0, this, &mBlendOp));
-    list.add(P("Blur", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blur");
     list.add(P("mType", P::TypeU32, 0, this, &mType));
     list.add(P("mBlurCount", P::TypeU32, 0, this, &mBlurCount));
     list.add(P("mBlurParam", P::TypeF32, 0, this, &mBlurParam));
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
-    ZeProperty mask;
-    mask.initCustomAccessor(this, "MaskTexture", "resource", zePropertyGetter<&F::getMaskResource>,
-                            zePropertySetter<&F::setMaskResource>, P::FlagAccessor, nullptr, nullptr);
-    list.add(mask);
+    list.addResource(this, "MaskTexture", zePropertyGetter<&F::getMaskResource>,
+                     zePropertySetter<&F::setMaskResource>);
 }
 
 cResource* uBlurFilter::getMaskResource() const { return mpMaskTexture; }

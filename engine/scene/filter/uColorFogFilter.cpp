@@ -12,22 +12,21 @@ uColorFogFilter::uColorFogFilter() { mPriority = 8; }
 void uColorFogFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Blend", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blend");
     list.add(P("mSrcBlend", P::TypeU32, 0, this, &mSrcBlend));
     list.add(P("mDstBlend", P::TypeU32, 0, this, &mDstBlend));
     list.add(P("mBlendOp", P::TypeU32, 0, this, &mBlendOp));
-    list.add(P("Fog", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Fog");
     list.add(P("mType", P::TypeU32, 0, this, &mType));
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
-    list.add(P("Depth (Linear and Ease)", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Depth (Linear and Ease)");
     list.add(P("mDepthStart", P::TypeF32, 0, this, &mDepthStart));
     list.add(P("mDepthEnd", P::TypeF32, 0, this, &mDepthEnd));
-    list.add(P("Ease", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Ease");
     list.add(P("mEaseCurve", P::TypeEaseCurve, 0, this, &mEaseCurve));
-    list.add(P("Exp/Exp2", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Exp/Exp2");
     list.add(P("mDensity", P::TypeF32, 0, this, &mDensity));
-    list.add(P("Height", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Height");
     list.add(P("mHeightStart", P::TypeF32, 0, this, &mHeightStart));
     list.add(P("mHeightEnd", P::TypeF32, 0, this, &mHeightEnd));
 }

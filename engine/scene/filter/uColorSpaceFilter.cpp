@@ -14,7 +14,7 @@ uColorSpaceFilter::uColorSpaceFilter() {
 void uColorSpaceFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Coord", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Coord");
     list.add(P("mAngle", P::TypeVector4, 0, this, &mAngle));
     list.add(P("mScale", P::TypeVector4, 0, this, &mScale));
     list.add(P("mMatrix", P::TypeMatrix44, 0, this, &mMatrix));
@@ -31,8 +31,7 @@ void uColorSpaceFilter::move() {
 }
 
 void uColorSpaceFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "ColorSpaceFilter", tCvFilterColorCorrect, 3) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "ColorSpaceFilter", 3);
     if (!screen)
         return;
     context->copyMatrix(gCvConversionMatrix, mMatrix);

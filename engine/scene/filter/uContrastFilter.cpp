@@ -14,8 +14,7 @@ void uContrastFilter::registerProperties(ZePropertyList& list) {
 }
 
 void uContrastFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "ContrastFilter", tCvFilterColorCorrect, 4) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "ContrastFilter", 4);
     if (!screen)
         return;
     const ZeVector4 factor = mContrast == 0.0f

@@ -41,32 +41,30 @@ void uDOFFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uDOFFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     list.add(P("mType", P::TypeU32, 0, this, &mType));
-    list.add(P("Bluring", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Bluring");
     list.add(P("mBlurType", P::TypeU32, 0, this, &mBlurType));
     list.add(P("mBlurSize", P::TypeF32, 0, this, &mBlurSize));
     list.add(P("mGradateColor", P::TypeVector3, 0, this, &mGradateColor));
     list.add(P("mBlurCount", P::TypeU32, 0, this, zePropertyGetter<&F::getBlurCount>,
                zePropertySetter<&F::setBlurCount>));
-    end();
-    list.add(P("Depth of field", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Depth of field");
     list.add(P("mNearBlurLimit", P::TypeF32, 0, this, &mNearBlurLimit));
     list.add(P("mFarBlurLimit", P::TypeF32, 0, this, &mFarBlurLimit));
     list.add(
         P("mFocal", P::TypeF32, 0, this, zePropertyGetter<&F::getFocal>, zePropertySetter<&F::setFocal>));
     list.add(P("mNear", P::TypeF32, 0, this, zePropertyGetter<&F::getNear>, zePropertySetter<&F::setNear>));
     list.add(P("mFar", P::TypeF32, 0, this, zePropertyGetter<&F::getFar>, zePropertySetter<&F::setFar>));
-    end();
-    list.add(P("Details", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Details");
     list.add(P("mAperture", P::TypeF32, 0, this, &mAperture));
     list.add(P("mFocalLength", P::TypeF32, 0, this, &mFocalLength));
     list.add(P("mCoCScale", P::TypeF32, 0, this, &mCoCScale));
     list.add(P("mCoCBias", P::TypeF32, 0, this, &mCoCBias));
     list.add(P("mLowCoCScale", P::TypeF32, 0, this, &mLowCoCScale));
-    end();
-    list.add(P("GS DOF", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "GS DOF");
     list.add(P("mpTempAccTexture", P::TypeClassRef, P::FlagNoWrite, this, &mpTempAccTexture));
     addResource(list, this, "mpDiaphragm", &mpDiaphragm);
 }

@@ -14,7 +14,7 @@ uDirectionalGlowFilter::~uDirectionalGlowFilter() { releaseTarget(mpTempTexture)
 void uDirectionalGlowFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Directional glow", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Directional glow");
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
     list.add(P("mPos", P::TypeVector4, 0, this, &mPos));
     list.add(P("mDirection", P::TypeVector4, 0, this, &mDirection));

@@ -17,7 +17,7 @@ uFeedbackBlurFilter::~uFeedbackBlurFilter() { releaseTarget(mpTempTexture); }
 void uFeedbackBlurFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Feedback Blur", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Feedback Blur");
     list.add(P("mBlurStart", P::TypeF32, 0, this, &mBlurStart));
     list.add(P("mBlurWidth", P::TypeF32, 0, this, &mBlurWidth));
     list.add(P("mCenter", P::TypeVector4, 0, this, &mCenter));

@@ -1,6 +1,7 @@
 #include "uFilter.h"
 
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
 #include "rTexture.h"
@@ -61,17 +62,16 @@ u32 uFilter::samplerParameter(const char* name) {
 void uFilter::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("DisplayLevel", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "DisplayLevel");
     list.add(P("mPass", P::TypeU16, 0, this, &mPass));
     list.add(P("mPriority", P::TypeU32, 0, this, &mPriority));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 u32 uFilter::passCode(u32 stage) { return kPassCode[stage < kStageNum ? stage : kStageNum - 1]; }
 
 void uFilter::setSortKey(cTrans& context, u32 offset) const {
-    context.setKeyPass(passCode(mPass));
-    context.setKeyOrder(mPriority + offset);
+    context.setKeyPassOrder(passCode(mPass), mPriority + offset);
 }
 
 void uFilter::drawStrip(cTrans& context, const ScreenVertex (&quad)[4]) {
@@ -127,6 +127,10 @@ cTrans::TextureBase* uFilter::beginScreenPass(cTrans& context, const char* event
     context.setPass(pass);
     bindPair(context, 0, screen);
     return screen;
+}
+
+cTrans::TextureBase* uFilter::beginColorCorrectPass(cTrans* context, const char* event, u32 pass) const {
+    return context ? beginScreenPass(*context, event, tCvFilterColorCorrect, pass) : nullptr;
 }
 
 void uFilter::endScreenPass(cTrans& context, cTrans::TextureBase* screen, s32 sourceWidth, s32 sourceHeight) {
@@ -203,16 +207,10 @@ cTrans::Texture* uFilter::makeScreenTarget() {
                                cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, kBlack);
 }
 
-void uFilter::releaseTarget(cTrans::Texture*& texture) {
-    if (texture && sRender::spInstance)
-        sRender::spInstance->releaseElement(texture);
-    texture = nullptr;
-}
+void uFilter::releaseTarget(cTrans::Texture*& texture) { releaseElementToRenderer(texture); }
 
 void uFilter::addResource(ZePropertyList& list, ZeObject* owner, const char* name, rTexture** field) {
-    ZeProperty entry;
-    entry.initCustom(owner, name, "resource", field, 0, 0);
-    list.add(entry);
+    list.addResource(owner, name, field);
 }
 
 void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,

@@ -115,6 +115,8 @@ protected:
     /// texture, the technique's pass and the screen texture on the sampler pair 0. Returns the screen
     /// texture.
     cTrans::TextureBase* beginScreenPass(cTrans& context, const char* event, u32 technique, u32 pass) const;
+    /// `beginScreenPass` of a pass of the colour-correction technique; null without a context too.
+    cTrans::TextureBase* beginColorCorrectPass(cTrans* context, const char* event, u32 pass) const;
 };
 
 /// One screen-aligned quad over `viewport` (target pixels) reading `source` (texels of a source of

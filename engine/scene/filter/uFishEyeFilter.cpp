@@ -16,7 +16,7 @@ uFishEyeFilter::~uFishEyeFilter() { releaseTarget(mpTempTexture); }
 void uFishEyeFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("FishEye", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "FishEye");
     list.add(P("mCurvature", P::TypeF32, 0, this, &mCurvature));
 }
 

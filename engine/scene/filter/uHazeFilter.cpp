@@ -24,8 +24,7 @@ uHazeFilter::~uHazeFilter() {
 void uHazeFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Volume Noise", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Volume Noise");
     addResource(list, this, "mpVolumeNoiseTexture", &mpVolumeNoiseTexture);
     addResource(list, this, "mpHazeSrc", &mpHazeSrc);
     list.add(P("mNoiseTexScale", P::TypeF32, 0, this, &mNoiseTexScale));
@@ -35,12 +34,12 @@ void uHazeFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mDirection", P::TypeVector4, 0, this, &mDirection));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mMoveScale", P::TypeF32, 0, this, &mMoveScale));
-    list.add(P("Depth&Height", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Depth&Height");
     list.add(P("mSrcZ", P::TypeBool, 0, this, &mSrcZ));
-    list.add(P("Depth", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Depth");
     list.add(P("mDepthStart", P::TypeF32, 0, this, &mDepthStart));
     list.add(P("mDepthEnd", P::TypeF32, 0, this, &mDepthEnd));
-    list.add(P("Height", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Height");
     list.add(P("mHeightStart", P::TypeF32, 0, this, &mHeightStart));
     list.add(P("mHeightEnd", P::TypeF32, 0, this, &mHeightEnd));
 }

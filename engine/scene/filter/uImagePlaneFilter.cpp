@@ -53,7 +53,7 @@ void uImagePlaneFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mRegionAdjust", P::TypeBool, 0, this, &mRegionAdjust));
     list.add(P("mRestoreFrame", P::TypeBool, 0, this, &mRestoreFrame));
     addResource(list, this, "mpTexture", &mpTexture);
-    list.add(P("Transform", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "Transform");
     list.add(P("mPos", P::TypeFloat2, 0, this, &mPos));
     list.add(P("mScale", P::TypeFloat2, 0, this, &mScale));
     list.add(P("mAngle", P::TypeF32, 0, this, &mAngle));

@@ -12,12 +12,11 @@ void uLevelCorrectFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uLevelCorrectFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Input", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Input");
     list.add(P("mInBlack", P::TypeVector4, 0, this, &mInBlack));
     list.add(P("mInWhite", P::TypeVector4, 0, this, &mInWhite));
     list.add(P("mInputGamma", P::TypeVector4, 0, this, &mInputGamma));
-    list.add(P("Output", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Output");
     list.add(P("mOutBlack", P::TypeVector4, 0, this, &mOutBlack));
     list.add(P("mOutWhite", P::TypeVector4, 0, this, &mOutWhite));
     list.add(P("mInputBlack", P::TypeVector4, P::FlagNoWrite, this, zePropertyGetter<&F::getInputBlack>,
@@ -31,8 +30,7 @@ void uLevelCorrectFilter::registerProperties(ZePropertyList& list) {
 }
 
 void uLevelCorrectFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "LevelCorrectFilter", tCvFilterColorCorrect, 1) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "LevelCorrectFilter", 1);
     if (!screen)
         return;
     // Unguarded reciprocals: equal black and white points or a zero gamma send infinities.

@@ -72,33 +72,32 @@ uMotionBlurFilter::~uMotionBlurFilter() {
 void uMotionBlurFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     auto f32Field = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
 #if ZE_DX10
     list.add(P("mpAccBuf", P::TypeClassRef, 0, this, &mpAccBuf));
     list.add(P("mpVelocityMap", P::TypeClassRef, 0, this, &mpVelocityMap));
     list.add(P("mpTempTexture", P::TypeClassRef, 0, this, &mpTempTexture));
 #endif
-    list.add(P("Common", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Common");
     list.add(P("mStretchBlur", P::TypeBool, 0, this, &mStretchBlur));
     f32Field("mDepthLimit", &mDepthLimit);
     list.add(P("mSamplingLevel", P::TypeS32, 0, this, &mSamplingLevel));
     list.add(P("mDisableCamera", P::TypeBool, 0, this, &mDisableCamera));
     list.add(P("mFrameRateAdjust", P::TypeBool, 0, this, &mFrameRateAdjust));
-    list.add(P("FullScene Blur", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "FullScene Blur");
     f32Field("mFBLimit", &mFBLimit);
     f32Field("mFBScale", &mFBScale);
     f32Field("mFBDepthBias", &mFBDepthBias);
-    list.add(P("Stretch Blur", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Stretch Blur");
     f32Field("mSBLimit", &mSBLimit);
     f32Field("mSBScale", &mSBScale);
     f32Field("mSBDepthBias", &mSBDepthBias);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("I2G Blur", P::TypeGroup, kGroup, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "I2G Blur");
     f32Field("mI2GLimite", &mI2GLimite);
     f32Field("mI2GDepthBias", &mI2GDepthBias);
     f32Field("mI2GDepthLimite", &mI2GDepthLimite);
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 ZeVector4 uMotionBlurFilter::getFullSceneFactor() const {
@@ -192,8 +191,7 @@ void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
         trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | kind;
     }
     // The following commands sort after the units' draws.
-    trans.setKeyPass(passCode);
-    trans.setKeyOrder(priority + 2);
+    trans.setKeyPassOrder(passCode, priority + 2);
 }
 
 void uMotionBlurFilter::fillStill(cTrans& trans, const cTrans::Rect& viewport, cTrans::TextureBase* depth,

@@ -30,21 +30,20 @@ void uRadialBlurFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uRadialBlurFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("Radial Blur", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Radial Blur");
     list.add(P("mMode", P::TypeU32, 0, this, &mMode));
     list.add(P("mSamples", P::TypeU32, 0, this, &mSamples));
     list.add(P("mBlurStart", P::TypeF32, 0, this, &mBlurStart));
     list.add(P("mBlurWidth", P::TypeF32, 0, this, &mBlurWidth));
     list.add(P("mBrightThreshold", P::TypeF32, 0, this, &mBrightThreshold));
     list.add(P("mColor", P::TypeVector4, 0, this, &mColor));
-    list.add(P("Blend", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Blend");
     list.add(P("mSrcBlend", P::TypeU32, 0, this, &mSrcBlend));
     list.add(P("mDstBlend", P::TypeU32, 0, this, &mDstBlend));
     list.add(P("mBlendOp", P::TypeU32, 0, this, &mBlendOp));
-    list.add(P("2D", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "2D");
     list.add(P("mCenter", P::TypeVector4, 0, this, &mCenter));
-    list.add(P("3D", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "3D");
     list.add(P("mWPos", P::TypeVector3, 0, this, &mWPos));
     list.add(
         P("mStartZ", P::TypeF32, 0, this, zePropertyGetter<&F::getStartZ>, zePropertySetter<&F::setStartZ>));

@@ -22,8 +22,7 @@ uTVNoiseFilter::~uTVNoiseFilter() {
 void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    list.add(P("TV Noise", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "TV Noise");
     list.add(P("mNoisyUVOffset", P::TypeVector3, 0, this, &mNoisyUVOffset));
     list.add(P("mRandomUVOffset", P::TypeBool, 0, this, &mRandomUVOffset));
     list.add(P("mNoisePower", P::TypeF32, 0, this, &mNoisePower));
@@ -31,16 +30,16 @@ void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mScaleY", P::TypeF32, 0, this, &mScaleY));
     list.add(P("mScaleCrCb", P::TypeF32, 0, this, &mScaleCrCb));
     addResource(list, this, "mpTVNoiseTexture", &mpTVNoiseTexture);
-    list.add(P("Scanline", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Scanline");
     list.add(P("mScanlineSize", P::TypeU32, 0, this, &mScanlineSize));
     list.add(P("mScanlineAlpha", P::TypeF32, 0, this, &mScanlineAlpha));
     addResource(list, this, "mpTVMaskTexture", &mpTVMaskTexture);
-    list.add(P("CRT Flicker", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "CRT Flicker");
     list.add(P("mEnableBlankScan", P::TypeBool, 0, this, &mEnableBlankScan));
     list.add(P("mBlankSpeed", P::TypeF32, 0, this, &mBlankSpeed));
     list.add(P("mBlankAlpha", P::TypeU8, 0, this, &mBlankAlpha));
     list.add(P("mBlankSize", P::TypeF32, 0, this, &mBlankSize));
-    list.add(P("Shock Noise", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Shock Noise");
     list.add(P("mShockNoiseFreq", P::TypeF32, 0, this, &mShockNoiseFreq));
     list.add(P("mHSyncNoiseAmplitude", P::TypeF32, 0, this, &mHSyncNoiseAmplitude));
     list.add(P("mVSyncNoiseAmplitude", P::TypeF32, 0, this, &mVSyncNoiseAmplitude));
@@ -48,7 +47,7 @@ void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mHSyncBlankWidth", P::TypeF32, 0, this, &mHSyncBlankWidth));
     list.add(P("mVSyncBlankWidth", P::TypeF32, 0, this, &mVSyncBlankWidth));
     list.add(P("mVSyncBlankColor", P::TypeVector4, 0, this, &mVSyncBlankColor));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uTVNoiseFilter::move() {

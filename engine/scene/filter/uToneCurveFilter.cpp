@@ -20,8 +20,7 @@ void uToneCurveFilter::registerProperties(ZePropertyList& list) {
 }
 
 void uToneCurveFilter::draw(cTrans* context) {
-    cTrans::TextureBase* const screen =
-        context ? beginScreenPass(*context, "ToneCurveFilter", tCvFilterColorCorrect, 2) : nullptr;
+    cTrans::TextureBase* const screen = beginColorCorrectPass(context, "ToneCurveFilter", 2);
     if (!screen)
         return;
     if (mpToneCurveTexture && mpToneCurveTexture->getTexture())

@@ -152,22 +152,19 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     using F = uToneMapFilter;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kHidden = P::FlagNoWrite;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
-    auto group = [&](const char* name, u16 flags) { list.add(P(name, P::TypeGroup, flags, this)); };
-    auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     auto f32Field = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
 #define ZE_SWITCH(name, bit, setter)                                                                         \
     list.add(P(name, P::TypeBool, 0, this, zePropertyGetter<&F::getSwitch<bit>>,                             \
                zePropertySetter<&F::setter<bit>>))
 
-    group("ManualToneMapping", kGroup);
+    list.addGroup(this, "ManualToneMapping");
     ZE_SWITCH("EnableManual", FlagManual, setSwitch);
     f32Field("mManualLuminance", &mManualLuminance);
     f32Field("mManualMaxLuminance", &mManualMaxLuminance);
 
-    group("ToneMapping", kGroup);
+    list.addGroup(this, "ToneMapping");
     ZE_SWITCH("EnableToneMapping", FlagToneMapping, setSwitch);
     list.add(P("ClearAverage", P::TypeEvent32, kEvent, this, &F::clearEvent, ClearLuminance));
     list.add(P("mClearColor", P::TypeColor, 0, this, &mClearColor));
@@ -181,9 +178,9 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
                zePropertySetter<&F::setMinLimit>));
     list.add(P("mMaxLimit", P::TypeF32, 0, this, zePropertyGetter<&F::getMaxLimit>,
                zePropertySetter<&F::setMaxLimit>));
-    end();
+    list.addGroupEnd(this);
 
-    group("GlareType", kGroup);
+    list.addGroup(this, "GlareType");
     list.add(P("mGlareType", P::TypeS32, kHidden, this, zePropertyGetter<&F::getGlareType>,
                zePropertySetter<&F::setGlareType>));
     list.add(P("GlareTypeDefault", P::TypeEvent, kEvent, this, &F::glareTypeDefaultEvent));
@@ -201,9 +198,9 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
     f32Field("ChromaticAberration", &mGlare.mChromaticAberration);
     f32Field("AImgSensitivity", &mGlare.mAImgSensitivity);
     f32Field("AImgRatio", &mGlare.mAImgRatio);
-    end();
+    list.addGroupEnd(this);
 
-    group("Bloom", kGroup);
+    list.addGroup(this, "Bloom");
     ZE_SWITCH("BloomToneMap", FlagBloomToneMap, setSwitch);
     f32Field("mBloomThreshold", &mBloomThreshold);
     f32Field("mBloomOffset", &mBloomOffset);
@@ -211,9 +208,9 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mBloomHSV", P::TypeVector3, 0, this, &mBloomHSV));
     list.add(P("mBloomColor", P::TypeVector4, 0, this, &mBloomColor));
     list.add(P("mAftImgColor", P::TypeVector4, 0, this, &mAftImgColor));
-    end();
+    list.addGroupEnd(this);
 
-    group("Ghost", kGroup);
+    list.addGroup(this, "Ghost");
     addResource(list, this, "mpGhostMask", &mpGhostMask);
     ZE_SWITCH("GhostToneMap", FlagGhostToneMap, setSwitch);
     f32Field("mGhostThreshold", &mGhostThreshold);
@@ -221,16 +218,16 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
     ZE_SWITCH("EnableGhostHSV", FlagGhostHSV, setSwitch);
     list.add(P("mGhostHSV", P::TypeVector3, 0, this, &mGhostHSV));
     list.add(P("mGhostColor", P::TypeVector4, 0, this, &mGhostColor));
-    end();
+    list.addGroupEnd(this);
 
-    group("GhostParam", P::FlagNoWrite);
+    list.addGroup(this, "GhostParam", P::FlagNoWrite);
     list.add(P("GhostScaling", P::TypeF32, P::FlagArray, this, mGhostScaling, kGhostNum));
     list.add(P("GhostColor", P::TypeVector4, P::FlagArray, this, mGhostColors, kGhostNum));
     list.add(P("setDefaultA", P::TypeEvent32, kEvent, this, &F::ghostEvent, 0));
     list.add(P("setDefaultB", P::TypeEvent32, kEvent, this, &F::ghostEvent, 1));
-    end();
+    list.addGroupEnd(this);
 
-    group("Star", kGroup);
+    list.addGroup(this, "Star");
     ZE_SWITCH("StarToneMap", FlagStarToneMap, setSwitch);
     f32Field("mStarThreshold", &mStarThreshold);
     f32Field("mStarOffset", &mStarOffset);
@@ -239,19 +236,19 @@ void uToneMapFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mStarColor", P::TypeVector4, 0, this, &mStarColor));
     f32Field("StarLength", &mGlare.mStarLength);
     list.add(P("mInfiniteDir", P::TypeVector3, 0, this, &mInfiniteDir));
-    end();
+    list.addGroupEnd(this);
 
-    group("TextureSize", kGroup);
+    list.addGroup(this, "TextureSize");
     list.add(P("mSizeBlooms", P::TypeU32, 0, this, zePropertyGetter<&F::getSizeBlooms>,
                zePropertySetter<&F::setSizeBlooms>));
     list.add(P("mSizeStars", P::TypeU32, 0, this, zePropertyGetter<&F::getSizeStars>,
                zePropertySetter<&F::setSizeStars>));
-    end();
+    list.addGroupEnd(this);
 
-    group("Etc", P::FlagNoWrite);
+    list.addGroup(this, "Etc", P::FlagNoWrite);
     list.add(P("ClearAllRT", P::TypeEvent32, kEvent, this, &F::clearEvent, ClearAll));
     ZE_SWITCH("BlueShift", FlagBlueShift, setSwitch);
-    end();
+    list.addGroupEnd(this);
 #undef ZE_SWITCH
 }
 
@@ -510,8 +507,7 @@ void uToneMapFilter::draw(cTrans* context) {
     trans.endEvent();
 
     // From here on this frame skips the draws and resolves that carry mask bit 1.
-    trans.setKeyPass(8);
-    trans.setKeyOrder(0xFFFFF);
+    trans.setKeyPassOrder(8, 0xFFFFF);
     trans.addBeginMarker(1);
 }
 

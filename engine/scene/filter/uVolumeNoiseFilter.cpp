@@ -34,7 +34,7 @@ void addDrift(ZePropertyList& list, Filter& filter) {
 template <class Filter>
 void addBlend(ZePropertyList& list, Filter& filter) {
     using P = ZeProperty;
-    list.add(P("Blend", P::TypeGroup, ZeProperty::kGroupFlags, &filter));
+    list.addGroup(&filter, "Blend");
     list.add(P("mSrcBlend", P::TypeU32, 0, &filter, &filter.mSrcBlend));
     list.add(P("mDstBlend", P::TypeU32, 0, &filter, &filter.mDstBlend));
     list.add(P("mBlendOp", P::TypeU32, 0, &filter, &filter.mBlendOp));
@@ -104,7 +104,7 @@ uVolumeNoiseFilter::~uVolumeNoiseFilter() { releaseTexture(mpVolumeNoiseTexture)
 void uVolumeNoiseFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("Volume Noise", P::TypeGroup, ZeProperty::kGroupFlags, this));
+    list.addGroup(this, "Volume Noise");
     addNoise(list, *this);
     list.add(P("mEaseCurve", P::TypeEaseCurve, 0, this, &mEaseCurve));
     list.add(P("mDepthCenter", P::TypeF32, 0, this, &mDepthCenter));
@@ -139,13 +139,13 @@ void uNoiseFogFilter::registerProperties(ZePropertyList& list) {
     uFilter::registerProperties(list);
     using P = ZeProperty;
     addBlend(list, *this);
-    list.add(P("Volume Noise", P::TypeGroup, ZeProperty::kGroupFlags, this));
+    list.addGroup(this, "Volume Noise");
     addNoise(list, *this);
     addDrift(list, *this);
-    list.add(P("Depth", P::TypeGroup, ZeProperty::kGroupFlags, this));
+    list.addGroup(this, "Depth");
     list.add(P("mDepthStart", P::TypeF32, 0, this, &mDepthStart));
     list.add(P("mDepthEnd", P::TypeF32, 0, this, &mDepthEnd));
-    list.add(P("Height", P::TypeGroup, ZeProperty::kGroupFlags, this));
+    list.addGroup(this, "Height");
     list.add(P("mHeightStart", P::TypeF32, 0, this, &mHeightStart));
     list.add(P("mHeightEnd", P::TypeF32, 0, this, &mHeightEnd));
 }

@@ -78,7 +78,7 @@ template <u32 Mission>
 void addMissionRecord(ZePropertyList& list, cInfoGame* owner) {
     using P = ZeProperty;
     constexpr u32 at = cInfoGame::kMissionRecordOffset + cInfoGame::kMissionRecordSize * Mission;
-    list.add(P(kMissionPage[Mission], P::TypePageBegin, 0, owner));
+    list.addPage(owner, kMissionPage[Mission], 0);
     list.add(saveProperty<at + cInfoGame::kRecordEnergy, f32>("TotalEnergy", P::TypeF32, owner));
     list.add(saveProperty<at + cInfoGame::kRecordTimer, f32>("TotalMissionTimer", P::TypeF32, owner));
     list.add(saveProperty<at + cInfoGame::kRecordKills, s32>("TotalKillEmGh", P::TypeS32, owner));
@@ -86,7 +86,7 @@ void addMissionRecord(ZePropertyList& list, cInfoGame* owner) {
     list.add(saveProperty<at + cInfoGame::kRecordKills + 8, s32>("TotalKillEmRg", P::TypeS32, owner));
     list.add(saveProperty<at + cInfoGame::kClearFlagOffset, u16, cInfoGame::kDifficultyNum>(
         "ClearFlag", P::TypeU16, owner));
-    list.add(P("", P::TypePageEnd, 0, owner));
+    list.addPageEnd(owner, 0);
 }
 
 template <u32... Mission>
@@ -101,18 +101,18 @@ void cInfoGame::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     SingleWork& single = mSingleWork;
     NetWork& net = mNetWork;
-    list.add(P("Game Difficulty", P::TypePageBegin, 0, this));
+    list.addPage(this, "Game Difficulty", 0);
     list.add(P("mSingleWork.mDifficulty", P::TypeU8, 0, this, &single.mDifficulty));
     list.add(P("mSingleWork.mDifficultyDetail", P::TypeU8, 0, this, &single.mDifficultyDetail));
-    list.add(P("", P::TypePageEnd, 0, this));
-    list.add(P("Stage Data", P::TypePageBegin, 0, this));
+    list.addPageEnd(this, 0);
+    list.addPage(this, "Stage Data", 0);
     list.add(P("mSingleWork.mEnemyCnt", P::TypeS16, 0, this, &single.mEnemyCnt));
     list.add(P("mSingleWork.mAttackerCnt[0]", P::TypeS16, 0, this, &single.mAttackerCnt[0]));
     list.add(P("mSingleWork.mAttackerCnt[1]", P::TypeS16, 0, this, &single.mAttackerCnt[1]));
     list.add(P("mSingleWork.mThinkSearchCnt", P::TypeS16, 0, this, &single.mThinkSearchCnt));
     list.add(P("mSingleWork.mRouteSearchCnt", P::TypeS16, 0, this, &single.mRouteSearchCnt));
-    list.add(P("", P::TypePageEnd, 0, this));
-    list.add(P("Mission Data", P::TypePageBegin, 0, this));
+    list.addPageEnd(this, 0);
+    list.addPage(this, "Mission Data", 0);
     list.add(P("mSingleWork.mMissionTimer", P::TypeF32, 0, this, &single.mMissionTimer));
     list.add(P("mSingleWork.mDamage", P::TypeS32, 0, this, &single.mDamage));
     list.add(P("mSingleWork.mEnergy", P::TypeF32, 0, this, &single.mEnergy));
@@ -121,9 +121,9 @@ void cInfoGame::registerProperties(ZePropertyList& list) {
     list.add(P("mSingleWork.mKillEmRg", P::TypeS32, 0, this, &single.mKillEmRg));
     list.add(P("mSingleWork.mRetryNum", P::TypeS16, 0, this, &single.mRetryNum));
     list.add(P("mSingleWork.mClearFlag", P::TypeS16, 0, this, &single.mClearFlag));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 
-    list.add(P("Net Game Data", P::TypePageBegin, 0, this));
+    list.addPage(this, "Net Game Data", 0);
     list.add(P("mNetWork.gameTimerMax", P::TypeF32, 0, this, &net.gameTimerMax));
     const struct {
         const char* mpGroup;
@@ -160,12 +160,12 @@ void cInfoGame::registerProperties(ZePropertyList& list) {
         {"lifePoint", "mNetWork.lifePoint", P::TypeS16, net.lifePoint, kPlayerNum},
     };
     for (const auto& array : arrays) {
-        list.add(P(array.mpGroup, P::TypeGroup, 0, this));
+        list.addGroup(this, array.mpGroup, 0);
         list.add(P(array.mpName, array.mType, P::FlagArray, this, array.mpField, array.mCount));
     }
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 
-    list.add(P("Net Char Data", P::TypePageBegin, 0, this));
+    list.addPage(this, "Net Char Data", 0);
     list.add(saveProperty<kNetCharNoOffset, s32>("NetCharNo", P::TypeS32, this));
     list.add(saveProperty<kNetCharPtnNoOffset, s32>("NetCharPtnNo", P::TypeS32, this));
     list.add(saveProperty<kSkarrowRankOffset, u32>("SkarrowRank", P::TypeU32, this));
@@ -174,15 +174,15 @@ void cInfoGame::registerProperties(ZePropertyList& list) {
         saveProperty<kNetHaveChar, u8, kNetCharBytes>("mTmpData.mOnlineData.mNetHaveChar", P::TypeU8, this));
     list.add(
         saveProperty<kNetNewChar, u8, kNetCharBytes>("mTmpData.mOnlineData.mNetNewChar", P::TypeU8, this));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 
-    list.add(P("DataBox", P::TypePageBegin, 0, this));
+    list.addPage(this, "DataBox", 0);
     list.add(P("mSingleWork.mpDataBox", P::TypeClassRef, P::FlagArray, this, single.mpDataBox, kDataBoxNum));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 
-    list.add(P("MissionRecord", P::TypePageBegin, 0, this));
+    list.addPage(this, "MissionRecord", 0);
     addMissionRecords(list, this, std::make_integer_sequence<u32, kMissionNum>{});
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 cInfoGame::cInfoGame() {

@@ -51,22 +51,22 @@ void cObjSetDataBase::registerProperties(ZePropertyList& list) {
     list.add(P("controlStatus", P::TypeU32, 0, this, &mControlStatus));
     list.add(P("mUctrlParam", P::TypeClass, 0, this, &mUctrlParam));
     list.add(P("mUcharParam", P::TypeClass, 0, this, &mUcharParam));
-    list.add(P("Position", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "Position", P::FlagNoWrite);
     list.add(P("mPosition", P::TypeVector3, 0, this, &mPosition));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Angle", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Angle", P::FlagNoWrite);
     list.add(P("mAngle", P::TypeVector3, 0, this, &mAngle));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     for (u32 i = 0; i < kUserDataNum; ++i) {
         if (i == 0 || i == 8)
-            list.add(P(i == 0 ? "UserData0-7" : "UserData8-15", P::TypeGroup, P::FlagNoWrite, this));
+            list.addGroup(this, i == 0 ? "UserData0-7" : "UserData8-15", P::FlagNoWrite);
         list.add(P(kUserDataName[i], P::TypeU32, 0, this, &mUserData[i]));
         if (i == 6)
             list.add(P("mUserData[6](HEX)", P::TypeU32, 0, this, &mUserData[6]));
         if (i == 8)
             list.add(P("mUserData[8](HEX)", P::TypeU32, 0, this, &mUserData[8]));
         if (i == 7 || i == 15)
-            list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+            list.addGroupEnd(this);
     }
 }
 

@@ -43,9 +43,9 @@ bool rScrList::save(ZeStream& stream) { return ZeSerializer().saveBinary(stream,
 void rScrList::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("ResourceList", P::TypeGroup, P::FlagNoWrite, this));
+    list.addGroup(this, "ResourceList", P::FlagNoWrite);
     list.add(P("mScrListTable", P::TypeClass, 0, this, &mScrListTable));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool rScrList::getEntry(u32 index, ScrListTable& out) const {

@@ -24,9 +24,9 @@ rVelderTree::~rVelderTree() { clearNodes(); }
 
 void rVelderTree::registerHeaderProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("Resource", P::TypePageBegin, P::FlagNoWrite, this));
+    list.addPage(this, "Resource", P::FlagNoWrite);
     cResource::registerProperties(list);
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
     list.add(P("mMagic", P::TypeU32, P::FlagReadOnly, this, &mMagic));
     list.add(P("mVersion", P::TypeU32, P::FlagReadOnly, this, &mVersion));
     list.add(P("mNodeNum", P::TypeU32, 0, this, zePropertyGetter<&rVelderTree::getNodeNum>,

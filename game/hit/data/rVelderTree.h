@@ -137,10 +137,10 @@ template <class NodeT>
 void rVelderTree::registerTreeProperties(ZePropertyList& list) {
     using P = ZeProperty;
     registerHeaderProperties(list);
-    list.add(P("Node", P::TypeGroup, 0, this));
+    list.addGroup(this, "Node", 0);
     list.add(P("mppNode", P::TypeClassRef, P::FlagArray | P::FlagAccessor, this,
                zePropertyGetter<&rVelderTree::getNode>, zePropertySetter<&rVelderTree::setTypedNode<NodeT>>,
                zePropertyCountGetter<&rVelderTree::getNodeNum>,
                zePropertyCountSetter<&rVelderTree::resizeNodes>));
-    list.add(P("", P::TypeGroupEnd, 0, this));
+    list.addGroupEnd(this, 0);
 }

@@ -8,7 +8,6 @@ ZE_CLASS_DEFINE(rWeaponParamLayoutXml, rWeaponParamLayout, Resource)
 void rWeaponParamLayout::LayoutInfo::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     list.add(P("Wep_Id", P::TypeU8, 0, this, &mWepId));
     list.add(P("Type", P::TypeU8, 0, this, &mType));
     list.add(P("Status", P::TypeU8, 0, this, &mStatus));
@@ -19,27 +18,27 @@ void rWeaponParamLayout::LayoutInfo::registerProperties(ZePropertyList& list) {
     list.add(P("ShootInterval", P::TypeS16, 0, this, &mShootInterval));
     list.add(P("Range", P::TypeF32, 0, this, &mRange));
     list.add(P("LockRange", P::TypeF32, 0, this, &mLockRange));
-    list.add(P("Durability", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Durability");
     list.add(P("Durability", P::TypeS32, 0, this, &mDurability));
     list.add(P("DurabilityMax", P::TypeS32, 0, this, &mDurabilityMax));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("DestructionLevel", P::TypeU32, 0, this, &mDestructionLevel));
-    list.add(P("Bullet", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Bullet");
     list.add(P("BulletNum", P::TypeS16, 0, this, &mBulletNum));
     list.add(P("BulletReload", P::TypeS16, 0, this, &mBulletReload));
     list.add(P("BulletMax", P::TypeS16, 0, this, &mBulletMax));
     list.add(P("ReloadTime", P::TypeS16, 0, this, &mReloadTime));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("TargetShake", P::TypeU16, 0, this, &mTargetShake));
     list.add(P("AccuracyDir", P::TypeU16, 0, this, &mAccuracyDir));
     list.add(P("AccuracyAngle", P::TypeU16, 0, this, &mAccuracyAngle));
     list.add(P("AccuracyArea", P::TypeU16, 0, this, &mAccuracyArea));
     list.add(P("Reaction", P::TypeU16, 0, this, &mReaction));
-    list.add(P("Vibration", P::TypeGroup, kGroup, this));
+    list.addGroup(this, "Vibration");
     list.add(P("VibStart", P::TypeU16, 0, this, &mVibStart));
     list.add(P("VibEnd", P::TypeU16, 0, this, &mVibEnd));
     list.add(P("VibTime", P::TypeU16, 0, this, &mVibTime));
     list.add(P("VibLevel", P::TypeU8, 0, this, &mVibLevel));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("ZoomType", P::TypeU8, 0, this, &mZoomType));
 }

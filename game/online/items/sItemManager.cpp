@@ -152,33 +152,31 @@ void sItemManager::registerProperties(ZePropertyList& list) {
         "mpBomb[6]",  "mpBomb[7]",  "mpBomb[8]",  "mpBomb[9]", "mpBomb[10]", "mpBomb[11]",
         "mpBomb[12]", "mpBomb[13]", "mpBomb[14]", "mpBomb[15]"};
     cSystem::registerProperties(list);
-    const auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, 0, this)); };
-    const auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     list.add(P("mIsReqItemManageHost", P::TypeBool, 0, this, &mIsReqItemManageHost));
     list.add(P("mCheckRelocationTimer", P::TypeF32, 0, this, &mCheckRelocationTimer));
     list.add(P("mWeaponNum", P::TypeU32, P::FlagReadOnly, this, &mWeaponNum));
-    group("Wepon");
+    list.addGroup(this, "Wepon", 0);
     list.add(P("mpWeapon", P::TypeClassRef, P::FlagArray, this, mpWeapon, kWeaponNum));
-    end();
+    list.addGroupEnd(this);
     list.add(P("mRigantNum", P::TypeU32, P::FlagReadOnly, this, &mRigantNum));
-    group("Rigant");
+    list.addGroup(this, "Rigant", 0);
     list.add(P("mpRigant", P::TypeClassRef, P::FlagArray, this, mpRigant, kRigantNum));
-    end();
+    list.addGroupEnd(this);
     list.add(P("mBCObjectModelNum", P::TypeU32, P::FlagReadOnly, this, &mBCObjectModelNum));
-    group("BCObjectModel");
+    list.addGroup(this, "BCObjectModel", 0);
     list.add(P("mpBCObjectModel", P::TypeClassRef, P::FlagArray, this, mpBCObjectModel, kBCObjectModelNum));
-    end();
-    group("Bomb");
+    list.addGroupEnd(this);
+    list.addGroup(this, "Bomb", 0);
     for (u32 owner = 0; owner < kBombOwnerNum; ++owner) {
         list.add(P(kBombNumNames[owner], P::TypeU32, P::FlagReadOnly, this, &mBombNum[owner]));
         list.add(P(kBombNames[owner], P::TypeClassRef, P::FlagArray, this, mpBomb[owner], kBombNum));
     }
-    end();
+    list.addGroupEnd(this);
     list.add(P("mDataPostCopyNum", P::TypeU32, P::FlagReadOnly, this, &mDataPostNum));
-    group("DataPost Copy");
+    list.addGroup(this, "DataPost Copy", 0);
     list.add(P("mpDataPostCopy", P::TypeClassRef, P::FlagArray, this, mpDataPostCopy, kDataPostNum));
     list.add(P("mDataPostOwnerTeam", P::TypeS32, P::FlagArray, this, mDataPostOwnerTeam, kDataPostNum));
-    end();
+    list.addGroupEnd(this);
 }
 
 cUnit** sItemManager::table(s32 kind, s32 owner, u32& size, u32*& count) {

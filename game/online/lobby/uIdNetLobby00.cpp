@@ -104,8 +104,8 @@ void uIdNetLobby00::releaseTextures() {
 void uIdNetLobby00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdNetLobby00", P::TypeGroup, 0, this));
-    list.add(P("Menu Status", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdNetLobby00", 0);
+    list.addGroup(this, "Menu Status", 0);
     list.add(P("mIsRetry", P::TypeBool, 0, this, &mIsRetry));
     list.add(P("mIsRetryMem", P::TypeBool, 0, this, &mIsRetryMem));
     list.add(P("Status", P::TypeU32, 0, this, &Status));
@@ -116,33 +116,33 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
     list.add(P("RankMenu", P::TypeU32, 0, this, &RankMenu));
     list.add(P("RankMenuSub", P::TypeU32, 0, this, &RankMenuSub));
     list.add(P("CustomMenu", P::TypeU32, 0, this, &CustomMenu));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Search Status", P::TypeGroup, 0, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Search Status", 0);
     list.add(P("mMaxJoin", P::TypeS32, 0, this, &mMaxJoin));
     list.add(P("mTermsCnt", P::TypeS32, 0, this, &mTermsCnt));
     list.add(P("mMenuIdx", P::TypeS32, 0, this, &mMenuIdx));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Search Data", P::TypeGroup, 0, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Search Data", 0);
     list.add(P("mSearchData.Cnt", P::TypeS32, 0, this, &mSearchData.Cnt));
     list.add(P("mSearchData.FoundCnt", P::TypeS32, 0, this, &mSearchData.FoundCnt));
     list.add(P("mSearchDataTemp.Cnt", P::TypeS32, 0, this, &mSearchDataTemp.Cnt));
     list.add(P("mSearchDataTemp.FoundCnt", P::TypeS32, 0, this, &mSearchDataTemp.FoundCnt));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Member Disp", P::TypeGroup, 0, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Member Disp", 0);
     for (memberDisplayEntry& entry : mMemberDisp) {
-        list.add(P("Disp Data", P::TypePageBegin, 0, this));
+        list.addPage(this, "Disp Data", 0);
         list.add(P("isValid", P::TypeU8, 0, this, &entry.isValid));
         list.add(P("isInvited", P::TypeU8, 0, this, &entry.isInvited));
         list.add(P("ID", P::TypeU32, 0, this, &entry.ID));
         list.add(P("rank", P::TypeS32, 0, this, &entry.rank));
         list.add(P("isLobby", P::TypeU8, 0, this, &entry.isLobby));
-        list.add(P("", P::TypePageEnd, 0, this));
+        list.addPageEnd(this, 0);
     }
     list.add(P("mMemberDispNum", P::TypeS32, 0, this, &mMemberDispNum));
     list.add(P("mMemberDispNumOld", P::TypeS32, 0, this, &mMemberDispNumOld));
     list.add(P("mValidTermsCnt", P::TypeU32, 0, this, &mValidTermsCnt));
     list.add(P("mInvitedJoinNum", P::TypeS32, 0, this, &mInvitedJoinNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mLocalRno", P::TypeU32, 0, this, &mLocalRno));
     list.add(P("mFTimer0", P::TypeF32, 0, this, &mFTimer0));
     list.add(P("mFTimer1", P::TypeF32, 0, this, &mFTimer1));
@@ -157,7 +157,7 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
     list.add(P("mIsDLDataCheckFinished", P::TypeBool, 0, this, &mIsDLDataCheckFinished));
     list.add(P("mIsSelectYes", P::TypeBool, 0, this, &mIsSelectYes));
     list.add(P("mDlContentDataNum", P::TypeU32, 0, this, &mDlContentDataNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uIdNetLobby00::move3() {

@@ -1,6 +1,7 @@
 // The lobby's draw step: the page by draw mode, the search conditions, the rows of a session rule, the
 // session list and the member list with the host's bandwidth line.
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -261,7 +262,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
     if (!m)
         return;
     const cSessionRule rule = currentRule();
-    const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+    const u32 own = u32(online::myIndex());
     const bool rankColumn = isLobbyMode(ModeLive) && LobbyMenu != 1;
     const s32 first = std::max(mSelectMember - mSelectDispNo, 0);
     u32 row = 0;
@@ -315,7 +316,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
         m->drawMessageOffset(context, kLobbyDrawBase, name, {936.0f, 164.0f, kLobbyDrawCell, kLobbyDrawCell},
                              textStyle(menu::kCentred, kHeading));
     drawRuleRows(context, rule, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
-    const bool host = !sNetwork::spInstance || sNetwork::spInstance->isHost();
+    const bool host = online::isHost();
     const bool closed = vdNet::getState() == kLobbyDrawNetClosed;
     if (mIsRetryMem && host && !closed)
         m->drawMessageOffset(context, kLobbyDrawBase, 1109, {1152.0f, 654.0f, kLobbyDrawCell, kLobbyDrawCell},

@@ -74,11 +74,6 @@ void storeRule(const cSessionRule& rule) {
         mediator->setSessionRule(rule);
 }
 
-u32 randomDraw() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
 bool isNoHalfTimeRule(s32 rule) {
     return rule == kRulePersonalWarPotential || isFoxRule(rule) || rule == kRulePersonalEggKeep;
 }
@@ -392,7 +387,7 @@ bool uIdNetLobby00::completeRule(bool rematch) {
     cSessionRule rule = online::sessionRule();
     rule.writeVersion();
     if (rule.isRandomWeapon) {
-        rule.startWeapon = s32(randomDraw() % 11);
+        rule.startWeapon = s32(sVelderMain::drawRandom() % 11);
         if (rule.startWeapon == 0)
             rule.startWeapon = 1;
     }
@@ -400,20 +395,20 @@ bool uIdNetLobby00::completeRule(bool rematch) {
         const s32 set = rule.objSetNo % 10;
         const u32 k = !rule.isRandomObjSetNo && (set == 4 || set == 5) ? 4 : 0;
         if (rule.gameRule == kRuleFoxCreature)
-            rule.playStage = kRule7Stages[randomDraw() % (std::size(kRule7Stages) - k)];
+            rule.playStage = kRule7Stages[sVelderMain::drawRandom() % (std::size(kRule7Stages) - k)];
         else if (rule.gameRule == kRuleLeaderMech)
-            rule.playStage = kRule4Stages[randomDraw() % (std::size(kRule4Stages) - k)];
+            rule.playStage = kRule4Stages[sVelderMain::drawRandom() % (std::size(kRule4Stages) - k)];
         else
-            rule.playStage = s32(randomDraw() % (20 - k)) + 2;
+            rule.playStage = s32(sVelderMain::drawRandom() % (20 - k)) + 2;
     }
     static constexpr s32 kObjSetBase[kGameRuleNum] = {-1, -1, -1, 70, 50, 10, 60, 80, 20, 30, 40, 40};
     const s32 base = rule.gameRule >= 0 && rule.gameRule < kGameRuleNum ? kObjSetBase[rule.gameRule] : -1;
     if (base < 0) {
         if (rule.isRandomObjSetNo)
-            rule.objSetNo = s32(randomDraw() % u32(getObjectSetCount(rule.playStage)));
+            rule.objSetNo = s32(sVelderMain::drawRandom() % u32(getObjectSetCount(rule.playStage)));
     } else if (rule.isRandomObjSetNo) {
         const bool pair = isFoxRule(rule.gameRule);
-        rule.objSetNo = base + s32(randomDraw() & (pair ? 1 : 3));
+        rule.objSetNo = base + s32(sVelderMain::drawRandom() & (pair ? 1 : 3));
     } else if (rule.objSetNo < base) {
         rule.objSetNo += base;
     }
@@ -429,7 +424,7 @@ bool uIdNetLobby00::completeRule(bool rematch) {
         rule.hostXuid = id;
     } else {
         rule.gameStartTimer = 10;
-        rule.hostRandom = randomDraw();
+        rule.hostRandom = sVelderMain::drawRandom();
     }
     if (rule.groupMethod == 0)
         rule.gameStartTimer = s8(rule.gameStartTimer * 2);

@@ -80,7 +80,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             if (!entry.isValid)
                 entry.isLobby = 0;
         }
-        const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+        const u32 own = u32(online::myIndex());
         if (own < kMemberNum)
             mMemberDisp[own].isLobby = 1;
     } else {
@@ -315,7 +315,7 @@ void uIdNetLobby00::drawTeamMembers(cTrans* context) {
     char timer[8];
     std::snprintf(timer, sizeof(timer), "%2d", session.gameStartTimer);
     m->drawText(context, timer, {136.0f + end.w + 8.0f, 620.0f, 24.0f, 24.0f}, style);
-    const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+    const u32 own = u32(online::myIndex());
     s32 shown = 0;
     s32 perTeam[4] = {};
     for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {

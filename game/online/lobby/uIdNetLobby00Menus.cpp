@@ -24,13 +24,6 @@ constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
 constexpr s32 kTopCircleX = 568, kMenuCircleX = 564;
 
-u32 lobbyMenusUserIndex() {
-    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
-
-u32 lobbyMenusSignInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
-
 /// The row under the mouse among rows at `ys`, or `row` when none.
 s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys) {
     f32 rects[5][4] = {};
@@ -176,7 +169,7 @@ void uIdNetLobby00::runServerTopMenu() {
         placeTopCircle(s32(mServerMenuRow), 4);
         return;
     }
-    const bool signedIn = lobbyMenusSignInState() == 3;
+    const bool signedIn = online::signInState() == 3;
     if (row == 2 && !signedIn) {
         playSound(SoundRefuse);
         if (sInfoManager* info = sInfoManager::spInstance)
@@ -204,7 +197,7 @@ void uIdNetLobby00::runServerTopMenu() {
 }
 
 bool uIdNetLobby00::isHostingOffered() const {
-    return isLobbyMode(ModeLive) || (isLobbyMode(ModeServer) && lobbyMenusSignInState() == 3);
+    return isLobbyMode(ModeLive) || (isLobbyMode(ModeServer) && online::signInState() == 3);
 }
 
 void uIdNetLobby00::runMatchTypeMenu() {
@@ -434,14 +427,14 @@ void uIdNetLobby00::characterSelect() {
 
 bool uIdNetLobby00::canInvite() const {
     const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
-    return vdNet::getState() != vdNet::StateClosed && !isLobbyMode(ModeLink) &&
-           lobbyMenusSignInState() == 3 && LobbyMenu == 1 && mMemberDisp[0].isLobby && mediator &&
+    return vdNet::getState() != vdNet::StateClosed && !isLobbyMode(ModeLink) && online::signInState() == 3 &&
+           LobbyMenu == 1 && mMemberDisp[0].isLobby && mediator &&
            mTermsCnt < mediator->mSessionRule.openSlot;
 }
 
 void uIdNetLobby00::openInviteScreen() const {
     if (canInvite())
-        vdNet::current().mLive.showGameInvite(lobbyMenusUserIndex(), 0, nullptr);
+        vdNet::current().mLive.showGameInvite(online::userIndex(), 0, nullptr);
 }
 
 bool uIdNetLobby00::readContentList() {

@@ -83,8 +83,7 @@ void uIdNetLobby00::setDefaultSessionRule() {
     cSessionRule rule;
     std::copy(std::begin(old.versionText), std::end(old.versionText), rule.versionText);
     rule.hostXuid = old.hostXuid;
-    sVelderMain* main = sVelderMain::getInstance();
-    rule.hostRandom = main ? main->rand() : 0;
+    rule.hostRandom = sVelderMain::drawRandom();
     rule.gameRule = 0;
     rule.maxMinutes = 4;
     rule.customValue11 = 2;

@@ -25,13 +25,6 @@ constexpr u32 kLobbyTeamsTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kSystemEnterMatch = 0x10000;
 constexpr s32 kLobbyTeamsErrorSignIn = 19, kErrorLinkLost = 18;
 
-u32 lobbyTeamsMyIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
-u32 random() {
-    sVelderMain* main = menu::mainObject();
-    return main ? main->rand() : 0;
-}
-
 bool isTeam(s32 team) { return team >= 0 && team < s32(kLobbyTeamsTeamNum); }
 
 /// The session's team count, kept within 2-4 whatever another machine sent.
@@ -62,7 +55,7 @@ std::vector<u32> strengthOrder(const std::vector<u32>& players,
 }  // namespace
 
 cPersonalRule uIdNetLobby00::myPersonalRule() const {
-    return online::rules() ? online::rules()->getPersonalRule(lobbyTeamsMyIndex()) : cPersonalRule();
+    return online::rules() ? online::rules()->getPersonalRule(u32(online::myIndex())) : cPersonalRule();
 }
 
 void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
@@ -134,7 +127,7 @@ void uIdNetLobby00::selectMyTeam() {
         playSound(SoundDecide);
     }
     mediator->setMyPersonalRule(own);
-    if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == s32(lobbyTeamsMyIndex()) &&
+    if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == online::myIndex() &&
         vdNet::getMemberCount() >= 2)
         mediator->requestSendMyPersonalRule();
     const sVelderMain* main = menu::mainObject();
@@ -184,7 +177,8 @@ void uIdNetLobby00::assignTeams() {
         const bool drawn =
             (gameRule == kRuleFox || gameRule == kRuleLeaderMech || gameRule == kRuleFoxCreature) &&
             method == 0;
-        const s32 value = drawn ? s32(random() % 200) : rule.skarrowRank + s32(random() % 10) - 5;
+        const s32 value = drawn ? s32(sVelderMain::drawRandom() % 200)
+                                : rule.skarrowRank + s32(sVelderMain::drawRandom() % 10) - 5;
         strength[i] = std::clamp(value, 1, 199);
     }
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
@@ -194,7 +188,7 @@ void uIdNetLobby00::assignTeams() {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
         const s32* deal = roleDeal(session.playStage);
-        u32 entry = random() % 4;
+        u32 entry = sVelderMain::drawRandom() % 4;
         for (u32 n = 0; n < count; ++n) {
             const u32 slot = order[n];
             team[slot] = n < k ? 0 : 1;
@@ -264,7 +258,8 @@ void uIdNetLobby00::chooseTeamLeaders() {
             mediator->storePersonalRule(rule, i);
             mediator->requestSendPersonalRule(i);
         }
-        const s32 value = method == 0 ? s32(random() % 200) + 1 : rule.skarrowRank + s32(random() % 8) - 4;
+        const s32 value = method == 0 ? s32(sVelderMain::drawRandom() % 200) + 1
+                                      : rule.skarrowRank + s32(sVelderMain::drawRandom() % 8) - 4;
         const s32 t = rule.teamKind;
         if (!isTeam(t))
             continue;

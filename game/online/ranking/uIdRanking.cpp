@@ -1,6 +1,7 @@
 #include "uIdRanking.h"
 
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sInfoManager.h"
@@ -39,8 +40,6 @@ constexpr const char* kPickerTemplates[3][3] = {
 constexpr const char* kRankingBars[8] = {"001_bar0",      "002_bar1", "003_titlebar", "004_rankingbar",
                                          "005_playerbar", "023_bar",  "007_textbar",  "022_bar"};
 constexpr const char* kPickerBars[4] = {"001_bar0", "002_bar1", "003_titlebar", "007_textbar"};
-
-s32 rankingUserIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
 
 FwLiveNet& live() { return vdNet::current().mLive; }
 
@@ -89,7 +88,7 @@ uIdRanking::uIdRanking(u32 type, s32 a, s32 b) {
         for (uSprMap& item : picker)
             item.clear();
     }
-    const s32 user = rankingUserIndex();
+    const s32 user = online::userIndexOrNone();
     if (user != -1)
         vdNet::setPresence(u32(user), 0);
     mType = type;
@@ -303,7 +302,7 @@ void uIdRanking::loadStep() {
         if (mRequestWait > 0.0f)
             return;
         u64 id = 0;
-        const s32 user = rankingUserIndex();
+        const s32 user = online::userIndexOrNone();
         vdNet::getUserId(user >= 0 ? u32(user) : 0u, id);
         const s32 answer = vdNet::enumerateStats(0, 1, u32(id), u32(id >> 32), mStatsSpec, mpStatsResult);
         if (answer == 0)
@@ -409,7 +408,7 @@ void uIdRanking::readFriends(s32& result) {
     };
     if (mFriendState == 0) {
         mFriendState = 1;
-        const s32 user = rankingUserIndex();
+        const s32 user = online::userIndexOrNone();
         u32 size = 0;
         if (live().friendsCreateEnumerator(user >= 0 ? u32(user) : 0u, 0, kFriendMax, size, mFriendHandle) !=
                 0 ||

@@ -46,14 +46,14 @@ uPublicReq::uPublicReq() { setTransMode(1); }
 void uPublicReq::registerProperties(ZePropertyList& list) {
     uCoord::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uPublicReq", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addGroup(this, "uPublicReq");
     list.add(P("mIsSet", P::TypeBool, 0, this, &mIsSet));
     list.add(P("mReqId", P::TypeU8, 0, this, &mReqId));
     for (u32 i = 0; i < kParamNum; ++i)
         list.add(P(kParamNames[i], P::TypeS32, 0, this, &mParam[i]));
     for (u32 i = 0; i < kParamFNum; ++i)
         list.add(P(kParamFNames[i], P::TypeF32, 0, this, &mParamF[i]));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uPublicReq::move() {

@@ -45,8 +45,8 @@ public:
         mList.add(
             RuleProp(name, type, u16(flags | (count ? RuleProp::FlagArray : 0)), &mOwner, address, count));
     }
-    void group(const char* name) { mList.add(RuleProp(name, RuleProp::TypeGroup, 0, &mOwner)); }
-    void groupEnd() { mList.add(RuleProp("", RuleProp::TypeGroupEnd, RuleProp::FlagNoWrite, &mOwner)); }
+    void group(const char* name) { mList.addGroup(&mOwner, name, 0); }
+    void groupEnd() { mList.addGroupEnd(&mOwner); }
     /// A group of one entry per player.
     template <typename T>
     void perPlayer(const char* name, const IndexedNames& names, u16 type,
@@ -124,7 +124,7 @@ void registerGameEnvironment(Registrar& r, cGameEnvironment& e) {
 
 void registerPersonalRule(sNetRuleMediator& owner, ZePropertyList& list, Registrar& r, cPersonalRule& p) {
     constexpr u16 ro = RuleProp::FlagReadOnly;
-    list.add(RuleProp("Personal Rule", RuleProp::TypePageBegin, 0, &owner));
+    list.addPage(&owner, "Personal Rule", 0);
     r.add("isValid", RuleProp::TypeBool, &p.isValid, ro);
     r.add("isJoinedAtStart", RuleProp::TypeBool, &p.isJoinedAtStart, ro);
     r.add("isInvited", RuleProp::TypeBool, &p.isInvited, ro);
@@ -140,7 +140,7 @@ void registerPersonalRule(sNetRuleMediator& owner, ZePropertyList& list, Registr
     r.add("voiceEffectType", RuleProp::TypeS8, &p.voiceEffectType, ro);
     r.add("plInstanceNum", RuleProp::TypeU8, &p.plInstanceNum, ro);
     r.add("lobbyProcess", RuleProp::TypeU32, &p.lobbyProcess);
-    list.add(RuleProp("", RuleProp::TypePageEnd, 0, &owner));
+    list.addPageEnd(&owner, 0);
 }
 
 }  // namespace

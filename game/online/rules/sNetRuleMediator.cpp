@@ -47,11 +47,6 @@ constexpr u32 kSendFrameBits = 0x3D08ABA3;  // 0.03336681
 f32 toWireFrames(f32 frames) { return frames * std::bit_cast<f32>(kSendFrameBits) * 30.0f; }
 f32 fromWireFrames(f32 value) { return value * 0.033333335f * 29.9699f; }
 
-bool netRuleMediatorIsSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
-}
-
 }  // namespace
 
 sNetRuleMediator::sNetRuleMediator() {
@@ -232,7 +227,7 @@ void sNetRuleMediator::publishRuleValues() {
         break;
     case kRuleKfp:
         for (u32 i = 0; i < kPlayerNum; ++i) {
-            if (netRuleMediatorIsSlotActive(i)) {
+            if (cPlayer::isSlotActive(i)) {
                 value[i] = f32(std::max(work.kfpCountPersonal[i], 0));
                 continue;
             }
@@ -277,7 +272,7 @@ void sNetRuleMediator::applyRuleValues() {
     case kRuleKfp: {
         s32 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
-            if (!netRuleMediatorIsSlotActive(i))
+            if (!cPlayer::isSlotActive(i))
                 continue;
             info->setPlayerKfpCount(i, s32(value[i]));
             const s32 team = mPersonalRule[i].teamKind;
@@ -345,7 +340,7 @@ void sNetRuleMediator::countActiveMembers() {
     s32 active[kTeamNum] = {};
     for (u32 i = 0; i < kPlayerNum; ++i) {
         const s32 team = mPersonalRule[i].teamKind;
-        if (netRuleMediatorIsSlotActive(i) && team >= 0 && u32(team) < kTeamNum)
+        if (cPlayer::isSlotActive(i) && team >= 0 && u32(team) < kTeamNum)
             ++active[team];
     }
     for (u32 t = 0; t < kTeamNum; ++t)

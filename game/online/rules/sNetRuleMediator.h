@@ -89,6 +89,8 @@ public:
     void setInitialBombs(u32 offset);
 
     bool isGameFinished() const { return mGameEnvironment.isGameFinished != 0; }
+    /// The session's game rule; 0 without a mediator.
+    static s32 currentGameRule() { return spInstance ? spInstance->mSessionRule.gameRule : 0; }
 
     s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).teamKind; }
     /// Under rule 3, whether the player of `slot` is on the fox team.

@@ -93,17 +93,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-u32 lobby01RandomNumber() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-/// The online chapter's step 10 at sub-step 3 or 4, which hides the backdrop's and the previews' extras.
-bool lobby01IsPreviewHidden() {
-    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
-    return chapter && chapter->isPreviewHidden();
-}
-
 }  // namespace
 
 // The backdrop.
@@ -172,12 +161,12 @@ uIdNetLobby01::~uIdNetLobby01() {
 void uIdNetLobby01::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdNetLobby01", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "uIdNetLobby01");
     list.add(P("mStarBGPosX", P::TypeF32, 0, this, &mStarBGPosX));
     list.add(P("SCROLL SPEED", P::TypeF32, 0, this, &mScrollSpeed));
     list.add(P("Hour", P::TypeS32, 0, this, &mHour));
     list.add(P("Minute", P::TypeS32, 0, this, &mMinute));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.addPageEnd(this);
 }
 
 void uIdNetLobby01::computeMilestones() {
@@ -346,8 +335,8 @@ void uIdNetLobby01::updateShootingStars(f32 step) {
         target = mpCamera->mTargetPos;
     }
     const ZeVector3 direction = normalize(eye - target) * kStarDistance;
-    const f32 pitch = (f32(s32(lobby01RandomNumber() % 1800) - 900) * 0.1f) * kDegree;
-    const f32 yaw = (f32(s32(lobby01RandomNumber() % 1800) - 900) * 0.1f) * kDegree;
+    const f32 pitch = (f32(s32(sVelderMain::drawRandom() % 1800) - 900) * 0.1f) * kDegree;
+    const f32 yaw = (f32(s32(sVelderMain::drawRandom() % 1800) - 900) * 0.1f) * kDegree;
     ZeMatrix turn;
     turn.setRotationZXY(ZeVector3(pitch, yaw, 0.0f));
     const ZeVector3 globe = mpGlobe ? mpGlobe->getPos() : kGlobeRest;
@@ -374,9 +363,9 @@ void uIdNetLobby01::updateFireworks(f32 step) {
         if (mFireTimer > 0.0f)
             return;
     }
-    const f32 x = f32(s32(lobby01RandomNumber() % 5000) - 2500);
-    const f32 y = f32(s32(lobby01RandomNumber() % 2500) - 1000);
-    const f32 z = 3000.0f + f32(lobby01RandomNumber() % 1000) * 10.0f;
+    const f32 x = f32(s32(sVelderMain::drawRandom() % 5000) - 2500);
+    const f32 y = f32(s32(sVelderMain::drawRandom() % 2500) - 1000);
+    const f32 z = 3000.0f + f32(sVelderMain::drawRandom() % 1000) * 10.0f;
     requestEffect(2, kFireworksEffect, ZeVector3(x, y, z));
     ++mFireCount;
     mFireTimer = mFireCount < std::size(kFireworksDelay) ? kFireworksDelay[mFireCount] : 0.0f;
@@ -540,7 +529,7 @@ void uIdNetLobby01::uLobbyModel::updateGlobe() {
         updateStageView();
     else if (mFadeState != 0)
         updateTurnBack();
-    if (lobby01IsPreviewHidden())
+    if (cOnlineChapter::isRunningPreviewHidden())
         mSynchroFlag &= ~kMarkerBits;
 }
 

@@ -176,12 +176,6 @@ s32 storedPatternNo() {
     return info ? info->mGame.readSave<s32>(cInfoGame::kNetCharPtnNoOffset) : 0;
 }
 
-/// The online chapter's step 10 at sub-step 3 or 4 hides the previews.
-bool lobby02IsPreviewHidden() {
-    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
-    return chapter && chapter->isPreviewHidden();
-}
-
 }  // namespace
 
 bool hitTestMouseRects(s32& index, const f32 (*rects)[4], u32 count) {
@@ -837,7 +831,7 @@ void uIdNetLobby02::uSelectModel::update() {
             rotateYRaw(-kStickTurn);
     }
     setVisible(mIsVisible != 0);
-    if (lobby02IsPreviewHidden())
+    if (cOnlineChapter::isRunningPreviewHidden())
         mIsHidden = 1;
 }
 

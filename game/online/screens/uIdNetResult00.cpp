@@ -139,8 +139,7 @@ uIdNetResult00::~uIdNetResult00() {
 void uIdNetResult00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    const auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
-    list.add(P("uIdNetResult00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdNetResult00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
     list.add(P("mGaugeUpRno", P::TypeS32, 0, this, &mGaugeUpRno));
@@ -155,13 +154,13 @@ void uIdNetResult00::registerProperties(ZePropertyList& list) {
     list.add(P("mTitlePageTopY", P::TypeS32, 0, this, &mTitlePageTopY));
     list.add(P("mTitleCursorX", P::TypeS32, 0, this, &mTitleCursorX));
     list.add(P("mTitleCursorY", P::TypeS32, 0, this, &mTitleCursorY));
-    end();
-    list.add(P("Medallion", P::TypeGroup, 0, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "Medallion", 0);
     list.add(P("mIsGetMedal", P::TypeBool, P::FlagArray, this, mIsGetMedal, kAwardNum));
-    end();
-    list.add(P("DataBG", P::TypeGroup, 0, this));
+    list.addGroupEnd(this);
+    list.addGroup(this, "DataBG", 0);
     list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kLatticeNum));
-    end();
+    list.addGroupEnd(this);
 }
 
 bool uIdNetResult00::setup() { return setupLayout(kLayoutNumber); }

@@ -86,9 +86,9 @@ void sVelderNetwork::registerProperties(ZePropertyList& list) {
     list.add(P("mIsAllInstanceCreated", P::TypeBool, P::FlagReadOnly, this, &mIsAllInstanceCreated));
     list.add(P("mIsInviteReq", P::TypeBool, P::FlagReadOnly, this, &mIsInviteReq));
     list.add(P("mNowInvite", P::TypeBool, P::FlagReadOnly, this, &mNowInvite));
-    list.add(P("PacketRTT", P::TypeGroup, 0, this));
+    list.addGroup(this, "PacketRTT", 0);
     list.add(P("mPacketRTT", P::TypeF32, P::FlagArray, this, mPacketRTT, kPlayerNum));
-    list.add(P("PacketRecvNum", P::TypeGroup, 0, this));
+    list.addGroup(this, "PacketRecvNum", 0);
     list.add(P("mPacketDelayCheckIntervalTimer", P::TypeF32, 0, this, &mPacketDelayCheckIntervalTimer));
     list.add(P("mPacketRecvNum", P::TypeS32, P::FlagArray, this, mPacketRecvNum, kPlayerNum));
     list.add(P("mPacketConditionPts", P::TypeS32, P::FlagArray, this, mPacketConditionPts, kPlayerNum));

@@ -169,11 +169,6 @@ u8 hdTvMode() {
     return main ? main->mHdTvMode : 0;
 }
 
-s32 ruleMode() {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return rules ? rules->mSessionRule.gameRule : 0;
-}
-
 /// The item's colour with its red, green and blue from `rgb`; its alpha stays.
 void cockpitSetRgb(uSprMap* item, u32 rgb) {
     item->mColor = (item->mColor & 0xFF000000) | (rgb & 0x00FFFFFF);
@@ -284,7 +279,7 @@ void uIdCockpit00::prepareModePanels() {
             mpComboDigit[i] = item(name);
         }
         mScoreFadeA = mScoreFadeB = 0;
-    } else if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+    } else if (cGameAreas::isTrialBattle()) {
         static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
                                                   "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
         static constexpr const char* kTimes[2][5] = {
@@ -482,7 +477,8 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
-    const bool energy = gauges && !creature && !(ruleMode() == kRuleLeaderMech && mech);
+    const bool energy =
+        gauges && !creature && !(sNetRuleMediator::currentGameRule() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
@@ -491,7 +487,7 @@ void uIdCockpit00::update() {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
-        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle)
+        if (cGameAreas::isTrialBattle())
             updateTrialPanel(panel);
         else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack)
             updateScorePanel(panel);
@@ -527,7 +523,7 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
-        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
+        if (cGameAreas::isTrialBattle()) {
             drawTrialPanel(context);
             updateTrialPanel(false);
         } else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
@@ -1189,7 +1185,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     const ZeVector3 pos = mpChar->getPos();
     if (!sNetwork::isOnlinePlay())
         return info->getNextObjectivePos(target, pos);
-    const s32 rule = ruleMode();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     if (rule == kRuleTeamEggPost) {
         if (!info->getObjectivePos(target, 0))
             return false;
@@ -1887,7 +1883,7 @@ s32 uIdCockpit00::dataPostTeam(u32 post) const {
 }
 
 void uIdCockpit00::initDataPostItems() {
-    const s32 rule = ruleMode();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     const bool egg = rule >= kRuleEggCarry && rule <= kRuleTeamEggKeep;
     const uSprMap* first = item(egg ? "202_Egg_0" : "148_datapost_0");
     const uSprMap* second = item(egg ? "201_Egg_1" : "149_datapost_1");
@@ -1908,7 +1904,7 @@ void uIdCockpit00::initDataPostItems() {
 
 void uIdCockpit00::initTeamPanel() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 rule = ruleMode();
+    const s32 rule = sNetRuleMediator::currentGameRule();
     mPanelRule = rule >= 0 && rule < kGameRuleNum ? rule : -1;
     const uSprMap* slot = item("142_gage_team");
     for (uSprMap& team : mTeamSlot)

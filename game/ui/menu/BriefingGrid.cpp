@@ -103,6 +103,20 @@ bool buildUp(uSprLayout& screen, uFade*& fade, uSprMap* vertical, u32 verticalNu
     }
 }
 
+bool fadeOutDone(uSprLayout& screen, uFade*& fade, f32 frames, u32 line) {
+    switch (step(screen)) {
+    case 0:
+        setStep(screen, 1, 0);
+        return false;
+    case 1:
+        menu::startFade(fade, uFade::TypeOut, frames, line);
+        setStep(screen, 2, 0);
+        return false;
+    default:
+        return !fade || fade->mIsEnd;
+    }
+}
+
 bool timerDone(f32& timer) {
     if (timer > 0.0f)
         timer -= frameStep();

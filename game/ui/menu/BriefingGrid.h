@@ -57,6 +57,9 @@ bool presentBuildUp(uSprLayout& screen, uFade*& fade, uSprMap (&vertical)[V], uS
     }
     return buildUp(screen, fade, vertical, V, horizontal, H);
 }
+/// One move of the closing steps: a frame's wait, then a fade-out of `frames` started on unit line `line`;
+/// true from then on once the fade has ended (or is gone).
+bool fadeOutDone(uSprLayout& screen, uFade*& fade, f32 frames, u32 line);
 /// Counts `timer` down by this frame's step; true once it has run out.
 bool timerDone(f32& timer);
 /// The reveal of a text block's lines up to `last` on a briefing screen (its shown lines `mIsDrawMess`,

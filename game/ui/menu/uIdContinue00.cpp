@@ -65,7 +65,7 @@ uIdContinue00::~uIdContinue00() { releaseItemTexts(mDataBG); }
 void uIdContinue00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdContinue00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdContinue00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mSelect", P::TypeU8, 0, this, &mSelect));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
@@ -75,17 +75,14 @@ void uIdContinue00::registerProperties(ZePropertyList& list) {
     list.add(P("mIsWarningDisp", P::TypeBool, 0, this, &mIsWarningDisp));
     list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
     list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kBgNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdContinue00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdContinue00::playSound(s32 number) { menu::playSound(number); }
 
-bool uIdContinue00::isTrialBattle() const {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
+bool uIdContinue00::isTrialBattle() const { return cGameAreas::isTrialBattle(); }
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 

@@ -83,7 +83,7 @@ uIdExposition00::~uIdExposition00() {
 void uIdExposition00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdExposition00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdExposition00", 0);
     list.add(P("Kind", P::TypeU32, 0, this, &Kind));
     list.add(P("KindOld", P::TypeU32, 0, this, &KindOld));
     list.add(P("mIsDisp", P::TypeBool, 0, this, &mIsDisp));
@@ -92,7 +92,7 @@ void uIdExposition00::registerProperties(ZePropertyList& list) {
     list.add(P("mNoDispTimer", P::TypeF32, 0, this, &mNoDispTimer));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
     list.add(P("mpTex", P::TypeClassRef, 0, this, &mpTex));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdExposition00::setup() { return setupLayout(kLayoutNumber); }

@@ -58,7 +58,7 @@ uIdGetReady00::uIdGetReady00() {
 void uIdGetReady00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdGetReady00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdGetReady00", 0);
     list.add(P("mStatus", P::TypeS32, 0, this, &mStatus));
     list.add(P("mGetReadyRno", P::TypeS32, 0, this, &mGetReadyRno));
     list.add(P("mNextRemainderTime", P::TypeS32, 0, this, &mNextRemainderTime));
@@ -67,7 +67,7 @@ void uIdGetReady00::registerProperties(ZePropertyList& list) {
     list.add(P("mScaleH0", P::TypeF32, 0, this, &mScaleH0));
     list.add(P("mScaleW1", P::TypeF32, 0, this, &mScaleW1));
     list.add(P("mScaleH1", P::TypeF32, 0, this, &mScaleH1));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdGetReady00::isSession() { return sNetwork::isOnlinePlay(); }

@@ -46,7 +46,7 @@ uIdInterMission00::~uIdInterMission00() {
 void uIdInterMission00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdInterMission00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdInterMission00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
     list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
@@ -58,7 +58,7 @@ void uIdInterMission00::registerProperties(ZePropertyList& list) {
     list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
     list.add(P("mDataVLine", P::TypeClass, P::FlagArray, this, mDataVLine, kVLineNum));
     list.add(P("mDataHLine", P::TypeClass, P::FlagArray, this, mDataHLine, kHLineNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uIdInterMission00::loadTexture() { menu::reloadTexture(mpTexBG, "etc\\intermission\\itmbg_00_BM"); }
@@ -86,7 +86,7 @@ bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 void uIdInterMission00::onFirstFrame() {
     setItemsDisp(false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
-    mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u16(cMissionStage::getChapterNo());
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
         tens->mSprId = u16(mMissionNo / 10 + 17);
     if (uSprMap* ones = findItem(ZeText("021_suuji1")))
@@ -201,19 +201,8 @@ void uIdInterMission00::updateStartWait() {
 }
 
 void uIdInterMission00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        break;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        break;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = StatusFinished;
-        break;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = StatusFinished;
 }
 
 bool uIdInterMission00::canDraw(cTrans* context) {

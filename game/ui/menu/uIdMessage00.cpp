@@ -301,7 +301,7 @@ void uIdMessage00::onFirstFrame() {
 
 void uIdMessage00::update() {
     uSprLayout::update();
-    mMissionNo = u8((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u8(cMissionStage::getChapterNo());
 }
 
 bool uIdMessage00::canDraw(cTrans*) {

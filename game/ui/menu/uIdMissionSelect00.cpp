@@ -177,12 +177,12 @@ void uIdMissionSelect00::registerProperties(ZePropertyList& list) {
     list.add(P("mChangeTimer", P::TypeF32, 0, this, &mChangeTimer));
     list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
     list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
-    list.add(P("Map Rect", P::TypeGroup, 0, this));
+    list.addGroup(this, "Map Rect", 0);
     list.add(P("mMapUVRect.fx", P::TypeF32, 0, this, &mMapUVRect.fx));
     list.add(P("mMapUVRect.fy", P::TypeF32, 0, this, &mMapUVRect.fy));
     list.add(P("mMapUVRect.fw", P::TypeF32, 0, this, &mMapUVRect.fw));
     list.add(P("mMapUVRect.fh", P::TypeF32, 0, this, &mMapUVRect.fh));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kBgNum));
     list.add(P("mMapPoint", P::TypeClass, P::FlagArray, this, mMapPoint, kMapPointNum));
     list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));

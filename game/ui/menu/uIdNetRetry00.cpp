@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sMessage.h"
@@ -24,8 +25,6 @@ constexpr u32 kPadSides = 0xA00A0;
 constexpr s32 kClosedState = 8;
 constexpr f32 kNetRetryAnswerY = 388.0f, kNetRetryYesX = 500.0f, kNetRetryNoX = 708.0f;
 
-bool isHostOrAlone() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-
 }  // namespace
 
 uIdNetRetry00::uIdNetRetry00() { setup(); }
@@ -33,10 +32,10 @@ uIdNetRetry00::uIdNetRetry00() { setup(); }
 void uIdNetRetry00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdNetRetry00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdNetRetry00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdNetRetry00::setup() { return setupLayout(kLayoutNumber); }
@@ -65,7 +64,7 @@ void uIdNetRetry00::onFirstFrame() {
             item->mColor = kColour[i];
         }
     }
-    if (isHostOrAlone())
+    if (online::isHost())
         showPanel(true);
 }
 
@@ -136,7 +135,7 @@ void uIdNetRetry00::update() {
     const bool decide = (trigger & menu::kPadA) || leftClick || decideKey;
     switch (phase) {
     case PhaseWait:
-        if (isHostOrAlone()) {
+        if (online::isHost()) {
             mWaitTimer -= sVelderMain::getStepDelta();
             if (mWaitTimer >= 0.0f)
                 break;

@@ -58,8 +58,8 @@ uIdNowLoading00::~uIdNowLoading00() {
 void uIdNowLoading00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("NowLoding", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("NowLoading Param", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.addPage(this, "NowLoding");
+    list.addGroup(this, "NowLoading Param");
     list.add(P("mIsDisp", P::TypeBool, 0, this, &mIsDisp));
     list.add(P("mAddCol", P::TypeU8, 0, this, &mAddCol));
     list.add(P("mIsMarkerThrowReq", P::TypeBool, 0, this, &mIsMarkerThrowReq));
@@ -72,8 +72,8 @@ void uIdNowLoading00::registerProperties(ZePropertyList& list) {
     list.add(P("mVibTimer", P::TypeF32, 0, this, &mVibTimer));
     list.add(P("mpNowLoading", P::TypeClassRef, P::FlagArray, this, mpNowLoading, 5));
     list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addGroupEnd(this);
+    list.addPageEnd(this, 0);
 }
 
 bool uIdNowLoading00::setup() {

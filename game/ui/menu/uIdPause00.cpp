@@ -99,7 +99,7 @@ uIdPause00::~uIdPause00() {
 void uIdPause00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdPause00", P::TypePageBegin, 0, this));
+    list.addPage(this, "uIdPause00", 0);
     list.add(P("mStatus", P::TypeS8, 0, this, &mStatus));
     list.add(P("mSelect", P::TypeS8, 0, this, &mSelect));
     list.add(P("mFTimer0", P::TypeF32, 0, this, &mFTimer0));
@@ -107,7 +107,7 @@ void uIdPause00::registerProperties(ZePropertyList& list) {
     list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
     list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
     list.add(P("mpDataBG", P::TypeClassRef, P::FlagArray, this, &mpDataBG, kGridNum));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
 }
 
 bool uIdPause00::setup() { return setupLayout(kLayoutNumber); }

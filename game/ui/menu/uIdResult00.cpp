@@ -211,7 +211,7 @@ u32 uIdResult00::bonusCount() const {
 }
 
 bool uIdResult00::isRankingOpen() const {
-    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    const u32 sign = online::signInState();
     return mIsScoreAttack && mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 
@@ -232,7 +232,7 @@ void uIdResult00::onFirstFrame() {
         setPhase(PhaseDone);
         return;
     }
-    mMissionNo = s32((cMissionStage::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = s32(cMissionStage::getChapterNo());
     const sInfoManager* info = sInfoManager::spInstance;
     mDifficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
     if (uSprMap* bar = item("003_mc_bluebar")) {

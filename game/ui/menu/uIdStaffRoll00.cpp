@@ -215,10 +215,10 @@ uIdStaffRoll00::~uIdStaffRoll00() {
 void uIdStaffRoll00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdStaffRoll00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdStaffRoll00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 void uIdStaffRoll00::loadTextures() {

@@ -3,6 +3,7 @@
 #include "FwLive.h"
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cSprAnm.h"
 #include "cTrans.h"
@@ -153,9 +154,7 @@ bool uIdStartUp00::hasContinueData() const {
     return sInfoManager::spInstance && sInfoManager::spInstance->isSaveExists() != 0;
 }
 
-u32 uIdStartUp00::signInState() const {
-    return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
-}
+u32 uIdStartUp00::signInState() const { return online::signInState(); }
 
 bool uIdStartUp00::isListPlayAllowed() const {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;

@@ -162,7 +162,7 @@ uIdTrialBattle00::~uIdTrialBattle00() {
 void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdTrialBattle00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdTrialBattle00", 0);
     list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
     list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
     list.add(P("mNextMissionNo", P::TypeU16, 0, this, &mNextMissionNo));
@@ -181,7 +181,7 @@ void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
     list.add(P("mDataLine", P::TypeClass, P::FlagArray, this, mDataLine, kBattleNum));
     list.add(P("mDataMissionName", P::TypeClass, P::FlagArray, this, mDataMissionName, kBattleNum));
     list.add(P("mDataMissionNameS", P::TypeClass, P::FlagArray, this, mDataMissionNameS, kBattleNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 rTexture* uIdTrialBattle00::loadTexture(rTexture* held, const char* path) {
@@ -247,7 +247,7 @@ s32 uIdTrialBattle00::getLine(u32 line) const {
 
 bool uIdTrialBattle00::isOnlineOffered() {
     const sInfoManager* info = sInfoManager::spInstance;
-    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    const u32 sign = online::signInState();
     return info && info->mGame.mSingleWork.mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
 }
 
@@ -568,19 +568,8 @@ void uIdTrialBattle00::updateSave() {
 }
 
 void uIdTrialBattle00::updateFadeOut() {
-    switch (getStep()) {
-    case 0:
-        setStep(1);
-        return;
-    case 1:
-        startFade(uFade::TypeOut);
-        setStep(2);
-        return;
-    default:
-        if (!mpFade || mpFade->mIsEnd)
-            mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
-        return;
-    }
+    if (briefing::fadeOutDone(*this, mpFade, kFadeFrames, kFadeLine))
+        mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
 }
 
 bool uIdTrialBattle00::canDraw(cTrans* context) {

@@ -45,10 +45,10 @@ uIdWinLose00::uIdWinLose00(bool win, s32 kind) : mIsWin(win), mKind(kind) { setu
 void uIdWinLose00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdWinLose00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdWinLose00", 0);
     list.add(P("mStatus", P::TypeS32, 0, this, &mStatus));
     list.add(P("mWinLoseRno", P::TypeS32, 0, this, &mWinLoseRno));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdWinLose00::setup() { return setupLayout(kLayoutNumber); }

@@ -137,11 +137,6 @@ constexpr u32 kLanguageGerman = 3;
 u32 pdaStatusFlag() { return menu::mainObject() ? menu::mainObject()->mStatusFlag : 0; }
 u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
-bool pdaIsTrialBattle() {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
-}
-
 void pdaSetRgb(uSprMap* entry, u32 rgb) {
     if (entry)
         entry->mColor = (entry->mColor & 0xFF000000) | rgb;
@@ -200,7 +195,7 @@ uIdPda00::~uIdPda00() {
 void uIdPda00::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("uIdPda00", P::TypeGroup, 0, this));
+    list.addGroup(this, "uIdPda00", 0);
     list.add(P("mStatus", P::TypeU32, 0, this, &mStatus));
     list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
     list.add(P("mFDmgTimer", P::TypeF32, 0, this, &mFDmgTimer));
@@ -209,19 +204,19 @@ void uIdPda00::registerProperties(ZePropertyList& list) {
     list.add(P("mNextMenuNo", P::TypeU8, 0, this, &mNextMenuNo));
     list.add(P("mConfigNo", P::TypeS32, 0, this, &mConfigNo));
     list.add(P("mConfigValue", P::TypeS32, P::FlagArray, this, mConfigValue, kOptionNum));
-    list.add(P("MessLogData", P::TypePageBegin, 0, this));
+    list.addPage(this, "MessLogData", 0);
     for (MessData& entry : mMessData) {
         list.add(P("MessId", P::TypeS16, 0, this, &entry.MessId));
         list.add(P("ListNo", P::TypeU8, 0, this, &entry.ListNo));
         list.add(P("FaceType", P::TypeS8, 0, this, &entry.FaceType));
     }
     list.add(P("mMessNum", P::TypeS32, 0, this, &mMessNum));
-    list.add(P("", P::TypePageEnd, 0, this));
+    list.addPageEnd(this, 0);
     list.add(P("mLogNo", P::TypeS32, 0, this, &mLogNo));
     list.add(P("mLogDispNo", P::TypeS32, 0, this, &mLogDispNo));
     list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
     list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
-    list.add(P("PDA Map", P::TypeGroup, 0, this));
+    list.addGroup(this, "PDA Map", 0);
     list.add(P("mpMapTex", P::TypeClassRef, 0, this, &mpMapTex));
     list.add(P("mMapWidth", P::TypeF32, 0, this, &mMapWidth));
     list.add(P("mMapHeight", P::TypeF32, 0, this, &mMapHeight));
@@ -230,9 +225,9 @@ void uIdPda00::registerProperties(ZePropertyList& list) {
     list.add(P("mMapUVRect.fw", P::TypeF32, 0, this, &mMapUVRect.fw));
     list.add(P("mMapUVRect.fh", P::TypeF32, 0, this, &mMapUVRect.fh));
     list.add(P("mIsMapDraw", P::TypeBool, 0, this, &mIsMapDraw));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
     list.add(P("mDataLineBG", P::TypeClass, P::FlagArray, this, mDataLineBG, kGridNum));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.addGroupEnd(this);
 }
 
 bool uIdPda00::setup() { return setupLayout(kLayoutNumber); }
@@ -297,7 +292,7 @@ void uIdPda00::update() {
     pdaCountDown(mMouseWaitTimer);
     if (sNetwork::isOnlinePlay())
         updateMenuOnline();
-    else if (pdaIsTrialBattle()) {
+    else if (cGameAreas::isTrialBattle()) {
         if (!(menu::systemFlag() & sVelderMain::SystemPauseScreen))
             updateMenuTrialBattle();
     } else
@@ -1009,7 +1004,7 @@ void uIdPda00::updateConfigHeader() {
                 onBody = onBody || isCursorOn(name);
         }
         bool onTab = false;
-        if (menu::mouseActive() && !online && !pdaIsTrialBattle()) {
+        if (menu::mouseActive() && !online && !cGameAreas::isTrialBattle()) {
             for (const auto& tab : kTabs)
                 onTab = onTab || isCursorOn(tab[0]);
         }
@@ -1021,7 +1016,7 @@ void uIdPda00::updateConfigHeader() {
             playSound(SoundCursor);
         } else if (onTab) {
             backToTabs();
-        } else if (!online && !pdaIsTrialBattle() &&
+        } else if (!online && !cGameAreas::isTrialBattle() &&
                    ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
                     (repeat & kPdaUpBits))) {
             backToTabs();
@@ -1088,7 +1083,7 @@ void uIdPda00::updatePadOptions() {
                 row = hovered;
             }
         }
-        if (!online && !pdaIsTrialBattle()) {
+        if (!online && !cGameAreas::isTrialBattle()) {
             for (const auto& tab : kTabs) {
                 if (isCursorOn(tab[0])) {
                     row = -1;
@@ -1580,7 +1575,7 @@ void uIdPda00::drawMissionText(cTrans* context) {
     drawText(context, 0, 422, 616.0f, 132.0f, 24.0f, 0x4000, kDarkOrange);
     drawText(context, 0, 423, 616.0f, 332.0f, 24.0f, 0x4000, kDarkOrange);
     drawText(context, 0, 425, 616.0f, 436.0f, 24.0f, 0x4000, kDarkOrange);
-    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = cMissionStage::getChapterNo();
     if (chapter < 1 || chapter > 11)
         return;
     s32 lines[9];
@@ -1656,11 +1651,11 @@ void uIdPda00::getMapSize(f32& width, f32& height) const {
 
 void uIdPda00::updateMapMarkers() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
-    if (sNetwork::isOnlinePlay() || pdaIsTrialBattle() || !character)
+    if (sNetwork::isOnlinePlay() || cGameAreas::isTrialBattle() || !character)
         return;
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
-    if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 0) {
+    if (cMissionStage::getChapterNo() == 0) {
         const sVelderMain* main = menu::mainObject();
         mIsMapDraw =
             main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));
@@ -1808,10 +1803,10 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
 }
 
 u32 uIdPda00::updateStatusIcon(u32 slot) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 rule = rules ? rules->mSessionRule.gameRule : 0;
+    const s32 rule = sNetRuleMediator::currentGameRule();
     if (rule == kRuleUnlisted || rule >= kGameRuleNum)
         return 15;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
     if (!isFreeForAllRule(rule) && rules && pdaMyIndex() >= 0)

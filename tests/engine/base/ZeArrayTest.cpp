@@ -97,6 +97,18 @@ TEST(Array, outOfRangeAccessIsIgnored) {
     EXPECT_EQ(array.get(0), nullptr);
 }
 
+TEST(Array, indexOfFindsTheFirstPlaceOfAnElementElseTheLength) {
+    Keyed element[3];
+    ZeArray array;
+    EXPECT_EQ(array.indexOf(&element[0]), 0u);
+    for (Keyed* e : {&element[0], &element[1], &element[0]})
+        array.add(e);
+    EXPECT_EQ(array.indexOf(&element[0]), 0u);
+    EXPECT_EQ(array.indexOf(&element[1]), 1u);
+    EXPECT_EQ(array.indexOf(&element[2]), 3u);
+    EXPECT_EQ(array.indexOf(nullptr), 3u);
+}
+
 TEST(Array, sortByKeyOrdersByFirstThenSecondField) {
     struct Case {
         std::vector<std::pair<u32, u32>> mKeys;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -508,6 +509,82 @@ TEST(PropertyCustomType, codesFollowTheHandlersSlot) {
     entry.initCustom(nullptr, "mpModel", "resource", &field, 0, 0);
     EXPECT_EQ(entry.getType(), 57);
     EXPECT_EQ(entry.getCustomType(), nullptr);
+}
+
+TEST(PropertyCustomType, resourceEntriesAreResourceFieldsAndAccessors) {
+    NamedType resource("resource");
+    ASSERT_EQ(ZeProperty::addCustomType(&resource), 0);
+    ZePropertyList list;
+    void* fields[3] = {};
+    const ZeProperty::Setter setter = [](ZeObject*, const void*, u32) {};
+    const ZeProperty::CountSetter countSetter = [](ZeObject*, u32) {};
+    list.addResource(nullptr, "mpOne", &fields[0]);
+    list.addResource(nullptr, "mpList", fields, ZeProperty::FlagArray | ZeProperty::FlagNoWrite, 3);
+    list.addResource(nullptr, "mpShown", nullptr, setter);
+    list.addResource(nullptr, "mpShownList", nullptr, nullptr, ZeProperty::FlagArray, nullptr, countSetter);
+    const struct {
+        const char* mpName;
+        u16 mFlags;
+        void* mpAddress;
+        u32 mCount;
+        ZeProperty::Setter mpSetter;
+        ZeProperty::CountSetter mpCountSetter;
+    } cases[] = {
+        {"mpOne", 0, &fields[0], 0, nullptr, nullptr},
+        {"mpList", ZeProperty::FlagArray | ZeProperty::FlagNoWrite, fields, 3, nullptr, nullptr},
+        {"mpShown", ZeProperty::FlagAccessor, nullptr, 0, setter, nullptr},
+        {"mpShownList", ZeProperty::FlagAccessor | ZeProperty::FlagArray, nullptr, 0, nullptr, countSetter},
+    };
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].mpName);
+        const ZeProperty& entry = *list.at(i);
+        EXPECT_STREQ(entry.getName(), cases[i].mpName);
+        EXPECT_EQ(entry.getType(), 57);
+        EXPECT_EQ(entry.getCustomType(), &resource);
+        EXPECT_EQ(entry.getFlags(), cases[i].mFlags);
+        EXPECT_EQ(entry.getAddress(), cases[i].mpAddress);
+        EXPECT_EQ(entry.getCount(), cases[i].mCount);
+        EXPECT_EQ(entry.getSetter(), cases[i].mpSetter);
+        EXPECT_EQ(entry.getCountSetter(), cases[i].mpCountSetter);
+    }
+    ZeProperty::removeCustomType(&resource);
+}
+
+TEST(PropertyList, pagesAndGroupsOpenWithTheirCaptionAndCloseWithoutName) {
+    Scalars owner;
+    ZePropertyList list;
+    list.addPage(&owner, "Config");
+    list.addGroup(&owner, "Common");
+    list.addGroupEnd(&owner);
+    list.addGroup(&owner, "Hidden", ZeProperty::FlagNoWrite);
+    list.addGroupEnd(&owner, 0);
+    list.addPageEnd(&owner);
+    list.addPage(&owner, "Jump", 0);
+    list.addPageEnd(&owner, 0);
+    const struct {
+        const char* mpName;
+        u16 mType;
+        u16 mFlags;
+    } cases[] = {
+        {"Config", ZeProperty::TypePageBegin, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
+        {"Common", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
+        {"", ZeProperty::TypeGroupEnd, ZeProperty::FlagNoWrite},
+        {"Hidden", ZeProperty::TypeGroup, ZeProperty::FlagNoWrite},
+        {"", ZeProperty::TypeGroupEnd, 0},
+        {"", ZeProperty::TypePageEnd, ZeProperty::FlagNoWrite},
+        {"Jump", ZeProperty::TypePageBegin, 0},
+        {"", ZeProperty::TypePageEnd, 0},
+    };
+    ASSERT_EQ(list.count(), std::size(cases));
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const ZeProperty& entry = *list.at(i);
+        EXPECT_STREQ(entry.getName(), cases[i].mpName);
+        EXPECT_EQ(entry.getType(), cases[i].mType);
+        EXPECT_EQ(entry.getFlags(), cases[i].mFlags);
+        EXPECT_EQ(entry.getOwner(), &owner);
+        EXPECT_EQ(entry.getAddress(), nullptr);
+    }
 }
 
 TEST(PropertyList, keepsRegistrationOrderAndFindsTheNewestName) {

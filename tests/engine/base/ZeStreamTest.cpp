@@ -15,8 +15,6 @@
 #include <numeric>
 #include <string>
 
-namespace {}  // namespace
-
 TEST(Stream, thePlainStreamDoesNothing) {
     ZeObject* object = ZeClassInfo::findByName("ZeStream")->create();
     ZeStream* stream = zeCast<ZeStream>(object);

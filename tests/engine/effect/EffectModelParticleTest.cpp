@@ -1,5 +1,5 @@
 #include "EffectModelParticle.h"
-#include "cModelData.h"
+#include "ModelTestSupport.h"
 #include "cResource.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using Particle = uEffectEdit::Particle;
 namespace MP = EffectModelParticle;
 
 /// A model resource whose primitives are numbered as given.
-class NumberedModel : public cResource, public cModelData {
+class NumberedModel : public cResource, public StubModelData {
 public:
     explicit NumberedModel(std::vector<u16> numbers) : mPrims(numbers.size()) {
         for (size_t i = 0; i < numbers.size(); ++i)
@@ -24,13 +24,6 @@ public:
         mpPrimitive = nullptr;
         mPrimitiveNum = 0;
     }
-
-protected:
-    const char* whyNotLoadable() const override { return "fixture"; }
-    cResource* takeTexture(const char*) override { return nullptr; }
-    bool resolveTechniques(Material*, u32) override { return true; }
-    void createVertexBuffer(u32, const void*, u32) override {}
-    void createIndexBuffer(const void*, u32) override {}
 
 private:
     std::vector<Primitive> mPrims;

@@ -16,15 +16,11 @@
 namespace {
 
 using effect_test::expectNear;
+using effect_test::putAt;
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
-
-template <class T>
-void motionPut(u8* at, u32 offset, T value) {
-    std::memcpy(at + offset, &value, sizeof(T));
-}
 
 /// Counts the collision hooks with their codes.
 class uHookCounter : public uEffectEdit {
@@ -81,16 +77,16 @@ TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
     EXPECT_EQ(fade.mPhase, 2u);
     EXPECT_EQ(fade.mCounter, 1u);
     EXPECT_EQ(mUnit.getRandomIndex() - start, 3u) << "count ranges of range 0 still draw";
-    motionPut<u16>(record, 0, 5);
+    putAt<u16>(record, 0, 5);
     EXPECT_EQ(effectInitTimedFade(mUnit, mElement, particle()), 0.0f);
     EXPECT_EQ(fade.mPhase, 0u);
     EXPECT_EQ(fade.mCounter, 0u);
     EXPECT_EQ(fade.mFactor, 0.0f);
-    motionPut<u16>(record, 0, 0);
-    motionPut<u16>(record, 4, 2);
-    motionPut<u16>(record, 6, 3);
+    putAt<u16>(record, 0, 0);
+    putAt<u16>(record, 4, 2);
+    putAt<u16>(record, 6, 3);
     record[12] = 1;
-    motionPut<u16>(record, 14, 9);
+    putAt<u16>(record, 14, 9);
     mElement.mFlag = uEffectEdit::FlagLoop;
     start = mUnit.getRandomIndex();
     const u32 n = mpEffect->getRandomTable()[(start + 2) & 0xFFF];
@@ -110,10 +106,10 @@ TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
 TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     kind(1);
     // Attitude: x 1024 (a quarter turn), base axis +Z, order XYZ; speed 2.
-    motionPut<s16>(mShape, 0, 1024);
+    putAt<s16>(mShape, 0, 1024);
     mShape[12] = 4;
     mShape[13] = 0;
-    motionPut<f32>(mShape, 16, 2.0f);
+    putAt<f32>(mShape, 16, 2.0f);
     mElement.mOffset2 = {0.0f, 0.0f, 0.0f};
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
     const EffectEulerRecord attitude = {4, 0, 0, 0};
@@ -148,8 +144,8 @@ TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     // Angles with a variation stay inside it.
     kind(5);
     mElement.mParamBits = 0;
-    motionPut<s16>(mShape, 0, 100);
-    motionPut<s16>(mShape, 2, 10);
+    putAt<s16>(mShape, 0, 100);
+    putAt<s16>(mShape, 2, 10);
     for (u32 i = 0; i < 50; ++i) {
         ZeVector3 out;
         effectBirthPathStrip(ZeVector3(), mUnit, mElement, particle(), out);
@@ -246,12 +242,12 @@ protected:
         mSystem.mDefaultType = 1;
         mSystem.addList(mMesh.get(), 1, false);
         kind(2, true);
-        motionPut<f32>(mShape + 48, kCollisionRadius, 0.5f);
+        putAt<f32>(mShape + 48, kCollisionRadius, 0.5f);
         mShape[48 + kBounceCode] = 7;
         mShape[48 + kHitCode] = 9;
     }
     Free& fly(const ZeVector3& from, const ZeVector3& velocity, u16 bounces, f32 restitution, u32 response) {
-        motionPut<u32>(mShape + 48, kCollisionResponse, response);
+        putAt<u32>(mShape + 48, kCollisionResponse, response);
         particle().mPos[0] = particle().mPos[1] = from;
         Free& m = motion<Free>();
         m = Free();
@@ -294,7 +290,7 @@ TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
 }
 
 TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpeed) {
-    motionPut<u16>(mShape + 48, kCollisionCooldown, 3);
+    putAt<u16>(mShape + 48, kCollisionCooldown, 3);
     Free& m = fly({0.0f, 0.3f, 0.0f}, {0.0f, -1.0f, 0.0f}, 5, 1.0f, 0x01);
     EXPECT_TRUE(step(mUnit) & 0x20);
     EXPECT_EQ(m.mHead.mCooldown, 3u);
@@ -307,7 +303,7 @@ TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpee
     EXPECT_TRUE(step(mUnit) & 0x10);
 
     kind(4, true);
-    motionPut<u16>(mShape + 48, kCollisionCooldown, 0);
+    putAt<u16>(mShape + 48, kCollisionCooldown, 0);
     particle().mPos[0] = particle().mPos[1] = {0.0f, 0.6f, 0.0f};
     Falling& f = motion<Falling>();
     f = Falling();

@@ -20,15 +20,11 @@ using namespace effect_file;
 namespace {
 
 using effect_test::expectNear;
+using effect_test::putAt;
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
-
-template <class T>
-void put(u8* at, u32 offset, T value) {
-    std::memcpy(at + offset, &value, sizeof(T));
-}
 
 /// Part 0: five points along x; part 1: a closed 10 x 40 rectangle; part 2: one triangle.
 std::vector<StripPart> pathParts() {
@@ -170,7 +166,7 @@ TEST_F(EffectPathTest, creationTakesSpawnStripsAndAttachedParticlesFollowTheMode
     // Free flight from a spawn strip: the path's direction unless it gives none.
     mElement.mShapeKind = 1;
     spawnPath(0, 0x01);
-    put<f32>(mShape, 16, 2.0f);  // speed
+    putAt<f32>(mShape, 16, 2.0f);  // speed
     particle().mSerial = 3;
     mElement.mMoveByte[2] = 0;
     u32 flags = mUnit.createParticle(mElement, particle());
@@ -233,18 +229,18 @@ TEST_F(EffectPathTest, stripPlacementWrapsClosedPartsAndStopsOpenOnesAtTheirEnd)
 
     // Creation at or past the end of an open part answers 0x400.
     stripPath(0, 0, {1, 2, 3, 4});
-    put<f32>(mShape, 32, 6.0f);  // start distance
+    putAt<f32>(mShape, 32, 6.0f);  // start distance
     EXPECT_EQ(mUnit.createParticle(mElement, particle()) & 0x400u, 0x400u);
     expectNear(pos(), {4, 0, 0}, "on the last point");
 }
 
 TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
     stripPath(0, 0, {1, 2, 3, 4});
-    put<f32>(mShape, 16, 1.0f);   // path speed
-    put<u16>(mShape, 120, 3);     // countdown
-    mShape[124] = 1;              // release with the displacement
-    put<f32>(mShape, 128, 0.5f);  // gravity
-    put<f32>(mShape, 136, 0.0f);
+    putAt<f32>(mShape, 16, 1.0f);   // path speed
+    putAt<u16>(mShape, 120, 3);     // countdown
+    mShape[124] = 1;                // release with the displacement
+    putAt<f32>(mShape, 128, 0.5f);  // gravity
+    putAt<f32>(mShape, 136, 0.0f);
     mUnit.createParticle(mElement, particle());
     expectNear(pos(), {0, 0, 0}, "start");
 
@@ -286,8 +282,8 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
 
 TEST_F(EffectPathTest, ropesHangTheirSegmentsAndFollowTheirAnchor) {
     alignas(16) u8 params[80] = {};
-    put<f32>(params, EffectRopeParam::kDamping, 0.0f);
-    put<f32>(params, EffectRopeParam::kStiffness, 0.5f);
+    putAt<f32>(params, EffectRopeParam::kDamping, 0.0f);
+    putAt<f32>(params, EffectRopeParam::kStiffness, 0.5f);
     params[EffectRopeParam::kAttitudeA + 12] = 3;  // -Y
     params[EffectRopeParam::kAttitudeA + 13] = 6;  // no rotation
     constexpr u32 kN = 5;
@@ -331,8 +327,8 @@ TEST_F(EffectPathTest, ropesHangTheirSegmentsAndFollowTheirAnchor) {
     params[EffectRopeParam::kTwoDirections] = 1;
     params[EffectRopeParam::kAttitudeB + 12] = 0;  // +X
     params[EffectRopeParam::kAttitudeB + 13] = 6;
-    put<f32>(params, EffectRopeParam::kBias, 1.0f);
-    put<f32>(params, EffectRopeParam::kForce, 0.0f);
+    putAt<f32>(params, EffectRopeParam::kBias, 1.0f);
+    putAt<f32>(params, EffectRopeParam::kForce, 0.0f);
     rope.mFlags = EffectRope::FlagElement;
     effectRopeBirth(mUnit, mElement, params, rope, {});
     expectNear(rope.points(0)[4], {4, 0, 0}, "along B");

@@ -15,7 +15,7 @@ namespace {
 using effect_test::expectNear;
 
 /// Joint-number table and offset matrices of a model resource, set directly.
-class FixtureModelData : public cModelData {
+class FixtureModelData : public StubModelData {
 public:
     FixtureModelData(const std::vector<ZeMatrix>& offsets, const std::vector<std::pair<u8, u8>>& map)
         : mOffsets(offsets) {
@@ -25,13 +25,6 @@ public:
             mJointMap[number] = index;
     }
     ~FixtureModelData() override { mpInverseMatrix = nullptr; }
-
-protected:
-    const char* whyNotLoadable() const override { return "fixture"; }
-    cResource* takeTexture(const char*) override { return nullptr; }
-    bool resolveTechniques(Material*, u32) override { return true; }
-    void createVertexBuffer(u32, const void*, u32) override {}
-    void createIndexBuffer(const void*, u32) override {}
 
 private:
     std::vector<ZeMatrix> mOffsets;

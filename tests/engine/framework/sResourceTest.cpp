@@ -161,6 +161,35 @@ TEST_F(ResTest, requestsShareOneResourceByCountAndTheLastReleaseDeletesIt) {
     EXPECT_EQ(mpManager->getResourceById(key), nullptr);
 }
 
+TEST_F(ResTest, holdRefTakesTheNewReferenceBeforeGivingTheHeldOneBack) {
+    writeFile("One", "ttx", textFile("one"));
+    writeFile("Two", "ttx", textFile("two"));
+    makeManager();
+    cResource* one = mpManager->getResource(&rTestText::sClassRecord, "One", sResource::RequestLoad);
+    cResource* two = mpManager->getResource(&rTestText::sClassRecord, "Two", sResource::RequestLoad);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    cResource* held = nullptr;
+    cResource::holdRef(held, one);
+    EXPECT_EQ(held, one);
+    EXPECT_EQ(one->getRefCount(), 2);
+    one->release();
+    // Holding the only reference again keeps the resource alive with the same count.
+    cResource::holdRef(held, one);
+    EXPECT_EQ(held, one);
+    EXPECT_EQ(rTestText::sLive.load(), 2);
+    EXPECT_EQ(one->getRefCount(), 1);
+    cResource::holdRef(held, two);
+    EXPECT_EQ(held, two);
+    EXPECT_EQ(rTestText::sLive.load(), 1);
+    EXPECT_EQ(two->getRefCount(), 2);
+    cResource::holdRef(held, nullptr);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(two->getRefCount(), 1);
+    two->release();
+    EXPECT_EQ(rTestText::sLive.load(), 0);
+}
+
 TEST_F(ResTest, requestFlagsSetQualityAndAttributes) {
     struct Case {
         u32 flags;

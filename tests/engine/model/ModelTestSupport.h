@@ -3,6 +3,7 @@
 #include "ByteBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
+#include "cModelData.h"
 #include "cResource.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,14 @@ protected:
 
     ZeHeapAllocator mHeap{"Resource", 3, 0x1000000};
     ZeAllocator* mpSaved = nullptr;
+};
+
+/// Model tables set by a test: its hooks take no textures and resolve every technique.
+class StubModelData : public cModelData {
+protected:
+    const char* whyNotLoadable() const override { return "fixture"; }
+    cResource* takeTexture(const char*) override { return nullptr; }
+    bool resolveTechniques(Material*, u32) override { return true; }
 };
 
 inline bool loadBytes(cResource& resource, const std::string& bytes) {

@@ -55,6 +55,15 @@ TEST_F(TransTest, itemsSortByKeyKeepingTheRecordingOrderOfEqualKeys) {
     }
 }
 
+TEST_F(TransTest, thePassAndOrderOfTheKeyKeepItsOtherBits) {
+    cTrans& trans = start();
+    trans.setKey(0xAB000000u | 0x500000u | 0x12345u);
+    trans.setKeyPassOrder(0x13, 0x123456);
+    EXPECT_EQ(trans.getKey(), 0xAB000000u | 0x300000u | 0x23456u);
+    trans.setKeyPassOrder(0, 0);
+    EXPECT_EQ(trans.getKey(), 0xAB000000u);
+}
+
 TEST_F(TransTest, eventMarkersNameAStretchOfCommandsUnderTheCurrentKey) {
     cTrans& trans = start();
     trans.setKey(0x40900020);

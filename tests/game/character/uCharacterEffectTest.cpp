@@ -3,8 +3,6 @@
 #include "sBattle.h"
 #include "uOm.h"
 
-namespace {}  // namespace
-
 TEST_F(CharacterFamilyTest, deathDropsGiveOnePickUpBelow250AndSixteenFrom250) {
     TestCreature* creature = place<TestCreature>(sBattle::kCharacterLine, {});
     const ZeVector3 direction(0.0f, 0.0f, 2.0f);

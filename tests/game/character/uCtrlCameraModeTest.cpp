@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-namespace {}  // namespace
-
 class CameraModeTest : public CameraTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,6 +276,69 @@ TEST(GameMath, worldTurnsApplyAfterTheQuaternionsOwnRotation) {
         c.mTurn(q);
         EXPECT_TRUE(nearVector(quatToMatrix(q).row(c.mRow), c.mExpected, 1e-5f)) << c.mWhat;
         EXPECT_NEAR(quatLength(q), 1.0f, 1e-6f) << c.mWhat;
+    }
+}
+
+TEST(GameMath, vectorYawTurnsMatchTheQuaternionTurnAndKeepTheHeight) {
+    const struct {
+        f32 mAngle;
+        ZeVector3 mV;
+        ZeVector3 mExpected;
+    } cases[] = {
+        {kQuarter, {0, 0, 1}, {1, 0, 0}},      // +Z toward +X
+        {kQuarter, {1, 5, 0}, {0, 5, -1}},     // the height stays
+        {-kQuarter, {0, -2, 3}, {-3, -2, 0}},  // a negative turn goes the other way
+        {2.0f * kQuarter, {2, 1, -4}, {-2, 1, 4}}, {0.0f, {7, -3, 2}, {7, -3, 2}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(nearVector(turnVecY(c.mV, c.mAngle), c.mExpected, 1e-5f)) << c.mAngle;
+        ZeQuaternion q = ZeQuaternion::identity();
+        rotateQuatY(q, c.mAngle);
+        EXPECT_TRUE(nearVector(turnVecY(c.mV, c.mAngle), transformVector(c.mV, quatToMatrix(q)), 1e-5f))
+            << c.mAngle;
+    }
+}
+
+TEST(GameMath, aFlatFrameMeasuresDistancesAlongItsLineAndKeepsTheIdentityBackward) {
+    const struct {
+        const char* mWhat;
+        ZeVector3 mU;
+        ZeVector3 mPoint;  // from the start
+        f32 mAlong;
+    } cases[] = {
+        {"+Z", {0, 0, 1}, {0, 50, 300}, 300.0f},
+        {"+X", {1, 0, 0}, {-200, 0, 40}, -200.0f},
+        {"diagonal", {0.6f, 0, 0.8f}, {60, 0, 80}, 100.0f},
+        {"across the line", {0, 0, 1}, {500, 0, 0}, 0.0f},
+        // Within 0.999 of −X no turn is made: the distance is along +X.
+        {"−X", {-1, 0, 0}, {-300, 0, 0}, -300.0f},
+    };
+    const ZeVector3 start(1000.0f, -20.0f, 500.0f);
+    for (const auto& c : cases) {
+        const ZeMatrix frame = flatTurnOntoX(c.mU);
+        EXPECT_NEAR(distanceAlongX(frame, start, start + c.mPoint), c.mAlong, 1e-3f) << c.mWhat;
+        EXPECT_FLOAT_EQ(distanceAlongX(frame, start, start), 0.0f) << c.mWhat;
+    }
+    EXPECT_TRUE(nearVector(transformVector({0, 0, 1}, flatTurnOntoX({0, 0, 1})), {1, 0, 0}, 1e-6f));
+}
+
+TEST(GameMath, aParabolaFitsThroughItsTwoPointsOrFallsBackToTheDefault) {
+    const struct {
+        f32 mGM, mHM, mGT, mHT;
+    } fits[] = {{500, 250, 1000, 0}, {200, 100, 1000, -300}, {-400, 50, -800, 20}};
+    for (const auto& c : fits) {
+        f32 a = 0.0f, b = 0.0f;
+        fitParabola(c.mGM, c.mHM, c.mGT, c.mHT, a, b);
+        EXPECT_NEAR(a * c.mGM * c.mGM + b * c.mGM, c.mHM, 0.05f) << c.mGM << " " << c.mGT;
+        EXPECT_NEAR(a * c.mGT * c.mGT + b * c.mGT, c.mHT, 0.05f) << c.mGM << " " << c.mGT;
+    }
+    // Points at one distance, or at the start, fix no parabola.
+    for (const auto& [gM, gT] :
+         {std::pair{300.0f, 300.0f}, std::pair{0.0f, 500.0f}, std::pair{400.0f, 0.0f}}) {
+        f32 a = 0.0f, b = 0.0f;
+        fitParabola(gM, 10.0f, gT, 20.0f, a, b);
+        EXPECT_EQ(a, kParabolaDefaultA) << gM << " " << gT;
+        EXPECT_EQ(b, kParabolaDefaultB) << gM << " " << gT;
     }
 }
 

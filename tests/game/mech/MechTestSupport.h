@@ -8,9 +8,12 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "uCtrlPlayer.h"
+#include "uOmRgParts.h"
 #include "uShellEffectA3.h"
 
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TestRigMech : public uRigant {
@@ -47,8 +51,7 @@ public:
     }
     void registerProperties(ZePropertyList& list) override {
         uRigant::registerProperties(list);
-        rigant_model::beginPages(*this, list, "RgFE State", "RgFE Param");
-        rigant_model::endPages(*this, list, sResMan);
+        rigant_model::plainPages(*this, list, "RgFE State", "RgFE Param", sResMan);
     }
     void setupModelParams() override { rigant_model::applyParams(*this, kParam); }
 
@@ -254,6 +257,17 @@ protected:
     std::unique_ptr<Made> mpMech;
 };
 
+/// The mech of class id `id` made into `unit`, as `mech` a `Mech` of model number `model`; a fatal failure
+/// when nothing or another class is made.
+template <class Mech>
+void makeMech(u32 id, u8 model, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
+    unit.reset(uCharacter::createByClassId(id));
+    ASSERT_NE(unit, nullptr);
+    mech = zeCast<Mech>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, model);
+}
+
 /// A row of a mech family's table of records: the class id, the model number, the files the class declares,
 /// their effect count and a page of the class's own.
 struct MechRecordRow {
@@ -264,23 +278,41 @@ struct MechRecordRow {
     const char* page;
 };
 
-/// The mech made by class id `id` into `unit`, as `mech` a `Mech` of model number `model`; a fatal failure
-/// when nothing or another class is made.
-template <class Mech>
-void makeMechById(u32 id, u8 model, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
-    unit.reset(uCharacter::createByClassId(id));
-    ASSERT_NE(unit, nullptr);
-    mech = zeCast<Mech>(unit.get());
-    ASSERT_NE(mech, nullptr);
-    EXPECT_EQ(mech->mId, model);
-}
-
 /// The mech of `row` made by its class id into `unit`, as `mech` a `Mech` of the row's model number whose
 /// effect table has the row's size; a fatal failure when nothing or another class is made.
 template <class Mech>
 void makeRecordMech(const MechRecordRow& row, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
-    ASSERT_NO_FATAL_FAILURE(makeMechById(row.id, row.model, unit, mech));
+    ASSERT_NO_FATAL_FAILURE(makeMech(row.id, row.model, unit, mech));
     EXPECT_EQ(row.files.mEffectSize, row.effects * 4u);
+}
+
+/// The names on `list`, in order.
+inline std::vector<std::string> entryNames(const ZePropertyList& list) {
+    std::vector<std::string> names;
+    for (u32 i = 0; i < list.count(); ++i)
+        names.emplace_back(list.at(i)->getName());
+    return names;
+}
+
+/// The pieces spawned on any line since the last call, as (model part, size) pairs, with their heights into
+/// `heights` where given; they are removed.
+inline std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nullptr) {
+    std::vector<std::pair<u8, u8>> pieces;
+    for (u32 line = 0; line < 32; ++line) {
+        cUnit* unit = sUnit::spInstance->getLine(line).getTop();
+        while (unit) {
+            cUnit* next = unit->getNext();
+            if (auto* piece = zeCast<uOmRgParts>(unit)) {
+                pieces.emplace_back(piece->mPartsNo, piece->mSize);
+                if (heights)
+                    heights->push_back(piece->getPos().y);
+                sUnit::spInstance->removeUnit(unit);
+                delete unit;
+            }
+            unit = next;
+        }
+    }
+    return pieces;
 }
 
 /// The unit's property list has an entry named `name`.

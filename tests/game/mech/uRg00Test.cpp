@@ -55,39 +55,6 @@ protected:
         }
         return unit;
     }
-    /// The pieces spawned since the last call, as (model part, size) pairs; they are removed.
-    static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>* heights = nullptr) {
-        std::vector<std::pair<u8, u8>> pieces;
-        for (u32 line = 0; line < 32; ++line) {
-            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
-            while (unit) {
-                cUnit* next = unit->getNext();
-                if (auto* piece = zeCast<uOmRgParts>(unit)) {
-                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
-                    if (heights)
-                        heights->push_back(piece->getPos().y);
-                    sUnit::spInstance->removeUnit(unit);
-                    delete unit;
-                }
-                unit = next;
-            }
-        }
-        return pieces;
-    }
-    static bool shown(const uRg00& unit, std::initializer_list<u32> bits) {
-        for (u32 bit : bits) {
-            if (!unit.isPartsDisp(bit))
-                return false;
-        }
-        return true;
-    }
-    static bool hidden(const uRg00& unit, std::initializer_list<u32> bits) {
-        for (u32 bit : bits) {
-            if (unit.isPartsDisp(bit))
-                return false;
-        }
-        return true;
-    }
 };
 
 TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
@@ -102,12 +69,10 @@ TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
                           {uRg08::kClassId, 0x08, uRg08::files(), &uRg08::sResMan, 0x0500018F}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg00>(unit.get());
-        ASSERT_NE(mech, nullptr);
+        std::unique_ptr<uCharacter> unit;
+        uRg00* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeMech(c.id, c.model, unit, mech));
         EXPECT_TRUE(ZeClassInfo::isKindOf(unit.get(), &uRigant::sClassRecord));
-        EXPECT_EQ(mech->mId, c.model);
         EXPECT_EQ(mech->mpResMan, c.set);
         EXPECT_EQ(mech->getEnemyLightEffectId(), s32(c.lastEffect));
         EXPECT_EQ(c.files.mOtherNum, 4u);
@@ -201,16 +166,17 @@ TEST_F(Rg00Test, PartsShowTheirDamagedLookBelowHalfOfTheirMaximum) {
         const s32 half = c.maximum / 2;
         EXPECT_TRUE(mech->damagePartHook(c.node, c.maximum - half, 0, 0));
         EXPECT_EQ(mech->getPartsLife(c.part), half);
-        EXPECT_TRUE(shown(*mech, c.intact) && hidden(*mech, c.damaged)) << "at exactly half: intact";
+        EXPECT_TRUE(shows(*mech, c.intact, true) && shows(*mech, c.damaged, false))
+            << "at exactly half: intact";
         EXPECT_TRUE(mech->damagePartHook(c.node, 1, 0, 0));
-        EXPECT_TRUE(hidden(*mech, c.intact) && shown(*mech, c.damaged)) << "one below: damaged";
+        EXPECT_TRUE(shows(*mech, c.intact, false) && shows(*mech, c.damaged, true)) << "one below: damaged";
     }
     // The side parts take damage without changing their look.
     auto mech = make();
     mech->setPartsLife(6, 10);
     EXPECT_TRUE(mech->damagePartHook(8, 9, 0, 0));
     EXPECT_EQ(mech->getPartsLife(6), 1);
-    EXPECT_TRUE(shown(*mech, {62}));
+    EXPECT_TRUE(shows(*mech, {62}, true));
     // A broken part takes no more damage.
     mech->setPartsLife(9, 10);
     mech->setPartsBreak(9, true);
@@ -228,7 +194,7 @@ TEST_F(Rg00Test, BreakingPartsSwitchesTheirLookNodesAndPieces) {
     mech->mIsPartsBreakReq[1] = mech->mIsPartsBreakReq[2] = true;
     mech->breakParts();
     EXPECT_FALSE(mech->mIsPartsBreakReq[1] || mech->mIsPartsBreakReq[2]);
-    EXPECT_TRUE(hidden(*mech, {38, 39, 44, 45}) && shown(*mech, {104, 105}));
+    EXPECT_TRUE(shows(*mech, {38, 39, 44, 45}, false) && shows(*mech, {104, 105}, true));
     EXPECT_TRUE(takePieces().empty());
     EXPECT_TRUE(mech->mHit.getNode(27)->mEntry);
 
@@ -241,7 +207,7 @@ TEST_F(Rg00Test, BreakingPartsSwitchesTheirLookNodesAndPieces) {
     EXPECT_EQ(pieces, expected);
     for (f32 y : heights)
         EXPECT_NEAR(y, 280.0f, 1e-3f) << "at joint 28";
-    EXPECT_TRUE(hidden(*mech, {2, 3, 4, 40, 43, 46, 49, 102}));
+    EXPECT_TRUE(shows(*mech, {2, 3, 4, 40, 43, 46, 49, 102}, false));
     EXPECT_FALSE(mech->mHit.getNode(17)->mEntry);
     EXPECT_EQ(mech->mSynchroFlag & 0x800u, 0x800u);
 
@@ -415,7 +381,7 @@ TEST_F(Rg00Test, OpenSawDrainsEnergyOnlyWhileRidden) {
 
 TEST_F(Rg00Test, BoardingMarkerShowsWithinReachOfTheLocalPlayer) {
     auto player = std::make_unique<TestRigMech>();
-    makeLocal(player.get());
+    ASSERT_NO_FATAL_FAILURE(makeLocal(player.get()));
     struct Case {
         f32 distance;
         bool brokenHead;
@@ -596,13 +562,22 @@ namespace {
 TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
     std::unique_ptr<uCharacter> unit;
     uRg50* online = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg50::kClassId, 0x50, unit, online));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg50::kClassId, 0x50, unit, online));
     EXPECT_EQ(online->mpResMan, &uRg50::sResMan);
     EXPECT_EQ(online->mOnline.mTeamLightEfcType, -1);
     const RigantModelFiles files = uRg50::files();
     EXPECT_EQ(files.mOtherNum, 1u);
     EXPECT_STREQ(files.mpModel, "model\\rg\\rg50\\rg50");
     EXPECT_EQ(files.mpEngineWed, nullptr);
+    EXPECT_EQ(files.mpEngineRrd, nullptr);
+    EXPECT_EQ(files.mpEngineSe, nullptr);
+    // The rest is the chain-saw mech's.
+    EXPECT_STREQ(files.mpArchive, "rg00");
+    EXPECT_STREQ(files.mpMotion, "motion\\rg\\rg00\\rg00_mot");
+    EXPECT_STREQ(files.mpObjAdj, "collision\\rg\\rg00\\rg00");
+    EXPECT_STREQ(files.mpSound[0], "RG\\RG00\\RG_0000");
+    EXPECT_STREQ(files.mpConstraint, "tool\\Havok\\Constraint\\rg00");
+    EXPECT_EQ(files.mpRequestExtra, uRg00::files().mpRequestExtra);
     EXPECT_EQ(files.mEffectSize, 57u * 4u);
 
     ZePropertyList list;

@@ -30,7 +30,7 @@ using U = uCharacter;
 TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     std::unique_ptr<uCharacter> unit;
     uRg01* cannon = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg01::kClassId, 0x01, unit, cannon));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg01::kClassId, 0x01, unit, cannon));
     EXPECT_EQ(cannon->mpResMan, &uRg01::sResMan);
     EXPECT_FLOAT_EQ(cannon->mScrAdj.mRadius, 150.0f);
     EXPECT_FLOAT_EQ(cannon->mRideCheckRange[1], 240.0f);
@@ -318,12 +318,10 @@ TEST_F(MechTest, CannonFamilyClassesByIdWithTheirParentsAndFiles) {
                           {0x02840000, &uRg34::sClassRecord, 0x84, uRg84::files(), 33, 45.0f, 30.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.model));
-        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg01>(unit.get());
-        ASSERT_NE(mech, nullptr);
+        std::unique_ptr<uCharacter> unit;
+        uRg01* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeMech(c.id, c.model, unit, mech));
         EXPECT_TRUE(ZeClassInfo::isKindOf(unit.get(), c.parent));
-        EXPECT_EQ(mech->mId, c.model);
         EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
         EXPECT_STREQ(c.files.mpArchive, "rg01");
         EXPECT_STREQ(c.files.mpHit, "collision\\rg\\rg01\\rg01");
@@ -520,21 +518,10 @@ TEST_F(CannonRigTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
         mech.mIsPartsBreakReq[c.part] = true;
         mech.breakParts();
         EXPECT_FALSE(mech.mIsPartsBreakReq[c.part]);
-        Pieces pieces;
-        for (u32 line = 0; line < 32; ++line) {
-            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
-            while (unit) {
-                cUnit* next = unit->getNext();
-                if (auto* piece = zeCast<uOmRgParts>(unit)) {
-                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
-                    EXPECT_NEAR(piece->getPos().y, c.height, 1e-3f);
-                    sUnit::spInstance->removeUnit(unit);
-                    delete unit;
-                }
-                unit = next;
-            }
-        }
-        EXPECT_EQ(pieces, c.pieces);
+        std::vector<f32> heights;
+        EXPECT_EQ(takePieces(&heights), c.pieces);
+        for (f32 height : heights)
+            EXPECT_NEAR(height, c.height, 1e-3f);
         EXPECT_EQ(mech.mSynchroFlag, c.link);
     }
 }

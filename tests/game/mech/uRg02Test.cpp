@@ -26,7 +26,7 @@ void setAction(uRigant& mech, u8 mode, u8 action) {
 TEST_F(MechTest, MinimalMechBindsNothingAndPublishesTheBaseList) {
     std::unique_ptr<uCharacter> unit;
     uRg02* minimal = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg02::kClassId, 0x02, unit, minimal));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg02::kClassId, 0x02, unit, minimal));
     EXPECT_EQ(minimal->mpResMan, &uRigant::mResMan);
     EXPECT_TRUE(minimal->bindResources());
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr) << "nothing loaded";

@@ -31,10 +31,7 @@ void rg03Pilot(Mech& mech, u8 control) {
 std::vector<std::string> entries(uRigant& unit) {
     ZePropertyList list;
     unit.registerProperties(list);
-    std::vector<std::string> names;
-    for (u32 i = 0; i < list.count(); ++i)
-        names.emplace_back(list.at(i)->getName());
-    return names;
+    return entryNames(list);
 }
 
 bool has(const std::vector<std::string>& names, const char* name) {

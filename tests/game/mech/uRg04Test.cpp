@@ -3,7 +3,6 @@
 #include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
-#include "uOmRgParts.h"
 #include "uWp50.h"
 
 #include <cmath>
@@ -378,24 +377,6 @@ protected:
         unit->updateWorldMatrix();
         return unit;
     }
-    /// The pieces spawned since the last call as (piece, variant) with their heights; they are removed.
-    static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>& heights) {
-        std::vector<std::pair<u8, u8>> pieces;
-        for (u32 line = 0; line < 32; ++line) {
-            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
-            while (unit) {
-                cUnit* next = unit->getNext();
-                if (auto* piece = zeCast<uOmRgParts>(unit)) {
-                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
-                    heights.push_back(piece->getPos().y);
-                    sUnit::spInstance->removeUnit(unit);
-                    delete unit;
-                }
-                unit = next;
-            }
-        }
-        return pieces;
-    }
 };
 
 TEST_F(Rg04BreakTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
@@ -428,7 +409,7 @@ TEST_F(Rg04BreakTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
         mech->breakParts();
         EXPECT_FALSE(mech->mIsPartsBreakReq[c.part]);
         std::vector<f32> heights;
-        EXPECT_EQ(takePieces(heights), c.pieces);
+        EXPECT_EQ(takePieces(&heights), c.pieces);
         for (f32 y : heights)
             EXPECT_NEAR(y, c.height, 1e-3f);
         EXPECT_FALSE(mech->mHit.getNode(c.node)->mEntry);
@@ -439,7 +420,7 @@ TEST_F(Rg04BreakTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
     mech->mIsPartsBreakReq[7] = mech->mIsPartsBreakReq[12] = true;
     mech->breakParts();
     std::vector<f32> heights;
-    EXPECT_TRUE(takePieces(heights).empty());
+    EXPECT_TRUE(takePieces(&heights).empty());
     EXPECT_FALSE(mech->mIsPartsBreakReq[7]);
     EXPECT_TRUE(mech->mIsPartsBreakReq[12]);
 }

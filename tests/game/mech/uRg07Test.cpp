@@ -89,7 +89,7 @@ protected:
 TEST_F(MechTest, BladeMechRecordPagesAndTables) {
     std::unique_ptr<uCharacter> unit;
     uRg07* mech = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg07::kClassId, 0x07, unit, mech));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg07::kClassId, 0x07, unit, mech));
     EXPECT_FLOAT_EQ(mech->mBladeLength, 500.0f);
     EXPECT_EQ(mech->mJump.mRno, u32(cJump::PhaseOff));
     EXPECT_FLOAT_EQ(mech->mScrAdj.mRadius, 200.0f);

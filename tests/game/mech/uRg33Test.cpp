@@ -60,7 +60,7 @@ protected:
 TEST_F(GiantDrillTest, RecordFilesPagesAndAnswers) {
     std::unique_ptr<uCharacter> unit;
     uRg33* mech = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg33::kClassId, 0x33, unit, mech));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg33::kClassId, 0x33, unit, mech));
     EXPECT_EQ(mech->mMode, uRg03::kModeStanding);
     EXPECT_FLOAT_EQ(mech->mModeKeepTimer, 1000000.0f);
     EXPECT_FLOAT_EQ(mech->getMoveSpeedRate(), 1.0f);
@@ -75,9 +75,7 @@ TEST_F(GiantDrillTest, RecordFilesPagesAndAnswers) {
     EXPECT_STREQ(files.mpSound[0], "RG\\RG33\\RG_3300");
     ZePropertyList list;
     mech->registerProperties(list);
-    std::vector<std::string> names;
-    for (u32 i = 0; i < list.count(); ++i)
-        names.emplace_back(list.at(i)->getName());
+    const std::vector<std::string> names = entryNames(list);
     const auto at = [&](const char* name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };
@@ -180,7 +178,7 @@ TEST_F(GiantDrillTest, NewLegWithThePlayerBehindIsDrivenBackwardUntilThePointCha
     EXPECT_FALSE(mech->decideReverseWalk(point, true)) << "no local player's character";
     U player;
     player.setPos(ZeVector3(0.0f, 0.0f, -500.0f));
-    makeLocal(&player);
+    ASSERT_NO_FATAL_FAILURE(makeLocal(&player));
     EXPECT_FALSE(mech->decideReverseWalk(point, false)) << "the same point keeps the decision";
     mech->moveToward(point, true, true);
     EXPECT_TRUE(mech->isReverseWalk());

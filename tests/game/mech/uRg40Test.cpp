@@ -137,6 +137,30 @@ TEST_F(OptionMechTest, TimedWalkAndRunHoldTheControllerForNinetyFrames) {
     }
 }
 
+TEST_F(OptionMechTest, RunningAndBoostLightsGoOutWithTheirParts) {
+    struct Case {
+        bool piloted;
+        s32 broken;  // -1: none
+        u32 running, boost;
+    };
+    const Case cases[] = {
+        {true, -1, 0xEu, 0x380u}, {true, 0, 0xAu, 0x280u}, {true, 1, 0x6u, 0x180u}, {false, -1, 0u, 0x380u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.piloted << " broken " << c.broken);
+        uRg40& mech = *mpMech;
+        mech.mStatus =
+            c.piloted ? mech.mStatus | uRigant::kStatusPiloted : mech.mStatus & ~uRigant::kStatusPiloted;
+        mech.mIsPartsBreakEnd[0] = c.broken == 0;
+        mech.mIsPartsBreakEnd[1] = c.broken == 1;
+        mech.mSynchroFlag = 0;
+        mech.keepPilotedEffects();
+        EXPECT_EQ(mech.mSynchroFlag, c.running);
+        mech.mSynchroFlag = 0;
+        mech.keepBoostEffect();
+        EXPECT_EQ(mech.mSynchroFlag, c.boost);
+    }
+}
+
 TEST_F(OptionMechTest, BeamStopsAtSixteenHundredAndOneFiftyBeforeAWall) {
     mpMech->mTargetPos = ZeVector3(150.0f, 0.0f, 5000.0f);  // ahead of joint 15 at x 150
     mpMech->runSubAction1();

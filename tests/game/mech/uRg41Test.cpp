@@ -21,7 +21,7 @@ using U = uCharacter;
 TEST_F(MechTest, LargeMechRecordPagesAndAnswers) {
     std::unique_ptr<uCharacter> unit;
     uRg41* mech = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg41::kClassId, 0x41, unit, mech));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg41::kClassId, 0x41, unit, mech));
     EXPECT_FLOAT_EQ(mech->mDeathWait, 45.0f);
     EXPECT_FLOAT_EQ(mech->mScrAdj.mHeight, 270.0f);
     EXPECT_EQ(uRg41::files().mEffectSize, 21u * 4u);

@@ -46,7 +46,7 @@ struct Difficulty {
 TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
     std::unique_ptr<uCharacter> unit;
     uRg42* mech = nullptr;
-    ASSERT_NO_FATAL_FAILURE(makeMechById(uRg42::kClassId, 0x42, unit, mech));
+    ASSERT_NO_FATAL_FAILURE(makeMech(uRg42::kClassId, 0x42, unit, mech));
     EXPECT_FLOAT_EQ(mech->mLifeMax, 600000.0f);
     EXPECT_FLOAT_EQ(mech->mScrAdj.mRadius, 550.0f);
     EXPECT_FLOAT_EQ(mech->mScrAdj.mHeight, 700.0f);
@@ -68,9 +68,7 @@ TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
     EXPECT_EQ(files.mpSound[1], nullptr);
     ZePropertyList list;
     mech->registerProperties(list);
-    std::vector<std::string> names;
-    for (u32 i = 0; i < list.count(); ++i)
-        names.emplace_back(list.at(i)->getName());
+    const std::vector<std::string> names = entryNames(list);
     const auto at = [&](const char* name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };

@@ -56,17 +56,19 @@ protected:
         }
         if (files.mpConstraint)
             writeChainLayout(files.mpConstraint, 2);
-        if (files.mpEngineWed) {
-            writeFile(std::string("SoundN\\rave\\") + files.mpEngineWed, "wed",
-                      std::string(rSoundWed::kDataSize + 4, '\1'));
-            writeFile(std::string("SoundN\\rave\\") + files.mpEngineRrd, "rrd",
-                      std::string(rSoundRrd::kDataSize + 4, '\1'));
-            writeSound(files.mpEngineSe, 8);
-        }
+        if (files.mpEngineWed)
+            writeEngine(files.mpEngineWed, files.mpEngineRrd, files.mpEngineSe);
         for (u32 i = 0; i + 4 <= files.mEffectSize; i += 4) {
             const u8* b = files.mpEffects + i;
             writeEffects({u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24});
         }
+    }
+    /// An engine sound's envelope, curve and bank.
+    void writeEngine(const char* envelope, const char* curve, const char* bank) {
+        writeFile(std::string("SoundN\\rave\\") + envelope, "wed",
+                  std::string(rSoundWed::kDataSize + 4, '\1'));
+        writeFile(std::string("SoundN\\rave\\") + curve, "rrd", std::string(rSoundRrd::kDataSize + 4, '\1'));
+        writeSound(bank, 8);
     }
     TestRigMech* placeMech() {
         auto* unit = static_cast<TestRigMech*>(uCharacter::createByClassId(TestRigMech::kClassId));
@@ -489,6 +491,62 @@ TEST_F(MechResourceTest, EightPartMechWithoutItsEngineCurveFailsCleanly) {
     remove(unit);
     EXPECT_EQ(uRg04::sResMan.getItem(), nullptr);
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, EngineSoundsAndTheLayoutBindFromTheFurtherSlotsTheFilesName) {
+    writeCommon();
+    writeEngine("EG_RGFE", "EG_RGFE", "RG_ENGINE\\RGFE_ENGINE\\EG_RGFE");
+    writeChainLayout("tool\\Havok\\Constraint\\rgfe", 2);
+    // An engine sound in further slots 2-4, the layout in slot 5; or the engine in slots 1-3 unnamed.
+    const auto engineAt2 = [](cResMan& set) {
+        return RigantEngineSe::requestSlots(set, 2, "EG_RGFE", "EG_RGFE",
+                                            "RG_ENGINE\\RGFE_ENGINE\\EG_RGFE") &&
+               set.setOther(5, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\rgfe");
+    };
+    const auto engineAt1 = [](cResMan& set) {
+        return RigantEngineSe::requestSlots(set, 1, "EG_RGFE", "EG_RGFE", "RG_ENGINE\\RGFE_ENGINE\\EG_RGFE");
+    };
+    const auto curveMissing = [](cResMan& set) {
+        return RigantEngineSe::requestSlots(set, 2, "EG_RGFE", "EG_RGFF", "RG_ENGINE\\RGFE_ENGINE\\EG_RGFE");
+    };
+    enum Bind { Layout, EngineSlots, Engine };
+    struct Case {
+        const char* name;
+        bool (*others)(cResMan& set);
+        Bind bind;
+        bool bound, layout, engine;
+    };
+    const Case cases[] = {
+        {"layout of slot 5", engineAt2, Layout, true, true, false},
+        {"engine of slots 2-4", engineAt2, EngineSlots, true, false, true},
+        {"engine the files do not name", engineAt1, Engine, true, false, false},
+        {"engine without its curve", curveMissing, EngineSlots, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRigMech* unit = placeMech();
+        unit->mUsesFiles = false;
+        frame();
+        RigantModelFiles files;
+        files.mOtherNum = 6;
+        files.mpRequestOthers = c.others;
+        RigantEngineSe engine;
+        cResMan& set = TestRigMech::sResMan;
+        bool bound = false;
+        if (c.bind == Layout)
+            bound = rigant_model::bindWithLayout(*unit, set, files, 5);
+        else if (c.bind == EngineSlots)
+            bound = rigant_model::bindWithEngineSlots(*unit, set, files, engine, 2);
+        else
+            bound = rigant_model::bindWithEngine(*unit, set, files, engine);
+        EXPECT_EQ(bound, c.bound);
+        EXPECT_EQ(unit->mpRagdollLayout != nullptr, c.layout);
+        EXPECT_EQ(engine.mpWed != nullptr, c.engine);
+        EXPECT_EQ(engine.mpRrd != nullptr, c.engine);
+        EXPECT_EQ(engine.mpRequest != nullptr, c.engine);
+        remove(unit);
+        EXPECT_EQ(set.getItem(), nullptr);
+    }
 }
 
 TEST_F(MechResourceTest, MinimalMechLivesWithoutLoadingAFile) {

@@ -27,11 +27,6 @@ T valueAt(const u8* base, u32 at) {
     return v;
 }
 
-template <class T>
-void stripStepPut(u8* base, u32 at, T v) {
-    std::memcpy(base + at, &v, sizeof(T));
-}
-
 /// A line generator (no pattern data needed) of strip mode `mode` with `n` points and the mode block `block`
 /// behind its type block's head.
 VfrEntry lines(u8 mode, u8 n) {
@@ -199,9 +194,9 @@ TEST_F(EffectVFRStripTest, curveTangentsFollowForTheirCountThenStay) {
     EXPECT_FALSE(valueAt<u16>(record, 80) & 0x40);
 
     // Distance-driven lengths stop once a tangent has stopped.
-    stripStepPut<u16>(record, 80, u16(valueAt<u16>(record, 80) & ~0x80 & ~0x40));
-    stripStepPut<f32>(record, 64, 7.0f);
-    stripStepPut<f32>(record, 68, 7.0f);
+    putAt<u16>(record, 80, u16(valueAt<u16>(record, 80) & ~0x80 & ~0x40));
+    putAt<f32>(record, 64, 7.0f);
+    putAt<f32>(record, 68, 7.0f);
     p.mState ^= 1;
     vfrStripStepCurve(*mpUnit, g, p, 3, b, 0x04, {}, 0);
     EXPECT_EQ(valueAt<f32>(record, 64 + 4 * p.mState), 7.0f) << "not recomputed, not grown";
@@ -239,8 +234,8 @@ TEST_F(EffectVFRStripTest, orientationsFollowTheMotionUnlessTheirModeIsSix) {
     U::Particle& p = born(g);
     u8* record = blockOf(g, p);
     const ZeByteSpan b = g.mTypeParam.sub(80, g.mTypeParam.size() - 80);
-    stripStepPut<u32>(record, 88, 0);
-    stripStepPut<u16>(record, 62, 0);
+    putAt<u32>(record, 88, 0);
+    putAt<u16>(record, 62, 0);
     const u32 cursor = g.mRandomIndex;
     vfrStripStepOrientCounted(*mpUnit, g, p, b, {}, 0);
     EXPECT_EQ(valueAt<u32>(record, 88), 2u);

@@ -28,12 +28,7 @@ protected:
             out.push_back(passOf(record<cTrans::DrawRecord>(item), water.getTechnique()));
         return out;
     }
-    size_t filterDraws(const uFlatWater& water) const {
-        size_t n = 0;
-        for (u32 item : itemsOf(cTrans::CommandDraw))
-            n += passOf(record<cTrans::DrawRecord>(item), water.getTechnique()) == 2 ? 1 : 0;
-        return n;
-    }
+    size_t filterDraws(const uFlatWater& water) const { return drawsOf(water.getTechnique(), 2).size(); }
 };
 
 TEST_F(FlatWaterTest, theLevelFollowsTheTideAndTheClockWraps) {

@@ -641,6 +641,22 @@ TEST_F(ModelEdgeTest, edgesFollowTheColourDrawsOfTheirPartsInTheMainPassOnly) {
     }
 }
 
+TEST_F(ModelEdgeTest, translucentColourKeysAddTwiceThePrimitivesSortOffset) {
+    uModel unit;
+    unit.setModel(mpEdgeModel);
+    cMaterial* material = unit.getMaterial(0);
+    material->setTransparency(0.5f);
+    material->setZThrough(false);
+    const std::vector<DrawnItem> colour = drawUnit(unit, 1);
+    ASSERT_EQ(colour.size(), 2u);
+    EXPECT_EQ(colour[0].mRange, kBatch);
+    EXPECT_EQ(colour[1].mRange, kSingle);
+    for (const DrawnItem& item : colour)
+        EXPECT_EQ((item.mKey >> 20) & 0xF, 6u) << "the translucent category";
+    EXPECT_EQ((colour[0].mKey & 0xFFFFF) - (colour[1].mKey & 0xFFFFF), 2u * 3)
+        << "primitives 0 and 1 carry sort offset 3, primitive 5 none";
+}
+
 TEST_F(ModelEdgeTest, edgeSortKeysFollowTheMaterialCases) {
     const u32 key = uModel::getDepthKey(100);
     struct Case {

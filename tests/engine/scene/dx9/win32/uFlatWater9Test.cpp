@@ -100,10 +100,7 @@ TEST_F(FlatWater9Test, theCameraHeightPicksThePassesAfterTheTwoDepthDraws) {
         EXPECT_EQ(keys[0] & 0xFFFFFF, 0x700000u) << "layer 7, order 0";
         EXPECT_EQ(keys[1] & 0xFFFFFF, 0x800000u) << "layer 8, order 0";
         EXPECT_EQ(keys[2] & 0xFFFFFF, 0x208000u) << "the surface in layer 2";
-        size_t filters = 0;
-        for (u32 item : itemsOf(cTrans::CommandDraw))
-            filters += passOf(record<cTrans::DrawRecord>(item), water->getTechnique()) == 2 ? 1 : 0;
-        EXPECT_EQ(filters, c.mFilters);
+        EXPECT_EQ(drawsOf(water->getTechnique(), 2).size(), c.mFilters);
         EXPECT_EQ(itemsOf(cTrans::CommandResolve).size(), c.mFilters) << "only the filter's copy back";
     }
 }

@@ -1,26 +1,19 @@
 // The tone-map filter in the Direct3D 9 program: float luminance targets of the device's formats, the small
 // ones filled by drawing, and the composite keys as in the other program; the filters' own textures over a
 // device reset.
-#include "FilterTestContext.h"
-#include "ZeProperty.h"
+#include "ToneMapFixture.h"
 #include "sShaderNames.h"
 #include "uCrossFadeFilter.h"
 #include "uFeedbackBlurFilter.h"
-#include "uToneMapFilter.h"
 
 #include <d3d9.h>
 
 namespace {
 
-/// The filter with its property list.
-struct ToneMap9Unit : ListedFilter<uToneMapFilter> {
-    ToneMap9Unit() : ListedFilter("uToneMapFilter") {}
-};
-
-using ToneMap9 = FilterTest;
+class ToneMap9 : public FilterTest {};
 
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
-    ToneMap9Unit f;
+    ToneMap f;
     const struct {
         u32 mSize, mFormat;
     } luminance[] = {{256, D3DFMT_R32F},  {64, D3DFMT_G32R32F}, {16, D3DFMT_G32R32F}, {4, D3DFMT_G32R32F},
@@ -39,18 +32,14 @@ TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
 }
 
 TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesInTheClearColour) {
-    ToneMap9Unit f;
+    ToneMap f;
     f->mClearColor = 0xFF804020;
     drawFrame(*f);
     // Before the first pass of the picture: the 256 x 256 target cleared, then six fills of tCvScreenClear.
     const std::vector<u32> clears = itemsOf(cTrans::CommandClear);
     ASSERT_FALSE(clears.empty());
     EXPECT_EQ(record<cTrans::ClearRecord>(clears[0]).mColour, 0xFF000000u) << "the 256 x 256 target";
-    std::vector<u32> fills;
-    for (u32 item : itemsOf(cTrans::CommandDraw)) {
-        if (passOf(record<cTrans::DrawRecord>(item), tCvScreenClear) == 0)
-            fills.push_back(item);
-    }
+    const std::vector<u32> fills = drawsOf(tCvScreenClear);
     ASSERT_EQ(fills.size(), 6u);
     const u32 sizes[6] = {1, 4, 16, 64, 1, 1};
     for (u32 i = 0; i < 6; ++i) {
@@ -67,14 +56,10 @@ TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesIn
     }
     EXPECT_LT(clears[0], fills[0]);
     drawFrame(*f);
-    for (u32 item : itemsOf(cTrans::CommandDraw))
-        EXPECT_NE(passOf(record<cTrans::DrawRecord>(item), tCvScreenClear), 0) << "no fill without a request";
+    EXPECT_TRUE(drawsOf(tCvScreenClear).empty()) << "no fill without a request";
     f["ClearAverage"].callEvent();
     drawFrame(*f);
-    u32 refills = 0;
-    for (u32 item : itemsOf(cTrans::CommandDraw))
-        refills += passOf(record<cTrans::DrawRecord>(item), tCvScreenClear) == 0 ? 1 : 0;
-    EXPECT_EQ(refills, 6u) << "the luminance requested again";
+    EXPECT_EQ(drawsOf(tCvScreenClear).size(), 6u) << "the luminance requested again";
 }
 
 TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
@@ -91,7 +76,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mWhat);
-        ToneMap9Unit f;
+        ToneMap f;
         f->mFlags = (f->mFlags | c.mSet) & ~c.mClear;
         f["BloomScale"].setF32(c.mBloom);
         f["GhostScale"].setF32(c.mGhost);
@@ -108,7 +93,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
 }
 
 TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) {
-    ToneMap9Unit f;
+    ToneMap f;
     auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
     auto feedback = makeFilter<uFeedbackBlurFilter>("uFeedbackBlurFilter");
     ASSERT_NE(fade->mpTexture, nullptr);
@@ -127,12 +112,7 @@ TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) 
         EXPECT_EQ(u32(desc.Format), u32(D3DFMT_A8R8G8B8));
     }
     drawFrame(*f);
-    u32 fills = 0;
-    for (u32 item : itemsOf(cTrans::CommandDraw)) {
-        const auto& draw = record<cTrans::DrawRecord>(item);
-        fills += passOf(draw, tCvScreenClear) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(fills, 6u) << "the small targets filled again";
+    EXPECT_EQ(drawsOf(tCvScreenClear).size(), 6u) << "the small targets filled again";
     EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 73u) << "the composite";
     mpRender->changeDisplayMode(false, 640, 480, true);
     reset();

@@ -176,21 +176,13 @@ protected:
         }
         return out;
     }
-    /// The draws of pass `pass` of `technique`.
-    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
-        std::vector<u32> out;
-        for (u32 item : itemsOf(cTrans::CommandDraw)) {
-            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
-                out.push_back(item);
-        }
-        return out;
-    }
     /// The names of the sub-scenes opened, in order.
     std::vector<std::string> subScenes() const {
         std::vector<std::string> out;
         for (u32 item : itemsOf(cTrans::CommandSubScene)) {
-            if (!record<cTrans::SubSceneRecord>(item).mEnd)
-                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
+            const auto& marker = record<cTrans::SubSceneRecord>(item);
+            if (!marker.mEnd)
+                out.push_back(marker.mpName);
         }
         return out;
     }
@@ -218,6 +210,15 @@ protected:
 #endif
         }
         return -1;
+    }
+    /// The draws of pass `pass` of `technique`, in order.
+    std::vector<u32> drawsOf(u32 technique, s32 pass = 0) const {
+        std::vector<u32> out;
+        for (u32 item : itemsOf(cTrans::CommandDraw)) {
+            if (passOf(record<cTrans::DrawRecord>(item), technique) == pass)
+                out.push_back(item);
+        }
+        return out;
     }
     using ScreenQuad = uFilter::ScreenVertex[4];
     /// The four vertices of a recorded strip of screen vertices.

@@ -16,12 +16,7 @@ TEST_F(FilterTest, theTrailBlendsOnlyOnConsecutiveFramesAndResetsOnce) {
     feedback->mBlurStart = 1.0f;
     feedback->mBlurWidth = 0.05f;
     feedback->mCenter = {0.25f, 0.75f, 0.0f, 0.0f};
-    auto blends = [&] {
-        u32 n = 0;
-        for (u32 item : itemsOf(cTrans::CommandDraw))
-            n += passOf(record<cTrans::DrawRecord>(item), tCvFilterFeedbackBlur) == 0 ? 1 : 0;
-        return n;
-    };
+    auto blends = [&] { return u32(drawsOf(tCvFilterFeedbackBlur).size()); };
     frame();
     if (mpRender->getFrameCounter() == 1)
         frame();  // a first draw at frame 1 would follow frame 0

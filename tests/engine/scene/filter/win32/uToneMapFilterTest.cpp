@@ -1,7 +1,7 @@
 // The tone-map filter: its state, presets, star patterns and targets, the measurement cycle run by its
 // queued commands, and the passes of its draw.
 #include "uToneMapFilter.h"
-#include "FilterTestContext.h"
+#include "ToneMapFixture.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
@@ -17,11 +17,6 @@
 namespace {
 
 constexpr f32 kDegree = 0.017453292f;
-
-/// The filter with its property list.
-struct ToneMap : ListedFilter<uToneMapFilter> {
-    ToneMap() : ListedFilter("uToneMapFilter") {}
-};
 
 }  // namespace
 
