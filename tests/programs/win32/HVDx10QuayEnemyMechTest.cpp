@@ -90,6 +90,10 @@ constexpr int kMechSeen = 60, kMechGone = 4;
 /// Looks in a row that show a dead mech on the reticle before it goes.
 constexpr int kDeadLooks = 3;
 
+/// Looks in a row with a mech's plates centred below the reticle's reach before the boarded mech backs off
+/// from it: come that close, the cockpit's aim at its lowest keeps the sight on the enemy's pilot.
+constexpr int kLowLooks = 30;
+
 /// The boarded mech's life as the cockpit counts it in four digits at the bottom left, above its bar.
 std::vector<uint32_t> mechLifeDigits(const Look& look) {
     return samplePicture(look.mPixels, look.mWidth, look.mHeight, 40, 632, 60, 16, 1);
@@ -141,17 +145,19 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
     ASSERT_TRUE(isCome) << "the enemy's mech ahead, " << enemy.mCount << " samples\n" << again->output();
     // The mouse keeps the enemy's plates on the reticle under the vulcans' fire, where it fires back; the
     // reticle's marks turn red on it. Pushed back against the parapet, where the view behind the cockpit
-    // shows the wall alone, the mech walks forward until the sky shows again. Destroyed, the enemy's mech
+    // shows the wall alone, the mech walks forward until the sky shows again. Come so close that the aim at
+    // its lowest keeps the sight on the enemy's pilot, above its plates, the enemy's is backed away from
+    // with S until their centre comes within the aim's reach. Destroyed, the enemy's mech
     // stands on the reticle with its marks white, as on no live enemy, then leaves the game: its plates are
     // gone from the screen at once while the far walls stay as they were, the sky shows, no more plates show
     // below the band than before and the cockpit shows the mech's reticle, and they stay gone for a second of
     // frames; a look that breaks that starts the count again. A mech walking off, hidden behind another or
     // under the view, or a camera pressed into a wall, does not do that.
     const std::vector<uint32_t> life = mechLifeDigits(Look(window));
-    bool isShot = false, isLiveSeen = false, isDeadSeen = false, isForward = false;
+    bool isShot = false, isLiveSeen = false, isDeadSeen = false, isForward = false, isBacking = false;
     PixelsSeen before;
     std::vector<uint32_t> still;
-    int dead = 0, gone = -1, looks = 0;
+    int dead = 0, gone = -1, looks = 0, low = 0;
     std::string trace;
     const bool isDestroyed = waitForFrames(
         window,
@@ -164,7 +170,7 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
             if (looks++ % 10 == 0)
                 trace += std::to_string(seen.mCount) + "@" + std::to_string(seen.mX) + "," +
                          std::to_string(seen.mY) + (mark == SightMark::kEnemy ? " on" : "") +
-                         (isForward ? " forward" : "") + "\n";
+                         (isForward ? " forward" : "") + (isBacking ? " back" : "") + "\n";
             const bool isVanished = seen.mCount <= kMechGone && showsSky(look) && !still.empty() &&
                                     differingShare(horizon, still) < 0.25 &&
                                     below.mCount <= before.mCount + kMechGone && showsMechReticle(window);
@@ -179,6 +185,8 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
             }
             if (gone >= 0 && isForward)
                 setKey(window, 'W', isForward = false);
+            if (gone >= 0 && isBacking)
+                setKey(window, 'S', isBacking = false);
             if (gone >= 0)
                 return ++gone >= 60;
             const bool isAimed =
@@ -195,11 +203,18 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
                 moveMouse(window, step(seen.mX - 640), step(seen.mY - 360));
             if (const bool isWalled = seen.mCount < kMechSeen && !showsSky(look); isWalled != isForward)
                 setKey(window, 'W', isForward = isWalled);
+            low = seen.mCount >= kMechSeen && step(seen.mY - 360) > 0 ? low + 1 : 0;
+            if (const bool isBack = !isForward && !isDeadSeen && low >= (isBacking ? 1 : kLowLooks);
+                isBack != isBacking)
+                setKey(window, 'S', isBacking = isBack);
             return false;
         },
         300, 90000);
     setLeftButton(window, false);
-    setKey(window, 'W', false);
+    if (isForward)
+        setKey(window, 'W', false);
+    if (isBacking)
+        setKey(window, 'S', false);
     const std::vector<uint32_t> shot = grabClient(window, width, height);
     EXPECT_TRUE(writePng("HVDx10-quay-enemy-mech-destroyed.png", shot, width, height));
     EXPECT_TRUE(isShot) << "the boarded mech's life lost in the fight";
