@@ -146,13 +146,13 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
     // The mouse keeps the enemy's plates on the reticle under the vulcans' fire, where it fires back; the
     // reticle's marks turn red on it. Pushed back against the parapet, where the view behind the cockpit
     // shows the wall alone, the mech walks forward until the sky shows again. Come so close that the aim at
-    // its lowest keeps the sight on the enemy's pilot, above its plates, the enemy's is backed away from
-    // with S until their centre comes within the aim's reach. Destroyed, the enemy's mech
-    // stands on the reticle with its marks white, as on no live enemy, then leaves the game: its plates are
-    // gone from the screen at once while the far walls stay as they were, the sky shows, no more plates show
-    // below the band than before and the cockpit shows the mech's reticle, and they stay gone for a second of
-    // frames; a look that breaks that starts the count again. A mech walking off, hidden behind another or
-    // under the view, or a camera pressed into a wall, does not do that.
+    // its lowest keeps the sight on the enemy's pilot, above its plates, the enemy's is backed away from with
+    // S until their centre comes within the aim's reach. Destroyed, the enemy's mech stands on the reticle
+    // with its marks white, as on no live enemy, then leaves the game: its plates are gone from the screen at
+    // once while the far walls stay as they were, the sky shows, no more plates show below the band than
+    // before and the cockpit shows the mech's reticle, and they stay gone for a second of frames; a look that
+    // breaks that starts the count again. A mech walking off, hidden behind another or under the view, or a
+    // camera pressed into a wall, does not do that.
     const std::vector<uint32_t> life = mechLifeDigits(Look(window));
     bool isShot = false, isLiveSeen = false, isDeadSeen = false, isForward = false, isBacking = false;
     PixelsSeen before;
