@@ -356,7 +356,7 @@ u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     const u32 bits = recordBits(record);
     if (bits & 0x20000)
         answer = 130;
-    if (bits & 0x100000)
+    if (bits & cHitAttr::LowElectric)
         answer = 8;
     if (character->mId == 0x00 || character->mId == 0x80) {
         if (attackBits(record) & 0x40)

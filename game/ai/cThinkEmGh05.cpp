@@ -83,7 +83,7 @@ u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     if (!record || !record->Flag)
         return kNoAction;
     if ((character->mId == 0x05 || character->mId == 0x14) &&
-        (cThinkEmGhCommon::recordBits(record) & 0x100000))
+        (cThinkEmGhCommon::recordBits(record) & cHitAttr::LowElectric))
         return 8;
     return 0;
 }

@@ -420,7 +420,8 @@ u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
             return isDown(character) ? 5 : 128;
     }
     if (level < 0) {
-        if (!record || !record->Flag || !(u8(record->Attribute) & 0x40) || record->NodeNo > 2)
+        if (!record || !record->Flag || !(u8(record->Attribute) & cHitAttr::LowOwnerPlaced) ||
+            record->NodeNo > 2)
             return kNoAction;
         level = 1;
     }

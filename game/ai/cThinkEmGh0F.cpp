@@ -39,7 +39,7 @@ u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     using namespace thinkGh0F;
     if (!record || !record->Flag)
         return kNoAction;
-    if (recordBits(record) & 0x100000)
+    if (recordBits(record) & cHitAttr::LowElectric)
         return 8;
     return isMedium(character) || isHeavy(character) ? 2 : kNoAction;
 }
@@ -52,7 +52,8 @@ u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
         return 15;
     if (auto* unit = zeCast<uGh0f>(character)) {
         unit->mIsCoreKill = unit->mIsCoreKill || recordKind(record) == 5;
-        unit->mIsDieWithElectric = unit->mIsDieWithElectric || (recordBits(record) & 0x100000) != 0;
+        unit->mIsDieWithElectric =
+            unit->mIsDieWithElectric || (recordBits(record) & cHitAttr::LowElectric) != 0;
     }
     return 0;
 }

@@ -110,7 +110,7 @@ void cThinkEmGh12::resetTargetSelect() {
 u16 cThinkEmGh12::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if (cThinkEmGhCommon::recordBits(record) & 0x100000)
+    if (cThinkEmGhCommon::recordBits(record) & cHitAttr::LowElectric)
         return 8;
     const s16 level = classifyHit(character, record);
     if (level == 2 || level == 3) {

@@ -58,7 +58,7 @@ u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     (void)character;
     if (!record || !record->Flag)
         return kNoAction;
-    return (cThinkEmGhCommon::recordBits(record) & 0x100000) ? 8 : 0;
+    return (cThinkEmGhCommon::recordBits(record) & cHitAttr::LowElectric) ? 8 : 0;
 }
 
 u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {

@@ -411,7 +411,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     if (r == 2 || r == 3)
         mNowPose = 0;
     bool reactions = true;
-    if (record && (record->Attribute & 0x10000)) {
+    if (record && (record->Attribute & cHitAttr::LowKnockBack)) {
         r = 11;
     } else if (r == -1) {
         reactions = false;

@@ -351,7 +351,7 @@ s16 cThinkEnemy::classifyHit(uCharacter* character, const cHit::DmgInfo* record)
     const bool inDamage = character->mRno1 == 3;
     const bool damage3 = inDamage && character->mRno2 == 3;
     if (jump == 0 || jump == 2 || jump == 3 || jump == 4 || character->isHovering()) {
-        if (h & 0x21000000)
+        if (h & cHitAttr::LowStaggerMask)
             return -1;
         if (f & (C::Flag0BlownOut | C::Flag0ShrinkOut))
             return damage3 ? -1 : 3;
@@ -366,7 +366,7 @@ s16 cThinkEnemy::classifyHit(uCharacter* character, const cHit::DmgInfo* record)
     if (f & C::Flag0Damaged) {
         if (inDamage && (character->mRno2 == 3 || character->mRno2 == 2))
             return -1;
-        return (h & 0x100000) && character->mGroup == C::GroupMech ? 8 : 1;
+        return (h & cHitAttr::LowElectric) && character->mGroup == C::GroupMech ? 8 : 1;
     }
     return -1;
 }

@@ -190,7 +190,7 @@ u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* re
     const u32 f = u32(record->Attribute);
     const u8 jump = character->mJump.mRno;
     if (jump == 0 || jump == 2 || jump == 3 || jump == 4 || character->isHovering())
-        return (f & 0x21000000) ? kNoNpcAction : 3;
+        return (f & cHitAttr::LowStaggerMask) ? kNoNpcAction : 3;
     if (character->mDownTimer > 0.0f)
         return 5;
     if (character->mUCharFlag0 & C::Flag0BlownOut)
@@ -199,20 +199,20 @@ u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* re
         return inDamageAct(character, 3) ? kNoNpcAction : 2;
     if (!(character->mUCharFlag0 & C::Flag0Damaged) || inDamageAct(character, 2) || inDamageAct(character, 3))
         return kNoNpcAction;
-    if (f & 0x2000000)
+    if (f & cHitAttr::LowBlowOff)
         return 3;
-    if (f & 0x10000)
+    if (f & cHitAttr::LowKnockBack)
         return 11;
     if (f & 0x1E0000)
         return 1;
-    if (f & 0x4000000)
+    if (f & cHitAttr::LowAcid)
         return 14;
-    return (f & 0x21000000) ? 13 : 1;
+    return (f & cHitAttr::LowStaggerMask) ? 13 : 1;
 }
 
 u16 cThinkNpc::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     const u16 action = selectDamageAction(character, record);
-    return record && (u32(record->Attribute) & 0x80000000u) ? 14 : action;
+    return record && (u32(record->Attribute) & cHitAttr::LowDissolve) ? 14 : action;
 }
 
 void cThinkNpc::restartScripts() {
@@ -406,7 +406,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     const u64 attribute = record->Attribute;
     const u32 f = u32(attribute);
     const u32 flag0 = character->mUCharFlag0;
-    if ((flag0 & C::Flag0LifeOut) && (f & 0x40000000))
+    if ((flag0 & C::Flag0LifeOut) && (f & cHitAttr::LowKill))
         return 12;
     const u8 jump = character->mJump.mRno;
     const bool mode3 = character->mRno1 == 3;
@@ -425,17 +425,17 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             if (!inDamageAct(character, 3))
                 r = 2;
         } else if ((flag0 & C::Flag0Damaged) && !inDamageAct(character, 2) && !inDamageAct(character, 3)) {
-            if (f & 0x2000000)
+            if (f & cHitAttr::LowBlowOff)
                 r = 3;
-            else if (f & 0x10000)
+            else if (f & cHitAttr::LowKnockBack)
                 r = !mode3 || (zeCast<uFighter>(character) && !isAct13(character)) ? 11 : kNoNpcAction;
             else if (f & 0xE0000)
                 r = 1;
-            else if (f & 0x100000)
+            else if (f & cHitAttr::LowElectric)
                 r = 8;
-            else if (f & 0x4000000)
+            else if (f & cHitAttr::LowAcid)
                 r = 14;
-            else if (f & 0x21000000)
+            else if (f & cHitAttr::LowStaggerMask)
                 r = 13;
             else
                 r = 1;
@@ -443,15 +443,15 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
         if (character->mStatus & C::StatusShield)
             return r == 3 ? 10 : 9;
     } else {
-        if (f & 0x21000000)
+        if (f & cHitAttr::LowStaggerMask)
             return kNoNpcAction;
         if (mode3)
             r = 3;
-        else if (f & (0x2000000 | 0x10000 | 0x20000))
+        else if (f & (cHitAttr::LowBlowOff | cHitAttr::LowKnockBack | 0x20000))
             r = 3;
         else if (f & 0x40000)
             r = 1;
-        else if (f & (0x80000 | 0x100000 | 0x4000000))
+        else if (f & (0x80000 | cHitAttr::LowElectric | cHitAttr::LowAcid))
             r = 3;
         else
             r = (flag0 & (C::Flag0LifeOut | C::Flag0BlownOut)) ? 3 : 1;

@@ -184,7 +184,8 @@ u16 cThinkPlGh::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
     if (!record || !character || getMode(character) == 3)
         return kNoAction;
     u16 action = kNoAction;
-    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) || (attrLowBits(record) & 0x100000))
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) ||
+        (attrLowBits(record) & cHitAttr::LowElectric))
         action = 8;
     if (attrHighBits(record) & 0x400000)
         action = 3;
@@ -403,7 +404,8 @@ u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* r
         }
     }
     u16 action = kNoAction;
-    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) || (attrLowBits(record) & 0x100000)) {
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) ||
+        (attrLowBits(record) & cHitAttr::LowElectric)) {
         action = 8;
         if (inRepeatAction(character) && (seq & 0x101))
             action = 0x86;

@@ -32,7 +32,7 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         return kNoAction;
     const u32 f = u32(record->Attribute);
     const u32 flag0 = character->mUCharFlag0;
-    if ((flag0 & kFlag0Context2) && (f & 0x40000000))
+    if ((flag0 & kFlag0Context2) && (f & cHitAttr::LowKill))
         return 12;
     const bool mode3 = character->mRno1 == 3;
     const u8 action = character->mRno2;
@@ -53,17 +53,17 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
                 answer = 2;
         } else if (flag0 & kFlag0Context3) {
             if (!(mode3 && (action == 2 || action == 3))) {
-                if (f & 0x2000000)
+                if (f & cHitAttr::LowBlowOff)
                     answer = 3;
-                else if ((f & 0x10000) && !(mode3 && inAction(character, 0, 13)))
+                else if ((f & cHitAttr::LowKnockBack) && !(mode3 && inAction(character, 0, 13)))
                     answer = 11;
                 else if (f & (0x20000 | 0x40000 | 0x80000))
                     answer = 1;
-                else if (f & 0x100000)
+                else if (f & cHitAttr::LowElectric)
                     answer = 8;
-                else if (f & 0x4000000)
+                else if (f & cHitAttr::LowAcid)
                     answer = 14;
-                else if (f & 0x21000000)
+                else if (f & cHitAttr::LowStaggerMask)
                     answer = 13;
                 else
                     answer = 1;
@@ -72,15 +72,15 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (character->mStatus & kStatusHold)
             answer = answer == 3 ? 10 : 9;
     } else {
-        if (f & 0x21000000)
+        if (f & cHitAttr::LowStaggerMask)
             return kNoAction;
         if (jump == cJump::PhaseOff)
             return 3;
-        if (mode3 || (f & (0x2000000 | 0x10000 | 0x20000)))
+        if (mode3 || (f & (cHitAttr::LowBlowOff | cHitAttr::LowKnockBack | 0x20000)))
             answer = 3;
         else if (f & 0x40000)
             answer = 1;
-        else if (f & (0x80000 | 0x100000 | 0x4000000))
+        else if (f & (0x80000 | cHitAttr::LowElectric | cHitAttr::LowAcid))
             answer = 3;
         else
             answer = flag0 & (kFlag0Context2 | kFlag0Context5) ? 3 : 1;
@@ -105,7 +105,7 @@ u16 cThinkPlHm::selectDownAction(uCharacter* character, const cHit::DmgInfo* rec
     const bool air = isAirborne(character->mJump.mRno);
     if (!(character->mLife > 0.0f) && !(character->mEnergy > 0.0f))
         answer = air ? 10 : 9;
-    if (record && (record->Attribute & 0x80000000u))
+    if (record && (record->Attribute & cHitAttr::LowDissolve))
         answer = air ? 16 : 14;
     return answer;
 }

@@ -195,7 +195,7 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
     const bool inHold = character->mRno1 == 3 && character->mRno2 == 3;
     const u32 jump = character->mJump.mRno;
     if (jump == 0 || (jump >= 2 && jump <= 4) || character->isHovering()) {
-        if (f & 0x21000000)
+        if (f & cHitAttr::LowStaggerMask)
             return 0xFFFF;
         if (flag0 & ((1u << 5) | (1u << 4)))
             return inHold ? 0xFFFF : 3;
@@ -211,15 +211,15 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
         return 0xFFFF;
     if (character->mRno1 == 3 && (character->mRno2 == 2 || character->mRno2 == 3))
         return 0xFFFF;
-    if (f & 0x2000000)
+    if (f & cHitAttr::LowBlowOff)
         return 2;
-    if (f & 0x100000)
+    if (f & cHitAttr::LowElectric)
         return 8;
-    if (f & 0x4000000)
+    if (f & cHitAttr::LowAcid)
         return 14;
-    if (f & 0x1000000)
+    if (f & cHitAttr::LowStagger)
         return 13;
-    if (f & 0x20010000)
+    if (f & (cHitAttr::LowStaggerNoMech | cHitAttr::LowKnockBack))
         return 0xFFFF;
     return 1;
 }

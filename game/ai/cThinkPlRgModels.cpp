@@ -318,7 +318,7 @@ u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
         return 0xFFFF;
     if (c->mRno1 == 3 && (c->mRno2 == 2 || c->mRno2 == 3))
         return 0xFFFF;
-    return (u32(r->Attribute) & 0x100000) ? 8 : 1;
+    return (u32(r->Attribute) & cHitAttr::LowElectric) ? 8 : 1;
 }
 
 u16 cThinkPlRg20::selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) {

@@ -223,7 +223,7 @@ void uGh0A::updateSickleAttack(u32 record) {
         bool isNew = false;
         u32 id = 0;
         const cHitTree::Node* key = mHit.getNode(keyNode);
-        if (on && key && !key->mActiveOld && !(key->mAttr & 8)) {
+        if (on && key && !key->mActiveOld && !(key->mAttr & cHitAttr::LowInactive)) {
             id = cHitUniqueID::newId();
             isNew = true;
         }

@@ -207,7 +207,6 @@ void cHit::setNodeAt(cHitTree::Node* node, u32 index) {
 
 namespace {
 
-constexpr u64 kAttrInactive = 0x8;
 constexpr u32 kDamageMask = 0x8;  // the node list the damage nodes enter and the attacks query
 constexpr u32 kHitStageList = 2;
 constexpr u32 kStageMask = 0x63000;
@@ -215,32 +214,8 @@ constexpr u32 kStageMaskNarrow = 0x43000;
 constexpr u32 kHitSightMask = 0x63100;
 constexpr f32 kPriorityBonus = 100000.0f;
 
-// Bits of the low (0-31) and high (32-63) halves of a node's attribute word.
-enum LowBit : u32 {
-    LowPriority = 0x1,
-    LowSameStatus = 0x2,
-    LowCentre = 0x20,
-    LowNoDL100 = 0x80,
-    LowNoStage = 0x100,
-    LowNoTeam = 0x400,
-    LowForward = 0x800,
-    LowNoDL1 = 0x1000,
-    LowLaser = 0x8000,
-    LowFromParent = 0x800000,
-};
-enum HighBit : u32 {
-    HighNarrowStage = 0x8,
-    HighNoPlayerCreature = 0x10,
-    HighNotOwnSide = 0x40,
-    HighExclusive100 = 0x100,
-    HighPlayerOnly = 0x200,
-    HighNotPlayer = 0x800,
-    HighOtherStatus = 0x1000,
-    HighSideways = 0x2000,
-    HighGroup1Only = 0x20000,
-    HighRaisedSight = 0x40000,
-    HighExclusive100000 = 0x100000,
-};
+using enum cHitAttr::Low;
+using enum cHitAttr::High;
 enum DestructionBit : u32 { DL1 = 0x1, DL4 = 0x4, DL40 = 0x40, DL100 = 0x100 };
 constexpr u32 kLaserStopFree = 0x4000000;  // of the hit-flag word: lasers pass the character
 
@@ -289,14 +264,14 @@ void cHit::update() {
         if (!node)
             continue;
         if (mSleep || !node->mEntry) {
-            node->mAttr &= ~kAttrInactive;
+            node->mAttr &= ~u64(LowInactive);
             node->mActiveOld = false;
             node->reset();
             continue;
         }
         if (!node->preUpdate() && mpCallback)
             mpCallback(mpCallbackObject, i, node);
-        if (node->mAttr & kAttrInactive) {
+        if (node->mAttr & LowInactive) {
             node->mActiveOld = false;
             node->reset();
             continue;

@@ -2,10 +2,10 @@
 // A unit's hit set: a fixed table of hit nodes built from its hit data, with the damage-information
 // record its character fills.
 #include "ZeVector.h"
+#include "cHitParam.h"
 #include "cHitTree.h"
 #include "sCollision.h"
 
-class cAtckParam;
 class cUnit;
 class rHit;
 

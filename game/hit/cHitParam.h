@@ -8,6 +8,49 @@
 
 class cUnit;
 
+/// Bits of an attack's attribute word (`cHitParamRecord::Attribute`, copied into the attack node's `mAttr`
+/// and into the victim's `cHit::DmgInfo::Attribute`); hit nodes keep the same bits in `mAttr`. The code
+/// reads the low (bits 0-31) and the high (bits 32-63) half apart. A = the attack node, D = the damage node.
+struct cHitAttr {
+    enum Low : u32 {
+        LowPriority = 0x1,      // A: one hit unit per target, and may prefer the victim's priority nodes
+        LowSameStatus = 0x2,    // A: meets owners of its own control status too
+        LowMotionDir = 0x4,     // the attack direction is the node's motion since the last frame
+        LowInactive = 0x8,      // the node did not move this frame: reset and skipped
+        LowCentre = 0x20,       // A: distance and damage direction from the attack's centre
+        LowOwnerPlaced = 0x40,  // the owner positions the node through the per-node callback
+        LowNoDL100 = 0x80,      // D: not hurt by destruction level 0x100
+        LowNoStage = 0x100,     // A: no stage limit, no line-of-sight test
+        LowNoTeam = 0x400,      // exempt from the online team test
+        LowForward = 0x800,     // contact A: the attack direction is the owner's forward axis
+        LowNoDL1 = 0x1000,      // D: not hurt by destruction level 0x1, never hit by rays
+        LowLaser = 0x8000,      // A: the nearest target that stops lasers shortens it
+        LowKnockBack = 0x10000,
+        LowElectric = 0x100000,
+        LowFromParent = 0x800000,  // A: damage direction from the attacker's hit parent
+        LowStagger = 0x1000000,
+        LowBlowOff = 0x2000000,
+        LowAcid = 0x4000000,
+        LowStaggerNoMech = 0x20000000,                   // a stagger the mechs take no reaction to
+        LowStaggerMask = LowStagger | LowStaggerNoMech,  // nothing in the air takes either
+        LowKill = 0x40000000,
+        LowDissolve = 0x80000000,  // the victim dies dissolving
+    };
+    enum High : u32 {
+        HighNarrowStage = 0x8,           // A: the capsule stage test sees fewer kinds of face
+        HighNoPlayerCreature = 0x10,     // A: misses creature-group characters of control status 1
+        HighNotOwnSide = 0x40,           // A: never hits its own top owner's units
+        HighExclusive100 = 0x100,        // A and D with it never meet
+        HighPlayerOnly = 0x200,          // hits, or is hurt by, control status 1 only
+        HighNotPlayer = 0x800,           // A: never hits control status 1
+        HighOtherStatus = 0x1000,        // D: hurt only by attackers of another control status
+        HighSideways = 0x2000,           // A: damage direction sideways from the attack's axis
+        HighGroup1Only = 0x20000,        // A: hits only characters of target group 1
+        HighRaisedSight = 0x40000,       // D: line-of-sight targets raised by its radius
+        HighExclusive100000 = 0x100000,  // A and D with it never meet
+    };
+};
+
 /// The hit values, laid out as the 40-byte records that character, weapon and shell classes keep
 /// in their tables.
 struct cHitParamRecord {

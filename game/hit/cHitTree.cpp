@@ -8,10 +8,6 @@ ZE_CLASS_DEFINE_ALIGNED(cHitTree::Node, cVelderTree::Node, Unit, 32)
 
 namespace {
 
-constexpr u64 kAttrMotionDir = 0x4;
-constexpr u64 kTreeAttrInactive = 0x8;
-constexpr u64 kAttrOwnerPlaced = 0x40;
-
 bool hasAtckParam(s32 type) { return type == cHitTree::Node::TypeContact || type == cHitTree::Node::TypeRay; }
 
 }  // namespace
@@ -73,11 +69,11 @@ bool cHitTree::Node::preUpdate() {
         damage->mNum = 0;
         damage->mParam.Point = 0;
     }
-    if (mAttr & kAttrMotionDir) {
+    if (mAttr & cHitAttr::LowMotionDir) {
         updateMotionDir();
         return true;
     }
-    if (mAttr & kAttrOwnerPlaced)
+    if (mAttr & cHitAttr::LowOwnerPlaced)
         return false;
     updateShape();
     return true;
@@ -86,7 +82,7 @@ bool cHitTree::Node::preUpdate() {
 void cHitTree::Node::updateMotionDir() {
     ZeVector3 before, now;
     // A node that was not processed last frame starts from where it is now.
-    const bool isFirst = !mActiveOld && !(mAttr & kTreeAttrInactive);
+    const bool isFirst = !mActiveOld && !(mAttr & cHitAttr::LowInactive);
     switch (mShape) {
     case ShapeSphere:
         getShapeEnds(&before, nullptr);
@@ -121,9 +117,9 @@ void cHitTree::Node::updateMotionDir() {
     mResult = false;
     const ZeVector3 motion = now - before;
     if (length(motion) < kZeEpsilon) {
-        mAttr |= kTreeAttrInactive;
+        mAttr |= cHitAttr::LowInactive;
     } else {
-        mAttr &= ~kTreeAttrInactive;
+        mAttr &= ~u64(cHitAttr::LowInactive);
         setAtckVec(motion);
     }
 }

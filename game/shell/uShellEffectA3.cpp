@@ -92,7 +92,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     case 16:
     case 17:
     case 18:
-        node->mAttr |= 0x20;
+        node->mAttr |= cHitAttr::LowCentre;
         break;
     case 3: {
         const f32 a = mSpeed;
@@ -102,7 +102,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
         break;
     }
     case 13:
-        node->mAttr |= 0x20;
+        node->mAttr |= cHitAttr::LowCentre;
         node->setPoint(0, start);
         node->setPoint(1, target);
         break;

@@ -378,7 +378,7 @@ bool uShellModel01::bindNodes(f32 radius) {
     addAttackCapsule(from, getPos(), radius, mpGroupUnit);
     if (cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere)) {
         body->setPoint(0, getPos());
-        body->mAttr |= 0x400;
+        body->mAttr |= cHitAttr::LowNoTeam;
         body->mRadius = 40.0f;
         body->mRadiusTimeNow = 0;
         body->mGroup = 0;
@@ -1135,7 +1135,7 @@ void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     }
     if (!(received->mParam.DestructionLevel & kDestructionMask))
         return;
-    if (received->mParam.Attribute & 0x21000000ull) {
+    if (received->mParam.Attribute & cHitAttr::LowStaggerMask) {
         const sCollision* collision = sCollision::spInstance;
         const ZeVector3 pos = getPos();
         const ZeLineSegment segment(pos + ZeVector3(0.0f, 15.0f, 0.0f), pos - ZeVector3(0.0f, 15.0f, 0.0f));

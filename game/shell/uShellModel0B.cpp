@@ -196,7 +196,7 @@ bool uShellModel0B::bindResources() {
         body->mEntry = true;
         if (body->mpAtckParam)
             body->mpAtckParam->mParam.DestructionLevel = kDestructionMask;
-        body->mAttr |= 0x400;
+        body->mAttr |= cHitAttr::LowNoTeam;
     }
     if (cHitTree::Node* sensor = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)) {
         sensor->mJnt0 = cHitTree::Node::kJointOwner;
@@ -604,7 +604,7 @@ void uShellModel0B::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     if (mMutekiTimer > 0 || isExploding())
         return;
     const cHitParam* received = damage ? damage->mpAtckParam : nullptr;
-    if (received && (received->mParam.Attribute & 0x21000000ull)) {
+    if (received && (received->mParam.Attribute & cHitAttr::LowStaggerMask)) {
         const sCollision* collision = sCollision::spInstance;
         const ZeVector3 pos = getPos();
         const ZeLineSegment segment(pos - ZeVector3(0.0f, 15.0f, 0.0f), pos + ZeVector3(0.0f, 15.0f, 0.0f));
