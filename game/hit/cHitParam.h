@@ -49,6 +49,13 @@ struct cHitAttr {
         HighRaisedSight = 0x40000,       // D: line-of-sight targets raised by its radius
         HighExclusive100000 = 0x100000,  // A and D with it never meet
     };
+    /// Masks of the attack's destruction-level bits (`cHitParamRecord::DestructionLevel`, the victim's
+    /// `cHit::DmgInfo::AtckDestructionLevel`): the attack kinds that push and break objects hardest, and
+    /// the middle ones.
+    enum Destruction : u32 {
+        DestructionStrong = 0x2460,
+        DestructionMedium = 0x6F74,
+    };
 };
 
 /// The hit values, laid out as the 40-byte records that character, weapon and shell classes keep

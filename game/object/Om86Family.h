@@ -25,13 +25,17 @@ constexpr f32 kFadeFactor = 0.9f;
 inline f32 gameSpeed() { return sVelderMain::getStepDelta(); }
 /// The mission-event bit of event number `n`.
 constexpr u32 missionEventBit(u32 n) { return 0x80000000u >> (n & 31); }
-/// The push of a break by the attack's destruction-level word: `strong` for any bit of 0x2460, else
-/// `middle` for any bit of 0x6F74, else `weak`.
+/// The push of a break by the attack's destruction-level word: `strong` for a strong attack, else
+/// `middle` for a medium one, else `weak`.
 constexpr f32 pushStrength(u32 level, f32 strong, f32 middle, f32 weak) {
-    return (level & 0x2460) ? strong : (level & 0x6F74) ? middle : weak;
+    return (level & cHitAttr::DestructionStrong)   ? strong
+           : (level & cHitAttr::DestructionMedium) ? middle
+                                                   : weak;
 }
 /// The strength of a break by the attack's destruction-level word, as `pushStrength` picks it: 2, 1 or 0.
-constexpr u8 breakStrength(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
+constexpr u8 breakStrength(u32 level) {
+    return (level & cHitAttr::DestructionStrong) ? 2 : (level & cHitAttr::DestructionMedium) ? 1 : 0;
+}
 /// The row of a break's blast: its attack, frames, radius and speed.
 constexpr cShellA3Param blastRow(const cHitParamRecord& attack, f32 frames, f32 radius, f32 speed = 0.0f) {
     cShellA3Param row{};

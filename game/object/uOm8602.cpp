@@ -388,7 +388,7 @@ void uOm8602::startDestruction() {
     sHavok* havok = sHavok::spInstance;
     if (isRecord && havok) {
         const ZeVector3 origin = m.mIsPushedFromPos ? getPos() : hit->DmgPos;
-        const f32 scale = m.mScale[(hit->AtckDestructionLevel & 0x2460) ? 1 : 0];
+        const f32 scale = m.mScale[(hit->AtckDestructionLevel & cHitAttr::DestructionStrong) ? 1 : 0];
         for (u32 p = 0; p < m.mPieceNum; ++p) {
             const Om8602Member::Piece& piece = m.mPieces[p];
             const Joint* joint = getJoint(piece.mJoint);

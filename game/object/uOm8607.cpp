@@ -169,7 +169,8 @@ void uOm8607::startWreck() {
     sHavok* havok = sHavok::spInstance;
     if (hit && hit->Flag && havok) {
         const ZeVector3 push =
-            hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kOm8607StrongPush : kOm8607Push);
+            hit->DmgVec *
+            ((hit->AtckDestructionLevel & cHitAttr::DestructionStrong) ? kOm8607StrongPush : kOm8607Push);
         const ZeVector3 origin = hit->DmgPos;
         for (u32 j = 1; j < pieceJointNum(); ++j) {
             if (j % 2) {

@@ -106,7 +106,7 @@ public:
     rHavokLinkCollisionLayout* mpLinkLayout = nullptr;  // borrowed from the class set
     static cResMan sResMan;
 
-    /// The model's digits and the push factors for 0x2460, 0x6F74 and other attacks.
+    /// The model's digits and the push factors for strong, medium and other attacks.
     struct Can {
         const char* mpDigits;
         f32 mStrong;

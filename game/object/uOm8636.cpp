@@ -179,7 +179,8 @@ void uOm8636::startWreck() {
     sHavok* havok = sHavok::spInstance;
     if (hit && hit->Flag && havok) {
         const ZeVector3 push =
-            hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kOm8636StrongPush : kOm8636Push);
+            hit->DmgVec *
+            ((hit->AtckDestructionLevel & cHitAttr::DestructionStrong) ? kOm8636StrongPush : kOm8636Push);
         for (u32 j = kFirstFlyingJoint; j < pieceJointNum() && j < kFlyingJointEnd; ++j) {
             const Joint* joint = getJoint(j);
             if (!joint)

@@ -90,7 +90,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
                 direction = length(hit->DmgVec) >= kTiny ? normalize(hit->DmgVec) : hit->DmgVec;
                 at = hit->DmgPos;
                 factor = om86::pushStrength(hit->AtckDestructionLevel, 5.0f, 3.0f, 1.0f);
-                if (hit->AtckDestructionLevel & (0x2460 | 0x6F74))
+                if (hit->AtckDestructionLevel & (cHitAttr::DestructionStrong | cHitAttr::DestructionMedium))
                     sound = kStrongSound;
             }
             havok->applyForce(direction * factor, at, OmShared::kPushTime, prop.mpHavokBody);

@@ -91,7 +91,8 @@ void uOm8653::modeHandler4() {
                 havok->createShapeBodyFromInfo(mpPieceLayout, getOwnWorldMatrix().getEulerZXY(), info);
             if (mpHavokBody) {
                 havok->addContactListener(mpHavokBody, this, 2, 0);
-                const f32 strength = (hit->AtckDestructionLevel & 0x2460) ? kStrongThrow : kOm8653Throw;
+                const f32 strength =
+                    (hit->AtckDestructionLevel & cHitAttr::DestructionStrong) ? kStrongThrow : kOm8653Throw;
                 havok->applyForce(hit->DmgVec * strength, hit->DmgPos, OmShared::kPushTime, mpHavokBody);
             }
         }

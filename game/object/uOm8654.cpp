@@ -28,8 +28,6 @@ constexpr u8 kOm8654FadedOut = 3;
 constexpr u32 kBreakingPart = 20;  // intact part of piece k: k + 20
 constexpr u32 kMomentSectioned = 0x800;
 constexpr u8 kOm8654None = 0xFF;
-constexpr u32 kStrongAttacks = 0x2460;
-constexpr u32 kMediumAttacks = 0x6F74;
 constexpr f32 kOm8654Push[3] = {5.0f, 7.0f, 8.0f};  // by hit strength
 
 constexpr u16 om8654Bits(std::initializer_list<u32> sections) {
@@ -221,7 +219,9 @@ void uOm8654::modeHandler3() {
     if (hit && hit->Flag) {
         mHitDir = packDir(hit->DmgVec);
         const u32 level = hit->AtckDestructionLevel;
-        mHitStrength = (level & kStrongAttacks) ? 2 : (level & kMediumAttacks) ? 1 : 0;
+        mHitStrength = (level & cHitAttr::DestructionStrong)   ? 2
+                       : (level & cHitAttr::DestructionMedium) ? 1
+                                                               : 0;
     }
     const u32 last = sectionOf(mLastPart);
     const bool isLastOut = last < r.mSectionNum && mSectionLife[last] <= 0;
