@@ -163,7 +163,7 @@ s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     if (!record || !record->Flag)
         return -1;
     const bool inDamage = u8(character->mActNo) == 3 && character->mActNo != uCharacter::kNoAction;
-    if (recordBits(record) & 0x2000)
+    if (recordBits(record) & cHitAttr::LowBodyAttack)
         return 2;
     if (isHeavy(character) || isMedium(character))
         return isAct(character, 3, 3) ? -1 : isHeavy(character) ? 3 : 2;

@@ -13,18 +13,19 @@ class cUnit;
 /// reads the low (bits 0-31) and the high (bits 32-63) half apart. A = the attack node, D = the damage node.
 struct cHitAttr {
     enum Low : u32 {
-        LowPriority = 0x1,      // A: one hit unit per target, and may prefer the victim's priority nodes
-        LowSameStatus = 0x2,    // A: meets owners of its own control status too
-        LowMotionDir = 0x4,     // the attack direction is the node's motion since the last frame
-        LowInactive = 0x8,      // the node did not move this frame: reset and skipped
-        LowCentre = 0x20,       // A: distance and damage direction from the attack's centre
-        LowOwnerPlaced = 0x40,  // the owner positions the node through the per-node callback
-        LowNoDL100 = 0x80,      // D: not hurt by destruction level 0x100
-        LowNoStage = 0x100,     // A: no stage limit, no line-of-sight test
-        LowNoTeam = 0x400,      // exempt from the online team test
-        LowForward = 0x800,     // contact A: the attack direction is the owner's forward axis
-        LowNoDL1 = 0x1000,      // D: not hurt by destruction level 0x1, never hit by rays
-        LowLaser = 0x8000,      // A: the nearest target that stops lasers shortens it
+        LowPriority = 0x1,       // A: one hit unit per target, and may prefer the victim's priority nodes
+        LowSameStatus = 0x2,     // A: meets owners of its own control status too
+        LowMotionDir = 0x4,      // the attack direction is the node's motion since the last frame
+        LowInactive = 0x8,       // the node did not move this frame: reset and skipped
+        LowCentre = 0x20,        // A: distance and damage direction from the attack's centre
+        LowOwnerPlaced = 0x40,   // the owner positions the node through the per-node callback
+        LowNoDL100 = 0x80,       // D: not hurt by destruction level 0x100
+        LowNoStage = 0x100,      // A: no stage limit, no line-of-sight test
+        LowNoTeam = 0x400,       // exempt from the online team test
+        LowForward = 0x800,      // contact A: the attack direction is the owner's forward axis
+        LowNoDL1 = 0x1000,       // D: not hurt by destruction level 0x1, never hit by rays
+        LowBodyAttack = 0x2000,  // a mech's ram with its body
+        LowLaser = 0x8000,       // A: the nearest target that stops lasers shortens it
         LowKnockBack = 0x10000,
         LowElectric = 0x100000,
         LowFromParent = 0x800000,  // A: damage direction from the attacker's hit parent

@@ -27,7 +27,6 @@ constexpr f32 kShallowDepth = 20.0f;
 constexpr f32 kDepthLevel = 0.06f;
 constexpr u32 kDeepLevel = 12;
 constexpr u32 kImpactPriority = 18;
-constexpr u64 kAttributeBodyAttack = 1ull << 13;
 
 /// One pad-vibration entry: kind, the two strengths and the frames.
 struct RigantPadVib {
@@ -293,7 +292,7 @@ void uRigant::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cU
     if (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay)
         return;
     const cAtckParam* record = attack->getAtckParam();
-    if (!record || !(record->mParam.Attribute & kAttributeBodyAttack))
+    if (!record || !(record->mParam.Attribute & cHitAttr::LowBodyAttack))
         return;
     if (record->mScrHitFlag)
         onAttackContactHook(attack);

@@ -1124,7 +1124,7 @@ void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     if (attack &&
         (attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay)) {
         const cAtckParam* block = attack->getAtckParam();
-        if (block && (block->mParam.Attribute & 0x2000))
+        if (block && (block->mParam.Attribute & cHitAttr::LowBodyAttack))
             return;
     }
     const cHitParam* received =
