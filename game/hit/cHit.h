@@ -12,7 +12,7 @@ class rHit;
 class cHit : public ZeObject {
     ZE_CLASS(cHit, ZeObject)
 public:
-    /// Called for nodes the owner positions itself (bit 0x40): (object, node index, node).
+    /// Called for nodes the owner positions itself (`cHitAttr::LowOwnerPlaced`): (object, node index, node).
     using NodeCallback = void (*)(void* object, u32 index, cHitTree::Node* node);
 
     /// The last damage the owner took, and the ring of attack ids that hurt it.
@@ -86,7 +86,7 @@ public:
 
     /// A contact attack's frame: its direction, a fresh block, the stage in its way, its query.
     void updateContactNode(cHitTree::Node* node);
-    /// The block's start and end from the node's shape; a capsule without low 0x100 is shortened to the
+    /// The block's start and end from the node's shape; a capsule without `LowNoStage` is shortened to the
     /// stage it runs into.
     static void testContactStage(cHitTree::Node* node, cAtckParam* block);
     /// The collision system's callback of a contact attack's query (`object` the hit set).
@@ -122,7 +122,7 @@ public:
     static bool isSameTopOwner(const cVelderTree::Node* a, const cVelderTree::Node* b);
     /// Both top owners are characters of one target group, or of groups 1 and 2.
     static bool isSameSide(const cVelderTree::Node* a, const cVelderTree::Node* b);
-    /// Both owners are the fighters of active player slots on one online team; never for low 0x400.
+    /// Both owners are the fighters of active player slots on one online team; never for `LowNoTeam`.
     static bool isSameOnlineTeam(const cVelderTree::Node* a, const cVelderTree::Node* b);
 
     cHitTree::Node** mppNode = nullptr;  // mNum entries, owned, "Unit" heap
