@@ -25,7 +25,6 @@ namespace {
 // The attack record's first flag word.
 constexpr u32 kFlagNoHook = 0x10;
 constexpr u32 kFlagLethal = 0x10000000;
-constexpr u32 kFlagKill = 0x40000000;
 // Its second flag word.
 constexpr u32 kFlag2Net = 1u << 2;  // the hit is counted by the attacker's machine (the online shots')
 constexpr u32 kFlag2NoMechNode = 0x10;
@@ -287,7 +286,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
                 mStatus &= ~StatusShield;
             }
             damage = 0;
-        } else if (flags & (kFlagLethal | kFlagKill)) {
+        } else if (flags & (kFlagLethal | cHitAttr::LowKill)) {
             damage = s32(mLife * 2.0f);
         }
     }
@@ -308,7 +307,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     }
     if (remote || mLife <= 0.0f || addLife(-f32(damage)))
         return false;
-    if (!(flags & kFlagKill) && survivesFall(mOldLife, record)) {
+    if (!(flags & cHitAttr::LowKill) && survivesFall(mOldLife, record)) {
         mUCharFlag0 |= Flag0BlownOut;
         return false;
     }
