@@ -100,7 +100,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!isSpec(left ? 0x10 : 0x8))
         return;
     if (hasFlag4(weapon)) {
-        mActObjFlag |= 0x10;
+        mActObjFlag |= ActObjMountOnly;
         return;
     }
     if (!character->canTakeWeapon(slot, weapon))
@@ -111,9 +111,9 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;
-        mActObjFlag |= left ? 0x201 : 0x101;
+        mActObjFlag |= left ? ActObjSlot0 | ActObjTake : ActObjSlot1 | ActObjTake;
     } else {
-        mActObjFlag |= 0x10;
+        mActObjFlag |= ActObjMountOnly;
     }
 }
 

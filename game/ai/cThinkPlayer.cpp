@@ -303,9 +303,9 @@ void cThinkPlayer::publishActionObject(uCharacter* character) {
     if (!character)
         return;
     const u32 flags = mActObjFlag;
-    character->mpActHint[0] = flags & (1u << 12 | 1u << 8) ? mpActionObject : nullptr;
-    character->mpActHint[1] = flags & (1u << 9 | 1u << 10) ? mpActionObject : nullptr;
-    character->mpActHint[2] = flags & (1u << 15) ? mpActionObject : nullptr;
+    character->mpActHint[0] = flags & (ActObjBoard | ActObjSlot1) ? mpActionObject : nullptr;
+    character->mpActHint[1] = flags & (ActObjSlot0 | ActObjSlot7) ? mpActionObject : nullptr;
+    character->mpActHint[2] = flags & ActObjUse ? mpActionObject : nullptr;
 }
 
 bool cThinkPlayer::startPlayerAction(uCharacter* character, u8 kind, u8 step, u8 mode, u8 action) {

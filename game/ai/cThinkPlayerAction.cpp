@@ -104,10 +104,10 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         return runHoldFallback(character);
     switch (mActKind) {
     case ActDig:
-        return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, 1u << 14);
+        return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, ActObjDig);
     case ActObject: {
         const auto* target = zeCast<uCharacter>(character->mpTarget);
-        return runMash(character, 25, 26, target && target->canContinueUse(), 1u << 15);
+        return runMash(character, 25, 26, target && target->canContinueUse(), ActObjUse);
     }
     case ActWeaponChange:
         return runWeaponChange(character);
