@@ -333,13 +333,14 @@ ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) 
     const uWeapon* weapon = nullptr;
     f32 range = kDefaultFireRange;
     if (character->mGroup == uCharacter::GroupHuman) {
-        if (character->mMomentFlag & (1u << 23)) {
+        if (character->mMomentFlag & uHuman::kMomentThrow) {
             const uWeapon* grenade = liveWeapon(character, 1);
             if (!grenade || grenade->mId != 0x08 || grenade->mKind != 7)
                 return getSightPos(out);
             weapon = grenade;
         } else {
-            const bool side = (character->mStatus & (1u << 22)) && !(character->mUCharFlag0 & (1u << 29));
+            const bool side = (character->mStatus & uHuman::kStatusAnchorOut) &&
+                              !(character->mUCharFlag0 & uHuman::kFlag0RopeHang);
             weapon = liveWeapon(character, side ? 6 : 0);
         }
         if (weapon)

@@ -171,7 +171,7 @@ void uGh15::initRoutine() {
     case 17:
     case 18:
         requestAction(4, u8(131 + (mKind - 16)));
-        mStatus |= 0x2A;
+        mStatus |= StatusAbyss | StatusDead | StatusMechDied;
         mLife = 0.0f;
         break;
     default:

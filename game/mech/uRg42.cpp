@@ -570,7 +570,7 @@ void uRg42::onAttackHitEffect(cHitTree::Node* node) {
     if (index < 0)
         return;
     const bool shield = u32(index) == kShieldNode;
-    const bool armour = isArmourNodeKind(u32(index)) || (mUCharFlag0 & 0x30u);
+    const bool armour = isArmourNodeKind(u32(index)) || (mUCharFlag0 & (Flag0ShrinkOut | Flag0BlownOut));
     const u32 id = shield ? 0x1A : armour ? 0x01 : 0x07;
     if (sVelderSound* sound = sounds())
         sound->playSeByNameJoint(kBankName, shield ? 114 : 116, this, this, -1, this, 0);
