@@ -197,17 +197,17 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
     if (jump == 0 || (jump >= 2 && jump <= 4) || character->isHovering()) {
         if (f & 0x21000000)
             return 0xFFFF;
-        if (flag0 & ((1u << 5) | (1u << 4)))
+        if (flag0 & (uCharacter::Flag0BlownOut | uCharacter::Flag0ShrinkOut))
             return inHold ? 0xFFFF : 3;
         return 0xFFFF;
     }
     if (character->mDownTimer > 0.0f)
         return 5;
-    if (flag0 & (1u << 5))
+    if (flag0 & uCharacter::Flag0BlownOut)
         return inHold ? 0xFFFF : 3;
-    if (flag0 & (1u << 4))
+    if (flag0 & uCharacter::Flag0ShrinkOut)
         return inHold ? 0xFFFF : 2;
-    if (!(flag0 & (1u << 3)))
+    if (!(flag0 & uCharacter::Flag0Damaged))
         return 0xFFFF;
     if (character->mRno1 == 3 && (character->mRno2 == 2 || character->mRno2 == 3))
         return 0xFFFF;
