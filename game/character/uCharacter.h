@@ -1217,7 +1217,9 @@ public:
     u32 mMomentFlag = 0;
     u32 mMomentOldFlag = 0;
     u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
-    u8 mModelFlag = 0;    // the model's flags; bit 0 lets a soldier check its contacts
+    /// Bits of `mModelFlag`, the model's flags.
+    enum ModelBit : u8 { ModelContactCheck = 1u << 0 };  // a soldier may check its contacts
+    u8 mModelFlag = 0;
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request
