@@ -525,7 +525,7 @@ void uRg04::modeHandler1() {
 }
 
 void uRg04::updateModel() {
-    const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & 1u);
+    const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & kSeqSwing);
     for (u32 index : kRg04AttackNodes) {
         cHitTree::Node* node = mHit.getNode(index);
         if (!node || node->mType != cHitTree::Node::TypeContact)

@@ -17,6 +17,7 @@ public:
     static constexpr f32 kHoverThrustTime = 20.0f;
     static constexpr f32 kWalkTime = 120.0f;
     static constexpr u32 kCloseAttackRecord = 2;
+    static constexpr u32 kSeqSwing = 1u << 0;  // "FREE0" of the motion sequence: the close attack swings
     static cResMan sResMan;
 
     uRg04();
