@@ -240,7 +240,7 @@ u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record,
     const u8 id = character->mId;
     const bool car = id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66;
     const bool drill = id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53;
-    const u16 flinch = (character->mMomentFlag & (1u << 15)) ? 15 : 1;
+    const u16 flinch = (character->mMomentFlag & uCharacter::MomentMechNode) ? 15 : 1;
     u16 answer = 0xFFFF;
     switch (level) {
     case 2:
@@ -290,7 +290,7 @@ u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* reco
     const bool air = jump == 0 || jump == 2 || jump == 3 || character->isHovering();
     u16 answer = 0xFFFF;
     if (level == 2)
-        answer = air ? 20 : ((character->mMomentFlag & (1u << 15)) ? 15 : 1);
+        answer = air ? 20 : ((character->mMomentFlag & uCharacter::MomentMechNode) ? 15 : 1);
     else if (level == 3)
         answer = air ? 20 : 3;
     else if (level == 8 || level == 13 || level == 14)

@@ -626,7 +626,7 @@ void uGh11::actBlowAway() {
             requestAction(4, 0);
         } else if (mRno3 == 3) {
             setDownTimer(180.0f);
-            mUCharFlag1 |= Flag1Bit4;
+            mUCharFlag1 |= kFlag1GetUp;
             mStatus &= ~kStatusBusy;
             mRno3 = 4;
         } else {
@@ -649,7 +649,7 @@ void uGh11::actStun() {
         holdStill();
     } else if (isMotionEnded() && (mStatus & kStatusBusy)) {
         mStatus &= ~kStatusBusy;
-        mUCharFlag1 |= Flag1Bit4;
+        mUCharFlag1 |= kFlag1GetUp;
     }
 }
 

@@ -834,7 +834,7 @@ uRg30::uRg30() {
     mScrAdj.setup(150.0f, 200.0f, ZeVector3(0.0f, 0.0f, -25.0f), getCollisionMask(), 1);
     setupModelParams();
     resetParts();
-    mUCharFlag0 |= 1u << 30;
+    mUCharFlag0 |= Flag0NoCull;
     setDeathDelay(60.0f);
     setDeathWait(75.0f);
     mpWepJointTable = kRg30WeaponJoints;
@@ -866,7 +866,7 @@ u32 uRg30::getCollisionMask() const { return sNetwork::isOnlinePlay() ? 0x106000
 void uRg30::init() {
     uRg01::init();
     if (mControlStatus != ControlEnemy || cMissionStage::getStageNo() != kSpecialStage) {
-        mUCharFlag0 &= ~(1u << 30);
+        mUCharFlag0 &= ~Flag0NoCull;
         return;
     }
     applySpecialWeaponTable(*this);

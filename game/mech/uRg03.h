@@ -128,7 +128,7 @@ public:
     bool isAfterGlowExempt(u16 motion) const override;
     bool isAfterGlowCut(u16 motion) const override { return motion == 144 || motion == 145; }
     f32 getTargetRange() const { return 50000.0f; }
-    bool hasBossGauge() const override { return (mStatus & (1u << 28)) != 0; }
+    bool hasBossGauge() const override { return (mStatus & StatusBoss) != 0; }
     s8 getCtrlCommand() const { return mCtrlCommand; }
     void setCtrlCommand(s8 command) { mCtrlCommand = command; }
     bool canBeKnockedDown() const;

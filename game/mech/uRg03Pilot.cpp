@@ -137,7 +137,7 @@ void uRg03::actStartUp() {
     if ((mRno3 == 1 || mRno3 == 2) && (getMotion(0).mState & 1u))
         mRno3 = 3;
     if (mRno3 == 3) {
-        mMomentFlag |= 1u << 16;
+        mMomentFlag |= kMomentStartUp;
         if (!isPuppet())
             mObjAdj.setNodeType(0);
         mStatus &= ~kStatusLocked;

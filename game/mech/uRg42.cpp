@@ -192,8 +192,8 @@ uRg42::uRg42() {
     mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
-    mUCharFlag0 |= 1u << 30;
-    mUCharFlag1 |= 1u << 9;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 |= Flag1AreaOverForceOff;
     mBladeLength = kBladeLength;
 }
 
