@@ -597,9 +597,8 @@ void uRg01::runSubAction1() {
 }
 
 void uRg01::createLaserSight() {
-    constexpr u32 kLaserSynchro = 0x10000000;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectLaserSight))) {
-        auto* sight = new (memory) uVelderEffectLaserSight(this, kLaserSynchro);
+        auto* sight = new (memory) uVelderEffectLaserSight(this, kSynchroLaserSight);
         sUnit::spInstance->addUnit(kEffectLine, sight);
     }
     updateLaserSight();
@@ -610,7 +609,7 @@ void uRg01::updateLaserSight() {
         return;
     mLaserSightStart = getPos();
     mLaserSightEnd = getPos() - ZeVector3(0.0f, 5000.0f, 0.0f);
-    mSynchroFlag |= 0x10000000u;
+    mSynchroFlag |= kSynchroLaserSight;
 }
 
 void uRg01::aimCannon() {

@@ -482,16 +482,20 @@ void uRg04::setPartGroup(u32 side, bool on) {
 
 void uRg04::startBoostEffect() {
     if (sVelderEffect* effect = effects()) {
-        effect->requestEffectKind5(0x050000C9, nullptr, nullptr, this, 16, 0x80, 0, kEffectLine, -1);
+        effect->requestEffectKind5(0x050000C9, nullptr, nullptr, this, 16, kSynchroBoost, 0, kEffectLine, -1);
         if (!mIsPartsBreakEnd[1])
-            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 18, 0x100, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 18, kSynchroBoostPart1, 0,
+                                       kEffectLine, -1);
         if (!mIsPartsBreakEnd[2])
-            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 22, 0x200, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 22, kSynchroBoostPart2, 0,
+                                       kEffectLine, -1);
     }
-    mSynchroFlag |= 0x80u;
+    mSynchroFlag |= kSynchroBoost;
 }
 
-void uRg04::keepBoostEffect() { rigant_model::linkIntactParts(*this, 0x80u, {{1, 0x100u}, {2, 0x200u}}); }
+void uRg04::keepBoostEffect() {
+    rigant_model::linkIntactParts(*this, kSynchroBoost, {{1, kSynchroBoostPart1}, {2, kSynchroBoostPart2}});
+}
 
 void uRg04::dispatchAction() {
     if (mRno2 != 22) {
