@@ -314,7 +314,7 @@ void uRg01::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     if (mRideWaitType == 2) {
         motion = 2132;
         offset = ZeVector3(-144.47f, 0.0f, -158.2f);
-    } else if (sides & 0x8000) {
+    } else if (sides & kBoardFromLeft) {
         motion = 2129;
         offset = ZeVector3(-75.36f, 0.0f, 127.12f);
     } else {

@@ -261,7 +261,7 @@ void uRg04::getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& 
     if (rideWaitType == 2) {
         motion = 2067;
         offset = ZeVector3(137.1476f, 4.6568f, -78.6704f);
-    } else if (sides & 0x8000) {
+    } else if (sides & kBoardFromLeft) {
         motion = 2061;
         offset = ZeVector3(-52.0404f, 0.0f, 162.8584f);
     } else {
