@@ -56,6 +56,14 @@ public:
         u16 mHitNo = 0;
         u16 mAttackNo = 0;
     };
+    /// Free bits of the motion-event word (word 1), "EFC_FREE0" to "EFC_FREE7" of `getMotSeqNames`.
+    enum MotEventBit : u32 {
+        EventFree0 = 1u << 4,  // "EFC_FREE1" to "EFC_FREE3" follow it
+        EventFree4 = 1u << 12,
+        EventFree5 = 1u << 13,
+        EventFree6 = 1u << 14,
+        EventFree7 = 1u << 15,
+    };
     /// A name of a motion-sequence or motion-event bit.
     struct MotSeqName {
         const char* mpName;

@@ -12,7 +12,6 @@ public:
     static constexpr u32 kMomentHidden = 0x800;
     static constexpr u32 kScrAdjGround = 1u << 0;
     static constexpr u32 kScrAdjWallA = 1u << 1;
-    static constexpr u32 kEventFree7 = 1u << 15;  // "EFC_FREE7" of the motion's event word
     static constexpr u32 kBodyPartNum = 5;
     static constexpr u32 kBodyPartKindFirst = 20;
     static constexpr u32 kLavaMaterial = 19;
