@@ -229,7 +229,7 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     if (sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
-        character->mMomentFlag |= 1u << 19;
+        character->mMomentFlag |= cThinkEmRgCommon::kMomentPartHit;
         if (character->isPartsBreakDone())
             return 12;
     }
