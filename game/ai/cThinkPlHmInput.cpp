@@ -363,7 +363,7 @@ bool cThinkPlHm::runRappel(uCharacter* character) {
         }
     }
     if (flags & kCancelLv1) {
-        if (character->mScrAdj.mHitFlag & 1u) {
+        if (character->mScrAdj.mHitFlag & cScrAdj::HitFloor) {
             requestAct(character, 0, 65);
             return true;
         }

@@ -447,7 +447,7 @@ void uGh15::spawnRollHitShells() {
 
 void uGh15::updateRollGroundEffect() {
     mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
+    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & cScrAdj::HitAnySurface))
         return;
     const s32 material = effectMaterial(testGround(mScrAdj.mHitPos, 800.0f, -800.0f));
     const ZeVector3 dir = forwardOf(mQuat);
@@ -569,7 +569,7 @@ void uGhA3::fireFromJoint(u32 joint, u32 effect) {
 
 void uGhA3::updateRollGroundEffect() {
     mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
+    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & cScrAdj::HitAnySurface))
         return;
     const s32 material = testGround(mScrAdj.mHitPos, 800.0f, -800.0f);
     const ZeVector3 dir = forwardOf(mQuat);
