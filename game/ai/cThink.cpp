@@ -64,7 +64,6 @@ constexpr u32 kMomentDownHit = 1u << 4;
 constexpr u32 kMomentNoDown = 1u << 6;
 constexpr u32 kMomentThinkNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
-constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
 constexpr u64 kAttributeKnockOffTest = 1ull << 27;
 constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
@@ -1349,9 +1348,9 @@ bool cThink::startKnockOff(uCharacter* mech) {
 
 bool cThink::checkAutoDismount(uCharacter* character) {
     if (!character || character->mGroup != uCharacter::GroupMech || character->isDeadState() ||
-        !(character->mUCharFlag0 & kFlag0AutoDismount))
+        !(character->mUCharFlag0 & uCharacter::Flag0AutoDismount))
         return false;
-    character->mUCharFlag0 &= ~kFlag0AutoDismount;
+    character->mUCharFlag0 &= ~uCharacter::Flag0AutoDismount;
     startDismount(character);
     return true;
 }

@@ -45,7 +45,7 @@ public:
     static constexpr u32 kFlag0Lava = 1u << 13;
     static constexpr u32 kFlag0Abyss = 1u << 15;
     static constexpr u32 kFlag0Puppet = 1u << 17;
-    static constexpr u32 kFlag0VoiceOff = Flag0VoiceOff;
+    static constexpr u32 kFlag0VoiceOff = Flag0AutoDismount;
     static constexpr u32 kFlag0Force = 1u << 24;
     static constexpr u32 kFlag0Falling = 1u << 28;
     static constexpr u32 kFlag0RespawnKeep = 0xFFF10003u;
