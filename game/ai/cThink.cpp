@@ -61,8 +61,6 @@ constexpr u32 kStatusDownHit = 1u << 4;
 constexpr u32 kStatusNoDownAction = 1u << 5;
 constexpr u32 kStatusNoKnockOff = 1u << 28;
 constexpr u32 kMomentDownHit = 1u << 4;
-constexpr u32 kMomentNoDown = 1u << 6;
-constexpr u32 kMomentThinkNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
 constexpr u64 kAttributeKnockOffTest = 1ull << 27;
@@ -276,7 +274,7 @@ bool cThink::onDamage(uCharacter* character) {
         creature && character->mGroup == uCharacter::GroupCreature)
         creature->dropCoreEnergy(record);
     u16 action = kNoAction;
-    if (!(character->mMomentFlag & kMomentThinkNoReaction))
+    if (!(character->mMomentFlag & uCharacter::MomentNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
@@ -400,7 +398,7 @@ bool cThink::shouldGoDown(uCharacter* character) {
     if (!character)
         return false;
     if (!(character->mStatus & kStatusDown)) {
-        if (character->mMomentFlag & kMomentNoDown)
+        if (character->mMomentFlag & uCharacter::MomentNoDown)
             return false;
         return (character->mUCharFlag0 & uCharacter::Flag0LifeOut) || character->mLife <= 0.0f;
     }
@@ -1111,8 +1109,8 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
     sInfoManager* info = sInfoManager::spInstance;
     if (!record) {
         if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
-            (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown) &&
-            info) {
+            (character->mMomentOldFlag & uCharacter::MomentNoDown) &&
+            !(character->mMomentFlag & uCharacter::MomentNoDown) && info) {
             cSystemLock guard(*info);
             ++info->mGame.mSingleWork.mKillEmGh;
         }

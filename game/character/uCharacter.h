@@ -38,6 +38,8 @@ public:
         MomentNoScrAdj = 1u << 3,
         MomentDyingScore = 1u << 4,
         MomentPartBroken = 1u << 5,    // a part broke this frame
+        MomentNoDown = 1u << 6,        // the think holds the down back at life out
+        MomentNoReaction = 1u << 7,    // the think skips its damage reaction
         MomentPartBroken2 = 1u << 10,  // a family's part break; no other part breaks this frame
         MomentMode4 = 1u << 8,
         MomentObjAdjSpecial = 1u << 9,
