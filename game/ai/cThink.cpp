@@ -61,17 +61,11 @@ constexpr u32 kStatusDownHit = 1u << 4;
 constexpr u32 kStatusNoDownAction = 1u << 5;
 constexpr u32 kStatusNoKnockOff = 1u << 28;
 constexpr u32 kMomentDownHit = 1u << 4;
-constexpr u32 kMomentNoDown = 1u << 6;
-constexpr u32 kMomentThinkNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
-constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
 constexpr u64 kAttributeKnockOffTest = 1ull << 27;
 constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
 constexpr u32 kDestructionLevel17 = 1u << 17;
-constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
-constexpr u16 kActObjSlotPick = 1u << 0;
-constexpr u16 kActObjGive = 1u << 1;
 constexpr u32 kReplyTimedOut = 0x100;  // `takeReply`: pending past the time-out
 
 uControl* localCtrlPlayer() {
@@ -280,7 +274,7 @@ bool cThink::onDamage(uCharacter* character) {
         creature && character->mGroup == uCharacter::GroupCreature)
         creature->dropCoreEnergy(record);
     u16 action = kNoAction;
-    if (!(character->mMomentFlag & kMomentThinkNoReaction))
+    if (!(character->mMomentFlag & uCharacter::MomentNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
@@ -404,7 +398,7 @@ bool cThink::shouldGoDown(uCharacter* character) {
     if (!character)
         return false;
     if (!(character->mStatus & kStatusDown)) {
-        if (character->mMomentFlag & kMomentNoDown)
+        if (character->mMomentFlag & uCharacter::MomentNoDown)
             return false;
         return (character->mUCharFlag0 & uCharacter::Flag0LifeOut) || character->mLife <= 0.0f;
     }
@@ -421,7 +415,7 @@ bool cThink::isDamageLocked(uCharacter* character) {
 
 bool cThink::tryActionObject(uCharacter* character) {
     if (!character || character->mControlStatus != uCharacter::ControlPlayer || !mpActionObject ||
-        !(mActObjFlag & (1u << 15)))
+        !(mActObjFlag & ActObjUse))
         return false;
     character->mpTarget = mpActionObject;
     startAction(ActObject);
@@ -435,14 +429,14 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     using C = uCharacter;
     const bool isHuman = character->mGroup == C::GroupHuman;
     uCharacter* candidate = nullptr;
-    if (mActObjFlag & kActObjForced) {
-        if (mActObjFlag & kActObjSlotPick) {
-            if (mActObjFlag & (1u << 8))
+    if (mActObjFlag & ActObjForced) {
+        if (mActObjFlag & ActObjTake) {
+            if (mActObjFlag & ActObjSlot1)
                 slot = 1;
-            if (mActObjFlag & (1u << 10))
+            if (mActObjFlag & ActObjSlot7)
                 slot = 7;
         }
-        if (!(mActObjFlag & kActObjGive))
+        if (!(mActObjFlag & ActObjGive))
             candidate = zeCast<uCharacter>(mpActionObject);
     } else if (character->mControlStatus != C::ControlPlayer) {
         candidate = C::findWeaponInReach(character, 120.0f, false);
@@ -470,9 +464,9 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             weapon->mLieTimer = uWeapon::kDisposableLieTime;
             weapon->mIsBlinking = false;
         }
-        const u8 kind = (mActObjFlag & (1u << 3))   ? ActSwapWeapon
-                        : (mActObjFlag & (1u << 2)) ? ActPickUpSide
-                                                    : ActPickUp;
+        const u8 kind = (mActObjFlag & ActObjSwap)       ? ActSwapWeapon
+                        : (mActObjFlag & ActObjTakeSide) ? ActPickUpSide
+                                                         : ActPickUp;
         const bool slot7 = character->mpWp[7] != nullptr;
         if (isHuman) {
             if (kind == ActPickUpSide)
@@ -502,14 +496,14 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             }
         }
     } else {
-        if (!(mActObjFlag & kActObjGive) || !mpActionObject)
+        if (!(mActObjFlag & ActObjGive) || !mpActionObject)
             return false;
         if (!mItemPost.addEntry(cItemPost::CodeHold, mpActionObject, character))
             return false;
         startAction(ActGiveWeapon);
-        if (mActObjFlag & (1u << 8))
+        if (mActObjFlag & ActObjSlot1)
             mGetWeaponPoint = 1;
-        if (mActObjFlag & (1u << 9))
+        if (mActObjFlag & ActObjSlot0)
             mGetWeaponPoint = 0;
         ZeVector3 mount;
         ZeVector3 self;
@@ -1115,8 +1109,8 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
     sInfoManager* info = sInfoManager::spInstance;
     if (!record) {
         if (character->mControlStatus == uCharacter::ControlEnemy && character->getTargetGroup() == 3 &&
-            (character->mMomentOldFlag & kMomentNoDown) && !(character->mMomentFlag & kMomentNoDown) &&
-            info) {
+            (character->mMomentOldFlag & uCharacter::MomentNoDown) &&
+            !(character->mMomentFlag & uCharacter::MomentNoDown) && info) {
             cSystemLock guard(*info);
             ++info->mGame.mSingleWork.mKillEmGh;
         }
@@ -1301,7 +1295,7 @@ bool cThink::tryBoard(uCharacter* character) {
     if (!character)
         return false;
     uCharacter* mech = nullptr;
-    if (mActObjFlag & (1u << 12))
+    if (mActObjFlag & ActObjBoard)
         mech = zeCast<uCharacter>(mpActionObject);
     else if (character->mControlStatus != uCharacter::ControlPlayer)
         mech = uCharacter::findRigantInReach(character, 300.0f);
@@ -1352,9 +1346,9 @@ bool cThink::startKnockOff(uCharacter* mech) {
 
 bool cThink::checkAutoDismount(uCharacter* character) {
     if (!character || character->mGroup != uCharacter::GroupMech || character->isDeadState() ||
-        !(character->mUCharFlag0 & kFlag0AutoDismount))
+        !(character->mUCharFlag0 & uCharacter::Flag0AutoDismount))
         return false;
-    character->mUCharFlag0 &= ~kFlag0AutoDismount;
+    character->mUCharFlag0 &= ~uCharacter::Flag0AutoDismount;
     startDismount(character);
     return true;
 }

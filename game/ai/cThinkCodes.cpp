@@ -474,11 +474,11 @@ u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     case 0x13:
         return isShellNear(c, f32(argument));
     case 0x14:
-        return (c->mScrAdj.mHitFlag & 0xF) != 0;
+        return (c->mScrAdj.mHitFlag & cScrAdj::HitAnySurface) != 0;
     case 0x15:
-        return (c->mScrAdj.mHitFlag & 0x3) != 0;
+        return (c->mScrAdj.mHitFlag & (cScrAdj::HitFloor | cScrAdj::HitSlope)) != 0;
     case 0x16:
-        return (c->mScrAdj.mHitFlag & 0x4) != 0;
+        return (c->mScrAdj.mHitFlag & cScrAdj::HitWall) != 0;
     case 0x17:
         return (c->mScrAdj.mHitFlag & u32(argument)) != 0;
     case 0x18:

@@ -201,16 +201,16 @@ u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
         else if (part >= 6 && part <= 9 && allBroken(character, 6, 9))
             answer = 2;
     }
-    if (moment & (1u << 29 | 1u << 30)) {
-        const bool keeps =
-            partAnswer && (((moment & (1u << 29)) && part == 0) || ((moment & (1u << 30)) && part == 1));
+    if (moment & (uGh0A::kMomentStuckLeft | uGh0A::kMomentStuckRight)) {
+        const bool keeps = partAnswer && (((moment & uGh0A::kMomentStuckLeft) && part == 0) ||
+                                          ((moment & uGh0A::kMomentStuckRight) && part == 1));
         if (!keeps)
             answer = kNoAction;
     } else if (!partAnswer || answer == kNoAction) {
         const u8 kind = recordKind(record);
         const bool attack40 = (attackBits(record) & 0x40) != 0;
         if (isHeavy(character))
-            answer = (moment & (1u << 28)) ? 3 : 2;
+            answer = (moment & uGh0A::kMomentStagger) ? 3 : 2;
         else if (isMedium(character))
             answer = 1;
         else if (attack40 && isHeavyKind(kind))
@@ -218,7 +218,7 @@ u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
         else if (attack40 && kind == 71)
             answer = (moment & 1) ? 2 : 1;
     }
-    if (auto* unit = zeCast<uGh0A>(character); unit && (moment & (1u << 27)))
+    if (auto* unit = zeCast<uGh0A>(character); unit && (moment & uGh0A::kMomentTurn))
         unit->mNeedAdjustTurnWaist = true;
     if (isDown(character))
         answer = 5;

@@ -188,11 +188,11 @@ u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     answer = kThirds[drawRandom() % 3];
     if (hangsUpsideDown(character))
         answer = 129;
-    if (character->testActiveHit() && !(character->mStatus & (1u << 26)))
+    if (character->testActiveHit() && !(character->mStatus & uCharacter::StatusCountsDead))
         answer = 14;
     const u32 bits = attackBits(record);
     const bool strong = (record->Attribute & 1) && f32(record->DmgPoint) > character->mLifeMax;
-    if ((character->mStatus & (1u << 25)) || (bits & 0x44) || ((bits & 0x11) && strong) ||
+    if ((character->mStatus & uCharacter::StatusFamily25) || (bits & 0x44) || ((bits & 0x11) && strong) ||
         ((bits & 0x70) && drawRandom() % 3 < 2))
         answer = 128;
     if (const auto* walker = zeCast<uGh0B>(character); walker && walker->isBlastType() && answer != 14)

@@ -905,7 +905,7 @@ u8 rayClear(const Query& q) {
                             : t.mRootTarget == 1 || t.mRootTarget == 3;
 }
 u8 longBand(const Query& q) { return targetInZone(q, T10::ZoneLongBand); }
-u8 scrHit(const Query& q) { return (q.mCharacter->mScrAdj.mHitFlag & 0x4) != 0; }
+u8 scrHit(const Query& q) { return (q.mCharacter->mScrAdj.mHitFlag & cScrAdj::HitWall) != 0; }
 u8 mission5(const Query&) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[5] & 0x200000);

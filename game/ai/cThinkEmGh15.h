@@ -13,7 +13,7 @@ public:
     bool think(uCharacter* character) override;
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
-    /// While `mUCharFlag0` bit 0x2000 is set, unless in (1, 65) to (1, 67) or with (1, 67) requested.
+    /// While `Flag0Lava` is set in `mUCharFlag0`, unless in (1, 65) to (1, 67) or with (1, 67) requested.
     bool isDamageLocked(uCharacter* character) override;
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;

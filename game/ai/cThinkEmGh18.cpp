@@ -1,6 +1,7 @@
 #include "cThinkEmGh18.h"
 #include "cCharParam.h"
 #include "cThinkEmGhCommon.h"
+#include "uGh18.h"
 #include "uShellEffectA3.h"
 #include "uVelderEffectEdit.h"
 
@@ -136,7 +137,7 @@ const cThinkProgram& startProgram(u8 kind) {
 void cThinkEmGh18::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 bool cThinkEmGh18::isMoment25(const uCharacter* character) const {
-    return character && (character->mMomentFlag & (1u << 25));
+    return character && (character->mMomentFlag & uGh18::kMomentCrash);
 }
 
 bool cThinkEmGh18::testNever(const uCharacter* character) const {

@@ -195,7 +195,7 @@ const cThinkProgram& armPhaseProgram(s32 phase) {
 f32 armRatio(const uGh1B* arm) { return arm && arm->isEnable() ? lifeRatio(arm) : 0.0f; }
 
 bool isArmBusy(const uGh1B* arm) {
-    return (arm->mStatus & kBusy) || (arm->mUCharFlag0 & (1u << 3)) || arm->mIsCore;
+    return (arm->mStatus & kBusy) || (arm->mUCharFlag0 & uCharacter::Flag0Damaged) || arm->mIsCore;
 }
 
 }  // namespace thinkGh1A

@@ -22,7 +22,7 @@ u8 recordKind(const cHit::DmgInfo* record) { return record ? record->mUnused : 0
 bool isHeavy(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0BlownOut) != 0; }
 bool isMedium(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0ShrinkOut) != 0; }
 bool isSpecial(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0Electric) != 0; }
-bool isFrozen(const uCharacter* c) { return (c->mStatus & 0x10) != 0; }
+bool isFrozen(const uCharacter* c) { return (c->mStatus & C::StatusBodyHidden) != 0; }
 bool isDown(const uCharacter* c) { return c->mDownTimer > 0.0f; }
 bool partBrokeNow(const uCharacter* c) { return (c->mMomentFlag & C::MomentPartBroken) != 0; }
 bool isBroken(const uCharacter* c, u32 part) { return c->isPartsBreak(part); }

@@ -64,9 +64,9 @@ u32 attackBits(const cHit::DmgInfo* record);
 u8 recordKind(const cHit::DmgInfo* record);
 bool isHeavy(const uCharacter* c);
 bool isMedium(const uCharacter* c);
-/// A special hit: `mUCharFlag0` bit 0x1000.
+/// A special hit: `Flag0Electric` in `mUCharFlag0`.
 bool isSpecial(const uCharacter* c);
-/// `mStatus` bit 4.
+/// `StatusBodyHidden` in `mStatus`.
 bool isFrozen(const uCharacter* c);
 bool isDown(const uCharacter* c);
 /// A part broke this frame.

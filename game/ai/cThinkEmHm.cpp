@@ -615,7 +615,7 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
     case 17:
     case 18:
-        if (code == 18 && !(character->mModelFlag & 0x1))
+        if (code == 18 && !(character->mModelFlag & C::ModelContactCheck))
             return 0;
         return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
     default:

@@ -12,7 +12,7 @@ public:
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     /// -1 without a hit, 2 for a part exempt from going down, else 0.
     s16 classifyDown(uCharacter* character, const cHit::DmgInfo* record) override;
-    /// The category folded; while `mStatus` bit 0x10000000 is set, a cancelled down gives 0.
+    /// The category folded; while `StatusBoss` is set in `mStatus`, a cancelled down gives 0.
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_COMMON
     /// Codes 0 to 6: the target's band, the choices, the mech's flags, the low-life latch, the front.

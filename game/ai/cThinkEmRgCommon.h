@@ -14,7 +14,7 @@ namespace cThinkEmRgCommon {
 /// What the part step of a member's damage choice does once the hit part answers.
 enum PartStep : u32 {
     PartNone = 0,
-    PartBit = 1 << 0,   // `mMomentFlag` bit 0x80000
+    PartBit = 1 << 0,   // `kMomentPartHit` in `mMomentFlag`
     PartByte = 1 << 1,  // the mech's part-hit byte
     PartStepAll = PartBit | PartByte,
 };
@@ -74,7 +74,7 @@ struct DamageRow {
 constexpr u32 kSingleShotModel = 67;
 constexpr u32 kChargeKind = 2;
 constexpr s16 kNone = -1;
-constexpr s16 kPlain = -2;   // 1, or 15 with `mMomentFlag` bit 0x8000
+constexpr s16 kPlain = -2;   // 1, or 15 with `kMomentHeavy` in `mMomentFlag`
 constexpr s16 kAirOr1 = -3;  // 20 in the air, else `kPlain`
 constexpr s16 kAirOr3 = -4;  // 20 in the air, else 3
 constexpr s16 kSame = -5;    // the category itself
@@ -90,7 +90,7 @@ void dismountUnarmed(cThinkAsm& a);
 /// Without hand weapons: take up the weapon in sight, else a mech with a ride dismounts.
 void weaponCheck(cThinkAsm& a);
 
-/// Action 1, or 15 with `mMomentFlag` bit 0x8000.
+/// Action 1, or 15 with `kMomentHeavy` in `mMomentFlag`.
 s16 plainReaction(const uCharacter* c);
 /// The jump state is 0, 2 or 3, or the mech hovers.
 bool isAirborne(const uCharacter* c);

@@ -420,7 +420,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             return 6;
         }
         if (flag0 & C::Flag0BlownOut) {
-            r = (character->mStatus & 0x200) && mLowCeilingFlag ? 4 : 3;
+            r = (character->mStatus & uHuman::kStatusCrouch) && mLowCeilingFlag ? 4 : 3;
         } else if (flag0 & C::Flag0ShrinkOut) {
             if (!inDamageAct(character, 3))
                 r = 2;

@@ -42,7 +42,7 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
     if (jump == 1 || jump > 5) {
         if (character->mDownTimer > 0.0f) {
             answer = 5;
-        } else if ((character->mMomentFlag & (1u << 5)) && (flag0 & kFlag0Context2) &&
+        } else if ((character->mMomentFlag & uCharacter::MomentPartBroken) && (flag0 & kFlag0Context2) &&
                    (record->Attribute & (u64(1) << 37))) {
             character->mUCharFlag0 |= kFlag0Bit16;
             answer = 6;

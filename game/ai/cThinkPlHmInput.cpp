@@ -345,7 +345,7 @@ bool cThinkPlHm::runRappel(uCharacter* character) {
             if (shootWeapon(character, 0, false) == kFireShot)
                 mSubWork = 1;
         } else if (weapon->getParamByte23() == cWeaponParam::ShotCharge && weapon->mBulletNum <= 0 &&
-                   (weapon->mStatus & (1u << 11))) {
+                   (weapon->mStatus & uWeapon::kStatusCharging)) {
             cancelWeaponCharge(character, weapon, 0);
         }
     }
@@ -363,7 +363,7 @@ bool cThinkPlHm::runRappel(uCharacter* character) {
         }
     }
     if (flags & kCancelLv1) {
-        if (character->mScrAdj.mHitFlag & 1u) {
+        if (character->mScrAdj.mHitFlag & cScrAdj::HitFloor) {
             requestAct(character, 0, 65);
             return true;
         }

@@ -26,20 +26,6 @@ constexpr u32 kObjectSightMask = 0x18F400;
 constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
 constexpr u8 kGrenadeWeapon = 0x08;
 
-enum : u16 {
-    FlagTake = 0x1,
-    FlagMountOnly = 0x10,
-    FlagMount1 = 0x40,
-    FlagMount0 = 0x80,
-    FlagSlot1 = 0x100,
-    FlagSlotOther = 0x200,
-    FlagSlot7 = 0x400,
-    FlagTooWeak = 0x800,
-    FlagBoard = 0x1000,
-    FlagDig = 0x4000,
-    FlagUse = 0x8000,
-};
-
 /// A mount point's joint in the world; the mech's position without the joint.
 ZeVector3 mechJointPos(const uCharacter* mech, s32 joint) {
     ZeVector3 out = mech->getPos();
@@ -76,7 +62,7 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
         return;
     if (uOm8320* object = findUseObject(character)) {
         mpActionObject = object;
-        mActObjFlag = FlagUse;
+        mActObjFlag = ActObjUse;
         return;
     }
     if (uCharacter* item = uCharacter::findWeaponInReach(character, kItemReach, true)) {
@@ -102,7 +88,7 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
 bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
     const bool dig = item->mItemDigCnt != 0;
     if (dig) {
-        mActObjFlag = FlagDig;
+        mActObjFlag = ActObjDig;
         mpActionObject = item;
     }
     bool held = false;
@@ -116,7 +102,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
             sNetwork::isOnlinePlay() || !area || area->mGameMode != cGameAreas::GameModeAddictive;
         if (weapon && weapon->canAddBullets() && modeAllows) {
             mpActionObject = item;
-            mActObjFlag |= FlagTake | (slot == 1 ? FlagSlot1 : slot == 7 ? FlagSlot7 : FlagSlotOther);
+            mActObjFlag |= ActObjTake | (slot == 1 ? ActObjSlot1 : slot == 7 ? ActObjSlot7 : ActObjSlot0);
             return true;
         }
         if (dig)
@@ -131,7 +117,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
             return true;
     }
     mpActionObject = item;
-    mActObjFlag |= FlagTake | (item->mId == kGrenadeWeapon ? FlagSlot1 : FlagSlotOther);
+    mActObjFlag |= ActObjTake | (item->mId == kGrenadeWeapon ? ActObjSlot1 : ActObjSlot0);
     return true;
 }
 
@@ -140,7 +126,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     if (mech->mItemDigCnt != 0) {
         const ZeVector3 d = mech->getPos() - character->getPos();
         if (std::sqrt(d.x * d.x + d.z * d.z) < kObjectDigReach) {
-            mActObjFlag = FlagDig | (weak ? 0 : FlagBoard);
+            mActObjFlag = ActObjDig | (weak ? 0 : ActObjBoard);
             mpActionObject = mech;
         }
         return;
@@ -175,43 +161,43 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
             continue;
         if (i <= 1) {
             if (weak) {
-                mActObjFlag = FlagTooWeak;
+                mActObjFlag = ActObjTooWeak;
             } else {
-                mActObjFlag = FlagBoard;
+                mActObjFlag = ActObjBoard;
                 mpActionObject = mech;
             }
             return;
         }
         const u32 mount = i == 2 ? 1 : 0;
-        const u16 mountBit = mount == 1 ? FlagMount1 : FlagMount0;
-        const u16 slotBit = mount == 1 ? FlagSlot1 : FlagSlotOther;
+        const u16 mountBit = mount == 1 ? ActObjMount1 : ActObjMount0;
+        const u16 slotBit = mount == 1 ? ActObjSlot1 : ActObjSlot0;
         const auto* held = zeCast<uWeapon>(character->mpWp[0]);
         auto* mounted = zeCast<uWeapon>(mech->mpWp[mount]);
         const bool heldLarge = held && held->isParamFlag2() && held->mId != kEggWeapon;
         if (!mech->mpWp[mount]) {
             if (heldLarge) {
-                mActObjFlag = u16(slotBit | mountBit | 0x2);
+                mActObjFlag = u16(slotBit | mountBit | ActObjGive);
                 mpActionObject = mech;
             }
             return;
         }
         if (!isAlive(mounted) || !mounted->isParamFlag0() || isFoxTeam(mMsgPlNo)) {
             if (mounted && !mounted->isNotParamFlag4())
-                mActObjFlag = FlagMountOnly;
+                mActObjFlag = ActObjMountOnly;
             return;
         }
         if (!character->canTakeWeapon(0, mounted)) {
             if (!mounted->isNotParamFlag4())
-                mActObjFlag = FlagMountOnly;
+                mActObjFlag = ActObjMountOnly;
             return;
         }
         if (!mounted->isNotParamFlag4()) {
-            mActObjFlag = FlagMountOnly;
+            mActObjFlag = ActObjMountOnly;
         } else if (held && !held->isParamFlag2()) {
-            mActObjFlag = u16(FlagSlotOther | mountBit | 0x4);
+            mActObjFlag = u16(ActObjSlot0 | mountBit | ActObjTakeSide);
             mpActionObject = mounted;
         } else if (heldLarge) {
-            mActObjFlag = u16(FlagSlotOther | mountBit | 0x8);
+            mActObjFlag = u16(ActObjSlot0 | mountBit | ActObjSwap);
             mpActionObject = mounted;
             mpHandOverRide = mech;
         }

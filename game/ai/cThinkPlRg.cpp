@@ -100,7 +100,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!isSpec(left ? 0x10 : 0x8))
         return;
     if (hasFlag4(weapon)) {
-        mActObjFlag |= 0x10;
+        mActObjFlag |= ActObjMountOnly;
         return;
     }
     if (!character->canTakeWeapon(slot, weapon))
@@ -111,9 +111,9 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;
-        mActObjFlag |= left ? 0x201 : 0x101;
+        mActObjFlag |= left ? ActObjSlot0 | ActObjTake : ActObjSlot1 | ActObjTake;
     } else {
-        mActObjFlag |= 0x10;
+        mActObjFlag |= ActObjMountOnly;
     }
 }
 
@@ -197,17 +197,17 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
     if (jump == 0 || (jump >= 2 && jump <= 4) || character->isHovering()) {
         if (f & cHitAttr::LowStaggerMask)
             return 0xFFFF;
-        if (flag0 & ((1u << 5) | (1u << 4)))
+        if (flag0 & (uCharacter::Flag0BlownOut | uCharacter::Flag0ShrinkOut))
             return inHold ? 0xFFFF : 3;
         return 0xFFFF;
     }
     if (character->mDownTimer > 0.0f)
         return 5;
-    if (flag0 & (1u << 5))
+    if (flag0 & uCharacter::Flag0BlownOut)
         return inHold ? 0xFFFF : 3;
-    if (flag0 & (1u << 4))
+    if (flag0 & uCharacter::Flag0ShrinkOut)
         return inHold ? 0xFFFF : 2;
-    if (!(flag0 & (1u << 3)))
+    if (!(flag0 & uCharacter::Flag0Damaged))
         return 0xFFFF;
     if (character->mRno1 == 3 && (character->mRno2 == 2 || character->mRno2 == 3))
         return 0xFFFF;
@@ -229,7 +229,7 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     if (sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
-        character->mMomentFlag |= 1u << 19;
+        character->mMomentFlag |= cThinkEmRgCommon::kMomentPartHit;
         if (character->isPartsBreakDone())
             return 12;
     }
@@ -240,7 +240,7 @@ u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record,
     const u8 id = character->mId;
     const bool car = id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66;
     const bool drill = id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53;
-    const u16 flinch = (character->mMomentFlag & (1u << 15)) ? 15 : 1;
+    const u16 flinch = (character->mMomentFlag & uCharacter::MomentMechNode) ? 15 : 1;
     u16 answer = 0xFFFF;
     switch (level) {
     case 2:
@@ -290,7 +290,7 @@ u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* reco
     const bool air = jump == 0 || jump == 2 || jump == 3 || character->isHovering();
     u16 answer = 0xFFFF;
     if (level == 2)
-        answer = air ? 20 : ((character->mMomentFlag & (1u << 15)) ? 15 : 1);
+        answer = air ? 20 : ((character->mMomentFlag & uCharacter::MomentMechNode) ? 15 : 1);
     else if (level == 3)
         answer = air ? 20 : 3;
     else if (level == 8 || level == 13 || level == 14)

@@ -309,12 +309,12 @@ u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     const u32 flag0 = c->mUCharFlag0;
     const u32 jump = c->mJump.mRno;
     if (jump == 0 || (jump >= 2 && jump <= 4) || c->isHovering())
-        return flag0 & ((1u << 5) | (1u << 4)) ? 3 : 0xFFFF;
-    if (flag0 & (1u << 5))
+        return flag0 & (uCharacter::Flag0BlownOut | uCharacter::Flag0ShrinkOut) ? 3 : 0xFFFF;
+    if (flag0 & uCharacter::Flag0BlownOut)
         return 3;
-    if (flag0 & (1u << 4))
+    if (flag0 & uCharacter::Flag0ShrinkOut)
         return 2;
-    if (!(flag0 & (1u << 3)))
+    if (!(flag0 & uCharacter::Flag0Damaged))
         return 0xFFFF;
     if (c->mRno1 == 3 && (c->mRno2 == 2 || c->mRno2 == 3))
         return 0xFFFF;

@@ -303,9 +303,9 @@ void cThinkPlayer::publishActionObject(uCharacter* character) {
     if (!character)
         return;
     const u32 flags = mActObjFlag;
-    character->mpActHint[0] = flags & (1u << 12 | 1u << 8) ? mpActionObject : nullptr;
-    character->mpActHint[1] = flags & (1u << 9 | 1u << 10) ? mpActionObject : nullptr;
-    character->mpActHint[2] = flags & (1u << 15) ? mpActionObject : nullptr;
+    character->mpActHint[0] = flags & (ActObjBoard | ActObjSlot1) ? mpActionObject : nullptr;
+    character->mpActHint[1] = flags & (ActObjSlot0 | ActObjSlot7) ? mpActionObject : nullptr;
+    character->mpActHint[2] = flags & ActObjUse ? mpActionObject : nullptr;
 }
 
 bool cThinkPlayer::startPlayerAction(uCharacter* character, u8 kind, u8 step, u8 mode, u8 action) {
@@ -333,13 +333,14 @@ ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) 
     const uWeapon* weapon = nullptr;
     f32 range = kDefaultFireRange;
     if (character->mGroup == uCharacter::GroupHuman) {
-        if (character->mMomentFlag & (1u << 23)) {
+        if (character->mMomentFlag & uHuman::kMomentThrow) {
             const uWeapon* grenade = liveWeapon(character, 1);
             if (!grenade || grenade->mId != 0x08 || grenade->mKind != 7)
                 return getSightPos(out);
             weapon = grenade;
         } else {
-            const bool side = (character->mStatus & (1u << 22)) && !(character->mUCharFlag0 & (1u << 29));
+            const bool side = (character->mStatus & uHuman::kStatusAnchorOut) &&
+                              !(character->mUCharFlag0 & uHuman::kFlag0RopeHang);
             weapon = liveWeapon(character, side ? 6 : 0);
         }
         if (weapon)

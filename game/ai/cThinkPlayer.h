@@ -27,12 +27,11 @@ public:
     static constexpr u32 kFireNone = 0;
     static constexpr u32 kFireShot = 1;
     static constexpr u32 kFireReload = 0xFFFF;
-    // Bits of the character's `mStatus` and `mUCharFlag0`, and of a weapon's status, the player thinks read.
+    // Bits of the character's `mStatus` and `mUCharFlag0` the player thinks read.
     static constexpr u32 kStatusInactive = 1u << 1;
     static constexpr u32 kStatusShooting = 1u << 10;
     static constexpr u32 kStatusHold = 1u << 14;
     static constexpr u32 kFlag0NoFire = 1u << 25;
-    static constexpr u32 kWeaponCharging = 1u << 11;
 
     /// The character's action runs (`kStatusBusy`).
     static bool isBusy(const uCharacter* character);

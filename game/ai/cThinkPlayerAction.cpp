@@ -104,10 +104,10 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         return runHoldFallback(character);
     switch (mActKind) {
     case ActDig:
-        return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, 1u << 14);
+        return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, ActObjDig);
     case ActObject: {
         const auto* target = zeCast<uCharacter>(character->mpTarget);
-        return runMash(character, 25, 26, target && target->canContinueUse(), 1u << 15);
+        return runMash(character, 25, 26, target && target->canContinueUse(), ActObjUse);
     }
     case ActWeaponChange:
         return runWeaponChange(character);
@@ -395,7 +395,7 @@ bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hook
         }
         uWeapon* weapon = liveWeapon(character, 0);
         if ((mAnchorInput & AnchorFire0) && weapon && weapon->getParamByte23() == kFireCharge)
-            weapon->mStatus |= kWeaponCharging;
+            weapon->mStatus |= uWeapon::kStatusCharging;
         resetAction();
         return true;
     }
@@ -408,7 +408,7 @@ bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hook
         requestShotClear(character, 0);
         character->getAnchorPos(character->mShootTargetPos);
         if (uWeapon* weapon = liveWeapon(character, 0))
-            weapon->mStatus &= ~kWeaponCharging;
+            weapon->mStatus &= ~uWeapon::kStatusCharging;
         mSubWork = 2;
         requestAct(character, 1, 12);
     } else if (mAnchorInput & AnchorFire1) {

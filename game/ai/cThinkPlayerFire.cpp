@@ -59,7 +59,7 @@ void cThinkPlayer::cancelWeaponCharge(uCharacter* character, uWeapon* weapon, u3
 }
 
 u32 cThinkPlayer::runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u32 mask) {
-    if (!(weapon->mStatus & kWeaponCharging)) {
+    if (!(weapon->mStatus & uWeapon::kStatusCharging)) {
         if (isOn(mask) && weapon->mRno3 == uWeapon::StepIdle && !(weapon->mShootInterval > 0.0f))
             character->mChargeReq |= u8(1u << slot);
         return kFireNone;
@@ -70,7 +70,7 @@ u32 cThinkPlayer::runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u3
         return kFireNone;
     }
     requestShotClear(character, slot);
-    weapon->mStatus &= ~kWeaponCharging;
+    weapon->mStatus &= ~uWeapon::kStatusCharging;
     return kFireShot;
 }
 
@@ -164,7 +164,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     case cWeaponParam::ShotCharge:
         character->mWepChargeLevel[slot] = weapon->mChargeLevel;
         if (weapon->isMagazineEmpty()) {
-            if (weapon->mStatus & kWeaponCharging)
+            if (weapon->mStatus & uWeapon::kStatusCharging)
                 cancelWeaponCharge(character, weapon, slot);
             return kFireNone;
         }

@@ -38,6 +38,8 @@ public:
         MomentNoScrAdj = 1u << 3,
         MomentDyingScore = 1u << 4,
         MomentPartBroken = 1u << 5,    // a part broke this frame
+        MomentNoDown = 1u << 6,        // the think holds the down back at life out
+        MomentNoReaction = 1u << 7,    // the think skips its damage reaction
         MomentPartBroken2 = 1u << 10,  // a family's part break; no other part breaks this frame
         MomentMode4 = 1u << 8,
         MomentObjAdjSpecial = 1u << 9,
@@ -55,6 +57,14 @@ public:
         bool mIsOn = false;
         u16 mHitNo = 0;
         u16 mAttackNo = 0;
+    };
+    /// Free bits of the motion-event word (word 1), "EFC_FREE0" to "EFC_FREE7" of `getMotSeqNames`.
+    enum MotEventBit : u32 {
+        EventFree0 = 1u << 4,  // "EFC_FREE1" to "EFC_FREE3" follow it
+        EventFree4 = 1u << 12,
+        EventFree5 = 1u << 13,
+        EventFree6 = 1u << 14,
+        EventFree7 = 1u << 15,
     };
     /// A name of a motion-sequence or motion-event bit.
     struct MotSeqName {
@@ -1217,7 +1227,9 @@ public:
     u32 mMomentFlag = 0;
     u32 mMomentOldFlag = 0;
     u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
-    u8 mModelFlag = 0;    // the model's flags; bit 0 lets a soldier check its contacts
+    /// Bits of `mModelFlag`, the model's flags.
+    enum ModelBit : u8 { ModelContactCheck = 1u << 0 };  // a soldier may check its contacts
+    u8 mModelFlag = 0;
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request

@@ -340,8 +340,8 @@ void uControl::checkEnergyOut() {
     } else if (mpChar->mGroup == uCharacter::GroupMech) {
         const bool idle = mpChar->mRno1 == 2 && mpChar->mRno2 == 15;
         if (mpChar->mRno1 != uCharacter::ModeDie && !idle && !isKeepPilot(mpChar) &&
-            !(mpChar->mUCharFlag0 & (1u << 19))) {
-            mpChar->mUCharFlag0 |= 1u << 19;
+            !(mpChar->mUCharFlag0 & uCharacter::Flag0AutoDismount)) {
+            mpChar->mUCharFlag0 |= uCharacter::Flag0AutoDismount;
             mpChar->resetWeaponCharge();
             mRideOffReason = 1;
         }

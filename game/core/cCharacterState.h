@@ -65,6 +65,7 @@ public:
         Flag0Abyss = 1u << 15,
         Flag0Puppet = 1u << 17,  // another machine drives the character
         Flag0DamageSent = 1u << 18,
+        Flag0AutoDismount = 1u << 19,  // the think puts the mech's pilot off; the alight voice stays silent
         Flag0ActionDone = 1u << 21,
         Flag0OnAdjustPlane = 1u << 22,
         Flag0WallContact = 1u << 23,

@@ -37,7 +37,10 @@ public:
     };
 
     // Boarding and the seated pilot.
-    /// The pilot's boarding motion and its offset from the mech; bit 15 of `sides` is the side it comes from.
+    /// The bit of `sides` set when the pilot comes from the left (a negative angle from the mech).
+    static constexpr u32 kBoardFromLeft = 0x8000;
+    /// The pilot's boarding motion and its offset from the mech; `kBoardFromLeft` of `sides` is the side it
+    /// comes from.
     virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const = 0;
     virtual u16 getPilotEnterMotion() const = 0;
     virtual u16 getPilotExitMotion() const = 0;

@@ -513,7 +513,7 @@ void uGh00::spawnDeathArms(u32 kind) {
         getJointMatrix(matrices[i], kJoints[first + i]);
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     const ZeVector3 direction = info ? normalize(info->DmgVec) : ZeVector3();
-    const bool isFrozen = (mStatus & (1u << 6)) != 0;
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
     uCharacter* unit = nullptr;
     if (!spawnFromSetRecord(armRecord(isFrozen ? uOm4021::kClassId : uOm4016::kClassId, getPos()), &unit) ||
         !unit)
@@ -568,7 +568,7 @@ void uGh00::hitEffect(cHitTree::Node* node, bool isTraced) {
         isPlaced = spawnHitSmoke(index, &at);
     } else if (n == 0 || n == 35 || n == 8 || n == 12) {
         const u32 plate = n == 8 ? 5 : n == 12 ? 4 : 6;
-        const bool isBare = !isArmored() || isPartsBreak(plate) || (!isTraced && (mUCharFlag0 & (1u << 17)));
+        const bool isBare = !isArmored() || isPartsBreak(plate) || (!isTraced && (mUCharFlag0 & Flag0Puppet));
         if (isBare) {
             kind = 2;
             isPlaced = spawnHitSmoke(index, &at);

@@ -305,9 +305,9 @@ void uGh00::fireShot(const ZeVector3& muzzle, const ZeVector3& target) {
         return;
     shell->mControlStatus = mControlStatus;
     if (mControlStatus != 0)
-        shell->mStatus |= 1u << 31;
+        shell->mStatus |= StatusControlled;
     else
-        shell->mStatus &= ~(1u << 31);
+        shell->mStatus &= ~StatusControlled;
     if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
         delete shell;
 }

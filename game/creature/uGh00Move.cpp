@@ -366,7 +366,7 @@ void uGh00::surface(bool isAttack) {
     }
     if (mRno3 == 1 || mRno3 == 2) {
         if (isAttack) {
-            mMomentFlag |= mRno3 == 1 ? 0xC0u : 0x40u;
+            mMomentFlag |= mRno3 == 1 ? MomentNoDown | MomentNoReaction : u32(MomentNoDown);
         } else if (mRno3 == 1) {
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
         }

@@ -296,7 +296,7 @@ void uGh09::spawnRollHitShells() {
 
 void uGh09::updateRollGroundEffect() {
     mRollEffectTimer -= frameStep();
-    if (mRollEffectTimer > 0.0f || !(mScrAdj.mHitFlag & 0xF))
+    if (mRollEffectTimer > 0.0f || !(mScrAdj.mHitFlag & cScrAdj::HitAnySurface))
         return;
     const ZeVector3 dir = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(getQuat()));
     const s32 material = mScrAdj.mFloorMaterial;

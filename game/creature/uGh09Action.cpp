@@ -489,7 +489,7 @@ void uGh09::modeHandler2() {
             mTimer0 = 0;
             mRno3 = 1;
         }
-        if (!(mStatus & (1u << 24)) || isMotionEnded()) {
+        if (!(mStatus & StatusFamily24) || isMotionEnded()) {
             if (mTimer0++ > 5)
                 mStatus &= ~kStatusBusy;
         }
@@ -498,7 +498,7 @@ void uGh09::modeHandler2() {
         if (mRno3 == 0) {
             playRollMotion(65, 10.0f, 0.0f, kAttrAction);
             mStatus |= kStatusBusy;
-            mStatus &= ~(1u << 24);
+            mStatus &= ~StatusFamily24;
             mRno3 = 1;
         } else {
             endBusyWithMotion();

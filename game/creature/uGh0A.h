@@ -28,7 +28,10 @@ public:
     static constexpr u32 kMomentRegrowLeft = 1u << 24;
     static constexpr u32 kMomentRegrowRight = 1u << 25;
     static constexpr u32 kMomentRegrowing = 1u << 26;  // every part takes an eighth
+    static constexpr u32 kMomentTurn = 1u << 27;       // the think turns the waist toward the target
     static constexpr u32 kMomentStagger = 1u << 28;    // blown damage x 7
+    static constexpr u32 kMomentStuckLeft = 1u << 29;  // the left claw is stuck
+    static constexpr u32 kMomentStuckRight = 1u << 30;
     static constexpr u32 kMomentFastHoming = 1u << 31;
     static constexpr u64 kAttrPassing = 1ull << 44;  // an attack that hurts the armour too
 

@@ -41,9 +41,6 @@ constexpr u32 kGh0AMomentNoReaction = (1u << 6) | (1u << 7);
 constexpr u32 kGh0AMomentDown = 1u << 7;
 constexpr u32 kGh0AMomentLying = 1u << 17;
 constexpr u32 kMomentGetUp = 1u << 9;
-constexpr u32 kGh0AMomentTurn = 1u << 27;
-constexpr u32 kMomentStuckLeft = 1u << 29;
-constexpr u32 kMomentStuckRight = 1u << 30;
 constexpr u32 kDownRecordNode = 71;
 constexpr u32 kObjectLargeIcicle = 0x06830400;
 constexpr u32 kObjectIcicle8 = 0x06830800;
@@ -1037,7 +1034,7 @@ void uGh0A::act17() {
     }
     case 1:
         turnToward(mTargetPos, 16, mTimer0);
-        mMomentFlag |= kGh0AMomentTurn;
+        mMomentFlag |= kMomentTurn;
         if (frame() >= getMotion(0).mFrameMax - 2.0f)
             mRno3 = 2;
         break;

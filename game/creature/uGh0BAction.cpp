@@ -457,4 +457,4 @@ void uGh0B::drop() {
     }
 }
 
-bool uGh0B::isLanded() const { return (mScrAdj.mHitFlag & 3u) != 0; }
+bool uGh0B::isLanded() const { return (mScrAdj.mHitFlag & (cScrAdj::HitFloor | cScrAdj::HitSlope)) != 0; }

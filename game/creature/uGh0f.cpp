@@ -192,9 +192,9 @@ void uGh0f::fireBurst(bool isAimed) {
             return nullptr;
         shot->mControlStatus = mControlStatus;
         if (mControlStatus)
-            shot->mStatus |= 1u << 31;
+            shot->mStatus |= StatusControlled;
         else
-            shot->mStatus &= ~(1u << 31);
+            shot->mStatus &= ~StatusControlled;
         if (!units || !units->addUnit(kShellLine, shot)) {
             delete shot;
             return nullptr;

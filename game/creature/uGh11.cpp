@@ -621,12 +621,12 @@ void uGh11::actBlowAway() {
     case 5:
         if (!isMotionEnded())
             break;
-        if (mMomentFlag & 0x100) {
+        if (mMomentFlag & MomentMode4) {
             mRno3 = 0;
             requestAction(4, 0);
         } else if (mRno3 == 3) {
             setDownTimer(180.0f);
-            mUCharFlag1 |= 0x10;
+            mUCharFlag1 |= kFlag1GetUp;
             mStatus &= ~kStatusBusy;
             mRno3 = 4;
         } else {
@@ -649,7 +649,7 @@ void uGh11::actStun() {
         holdStill();
     } else if (isMotionEnded() && (mStatus & kStatusBusy)) {
         mStatus &= ~kStatusBusy;
-        mUCharFlag1 |= 0x10;
+        mUCharFlag1 |= kFlag1GetUp;
     }
 }
 

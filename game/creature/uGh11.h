@@ -20,6 +20,7 @@ public:
     static constexpr u32 kEffectNum = 33;
     static constexpr u32 kLavaMaterial = 19;
     static constexpr u32 kStreamNode = 29;
+    static constexpr u8 kLavaShotBit = 1u << 7;  // of `mShotReq2`: the lava stream fired, slot 7
     static constexpr u32 kDownNode = 42;
     static constexpr u32 kMouthJoint = 27;
     static constexpr u16 kNoBlowAngle = 0xFFFF;

@@ -484,7 +484,7 @@ void uGh11::actStream(bool isLava) {
         if (isLava) {
             target = mShootTargetPos;
             setShootAimPoint(mShootTargetPos);
-            mShotReq2 |= 0x80;
+            mShotReq2 |= kLavaShotBit;
         }
         updateAimBlend(target);
         playLayer(0, body, 5.0f, 4, 1.0f);

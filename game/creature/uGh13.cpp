@@ -268,7 +268,7 @@ void uGh13::resetWork() {
 
 void uGh13::initRoutine() {
     uGharl::initRoutine();
-    mUCharFlag0 &= ~(1u << 27);
+    mUCharFlag0 &= ~Flag0NearFade;
     mRno0 = 1;
     mFootAdjust = true;
     setCameraBit(true);

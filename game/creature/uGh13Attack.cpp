@@ -201,7 +201,7 @@ void uGh13::actEmerge() {
     sVelderEffect* fx = sVelderEffect::getInstance();
     switch (mRno3) {
     case 0:
-        mUCharFlag1 &= ~(1u << 5);
+        mUCharFlag1 &= ~kFlag1Fall;
         mFootAdjust = false;
         mJump.mRno = cJump::PhaseOff;
         stop();
@@ -227,8 +227,8 @@ void uGh13::actEmerge() {
         if (fx && passed(258.0f))
             requestGroundEffect(0x04000101, 8, nullptr);
         if (isMotionEnded()) {
-            mUCharFlag1 |= 1u << 5;
-            mUCharFlag0 &= ~(1u << 28);
+            mUCharFlag1 |= kFlag1Fall;
+            mUCharFlag0 &= ~Flag0Falling;
             mFootAdjust = true;
             mJump.mRno = cJump::PhaseGround;
             endAction();
@@ -429,7 +429,7 @@ void uGh13::actJumpAttack() {
     case 3:
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
         if (isMotionEnded()) {
-            mUCharFlag0 &= ~(1u << 28);
+            mUCharFlag0 &= ~Flag0Falling;
             mJump.mRno = cJump::PhaseGround;
             stop();
             playMotion(51, 10.0f, 0.0f, kAttrAction);
@@ -493,7 +493,7 @@ void uGh13::fireSpit() {
     auto* shell =
         new uShellModelAB(mouth, aim, isLow ? -0.1f : 1.0f, isLow ? 1.0f : 2.0f, 50.0f, this, this, 0);
     shell->mControlStatus = mControlStatus;
-    shell->mStatus |= mStatus & (1u << 31);
+    shell->mStatus |= mStatus & StatusControlled;
     if (!sUnit::spInstance->addUnit(kShellLine, shell))
         delete shell;
 }
@@ -823,7 +823,7 @@ void uGh13::reactHeavy() {
             requestGroundEffect(0x04000090, -1, nullptr);
         if (isMotionEnded()) {
             setDownTimer(300.0f);
-            mUCharFlag1 |= 1u << 4;
+            mUCharFlag1 |= kFlag1GetUp;
             mDownLife = s32(mLife);
             endAction();
         }
@@ -872,7 +872,7 @@ void uGh13::reactDown() {
     if (!(mDownTimer > 0.0f))
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
     if (isMotionEnded()) {
-        mUCharFlag1 |= 1u << 4;
+        mUCharFlag1 |= kFlag1GetUp;
         endAction();
     }
 }
@@ -988,7 +988,7 @@ void uGh13::fireStrands(u32 pair) {
             const bool isLong = length(end - transformPoint(offset, startFrame)) >= 2000.0f;
             auto* shell = new uShellModelAA(offset, end, this, u8(start), isLong ? 1 : 0);
             shell->mControlStatus = mControlStatus;
-            shell->mStatus |= mStatus & (1u << 31);
+            shell->mStatus |= mStatus & StatusControlled;
             if (!sUnit::spInstance->addUnit(kShellLine, shell))
                 delete shell;
         }

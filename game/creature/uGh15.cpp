@@ -171,7 +171,7 @@ void uGh15::initRoutine() {
     case 17:
     case 18:
         requestAction(4, u8(131 + (mKind - 16)));
-        mStatus |= 0x2A;
+        mStatus |= StatusAbyss | StatusDead | StatusMechDied;
         mLife = 0.0f;
         break;
     default:
@@ -447,7 +447,7 @@ void uGh15::spawnRollHitShells() {
 
 void uGh15::updateRollGroundEffect() {
     mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
+    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & cScrAdj::HitAnySurface))
         return;
     const s32 material = effectMaterial(testGround(mScrAdj.mHitPos, 800.0f, -800.0f));
     const ZeVector3 dir = forwardOf(mQuat);
@@ -569,7 +569,7 @@ void uGhA3::fireFromJoint(u32 joint, u32 effect) {
 
 void uGhA3::updateRollGroundEffect() {
     mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
+    if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & cScrAdj::HitAnySurface))
         return;
     const s32 material = testGround(mScrAdj.mHitPos, 800.0f, -800.0f);
     const ZeVector3 dir = forwardOf(mQuat);

@@ -133,7 +133,7 @@ void uGh15::actDive() {
         enterBusy(1);
         break;
     case 1:
-        if (!(mMotSeqTri[1] & 0x8000u))
+        if (!(mMotSeqTri[1] & EventFree7))
             break;
         rumble(35000, 25000, 8, 60.0f);
         mRno3 = 2;

@@ -314,7 +314,7 @@ void uGh16::onAction7B() {
 }
 
 void uGh16::onDieStart() {
-    const bool isFrozen = (mStatus & (1u << 6)) != 0;
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
     const bool hasArm = dissolveEffects();
     playCommonAt(isFrozen ? 35 : 28);
     if (hasArm)
@@ -324,5 +324,5 @@ void uGh16::onDieStart() {
 void uGh16::onDieBody(const ZeVector3* position) {
     burstEffects(position);
     spawnDeathArms(getDeathArmsKind());
-    playCommonAt((mStatus & (1u << 6)) ? 36 : 29);
+    playCommonAt((mStatus & kStatusFrozen) ? 36 : 29);
 }

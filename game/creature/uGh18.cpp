@@ -596,7 +596,7 @@ void uGh18::routeStep() {
         advanceVertex();
     }
     if (data.MoveData.mIsAdvanceOnWall) {
-        if (mScrAdj.mHitFlag & 4) {
+        if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             mWallTimer += getDeltaTime();
             if (mWallTimer >= kWallFrames) {
                 advanceVertex();

@@ -326,7 +326,7 @@ void uGh18::actDive() {
             groundEffect(0x040000AD, mGroundPos, &along, mGroundBodyId);
         }
         mSynchroFlag |= 4;
-        if (mScrAdj.mHitFlag & 4) {
+        if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 facing = frame.row(2);
             const ZeVector3 ahead = length(facing) > 0.0f ? normalize(facing) : ZeVector3(0.0f, 0.0f, 1.0f);
@@ -668,7 +668,7 @@ void uGh18::damageFall() {
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
         mRno3 = 1;
-    } else if (mRno3 == 1 && (mScrAdj.mHitFlag & 1)) {
+    } else if (mRno3 == 1 && (mScrAdj.mHitFlag & cScrAdj::HitFloor)) {
         motion(0, 108, 10.0f, 0.0f, kAttrAction);
         groundEffect(0x040000AB, mGroundPos, nullptr, mScrAdj.mFloorMaterial);
         setPreset(PresetF);
@@ -723,7 +723,7 @@ void uGh18::actDieFall() {
         mRno3 = 1;
         break;
     case 1:
-        if (mScrAdj.mHitFlag & 1) {
+        if (mScrAdj.mHitFlag & cScrAdj::HitFloor) {
             motion(0, 110, 10.0f, 13.0f, kAttrAction);
             groundEffect(0x040000AC, mGroundPos, nullptr, mScrAdj.mFloorMaterial);
             setPreset(PresetF);
@@ -780,7 +780,7 @@ void uGh18::dieVanishFall() {
     }
     mFlap.mIsFlapStop = mFlap.mIsFlapHold = 1;
     actDie(5.0f, 1300.0f, 450.0f, 2.0f);
-    if (mScrAdj.mHitFlag & 0xF)
+    if (mScrAdj.mHitFlag & cScrAdj::HitAnySurface)
         requestAction(ModeDie, 15);
 }
 

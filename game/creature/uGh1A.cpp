@@ -197,7 +197,7 @@ void uGh1A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     sequence[0].mpName = "CORE ON";
 }
 
-bool uGh1A::isCoreOn() const { return (getMotSeq(0) & 1u) != 0; }
+bool uGh1A::isCoreOn() const { return (getMotSeq(0) & kSeqCoreOn) != 0; }
 
 void uGh1A::forgetDeadUnits() {
     for (auto& launcher : mBreedSlots) {
@@ -968,7 +968,7 @@ void uGh1A::actCollapse() {
 
 void uGh1A::actDissolve(bool withFade) {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!(mStatus & (1u << 3)))
+    if (!(mStatus & StatusDead))
         mMutekiTimer = 2.0f;
     switch (mRno3) {
     case 0:

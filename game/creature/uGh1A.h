@@ -18,6 +18,7 @@ public:
     static constexpr u32 kPathPointMax = 24;
     static constexpr u32 kTintNum = 10;
     static constexpr u32 kEffectNum = 20;
+    static constexpr u32 kSeqCoreOn = 1u << 0;  // "CORE ON" of the motion sequence
     static constexpr u32 kPartNum = 2;
     static constexpr u32 kShotJoint = 24;
     static constexpr u32 kLauncherJoint[kLauncherNum] = {27, 28};

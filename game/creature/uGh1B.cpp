@@ -230,7 +230,7 @@ void uGh1B::updateCollision() {
 }
 
 void uGh1B::updateAttackWindow(u32 entry) {
-    if (!(getMotSeq(0) & 1u))
+    if (!(getMotSeq(0) & kSeqAttackHit))
         return;
     for (u32 n = kFirstAttackNode; n <= kLastAttackNode; ++n) {
         cHitTree::Node* node = mHit.getNode(n);

@@ -16,6 +16,7 @@ public:
     static constexpr u32 kEffectNum = 9;
     static constexpr u32 kAttackNum = 4;
     static constexpr u32 kPartNum = 1;
+    static constexpr u32 kSeqAttackHit = 1u << 0;  // "ATK HIT" of the motion sequence
     static constexpr u32 kDebrisNum = 14;
     static constexpr u8 kCoreKind = 19;  // the hit part kind of the arm's body
     static constexpr u32 kCoreNode = 19, kSlamNode = 20, kFirstAttackNode = 21, kLastAttackNode = 32;

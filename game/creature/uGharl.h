@@ -183,7 +183,7 @@ public:
     void resetPartTint(u32 n);
     bool isLightMapEntrySet(u32 n) const;
     /// `mStatus` bit 2, 3 or 4.
-    bool isDyingOrDead() const { return (mStatus & 0x1Cu) != 0; }
+    bool isDyingOrDead() const { return (mStatus & (StatusDissolving | StatusDead | StatusBodyHidden)) != 0; }
     /// True when part `part` has a break request, which is then taken off.
     bool takePartsBreakRequest(u32 part) {
         if (!mIsPartsBreakReq[part])

@@ -143,7 +143,7 @@ void sAreaHit::move() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!mpLayout || !character || !main || character->mRno0 == uCharacter::RoutineDie)
         return;
-    mIsDying = (character->mStatus & 0x2) != 0;
+    mIsDying = (character->mStatus & uCharacter::StatusAbyss) != 0;
     const u32 bank = getBank(currentStage());
     mPlayerPos = character->getPos();
     mPlayerRot = character->getAngle();

@@ -95,7 +95,7 @@ void sAreaSet::move() {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!mpLayout || !character || !main || (character->mStatus & 0x2) ||
+    if (!mpLayout || !character || !main || (character->mStatus & uCharacter::StatusAbyss) ||
         character->mRno0 == uCharacter::RoutineDie)
         return;
     mPlayerPos = character->getPos();

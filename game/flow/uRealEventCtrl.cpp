@@ -653,7 +653,7 @@ const u32* uRealEventCtrl::opWaitDemo(const Operation& o) {
 const u32* uRealEventCtrl::opPlayerDying(const Operation& o) {
     const cPlayer* first = cPlayer::getSlot(0);
     const uCharacter* character = first ? first->getChar() : nullptr;
-    mpContext->mCondition = character && (character->mStatus & 0x2) ? 1 : 0;
+    mpContext->mCondition = character && (character->mStatus & uCharacter::StatusAbyss) ? 1 : 0;
     return o.mpNext;
 }
 

@@ -69,6 +69,15 @@ public:
     cVelderTree::Node* mpObjAdjTgtNode = nullptr;  // the carrier's node
     f32 mRadius = 0.0f;
     f32 mHeight = 0.0f;
+    /// Bits of `mHitFlag`: the classes of the surfaces the ground probe and the move met, as the collision
+    /// answers them (`sCollision::HitClass`, `sCollision::MoveResult`); standing on a carrier is a floor.
+    enum HitBit : u32 {
+        HitFloor = 1u << 0,
+        HitSlope = 1u << 1,
+        HitWall = 1u << 2,
+        HitCeiling = 1u << 3,
+        HitAnySurface = HitFloor | HitSlope | HitWall | HitCeiling,
+    };
     u32 mHitFlag = 0;
     s32 mFloorMaterial = 0;
     u32 mCollisionAttr = 0;

@@ -124,7 +124,6 @@ constexpr u16 kReloadOthers[6] = {59, 63, 63, 53, 53, 63};
 constexpr f32 kQuarterPi = kPi * 0.25f;
 constexpr u32 kMotSeqUpper = 1u << 28;
 constexpr u32 kMotSeqRelease = 1u << 0;
-constexpr u32 kWeaponCharge = 1u << 11;
 constexpr u8 kGrenadeClass = 8;
 constexpr u8 kGrenadeKindHeavy = 7;
 constexpr u32 kGrenadeSlot = 1;
@@ -173,7 +172,7 @@ void uHuman::afterMode() {
         weapon->reload();
     }
     if (mChargeReq & 1) {
-        weapon->mStatus |= kWeaponCharge;
+        weapon->mStatus |= uWeapon::kStatusCharging;
         weapon->mShotReadyReq = true;
     }
     if (mShotReq & 1) {

@@ -484,7 +484,7 @@ void uWeapon::consumeHoldEnergy(uCharacter* holder) {
 void uWeapon::cancelCharge() {
     if (!mpParam || mpParam->IsShotType != cWeaponParam::ShotCharge)
         return;
-    mStatus &= ~(1u << 11);
+    mStatus &= ~kStatusCharging;
     mChargeLevel = 0;
     mShotReadyReq = false;
     onChargeEnd();

@@ -16,6 +16,7 @@ class uWeapon : public uCharacter, public cWeaponState {
 public:
     static constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
     static constexpr u32 kChargeSynchro = 1u << 1;
+    static constexpr u32 kStatusCharging = 1u << 11;  // a charge shot charges
     static constexpr u32 kFlag0RunReload = 1u << 29;
     static constexpr u32 kFlag1Held = 1u << 5;
     static constexpr u32 kFlag1DropPending = 1u << 10;

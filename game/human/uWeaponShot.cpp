@@ -333,7 +333,7 @@ void uWeapon::registerHeatClassPage(ZePropertyList& list, const char* page, cons
 }
 
 void uWeapon::cancelHeldCharge(f32& recoverTimer) {
-    mStatus &= ~(1u << 11);
+    mStatus &= ~kStatusCharging;
     mShotReadyReq = false;
     onChargeEnd();
     recoverTimer = 0.0f;

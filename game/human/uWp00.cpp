@@ -175,9 +175,9 @@ void uWp00::registerProperties(ZePropertyList& list) {
 
 void uWp00::initRoutine() {
     uWeapon::initRoutine();
-    mUCharFlag0 &= ~(1u << 24);
+    mUCharFlag0 &= ~Flag0ForceRequest;
     setDrawEnable(false);
-    mUCharFlag1 = (mUCharFlag1 & ~(1u << 5)) | kFlag1OwnJoints;
+    mUCharFlag1 = (mUCharFlag1 & ~Flag1Alive) | kFlag1OwnJoints;
     mActNo = mActReqNo = 0;
     mRno1 = mRno2 = mRno3 = 0;
     mpOya = getParent();

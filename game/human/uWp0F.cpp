@@ -136,7 +136,7 @@ void uWp0F::finishSustainedShot() {
 }
 
 void uWp0F::cancelCharge() {
-    mStatus &= ~(1u << 11);
+    mStatus &= ~kStatusCharging;
     mRno3 = StepIdle;
     mFlameStep = 0;
     mSynchroFlag = 0;

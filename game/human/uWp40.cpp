@@ -61,7 +61,7 @@ void uWp40::setOya(cUnit* oya) {
 void uWp40::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
-    mUCharFlag0 &= ~(1u << 24);
+    mUCharFlag0 &= ~Flag0ForceRequest;
     setDrawEnable(false);
     mUCharFlag1 &= ~Flag1Alive;
     mActNo = 0;

@@ -68,8 +68,8 @@ const cWeaponParam uWp49::kParam[cWeaponParam::RecordNum] = {
 uWp49::uWp49() {
     mpResMan = &sResMan;
     setParamTable(kParam);
-    mUCharFlag0 |= 0x40000000;
-    mUCharFlag1 |= 0x200;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 |= Flag1AreaOverForceOff;
 }
 
 uWp49::~uWp49() {

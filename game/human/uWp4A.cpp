@@ -67,8 +67,8 @@ const cWeaponParam uWp4A::kParam[cWeaponParam::RecordNum] = {
 uWp4A::uWp4A() {
     mpResMan = &sResMan;
     setParamTable(kParam);
-    mUCharFlag0 |= 0x40000000;
-    mUCharFlag1 |= 0x200;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 |= Flag1AreaOverForceOff;
 }
 
 uWp4A::~uWp4A() {

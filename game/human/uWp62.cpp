@@ -31,7 +31,6 @@ constexpr cWeaponParam kWp62Standard = {
 constexpr uWeapon::PartSet kWp62PartSets[3] = {
     {0x3FFF, 13, 6}, {u64(0x7FFF) << 14, 40, 0}, {u64(0x7FFF) << 29, 67, 3}};
 constexpr u8 kWp62BeamType = 29;
-constexpr u32 kStatusCharging = 0x800;
 
 }  // namespace
 

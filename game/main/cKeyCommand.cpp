@@ -270,7 +270,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
         return false;
     const cPlayer::PlPad& pad = player.mPad;
     if (mRno0 == 0) {
-        if (!(character->mStatus & 0x2))
+        if (!(character->mStatus & cCharacterState::StatusAbyss))
             return false;
         mRno0 = 1;
         mTimer0 = 0.0f;

@@ -346,9 +346,9 @@ void uRg00::init() {
         if (uCharacter* saw = uCharacter::create(GroupWeapon, id, 0, 0)) {
             saw->mControlStatus = mControlStatus;
             if (mControlStatus != ControlNone)
-                saw->mStatus |= 1u << 31;
+                saw->mStatus |= StatusControlled;
             else
-                saw->mStatus &= ~(1u << 31);
+                saw->mStatus &= ~StatusControlled;
             saw->mAllyType = mAllyType;
             equipWeapon(saw, kSawSlot);
         }

@@ -314,7 +314,7 @@ void uRg01::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     if (mRideWaitType == 2) {
         motion = 2132;
         offset = ZeVector3(-144.47f, 0.0f, -158.2f);
-    } else if (sides & 0x8000) {
+    } else if (sides & kBoardFromLeft) {
         motion = 2129;
         offset = ZeVector3(-75.36f, 0.0f, 127.12f);
     } else {
@@ -597,9 +597,8 @@ void uRg01::runSubAction1() {
 }
 
 void uRg01::createLaserSight() {
-    constexpr u32 kLaserSynchro = 0x10000000;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectLaserSight))) {
-        auto* sight = new (memory) uVelderEffectLaserSight(this, kLaserSynchro);
+        auto* sight = new (memory) uVelderEffectLaserSight(this, kSynchroLaserSight);
         sUnit::spInstance->addUnit(kEffectLine, sight);
     }
     updateLaserSight();
@@ -610,7 +609,7 @@ void uRg01::updateLaserSight() {
         return;
     mLaserSightStart = getPos();
     mLaserSightEnd = getPos() - ZeVector3(0.0f, 5000.0f, 0.0f);
-    mSynchroFlag |= 0x10000000u;
+    mSynchroFlag |= kSynchroLaserSight;
 }
 
 void uRg01::aimCannon() {
@@ -834,7 +833,7 @@ uRg30::uRg30() {
     mScrAdj.setup(150.0f, 200.0f, ZeVector3(0.0f, 0.0f, -25.0f), getCollisionMask(), 1);
     setupModelParams();
     resetParts();
-    mUCharFlag0 |= 1u << 30;
+    mUCharFlag0 |= Flag0NoCull;
     setDeathDelay(60.0f);
     setDeathWait(75.0f);
     mpWepJointTable = kRg30WeaponJoints;
@@ -866,7 +865,7 @@ u32 uRg30::getCollisionMask() const { return sNetwork::isOnlinePlay() ? 0x106000
 void uRg30::init() {
     uRg01::init();
     if (mControlStatus != ControlEnemy || cMissionStage::getStageNo() != kSpecialStage) {
-        mUCharFlag0 &= ~(1u << 30);
+        mUCharFlag0 &= ~Flag0NoCull;
         return;
     }
     applySpecialWeaponTable(*this);

@@ -133,6 +133,7 @@ public:
 protected:
     static constexpr u16 kPilotSeat = 2128;
     static constexpr u8 kBeamShotBit = 1u << 7;
+    static constexpr u32 kSynchroLaserSight = 1u << 28;  // the laser sight lives while set
 
     /// `set` bound with `files`, then its constraint layout and its engine sound.
     bool bindClassSet(cResMan& set, const RigantModelFiles& files);

@@ -422,28 +422,28 @@ void uRg03::update() {
     uRigant::update();
     updateDrillHits();
     mIsLaserFired = false;
-    if (mShotReq & 1u) {
-        mShotReq &= u8(~1u);
+    if (mShotReq & kShotLaserVulcan) {
+        mShotReq &= u8(~kShotLaserVulcan);
         fireLaserVulcan();
     }
-    if (mShotReq & 2u) {
-        mShotReq &= u8(~2u);
+    if (mShotReq & kShotShell) {
+        mShotReq &= u8(~kShotShell);
         if (mBulletNum > 0) {
             fireShell();
             if (mControlStatus == ControlPlayer && takesShell())
                 --mBulletNum;
         }
     }
-    if (mShotReq & 0x10u) {
-        mShotReq &= u8(~0x10u);
+    if (mShotReq & kShotMissile) {
+        mShotReq &= u8(~kShotMissile);
         fireMissile();
     }
-    if (mShotReq & 0x20u) {
-        mShotReq &= u8(~0x20u);
+    if (mShotReq & kShotGrenade) {
+        mShotReq &= u8(~kShotGrenade);
         fireGrenade();
     }
-    if (mShotReq & 4u) {
-        mShotReq &= u8(~4u);
+    if (mShotReq & kShotSubAction2) {
+        mShotReq &= u8(~kShotSubAction2);
         runSubAction2();
     }
     if (mMechHitTimer > 0.0f) {

@@ -10,6 +10,12 @@ class uRg03 : public uRigant {
     ZE_CLASS(uRg03, uRigant)
 public:
     static constexpr u32 kFlag0RouteEnd = 1u << 21;
+    // Bits of `mShotReq`: the weapon each shot request fires.
+    static constexpr u32 kShotLaserVulcan = 1u << 0;
+    static constexpr u32 kShotShell = 1u << 1;
+    static constexpr u32 kShotSubAction2 = 1u << 2;
+    static constexpr u32 kShotMissile = 1u << 4;
+    static constexpr u32 kShotGrenade = 1u << 5;
     static constexpr f32 kTickTime = 5.0f;
     static constexpr u8 kWeaponJoints[] = {255, 255, 255, 255, 255, 255, 255, 255};
     static constexpr u32 kClassId = 0x02030000;
@@ -122,7 +128,7 @@ public:
     bool isAfterGlowExempt(u16 motion) const override;
     bool isAfterGlowCut(u16 motion) const override { return motion == 144 || motion == 145; }
     f32 getTargetRange() const { return 50000.0f; }
-    bool hasBossGauge() const override { return (mStatus & (1u << 28)) != 0; }
+    bool hasBossGauge() const override { return (mStatus & StatusBoss) != 0; }
     s8 getCtrlCommand() const { return mCtrlCommand; }
     void setCtrlCommand(s8 command) { mCtrlCommand = command; }
     bool canBeKnockedDown() const;

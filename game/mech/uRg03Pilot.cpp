@@ -36,7 +36,7 @@ u32 pilotedId(u8 model, u32 base03, u32 base33, u32 base53) {
 
 void uRg03::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     if (!isStanding()) {
-        if (sides & 0x8000) {
+        if (sides & kBoardFromLeft) {
             motion = 2195;
             offset = ZeVector3(-277.2f, 0.0f, -2.3f);
         } else {
@@ -47,7 +47,7 @@ void uRg03::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     if (mRideWaitType == 2) {
         motion = 2196;
         offset = ZeVector3(75.8f, 0.0f, 292.7f);
-    } else if (sides & 0x8000) {
+    } else if (sides & kBoardFromLeft) {
         motion = 2193;
         offset = ZeVector3(-170.7f, 0.0f, 17.6f);
     } else {
@@ -137,7 +137,7 @@ void uRg03::actStartUp() {
     if ((mRno3 == 1 || mRno3 == 2) && (getMotion(0).mState & 1u))
         mRno3 = 3;
     if (mRno3 == 3) {
-        mMomentFlag |= 1u << 16;
+        mMomentFlag |= kMomentStartUp;
         if (!isPuppet())
             mObjAdj.setNodeType(0);
         mStatus &= ~kStatusLocked;

@@ -261,7 +261,7 @@ void uRg04::getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& 
     if (rideWaitType == 2) {
         motion = 2067;
         offset = ZeVector3(137.1476f, 4.6568f, -78.6704f);
-    } else if (sides & 0x8000) {
+    } else if (sides & kBoardFromLeft) {
         motion = 2061;
         offset = ZeVector3(-52.0404f, 0.0f, 162.8584f);
     } else {
@@ -482,16 +482,20 @@ void uRg04::setPartGroup(u32 side, bool on) {
 
 void uRg04::startBoostEffect() {
     if (sVelderEffect* effect = effects()) {
-        effect->requestEffectKind5(0x050000C9, nullptr, nullptr, this, 16, 0x80, 0, kEffectLine, -1);
+        effect->requestEffectKind5(0x050000C9, nullptr, nullptr, this, 16, kSynchroBoost, 0, kEffectLine, -1);
         if (!mIsPartsBreakEnd[1])
-            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 18, 0x100, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x050000CA, nullptr, nullptr, this, 18, kSynchroBoostPart1, 0,
+                                       kEffectLine, -1);
         if (!mIsPartsBreakEnd[2])
-            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 22, 0x200, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x050000CB, nullptr, nullptr, this, 22, kSynchroBoostPart2, 0,
+                                       kEffectLine, -1);
     }
-    mSynchroFlag |= 0x80u;
+    mSynchroFlag |= kSynchroBoost;
 }
 
-void uRg04::keepBoostEffect() { rigant_model::linkIntactParts(*this, 0x80u, {{1, 0x100u}, {2, 0x200u}}); }
+void uRg04::keepBoostEffect() {
+    rigant_model::linkIntactParts(*this, kSynchroBoost, {{1, kSynchroBoostPart1}, {2, kSynchroBoostPart2}});
+}
 
 void uRg04::dispatchAction() {
     if (mRno2 != 22) {
@@ -525,7 +529,7 @@ void uRg04::modeHandler1() {
 }
 
 void uRg04::updateModel() {
-    const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & 1u);
+    const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & kSeqSwing);
     for (u32 index : kRg04AttackNodes) {
         cHitTree::Node* node = mHit.getNode(index);
         if (!node || node->mType != cHitTree::Node::TypeContact)

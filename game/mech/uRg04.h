@@ -17,6 +17,11 @@ public:
     static constexpr f32 kHoverThrustTime = 20.0f;
     static constexpr f32 kWalkTime = 120.0f;
     static constexpr u32 kCloseAttackRecord = 2;
+    static constexpr u32 kSeqSwing = 1u << 0;  // "FREE0" of the motion sequence: the close attack swings
+    // Synchro bits of the boost effects: the boost, and the lights of parts 1 and 2 while they are whole.
+    static constexpr u32 kSynchroBoost = 1u << 7;
+    static constexpr u32 kSynchroBoostPart1 = 1u << 8;
+    static constexpr u32 kSynchroBoostPart2 = 1u << 9;
     static cResMan sResMan;
 
     uRg04();

@@ -799,7 +799,7 @@ void uRg06::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
         }
         return;
     }
-    const bool left = (sides & 0x8000) != 0;
+    const bool left = (sides & kBoardFromLeft) != 0;
     motion = left ? 2103 : 2134;
     offset = ZeVector3(left ? -123.0f : 123.0f, 0.0f, 33.0f);
 }

@@ -263,13 +263,15 @@ void uRg32::onPublicReq0() {
 
 void uRg32::startBoostEffect() {
     if (sVelderEffect* effect = sVelderEffect::getInstance()) {
-        effect->requestEffectKind5(0x05000126, nullptr, nullptr, this, 16, 0x80, 0, kEffectLine, -1);
+        effect->requestEffectKind5(0x05000126, nullptr, nullptr, this, 16, kSynchroBoost, 0, kEffectLine, -1);
         if (!mIsPartsBreakEnd[1])
-            effect->requestEffectKind5(0x05000127, nullptr, nullptr, this, 18, 0x100, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x05000127, nullptr, nullptr, this, 18, kSynchroBoostPart1, 0,
+                                       kEffectLine, -1);
         if (!mIsPartsBreakEnd[2])
-            effect->requestEffectKind5(0x05000128, nullptr, nullptr, this, 22, 0x200, 0, kEffectLine, -1);
+            effect->requestEffectKind5(0x05000128, nullptr, nullptr, this, 22, kSynchroBoostPart2, 0,
+                                       kEffectLine, -1);
     }
-    mSynchroFlag |= 0x80u;
+    mSynchroFlag |= kSynchroBoost;
 }
 
 void uRg32::dispatchAction() {

@@ -281,13 +281,13 @@ void uRg33::appearEffects() {
     const u32 raised = mMotPrevSeqTri[1];
     sVelderEffect* effect = effects();
     for (u32 i = 0; i < 4; ++i) {
-        if (!(raised & (0x10u << i)) || !hasJoint(kAppearJoints[i]) || !effect)
+        if (!(raised & (EventFree0 << i)) || !hasJoint(kAppearJoints[i]) || !effect)
             continue;
         ZeVector3 at;
         getJointWorldPos(at, kAppearJoints[i]);
         effect->requestEffectKind4(0x4000144, 0, &at, nullptr, this, 0, 0, 0, kEffectLine);
     }
-    if (raised & 0x1000u) {
+    if (raised & EventFree4) {
         if (effect && hasJoint(kProbeJoint)) {
             const ZeVector3 ground = probeUnderJoint21();
             effect->requestEffectKind4(0x4000142, 0, &ground, nullptr, this, 0, 0, 0, kEffectLine);
@@ -298,7 +298,7 @@ void uRg33::appearEffects() {
         mSynchroFlag |= kRg33SynchroRise;
         mIsAppearRise = true;
     }
-    if (raised & 0x2000u) {
+    if (raised & EventFree5) {
         const ZeVector3 at = getPos();
         if (effect) {
             effect->requestEffectKind4(0x400001C, 0, &at, nullptr, this, 0, 0, 0, kEffectLine);
@@ -306,11 +306,11 @@ void uRg33::appearEffects() {
         }
         mIsAppearRise = false;
     }
-    if ((raised & 0x4000u) && hasJoint(kProbeJoint) && effect) {
+    if ((raised & EventFree6) && hasJoint(kProbeJoint) && effect) {
         const ZeVector3 ground = probeUnderJoint21();
         effect->requestEffectKind4(0x4000143, 0, &ground, nullptr, this, 0, 0, 0, kEffectLine);
     }
-    if ((raised & 0x8000u) && effect)
+    if ((raised & EventFree7) && effect)
         effect->requestEffectKind5(0x500014F, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
     if (mIsAppearRise)
         mSynchroFlag |= kRg33SynchroRise;

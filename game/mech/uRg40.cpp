@@ -297,7 +297,7 @@ void uRg40::runSubAction1() {
         direction = direction * (1.0f / distance);
     const ZeVector3 end =
         stopBeamAtWall(start, start + direction * std::min(kBeamShare * distance, kBeamShare * kBeamRange));
-    mShotReq2 |= 0x80;
+    mShotReq2 |= kBeamShotBit;
     mShootFirePos[7] = start;
     mShootTargetPos = end;
     const ZeVector3 beam = end - start;

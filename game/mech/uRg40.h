@@ -32,8 +32,8 @@ public:
     void updateBurst();
     /// The muzzle laser of a request: made once, kept while mode 1 actions 4-10 run.
     void updateLaser();
-    bool hasSubAction1() const override { return (mShotReq & 0x80) != 0; }
-    void clearSubAction1() override { mShotReq &= u8(~0x80u); }
+    bool hasSubAction1() const override { return (mShotReq & kBeamShotBit) != 0; }
+    void clearSubAction1() override { mShotReq &= u8(~kBeamShotBit); }
     /// The beam toward the target, 1600 at most, stopped 150 before a wall, with its blast at the end.
     void runSubAction1() override;
     /// `to` within 60 degrees of the horizontal facing seen from `from`.
@@ -93,6 +93,7 @@ public:
     rSoundRequest* mpWeaponSe = nullptr;  // further slot 0 of the class set
 
 private:
+    static constexpr u8 kBeamShotBit = 1u << 7;  // the beam's shot request, slot 7
     bool isArriving() const { return mRno1 == 1 && mRno2 >= 6 && mRno2 <= 10; }
     /// One launcher shot from joint `joint` with the lateral term `lateral`.
     void fireLauncher(u32 joint, f32 lateral);

@@ -311,12 +311,12 @@ void uRg41::updateRouteMove() {
     if (!mIsRouteMoveEfc) {
         if (sVelderEffect* effect = effects()) {
             for (u32 joint : {4u, 8u})
-                effect->requestEffectKind4(0x04000006, 0, nullptr, nullptr, this, joint, 0x100000, 0,
+                effect->requestEffectKind4(0x04000006, 0, nullptr, nullptr, this, joint, kSynchroHoverDash, 0,
                                            kEffectLine);
         }
         mIsRouteMoveEfc = true;
     }
-    mSynchroFlag |= 0x100000;
+    mSynchroFlag |= kSynchroHoverDash;
     sVelderSound* sound = sounds();
     const struct {
         bool mIsReq;

@@ -192,8 +192,8 @@ uRg42::uRg42() {
     mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
-    mUCharFlag0 |= 1u << 30;
-    mUCharFlag1 |= 1u << 9;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 |= Flag1AreaOverForceOff;
     mBladeLength = kBladeLength;
 }
 
@@ -570,7 +570,7 @@ void uRg42::onAttackHitEffect(cHitTree::Node* node) {
     if (index < 0)
         return;
     const bool shield = u32(index) == kShieldNode;
-    const bool armour = isArmourNodeKind(u32(index)) || (mUCharFlag0 & 0x30u);
+    const bool armour = isArmourNodeKind(u32(index)) || (mUCharFlag0 & (Flag0ShrinkOut | Flag0BlownOut));
     const u32 id = shield ? 0x1A : armour ? 0x01 : 0x07;
     if (sVelderSound* sound = sounds())
         sound->playSeByNameJoint(kBankName, shield ? 114 : 116, this, this, -1, this, 0);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr u32 kFlag0NoTurn = 1u << 17;
-constexpr u32 kSynchroHover = 0x100000;
 constexpr u32 kSynchroMode2 = 0x8000000;
 
 /// The jets: the sequence bit's flag, its part, synchro bit, the effect of a broken part and the light.
@@ -831,10 +830,10 @@ void uRg42::startHoverDashEffect() {
         } jets[] = {{0x0100001E, 255}, {0x01000023, 2}, {0x01000022, 3},
                     {0x01000020, 7},   {0x01000021, 8}, {0x0100001F, 9}};
         for (const auto& jet : jets)
-            effect->requestEffectKind1(jet.mId, nullptr, nullptr, this, 0, kSynchroHover, jet.mPart, 0,
+            effect->requestEffectKind1(jet.mId, nullptr, nullptr, this, 0, kSynchroHoverDash, jet.mPart, 0,
                                        kEffectLine);
     }
-    mSynchroFlag |= kSynchroHover;
+    mSynchroFlag |= kSynchroHoverDash;
 }
 
 void uRg42::updateHoverDashEffect() {
@@ -844,7 +843,7 @@ void uRg42::updateHoverDashEffect() {
     const bool mode0 = mRno1 == 0 && (a == 1 || a == 4 || a == 6 || a == 9 || a == 11 || a == 13);
     const bool mode1 = mRno1 == 1 && (a == 4 || a == 7 || a == 10 || a == 16 || a == 17);
     if (mode0 || mode1)
-        mSynchroFlag |= kSynchroHover;
+        mSynchroFlag |= kSynchroHoverDash;
 }
 
 void uRg42::updateJets() {

@@ -445,7 +445,7 @@ void uRigant::afterMode() {
             mIsReloaded = true;
         }
         if (mChargeReq & bit) {
-            weapon->mStatus |= 1u << 11;
+            weapon->mStatus |= uWeapon::kStatusCharging;
             weapon->mShotReadyReq = true;
         }
         if (mShotReq & bit) {

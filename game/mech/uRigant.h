@@ -45,7 +45,7 @@ public:
     static constexpr u32 kFlag0Lava = 1u << 13;
     static constexpr u32 kFlag0Abyss = 1u << 15;
     static constexpr u32 kFlag0Puppet = 1u << 17;
-    static constexpr u32 kFlag0VoiceOff = 1u << 19;
+    static constexpr u32 kFlag0VoiceOff = Flag0AutoDismount;
     static constexpr u32 kFlag0Force = 1u << 24;
     static constexpr u32 kFlag0Falling = 1u << 28;
     static constexpr u32 kFlag0RespawnKeep = 0xFFF10003u;
@@ -60,8 +60,15 @@ public:
     // Synchro bits of the shared effects.
     static constexpr u32 kSynchroPiloted = 0x1Eu;  // bits 1-4
     static constexpr u32 kSynchroDamage = 1u << 18;
+    static constexpr u32 kSynchroHoverJets = 1u << 19;  // the hover thrusters
     static constexpr u32 kSynchroEnemyLight = 1u << 21;
     static constexpr u32 kSynchroHoverDash = 1u << 20;
+    static constexpr u32 kSynchroChargeThrust = 1u << 24;  // the high jump's charge thrusters
+    static constexpr u32 kSynchroJumpThrust03 = 1u << 25;  // the jump thruster of line 03 and model 33
+    static constexpr u32 kSynchroRiseThrust = 1u << 26;    // the high rise and stomp thrusters
+    static constexpr u32 kSynchroStompThrust = 1u << 27;   // the stomp's dive thrusters
+    static constexpr u32 kSynchroJumpThrust = 1u << 29;    // line 00's jump thrusters
+    static constexpr u32 kSynchroFallThrust = 1u << 30;    // line 00's fall thruster
     static constexpr u32 kSynchroShock = 1u << 31;
 
     // The members' shared motion attributes, loop slots, flags and tuning.

@@ -180,11 +180,11 @@ void uRigant::actJump() {
             leaveGround(false);
             if (isLine00(mId)) {
                 for (u32 id = 0x50000A1; id <= 0x50000A4; ++id)
-                    requestThruster(5, id, 1u << 29);
-                mSynchroFlag |= 1u << 29;
+                    requestThruster(5, id, kSynchroJumpThrust);
+                mSynchroFlag |= kSynchroJumpThrust;
             } else if (isLine03(mId) || mId == 0x33) {
-                requestThruster(6, mId == 0x33 ? 0x600002E : 0x6000003, 1u << 25);
-                mSynchroFlag |= 1u << 25;
+                requestThruster(6, mId == 0x33 ? 0x600002E : 0x6000003, kSynchroJumpThrust03);
+                mSynchroFlag |= kSynchroJumpThrust03;
             }
             mMomentFlag |= kMomentAirborne;
         }
@@ -195,7 +195,7 @@ void uRigant::actJump() {
                 if (!isWheeled(mId))
                     startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
                 if (isLine00(mId)) {
-                    requestThruster(5, 0x50000A5, 1u << 30);
+                    requestThruster(5, 0x50000A5, kSynchroFallThrust);
                     playNamedSe(kBank00, 95, 22, -1.0f);
                 } else if (isCannonLine(mId)) {
                     playNamedSe(kBank01, 36, 23, -1.0f);
@@ -203,9 +203,9 @@ void uRigant::actJump() {
                     playNamedSe(kBank04, 45, 55, -1.0f);
                 }
             } else if (isLine00(mId)) {
-                mSynchroFlag |= 1u << 29;
+                mSynchroFlag |= kSynchroJumpThrust;
             } else if (isLine03(mId) || mId == 0x33) {
-                mSynchroFlag |= 1u << 25;
+                mSynchroFlag |= kSynchroJumpThrust03;
             }
         }
         if (mJump.mRno == cJump::PhaseGround) {
@@ -214,7 +214,7 @@ void uRigant::actJump() {
             landFromJump(31, LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet, 0);
         } else {
             if (isLine00(mId))
-                mSynchroFlag |= 1u << 30;
+                mSynchroFlag |= kSynchroFallThrust;
             mMomentFlag |= kMomentAirborne;
         }
     } else {
@@ -237,8 +237,8 @@ void uRigant::actHighJumpCharge() {
         mStatus |= kStatusLocked;
         beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        requestThrusterPair(0x50000BB, 0x500012E, 1u << 24);
-        mSynchroFlag |= 1u << 24;
+        requestThrusterPair(0x50000BB, 0x500012E, kSynchroChargeThrust);
+        mSynchroFlag |= kSynchroChargeThrust;
         mSavedSpd = mSpd;
         mSpd = ZeVector3();
         if (isCannonLine(mId))
@@ -270,13 +270,13 @@ void uRigant::crouchForCharge(bool quick) {
         startMotion(33, kBlend, 0.0f, mBaseMotSpd, 0);
         mFTimer0 = quick ? 3.0f : 36.0f;
     }
-    mSynchroFlag |= 1u << 24;
+    mSynchroFlag |= kSynchroChargeThrust;
 }
 
 bool uRigant::releaseCharge() {
     mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f) {
-        mSynchroFlag |= 1u << 24;
+        mSynchroFlag |= kSynchroChargeThrust;
         return false;
     }
     mRno3 = 3;
@@ -298,8 +298,8 @@ void uRigant::requestThrusterPair(u32 id01, u32 id34, u32 synchro) {
 }
 
 void uRigant::startHighRiseThrusters() {
-    requestThrusterPair(0x50000BD, 0x5000130, 1u << 26);
-    mSynchroFlag |= 1u << 26;
+    requestThrusterPair(0x50000BD, 0x5000130, kSynchroRiseThrust);
+    mSynchroFlag |= kSynchroRiseThrust;
 }
 
 void uRigant::passHighJumpTop(u8 next, f32 blend) {
@@ -311,7 +311,7 @@ void uRigant::passHighJumpTop(u8 next, f32 blend) {
             playNamedSe(kBank01, 3, 23, -1.0f);
         }
     } else {
-        mSynchroFlag |= 1u << 26;
+        mSynchroFlag |= kSynchroRiseThrust;
     }
 }
 
@@ -475,14 +475,14 @@ void uRigant::actStomp() {
         takeOff(enemyCannon ? -130.0f : -70.0f);
         if (isLine01(mId)) {
             requestThruster(5, 0x50000C3, 0);
-            requestThruster(5, 0x50000C1, 1u << 27);
-            requestThruster(5, 0x50000BD, 1u << 26);
+            requestThruster(5, 0x50000C1, kSynchroStompThrust);
+            requestThruster(5, 0x50000BD, kSynchroRiseThrust);
         } else if (isLine34(mId)) {
             requestThruster(5, 0x5000134, 0);
-            requestThruster(5, 0x5000133, 1u << 27);
-            requestThruster(5, 0x5000130, 1u << 26);
+            requestThruster(5, 0x5000133, kSynchroStompThrust);
+            requestThruster(5, 0x5000130, kSynchroRiseThrust);
         }
-        mSynchroFlag |= 1u << 26;
+        mSynchroFlag |= kSynchroRiseThrust;
         if (isCannonLine(mId)) {
             playNamedSe(kBank01, 3, 23, -1.0f);
             if (sVelderSound* sound = sVelderSound::spInstance)
@@ -493,9 +493,9 @@ void uRigant::actStomp() {
             mRno3 = 7;
             stompLanding(enemyCannon);
         } else {
-            mSynchroFlag |= 1u << 27;
+            mSynchroFlag |= kSynchroStompThrust;
             if (!isRigantUnderWaterAt(getPos()))
-                mSynchroFlag |= 1u << 26;
+                mSynchroFlag |= kSynchroRiseThrust;
         }
     } else {
         unlockAtMotionEnd();
@@ -551,8 +551,8 @@ void uRigant::actJumpStomp() {
         mStatus |= kStatusLocked;
         beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        requestThruster(5, line34 ? 0x500012E : 0x50000BB, 1u << 24);
-        mSynchroFlag |= 1u << 24;
+        requestThruster(5, line34 ? 0x500012E : 0x50000BB, kSynchroChargeThrust);
+        mSynchroFlag |= kSynchroChargeThrust;
         mSavedSpd = mSpd;
         mSpd = ZeVector3();
         break;
@@ -569,8 +569,8 @@ void uRigant::actJumpStomp() {
         mSpd = mSavedSpd;
         startMotion(35, kBlend, 0.0f, mBaseMotSpd, 0);
         takeOff(110.0f);
-        requestThruster(5, line34 ? 0x5000130 : 0x50000BD, 1u << 26);
-        mSynchroFlag |= 1u << 26;
+        requestThruster(5, line34 ? 0x5000130 : 0x50000BD, kSynchroRiseThrust);
+        mSynchroFlag |= kSynchroRiseThrust;
         if (isLine01(mId) || line34) {
             requestThruster(5, line34 ? 0x5000132 : 0x50000BF, 0);
             playNamedSe(kBank01, 91, 23, -1.0f);
@@ -578,7 +578,7 @@ void uRigant::actJumpStomp() {
         break;
     case 4:
         if (mJump.mSpd >= 0.0f) {
-            mSynchroFlag |= 1u << 26;
+            mSynchroFlag |= kSynchroRiseThrust;
             break;
         }
         actStomp();
@@ -614,29 +614,28 @@ void uRigant::actHover() {
         setActionCategory(11);
         startHoverMotion();
         beginHovering();
-        constexpr u32 hoverBit = 1u << 19;
         if (isLine00(mId)) {
             playNamedSe(kBank00, 91, 22, -1.0f);
             playNamedLoopSe(0, kBank00, 89, 22, -1.0f);
         } else if (isLine03(mId)) {
-            requestThruster(6, 0x6000003, hoverBit);
+            requestThruster(6, 0x6000003, kSynchroHoverJets);
             playNamedLoopSe(0, kBank03, 78, 22, -1.0f);
         } else if (rigant_model::isAnyOf(mId, {0x04, 0x31, 0x37, 0x54, 0x81})) {
             requestThruster(5, 0x50000CC, 0);
-            requestThruster(5, 0x50000CD, hoverBit);
+            requestThruster(5, 0x50000CD, kSynchroHoverJets);
             if (isRigantUnderWaterAt(getPos()))
-                requestThruster(5, 0x50000CE, hoverBit);
+                requestThruster(5, 0x50000CE, kSynchroHoverJets);
             playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
         } else if (mId == 0x32 || mId == 0x82) {
-            requestThruster(5, 0x500012A, hoverBit);
-            requestThruster(5, 0x500012B, hoverBit);
+            requestThruster(5, 0x500012A, kSynchroHoverJets);
+            requestThruster(5, 0x500012B, kSynchroHoverJets);
             playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
         } else if (mId == 0x33) {
-            requestThruster(6, 0x600002E, hoverBit);
+            requestThruster(6, 0x600002E, kSynchroHoverJets);
             playNamedLoopSe(0, kBank33, 78, 22, -1.0f);
         }
         if (!isLine00(mId))
-            mSynchroFlag |= hoverBit;
+            mSynchroFlag |= kSynchroHoverJets;
         startBoostEffect();
         mHoverTime = mHoverTimeMax = getHoverTimeLimit();
     }
@@ -657,7 +656,7 @@ void uRigant::actHover() {
     }
     if (mRno3 == 2) {
         if (isHovering())
-            mSynchroFlag |= 1u << 19;
+            mSynchroFlag |= kSynchroHoverJets;
         keepBoostEffect();
         if (mJump.mRno == cJump::PhaseGround && !isPuppet()) {
             clearHovering();

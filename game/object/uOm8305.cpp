@@ -113,7 +113,7 @@ void uOm8305::initRoutine() {
 
 void uOm8305::update() {
     OmShared::updateModesOnly(*this);
-    mMomentFlag |= 0x2;
+    mMomentFlag |= MomentRadarHide;
 }
 
 ZeVector3 uOm8305::getTip() const {

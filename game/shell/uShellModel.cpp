@@ -258,8 +258,8 @@ uShellEffectAE* uShellModel::addBurst(const ZeVector3& origin, const ZeVector3& 
 
 void uShellModel::lightTrail(u32 effect, u8& trailOn) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(effect, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
-    mSynchroFlag |= 2;
+        effects->requestEffectKind2(effect, nullptr, nullptr, this, 0, kSynchroTrail, 0, 0, kEffectLine, 0);
+    mSynchroFlag |= kSynchroTrail;
     trailOn = 1;
 }
 

@@ -62,6 +62,8 @@ public:
     static constexpr u32 kCollisionMask = 0x63000;
     /// The moment bit of a member that gave its hold on its resource set back.
     static constexpr u32 kMomentReleased = 1u << 13;
+    /// The synchro bit that keeps the trail effect lit.
+    static constexpr u32 kSynchroTrail = 1u << 1;
     /// Whether `node` is an attack node: a contact or a ray.
     static bool isAttackNode(const cHitTree::Node* node) {
         return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
@@ -97,19 +99,19 @@ protected:
             mMomentFlag |= kMomentReleased;
         }
     }
-    /// Lights trail effect `effect` on the shell with link bit 2 and sets `trailOn`.
+    /// Lights trail effect `effect` on the shell with `kSynchroTrail` and sets `trailOn`.
     void lightTrail(u32 effect, u8& trailOn);
     /// The gravity steps due after `stepCount` of them by `stepTime` frames of flight, at most `most`.
     static u32 dueSteps(f32 stepTime, s32 stepCount, u32 most);
     /// The trail across the water line, one step at `inWater`: while the shell stays on one side it is kept
-    /// on (requested when off) with link bit 2; a crossing switches a lit trail off, and requests it when
-    /// it is off already.
+    /// on (requested when off) with `kSynchroTrail`; a crossing switches a lit trail off, and requests it
+    /// when it is off already.
     template <class F>
     void keepTrailAcrossWater(u8 inWater, u8& inWaterOld, u8& trailOn, F&& requestTrail) {
         if (inWater == inWaterOld) {
             if (!trailOn)
                 requestTrail();
-            mSynchroFlag |= 2;
+            mSynchroFlag |= kSynchroTrail;
             trailOn = 1;
         } else if (trailOn) {
             trailOn = 0;

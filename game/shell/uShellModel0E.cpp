@@ -99,11 +99,12 @@ void uShellModel0E::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kSh0ETrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+        effect->requestEffectKind2(kSh0ETrail, nullptr, nullptr, this, 0, kSynchroTrail, 0, 0, kEffectLine,
+                                   0);
     rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->playSeJoint(request, 0, this, this, -1, nullptr, 0);
-    mSynchroFlag |= 2;
+    mSynchroFlag |= kSynchroTrail;
 }
 
 void uShellModel0E::update() {
@@ -129,7 +130,7 @@ void uShellModel0E::actFlight() {
     mSpd = mSpd + mRate * sVelderMain::getStepDelta();
     mDir = normalisedOrSelf(mSpd);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
-    mSynchroFlag |= 2;
+    mSynchroFlag |= kSynchroTrail;
 }
 
 void uShellModel0E::rearm(const cShellA3Param& row) { rearmAttack(&row.mParam, row.mHitRadius); }

@@ -256,7 +256,7 @@ void uShellModelA4::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModelA4::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attack;
     (void)attacker;
-    if (mMutekiTimer > 0 || (mUCharFlag0 & 0x800))
+    if (mMutekiTimer > 0 || (mUCharFlag0 & Flag0Explosion))
         return;
     if (damage && damage->mType == cHitTree::Node::TypeDamage && damage->mpAtckParam &&
         !(damage->mpAtckParam->mParam.DestructionLevel & kShotDownLevels))

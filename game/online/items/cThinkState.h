@@ -18,6 +18,24 @@ public:
         StatusRideOn = 1u << 30,  // board the ride this frame
         StatusGetOff = 1u << 31,  // leave the ride this frame
     };
+    /// Bits of `mActObjFlag`: what the player may do with `mpActionObject`.
+    enum ActObjBit : u16 {
+        ActObjTake = 1u << 0,       // take the weapon into a slot
+        ActObjGive = 1u << 1,       // give the held weapon to the mech's mount
+        ActObjTakeSide = 1u << 2,   // take the mounted weapon from the side
+        ActObjSwap = 1u << 3,       // swap the held weapon for the mounted one
+        ActObjMountOnly = 1u << 4,  // shown only: the weapon cannot be taken
+        ActObjMount1 = 1u << 6,
+        ActObjMount0 = 1u << 7,
+        ActObjSlot1 = 1u << 8,
+        ActObjSlot0 = 1u << 9,
+        ActObjSlot7 = 1u << 10,
+        ActObjTooWeak = 1u << 11,  // the mech is too weak to board
+        ActObjBoard = 1u << 12,
+        ActObjDig = 1u << 14,
+        ActObjUse = 1u << 15,
+        ActObjForced = ActObjTake | ActObjGive | ActObjTakeSide | ActObjSwap | ActObjDig,
+    };
 
     /// The damage a puppet's hit asks of this machine's character.
     struct DamageRequest {

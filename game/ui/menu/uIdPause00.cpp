@@ -602,7 +602,8 @@ void uIdPause00::applyCode() {
         if (!player)
             break;
         if (stage == kStageGuarded[0] || stage == kStageGuarded[1]) {
-            if (player->mGroup != 2 || (player->mUCharFlag0 & 0x40) || player->mEnergy <= 0.0f)
+            if (player->mGroup != 2 || (player->mUCharFlag0 & uCharacter::Flag0EnergyEmpty) ||
+                player->mEnergy <= 0.0f)
                 break;
         }
         player->gainEnergy(500.0f);
