@@ -874,7 +874,8 @@ bool cScr131::move() {
 
 bool cScr224::move() {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!mIsDone && main && missionFlagBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
+    if (!mIsDone && main && missionFlagBit(7, 0x80000000) &&
+        (main->mSystemFlag & sVelderMain::SystemDemoFadeIn)) {
         mIsDone = 1;
         showScrModel(1, false);
         showScrModel(3, false);
