@@ -1809,7 +1809,7 @@ bool cChapter0E::isWinner(u32 slot, bool plainFox) const {
 
 void cChapter0E::checkSignIn() {
     const sNetwork* net = sNetwork::spInstance;
-    if (!net || !(net->mNetFlags & (0x4 | 0x10)))
+    if (!net || !(net->mNetFlags & (sNetwork::NetFlagLive | sNetwork::NetFlagServer)))
         return;
     const s32 user = vdNet::getCurrentUser();
     if (vdNet::getSigninState(user < 0 ? 0 : u32(user)) == kSignedInLocally) {
