@@ -69,6 +69,7 @@ public:
     enum StatusFlag : u32 {
         StatusNoMessage = 0x200000,  // the message windows stay inactive
         StatusNoCockpit = 0x400000,
+        StatusNoTeamPanel = 0x800000,
         StatusNoActionPrompt = 0x1000000,
         StatusNoGauges = 0x2000000,
         StatusNoWeaponPanel = 0x4000000,
