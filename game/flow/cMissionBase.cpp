@@ -39,7 +39,6 @@ ZE_CLASS_DEFINE(cMissionBase, ZeObject, Area)
 
 namespace {
 
-constexpr u32 kMissionEndWord = 7;
 constexpr u32 kPlayStatus =
     sVelderMain::StatusNoPda | sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
 constexpr u32 kMissionPlayLock = sVelderMain::SystemNoEnergyUse | sVelderMain::SystemOutOfPlay;
@@ -337,7 +336,7 @@ void cMissionBase::movePlaying() {
     cPlayer::moveAll();
     const cPlayer* local = cPlayer::getLocal();
     if (local && (local->mInfo.mPlayStatus & cPlayer::StatusControllers)) {
-        if (main && (main->mMissionEventFlag[kMissionEndWord] & 1)) {
+        if (main && (main->mMissionEventFlag[sVelderMain::kMissionEndWord] & sVelderMain::kMissionEndBit)) {
             const u32 kind = aVelderGame::mMissionStageNo & 7;
             mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
             holdPlay(*main);

@@ -88,6 +88,8 @@ public:
     static constexpr u32 kEventWordNum = 8;
     static constexpr u32 kMissionEventNum = 16;
     static constexpr u32 kMissionEventPageNum = 11;
+    static constexpr u32 kMissionEndWord = 7;   // the `mMissionEventFlag` word that holds `kMissionEndBit`
+    static constexpr u32 kMissionEndBit = 0x1;  // the mission has ended
     static constexpr u32 kSetBankNum = 8;
     static constexpr u32 kDebugNum = 5;
     static constexpr u32 kDebugDispNum = 2;

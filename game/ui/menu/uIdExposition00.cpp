@@ -209,7 +209,8 @@ void uIdExposition00::update() {
         return;
     }
     const sVelderMain* main = menu::mainObject();
-    if ((system & kSystemNoPause) || (main && (main->mMissionEventFlag[7] & 1))) {
+    if ((system & kSystemNoPause) ||
+        (main && (main->mMissionEventFlag[sVelderMain::kMissionEndWord] & sVelderMain::kMissionEndBit))) {
         reset();
         return;
     }
