@@ -718,7 +718,7 @@ namespace {
 
 constexpr const char* kAmbientSound = "EF\\SE_9220\\SE_9220";
 constexpr const char* kPointSound = "EF\\SE_9221\\SE_9221";
-constexpr u32 kBenchmarkFlag = 0x20;
+constexpr u32 kBenchmarkFlag = sVelderMain::SystemBenchmark;
 
 /// The given points of the emitter table; w 1 marks a point the stage data has not supplied yet.
 struct EmitterPoint {

@@ -22,7 +22,8 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 
 namespace {
 
-constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
+constexpr u32 kSystemWindow = sVelderMain::SystemExpositionOpen,
+              kSystemNoPause = sVelderMain::SystemOutOfPlay;
 constexpr u32 kHudHide = sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
 constexpr s32 kTextBase = 950;
