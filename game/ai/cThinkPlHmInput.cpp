@@ -81,7 +81,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     if (!large && !sNetwork::isOnlinePlay() && main && main->isSpChar0(character) && local &&
         local->getChar() == character && !local->isPdaOpen()) {
         const auto* pad = zeCast<sVelderPad>(sPad::spInstance);
-        if ((cPlayer::getSlot(0) && (cPlayer::getSlot(0)->mPad.mOn & 0x100)) ||
+        if ((cPlayer::getSlot(0) && (cPlayer::getSlot(0)->mPad.mOn & cPlayer::PlPad::ButtonLeftShoulder)) ||
             (pad && pad->getAssignInput(kSpecialInput) != 0))
             main->mSlowRequest = 2;
     }

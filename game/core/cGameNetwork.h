@@ -8,8 +8,12 @@ class cGameNetwork {
 public:
     /// Bits of `mNetFlags`.
     enum NetFlag : u32 {
-        NetFlagOnline = 0x02,     // online mode
-        NetFlagLobbyMask = 0x1C,  // the lobby's bits
+        NetFlagOnline = 0x02,  // online mode
+        // the lobby's mode
+        NetFlagLive = 0x04,
+        NetFlagLink = 0x08,
+        NetFlagServer = 0x10,
+        NetFlagLobbyMask = NetFlagLive | NetFlagLink | NetFlagServer,
     };
     /// Bits of the frame's notification word.
     enum Notify : u32 {

@@ -269,7 +269,7 @@ void uGh02::holdEatCamera() {
     camera->setFixedView(
         at + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1500.0f + ZeVector3(0.0f, 1000.0f, 0.0f), at);
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->setStatusFlag(0x8000000 | 0x1000000);
+        main->setStatusFlag(sVelderMain::StatusNoReticle | sVelderMain::StatusNoActionPrompt);
 }
 
 void uGh02::initRoutine() {
@@ -510,7 +510,8 @@ void uGh02::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     const sVelderMain* main = sVelderMain::getInstance();
     const sInfoManager* info = sInfoManager::spInstance;
     const bool isSpared = other->mControlStatus == ControlPlayer && info &&
-                          info->mGame.mSingleWork.mDifficulty == 0 && main && (main->mSystemFlag & 0x400);
+                          info->mGame.mSingleWork.mDifficulty == 0 && main &&
+                          (main->mSystemFlag & sVelderMain::SystemPlayerInvincible);
     if (isSpared)
         return;
     mIsEatSuccess = true;

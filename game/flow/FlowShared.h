@@ -21,7 +21,7 @@ constexpr u32 kFadeLine = 30;
 
 // Bits of the main object's `mSystemFlag` the flow sets or tests.
 constexpr u32 kSystemLoading = 0x1000000;
-constexpr u32 kFreezeCounters = 0x4000000;  // the game counters stand still
+constexpr u32 kFreezeCounters = sVelderMain::SystemPauseScreen;  // the game counters stand still
 
 /// Bit of the mission word of a trial battle.
 constexpr u32 kTrialFlag = 0x200000;

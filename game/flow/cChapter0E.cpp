@@ -236,7 +236,7 @@ bool cChapter0E::init() {
     if (main) {
         main->mSpCharMode = 0;
         main->mSlowRequest = 0;
-        main->clearSystemFlag(0x8 | 0x4);
+        main->clearSystemFlag(sVelderMain::SystemNoSave | sVelderMain::SystemStorySkip);
         main->setFrameWait(false);
     }
     if (sAreaManager* areas = sAreaManager::getInstance())
@@ -900,7 +900,7 @@ bool cChapter0E::takeBanner() {
         return false;
     online::killOwned(mpIdWinLose00);
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->setStatusFlag(0x400000 | 0x200000);
+        main->setStatusFlag(sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage);
     if (sRender* render = sRender::spInstance)
         render->requestStoreFrame();
     return true;
@@ -1809,7 +1809,7 @@ bool cChapter0E::isWinner(u32 slot, bool plainFox) const {
 
 void cChapter0E::checkSignIn() {
     const sNetwork* net = sNetwork::spInstance;
-    if (!net || !(net->mNetFlags & (0x4 | 0x10)))
+    if (!net || !(net->mNetFlags & (sNetwork::NetFlagLive | sNetwork::NetFlagServer)))
         return;
     const s32 user = vdNet::getCurrentUser();
     if (vdNet::getSigninState(user < 0 ? 0 : u32(user)) == kSignedInLocally) {

@@ -45,8 +45,10 @@ bool cChapterBase::init() {
 
 void cChapterBase::resetChapterFlags() {
     if (sVelderMain* main = sVelderMain::getInstance()) {
-        main->clearStatusFlag(0x08000000 | 0x01000000 | 0x10000000 | 0x04000000 | 0x02000000);
-        main->clearSystemFlag(0x400 | 0x200);
+        main->clearStatusFlag(sVelderMain::StatusNoReticle | sVelderMain::StatusNoActionPrompt |
+                              sVelderMain::StatusNoRadar | sVelderMain::StatusNoWeaponPanel |
+                              sVelderMain::StatusNoGauges);
+        main->clearSystemFlag(sVelderMain::SystemPlayerInvincible | sVelderMain::SystemFreeAmmo);
         if (sBattle* battle = main->getBattle())
             battle->mIsModeCaution = false;
     }

@@ -39,9 +39,11 @@ constexpr u32 kTimelineLine = 2;
 constexpr u32 kEscapeKey = 0x1B;
 constexpr u32 kCancelButton = 0x2000;
 constexpr u32 kBenchmark = sVelderMain::SystemBenchmark;
-constexpr u32 kRunSystem = 0x400 | 0x200000 | 0x200;
-constexpr u32 kRunStatus = 0x400000 | 0x200000 | 0x80000000;
-constexpr u32 kBenchPlayLock = 0x2000000;
+constexpr u32 kRunSystem =
+    sVelderMain::SystemPlayerInvincible | sVelderMain::SystemKeepLifeEnergy | sVelderMain::SystemFreeAmmo;
+constexpr u32 kRunStatus =
+    sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage | sVelderMain::StatusNoPda;
+constexpr u32 kBenchPlayLock = sVelderMain::SystemOutOfPlay;
 
 enum BenchSlot : u32 { SlotScheduler, SlotScore, SlotFilter };
 
@@ -200,7 +202,7 @@ bool cChapterBase::runBenchmark() {
             main->clearSystemFlag(kBenchmark | sVelderMain::SystemWarmUp);
         resetChapterFlags();
         if (main)
-            main->clearSystemFlag(0x200000);
+            main->clearSystemFlag(sVelderMain::SystemKeepLifeEnergy);
         if (queue)
             queue->releaseAllArchives();
         break;

@@ -26,7 +26,8 @@ namespace {
 
 constexpr u32 kStepNum = 57;
 constexpr u32 kMovieFlags = 0x8000000 | 0x10000;
-constexpr u32 kSceneFlags = 0x10000000 | 0x200000 | 0x2000000;
+constexpr u32 kSceneFlags =
+    sVelderMain::SystemNoEnergyUse | sVelderMain::SystemKeepLifeEnergy | sVelderMain::SystemOutOfPlay;
 
 /// The steps with a scene: step, chapter, the mission word 0 bit that starts it (0: the area-hit flag
 /// test), whether it plays the stage music and whether it runs the fade scene.
@@ -50,7 +51,7 @@ constexpr u32 kSceneFlagNo = 15;
 cChapterScoreAttackGame::cChapterScoreAttackGame() {
     chapterstep::construct(*this);
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->clearSystemFlag(0x200000);
+        main->clearSystemFlag(sVelderMain::SystemKeepLifeEnergy);
 }
 
 cChapterScoreAttackGame::~cChapterScoreAttackGame() {

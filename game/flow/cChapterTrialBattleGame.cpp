@@ -25,9 +25,9 @@ ZE_CLASS_DEFINE(cChapterTrialBattleGame, cChapterBase, Area)
 
 namespace {
 
-constexpr u32 kPadsBlanked = 0x100000;
+constexpr u32 kPadsBlanked = sVelderMain::SystemPadOff;
 constexpr u32 kMissionEnd = 0x10000000;
-constexpr u32 kPaused = 0x4000000;
+constexpr u32 kPaused = sVelderMain::SystemPauseScreen;
 constexpr u32 kBattleSetting = 0x1;
 constexpr u32 kStatusBattle = 0x80000000 | 0x2000;
 constexpr u32 kStatusTimerHeld = 0x2000;

@@ -32,7 +32,7 @@ void cDemoCampaign::move() {
     case CampaignPhaseStart:
         if (subState() == 0) {
             if (sVelderMain* main = sVelderMain::getInstance()) {
-                main->clearSystemFlag(0x8 | kStorySkip);
+                main->clearSystemFlag(sVelderMain::SystemNoSave | kStorySkip);
                 main->writeStopMoveFlag(0, 4);
             }
             if (sInfoManager* info = sInfoManager::spInstance)

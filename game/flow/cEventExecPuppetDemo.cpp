@@ -28,11 +28,13 @@ ZE_CLASS_DEFINE(cEventExecPuppetDemo, cEventExecBase, Area)
 
 namespace {
 
-constexpr u32 kHeldSystem = 0x10000000 | 0x2000000 | 0x100000 | 0x10000;
-constexpr u32 kHeldStatus = 0x80000000 | 0x400000 | 0x200000;
+constexpr u32 kHeldSystem =
+    sVelderMain::SystemNoEnergyUse | sVelderMain::SystemOutOfPlay | sVelderMain::SystemPadOff | 0x10000;
+constexpr u32 kHeldStatus =
+    sVelderMain::StatusNoPda | sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
 constexpr u32 kMuteSe = 0x4000;
 constexpr u32 kPuppet = sVelderMain::SystemPuppetDemo;
-constexpr u32 kPadDrawn = 0x100;
+constexpr u32 kPadDrawn = sVelderMain::SystemDemoFadeIn;
 constexpr u32 kButtonPressed = 0x8;
 constexpr u32 kStage223 = 0x223;
 
@@ -347,7 +349,7 @@ bool cEventExecPuppetDemo::stepFadeIn(sVelderMain* main) {
     if (main) {
         cSystemLock guard(*main);
         main->mStatusFlag &= ~(kHeldStatus | kMuteSe);
-        main->mSystemFlag &= ~(0x2000000 | 0x10000000 | 0x100000 | 0x10000 | kPadDrawn);
+        main->mSystemFlag &= ~(kHeldSystem | kPadDrawn);
     }
     vibration(true);
     pauseSound(false);

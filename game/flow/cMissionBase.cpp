@@ -39,9 +39,9 @@ ZE_CLASS_DEFINE(cMissionBase, ZeObject, Area)
 
 namespace {
 
-constexpr u32 kMissionEndWord = 7;
-constexpr u32 kPlayStatus = 0x80000000 | 0x400000 | 0x200000;
-constexpr u32 kMissionPlayLock = 0x10000000 | 0x2000000;
+constexpr u32 kPlayStatus =
+    sVelderMain::StatusNoPda | sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
+constexpr u32 kMissionPlayLock = sVelderMain::SystemNoEnergyUse | sVelderMain::SystemOutOfPlay;
 constexpr u32 kEventRunning = 0x8000;
 constexpr u32 kStageFrames = 4;
 constexpr u32 kRankingBoard = 4;
@@ -79,7 +79,7 @@ void releasePlay(sVelderMain& main) {
 /// Play held: the pause-lock bit and the play status bits on, the warm-up bit off.
 void holdPlay(sVelderMain& main) {
     cSystemLock guard(main);
-    main.mSystemFlag = (main.mSystemFlag | 0x2000000) & ~sVelderMain::SystemWarmUp;
+    main.mSystemFlag = (main.mSystemFlag | sVelderMain::SystemOutOfPlay) & ~sVelderMain::SystemWarmUp;
     main.mStatusFlag |= kPlayStatus;
 }
 
@@ -208,7 +208,7 @@ bool cMissionBase::init() {
             local->mInfo.setDefaults();
         createPause();
         if (main)
-            main->setSystemFlag(0x2000000);
+            main->setSystemFlag(sVelderMain::SystemOutOfPlay);
     }
     // A mission begun from its start continues from no checkpoint that an earlier one left.
     if (!aVelderGame::getChapterMark() && sAreaHit::spInstance)
@@ -313,7 +313,8 @@ void cMissionBase::moveStart() {
     default:
         if (main && !isBenchmarkRun(main) && !(main->mSystemFlag & sVelderMain::SystemPuppetDemo)) {
             cSystemLock guard(*main);
-            main->mSystemFlag = (main->mSystemFlag & ~0x2000000u) | sVelderMain::SystemWarmUp;
+            main->mSystemFlag =
+                (main->mSystemFlag & ~sVelderMain::SystemOutOfPlay) | sVelderMain::SystemWarmUp;
             main->mStatusFlag &= ~kPlayStatus;
             resumeVibration();
         }
@@ -335,7 +336,7 @@ void cMissionBase::movePlaying() {
     cPlayer::moveAll();
     const cPlayer* local = cPlayer::getLocal();
     if (local && (local->mInfo.mPlayStatus & cPlayer::StatusControllers)) {
-        if (main && (main->mMissionEventFlag[kMissionEndWord] & 1)) {
+        if (main && (main->mMissionEventFlag[sVelderMain::kMissionEndWord] & sVelderMain::kMissionEndBit)) {
             const u32 kind = aVelderGame::mMissionStageNo & 7;
             mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
             holdPlay(*main);
@@ -366,10 +367,10 @@ void cMissionBase::movePlaying() {
         if (pause->mSelect == uIdPause00::SelectRestart || pause->mSelect == uIdPause00::SelectQuit) {
             mStatus = pause->mSelect == uIdPause00::SelectRestart ? StatusRestart : StatusQuit;
             if (main)
-                main->setSystemFlag(0x2000000);
+                main->setSystemFlag(sVelderMain::SystemOutOfPlay);
         }
     }
-    if (main && !(main->mSystemFlag & (0x2000000 | sVelderMain::SystemPauseScreen))) {
+    if (main && !(main->mSystemFlag & (sVelderMain::SystemOutOfPlay | sVelderMain::SystemPauseScreen))) {
         if (!tryHints())
             tryChapterMessages();
     }

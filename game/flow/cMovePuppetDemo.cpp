@@ -28,7 +28,7 @@ ZE_CLASS_DEFINE(cMovePuppetDemo, ZeObject, Default)
 namespace {
 
 constexpr u32 kHeld = 0x8000000 | 0x10000;  // an event demo plays; the movie holds the play
-constexpr u32 kDevelopmentSkip = 0x4;
+constexpr u32 kDevelopmentSkip = sVelderMain::SystemStorySkip;
 constexpr u32 kSkipButton = 0x8;
 
 const char* stepName(u32 step) {

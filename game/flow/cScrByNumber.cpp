@@ -718,7 +718,7 @@ namespace {
 
 constexpr const char* kAmbientSound = "EF\\SE_9220\\SE_9220";
 constexpr const char* kPointSound = "EF\\SE_9221\\SE_9221";
-constexpr u32 kBenchmarkFlag = 0x20;
+constexpr u32 kBenchmarkFlag = sVelderMain::SystemBenchmark;
 
 /// The given points of the emitter table; w 1 marks a point the stage data has not supplied yet.
 struct EmitterPoint {
@@ -874,7 +874,8 @@ bool cScr131::move() {
 
 bool cScr224::move() {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!mIsDone && main && missionFlagBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
+    if (!mIsDone && main && missionFlagBit(7, 0x80000000) &&
+        (main->mSystemFlag & sVelderMain::SystemDemoFadeIn)) {
         mIsDone = 1;
         showScrModel(1, false);
         showScrModel(3, false);

@@ -167,7 +167,8 @@ class cScr224 : public cScr {
 public:
     /// In trial battle mission word 0 gets 0x01000000 before the script base's `init`.
     bool init() override;
-    /// Once mission word 7 has 0x80000000 with `mSystemFlag` 0x100: the tower's models and timeline go.
+    /// Once mission word 7 has 0x80000000 while a puppet demo fades back into play: the tower's models and
+    /// timeline go.
     bool move() override;
 
     u8 mIsDone = 0;

@@ -115,7 +115,7 @@ rScrList* cScr::loadScrList(const char* path) {
         }
         main->clearGlobalEvent3Flag(0xC0000000);
     }
-    if (main && (main->mSystemFlag & 8)) {
+    if (main && (main->mSystemFlag & sVelderMain::SystemNoSave)) {
         if (const sAreaHit* areaHits = sAreaHit::spInstance)
             areaHits->getContinuePoint(mStartPos, mStartRot);
         main->setMissionEventFlag(0x04000000 | 0x01000000, 0);

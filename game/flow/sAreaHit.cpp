@@ -49,10 +49,12 @@ const u32* testWord(const sVelderMain& main, u32 kind) {
     }
 }
 
-constexpr u32 kStatusJumped = 0x20000;    // `mStatusFlag`: an area jump has been posted
-constexpr u32 kSystemNoJump = 0x4080000;  // `mSystemFlag` bits under which no jump starts
+constexpr u32 kStatusJumped = 0x20000;  // `mStatusFlag`: an area jump has been posted
+// `mSystemFlag` bits under which no jump starts
+constexpr u32 kSystemNoJump = sVelderMain::SystemPauseScreen | sVelderMain::SystemExpositionOpen;
 constexpr u32 kJumpSystemBits = 0x2000000 | 0x8000 | 0x40 | 0x1000000;
-constexpr u32 kJumpStatusBits = 0x80000000 | 0x400000 | 0x200000;
+constexpr u32 kJumpStatusBits =
+    sVelderMain::StatusNoPda | sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
 constexpr u32 kPuppetNum = 12;
 
 /// Messages of a chapter that set chapter event bits instead of being shown; n < 0 ends a row.

@@ -48,7 +48,7 @@ constexpr StorySkip kStorySkips[] = {{0, 0x01000000},  {1, 0x03000000},  {3, 0x0
                                      {36, 0x25900000}, {37, 0x28900000}, {40, 0x29A00000}, {41, 0x2CA00000},
                                      {44, 0x2EB00000}, {46, 0x2FB00000}, {47, 0x30B00000}, {48, 0x32B00000},
                                      {50, 0x34B00000}, {52, 0x36B00000}, {54, 0x37B00000}, {55, 0x38B00000}};
-constexpr u32 kSkipStoryFlag = 0x4;
+constexpr u32 kSkipStoryFlag = sVelderMain::SystemStorySkip;
 
 /// A debug spawn entry: its label and class id.
 struct SpawnEntry {

@@ -15,7 +15,7 @@ enum CalibrexState : u32 { CalibrexIdle = 0, CalibrexBoot = 1, CalibrexHeal = 2,
 
 constexpr u32 kSynchroStarted = 1u << 3;
 constexpr u32 kSynchroFastHeal = 1u << 5;
-constexpr u32 kSystemTrialKeep = 1u << 21;
+constexpr u32 kSystemTrialKeep = sVelderMain::SystemKeepLifeEnergy;
 constexpr u32 kAttackLethal = 1u << 28;
 constexpr f32 kBootTime = 10.0f;  // frames
 constexpr f32 kDecTime = 2.0f;

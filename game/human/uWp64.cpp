@@ -41,7 +41,7 @@ constexpr cHitParamRecord eggAttack(s32 point, u32 high) {
     return {point, 100, 1000, 4, 2, 2.0f, 1, 0, 0, u64(high) << 32 | 0x30, 0x100, 0.0f};
 }
 
-constexpr u32 kNoRecordFlag = 0x4000000;  // system flag: the game counters stand still
+constexpr u32 kNoRecordFlag = sVelderMain::SystemPauseScreen;  // system flag: the game counters stand still
 constexpr u32 kMissionModeOnline = 1;
 constexpr u32 kMsgOwnCarry = 47;
 constexpr u32 kMsgOtherCarry = 48;

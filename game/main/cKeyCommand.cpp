@@ -146,7 +146,7 @@ void cKeyCommand::CmdWork::update() {
 
 bool cKeyCommand::CmdWork::pressType0(const cPlayer& player) {
     const cPlayer::PlPad& pad = player.mPad;
-    if (pad.mTrg & 0x2) {
+    if (pad.mTrg & cPlayer::PlPad::ButtonLeftStick) {
         mRno0 = 1;
         mTimer0 = 2.0f;
     }
@@ -162,7 +162,7 @@ bool cKeyCommand::CmdWork::pressType0(const cPlayer& player) {
 bool cKeyCommand::CmdWork::longPressType1(const cPlayer& player) {
     const cPlayer::PlPad& pad = player.mPad;
     if (mRno0 == 0) {
-        if (pad.mTrg & 0x1) {
+        if (pad.mTrg & cPlayer::PlPad::ButtonBack) {
             mRno0 = 1;
             mTimer0 = 22.0f;
         }
@@ -171,7 +171,7 @@ bool cKeyCommand::CmdWork::longPressType1(const cPlayer& player) {
     if (mTimer0 > 0.0f)
         mTimer0 -= frameStep();
     const bool runOut = mTimer0 <= 0.0f;
-    if (!(pad.mOn & 0x1))
+    if (!(pad.mOn & cPlayer::PlPad::ButtonBack))
         mRno0 = 0;
     return runOut;
 }
@@ -276,7 +276,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
         mTimer0 = 0.0f;
         mTimer1 = 5.0f;
     }
-    if (pad.mTrg & 0x1) {
+    if (pad.mTrg & cPlayer::PlPad::ButtonBack) {
         mTimer0 = 5.0f;
         mTimer1 -= 1.0f;
         if (mTimer1 <= 0.0f) {

@@ -97,6 +97,13 @@ public:
         /// each stick's direction (x, 0, -y), of unit length unless nearly zero, and its magnitude.
         void update();
 
+        /// Bits of the button words.
+        enum Button : u32 {
+            ButtonBack = 0x1,
+            ButtonLeftStick = 0x2,  // the left stick pushed in
+            ButtonLeftShoulder = 0x100,
+        };
+
         s32 mPadNo = -1;
         u32 mOn = 0;
         u32 mTrg = 0;

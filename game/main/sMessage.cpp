@@ -34,9 +34,10 @@ namespace {
 
 using Instruction = cMessageSet::Instruction;
 
-constexpr u32 kPauseFlags = 0x4080000;      // `mSystemFlag`: the windows stand still
-constexpr u32 kNoGlyphListFlag = 0x200000;  // `mStatusFlag`: the glyph lists stay empty
-constexpr u32 kAlphaAdd = 0x200;            // caller flag: additive glyph quads
+// `mSystemFlag`: the windows stand still
+constexpr u32 kPauseFlags = sVelderMain::SystemPauseScreen | sVelderMain::SystemExpositionOpen;
+constexpr u32 kNoGlyphListFlag = sVelderMain::StatusNoMessage;  // `mStatusFlag`: the glyph lists stay empty
+constexpr u32 kAlphaAdd = 0x200;                                // caller flag: additive glyph quads
 constexpr u32 kPrimAdd = 0x400;
 constexpr u32 kMessagePrimMode = 10;  // the screen batches
 constexpr u32 kOutlineRgb = 0x202020;

@@ -141,7 +141,7 @@ public:
     ~sMessage() override;
 
     void registerProperties(ZePropertyList& list) override;
-    /// The windows' step, unless `mSystemFlag` has 0x4080000.
+    /// The windows' step, unless `mSystemFlag` has the pause screen or an explanation window open.
     void move() override;
 
     /// The slot of a user language id: German 3, Spanish 5, French 4, Italian 6, Japanese 2, Korean 7,

@@ -16,6 +16,10 @@ public:
     static constexpr u32 kKindNum = 12;
     static constexpr u32 kCategoryNum = 4;
     static constexpr u32 kNodeMax = 50;
+    /// Bomb blasts of kind 4 that the kind-3 front end takes, and of kind 3 that the kind-4 one takes.
+    static constexpr u32 kHeavyBombNearBlast = 0x0400017D, kHeavyBombFarBlast = 0x0400017E;
+    static constexpr u32 kPlasmaBombFarBlast = 0x04000182;
+    static constexpr u32 kPlasmaBombNearBlast3 = 0x03000054, kPlasmaBombFarBlast3 = 0x03000055;
 
     /// Light parameters of an effect: colour and reach for objects and for the background, and a life
     /// envelope.

@@ -657,9 +657,9 @@ u32 sVelderEffect::requestEffectKind3(u32 id, const ZeVector3* pos, const ZeVect
     if (ownerGone(owner))
         return 0;
     RequestRow row = findRow(kKind3Rows, id & 0xFFFFFF);
-    if (id == 0x0400017D || id == 0x0400017E)
+    if (id == kHeavyBombNearBlast || id == kHeavyBombFarBlast)
         row = {0, 0, cat(1) | L, 0};
-    else if (id == 0x04000182)
+    else if (id == kPlasmaBombFarBlast)
         row = {0, 0, L, 0};
     else if ((id >> 24) != 3)
         row = {0, 0, 0, -1};
@@ -671,7 +671,7 @@ u32 sVelderEffect::requestEffectKind4(u32 id, s32 groundCode, const ZeVector3* p
     if (groundCode < 0 || ownerGone(owner))
         return 0;
     RequestRow row = findRow(kKind4Rows, id & 0xFFFFFF);
-    if (id == 0x03000054 || id == 0x03000055)
+    if (id == kPlasmaBombNearBlast3 || id == kPlasmaBombFarBlast3)
         row = {0, 0, cat(1) | L, 1};
     else if ((id >> 24) != 4)
         row = {0, 0, 0, -1};

@@ -47,21 +47,38 @@ class sVelderMain : public sMain {
 public:
     enum Heap : u32 { Resource, System, Unit, Geom, Area, Effect, Temp, Array, Material, HeapNum };
 
-    /// Bits of `mSystemFlag` that the main object tests.
+    /// Bits of `mSystemFlag`.
     enum SystemFlag : u32 {
+        SystemStorySkip = 0x4,  // the development story skip
+        SystemNoSave = 0x8,     // the session keeps no save and allows no restart
         SystemWarmUp = 0x10,
         SystemBenchmark = 0x20,           // fixed random values, uncapped frame rate, tick measurement
+        SystemDemoFadeIn = 0x100,         // a puppet demo fades back into play
+        SystemFreeAmmo = 0x200,           // the player's weapons use no ammunition (offline, easy)
         SystemPlayerInvincible = 0x400,   // the player loses no life (offline, easy; or by user work 11)
+        SystemExpositionOpen = 0x80000,   // an explanation window is open
         SystemPadOff = 0x100000,          // the player pads read no input
         SystemKeepLifeEnergy = 0x200000,  // the player keeps life and energy in trial battle
+        SystemOutOfPlay = 0x2000000,      // the mission is not in play: no pause, hints or explanations
         SystemPauseScreen = 0x4000000,    // the pause screen is open
         SystemPuppetDemo = 0x8000000,     // an event puppet demo runs
         SystemNoEnergyUse = 0x10000000,   // no energy drain, and no life lost without energy
         SystemStartPosSkip = 0x40000000,  // the next start-position call is skipped
     };
-    /// Bits of `mStatusFlag` that characters set.
+    /// Bits of `mStatusFlag`: parts of the display hidden or held.
     enum StatusFlag : u32 {
-        StatusPlayerDead = 0x1F000000,  // five bits, set together when the player dies
+        StatusNoMessage = 0x200000,  // the message windows stay inactive
+        StatusNoCockpit = 0x400000,
+        StatusNoTeamPanel = 0x800000,
+        StatusNoActionPrompt = 0x1000000,
+        StatusNoGauges = 0x2000000,
+        StatusNoWeaponPanel = 0x4000000,
+        StatusNoReticle = 0x8000000,
+        StatusNoRadar = 0x10000000,
+        StatusNoPda = 0x80000000,  // the PDA closes and does not open
+        // five bits, set together when the player dies
+        StatusPlayerDead =
+            StatusNoActionPrompt | StatusNoGauges | StatusNoWeaponPanel | StatusNoReticle | StatusNoRadar,
         StatusPlayerDeadLast = 0x10000000,
     };
     /// Bits of `mDebugFlag[0]`.
@@ -71,6 +88,8 @@ public:
     static constexpr u32 kEventWordNum = 8;
     static constexpr u32 kMissionEventNum = 16;
     static constexpr u32 kMissionEventPageNum = 11;
+    static constexpr u32 kMissionEndWord = 7;   // the `mMissionEventFlag` word that holds `kMissionEndBit`
+    static constexpr u32 kMissionEndBit = 0x1;  // the mission has ended
     static constexpr u32 kSetBankNum = 8;
     static constexpr u32 kDebugNum = 5;
     static constexpr u32 kDebugDispNum = 2;

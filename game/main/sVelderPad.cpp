@@ -770,7 +770,9 @@ void sVelderPad::move() {
             hideCursor = true;
             const cCharacterState* character = cCharacterState::of(local->getChar());
             const bool pda = local->isPdaOpen();
-            const bool restricted = main && ((main->mStatusFlag & 0x8400000) || pda);
+            const bool restricted =
+                main &&
+                ((main->mStatusFlag & (sVelderMain::StatusNoReticle | sVelderMain::StatusNoCockpit)) || pda);
             if (restricted && character &&
                 (!character->isInputAllowed() || (main->mSystemFlag & sVelderMain::SystemPauseScreen) || pda))
                 hideCursor = false;

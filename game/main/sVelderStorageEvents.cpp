@@ -21,7 +21,7 @@ namespace {
 
 constexpr u32 kLanguageNum = 13;
 constexpr u32 kSystemInvitationFlag = 0x80;  // `mSystemFlag`: an accepted invitation skips the box
-constexpr u32 kSystemExpositionFlag = 0x80000;
+constexpr u32 kSystemExpositionFlag = sVelderMain::SystemExpositionOpen;
 constexpr u32 kSystemFileWorkFlag = 0x10000;
 constexpr u32 kStatusPlayFlag = 0x4000;
 

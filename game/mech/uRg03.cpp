@@ -113,7 +113,7 @@ constexpr u32 kCaterJoint = 42;
 constexpr s32 kKind3RouteMesh = 2;
 constexpr u16 kKind3ParamWord = 7800;
 constexpr u32 kFlag1GroundExempt = 1u << 14;
-constexpr u32 kSystemFreeShells = 0x200;
+constexpr u32 kSystemFreeShells = sVelderMain::SystemFreeAmmo;
 
 /// The caterpillar form's record; `mId` 0x13 has its own.
 cCharParamData drillRecord(s32 life) {

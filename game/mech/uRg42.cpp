@@ -709,7 +709,7 @@ void uRg42::updateDeathCamera() {
         camera->setFixedView(centre + ZeVector3(2000.0f * std::sin(phi), 1000.0f, 2000.0f * std::cos(phi)),
                              centre);
         if (sVelderMain* main = sVelderMain::getInstance())
-            main->setStatusFlag(0x8000000 | 0x1000000);
+            main->setStatusFlag(sVelderMain::StatusNoReticle | sVelderMain::StatusNoActionPrompt);
     }
     mDieRotY += frameStep();
     if (mDieRotY > 360.0f)

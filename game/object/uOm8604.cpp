@@ -26,7 +26,8 @@ constexpr u32 kOm8604MaterialSlot = 159;
 constexpr u8 kDrawFlagBit1 = 0x2;
 constexpr f32 kOm8604RadToDeg = 57.295776f;
 constexpr u32 kCompanionWord = 99;
-constexpr u32 kEndFlag = 0x100;  // of the main object's system flags: variants 28 and 29 end
+// of the main object's system flags: variants 28 and 29 end
+constexpr u32 kEndFlag = sVelderMain::SystemDemoFadeIn;
 constexpr u32 kBoxVariant = 19;
 
 const uCharacter* om8604LocalCharacter() {

@@ -556,7 +556,7 @@ void uIdNetLobby00::endMatchFlow() {
         setSubState(0);
         setStep(0);
         if (server) {
-            mHeaderBits &= ~0x10u;
+            mHeaderBits &= ~u32(HeaderServer);
             LobbyMenu = MissionMenu = 0;
             setLobbyState(StateTopMenuServer);
             mDrawMode = 13;

@@ -71,7 +71,43 @@ public:
         MessageDecide = 0x2,
         MessageBack = 0x4,
         MessageSearching = 0x20,
-        MessageNotice = 0x40
+        MessageNotice = 0x40,
+        MessageStartAsked = 0x400,
+        MessageHostLeave = 0x800,
+        MessageClientLeave = 0x1000,
+        MessageUnlockCharacter = 0x4000,
+        MessageUnlockPattern = 0x8000,
+        MessageStartFailed = 0x20000,
+        MessageFull = 0x100000,
+        MessageClosed = 0x200000,
+        MessageJoinFailed = 0x400000,
+        MessageHostGone = 0x800000,
+        MessageBadStage = 0x1000000,
+    };
+    /// Bits of message word B.
+    enum MessageB : u32 {
+        MessageCreating = 0x1,
+        MessageCreateFailed = 0x4,
+        MessageJoining = 0x8,
+        MessageMember = 0x20,
+        MessageOtherVersion = 0x100,
+        MessageSessionLost = 0x200,
+    };
+    /// Bits of `mHeaderBits`: the headings shown.
+    enum Header : u32 {
+        HeaderRank = 0x2,
+        HeaderPlayer = 0x4,
+        HeaderServer = 0x10,
+        HeaderServerSearch = 0x20,
+        HeaderServerHost = 0x40,
+        HeaderServerCustom = 0x80,
+        HeaderSearch = 0x100,
+        HeaderCustom = 0x200,
+        HeaderHost = 0x400,
+        HeaderBoards = 0x800,
+        HeaderHostRules = 0x8000,
+        HeaderEditing = 0x10000,
+        HeaderBoardList = 0x20000,
     };
     /// The system sounds.
     enum Sound : s32 { SoundCursor = 0, SoundDecide = 1, SoundCancel = 2, SoundRefuse = 6 };

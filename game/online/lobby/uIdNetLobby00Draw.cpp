@@ -25,7 +25,6 @@ constexpr u32 kLockedFactor = 0xFF707070;
 constexpr s32 kLobbyDrawBase = 720;
 constexpr f32 kLobbyDrawCell = 24.0f, kLobbyDrawHintRight = 1152.0f, kLobbyDrawHintGap = 32.0f,
               kLobbyDrawHintY = 620.0f;
-constexpr u32 kMessageSearching = 0x20, kLobbyDrawMessageStartFailed = 0x20000;
 constexpr s32 kLobbyDrawNetClosed = 8;
 constexpr u32 kLobbyDrawRows = 8;
 constexpr f32 kRowPitch = 40.0f, kNameBox = 300.0f;
@@ -211,7 +210,7 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
     const s32 found = std::clamp(list.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
     const s32 selected = std::clamp(list.Cnt, 0, std::max(found - 1, 0));
     const bool server = isLobbyMode(ModeServer);
-    if (!(mMessageA & kMessageSearching)) {
+    if (!(mMessageA & MessageSearching)) {
         const s32 first = std::max(selected - mSelectDispNo, 0);
         for (s32 row = 0; row < s32(kLobbyDrawRows) && first + row < found; ++row) {
             const s32 index = first + row;
@@ -328,7 +327,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
     if (canInvite() ||
         (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < rule.openSlot && host && closed))
         hints.add(kLobbyDrawBase, 30);
-    if (host && !(closed && !(mMessageA & kLobbyDrawMessageStartFailed))) {
+    if (host && !(closed && !(mMessageA & MessageStartFailed))) {
         hints.add(kLobbyDrawBase, 34);
         if (isHostWithPlayers())
             hints.add(kLobbyDrawBase, 33);

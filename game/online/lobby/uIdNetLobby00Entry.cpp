@@ -19,12 +19,7 @@
 
 namespace {
 
-constexpr u32 kMessageHostGone = 0x800000;
-constexpr u32 kLobbyEntryMessageUnlockCharacter = 0x4000, kLobbyEntryMessageUnlockPattern = 0x8000;
 constexpr u32 kCharSelectLine = 27;
-constexpr u32 kMessageJoining = 0x8;
-constexpr u32 kMessageFull = 0x100000, kMessageClosed = 0x200000, kMessageJoinFailed = 0x400000;
-constexpr u32 kMessageBadStage = 0x1000000, kMessageMember = 0x20, kMessageOtherVersion = 0x100;
 constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kLobbyEntryFadeLength = 30.0f;
 constexpr s32 kStageLimit = 23;
 constexpr u32 kPeerNum = 16;
@@ -159,7 +154,7 @@ void uIdNetLobby00::runOpening() {
         const s32 unlocked = checkUnlocks();
         if (unlocked == 1 || unlocked == 2) {
             showConfirmWindow(true);
-            mMessageA |= unlocked == 1 ? kLobbyEntryMessageUnlockCharacter : kLobbyEntryMessageUnlockPattern;
+            mMessageA |= unlocked == 1 ? MessageUnlockCharacter : MessageUnlockPattern;
         }
         if (unlocked == 0 && !hasCharacter()) {
             setSubState(5);
@@ -173,13 +168,12 @@ void uIdNetLobby00::runOpening() {
     case 1:
         if (!openWindow(0) || !waitFadeEnd())
             break;
-        setSubState(mMessageA & (kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern) ? 2
-                                                                                                      : 3);
+        setSubState(mMessageA & (MessageUnlockCharacter | MessageUnlockPattern) ? 2 : 3);
         break;
     case 2:
         if (isDecideInput()) {
             playSound(SoundDecide);
-            mMessageA &= ~(kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern);
+            mMessageA &= ~(MessageUnlockCharacter | MessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(3);
         }
@@ -300,7 +294,8 @@ void uIdNetLobby00::runRematchEntry() {
             break;
         }
         showConfirmWindow(true);
-        mMessageA = (mMessageA | kMessageHostGone) & ~0x1C00u;
+        mMessageA =
+            (mMessageA | MessageHostGone) & ~u32(MessageStartAsked | MessageHostLeave | MessageClientLeave);
         mIsRetryMem = false;
         vdNet::reset();
         break;
@@ -355,8 +350,8 @@ void uIdNetLobby00::runInvitationJoin() {
             break;
         vdNet::reset();
         showConfirmWindow(false);
-        mMessageA &= ~(kMessageFull | kMessageClosed | kMessageJoinFailed | kMessageBadStage | 0x80u);
-        mMessageB &= ~(kMessageOtherVersion | kMessageMember);
+        mMessageA &= ~(MessageFull | MessageClosed | MessageJoinFailed | MessageBadStage | 0x80u);
+        mMessageB &= ~(MessageOtherVersion | MessageMember);
         playSound(SoundCancel);
         LobbyMenu = 0;
         enterState(isLobbyMode(ModeServer) ? StateTopMenuServer : StateTopMenu);
@@ -391,7 +386,7 @@ void uIdNetLobby00::startInvitationJoin() {
     }
     showConfirmWindow(true);
     showBusyCircles(true);
-    mMessageB |= kMessageJoining;
+    mMessageB |= MessageJoining;
     setSessionMode();
     mFTimer0 = kJoinMessageTime;
     setSubState(1);
@@ -407,15 +402,15 @@ void uIdNetLobby00::awaitInvitationJoin() {
         return;
     }
     showBusyCircles(false);
-    mMessageB &= ~kMessageJoining;
+    mMessageB &= ~MessageJoining;
     showConfirmWindow(true);
     const s32 error = vdNet::getErrorCode();
     if (error == vdNet::ErrorMember)
-        mMessageB |= kMessageMember;
+        mMessageB |= MessageMember;
     else
-        mMessageA |= error == vdNet::ErrorFull     ? kMessageFull
-                     : error == vdNet::ErrorClosed ? kMessageClosed
-                                                   : kMessageJoinFailed;
+        mMessageA |= error == vdNet::ErrorFull     ? MessageFull
+                     : error == vdNet::ErrorClosed ? MessageClosed
+                                                   : MessageJoinFailed;
     failInvitationJoin();
 }
 
@@ -440,7 +435,7 @@ void uIdNetLobby00::enterInvitedSession() {
     clearInvitation();
     showConfirmWindow(false);
     showBusyCircles(false);
-    mMessageB &= ~kMessageJoining;
+    mMessageB &= ~MessageJoining;
     setSubState(3);
 }
 
@@ -450,7 +445,7 @@ void uIdNetLobby00::checkInvitationRule() {
     if (mFTimer0 <= 0.0f) {
         setPeerVoices(true);
         MissionMenu = 0;
-        refuseInvitationJoin(kMessageJoinFailed, 0);
+        refuseInvitationJoin(MessageJoinFailed, 0);
         return;
     }
     const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
@@ -460,11 +455,11 @@ void uIdNetLobby00::checkInvitationRule() {
     setLobbyMode(server ? ModeServer : ModeLive);
     vdNet::setServerMode(server ? 1 : 0);
     if (std::memcmp(rule.versionText, kLobbyEntryVersion, sizeof(kLobbyEntryVersion)) != 0) {
-        refuseInvitationJoin(0, kMessageOtherVersion);
+        refuseInvitationJoin(0, MessageOtherVersion);
         return;
     }
     if (u32(rule.playStage) >= u32(kStageLimit)) {
-        refuseInvitationJoin(kMessageBadStage, 0);
+        refuseInvitationJoin(MessageBadStage, 0);
         return;
     }
     sVelderStorage* save = online::storage();

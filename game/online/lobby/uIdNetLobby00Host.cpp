@@ -29,8 +29,6 @@ constexpr const char* kRightArrow = "006_casor_right";
 constexpr const char* kLeftArrow = "008_casor_left";
 constexpr const char* kSelectBar = "004_sentaku_bar";
 constexpr u32 kSideMaskList = 0xA00A0, kSideMaskStick = 0xA00000;
-constexpr u32 kHeaderHostRules = 0x8000, kHeaderEditing = 0x10000, kHeaderHostType = 0x40 | 0x400;
-constexpr u32 kMessageCreating = 0x1, kMessageCreateFailed = 0x4;
 constexpr u32 kDimmedBar = 0x80808080;
 constexpr f32 kCreateWait = 15.0f;
 constexpr u32 kRuleItemRows = 13;
@@ -257,7 +255,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         placeSideArrows(y, !locked, arrowWidthKind(item));
         return 1;
     }
-    mHeaderBits |= kHeaderEditing;
+    mHeaderBits |= HeaderEditing;
     mDrawMode = 7;
     const s32 y = (mMenuIdx + 3) * 32;
     showSelectBar(*this, 528, y, locked, false, 255);
@@ -267,7 +265,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     if ((menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
         return 1;
     if (isCancelInput()) {
-        mHeaderBits &= ~kHeaderEditing;
+        mHeaderBits &= ~HeaderEditing;
         vdNet::closeSession();
         playSound(SoundCancel);
         return 2;
@@ -457,12 +455,12 @@ void uIdNetLobby00::hostTypeStep(s32 answer) {
         setSubSubState(2);
         setStep(0);
         resetCursorItems();
-        mHeaderBits |= kHeaderHostRules;
+        mHeaderBits |= HeaderHostRules;
         showMenuFrame(2);
     } else if (answer == 2) {
         Status = StatusTopMenu;
         resetCursorItems();
-        mHeaderBits &= ~kHeaderHostType;
+        mHeaderBits &= ~u32(HeaderServerHost | HeaderHost);
     }
 }
 
@@ -481,7 +479,7 @@ void uIdNetLobby00::ruleMenuStep() {
         }
     } else if (answer == 2) {
         resetCursorItems();
-        mHeaderBits &= ~kHeaderHostRules;
+        mHeaderBits &= ~HeaderHostRules;
         setSubSubState(1);
         setStep(0);
         MissionMenu = MissionMenuSub = 0;
@@ -498,7 +496,7 @@ void uIdNetLobby00::hostSession() {
             playSound(SoundDecide);
             showConfirmWindow(true);
             showBusyCircles(true);
-            mMessageB |= kMessageCreating;
+            mMessageB |= MessageCreating;
             setStep(1);
         } else if (answer == 2) {
             backToRuleMenu();
@@ -525,7 +523,7 @@ void uIdNetLobby00::hostSession() {
             mTermsCnt = 1;
         } else if (result == -1) {
             showBusyCircles(false);
-            mMessageB = (mMessageB & ~kMessageCreating) | kMessageCreateFailed;
+            mMessageB = (mMessageB & ~MessageCreating) | MessageCreateFailed;
             vdNet::closeSession();
             playSound(SoundCancel);
             setStep(4);
@@ -539,7 +537,7 @@ void uIdNetLobby00::hostSession() {
         }
         showConfirmWindow(false);
         showBusyCircles(false);
-        mMessageB &= ~kMessageCreating;
+        mMessageB &= ~MessageCreating;
         resetCursorItems();
         setSubSubState(4);
         setStep(0);
@@ -554,7 +552,7 @@ void uIdNetLobby00::hostSession() {
         if (isAnyKeyInput()) {
             playSound(SoundDecide);
             showConfirmWindow(false);
-            mMessageB &= ~kMessageCreateFailed;
+            mMessageB &= ~MessageCreateFailed;
             backToRuleMenu();
         }
         break;
@@ -575,6 +573,6 @@ void uIdNetLobby00::backToRuleMenu() {
     showMenuFrame(2);
     showConfirmWindow(false);
     showBusyCircles(false);
-    mMessageB &= ~kMessageCreating;
-    mHeaderBits &= ~kHeaderEditing;
+    mMessageB &= ~MessageCreating;
+    mHeaderBits &= ~HeaderEditing;
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
 constexpr s32 kTopCircleX = 568, kMenuCircleX = 564;
@@ -187,7 +186,7 @@ void uIdNetLobby00::runServerTopMenu() {
     static constexpr u32 kEachMenu[] = {0, 2, 1};
     static constexpr u32 kDrawMode[] = {0, 5, 3};
     showMenuFrame(0);
-    mHeaderBits |= kHeaderServer;
+    mHeaderBits |= HeaderServer;
     EachMenu = kEachMenu[row];
     mDrawMode = kDrawMode[row];
     LobbyMenu = 1;
@@ -208,7 +207,7 @@ void uIdNetLobby00::runMatchTypeMenu() {
         setSubState(1);
         setSubSubState(0);
         mDrawMode = 2;
-        mHeaderBits |= isLobbyMode(ModeServer) ? kHeaderServer : rank ? kHeaderRank : kHeaderPlayer;
+        mHeaderBits |= isLobbyMode(ModeServer) ? HeaderServer : rank ? HeaderRank : HeaderPlayer;
         return;
     }
     // Two rows without hosting: the second is the hosting slot's neighbour, stored as 2.
@@ -231,7 +230,7 @@ void uIdNetLobby00::runMatchTypeMenu() {
         Status = StatusTopMenu;
         playSound(SoundCancel);
         resetCursorItems();
-        mHeaderBits &= ~(kHeaderRank | kHeaderPlayer | kHeaderServer);
+        mHeaderBits &= ~(HeaderRank | HeaderPlayer | HeaderServer);
         return;
     }
     const s32 moved = listCursor(row, s32(rows) - 1, 0, true);
@@ -259,11 +258,10 @@ void uIdNetLobby00::placeTopCircle(s32 row, s32 mainMenuRow) {
 }
 
 void uIdNetLobby00::leaderboardMenu() {
-    constexpr u32 kHeaderBoards = 0x800, kHeaderBoardList = 0x20000;
     constexpr f32 kRankingLine = 26;
     switch (getSubSubState()) {
     case 0:
-        mHeaderBits |= kHeaderBoards;
+        mHeaderBits |= HeaderBoards;
         RankMenu = RankMenuSub = 0;
         setSubSubState(1);
         showMenuFrame(1);
@@ -277,12 +275,12 @@ void uIdNetLobby00::leaderboardMenu() {
             RankMenuSub = 0;
             mDrawMode = 15;
             playSound(SoundDecide);
-            mHeaderBits |= kHeaderBoardList;
+            mHeaderBits |= HeaderBoardList;
             showMenuFrame(2);
         } else if (isCancelInput()) {
             Status = StatusTopMenu;
             playSound(SoundCancel);
-            mHeaderBits &= ~kHeaderBoards;
+            mHeaderBits &= ~HeaderBoards;
             showMenuFrame(0);
         } else {
             RankMenu = u32(listCursor(row, 2, 0, true));
@@ -304,7 +302,7 @@ void uIdNetLobby00::leaderboardMenu() {
             RankMenu = 0;
             mDrawMode = 14;
             playSound(SoundCancel);
-            mHeaderBits &= ~kHeaderBoardList;
+            mHeaderBits &= ~HeaderBoardList;
             showMenuFrame(1);
         } else {
             RankMenuSub = u32(listCursor(row, s32(boards) - 1, 0, true));
@@ -459,8 +457,6 @@ bool uIdNetLobby00::checkInstalledContent() {
 }
 
 void uIdNetLobby00::searchStart(bool custom) {
-    constexpr u32 kHeaderServerSearch = 0x20, kHeaderSearch = 0x100, kHeaderServerCustom = 0x80,
-                  kHeaderCustom = 0x200;
     if (getStep() == 0) {
         if (custom)
             setConditionSearch();
@@ -494,7 +490,7 @@ void uIdNetLobby00::searchStart(bool custom) {
             vdNet::clearSession();
             showConfirmWindow(false);
             mHeaderBits &=
-                custom ? ~(kHeaderServerCustom | kHeaderCustom) : ~(kHeaderServerSearch | kHeaderSearch);
+                custom ? ~(HeaderServerCustom | HeaderCustom) : ~(HeaderServerSearch | HeaderSearch);
             mDrawMode = 2;
             Status = StatusTopMenu;
             playSound(SoundCancel);
@@ -508,8 +504,9 @@ void uIdNetLobby00::customSearch() {
     case 0:
         if (getStep() == 0) {
             showMenuFrame(1);
-            mHeaderBits |=
-                isLobbyMode(ModeServer) ? 0x90u : 0x200u | (LobbyMenu == 0 ? kHeaderRank : kHeaderPlayer);
+            mHeaderBits |= isLobbyMode(ModeServer)
+                               ? u32(HeaderServer | HeaderServerCustom)
+                               : HeaderCustom | (LobbyMenu == 0 ? HeaderRank : HeaderPlayer);
             restartSearch();
             mDrawMode = 3;
             placeSelectBar(s32(kMenuRowX), 96 + 32 * s32(CustomMenu), true, false);
@@ -549,14 +546,13 @@ void uIdNetLobby00::customSearch() {
 }
 
 void uIdNetLobby00::quickSearch() {
-    constexpr u32 kHeaderServerSearch = 0x20, kHeaderSearch = 0x100;
     const bool server = isLobbyMode(ModeServer);
     switch (getSubSubState()) {
     case 0:
         if (getStep() == 0) {
             setStep(1);
             showMenuFrame(1);
-            mHeaderBits |= server ? kHeaderServerSearch : kHeaderSearch;
+            mHeaderBits |= server ? HeaderServerSearch : HeaderSearch;
             mLocalRno &= 0xFF;
             mPage = mPageShown = 0;
         }
@@ -641,7 +637,7 @@ void uIdNetLobby00::hostingSteps() {
         setSubSubState(1);
         MissionMenu = MissionMenuSub = 0;
         mDrawMode = 5;
-        mHeaderBits |= isLobbyMode(ModeServer) ? 0x40u : 0x400u;
+        mHeaderBits |= isLobbyMode(ModeServer) ? HeaderServerHost : HeaderHost;
         showMenuFrame(1);
         break;
     case 1:

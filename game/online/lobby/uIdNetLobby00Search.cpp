@@ -226,10 +226,10 @@ void uIdNetLobby00::editConditions() {
         setStep(1);
         setRefreshFlag(false);
         if (server) {
-            mHeaderBits |= 0x90;
+            mHeaderBits |= HeaderServer | HeaderServerCustom;
             mDetailFlag = 0;
         } else {
-            mHeaderBits |= 0x200 | (LobbyMenu == 0 ? 0x2u : LobbyMenu == 1 ? 0x4u : 0u);
+            mHeaderBits |= HeaderCustom | (LobbyMenu == 0 ? HeaderRank : LobbyMenu == 1 ? HeaderPlayer : 0u);
         }
         mPage = mPageShown = 0;
     }
@@ -286,7 +286,7 @@ void uIdNetLobby00::editConditions() {
         playSound(SoundCancel);
         Status = StatusTopMenu;
         resetCursorItems();
-        mHeaderBits &= ~0x280u;
+        mHeaderBits &= ~u32(HeaderCustom | HeaderServerCustom);
         setStep(0);
     }
 }
@@ -333,7 +333,7 @@ void uIdNetLobby00::checkSearchResults() {
         } else if (custom) {
             setSubSubState(1);
         } else {
-            mHeaderBits &= ~0x120u;
+            mHeaderBits &= ~u32(HeaderSearch | HeaderServerSearch);
             mDrawMode = 2;
             Status = StatusTopMenu;
         }
@@ -494,7 +494,7 @@ void uIdNetLobby00::enterSession() {
         setStep(1);
         showConfirmWindow(true);
         showBusyCircles(true);
-        mMessageB |= 0x8;
+        mMessageB |= MessageJoining;
         mFTimer0 = 15.0f;
         vdNet::setJoinSessionInfo(isLobbyMode(ModeServer) && hasEntry ? &mServerInfo[index] : nullptr);
         mSearchDataTemp = mSearchData;
@@ -517,7 +517,7 @@ void uIdNetLobby00::enterSession() {
         setStep(0);
         showConfirmWindow(false);
         showBusyCircles(false);
-        mMessageB &= ~0x8u;
+        mMessageB &= ~u32(MessageJoining);
         break;
     case 4:
         vdNet::enterIdle();
@@ -531,8 +531,8 @@ void uIdNetLobby00::enterSession() {
             break;
         playSound(SoundDecide);
         showConfirmWindow(false);
-        mMessageA &= ~0x1700000u;
-        mMessageB &= ~0x20u;
+        mMessageA &= ~u32(MessageFull | MessageClosed | MessageJoinFailed | MessageBadStage);
+        mMessageB &= ~u32(MessageMember);
         mFTimer0 = 30.0f;
         setSubSubState(custom ? 4 : 3);
         mLocalRno &= 0x00FF0000u;
@@ -570,7 +570,7 @@ void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {
     cSessionSearchList& list = mSearchData;
     countDownTimer0();
     if (entry < 0) {
-        mMessageB |= 0x20;
+        mMessageB |= MessageMember;
         failSessionEntry();
         return;
     }
@@ -586,7 +586,7 @@ void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {
                 mediator->setSessionRule(list.mRecord[index]);
             setStep(2);
         } else {
-            mMessageB |= 0x20;
+            mMessageB |= MessageMember;
             failSessionEntry();
         }
         return;
@@ -595,13 +595,13 @@ void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {
     list.mRecord[index].convert();
     const cSessionRule& record = list.mRecord[index];
     if (std::memcmp(record.versionText, kLobbySearchVersion, sizeof(kLobbySearchVersion)) != 0) {
-        mMessageB |= 0x20;
+        mMessageB |= MessageMember;
         failSessionEntry();
     } else if (u32(record.playStage) > u32(kStageLast)) {
-        mMessageA |= 0x1000000;
+        mMessageA |= MessageBadStage;
         failSessionEntry();
     } else if (list.mEntry[index].mFilled == 0) {
-        mMessageB |= 0x20;
+        mMessageB |= MessageMember;
         failSessionEntry();
     } else {
         if (sNetRuleMediator* mediator = online::rules())
@@ -622,18 +622,18 @@ void uIdNetLobby00::joinFoundSession() {
         return;
     }
     const s32 error = vdNet::getErrorCode();
-    mMessageA |= error == vdNet::ErrorFull     ? 0x100000u
-                 : error == vdNet::ErrorClosed ? 0x200000u
+    mMessageA |= error == vdNet::ErrorFull     ? MessageFull
+                 : error == vdNet::ErrorClosed ? MessageClosed
                  : error == vdNet::ErrorMember ? 0u
-                                               : 0x400000u;
+                                               : MessageJoinFailed;
     if (error == vdNet::ErrorMember)
-        mMessageB |= 0x20;
+        mMessageB |= MessageMember;
     failSessionEntry();
 }
 
 void uIdNetLobby00::failSessionEntry() {
     showBusyCircles(false);
-    mMessageB &= ~0x8u;
+    mMessageB &= ~u32(MessageJoining);
     showConfirmWindow(true);
     vdNet::clearSession();
     setStep(4);

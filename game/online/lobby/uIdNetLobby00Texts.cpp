@@ -138,9 +138,9 @@ u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
         if (mHeaderBits & bit.mBit)
             add(bit.mText, bit.mPlace);
     }
-    if (mHeaderBits & 0x8000)
+    if (mHeaderBits & HeaderHostRules)
         add(lobbyTextsPick(kOption, MissionMenu), 2);
-    if (mHeaderBits & 0x20000)
+    if (mHeaderBits & HeaderBoardList)
         add(lobbyTextsPick(kFilter, RankMenu), 2);
     return count;
 }

@@ -22,10 +22,6 @@ namespace {
 
 constexpr s32 kNetPlaying = 6, kLobbyWaitingNetClosed = 8, kErrorHostLeft = 16;
 constexpr u32 kSystemMatchStarting = 0x40000;
-constexpr u32 kMessageStartAsked = 0x400, kMessageHostLeave = 0x800, kMessageClientLeave = 0x1000;
-constexpr u32 kLobbyWaitingMessageStartFailed = 0x20000, kLobbyWaitingMessageUnlockCharacter = 0x4000,
-              kLobbyWaitingMessageUnlockPattern = 0x8000;
-constexpr u32 kMessageSessionLost = 0x200;
 constexpr f32 kResendWait = 90.0f, kRepublishWait = 1800.0f, kStartWait = 150.0f, kRuleSendWait = 5.0f;
 constexpr f32 kCountdownLong = 600.0f, kCountdownShort = 300.0f, kFramesPerCount = 30.0f;
 constexpr f32 kCountPerFrame = 0.033333335f;
@@ -114,7 +110,7 @@ void uIdNetLobby00::waitingRoom() {
             showConfirmWindow(false);
             showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
             hideVoiceIcons();
-            mMessageA &= ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+            mMessageA &= ~(MessageStartAsked | MessageHostLeave | MessageClientLeave);
             if (mediator)
                 mediator->updateXuids();
             setCircleCursor(0, 0, false);
@@ -183,15 +179,15 @@ void uIdNetLobby00::republishRule() {
 void uIdNetLobby00::cancelStart() {
     setSubState(0);
     vdNet::unlockSession();
-    mMessageA &= ~kMessageStartAsked;
+    mMessageA &= ~MessageStartAsked;
     showConfirmWindow(false);
     playSound(SoundCancel);
 }
 
 void uIdNetLobby00::failStart() {
     showConfirmWindow(true);
-    mMessageA = (mMessageA | kLobbyWaitingMessageStartFailed) &
-                ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    mMessageA =
+        (mMessageA | MessageStartFailed) & ~(MessageStartAsked | MessageHostLeave | MessageClientLeave);
     setSubState(7);
     vdNet::leave();
     vdNet::clearSession();
@@ -210,7 +206,7 @@ void uIdNetLobby00::waitingRoomStep() {
         mIsArrowClicked = false;
         if (isDecideInput()) {
             if (isHostWithPlayers()) {
-                mMessageA |= kMessageStartAsked;
+                mMessageA |= MessageStartAsked;
                 setSubState(1);
                 vdNet::lockSession();
                 playSound(SoundDecide);
@@ -219,7 +215,7 @@ void uIdNetLobby00::waitingRoomStep() {
             }
         } else if (isCancelInput()) {
             const bool client = sNetwork::spInstance && sNetwork::spInstance->getMyIndex() != 0;
-            mMessageA |= client ? kMessageClientLeave : kMessageHostLeave;
+            mMessageA |= client ? MessageClientLeave : MessageHostLeave;
             playSound(SoundDecide);
             showConfirmWindow(true);
             setSubState(2);
@@ -266,7 +262,7 @@ void uIdNetLobby00::waitingRoomStep() {
             mIsRetry = false;
             setSubState(0);
         } else if (cancel()) {
-            mMessageA &= ~(kMessageHostLeave | kMessageClientLeave);
+            mMessageA &= ~(MessageHostLeave | MessageClientLeave);
             showConfirmWindow(false);
             playSound(SoundCancel);
             mIsRetry = false;
@@ -289,7 +285,7 @@ void uIdNetLobby00::waitingRoomStep() {
     case 5:
         if (isAllReady()) {
             vdNet::startMatch();
-            mMessageA &= ~kMessageStartAsked;
+            mMessageA &= ~MessageStartAsked;
             showConfirmWindow(false);
             hideVoiceIcons();
             setSubState(6);
@@ -321,15 +317,15 @@ void uIdNetLobby00::loseSession() {
     mIsRetry = mIsRetryMem = false;
     showConfirmWindow(true);
     hideCursors();
-    if (!(mMessageA & kLobbyWaitingMessageStartFailed)) {
+    if (!(mMessageA & MessageStartFailed)) {
         const bool signedOut =
             isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(online::userIndex()) == 0;
         if (signedOut || !vdNet::isLinkUp() || isPersonalRuleValid(vdNet::getHostIndex()))
-            mMessageA |= kLobbyWaitingMessageStartFailed;
+            mMessageA |= MessageStartFailed;
         else
-            mMessageB |= kMessageSessionLost;
+            mMessageB |= MessageSessionLost;
     }
-    mMessageA &= ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    mMessageA &= ~(MessageStartAsked | MessageHostLeave | MessageClientLeave);
     if (isAnyKeyInput()) {
         playSound(SoundCancel);
         vdNet::reset();
@@ -426,8 +422,8 @@ void uIdNetLobby00::returnToLobby() {
         setSubState(1);
         break;
     case 1:
-        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kLobbyWaitingMessageStartFailed | 0x800000u);
-        mMessageB &= ~(0x80u | kMessageSessionLost);
+        mMessageA &= ~(MessageHostLeave | MessageClientLeave | MessageStartFailed | MessageHostGone);
+        mMessageB &= ~(0x80u | MessageSessionLost);
         showConfirmWindow(false);
         showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
         hideVoiceIcons();
@@ -451,20 +447,17 @@ void uIdNetLobby00::returnToLobby() {
         mWindowScale = 0.005f;
         if (const s32 unlocked = checkUnlocks()) {
             showConfirmWindow(true);
-            mMessageA |=
-                unlocked == 1 ? kLobbyWaitingMessageUnlockCharacter : kLobbyWaitingMessageUnlockPattern;
+            mMessageA |= unlocked == 1 ? MessageUnlockCharacter : MessageUnlockPattern;
         }
         break;
     case 3:
         if (openWindow(0))
-            setSubState(mMessageA & (kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern)
-                            ? 4
-                            : 5);
+            setSubState(mMessageA & (MessageUnlockCharacter | MessageUnlockPattern) ? 4 : 5);
         break;
     case 4:
         if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
             playSound(SoundDecide);
-            mMessageA &= ~(kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern);
+            mMessageA &= ~(MessageUnlockCharacter | MessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(5);
         }

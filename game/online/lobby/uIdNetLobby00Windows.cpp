@@ -357,7 +357,7 @@ bool uIdNetLobby00::hitTestHints() {
         const bool closedRoomInvites = !link && LobbyMenu == 1 && mTermsCnt + 1 < openSlot && host && closed;
         if ((canInvite() || closedRoomInvites) && hint(kLobbyWindowsBase, 30, &mHintFlag[HintInvite]))
             return true;
-        if (host && !(closed && !hasPromptFlags(0x20000, 0))) {
+        if (host && !(closed && !hasPromptFlags(MessageStartFailed, 0))) {
             if (hint(kLobbyWindowsBase, 34, &mHintFlag[HintBack]))
                 return true;
             if (isHostWithPlayers() && hint(kLobbyWindowsBase, 33, &mHintFlag[HintDecide]))

@@ -466,10 +466,10 @@ void uIdCockpit00::update() {
     const bool pda = mpPlayer->isPdaOpen();
     const u32 s = cockpitStatusFlag();
     const bool creature = mpChar->mGroup == uCharacter::GroupCreature;
-    const bool shown = !(s & StatusNoCockpit);
-    const bool aim = shown && !pda && !(s & StatusNoReticle);
-    const bool radar = shown && !pda && !(s & StatusNoRadar);
-    const bool gauges = shown && !(s & StatusNoGauges);
+    const bool shown = !(s & sVelderMain::StatusNoCockpit);
+    const bool aim = shown && !pda && !(s & sVelderMain::StatusNoReticle);
+    const bool radar = shown && !pda && !(s & sVelderMain::StatusNoRadar);
+    const bool gauges = shown && !(s & sVelderMain::StatusNoGauges);
     updateReticle(aim && !creature);
     updateAimMarks(aim);
     updateLockMarks(aim);
@@ -481,12 +481,12 @@ void uIdCockpit00::update() {
         gauges && !creature && !(sNetRuleMediator::currentGameRule() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
-    updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
-    updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
+    updateWeaponPanel(shown && !pda && !(s & sVelderMain::StatusNoWeaponPanel) && !creature);
+    updateActionPrompt(shown && !pda && !(s & sVelderMain::StatusNoActionPrompt));
     if (sNetwork::isOnlinePlay()) {
-        updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
+        updateTeamPanel(shown && !pda && !(s & sVelderMain::StatusNoTeamPanel));
     } else {
-        const bool panel = shown && !pda && !(s & StatusNoGauges);
+        const bool panel = shown && !pda && !(s & sVelderMain::StatusNoGauges);
         if (cGameAreas::isTrialBattle())
             updateTrialPanel(panel);
         else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack)
@@ -511,16 +511,17 @@ bool uIdCockpit00::canDraw(cTrans* context) {
         return false;
     const bool pda = mpPlayer->isPdaOpen();
     const u32 s = cockpitStatusFlag();
-    const bool aim =
-        !(cockpitSystemFlag() & kSystemNoAim) && !pda && !(s & (StatusNoReticle | StatusNoCockpit));
+    const bool aim = !(cockpitSystemFlag() & kSystemNoAim) && !pda &&
+                     !(s & (sVelderMain::StatusNoReticle | sVelderMain::StatusNoCockpit));
     if (aim) {
         placeReticle(context, true);
         drawLockMarks(context, true);
         drawAimMarks(context, true);
     }
     if (sNetwork::isOnlinePlay()) {
-        drawTeamPanel(context, !pda && !(s & (StatusNoCockpit | StatusNoTeamPanel)));
-    } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
+        drawTeamPanel(context,
+                      !pda && !(s & (sVelderMain::StatusNoCockpit | sVelderMain::StatusNoTeamPanel)));
+    } else if (!pda && !(s & (sVelderMain::StatusNoCockpit | sVelderMain::StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
         if (cGameAreas::isTrialBattle()) {
@@ -531,7 +532,7 @@ bool uIdCockpit00::canDraw(cTrans* context) {
             updateScorePanel(false);
         }
     }
-    drawDamageCursors(context, !pda && !(s & StatusNoCockpit));
+    drawDamageCursors(context, !pda && !(s & sVelderMain::StatusNoCockpit));
     drawFlash(context, mFlashTimer > 0);
     return true;
 }
@@ -703,7 +704,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
 
 void uIdCockpit00::drawExtra(cTrans* context) {
     if (!mpPlayer || !mpPlayer->isPdaOpen()) {
-        if (!(cockpitStatusFlag() & (StatusNoCockpit | StatusNoRadar)))
+        if (!(cockpitStatusFlag() & (sVelderMain::StatusNoCockpit | sVelderMain::StatusNoRadar)))
             drawMarks(context);
     }
     swapMarks();
@@ -2198,7 +2199,7 @@ void uIdCockpit00::updateFoxPanel(const TeamPanelFrame& frame) {
 
 void uIdCockpit00::updateKfpPanel(const TeamPanelFrame& frame) {
     updateTeamRows(frame, frame.mNet.kfpCountTeam, false, 18, true);
-    if (cockpitStatusFlag() & StatusNoGauges) {
+    if (cockpitStatusFlag() & sVelderMain::StatusNoGauges) {
         for (u32 k = 0; k < kTeamNum; ++k)
             mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
     }

@@ -48,16 +48,6 @@ public:
     /// The items of each team row of the online panel.
     enum TeamItem : u32 { TeamMarkItem, TeamGaugeItem, TeamNameItem, TeamItemNum };
 
-    /// Bits of the main object's `mStatusFlag` that hide parts of the display.
-    enum StatusBit : u32 {
-        StatusNoActionPrompt = 0x1000000,
-        StatusNoGauges = 0x2000000,
-        StatusNoWeaponPanel = 0x4000000,
-        StatusNoReticle = 0x8000000,
-        StatusNoRadar = 0x10000000,
-        StatusNoTeamPanel = 0x800000,
-        StatusNoCockpit = 0x400000,
-    };
     /// Bit of the main object's `mSystemFlag` that stops the reticle and the aiming marks.
     static constexpr u32 kSystemNoAim = 0x8000000;
 

@@ -22,8 +22,9 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 
 namespace {
 
-constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
-constexpr u32 kHudHide = 0x400000 | 0x200000;
+constexpr u32 kSystemWindow = sVelderMain::SystemExpositionOpen,
+              kSystemNoPause = sVelderMain::SystemOutOfPlay;
+constexpr u32 kHudHide = sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
 constexpr s32 kTextBase = 950;
 
@@ -209,7 +210,8 @@ void uIdExposition00::update() {
         return;
     }
     const sVelderMain* main = menu::mainObject();
-    if ((system & kSystemNoPause) || (main && (main->mMissionEventFlag[7] & 1))) {
+    if ((system & kSystemNoPause) ||
+        (main && (main->mMissionEventFlag[sVelderMain::kMissionEndWord] & sVelderMain::kMissionEndBit))) {
         reset();
         return;
     }
@@ -254,8 +256,8 @@ void uIdExposition00::pauseGame() {
     if (menu::systemFlag() & kSystemNoPause)
         return;
     if (main) {
-        main->setStatusFlag(0x400000);
-        main->setStatusFlag(0x200000);
+        main->setStatusFlag(sVelderMain::StatusNoCockpit);
+        main->setStatusFlag(sVelderMain::StatusNoMessage);
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->pauseAllSe();

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kMessageItemNames[uIdMessage00::kItemNum] = {
     "000_kurowaku",   "003_textwindow_1", "004_voicewindow_0", "006_char_name",
     "007_voicegraph", "008_call_0",       "009_call_1"};
-constexpr u32 kHudHidden = 0x200000;
+constexpr u32 kHudHidden = sVelderMain::StatusNoMessage;
 constexpr s32 kSoundClose = 1, kSoundCloseVariant = 3, kSoundEnd = 4;
 constexpr f32 kGrowStep = 64.0f, kBlinkFrames = 90.0f, kMessageBlinkCycle = 20.0f;
 

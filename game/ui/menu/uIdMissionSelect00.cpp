@@ -366,7 +366,7 @@ void uIdMissionSelect00::onFirstFrame() {
     updateRows();
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->mSpCharMode = 0;
-        main->clearSystemFlag(0x8);
+        main->clearSystemFlag(sVelderMain::SystemNoSave);
         main->mSlowRequest = 0;
     }
     mModeRequest = 0;

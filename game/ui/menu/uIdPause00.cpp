@@ -590,7 +590,8 @@ void uIdPause00::applyCode() {
     case 1:
     case 4:
         if (stage != kStageNoCode && main) {
-            main->setSystemFlag(mCodeNo % 3 == 0 ? 0x400 : 0x200);
+            main->setSystemFlag(mCodeNo % 3 == 0 ? sVelderMain::SystemPlayerInvincible
+                                                 : sVelderMain::SystemFreeAmmo);
             applied = true;
         }
         break;

@@ -341,7 +341,7 @@ void uIdRecord00::update() {
         if (isFadeEnd()) {
             mStatus = 1;
             if (sVelderMain* main = sVelderMain::getInstance())
-                main->clearStatusFlag(0x400000);
+                main->clearStatusFlag(sVelderMain::StatusNoCockpit);
             setMode(ModeFinish);
         }
         break;

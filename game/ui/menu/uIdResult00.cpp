@@ -28,7 +28,7 @@ ZE_CLASS_DEFINE(uIdResult00, uSprLayout, Unit)
 namespace {
 
 constexpr u32 kResultScreenLine = 26;
-constexpr u32 kHudHideFlag = 0x400000;
+constexpr u32 kHudHideFlag = sVelderMain::StatusNoCockpit;
 constexpr s32 kResultMessageBase = 420;
 constexpr s32 kScoreAttackShift = 48;
 

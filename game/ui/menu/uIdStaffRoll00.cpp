@@ -201,7 +201,8 @@ uIdStaffRoll00::~uIdStaffRoll00() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->setSeLevel(mSeLevel);
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->clearSystemFlag(0x400 | 0x200000 | 0x200);
+        main->clearSystemFlag(sVelderMain::SystemPlayerInvincible | sVelderMain::SystemKeepLifeEnergy |
+                              sVelderMain::SystemFreeAmmo);
     // Only the sets whose request completed are given back.
     for (u32 i = 0; i < std::size(kTemplateSets); ++i) {
         if (mHeldSets & (1u << i))
@@ -438,8 +439,10 @@ void uIdStaffRoll00::startGame() {
         }
     }
     if (sVelderMain* main = sVelderMain::getInstance()) {
-        main->setStatusFlag(0x400000 | 0x200000 | 0x80000000);
-        main->setSystemFlag(0x400 | 0x200000 | 0x200);
+        main->setStatusFlag(sVelderMain::StatusNoCockpit | sVelderMain::StatusNoMessage |
+                            sVelderMain::StatusNoPda);
+        main->setSystemFlag(sVelderMain::SystemPlayerInvincible | sVelderMain::SystemKeepLifeEnergy |
+                            sVelderMain::SystemFreeAmmo);
     }
     auto* light = new uHemiSphereLight;
     light->setColor({1.3f, 1.3f, 1.3f, 1.0f});

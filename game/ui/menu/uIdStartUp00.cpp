@@ -145,8 +145,8 @@ void uIdStartUp00::onFirstFrame() {
     }
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->mSpCharMode = 0;
-        main->clearSystemFlag(0x8);
-        main->clearSystemFlag(0x4);
+        main->clearSystemFlag(sVelderMain::SystemNoSave);
+        main->clearSystemFlag(sVelderMain::SystemStorySkip);
     }
 }
 

@@ -63,8 +63,8 @@ void uIdTitle00::onFirstFrame() {
         sShader::spInstance->setClearColor(kDefaultClearColor);
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->mSpCharMode = 0;
-        main->clearSystemFlag(0x8);
-        main->clearSystemFlag(0x4);
+        main->clearSystemFlag(sVelderMain::SystemNoSave);
+        main->clearSystemFlag(sVelderMain::SystemStorySkip);
     }
 }
 

@@ -41,7 +41,7 @@ constexpr u32 kPdaDownBits = menu::kPadDown | menu::kStickDown;
 constexpr u32 kPdaUpBits = menu::kPadUp | menu::kStickUp;
 constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
 constexpr u32 kValueRight = 0x200000, kValueLeft = 0x800000;
-constexpr u32 kStatusClosed = 0x80000000;
+constexpr u32 kStatusClosed = sVelderMain::StatusNoPda;
 constexpr u32 kSystemDemoScreen = 0x80000;
 constexpr u32 kTabColour = 0xFFA4C7D0, kTabBackColour = 0xFF0C273C;
 constexpr f32 kPdaGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;

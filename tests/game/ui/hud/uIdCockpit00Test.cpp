@@ -251,10 +251,10 @@ TEST(Cockpit, thePdaKeepsOnlyTheLifeGaugeAndEnergyMovedAndTheStatusBitsHideTheir
         u32 mStatus;
         bool mRadar, mLife;
     } kCases[] = {
-        {uIdCockpit00::StatusNoCockpit, false, false},
-        {uIdCockpit00::StatusNoRadar, false, true},
-        {uIdCockpit00::StatusNoGauges, true, false},
-        {uIdCockpit00::StatusNoReticle, true, true},
+        {sVelderMain::StatusNoCockpit, false, false},
+        {sVelderMain::StatusNoRadar, false, true},
+        {sVelderMain::StatusNoGauges, true, false},
+        {sVelderMain::StatusNoReticle, true, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mStatus);
@@ -741,7 +741,7 @@ TEST(Cockpit, theWeaponPanelShowsThePictureNameAndAmmunitionOfTheRightHand) {
     EXPECT_EQ(cockpit.mPrevWeaponId[0], 1);
     EXPECT_EQ(fixture.item("tamakazu_right_1").mIsDisp, 0) << "no weapon";
     EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 1);
-    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoWeaponPanel;
+    fixture.mMain.mStatusFlag = sVelderMain::StatusNoWeaponPanel;
     cockpit.move();
     EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 0);
 }
@@ -1038,7 +1038,7 @@ TEST(CockpitTeamPanel, personalWarPotentialShowsStocksOf5001PointsAndTheRemainde
     EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge].mColor, 0xFF000000u);
     EXPECT_EQ(panel.mPanelRow[3][uIdCockpit00::PanelFrame0].mIsDisp, 0) << "an inactive slot has no row";
 
-    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoTeamPanel;
+    fixture.mMain.mStatusFlag = sVelderMain::StatusNoTeamPanel;
     fixture.step();
     EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mIsDisp, 0);
 }
@@ -1229,7 +1229,7 @@ TEST(CockpitTeamPanel, teamPointsRankTheTeamRowsAndTheLocalMarkerTakesItsColour)
         fixture.step();
     EXPECT_EQ(panel.mTeamRowOffset[0], 0);
     EXPECT_EQ(panel.mTeamRowOffset[1], 18 + 6) << "below the local team";
-    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoGauges;
+    fixture.mMain.mStatusFlag = sVelderMain::StatusNoGauges;
     fixture.step();
     EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamGaugeItem].mIsDisp, 0);
     EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamNameItem].mIsDisp, 1);
@@ -1795,7 +1795,7 @@ TEST(CockpitBoostGauge, theFillFollowsTheHoverTimeLeftOnlyForALiveMechAndStaysWi
     EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 1) << "the PDA leaves the boost gauge";
     EXPECT_EQ(fixture.item("136_boostgage_1").mPosHDTV.mX, 246) << "and in its place";
     fixture.mPda.mStatus = 0;
-    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoGauges;
+    fixture.mMain.mStatusFlag = sVelderMain::StatusNoGauges;
     fixture.frame();
     EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 0);
     fixture.mMain.mStatusFlag = 0;
