@@ -240,6 +240,17 @@ public:
         f32 mDepthScale = 0.0f;
         u32 mBlend = kDefaultBlend;
         u32 mDrawState = kDefaultDrawState;
+        /// Pass kinds, the low byte of `mFlags`: one bit each, so a set of kinds is a mask.
+        enum PassKind : u32 {
+            PassMain = 1,
+            PassReflection = 2,  // mirror and water sub-scenes
+            PassShadowReceive = 4,
+            PassShadowCast = 8,
+            PassEnvMapFace = 16,
+            PassVelocity = 32,
+            PassShadowBlock = 128,
+        };
+        static constexpr u32 kPassKindMask = 0xFF;
         static constexpr u32 kCullSwap = 0x100;
         u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's
         Rect mViewportRect;
@@ -252,6 +263,9 @@ public:
         u32 mKey = 0;  // 29-31 scene phase, 24-28 sub-scene, 20-23 pass, 0-19 order
         Stream mStream;
         uintptr_t mParam[kParameterMax] = {};
+
+        u32 getPassKind() const { return mFlags & kPassKindMask; }
+        void setPassKind(u32 kind) { mFlags = (mFlags & ~kPassKindMask) | kind; }
     };
 
     cTrans();
