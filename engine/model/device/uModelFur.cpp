@@ -44,7 +44,8 @@ struct uModel::FurPass final : PrimitivePass {
     }
     // Neither blended Type (4, 16), nor translucent materials drawn through the depth.
     bool takes(const cMaterial& material, u32) const override {
-        return !(material.getType() & 0x14) && !(material.getZThrough() && isTranslucent(material));
+        return !(material.getType() & (cMaterial::TypeBlend | cMaterial::TypeStretchOnly)) &&
+               !(material.getZThrough() && isTranslucent(material));
     }
     bool takesPart(u32 part) const override { return mFur.isFurPart(part); }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
