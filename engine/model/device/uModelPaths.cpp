@@ -434,7 +434,7 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     cTrans::Block& block = ctx->getBlock();
     block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
-    const bool flip = (mRenderInfo.mRenderMode & 0x10) != 0;
+    const bool flip = (mRenderInfo.mRenderMode & RenderInfo::RenderCullFlip) != 0;
     if (flip)
         block.mFlags ^= cTrans::Block::kCullSwap;
     // A model that receives no shadow casts with its far LOD.
@@ -472,7 +472,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel)
         return 0;
     ZPrepassPass pass;
-    bool wanted = (mRenderInfo.mRenderMode & 1) != 0;
+    bool wanted = (mRenderInfo.mRenderMode & RenderInfo::RenderZPrepass) != 0;
     const s32 depth = getViewDepth(ctx, pos);
     if (mJointNum > 0) {
         pass.mLodMask = getLod(depth);
