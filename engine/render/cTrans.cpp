@@ -110,7 +110,7 @@ void cTrans::startBlock(u32 depth, u32 kind) {
     block.mView = block.mProj = block.mProjI = block.mViewProj = block.mViewI = block.mViewProjI =
         ZeMatrix::identity();
     block.mKey = key;
-    block.mFlags = (kind & Block::kPassKindMask) | 0x2000;
+    block.mFlags = (kind & Block::kPassKindMask) | Block::kSampleModeNone;
     mDepth = depth;
     mpBlock = &block;
     mpParam = block.mParam;

@@ -252,7 +252,15 @@ public:
         };
         static constexpr u32 kPassKindMask = 0xFF;
         static constexpr u32 kCullSwap = 0x100;
-        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's
+        // The scene target's bits: bit 9, the colour range (10-12) and the sample count (13-16).
+        static constexpr u32 kTargetBit9 = 0x200;
+        static constexpr u32 kTargetRangeMask = 0x1C00;
+        static constexpr u32 kTargetRangeFloat = 0xC00;   // a 16-bit float colour target
+        static constexpr u32 kTargetRangeMedium = 0x400;  // the viewport's medium-range colour
+        static constexpr u32 kSampleModeMask = 0x1E000;
+        static constexpr u32 kSampleModeNone = 0x2000, kSampleMode2 = 0x4000, kSampleMode4 = 0x8000,
+                             kSampleMode8 = 0x10000;
+        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's target
         Rect mViewportRect;
         s32 mTargetWidth = 0, mTargetHeight = 0;
         TextureBase* mpSceneTexture = nullptr;
