@@ -274,6 +274,8 @@ public:
 
         u32 getPassKind() const { return mFlags & kPassKindMask; }
         void setPassKind(u32 kind) { mFlags = (mFlags & ~kPassKindMask) | kind; }
+        /// The scene target's samples per pixel: 1, 2, 4 or 8.
+        u32 getSampleCount() const { return (mFlags >> 13) & 0xF; }
     };
 
     cTrans();

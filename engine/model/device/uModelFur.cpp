@@ -136,7 +136,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     drawLoop(ctx, mask, pass);
 
     // Strands from the fur texture over the rectangle: a point per column, an instance per row.
-    const u32 samples = (block.mFlags >> 13) & 0xF;
+    const u32 samples = block.getSampleCount();
     const bool multisampled = samples != 1;
     const u32 sceneFlags = sceneTargetFlags(samples);
     ctx->setRenderTarget(sceneTexture, sceneDepth, sceneFlags, 0, 0, -1, -1);

@@ -485,7 +485,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mVariant =
         clip && (clip->x != 0.0f || clip->y != 0.0f || clip->z != 0.0f || clip->w != 1.0f) ? 2 : 0;
     // A multisampled sub-scene with a depth texture takes the alpha-tested Types too, wanted or not.
-    const bool widens = block.mpSceneDepth && ((block.mFlags >> 13) & 0xF) != 1;
+    const bool widens = block.mpSceneDepth && block.getSampleCount() != 1;
     pass.mDepthKey = getDepthKey(depth);
 #else
     // User clip planes travel with the streams; any pass that renders the scene's depth widens the Types.
@@ -501,7 +501,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     block.mDrawState = kZPassDepth;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0x3D;
-    pass.mIsHalfAlpha = (block.mFlags >> 9) & 1;
+    pass.mIsHalfAlpha = (block.mFlags & cTrans::Block::kTargetBit9) != 0;
     sShader* shader = sShader::spInstance;
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
     drawLoop(ctx, mask, pass);
