@@ -44,7 +44,12 @@ public:
     class alignas(32) Joint : public ZeObject {
         ZE_CLASS(Joint, ZeObject)
     public:
-        enum Attr : u8 { AttrGrounded = 0x02, AttrLanded = 0x04, AttrRotInverse = 0x08 };
+        enum Attr : u8 {
+            AttrDriven = 0x01,  // motion playback leaves the local transform to the program
+            AttrGrounded = 0x02,
+            AttrLanded = 0x04,
+            AttrRotInverse = 0x08,
+        };
 
         Joint() = default;
         ~Joint() override = default;
