@@ -585,7 +585,7 @@ bool cTrans::fillHeader(DrawHeader& header, u32 type, bool model) {
     }
     header.mpViewport = mpBlock->mpViewport;
     header.mBlend = mpBlock->mBlend;
-    header.mDrawState = (mpBlock->mDrawState & ~0x10000000u) | (mpBlock->mFlags & Block::kCullSwap) << 20;
+    header.mDrawState = (mpBlock->mDrawState & ~kDrawCullSwap) | (mpBlock->mFlags & Block::kCullSwap) << 20;
     return true;
 }
 

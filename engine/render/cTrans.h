@@ -36,6 +36,7 @@ public:
     static constexpr u32 kDefaultBlend = 0x01220122;
     static constexpr u32 kDefaultDrawState = 0x27D042A3;
     static constexpr u32 kCopyDrawState = 0x07C842A0;  // the screen copies
+    static constexpr u32 kDrawCullSwap = 0x10000000;   // draw-state bit 28: front and back faces swapped
     static constexpr u32 kAlphaBlend = 0x02A20625;     // source alpha over the target
     /// The count `draw` takes for a strip of four vertices: vertices, or Direct3D 9's primitives.
     static constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;
