@@ -202,7 +202,7 @@ void uEffectEdit::updateMesh(Particle& particle, Element& element) {
         return die();
     if (const rEffectAnimation* table = effectPatternTable(element)) {
         if (result & 0x4)
-            p.mCursor.mMode &= ~0x80;
+            p.mCursor.mMode &= ~EffectPatternCursor::ModePlaying;
         if (!effectPatternStep(p.mCursor, *table))
             return die();
     }

@@ -47,7 +47,10 @@ u8 effectInitPattern(uEffectEdit& unit, const Element& element, EffectPatternCur
     if (const rEffectAnimation* table = effectPatternTable(element))
         effectPatternStart(cursor, *table, anim, frame, mode);
     else
-        cursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
+        cursor = {0, u8(anim), u8(frame),
+                  u8((mode & ~(EffectPatternCursor::ModePlaying | EffectPatternCursor::ModeFinished)) |
+                     EffectPatternCursor::ModeFinished),
+                  0};
     key[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
                            block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
     return mode;
@@ -65,7 +68,7 @@ bool effectStepMoveFade(uEffectEdit& unit, Element& element, Particle& particle,
     if (!cursor)
         return true;
     if (result & 0x4)
-        cursor->mMode &= ~0x80;
+        cursor->mMode &= ~EffectPatternCursor::ModePlaying;
     const rEffectAnimation* table = effectPatternTable(element);
     return !table || effectPatternStep(*cursor, *table);
 }

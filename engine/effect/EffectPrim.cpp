@@ -7,14 +7,15 @@
 
 namespace {
 
-constexpr u8 kFinished = 0x40;
-constexpr u8 kReverse = 0x01;
 constexpr u8 kHoldMask = 31;
 constexpr u8 kJumpReverse = 0x20;
 constexpr u8 kJumpForward = 0x40;
 constexpr u8 kEnd = 0x80;
 
-void stop(EffectPatternCursor& cursor) { cursor.mMode = u8((cursor.mMode & 0x3F) | kFinished); }
+void stop(EffectPatternCursor& cursor) {
+    using C = EffectPatternCursor;
+    cursor.mMode = u8((cursor.mMode & ~(C::ModePlaying | C::ModeFinished)) | C::ModeFinished);
+}
 
 u32 lerpByte(u32 a, u32 b, u32 shift, f32 t) {
     const f32 x = f32((a >> shift) & 0xFF), y = f32((b >> shift) & 0xFF);
@@ -62,7 +63,7 @@ bool effectPatternNext(EffectPatternCursor& cursor, const rEffectAnimation& tabl
         stop(cursor);
         return false;
     }
-    const bool reverse = (cursor.mMode & kReverse) != 0;
+    const bool reverse = (cursor.mMode & EffectPatternCursor::ModeReverse) != 0;
     const u8 jump = reverse ? kJumpReverse : kJumpForward;
     u64 next;
     if (entry->mFlags & jump) {

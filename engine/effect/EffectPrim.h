@@ -28,6 +28,7 @@ struct EffectPatternCursor {
     u32 mEntry;
     u8 mAnim;
     u8 mFrame;
+    enum Mode : u8 { ModeReverse = 0x01, ModeFinished = 0x40, ModePlaying = 0x80 };
     u8 mMode;
     u8 mHold;
 };
@@ -42,7 +43,7 @@ bool effectPatternNext(EffectPatternCursor& cursor, const rEffectAnimation& tabl
 /// One step: true while the cursor holds or moves, false once when it stops at an end mark (or would leave
 /// the frame entries).
 inline bool effectPatternStep(EffectPatternCursor& cursor, const rEffectAnimation& table) {
-    if (!(cursor.mMode & 0x80))  // not playing
+    if (!(cursor.mMode & EffectPatternCursor::ModePlaying))
         return true;
     if (--cursor.mHold)
         return true;

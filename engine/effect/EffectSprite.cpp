@@ -156,7 +156,7 @@ SpriteStep spriteStep(const Element& element) {
     if (!step.mHasSeeds && (flags & FlagCurves))
         return false;
     if (result & 0x4)
-        p.mCursor.mMode &= ~0x80;
+        p.mCursor.mMode &= ~EffectPatternCursor::ModePlaying;
     if (step.mpTable && !effectPatternStep(p.mCursor, *step.mpTable))
         return false;
     if (flags & FlagColorCurve) {

@@ -253,7 +253,8 @@ void uEffectEdit::finish() {
 void uEffectEdit::restart() {
     for (u32 i = 0; i < mElementNum; ++i) {
         Element& element = mpElement[i];
-        element.mState = u16((element.mState & 0x7FFC) | StateUpdate | StateDraw);
+        element.mState =
+            u16((element.mState & ~(StateUpdate | StateDraw | StateEmitDone)) | StateUpdate | StateDraw);
         element.mEmitState = 0;
         element.mStepCount = element.mCreateCount = element.mBurstCount = 0;
         element.mEmitWait = element.mEmitRepeat = 0;

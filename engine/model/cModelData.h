@@ -102,6 +102,15 @@ public:
     /// A material as the file holds it; the technique, pipeline and declaration words are rewritten at
     /// load, the texture words keep their 1-based indices (0 = none).
     struct Material {
+        /// Kind bits of `mFlags` (bits 2-13); each gives the material a Type at load.
+        enum Kind : u32 {
+            KindStretchOnly = 0x4,
+            KindAlphaTest = 0x20,
+            KindOpaque = 0x40,
+            KindBlend = 0x80,
+            KindBlendAlphaTest = 0x100,
+        };
+        static constexpr u32 kKindShift = 2;
         u32 mFlags;          // bit 0 fog, 1 depth write, 2-13 kind, 14-21 id, 22-24 environment bias,
                              // 27-29 vertex kind, 30 UV offset
         u32 mPipelineWord;   // digits a (bits 22-25), b (18-21), c (14-17), d (10-13), e (6-9), f (0-3)
@@ -145,8 +154,14 @@ public:
         u8 mReserved0;
         u8 mStride[2];  // of vertex data 1 and 2
         u8 mBatch;      // bit 0: the vertex range continues the previous primitive's
-        u8 mFlags;      // bit 0 shape textures, 5 casts and 6 receives shadows, 7 own sort sphere;
-                        // version 152: bits 1-4 the palette index
+        enum Flag : u8 {
+            FlagShapeTextures = 0x1,
+            FlagCastsShadow = 0x20,
+            FlagReceivesShadow = 0x40,
+            FlagSortSphere = 0x80,  // sorts by its first bound record's centre
+        };
+        u8 mFlags;  // bit 0 shape textures, 5 casts and 6 receives shadows, 7 own sort sphere;
+                    // version 152: bits 1-4 the palette index
         u16 mReserved1;
         u16 mLastVertex;
         u32 mReserved2;

@@ -7,6 +7,21 @@
 /// RTFormat: the HDR levels' colour formats usable as blendable render targets.
 struct cRenderCaps {
     static constexpr u32 kDeviceNameMax = 296;
+    /// Bits of `mVTFetch`.
+    enum VTFetch : u32 {
+        VTFetchA16B16G16R16F = 0x2,
+        VTFetchR32F = 0x4,
+        VTFetchA32B32G32R32F = 0x8,
+        VTFetchR2VB = 0x10,  // render to vertex buffer
+        VTFetchTextures = VTFetchA16B16G16R16F | VTFetchR32F | VTFetchA32B32G32R32F,
+    };
+    /// Bits of `mRTFormat`, one per HDR level's colour format.
+    enum RTFormat : u32 {
+        RTFormat8Bit = 0x1,       // level 0
+        RTFormatHalfFloat = 0x2,  // level 3
+        RTFormat10Bit = 0x4,      // level 1
+        RTFormat11Bit = 0x8,      // level 2, Direct3D 10's 11-11-10 float
+    };
 
     /// The "MSAA" choices allowed under an HDR level: bit n = choice n; the coverage choices only on
     /// adapters whose name holds "NVIDIA".

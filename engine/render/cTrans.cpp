@@ -110,7 +110,7 @@ void cTrans::startBlock(u32 depth, u32 kind) {
     block.mView = block.mProj = block.mProjI = block.mViewProj = block.mViewI = block.mViewProjI =
         ZeMatrix::identity();
     block.mKey = key;
-    block.mFlags = (kind & 0xFF) | 0x2000;
+    block.mFlags = (kind & Block::kPassKindMask) | Block::kSampleModeNone;
     mDepth = depth;
     mpBlock = &block;
     mpParam = block.mParam;
@@ -585,7 +585,7 @@ bool cTrans::fillHeader(DrawHeader& header, u32 type, bool model) {
     }
     header.mpViewport = mpBlock->mpViewport;
     header.mBlend = mpBlock->mBlend;
-    header.mDrawState = (mpBlock->mDrawState & ~0x10000000u) | (mpBlock->mFlags & 0x100) << 20;
+    header.mDrawState = (mpBlock->mDrawState & ~kDrawCullSwap) | (mpBlock->mFlags & Block::kCullSwap) << 20;
     return true;
 }
 

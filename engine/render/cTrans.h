@@ -36,6 +36,7 @@ public:
     static constexpr u32 kDefaultBlend = 0x01220122;
     static constexpr u32 kDefaultDrawState = 0x27D042A3;
     static constexpr u32 kCopyDrawState = 0x07C842A0;  // the screen copies
+    static constexpr u32 kDrawCullSwap = 0x10000000;   // draw-state bit 28: front and back faces swapped
     static constexpr u32 kAlphaBlend = 0x02A20625;     // source alpha over the target
     /// The count `draw` takes for a strip of four vertices: vertices, or Direct3D 9's primitives.
     static constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;
@@ -240,8 +241,27 @@ public:
         f32 mDepthScale = 0.0f;
         u32 mBlend = kDefaultBlend;
         u32 mDrawState = kDefaultDrawState;
+        /// Pass kinds, the low byte of `mFlags`: one bit each, so a set of kinds is a mask.
+        enum PassKind : u32 {
+            PassMain = 1,
+            PassReflection = 2,  // mirror and water sub-scenes
+            PassShadowReceive = 4,
+            PassShadowCast = 8,
+            PassEnvMapFace = 16,
+            PassVelocity = 32,
+            PassShadowBlock = 128,
+        };
+        static constexpr u32 kPassKindMask = 0xFF;
         static constexpr u32 kCullSwap = 0x100;
-        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's
+        // The scene target's bits: bit 9, the colour range (10-12) and the sample count (13-16).
+        static constexpr u32 kTargetBit9 = 0x200;
+        static constexpr u32 kTargetRangeMask = 0x1C00;
+        static constexpr u32 kTargetRangeFloat = 0xC00;   // a 16-bit float colour target
+        static constexpr u32 kTargetRangeMedium = 0x400;  // the viewport's medium-range colour
+        static constexpr u32 kSampleModeMask = 0x1E000;
+        static constexpr u32 kSampleModeNone = 0x2000, kSampleMode2 = 0x4000, kSampleMode4 = 0x8000,
+                             kSampleMode8 = 0x10000;
+        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's target
         Rect mViewportRect;
         s32 mTargetWidth = 0, mTargetHeight = 0;
         TextureBase* mpSceneTexture = nullptr;
@@ -252,6 +272,11 @@ public:
         u32 mKey = 0;  // 29-31 scene phase, 24-28 sub-scene, 20-23 pass, 0-19 order
         Stream mStream;
         uintptr_t mParam[kParameterMax] = {};
+
+        u32 getPassKind() const { return mFlags & kPassKindMask; }
+        void setPassKind(u32 kind) { mFlags = (mFlags & ~kPassKindMask) | kind; }
+        /// The scene target's samples per pixel: 1, 2, 4 or 8.
+        u32 getSampleCount() const { return (mFlags >> 13) & 0xF; }
     };
 
     cTrans();

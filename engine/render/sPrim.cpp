@@ -24,6 +24,11 @@ namespace {
 
 constexpr u32 kPass7Threshold = 0xFFE00;
 
+/// A quad header's flag word with the screen sprite for its type.
+constexpr u32 screenSpriteFlags(u32 state) {
+    return (state & ~(u32(sPrim::FlagTypeMask) ^ sPrim::TypeScreenSprite)) | sPrim::TypeScreenSprite;
+}
+
 using Choice = sApp::Item::Choice;
 constexpr Choice kEffectQualityChoices[] = {{"LOW", 0}, {"HIGH", 1}, {nullptr, 0}};
 
@@ -239,7 +244,7 @@ u32 sPrim::blendCode(u32 flags) {
 u32 sPrim::blendVariant(u32 flags) {
     if (flags & FlagOcclusion) {
         const sRender* render = sRender::spInstance;
-        return (render && (render->getCaps().mVTFetch & 0x4)) ? 1 : 7;
+        return (render && (render->getCaps().mVTFetch & cRenderCaps::VTFetchR32F)) ? 1 : 7;
     }
     if (flags & FlagParallax)
         return 6;
@@ -565,7 +570,7 @@ bool sPrim::Batch::addQuad(f32 x, f32 y, f32 w, f32 h, f32 z, u32 colour, const 
     const s32 key = checkDepthKey(sortValue);
     if (key < 0)
         return false;
-    const u32 state = (header.mState & ~0x12u) | 0x0D;
+    const u32 state = screenSpriteFlags(header.mState);
     Record* record = allocVertices(state, 1, 4, u32(key));
     if (!record)
         return false;
@@ -579,7 +584,7 @@ bool sPrim::Batch::addQuadRect(const QuadRect& rect, u32 colour, u8 alpha, const
     const s32 key = checkDepthKey(sortValue);
     if (key < 0)
         return false;
-    const u32 state = (header.mState & ~0x12u) | 0x0D;
+    const u32 state = screenSpriteFlags(header.mState);
     Record* record = allocVertices(state, 1, 4, u32(key));
     if (!record)
         return false;
@@ -593,7 +598,7 @@ bool sPrim::Batch::addQuadCorners(const QuadCorner (&corners)[4], const QuadHead
     const s32 key = checkDepthKey(sortValue);
     if (key < 0)
         return false;
-    Record* record = allocVertices((header.mState & ~0x12u) | 0x0D, 1, 4, u32(key));
+    Record* record = allocVertices(screenSpriteFlags(header.mState), 1, 4, u32(key));
     if (!record)
         return false;
     Vertex* vertices = record->getVertices();

@@ -130,7 +130,8 @@ void sRender::setPresentInterval(u32 interval) {
 void sRender::setHDRLevel(u32 level) {
     if (level == mHDRLevel)
         return;
-    static constexpr u32 kFormatBit[] = {0x1, 0x4, 0x8, 0x2};
+    static constexpr u32 kFormatBit[] = {cRenderCaps::RTFormat8Bit, cRenderCaps::RTFormat10Bit,
+                                         cRenderCaps::RTFormat11Bit, cRenderCaps::RTFormatHalfFloat};
     if (level <= 3 && (mCaps.mRTFormat & kFormatBit[level]) == 0)
         return;
     mHDRLevel = level;
@@ -138,7 +139,8 @@ void sRender::setHDRLevel(u32 level) {
 }
 
 u32 sRender::getHDRChoices() const {
-    return 0x1 | ((mCaps.mRTFormat & 0x2) ? 0x8 : 0) | ((mCaps.mRTFormat & 0x4) ? 0x2 : 0);
+    return 0x1 | ((mCaps.mRTFormat & cRenderCaps::RTFormatHalfFloat) ? 0x8 : 0) |
+           ((mCaps.mRTFormat & cRenderCaps::RTFormat10Bit) ? 0x2 : 0);
 }
 
 void sRender::setMSAA(u32 value) {

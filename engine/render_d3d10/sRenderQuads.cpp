@@ -74,7 +74,7 @@ void sRender::reduceScreen(cTrans& trans) {
     if (!mpScreenTexture || !mpReductionScreenTexture)
         return;
     trans.resolve(mpScreenTexture, 0, nullptr, nullptr, 0);
-    if (((trans.getBlock().mFlags >> 13) & 0xF) == 1)
+    if (trans.getBlock().getSampleCount() == 1)
         trans.resolve(mpScreenZTexture, cTrans::ResolveDepth, nullptr, nullptr, 0);
     trans.setRenderTarget(mpReductionScreenTexture, mpScreenZTexture, 0, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, 0, 1.0f, 0);
@@ -97,7 +97,7 @@ void sRender::restoreScreenTarget(cTrans& trans) {
     if (!mpScreenTexture || !mpReductionScreenTexture)
         return;
     u32 flags = cTrans::TargetMainColour;
-    if (((trans.getBlock().mFlags >> 13) & 0xF) != 1)
+    if (trans.getBlock().getSampleCount() != 1)
         flags |= cTrans::sampleFlagsOf(getMSAA());
     trans.setRenderTarget(mpScreenTexture, mpScreenZTexture, flags, 0, 0, -1, -1);
     trans.setTechnique(tCvScreenCopy, 0);

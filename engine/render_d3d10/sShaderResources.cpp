@@ -60,7 +60,7 @@ void sShader::createResources() {
     mpStreamOut->create(kStreamOutSize, E::FlagStreamOut);
     mStreamOutCount = 0;
     mSODisable = 0;
-    if (render->getCaps().mVTFetch & 0x8) {
+    if (render->getCaps().mVTFetch & cRenderCaps::VTFetchA32B32G32R32F) {
         mpBlackFp32Tex = new cTrans::Texture(4, 4, 1, 2, E::FlagManaged, 0xFF000000);
         u32 pitch = 0;
         if (void* texels = mpBlackFp32Tex->lock(pitch)) {

@@ -111,7 +111,7 @@ bool cRenderDisplay::checkShaderVersions(u16 vsVersion, u16 psVersion, bool& sof
 }
 
 u32 cRenderDisplay::defaultHDRLevel(const Caps& caps) {
-    if (caps.mRTFormat & 0x4)
+    if (caps.mRTFormat & cRenderCaps::RTFormat10Bit)
         return 1;
     if (caps.mHDRBlending && caps.mHDRMSAA != 0)
         return 3;
@@ -245,7 +245,8 @@ void cRenderDisplay::setPresentInterval(u32 interval) {
 void cRenderDisplay::setHDRLevel(u32 level) {
     if (level == mHDRLevel)
         return;
-    static constexpr u32 kFormatBit[] = {0x1, 0x4, 0, 0x2};
+    static constexpr u32 kFormatBit[] = {cRenderCaps::RTFormat8Bit, cRenderCaps::RTFormat10Bit, 0,
+                                         cRenderCaps::RTFormatHalfFloat};
     if (level <= 3 && kFormatBit[level] != 0 && (mCaps.mRTFormat & kFormatBit[level]) == 0)
         return;
     mHDRLevel = level;
@@ -253,7 +254,8 @@ void cRenderDisplay::setHDRLevel(u32 level) {
 }
 
 u32 cRenderDisplay::getHDRChoices() const {
-    return 0x1 | ((mCaps.mRTFormat & 0x4) ? 0x2 : 0) | ((mCaps.mRTFormat & 0x2) ? 0x8 : 0);
+    return 0x1 | ((mCaps.mRTFormat & cRenderCaps::RTFormat10Bit) ? 0x2 : 0) |
+           ((mCaps.mRTFormat & cRenderCaps::RTFormatHalfFloat) ? 0x8 : 0);
 }
 
 void cRenderDisplay::setMSAA(u32 choice) {

@@ -59,7 +59,7 @@ void sShader::createResources() {
     for (u32 index = 0; index < kSysTextureNum; ++index)
         mpSysTexture[index] = loadSysTexture(index);
     sRender* render = sRender::spInstance;
-    if (render && (render->getCaps().mVTFetch & 0x8)) {
+    if (render && (render->getCaps().mVTFetch & cRenderCaps::VTFetchA32B32G32R32F)) {
         mpBlackFp32Tex = new cTrans::Texture(4, 4, 1, kFormatA32B32G32R32F, E::FlagManaged, 0);
         u32 pitch = 0;
         if (auto* rows = static_cast<u8*>(mpBlackFp32Tex->lock(pitch))) {

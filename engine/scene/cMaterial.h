@@ -12,7 +12,13 @@ class cMaterial : public ZeObject {
     ZE_CLASS(cMaterial, ZeObject)
 public:
     static constexpr u32 kFragmentMax = 16;
-    enum Type : u32 { TypeOpaque = 1, TypeAlphaTest = 2, TypeBlend = 4, TypeBlendAlphaTest = 8 };
+    enum Type : u32 {
+        TypeOpaque = 1,
+        TypeAlphaTest = 2,
+        TypeBlend = 4,
+        TypeBlendAlphaTest = 8,
+        TypeStretchOnly = 16,  // kept out of the colour passes; only the velocity pass's stretched draw
+    };
     /// The renderer's layers of the sort key.
     enum Layer : u32 {
         LayerSolid = 2,

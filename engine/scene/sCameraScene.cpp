@@ -31,13 +31,6 @@ enum Layer : u32 {
 };
 constexpr u32 kLayerMiddle = 0x80000;
 constexpr u32 kLayerEnd = 0xFFFFF;
-// Target bits of the scene's block flags: bit 9, the colour range (10-12) and the sample mode (13-16).
-constexpr u32 kTargetBit9 = 0x200;
-constexpr u32 kTargetRangeMask = 0x1C00;
-constexpr u32 kTargetRangeFloat = 0xC00;   // a 16-bit float colour target
-constexpr u32 kTargetRangeMedium = 0x400;  // the viewport's medium-range colour
-constexpr u32 kSampleModeMask = 0x1E000;
-constexpr u32 kSampleModeNone = 0x2000, kSampleMode2 = 0x4000, kSampleMode4 = 0x8000, kSampleMode8 = 0x10000;
 // The screen vertex declaration and the draw state of the copy quad.
 constexpr u32 kCameraCopyDecl = 3;
 constexpr u32 kCameraCopyDrawState = 0x47C80440;
@@ -79,12 +72,12 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
 /// The render state's multisample bit (13 to 16) of target flags.
 u32 sampleBit(u32 flags) {
     if (flags & cTrans::TargetSamples8)
-        return kSampleMode8;
+        return cTrans::Block::kSampleMode8;
     if (flags & cTrans::TargetSamples4)
-        return kSampleMode4;
+        return cTrans::Block::kSampleMode4;
     if (flags & cTrans::TargetSamples2)
-        return kSampleMode2;
-    return kSampleModeNone;
+        return cTrans::Block::kSampleMode2;
+    return cTrans::Block::kSampleModeNone;
 }
 
 /// Red, green and blue halved, alpha kept.
@@ -162,11 +155,12 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     }
 
     cTrans::Block& block = trans->getBlock();
-    u32 flags = block.mFlags & ~(kTargetBit9 | kTargetRangeMask | kSampleModeMask);
+    u32 flags = block.mFlags & ~(cTrans::Block::kTargetBit9 | cTrans::Block::kTargetRangeMask |
+                                 cTrans::Block::kSampleModeMask);
     if (colour->getFormat() == uFilter::kHalfFloatFormat)
-        flags |= kTargetRangeFloat;
+        flags |= cTrans::Block::kTargetRangeFloat;
     else if (mAttr & AttrMediumRange)
-        flags |= kTargetRangeMedium;
+        flags |= cTrans::Block::kTargetRangeMedium;
     block.mFlags = flags | sampleBit(samples);
     block.mpSceneTexture = colour;
     block.mTargetWidth = s32(colour->getWidth());

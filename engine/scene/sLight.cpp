@@ -27,8 +27,6 @@ constexpr sLight::Group kGroups[sLight::kGroupNum] = {
     {"GROUP_12", 0x1000}, {"GROUP_13", 0x2000}, {"GROUP_14", 0x4000}, {"GROUP_15", 0x8000},
 };
 
-constexpr u32 kPassSpecial = 16;  // environment-map faces
-
 const f32 kSqrtPi = std::sqrt(3.14159265358979f);
 
 template <class T>
@@ -54,8 +52,6 @@ bool removeFrom(T** list, u32& count, T* item) {
 // Reflection sees the lists as read-only arrays.
 void ignoreElement(ZeObject*, const void*, u32) {}
 void ignoreCount(ZeObject*, u32) {}
-
-u32 passKind(const cTrans& context) { return context.getBlock().mFlags & 0xFF; }
 
 /// The largest channel over the light's shadow groups (bits 0-15).
 f32 shadowOf(const f32* channel, u32 group) {
@@ -203,7 +199,8 @@ void sLight::applyTarget(cTrans* context, const Target& target, u32 groupMask) {
             continue;
         const u8 attr = light->getAttr();
         if (!isDrawable(*light, *context) ||
-            (passKind(*context) == kPassSpecial && !(attr & uLight::ATTR_SPECIAL_PASS)))
+            (context->getBlock().getPassKind() == cTrans::Block::PassEnvMapFace &&
+             !(attr & uLight::ATTR_SPECIAL_PASS)))
             continue;
         if (attr & uLight::ATTR_RANGE) {
             if (isSphere ? !light->overlapsSphere(*target.mpSphere) : !light->overlapsBox(*target.mpBox))
@@ -263,7 +260,8 @@ void sLight::applySH(cTrans* context, const ZeVector3& position, u32 groupMask) 
         if (!light || !(groupMask & light->getGroup()) || !(light->getAttr() & uLight::ATTR_SH))
             continue;
         if (!isDrawable(*light, *context) ||
-            (passKind(*context) == kPassSpecial && !(light->getAttr() & uLight::ATTR_SPECIAL_PASS)))
+            (context->getBlock().getPassKind() == cTrans::Block::PassEnvMapFace &&
+             !(light->getAttr() & uLight::ATTR_SPECIAL_PASS)))
             continue;
         ZeShCoef record;
         if (light->getInfluence(position, record))

@@ -67,7 +67,7 @@ void setFacePlanes(cTrans::Block& block) {
 }  // namespace
 
 uEnvMap::uEnvMap() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     sShader* shader = sShader::spInstance;
     if (shader) {
         mpShader = shader->loadPackage(kShaderPath);
@@ -307,7 +307,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
     const cTrans::Rect face = {0, 0, size, size};
     sShader* shader = sShader::spInstance;
     for (u32 f = 0; f < kFaceNum; ++f) {
-        if (!trans.beginSubScene(first + f, kFacePass, "EnvMapFace", uFilter::kWhite))
+        if (!trans.beginSubScene(first + f, cTrans::Block::PassEnvMapFace, "EnvMapFace", uFilter::kWhite))
             return;
         cTrans::Block& block = trans.getBlock();
         block.mpSceneTexture = cube;
@@ -350,10 +350,10 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         trans.setKeyPassOrder(2, 0);
         trans.setCamera(view, proj, face);
         setFacePlanes(block);
-        block.mFlags ^= 0x100;
+        block.mFlags ^= cTrans::Block::kCullSwap;
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kFacePass);
-        trans.getBlock().mFlags ^= 0x100;
+            units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassEnvMapFace);
+        trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
         trans.endSubScene();
     }
 }
@@ -377,7 +377,7 @@ void uEnvMap::drawFace(cTrans& trans, u32 face) const {
 
 void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, const char* name) {
     const u32 levels = cube->getLevelCount();
-    if (levels < 2 || !trans.beginSubScene(number, 1, name, uFilter::kWhite))
+    if (levels < 2 || !trans.beginSubScene(number, cTrans::Block::PassMain, name, uFilter::kWhite))
         return;
     const u32 size = cube->getWidth();
     for (u32 level = levels - 1; level >= 1; --level) {
@@ -410,7 +410,7 @@ void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, c
 
 void uEnvMap::blend(cTrans& trans, u32 number) {
     cTrans::CubeTexture* const output = cubeOf(mpCubeMap);
-    if (!trans.beginSubScene(number, 1, "BlendEnvCube", uFilter::kWhite))
+    if (!trans.beginSubScene(number, cTrans::Block::PassMain, "BlendEnvCube", uFilter::kWhite))
         return;
     trans.setKeyPassOrder(11, 0);
     const u32 levels = output->getLevelCount(), size = output->getWidth();

@@ -19,7 +19,6 @@ public:
     static constexpr const char* kShaderPath = "system\\cvshader\\CvEnvmap";
     static constexpr const char* kCubePath = "system\\texture\\CvEnvCube";
     static constexpr u32 kFaceNum = 6;
-    static constexpr u8 kFacePass = 16;  // the pass byte of the face sub-scenes
     /// The 20-byte vertex of the blur and blend quads: the clip position and the cube direction.
     struct CubeVertex {
         f32 mX, mY;

@@ -51,8 +51,6 @@ constexpr u32 kSurfaceVertexBytes = 399384;
 constexpr u32 kSurfaceIndexBytes = 66560;
 constexpr u32 kSimRaster = 0x07C842A0;
 constexpr u32 kDropBlend = 0x02A20625;
-constexpr u8 kMainPass = 1;
-constexpr u8 kSubScenePass = 2;
 constexpr u32 kSurfaceRaster = 0x07C802A7;
 
 constexpr const char* kTechniqueNames[uInteractiveWater::TechNum] = {
@@ -369,7 +367,7 @@ void uInteractiveWater::drawStrip(cTrans& trans, u32 technique, u32 first) const
 }
 
 void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
-    if (!trans.beginSubScene(number, kMainPass, "IWaterInit", uFilter::kWhite))
+    if (!trans.beginSubScene(number, cTrans::Block::PassMain, "IWaterInit", uFilter::kWhite))
         return;
     trans.setKeyPassOrder(0, kOrder);
     setTarget(trans, mpHeightTexture);
@@ -380,7 +378,7 @@ void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
 }
 
 void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
-    if (!trans.beginSubScene(number, kMainPass, "IWaterUpdate", uFilter::kWhite))
+    if (!trans.beginSubScene(number, cTrans::Block::PassMain, "IWaterUpdate", uFilter::kWhite))
         return;
     trans.setKeyPassOrder(0, kOrder);
     trans.setFloat(sParam[ParamSpringConstant], mSpringK);
@@ -505,8 +503,8 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     const f32 level = dot(up, mPos);
     cTrans::Texture* const colour = reflect ? mpReflectionTexture : mpRefractionTexture;
     cTrans::Texture* const depth = reflect ? mpReflectionTexture : mpDepthTexture;
-    if (!trans.beginSubScene(number, kSubScenePass, reflect ? "IWaterReflection" : "IWaterReflaction",
-                             uFilter::kWhite))
+    if (!trans.beginSubScene(number, cTrans::Block::PassReflection,
+                             reflect ? "IWaterReflection" : "IWaterReflaction", uFilter::kWhite))
         return;
     trans.setKeyPassOrder(0, kOrder);
     trans.setRenderTarget(colour, depth, 2, 0, 0, -1, -1);
@@ -517,7 +515,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         cutFrustum(trans, view * proj, view, proj, camera->mNearPlane, camera->mFarPlane);
         setWaterClip(trans, {-up.x, -up.y, -up.z, level});
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
+            units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassReflection);
     } else {
         ZePlane plane;
         plane.set(up, -level);
@@ -535,7 +533,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
         setWaterClip(trans, {up.x, up.y, up.z, -level});
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
+            units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassReflection);
     }
     trans.setKeyPassOrder(11, 0xFFF0);
 #if ZE_DX10
@@ -592,7 +590,7 @@ void uInteractiveWater::draw(cTrans* context) {
         !mpMaskTexture || !mpStripBuffer || mIsReady == 0)
         return;
     cTrans& trans = *context;
-    if ((trans.getBlock().mFlags & 0xFF) != kMainPass)
+    if (trans.getBlock().getPassKind() != cTrans::Block::PassMain)
         return;
     const uCamera* camera = viewportCamera(trans);
     if (!camera)

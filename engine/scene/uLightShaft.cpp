@@ -54,7 +54,7 @@ ZeVector4 lerp(const ZeVector4& a, const ZeVector4& b, f32 t) {
 }  // namespace
 
 uLightShaft::uLightShaft() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     if (sResource* resources = sResource::spInstance)
         mpNoiseTexture = zeCast<rTexture>(
             resources->getResource(&rTexture::sClassRecord, "system\\texture\\LightShaftNoise", 1));
@@ -173,7 +173,7 @@ ZeVector4* uLightShaft::addSlice(ZeVector4* out, f32 z, const ZeVector4 (&corner
 
 void uLightShaft::draw(cTrans* context) {
     cTrans::Block& block = context->getBlock();
-    if ((block.mFlags & 0xFF) != 1 || !mpShader)
+    if (block.getPassKind() != cTrans::Block::PassMain || !mpShader)
         return;
     const ZeVector3 position = uLight::carry(mpPositionParent, mPositionParentNo, mPosition, true);
     const ZeVector3 lookAt = uLight::carry(mpLookAtParent, mLookAtParentNo, mLookAt, true);

@@ -25,7 +25,6 @@ constexpr u32 kBlurFormat = 28;
 #else
 constexpr u32 kBlurFormat = 21;  // D3DFMT_A8R8G8B8
 #endif
-constexpr u8 kMirrorPass = 2;
 
 /// p * M with the perspective divide.
 ZeVector3 project(const ZeVector3& p, const ZeMatrix& m) {
@@ -57,7 +56,7 @@ ZeVector4 userClipPlane(const ZeVector4& world, const ZeMatrix& viewProjI) {
 }  // namespace
 
 uMirror::uMirror() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     setTransView(15);
     mReflection = makeReflectionMatrix(mPlane);
     f32 sum = 0.0f;
@@ -204,7 +203,7 @@ void uMirror::draw(cTrans* context) {
     if (!context || !mpRTTex || !mpRTTex->getTexture())
         return;
     cTrans& trans = *context;
-    if ((trans.getBlock().mFlags & 0xFF) != 1)
+    if (trans.getBlock().getPassKind() != cTrans::Block::PassMain)
         return;
     if (isVisible(trans)) {
         drawReflection(trans, mPlane.distance(trans.getBlock().mViewI.row(3)));
@@ -220,7 +219,8 @@ void uMirror::markCleared(uintptr_t unit, uintptr_t) {
 
 void uMirror::drawHiddenClear(cTrans& trans) {
     trans.addCallback(&markCleared, reinterpret_cast<uintptr_t>(this), 0, false);
-    if (!trans.beginSubScene(cTrans::allocSubScene(1), kMirrorPass, "Mirror", uFilter::kWhite))
+    if (!trans.beginSubScene(cTrans::allocSubScene(1), cTrans::Block::PassReflection, "Mirror",
+                             uFilter::kWhite))
         return;
     trans.setKeyPassOrder(11, 0);
     trans.setRenderTarget(mpRTTex->getTexture(), nullptr, 0, 0, 0, -1, -1);
@@ -269,7 +269,8 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     const ZeVector4 userPlane = userClipPlane(clip, trans.getBlock().mViewProjI);
 #endif
 
-    if (!trans.beginSubScene(cTrans::allocSubScene(1), kMirrorPass, "Mirror", uFilter::kWhite))
+    if (!trans.beginSubScene(cTrans::allocSubScene(1), cTrans::Block::PassReflection, "Mirror",
+                             uFilter::kWhite))
         return;
     trans.getBlock().mTargetWidth = rect.x1;
     trans.getBlock().mTargetHeight = rect.y1;
@@ -304,7 +305,7 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
 #endif
     block.mFlags ^= cTrans::Block::kCullSwap;
     if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+        units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassReflection);
     trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
 
     trans.setKeyPassOrder(9, 0);
@@ -324,7 +325,7 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
     if (mBlur > 0.0f && mpBlurTarget && mpShader) {
         trans.setKeyOrder(1);
         cTrans::Block& state = trans.getBlock();
-        state.mFlags = (state.mFlags & ~0xFFu) | 1;
+        state.setPassKind(cTrans::Block::PassMain);
         trans.setArray(gCvSampleWeights, kWeightNum, sWeights);
         trans.setRenderTarget(mpBlurTarget, nullptr, 0, 0, 0, -1, -1);
         if ((sRender::spInstance && sRender::spInstance->isSLI()))

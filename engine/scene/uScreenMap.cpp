@@ -8,7 +8,7 @@
 ZE_CLASS_DEFINE(uScreenMap, cUnit, Unit)
 
 uScreenMap::uScreenMap() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     setTransView(15);
     sResource* resources = sResource::spInstance;
     cResource* resource = resources ? resources->getResource(&rRenderTargetTexture::sClassRecord,

@@ -127,7 +127,7 @@ uShadow::uShadow() {
     if (sResource::spInstance)
         mpNoiseTexture = zeCast<rTexture>(
             sResource::spInstance->getResource(&rTexture::sClassRecord, "system\\texture\\CvPCFNoise", 1));
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     const u32 resolution = sShader::spInstance ? sShader::spInstance->getShadowResolution() : 1;
     if (resolution <= 2)
         mMapSize = 512u << resolution;
@@ -409,15 +409,19 @@ uCamera* uShadow::viewportCamera(const cTrans* context) {
 }
 
 void uShadow::draw(cTrans* context) {
-    const u32 kind = context->getBlock().mFlags & 0xFF;
-    if (shadowQuality() == 0 || (kind != 1 && kind != 2 && kind != 16) || !viewportCamera(context))
+    const u32 kind = context->getBlock().getPassKind();
+    if (shadowQuality() == 0 ||
+        (kind != cTrans::Block::PassMain && kind != cTrans::Block::PassReflection &&
+         kind != cTrans::Block::PassEnvMapFace) ||
+        !viewportCamera(context))
         return;
     drawMethod(context, mPCFType);
 }
 
 void uShadow::drawKind(cTrans* context) {
-    const u32 kind = context->getBlock().mFlags & 0xFF;
-    if (shadowQuality() == 0 || (kind != 1 && kind != 2) || !viewportCamera(context))
+    const u32 kind = context->getBlock().getPassKind();
+    if (shadowQuality() == 0 || (kind != cTrans::Block::PassMain && kind != cTrans::Block::PassReflection) ||
+        !viewportCamera(context))
         return;
     drawMethod(context, getQualityPCF());
 }

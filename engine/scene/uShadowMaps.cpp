@@ -273,12 +273,14 @@ void uShadow::drawSpot(cTrans* context) {
 
 void uShadow::castPass(u32 subScene, cTrans* context, u32 map, const ZeMatrix& view, const ZeMatrix& proj,
                        const ZeVector3& lightDir) {
-    mapPass(subScene, context, 8, "ShadowCast", mpDepthMap[map], view, proj, lightDir, true);
+    mapPass(subScene, context, cTrans::Block::PassShadowCast, "ShadowCast", mpDepthMap[map], view, proj,
+            lightDir, true);
 }
 
 void uShadow::blockPass(u32 subScene, cTrans* context, u32 map, const ZeMatrix& view, const ZeMatrix& proj,
                         const ZeVector3& lightDir) {
-    mapPass(subScene, context, 128, "ShadowBlock", mpBlockerMap[map], view, proj, lightDir, false);
+    mapPass(subScene, context, cTrans::Block::PassShadowBlock, "ShadowBlock", mpBlockerMap[map], view, proj,
+            lightDir, false);
 }
 
 void uShadow::mapPass(u32 subScene, cTrans* context, u32 kind, const char* name, cTrans::Texture* target,
@@ -354,10 +356,10 @@ void uShadow::setupReceivers(cTrans* context, const Receivers& receivers) {
     if (!mpDepthMap[0])
         return;
     cTrans::Block& block = context->getBlock();
-    const u32 savedKind = block.mFlags & 0xFF;
+    const u32 savedKind = block.getPassKind();
     const ZeMatrix savedView = block.mView, savedProj = block.mProj;
     const cTrans::Rect savedRect = block.mViewportRect;
-    block.mFlags = (block.mFlags & ~0xFFu) | 4;
+    block.setPassKind(cTrans::Block::PassShadowReceive);
 
     context->setVector(mParam[ParamLightDir], point4(receivers.mLightDir, 0.0f));
     context->setVector(CvShadowColorCaster, mShadowColor);
@@ -395,7 +397,7 @@ void uShadow::setupReceivers(cTrans* context, const Receivers& receivers) {
 
     context->setFloat(CvShadowGroup, f32(mShadowGroup));
     if (sUnit::spInstance)
-        sUnit::spInstance->draw(context, context->getViewportIndex(), 4);
-    block.mFlags = (block.mFlags & ~0xFFu) | savedKind;
+        sUnit::spInstance->draw(context, context->getViewportIndex(), cTrans::Block::PassShadowReceive);
+    block.setPassKind(savedKind);
     context->setCamera(savedView, savedProj, savedRect);
 }

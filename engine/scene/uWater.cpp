@@ -12,7 +12,7 @@
 ZE_CLASS_DEFINE_EX(uWater, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 uWater::uWater() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     setTransView(15);
 }
 
@@ -91,7 +91,7 @@ bool uWater::beginRefraction(cTrans& trans, u32 number, const char* name, u32 or
     const cTrans::Block& current = trans.getBlock();
     const ZeMatrix view = current.mView, proj = current.mProj;
     const cTrans::Rect rect = current.mViewportRect;
-    if (!trans.beginSubScene(number, kRefractionPass, name, uFilter::kWhite))
+    if (!trans.beginSubScene(number, cTrans::Block::PassReflection, name, uFilter::kWhite))
         return false;
     trans.setKeyPassOrder(0, order);
     trans.setCamera(view, proj, rect);
@@ -100,6 +100,6 @@ bool uWater::beginRefraction(cTrans& trans, u32 number, const char* name, u32 or
 
 void uWater::drawRefractionUnits(cTrans& trans, u32 order) {
     if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+        units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassReflection);
     trans.setKeyPassOrder(11, order);
 }

@@ -42,7 +42,6 @@ public:
     static constexpr u32 kTopRaster = 0x25D042A3;
     static constexpr u32 kUnderRaster = 0x25D842A3;
     static constexpr u32 kFilterRaster = 0x05C842A0;
-    static constexpr u8 kRefractionPass = 2;
 
     u8 mIsReady = 0;
     bool mFog = true;

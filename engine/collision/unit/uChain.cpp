@@ -25,7 +25,7 @@ bool isFinite(f32 value) { return std::isfinite(value); }
 
 uChain::CollisionWork::~CollisionWork() { delete mpGeom; }
 
-uChain::uChain() { setTransMode(1); }
+uChain::uChain() { setTransMode(cTrans::Block::PassMain); }
 
 uChain::~uChain() {
     releaseChain();

@@ -83,6 +83,7 @@ public:
         /// Deletes the shape.
         ~CollisionWork() override;
 
+        enum Attr : u32 { AttrFollowsJoint = 0x1 };  // the shape's pose follows its joint every step
         u32 mAttr = 0;
         u32 mType = 0;
         ZeMatrix mMatrix = ZeMatrix::identity();

@@ -114,7 +114,7 @@ void uChain::setupCollision() {
             const uModel::Joint* a =
                 mpColModel && jointA != kNoJointA ? mpColModel->getJoint(jointA) : nullptr;
             const uModel::Joint* b = mpColModel ? mpColModel->getJoint((r.mWord >> 8) & 0xFF) : nullptr;
-            if ((w.mAttr & 1) && a && b)
+            if ((w.mAttr & CollisionWork::AttrFollowsJoint) && a && b)
                 p1 += a->mWorldMat.translation() - b->mWorldMat.translation();
             auto* capsule = new ZeGeomCapsule;
             capsule->mCapsule = ZeCapsule(p0, p1, r.mRadius);
@@ -147,7 +147,7 @@ void uChain::updateCollisionPose(f32 step) {
         return;
     for (u32 i = 0; i < mColInfoNum; ++i) {
         CollisionWork& w = mpCollisionWork[i];
-        if (!(w.mAttr & 1))
+        if (!(w.mAttr & CollisionWork::AttrFollowsJoint))
             continue;
         ShapeRecord r;
         std::memcpy(&r, mpCollision->getData() + i * sizeof(ShapeRecord), sizeof(r));
@@ -175,7 +175,7 @@ void uChain::advanceCollisionPose() {
         return;
     for (u32 i = 0; i < mColInfoNum; ++i) {
         CollisionWork& w = mpCollisionWork[i];
-        if (!(w.mAttr & 1))
+        if (!(w.mAttr & CollisionWork::AttrFollowsJoint))
             continue;
         const ZeVector3 translation = w.mMatrix.translation() + w.mTransStep;
         w.mRate += w.mRateStep;

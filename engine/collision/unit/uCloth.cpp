@@ -19,7 +19,7 @@ constexpr u32 kPrimKind = 6;
 
 }  // namespace
 
-uCloth::uCloth() { setTransMode(1); }
+uCloth::uCloth() { setTransMode(cTrans::Block::PassMain); }
 
 uCloth::~uCloth() {
     setChainNum(0);

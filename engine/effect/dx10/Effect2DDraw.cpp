@@ -202,7 +202,7 @@ void uEffect2D::draw(cTrans* context) {
     if (isSleep() || !mpEffect2D || !context || !prim)
         return;
     if (mpEffect2D->getRenderTargetNum() > 0) {
-        if ((context->getBlock().mFlags & 0xFF) == 1)
+        if (context->getBlock().getPassKind() == cTrans::Block::PassMain)
             drawRenderTargets(context);
         return;
     }
@@ -225,7 +225,8 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
     u32 number = cTrans::allocSubScene(mpEffect2D->getRenderTargetNum());
     for (u32 i = 0; i < 3; ++i) {
         cTrans::TextureBase* target = deviceTextureOf(mpEffect2D->getRenderTarget(i));
-        if (!target || !context->beginSubScene(number++, 1, mpEffect2D->getPath(), 0x00FFFFFF))
+        if (!target ||
+            !context->beginSubScene(number++, cTrans::Block::PassMain, mpEffect2D->getPath(), 0x00FFFFFF))
             continue;
         cTrans::Block& block = context->getBlock();
         block.mKey &= ~0x00FFFFFFu;

@@ -20,7 +20,7 @@ cEffectRenderer::View cEffectDraw::getView(cTrans* context) const {
     if (!context)
         return view;
     const cTrans::Block& block = context->getBlock();
-    view.mPassMask = u8(block.mFlags & 0xFF);
+    view.mPassMask = u8(block.getPassKind());
     view.mpPlane = block.mPlane;
     view.mJobNo = s32(context->getIndex());
     return view;

@@ -62,7 +62,7 @@ const cUnit* topParent(const uCoord& unit) {
 }  // namespace
 
 uAdhesion::uAdhesion() {
-    setTransMode(7);
+    setTransMode(cTrans::Block::PassMain | cTrans::Block::PassReflection | cTrans::Block::PassShadowReceive);
     sShader* shader = sShader::spInstance;
     if (!shader)
         return;
@@ -197,8 +197,8 @@ void uAdhesion::clearParts() {
 void uAdhesion::draw(cTrans* context) {
     if (!context || !mpTarget || !mpShader || (mProjectedNum == 0 && mTriangleNum == 0))
         return;
-    const u32 pass = context->getBlock().mFlags & 0xFF;
-    if (pass != 1 && pass != 2)
+    const u32 pass = context->getBlock().getPassKind();
+    if (pass != cTrans::Block::PassMain && pass != cTrans::Block::PassReflection)
         return;
     if (!mpTarget->isEnable()) {
         mpTarget = nullptr;

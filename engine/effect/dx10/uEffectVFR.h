@@ -327,6 +327,13 @@ public:
         f32 mSizeDelta;
         f32 mRotationDelta[3];
         f32 mScaleDelta[3];
+        /// Bits of `mFrameWord` above the primitive index.
+        enum FrameBit : u32 {
+            FrameScrollU = 1u << 28,
+            FrameScrollV = 1u << 29,
+            FrameNegativeU = 1u << 30,  // the U speed is negative
+            FrameNegativeV = 1u << 31,
+        };
         u32 mFrameWord;     // bits 0-27 primitive index; 28, 29 U, V scroll on; 30, 31 U, V speed negative
         f32 mScrollSpeedU;  // or the U track's random value
         f32 mScrollSpeedV;

@@ -491,8 +491,10 @@ void vfrGenerateModel(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     p.mScrollU[0] = p.mScrollU[1] = p.mScrollV[0] = p.mScrollV[1] = 0.0f;
     p.mFrameWord &= 0x0FFFFFFF;
     if (vfrRead<u8>(t, 236) & 0x10) {
-        birthScroll(unit, g, p, 264, 240, 0x4000, 1u << 28, 1u << 30, p.mScrollSpeedU);
-        birthScroll(unit, g, p, 268, 248, 0x8000, 1u << 29, 1u << 31, p.mScrollSpeedV);
+        birthScroll(unit, g, p, 264, 240, 0x4000, U::ModelParticle::FrameScrollU,
+                    U::ModelParticle::FrameNegativeU, p.mScrollSpeedU);
+        birthScroll(unit, g, p, 268, 248, 0x8000, U::ModelParticle::FrameScrollV,
+                    U::ModelParticle::FrameNegativeV, p.mScrollSpeedV);
     }
     vfrBirthClose(unit, g, p, &p.mColor[0], 1, &p.mDrawIntensity[0], true);
     p.mDrawIntensity[1] = p.mDrawIntensity[0];

@@ -226,7 +226,7 @@ void cShape::blend(cTrans& context) {
         const cShapeData::Target& target = targets[t];
         if (!isPartDisplayed(target.mPart))
             continue;
-        if (!context.beginSubScene(number++, 1, "ShapeBlend", 0xFFFFFFFF))
+        if (!context.beginSubScene(number++, cTrans::Block::PassMain, "ShapeBlend", 0xFFFFFFFF))
             continue;
         cTrans::Texture* texture = mpShapeMap[t];
         const u32 w = texture->getWidth(), h = texture->getHeight();

@@ -52,15 +52,15 @@ void setSortKey(cTrans& trans, sPrim::Batch& batch, const ZeMatrix& world, const
         drawState = 0x27D042A5;
         blendCode = asGiven ? blend : cTrans::kAlphaBlend;
         blendFactor = f32(alpha) / 255.0f * material.mBaseMapAlpha;
-    } else if (material.mFlags & 0x80) {
+    } else if (material.mFlags & rModel::Material::KindBlend) {
         pass = 5;
         sortOrder = ((u32(prim.mSortOffset) << 9) & 0x1FFFF) | (order & 0x1FF);
         drawState = 0x27D042A5;
         blendCode = cTrans::kAlphaBlend;
-    } else if (material.mFlags & 0x20) {
+    } else if (material.mFlags & rModel::Material::KindAlphaTest) {
         pass = 3;
         drawState = 0x27D402A5;
-    } else if (material.mFlags & 0x100) {
+    } else if (material.mFlags & rModel::Material::KindBlendAlphaTest) {
         pass = 6;
         sortOrder = depthOrder;
         drawState = 0x27D042A5;

@@ -123,7 +123,8 @@ void uFlowingWater::move() {
 
 void uFlowingWater::draw(cTrans* context) {
     sCamera* cameras = sCamera::spInstance;
-    if (!context || !mpShader || !mpModel || !cameras || (context->getBlock().mFlags & 0xFF) != 1)
+    if (!context || !mpShader || !mpModel || !cameras ||
+        context->getBlock().getPassKind() != cTrans::Block::PassMain)
         return;
     cTrans& trans = *context;
     if (!cameras->getCamera(trans.getViewportIndex()))

@@ -169,7 +169,8 @@ void uModel::Motion::allocWork(u32 jointNum) {
 // The unit.
 
 uModel::uModel() : mpJointMap(kNoJointMap) {
-    setTransMode(0x27);
+    setTransMode(cTrans::Block::PassMain | cTrans::Block::PassReflection | cTrans::Block::PassShadowReceive |
+                 cTrans::Block::PassVelocity);
     std::memset(mPartsDisp, 0xFF, sizeof(mPartsDisp));
     std::memset(mShaderSlot, 0xFF, sizeof(mShaderSlot));
     mRenderInfo.mpOwner = this;

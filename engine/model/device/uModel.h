@@ -44,7 +44,12 @@ public:
     class alignas(32) Joint : public ZeObject {
         ZE_CLASS(Joint, ZeObject)
     public:
-        enum Attr : u8 { AttrGrounded = 0x02, AttrLanded = 0x04, AttrRotInverse = 0x08 };
+        enum Attr : u8 {
+            AttrDriven = 0x01,  // motion playback leaves the local transform to the program
+            AttrGrounded = 0x02,
+            AttrLanded = 0x04,
+            AttrRotInverse = 0x08,
+        };
 
         Joint() = default;
         ~Joint() override = default;
@@ -138,7 +143,12 @@ public:
         /// UV offsets 0 and 1 take (x, y).
         void setUVScroll(const ZeVector4& scroll);
 
-        u32 mRenderMode = 1;
+        /// Bits of `mRenderMode`.
+        enum RenderMode : u32 {
+            RenderZPrepass = 0x1,   // the model draws a Z-prepass within `mZPrepassDist`
+            RenderCullFlip = 0x10,  // its shadow casters draw with culling flipped
+        };
+        u32 mRenderMode = RenderZPrepass;
         u32 mVFCullLevel = 3;  // low byte: cull level; bits 8 and 9: CullScaled, CullRotated
         s32 mZPrepassDist = 2000;
         s32 mMotionBlurDist = 5000;

@@ -21,7 +21,14 @@ struct KindType {
     u32 mKind;
     u32 mType;
 };
-constexpr KindType kKindTypes[] = {{1, 16}, {8, 2}, {16, 1}, {32, 4}, {64, 8}};
+using Record = rModel::Material;
+constexpr KindType kKindTypes[] = {
+    {Record::KindStretchOnly >> Record::kKindShift, cMaterial::TypeStretchOnly},
+    {Record::KindAlphaTest >> Record::kKindShift, cMaterial::TypeAlphaTest},
+    {Record::KindOpaque >> Record::kKindShift, cMaterial::TypeOpaque},
+    {Record::KindBlend >> Record::kKindShift, cMaterial::TypeBlend},
+    {Record::KindBlendAlphaTest >> Record::kKindShift, cMaterial::TypeBlendAlphaTest},
+};
 
 constexpr u32 kBlendWordAdd = 0x02A20225;
 constexpr u32 kBlendWordSubtract = 0x02A20265;
@@ -170,7 +177,7 @@ void uModel::buildMaterials() {
         const u32 detailDigit = (record.mPipelineWord >> 10) & 0xF;
         material->setMap(detailDigit == 2 ? S::MapDetail : S::MapAdditional, texture(rModel::SlotDetail));
 
-        const u32 kind = (record.mFlags >> 2) & 0xFFF;
+        const u32 kind = (record.mFlags >> Record::kKindShift) & 0xFFF;
         u32 type = material->getType();
         for (const KindType& entry : kKindTypes) {
             if (entry.mKind == kind)

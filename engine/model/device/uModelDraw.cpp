@@ -17,7 +17,10 @@ constexpr f32 kFootEpsilon = 1.1920929e-7f;
 constexpr u32 kFootAttrMask = 0x3FFFFF00;
 
 /// Pass kinds that are lit.
-bool isLitPass(u32 kind) { return kind == 1 || kind == 2 || kind == 16; }
+bool isLitPass(u32 kind) {
+    return kind == cTrans::Block::PassMain || kind == cTrans::Block::PassReflection ||
+           kind == cTrans::Block::PassEnvMapFace;
+}
 
 #if ZE_DX10
 constexpr u64 kStreamOutBytes = 4194304;
@@ -38,7 +41,7 @@ const StreamOutEntry kPackedDecl[] = {{"PACKED", 0, 0, 4, 0}};
 /// A material record the stream-out cache cannot hold.
 bool isUncachedMaterial(const rModel::Material& material) {
     const u32 digit = material.mPipelineWord & 0xF;
-    return (material.mFlags & 0x4) != 0 || digit == 1 || digit == 4;
+    return (material.mFlags & rModel::Material::KindStretchOnly) != 0 || digit == 1 || digit == 4;
 }
 
 u32 vertexCount(const rModel::Primitive& primitive) {
@@ -128,7 +131,7 @@ void uModel::setupDraw(cTrans* ctx, const ZeVector3&) {
     ctx->setMatrix(gCvPrevWorld, mPrevWorldMat);
     if (mpModel && mJointNum > 0)
         writePalettes(ctx);
-    if (isLitPass(ctx->getBlock().mFlags & 0xFF) && sLight::spInstance)
+    if (isLitPass(ctx->getBlock().getPassKind()) && sLight::spInstance)
         sLight::spInstance->applyLights(ctx, mBoundingSphere, mLightGroup);
 }
 
@@ -194,7 +197,7 @@ void uModel::drawStreamOut(cTrans* ctx) {
         if (first < 0 || s64(p) != last + 1 ||
             (primitive.mBatch & kStreamOutBatchMask) != kStreamOutBatchMask)
             flush();
-        if (primitive.mFlags & 1)
+        if (primitive.mFlags & rModel::Primitive::FlagShapeTextures)
             bindShapeTextures(p, ctx);
         if (primitive.mMaterial != material) {
             material = primitive.mMaterial;

@@ -15,7 +15,6 @@ ZE_CLASS_DEFINE(uModelEdge, uModel, Unit)
 namespace {
 
 constexpr u32 kEdgeDepth = 0x27D812A5;
-constexpr u32 kMainPass = 1;
 
 }  // namespace
 
@@ -23,7 +22,8 @@ struct uModelEdge::EdgePass final : PrimitivePass {
     EdgePass(uModelEdge& unit, u32 depthKey) : mUnit(unit), mDepthKey(depthKey) { mBatchMask = 0x29; }
     // Neither blended Type (4, 16), nor translucent materials drawn through the depth.
     bool takes(const cMaterial& material, u32) const override {
-        return !(material.getType() & 0x14) && !(material.getZThrough() && isTranslucent(material));
+        return !(material.getType() & (cMaterial::TypeBlend | cMaterial::TypeStretchOnly)) &&
+               !(material.getZThrough() && isTranslucent(material));
     }
     bool takesPart(u32 part) const override { return mUnit.isEdgePart(part); }
     void prepare(cTrans* ctx, u32 primitive) override {
@@ -33,10 +33,10 @@ struct uModelEdge::EdgePass final : PrimitivePass {
         const u32 offset = 2 * (record.mSortOffset & 0x7F);
         u32 category = 6, value;
         if (isTranslucent(material))
-            value = type == 1 ? mDepthKey + 2 : mDepthKey + offset + 3;
-        else if (type == 8)
+            value = type == cMaterial::TypeOpaque ? mDepthKey + 2 : mDepthKey + offset + 3;
+        else if (type == cMaterial::TypeBlendAlphaTest)
             value = mDepthKey + offset + 1;
-        else if (type == 2) {
+        else if (type == cMaterial::TypeAlphaTest) {
             category = 3;
             value = material.getSkin() + 0xFFFBF;
         } else
@@ -103,7 +103,7 @@ void uModelEdge::draw(cTrans* ctx) {
 }
 
 s32 uModelEdge::drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask) {
-    if (!mpModel || mJointNum == 0 || (ctx->getBlock().mFlags & 0xFF) != kMainPass)
+    if (!mpModel || mJointNum == 0 || ctx->getBlock().getPassKind() != cTrans::Block::PassMain)
         return 0;
     const s32 depth = getViewDepth(ctx, pos);
     EdgePass pass(*this, getDepthKey(depth));

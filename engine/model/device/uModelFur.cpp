@@ -44,7 +44,8 @@ struct uModel::FurPass final : PrimitivePass {
     }
     // Neither blended Type (4, 16), nor translucent materials drawn through the depth.
     bool takes(const cMaterial& material, u32) const override {
-        return !(material.getType() & 0x14) && !(material.getZThrough() && isTranslucent(material));
+        return !(material.getType() & (cMaterial::TypeBlend | cMaterial::TypeStretchOnly)) &&
+               !(material.getZThrough() && isTranslucent(material));
     }
     bool takesPart(u32 part) const override { return mFur.isFurPart(part); }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
@@ -135,7 +136,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     drawLoop(ctx, mask, pass);
 
     // Strands from the fur texture over the rectangle: a point per column, an instance per row.
-    const u32 samples = (block.mFlags >> 13) & 0xF;
+    const u32 samples = block.getSampleCount();
     const bool multisampled = samples != 1;
     const u32 sceneFlags = sceneTargetFlags(samples);
     ctx->setRenderTarget(sceneTexture, sceneDepth, sceneFlags, 0, 0, -1, -1);

@@ -390,7 +390,7 @@ void uModel::evalMotionPose() {
                     __builtin_prefetch(work + line);
             }
             Joint& joint = mpJoint[j];
-            if (joint.mAttr & 0x01) {
+            if (joint.mAttr & Joint::AttrDriven) {
                 localQuat[j] = joint.mQuat;
                 localTrans[j] = joint.mTrans;
                 continue;

@@ -16,26 +16,14 @@
 namespace {
 
 constexpr u32 kStreamOutDecl = 14;
-
-/// Pass kinds of the render state's pass word.
-enum PassKind : u32 {
-    PassMain = 1,
-    PassReflection = 2,
-    PassShadowReceive = 4,
-    PassShadowCast = 8,
-    PassEnvMapFace = 16,
-    PassVelocity = 32,
-    PassShadowBlock = 128,
-};
+/// The Types that draw depth: opaque and alpha-tested, also blended with the alpha test.
+constexpr u32 kDepthTypes = cMaterial::TypeOpaque | cMaterial::TypeAlphaTest | cMaterial::TypeBlendAlphaTest;
 
 constexpr u32 kCasterDepth = 0x07D002A3;
 constexpr u32 kCasterAlphaDepth = 0x07D002A7;
-constexpr u32 kCullFlip = 0x100;
 constexpr u32 kVelocityDepth = 0x07D00423;
 constexpr u32 kReceiverBlend = 0x02A20625;
 constexpr u32 kReceiverDepth = 0x25D042A1;
-constexpr u8 kDrawsCaster = 8;    // the draw-pass byte's shadow-caster pass
-constexpr u8 kDrawsReceiver = 4;  // the draw-pass byte's shadow-receiver pass
 constexpr u32 kZPassDepth = 0x27D042A3;
 constexpr u32 kZPassTranslucentDepth = 0x241003A3;
 
@@ -95,7 +83,9 @@ void uModel::ColourPathPass::bindCachedSkin(cTrans* ctx) {
 
 struct uModel::ColourPass final : ColourPathPass {
     using ColourPathPass::ColourPathPass;
-    bool takes(const cMaterial& material, u32) const override { return !(material.getType() & 16); }
+    bool takes(const cMaterial& material, u32) const override {
+        return !(material.getType() & cMaterial::TypeStretchOnly);
+    }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         mModel.applyMaterial(ctx, &material);
         if (cached)
@@ -118,7 +108,8 @@ struct uModel::ColourPass final : ColourPathPass {
 struct uModel::ZPrepassPass final : PrimitivePass {
     bool takes(const cMaterial& material, u32) const override {
         const u32 type = material.getType();
-        return (type & mTypeMask) && !(isTranslucent(material) && type == 8) && material.getZWrite();
+        return (type & mTypeMask) && !(isTranslucent(material) && type == cMaterial::TypeBlendAlphaTest) &&
+               material.getZWrite();
     }
     bool joins(const cMaterial& batch, const cMaterial& next) const override {
         return isTranslucent(batch) == isTranslucent(next);
@@ -134,18 +125,20 @@ struct uModel::ZPrepassPass final : PrimitivePass {
             block.mDrawState = kZPassTranslucentDepth;
         } else {
             const u32 skin = material.getSkin();
-            ctx->setKeyPassOrder(1, (type & 1) ? skin : ((type & 8) ? skin | 0xC0000 : skin | 0x80000));
+            ctx->setKeyPassOrder(1, (type & cMaterial::TypeOpaque)           ? skin
+                                    : (type & cMaterial::TypeBlendAlphaTest) ? skin | 0xC0000
+                                                                             : skin | 0x80000);
             block.mDrawState = kZPassDepth;
         }
         f32 blendFactor = 0.03f;
-        if (type & 2)
+        if (type & cMaterial::TypeAlphaTest)
             blendFactor = mIsHalfAlpha ? 0.75f : f32(material.getAlphaRef()) * (1.0f / 255.0f);
         ctx->setFloat(gCvBlendFactor, blendFactor);
         ctx->setTechnique(mTechnique, skinDigit(material, cached));
-        ctx->setPass((type & 1) ? mVariant : mVariant + 1);
+        ctx->setPass((type & cMaterial::TypeOpaque) ? mVariant : mVariant + 1);
     }
 
-    u32 mTypeMask = 1;
+    u32 mTypeMask = cMaterial::TypeOpaque;
     u32 mVariant = 0;           // 2 with a clip plane
     u32 mDepthKey = 0;          // of the draw position
     u32 mTechnique = 0;         // "tCvMaterialZPass"
@@ -181,26 +174,26 @@ void uModel::draw(cTrans* ctx) {
     getDrawPos(pos);
     mShape.blend(*ctx);
     setupDraw(ctx, pos);
-    switch (ctx->getBlock().mFlags & 0xFF) {
-    case PassMain:
+    switch (ctx->getBlock().getPassKind()) {
+    case cTrans::Block::PassMain:
         drawZPrepass(ctx, pos, mask);
         drawPrimitives(ctx, pos, mask, -1);
 #if ZE_DX10
         drawFur(ctx, pos, mask);
 #endif
         break;
-    case PassReflection:
-    case PassEnvMapFace:
+    case cTrans::Block::PassReflection:
+    case cTrans::Block::PassEnvMapFace:
         drawPrimitives(ctx, pos, mask, 4);
         break;
-    case PassVelocity:
+    case cTrans::Block::PassVelocity:
         drawVelocity(ctx, pos, mask);
         break;
-    case PassShadowReceive:
+    case cTrans::Block::PassShadowReceive:
         drawShadowReceiver(ctx, pos, mask);
         break;
-    case PassShadowCast:
-    case PassShadowBlock:
+    case cTrans::Block::PassShadowCast:
+    case cTrans::Block::PassShadowBlock:
         drawShadowCaster(ctx, pos, mask);
         break;
     default:
@@ -211,7 +204,7 @@ void uModel::draw(cTrans* ctx) {
 struct uModel::ShadowCasterPass final : PrimitivePass {
     // Primitives that cast shadows (flag bit 5) with Types 1, 2 and 8.
     bool takes(const cMaterial& material, u32 flags) const override {
-        return (flags & 0x20) && (material.getType() & 0xB) != 0;
+        return (flags & rModel::Primitive::FlagCastsShadow) && (material.getType() & kDepthTypes) != 0;
     }
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const u32 type = material.getType();
@@ -219,7 +212,7 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
         // Direct3D 9).
         ctx->setKeyOrder(ZE_DX10 || mIsJointed ? material.getSkin() * 1024 | mBufferBits
                                                : material.getSkin());
-        if (type == 1) {
+        if (type == cMaterial::TypeOpaque) {
             ctx->setKeyPass(1);
             ctx->getBlock().mDrawState = kCasterDepth;
         } else {
@@ -228,7 +221,8 @@ struct uModel::ShadowCasterPass final : PrimitivePass {
             ctx->setKeyPass(6);
             ctx->getBlock().mDrawState = kCasterAlphaDepth;
         }
-        ctx->setTechnique(mTechnique, 7 * ((type & 1) ? 0 : 1) + skinDigit(material, cached));
+        ctx->setTechnique(mTechnique,
+                          7 * ((type & cMaterial::TypeOpaque) ? 0 : 1) + skinDigit(material, cached));
         ctx->setPass(0);
     }
 
@@ -245,10 +239,12 @@ void uModel::PrimitivePass::drawBatch(cTrans* ctx, const cModelData::Primitive& 
 struct uModel::VelocityPass final : PrimitivePass {
     // Blended Types stay out, and translucent materials drawn through the depth.
     bool takes(const cMaterial& material, u32) const override {
-        return !(material.getType() & 4) && !(material.getZThrough() && isTranslucent(material));
+        return !(material.getType() & cMaterial::TypeBlend) &&
+               !(material.getZThrough() && isTranslucent(material));
     }
     bool joins(const cMaterial& batch, const cMaterial& next) const override {
-        return (batch.getType() & 16) == (next.getType() & 16);
+        return (batch.getType() & cMaterial::TypeStretchOnly) ==
+               (next.getType() & cMaterial::TypeStretchOnly);
     }
     bool joinsParts(u32 batchPart, u32 nextPart) const override {
         return isFur(batchPart) == isFur(nextPart);
@@ -263,7 +259,7 @@ struct uModel::VelocityPass final : PrimitivePass {
         // Fur widens the outline it blurs.
         ctx->setFloat(gCvBaseBlendFactor, furWidening(part));
 #endif
-        if (!(material.getType() & 16)) {
+        if (!(material.getType() & cMaterial::TypeStretchOnly)) {
             ctx->setVector(gCvVelocityStretchEnable, ZeVector4());
             PrimitivePass::drawBatch(ctx, first, last, material, part);
         }
@@ -329,7 +325,7 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
     ShadowReceiverPass(uModel& unit) : mUnit(unit) {}
     // Primitives that receive shadows (flag bit 6) with Types 1, 2 and 8.
     bool takes(const cMaterial& material, u32 flags) const override {
-        return (flags & 0x40) && (material.getType() & 0xB) != 0;
+        return (flags & rModel::Primitive::FlagReceivesShadow) && (material.getType() & kDepthTypes) != 0;
     }
     bool joins(const cMaterial& batch, const cMaterial& next) const override {
         return isTranslucent(batch) == isTranslucent(next);
@@ -341,15 +337,15 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
         const u32 offset = 2 * (record.mSortOffset & 0x7F);
         u32 category, value;
         if (isTranslucent(material)) {
-            value = type == 1 ? mDrawKey + 2 : mDrawKey + offset + 3;
+            value = type == cMaterial::TypeOpaque ? mDrawKey + 2 : mDrawKey + offset + 3;
             category = material.getZThrough() ? 8 : 6;
             if (category == 8)
-                value = (type == 1 ? value & 0x7FFFF : value) | 0x80000;
-        } else if (type == 8) {
+                value = (type == cMaterial::TypeOpaque ? value & 0x7FFFF : value) | 0x80000;
+        } else if (type == cMaterial::TypeBlendAlphaTest) {
             category = 6;
             value = mDrawKey + offset + 1;
         } else {
-            category = type == 2 ? 3 : 5;
+            category = type == cMaterial::TypeAlphaTest ? 3 : 5;
             value = material.getSkin() + 0xFFFBF;
         }
         ctx->setKeyPassOrder(category, value & 0xFFFFF);
@@ -357,7 +353,7 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const rTexture* baseMap = material.getBaseMap();
         ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
-        const u32 alpha = material.getType() != 1 ? 1 : 0;
+        const u32 alpha = material.getType() != cMaterial::TypeOpaque ? 1 : 0;
         const u32 mode = bakedShadowMode(ctx, material);
         ctx->setTechnique(mTechnique,
                           7 * (12 * mFilter + 4 * mode + 2 * mCaster + alpha) + skinDigit(material, cached));
@@ -420,7 +416,7 @@ s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mShadowType = u32(s32(floatParameter(ctx, CvShadowType)));
     const u32 filter = u32(s32(floatParameter(ctx, CvShadowPCF)));
     pass.mFilter = filter + 4 * (ctx->getSlot(CvShadowBlocker) != 0 ? 1 : 0);
-    pass.mCaster = (getTransMode() & kDrawsCaster) ? 1 : 0;
+    pass.mCaster = (getTransMode() & cTrans::Block::PassShadowCast) ? 1 : 0;
     const auto* colour = reinterpret_cast<const ZeVector4*>(
         ctx->getSlot(pass.mCaster ? CvShadowColorCaster : CvShadowColorNoCaster));
     pass.mColour = colour ? *colour : ZeVector4();
@@ -438,11 +434,11 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     cTrans::Block& block = ctx->getBlock();
     block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
-    const bool flip = (mRenderInfo.mRenderMode & 0x10) != 0;
+    const bool flip = (mRenderInfo.mRenderMode & RenderInfo::RenderCullFlip) != 0;
     if (flip)
-        block.mFlags ^= kCullFlip;
+        block.mFlags ^= cTrans::Block::kCullSwap;
     // A model that receives no shadow casts with its far LOD.
-    const bool receives = (getTransMode() & kDrawsReceiver) != 0;
+    const bool receives = (getTransMode() & cTrans::Block::PassShadowReceive) != 0;
     ShadowCasterPass pass;
     pass.mRigidByParts = false;
     if (mJointNum > 0)
@@ -457,7 +453,7 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialShadowCaster") : 0;
     drawLoop(ctx, mask, pass);
     if (flip)
-        block.mFlags ^= kCullFlip;
+        block.mFlags ^= cTrans::Block::kCullSwap;
     return 0;
 }
 
@@ -476,7 +472,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel)
         return 0;
     ZPrepassPass pass;
-    bool wanted = (mRenderInfo.mRenderMode & 1) != 0;
+    bool wanted = (mRenderInfo.mRenderMode & RenderInfo::RenderZPrepass) != 0;
     const s32 depth = getViewDepth(ctx, pos);
     if (mJointNum > 0) {
         pass.mLodMask = getLod(depth);
@@ -489,7 +485,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mVariant =
         clip && (clip->x != 0.0f || clip->y != 0.0f || clip->z != 0.0f || clip->w != 1.0f) ? 2 : 0;
     // A multisampled sub-scene with a depth texture takes the alpha-tested Types too, wanted or not.
-    const bool widens = block.mpSceneDepth && ((block.mFlags >> 13) & 0xF) != 1;
+    const bool widens = block.mpSceneDepth && block.getSampleCount() != 1;
     pass.mDepthKey = getDepthKey(depth);
 #else
     // User clip planes travel with the streams; any pass that renders the scene's depth widens the Types.
@@ -498,14 +494,14 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mIsStream0PerRun = true;
 #endif
     if (widens)
-        pass.mTypeMask = 11;
+        pass.mTypeMask = kDepthTypes;
     else if (!wanted)
         return 0;
     block.mBlend = cTrans::kDefaultBlend;
     block.mDrawState = kZPassDepth;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0x3D;
-    pass.mIsHalfAlpha = (block.mFlags >> 9) & 1;
+    pass.mIsHalfAlpha = (block.mFlags & cTrans::Block::kTargetBit9) != 0;
     sShader* shader = sShader::spInstance;
     pass.mTechnique = shader ? shader->getTechnique("tCvMaterialZPass") : 0;
     drawLoop(ctx, mask, pass);
@@ -519,7 +515,7 @@ u32 uModel::drawKeyAt(s32 depth) const {
 u32 uModel::primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) const {
     const rModel::Primitive& record = mpModel->getPrimitives()[primitive];
     const rModel::Bound* bound = mpModel->getPrimitiveBounds(primitive);
-    if (!(record.mFlags & 0x80) || !bound || record.mBoundNum == 0)
+    if (!(record.mFlags & rModel::Primitive::FlagSortSphere) || !bound || record.mBoundNum == 0)
         return drawKey;
     // Primitives that ask for it sort by their first bound record's centre.
     const ZeMatrix& carrier = mJointNum > 0 && bound->mJoint < mJointNum ? mpJoint[bound->mJoint].mWorldMat
@@ -593,7 +589,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
             flush();
         pass.prepare(ctx, p);
         // Direct3D 9 reads shape maps in the skinned vertex programs only.
-        if ((primitive.mFlags & 1) && (ZE_DX10 || jointed))
+        if ((primitive.mFlags & rModel::Primitive::FlagShapeTextures) && (ZE_DX10 || jointed))
             bindShapeTextures(p, ctx);
         if (primitive.mMaterial != material || cached != materialCached) {
             material = primitive.mMaterial;

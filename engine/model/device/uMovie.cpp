@@ -50,7 +50,7 @@ u32 planeWidth(u32 width, u32 plane) { return plane == 0 ? width : width / 2; }
 }  // namespace
 
 uMovie::uMovie() {
-    setTransMode(1);
+    setTransMode(cTrans::Block::PassMain);
     setTransView(15);
     if (sShader* shader = sShader::spInstance) {
         mpShader = shader->loadPackage(kShaderPath);
@@ -326,7 +326,7 @@ void uMovie::draw(cTrans* context) {
     if (!context || !target)
         return;
     cTrans& trans = *context;
-    if (!trans.beginSubScene(cTrans::allocSubScene(1), 1, "Movie", kMarkerColour))
+    if (!trans.beginSubScene(cTrans::allocSubScene(1), cTrans::Block::PassMain, "Movie", kMarkerColour))
         return;
     const s32 w = s32(u16(target->getWidth())), h = s32(u16(target->getHeight()));
     cTrans::Block& block = trans.getBlock();

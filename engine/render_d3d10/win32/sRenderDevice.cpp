@@ -107,7 +107,9 @@ void sRender::createDevice() {
     mpQuadVertexBuffer = new cTrans::VertexBuffer();
     mpQuadVertexBuffer->create(96, cTrans::Element::FlagDynamic);
 
-    mHDRLevel = (mCaps.mRTFormat & 0x4) ? 1 : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0) ? 3 : 0;
+    mHDRLevel = (mCaps.mRTFormat & cRenderCaps::RTFormat10Bit) ? 1
+                : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0)  ? 3
+                                                               : 0;
     readHDRSetting();
 
     if (mFullScreenMode) {
@@ -213,8 +215,9 @@ void sRender::enumAdapter() {
     mCaps.mGammaCorrent = true;
     mCaps.mHDRBlending = true;
     mCaps.mHDRFiltering = true;
-    mCaps.mVTFetch = 14;
-    mCaps.mRTFormat = 15;
+    mCaps.mVTFetch = cRenderCaps::VTFetchTextures;
+    mCaps.mRTFormat = cRenderCaps::RTFormat8Bit | cRenderCaps::RTFormatHalfFloat |
+                      cRenderCaps::RTFormat10Bit | cRenderCaps::RTFormat11Bit;
 
     struct FormatMasks {
         DXGI_FORMAT mFormat;

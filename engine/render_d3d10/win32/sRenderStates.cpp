@@ -60,8 +60,8 @@ void sRender::describeStates(u32 code, u32 blend, u32 stencilA, u32 stencilB, D3
     std::memset(&rasterizerDesc, 0, sizeof(rasterizerDesc));
     rasterizerDesc.FillMode = D3D10_FILL_SOLID;
     u32 cull = (code >> 19) & 0x7;
-    // Bit 28 swaps front and back (2 and 3).
-    if ((code & 0x10000000) && (cull == 2 || cull == 3))
+    // Front and back (2 and 3) swapped.
+    if ((code & cTrans::kDrawCullSwap) && (cull == 2 || cull == 3))
         cull ^= 1;
     rasterizerDesc.CullMode = D3D10_CULL_MODE(cull);
     rasterizerDesc.DepthClipEnable = TRUE;

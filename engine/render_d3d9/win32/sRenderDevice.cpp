@@ -197,13 +197,13 @@ void sRender::readAdapterCaps() {
     computeSampleMasks(answers, mCaps);
 
     if (formatOk(D3DUSAGE_QUERY_VERTEXTEXTURE, D3DRTYPE_TEXTURE, D3DFMT_A16B16G16R16F))
-        mCaps.mVTFetch |= 0x2;
+        mCaps.mVTFetch |= cRenderCaps::VTFetchA16B16G16R16F;
     if (formatOk(D3DUSAGE_QUERY_VERTEXTEXTURE, D3DRTYPE_TEXTURE, D3DFMT_R32F))
-        mCaps.mVTFetch |= 0x4;
+        mCaps.mVTFetch |= cRenderCaps::VTFetchR32F;
     if (formatOk(D3DUSAGE_QUERY_VERTEXTEXTURE, D3DRTYPE_TEXTURE, D3DFMT_A32B32G32R32F))
-        mCaps.mVTFetch |= 0x8;
+        mCaps.mVTFetch |= cRenderCaps::VTFetchA32B32G32R32F;
     if (formatOk(0, D3DRTYPE_SURFACE, D3DFORMAT(MAKEFOURCC('R', '2', 'V', 'B'))))
-        mCaps.mVTFetch |= 0x10;
+        mCaps.mVTFetch |= cRenderCaps::VTFetchR2VB;
     static constexpr D3DFORMAT kTargetFormats[] = {D3DFMT_A8R8G8B8, D3DFMT_A16B16G16R16F, D3DFMT_A2B10G10R10};
     for (u32 i = 0; i < 3; ++i) {
         if (formatOk(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, kTargetFormats[i]) &&

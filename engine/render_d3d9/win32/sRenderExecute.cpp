@@ -259,7 +259,7 @@ private:
             colour = (colour & 0x7) | 0x8;
         setState(D3DRS_COLORWRITEENABLE, colour);
         u32 cull = (word >> 19) & 0x7;
-        if ((word >> 28) & 1)
+        if (word & cTrans::kDrawCullSwap)
             cull = cull == D3DCULL_NONE ? u32(D3DCULL_NONE)
                    : cull == D3DCULL_CW ? u32(D3DCULL_CCW)
                                         : u32(D3DCULL_CW);

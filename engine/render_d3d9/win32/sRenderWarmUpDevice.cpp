@@ -68,7 +68,7 @@ bool sRender::warmUpShaders() {
         const s32 index = shader->lookupTechnique(hash);
         return index >= 0 ? shader->getTechniqueHandle(u32(index)) : nullptr;
     };
-    const bool vertexFetch = (mCaps.mVTFetch & 0xE) != 0;
+    const bool vertexFetch = (mCaps.mVTFetch & cRenderCaps::VTFetchTextures) != 0;
     if (mWarmUpDrawn == 0) {
         mWarmUpTotal = cShaderWarmUp::total(mpShaderLog, mShaderLogSize, lookup, vertexFetch, groups);
         mWarmUpEntry = 0;

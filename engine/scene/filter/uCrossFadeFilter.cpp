@@ -20,7 +20,7 @@ void uCrossFadeFilter::registerProperties(ZePropertyList& list) {
 
 void uCrossFadeFilter::draw(cTrans* context) {
     cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
-    if (!screen || !mpTexture || (context->getBlock().mFlags & 0xFF) != 1)
+    if (!screen || !mpTexture || context->getBlock().getPassKind() != cTrans::Block::PassMain)
         return;
     cTrans& trans = *context;
     setSortKey(trans, 0);

@@ -44,7 +44,7 @@ void drawQuad(cTrans& context, const cTrans::Rect& viewport, u32 rasterWord, u32
 
 }  // namespace
 
-uFilter::uFilter() { setTransMode(1); }
+uFilter::uFilter() { setTransMode(cTrans::Block::PassMain); }
 
 void uFilter::setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count) {
     auto* copy = static_cast<ZeVector4*>(context.allocData(count * u32(sizeof(ZeVector4)), 16));

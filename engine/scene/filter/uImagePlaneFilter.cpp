@@ -129,7 +129,7 @@ void uImagePlaneFilter::draw(cTrans* context) {
         if (cube) {
             trans.setTexture(CubeSampler, texture);
             ZeMatrix world = block.mViewI;
-            if (block.mFlags & 0x100) {
+            if (block.mFlags & cTrans::Block::kCullSwap) {
                 // Mirrored views turn the cube with the camera's own axes and a flipped x.
                 const ZeVector3 eye = block.mViewI.row(3);
                 ZeMatrix look;

@@ -141,7 +141,7 @@ void uMotionBlurFilter::draw(cTrans* context) {
         return;
     cTrans& trans = *context;
     const cTrans::Block& block = trans.getBlock();
-    if (!block.mpSceneTexture || !block.mpSceneDepth || (block.mFlags & 0xFF) != 1)
+    if (!block.mpSceneTexture || !block.mpSceneDepth || block.getPassKind() != cTrans::Block::PassMain)
         return;
 #if ZE_DX10
     if (level == QualityDX10 && (!mpAccBuf || !mpVelocityMap))
@@ -184,11 +184,11 @@ void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
     if (mStretchBlur) {
         trans.setVector(gCvVelocityFactor, getStretchFactor());
         cTrans::Block& block = trans.getBlock();
-        const u32 kind = block.mFlags & 0xFF;
-        block.mFlags = (block.mFlags & ~0xFFu) | kVelocityPass;
+        const u32 kind = block.getPassKind();
+        block.setPassKind(cTrans::Block::PassVelocity);
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kVelocityPass);
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | kind;
+            units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassVelocity);
+        trans.getBlock().setPassKind(kind);
     }
     // The following commands sort after the units' draws.
     trans.setKeyPassOrder(passCode, priority + 2);

@@ -9,8 +9,6 @@ class uMotionBlurFilter : public uFilter {
     ZE_CLASS(uMotionBlurFilter, uFilter)
 public:
     enum Quality : u32 { QualityNone, QualityLow, QualityMedium, QualityHigh, QualityDX10 };
-    /// The model units' velocity pass.
-    static constexpr u8 kVelocityPass = 0x20;
 
     /// Takes the pooled scene copy.
     uMotionBlurFilter();

@@ -227,7 +227,7 @@ TEST_F(LightTest, ambientTermsPassKindsAndDeadLights) {
     EXPECT_GT(positive[0].z, 0.0f) << "the negative bit leaves the ambient term as the light gives it";
     EXPECT_EQ(directNum(), 0u);
 
-    mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | 16;
+    mTrans.getBlock().setPassKind(cTrans::Block::PassEnvMapFace);
     lightAt(ZeVector3());
     EXPECT_EQ(records(gCvSHc)[0].z, 0.0f) << "pass kind 16 takes only lights with 0x80";
     sun.setAttr(uLight::ATTR_SH | uLight::ATTR_SPECIAL_PASS);

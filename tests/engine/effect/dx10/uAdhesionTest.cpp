@@ -85,7 +85,7 @@ protected:
         mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
                                 nullptr, nullptr, 0, 0);
         mTrans.resetScene(2, 0);
-        mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | pass;
+        mTrans.getBlock().setPassKind(pass);
         ZeMatrix view, proj;
         view.setLookAt({0.0f, 0.0f, 500.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
         proj.setPerspective(10.0f, 100000.0f, 1.5707964f, 1.0f);

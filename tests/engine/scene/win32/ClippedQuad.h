@@ -11,7 +11,7 @@ public:
     ClippedQuad(f32 height, u32 colour) : mHeight(height), mColour(colour) {}
     void draw(cTrans* trans) override {
         const cTrans::Block& block = trans->getBlock();
-        if ((block.mFlags & 0xFF) != 2)
+        if (block.getPassKind() != cTrans::Block::PassReflection)
             return;
         constexpr f32 kCorner[4][2] = {{-200, -200}, {-200, 200}, {200, -200}, {200, 200}};
         const auto* plane =

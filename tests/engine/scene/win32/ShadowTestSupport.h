@@ -69,7 +69,7 @@ protected:
                                 nullptr, nullptr, 0, 0);
         mTrans.resetScene(2, 0);
         cTrans::Block& block = mTrans.getBlock();
-        block.mFlags = (block.mFlags & ~0xFFu) | 1;
+        block.setPassKind(cTrans::Block::PassMain);
         ZeMatrix view, proj;
         mCamera.getViewMatrix(&view);
         mCamera.getProjMatrix(&proj);

@@ -16,7 +16,7 @@ class FaceQuads : public cUnit {
 public:
     void draw(cTrans* trans) override {
         const cTrans::Block& block = trans->getBlock();
-        if ((block.mFlags & 0xFF) != uEnvMap::kFacePass)
+        if (block.getPassKind() != cTrans::Block::PassEnvMapFace)
             return;
         for (u32 f = 0; f < uEnvMap::kFaceNum; ++f) {
             const ZeVector3 d = uEnvMap::faceDirection(f), up = uEnvMap::faceUp(f), side = cross(up, d);
@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         FilterFrame::SetUp();
         mpQuads = place(new FaceQuads);
-        mpQuads->setTransMode(uEnvMap::kFacePass);
+        mpQuads->setTransMode(cTrans::Block::PassEnvMapFace);
         mpEnv = place(new uEnvMap);
         mpEnv->mCameraTarget = false;
         mpEnv->init();

@@ -20,7 +20,7 @@ class FaceUnit : public cUnit {
 public:
     void draw(cTrans* context) override {
         const cTrans::Block& block = context->getBlock();
-        if ((block.mFlags & 0xFF) != uEnvMap::kFacePass)
+        if (block.getPassKind() != cTrans::Block::PassEnvMapFace)
             return;
         ++mDraws;
         mMirrored += (block.mFlags & 0x100) ? 1 : 0;
@@ -118,7 +118,7 @@ TEST_F(EnvMapTest, aNewUnitTakesTheDefaultCubeAndDrawsOnlyWhenRequested) {
     cameras.setCamera(0, &eye);
     sUnit units;
     auto* unit = new FaceUnit;
-    unit->setTransMode(uEnvMap::kFacePass);
+    unit->setTransMode(cTrans::Block::PassEnvMapFace);
     units.addUnit(5, unit);
     unit->setState(cUnit::StateAlive);
     env->draw(&recording());

@@ -63,7 +63,7 @@ protected:
                                 mVertices.data(), 0, u32(mVertices.size()), nullptr, nullptr, 0, 0);
         mTrans.resetScene(2, 0);
         cTrans::Block& block = mTrans.getBlock();
-        block.mFlags = (block.mFlags & ~0xFFu) | kind;
+        block.setPassKind(kind);
         ZeMatrix proj;
         proj.setPerspective(1.0f, 10000.0f, 1.5707964f, 1.0f);
         mTrans.setCamera(ZeMatrix::identity(), proj, {0, 0, 320, 240});

@@ -12,7 +12,7 @@ class RoomQuad : public cUnit {
 public:
     void draw(cTrans* trans) override {
         const cTrans::Block& block = trans->getBlock();
-        if ((block.mFlags & 0xFF) != 2)
+        if (block.getPassKind() != cTrans::Block::PassReflection)
             return;
         constexpr f32 kCorner[4][2] = {{0, 3000}, {0, -3000}, {3000, 3000}, {3000, -3000}};
         uFilter::ScreenVertex strip[4];

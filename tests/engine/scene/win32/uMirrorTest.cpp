@@ -244,7 +244,7 @@ TEST_F(MirrorTest, nothingIsDrawnWithoutAnOutputOrOutsideTheMainScene) {
     EXPECT_EQ(mTrans.getTagNum(), 0u) << "no output";
     auto ready = makeMirror();
     cTrans& trans = from({0.0f, 0.0f, 500.0f});
-    trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | 2;
+    trans.getBlock().setPassKind(cTrans::Block::PassReflection);
     ready->draw(&trans);
     EXPECT_EQ(mTrans.getTagNum(), 0u) << "pass byte 2";
     // A mirror turned away from the view's frustum is hidden: it clears.

@@ -125,7 +125,7 @@ TEST_F(FlowingWaterTest, visiblePrimitivesThatFollowOnAreOneStrip) {
     }
     // Outside the main scene, or without a model, nothing.
     cTrans& trans = scene();
-    trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | 2;
+    trans.getBlock().setPassKind(cTrans::Block::PassReflection);
     mWater->draw(&trans);
     EXPECT_TRUE(runs().empty());
     mWater->setModel(nullptr);

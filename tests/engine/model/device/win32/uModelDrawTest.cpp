@@ -377,7 +377,7 @@ TEST_F(ModelDrawTest, setupDrawWritesMatricesPalettesOnceAndLights) {
     unit.updateWorldMatrix();
     unit.getRenderInfo().mMotionBlurWait = 2;
     mpShader->beginObjectFrame();
-    mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | 1;
+    mTrans.getBlock().setPassKind(cTrans::Block::PassMain);
     unit.setupDraw(&mTrans, {});
     // World matrices transposed: register 0 is the first column.
     EXPECT_TRUE(sameVector(slotVector(mTrans, gCvWorld, 0), {1, 0, 0, 1}));
@@ -408,7 +408,7 @@ TEST_F(ModelDrawTest, setupDrawWritesMatricesPalettesOnceAndLights) {
     // A second draw in the frame writes no palette; an unlit pass asks for no lights.
     unit.getRenderInfo().mMotionBlurWait = 2;
     mTrans.setSlot(gCvSHc, 0);
-    mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | 3;
+    mTrans.getBlock().setPassKind(3);
     unit.setupDraw(&mTrans, {});
     EXPECT_EQ(unit.getRenderInfo().mMotionBlurWait, 2u);
     EXPECT_EQ(mTrans.getSlot(gCvSHc), 0u);

@@ -85,7 +85,7 @@ protected:
         delete mpPackage;
         ModelContextTest::TearDown();
     }
-    void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
+    void setPassKind(u32 kind) { mTrans.getBlock().setPassKind(kind); }
     /// The indexed draws recorded from item `from` on.
     std::vector<DrawnItem> drawnItems(u32 from = 0) const {
         std::vector<DrawnItem> items;

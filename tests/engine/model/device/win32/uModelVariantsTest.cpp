@@ -233,7 +233,7 @@ TEST_F(VariantTest, clipPlanesHoldDuringTheDrawOfTheirModel) {
         clip.setPos(ZeVector3(0, 100, 0));
         clip.move();
         mTrans.resetScene(2, 0);
-        mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | 2;  // a colour pass
+        mTrans.getBlock().setPassKind(cTrans::Block::PassReflection);  // a colour pass
         const ZeVector4 before = vector(gCvClipPlane);
         clip.draw(&mTrans);
         ASSERT_FALSE(clip.mPlanes.empty());

@@ -281,7 +281,7 @@ TEST_F(FilterPixels9, theCrossFadeMixesTheFrozenFrameIntoTheLiveOne) {
         trans.setRenderTarget(screen, nullptr, 0, 0, 0, -1, -1);
         trans.addClear(nullptr, cTrans::ClearColour, frames[frame], 1.0f, 0);
         cTrans::Block& block = trans.getBlock();
-        block.mFlags = (block.mFlags & ~0xFFu) | 1;  // the scene pass
+        block.setPassKind(cTrans::Block::PassMain);  // the scene pass
         block.mViewportRect = whole;
         block.mpSceneTexture = screen;
         trans.setViewport(whole);

@@ -108,7 +108,7 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
     // The models draw their velocities only with the stretch on.
     sUnit units;
     auto* model = new VelocityUnit;
-    model->setTransMode(1 | uMotionBlurFilter::kVelocityPass);
+    model->setTransMode(cTrans::Block::PassMain | cTrans::Block::PassVelocity);
     units.addUnit(5, model);
     model->setState(cUnit::StateAlive);
     for (bool stretch : {true, false}) {

@@ -22,7 +22,7 @@ class PlaneProbe : public cUnit {
 public:
     void draw(cTrans* context) override {
         const cTrans::Block& block = context->getBlock();
-        if ((block.mFlags & 0xFF) != uEnvMap::kFacePass)
+        if (block.getPassKind() != cTrans::Block::PassEnvMapFace)
             return;
         std::array<ZePlane, 6> planes;
         std::copy(block.mPlane, block.mPlane + 6, planes.begin());
@@ -156,7 +156,7 @@ TEST_F(EnvMap9, eachFaceCameraHoldsWhatLiesAlongItsFaceWithinItsPlanesAndTheCopy
     env->mFar = 1000.0f;
     sUnit units;
     auto* probe = new PlaneProbe;
-    probe->setTransMode(uEnvMap::kFacePass);
+    probe->setTransMode(cTrans::Block::PassEnvMapFace);
     units.addUnit(5, probe);
     probe->setState(cUnit::StateAlive);
     env->setTrans(true);
@@ -235,7 +235,7 @@ TEST_F(EnvMap9, withAlternateFramesTheFacesRenderOnTwoCountersBothFromTheFirstCe
     env->setUpdateInterval(4);
     sUnit units;
     auto* probe = new PlaneProbe;
-    probe->setTransMode(uEnvMap::kFacePass);
+    probe->setTransMode(cTrans::Block::PassEnvMapFace);
     units.addUnit(5, probe);
     probe->setState(cUnit::StateAlive);
     const ZeVector3 first = {10.0f, 0.0f, 0.0f};

@@ -34,7 +34,7 @@ TEST_F(LightShaft9Frame, theSlicesAreOneTriangleListCountedInTriangles) {
         ZeMatrix proj;
         proj.setPerspective(10.0f, 100000.0f, 1.5707964f, 16.0f / 9.0f);
         trans.setCamera(ZeMatrix::identity(), proj, {0, 0, kWidth, kHeight});
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | 1;
+        trans.getBlock().setPassKind(cTrans::Block::PassMain);
         const u32 before = trans.getTagNum();
         shaft->draw(&trans);
         const cTrans::DrawRecord* draw = nullptr;

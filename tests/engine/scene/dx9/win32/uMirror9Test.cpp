@@ -18,7 +18,7 @@ using namespace exectest;
 using C = cTrans;
 
 constexpr u32 kTargetSize = 64;
-constexpr u32 kMirrorPass = 2;
+constexpr u32 kMirrorPass = cTrans::Block::PassReflection;
 
 /// One recorded command of the mirror's sub-scene: its layer, order and type.
 struct MirrorStep {
@@ -97,7 +97,7 @@ protected:
     std::vector<const C::Item*> record(uMirror& mirror, u32 kind = 1) {
         cTrans& trans = begin();
         C::Block& block = trans.getBlock();
-        block.mFlags = (block.mFlags & ~0xFFu) | kind;
+        block.setPassKind(kind);
         trans.setCamera(mView, mProj, {0, 0, 320, 320});
         mirror.draw(&trans);
         trans.sortItems();

@@ -135,7 +135,7 @@ TEST_F(ShadowTest, theKindsUploadTheQualitysFilterLevelAndRecordNothingAtQuality
         mpShader->setShadowQuality(c.mQuality);
         start();
         cTrans::Block& block = mTrans.getBlock();
-        block.mFlags = (block.mFlags & ~0xFFu) | c.mPassKind;
+        block.setPassKind(c.mPassKind);
         const uintptr_t pcf = mTrans.getSlot(shadow.getParam(uShadow::ParamPCF));
         const u32 items = mTrans.getTagNum();
         shadow.draw(&mTrans);

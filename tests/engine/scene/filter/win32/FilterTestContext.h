@@ -56,7 +56,7 @@ struct ListedFilter {
 class VelocityUnit : public cUnit {
 public:
     void draw(cTrans* context) override {
-        if ((context->getBlock().mFlags & 0xFF) == uMotionBlurFilter::kVelocityPass)
+        if (context->getBlock().getPassKind() == cTrans::Block::PassVelocity)
             ++mDraws;
     }
     u32 mDraws = 0;

@@ -132,7 +132,7 @@ namespace {
 class MovingLine : public SceneQuads {
 public:
     void draw(cTrans* trans) override {
-        if ((trans->getBlock().mFlags & 0xFF) != uMotionBlurFilter::kVelocityPass) {
+        if (trans->getBlock().getPassKind() != cTrans::Block::PassVelocity) {
             SceneQuads::draw(trans);
             return;
         }
@@ -160,7 +160,7 @@ TEST_F(MultiPassFrame, aModelsVelocitySmearsItAndLeavesTheStillBackground) {
     line(160, 5000.0f);
     auto* model = place(new MovingLine);
     model->mQuads.push_back({{480, 0, 481, kHeight}, 0xFFFFFFFF, 5000.0f});
-    model->setTransMode(1 | uMotionBlurFilter::kVelocityPass);
+    model->setTransMode(cTrans::Block::PassMain | cTrans::Block::PassVelocity);
     auto* blur = place(new uMotionBlurFilter);
     for (u32 quality : kMotionQualities) {
         SCOPED_TRACE(quality);

@@ -212,7 +212,7 @@ TEST_F(DepthOfFieldTest, theMotionBlurSendsItsFactorsAndDrawsTheModelsVelocities
 
     sUnit units;
     auto* model = new VelocityUnit;
-    model->setTransMode(uMotionBlurFilter::kVelocityPass);
+    model->setTransMode(cTrans::Block::PassVelocity);
     units.addUnit(5, model);
     model->setState(cUnit::StateAlive);
     mpShader->setMotionBlurQuality(uMotionBlurFilter::QualityHigh);
@@ -230,7 +230,7 @@ TEST_F(DepthOfFieldTest, theMotionBlurSendsItsFactorsAndDrawsTheModelsVelocities
 
     // Another pass byte: nothing; quality NONE: nothing.
     cTrans& other = scene();
-    other.getBlock().mFlags = (other.getBlock().mFlags & ~0xFFu) | 2;
+    other.getBlock().setPassKind(cTrans::Block::PassReflection);
     blur->draw(&other);
     EXPECT_EQ(other.getTagNum(), 0u);
     mpShader->setMotionBlurQuality(uMotionBlurFilter::QualityNone);

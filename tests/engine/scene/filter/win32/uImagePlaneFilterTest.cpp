@@ -207,7 +207,7 @@ TEST_F(FilterTest, theSavedFrameIsFilledWithThePackedColourAndTheBlend) {
 TEST_F(FilterTest, theCrossFadeCapturesOnceInTheScenePassThenFadesTheCopyOver) {
     auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
     cTrans& other = scene();
-    other.getBlock().mFlags = (other.getBlock().mFlags & ~0xFFu) | 2;
+    other.getBlock().setPassKind(cTrans::Block::PassReflection);
     fade->draw(&other);
     EXPECT_EQ(other.getTagNum(), 0u) << "no capture outside the ordinary scene pass";
     EXPECT_TRUE(fade->mCapture);

@@ -97,7 +97,7 @@ protected:
             trans.getBlock().mPlane[i] = {normals[i].x, normals[i].y, normals[i].z, 10.0f};
         trans.getBlock().mView = ZeMatrix::identity();
         trans.getBlock().mDepthScale = 1.0f;
-        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0xFFu) | 1;
+        trans.getBlock().setPassKind(cTrans::Block::PassMain);
     }
     /// The technique of a recorded draw.
     static const cTrans::Technique* techniqueOf(const cTrans::DrawRecord& record) {
@@ -157,7 +157,7 @@ protected:
         }
         return ~uintptr_t(0);
     }
-    void setPassKind(u32 kind) { mTrans.getBlock().mFlags = (mTrans.getBlock().mFlags & ~0xFFu) | kind; }
+    void setPassKind(u32 kind) { mTrans.getBlock().setPassKind(kind); }
     u32 variation() const { return (mTrans.getSelect() >> cTrans::SelectVariantShift) & 0x1FFFFF; }
     /// The materials pass of a unit at a level-of-detail argument.
     std::vector<Drawn> colour(uModel& unit, s32 lod = -1) {
