@@ -17,7 +17,6 @@ constexpr f32 kNearFadeRange = 400.0f;  // from the local player's camera
 constexpr f32 kNearFadeClear = 50.0f;   // fully transparent at this distance or nearer
 constexpr u32 kNoFadeMark = 0x20;       // the main object's system flag that keeps meshes unmarked
 constexpr u32 kFlag1SortTransparent = 1u << 12;
-constexpr u32 kDrawModelPass = 1;  // the pass byte of the renderer's model pass
 
 /// The local player's camera position; false without a local camera.
 bool localCameraPos(ZeVector3& out) {
@@ -43,7 +42,7 @@ void uCharacter::draw(cTrans* ctx) {
     const auto* parent = zeCast<uCharacter>(getParent());
     if (isCulled() || (parent && parent->isCulled()) || !isVisibleAlpha())
         return;
-    if ((ctx->getBlock().mFlags & 0xFF) == kDrawModelPass && isDissolving())
+    if (ctx->getBlock().getPassKind() == cTrans::Block::PassMain && isDissolving())
         drawDissolve(ctx);
     else
         uModel::draw(ctx);

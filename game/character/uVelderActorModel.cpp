@@ -20,7 +20,6 @@ struct ActorLook {
 };
 constexpr ActorLook kIce{0.05f, 16.0f, 15.0f};
 constexpr ActorLook kCarbon{0.0f, 1.0f, 0.0f};
-constexpr u32 kActorModelPass = 1;  // the pass byte of the renderer's model pass
 
 }  // namespace
 
@@ -163,7 +162,7 @@ struct uVelderActorModel::CoatingPass final : ColourPathPass {
 };
 
 void uVelderActorModel::draw(cTrans* ctx) {
-    if ((ctx->getBlock().mFlags & 0xFF) != kActorModelPass) {
+    if (ctx->getBlock().getPassKind() != cTrans::Block::PassMain) {
         uModel::draw(ctx);
         return;
     }

@@ -80,7 +80,7 @@ void uThermographFilter::draw(cTrans* context) {
     const s32 width = s32(image->getWidth()), height = s32(image->getHeight());
 
     // The thermal image: the characters and stage-script models again, with the heat switch on.
-    if (!trans.beginSubScene(cTrans::allocSubScene(1), block.mFlags & 0xFF, "", 0))
+    if (!trans.beginSubScene(cTrans::allocSubScene(1), block.getPassKind(), "", 0))
         return;
     cTrans::Block& thermal = trans.getBlock();
     thermal.mTargetWidth = width;
@@ -93,7 +93,7 @@ void uThermographFilter::draw(cTrans* context) {
     trans.setBool(mEnableSlot, true);
     if (sUnit* units = sUnit::spInstance) {
         const u32 viewNo = trans.getViewportIndex();
-        const u8 passMask = u8(thermal.mFlags & 0xFF);
+        const u8 passMask = u8(thermal.getPassKind());
         for (u32 line = 0; line < sUnit::kLineNum; ++line) {
             for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
                 if (unit->isDrawable(viewNo, passMask) && isThermal(unit))
