@@ -1,12 +1,13 @@
 #pragma once
-// The hard-metal prop's brain: the first counted hit breaks it unless its attack carries bit 0x01000000
-// or 0x20000000; life never decides and nothing is sent online.
+// The hard-metal prop's brain: the first counted hit breaks it unless its attack carries a stagger bit
+// (`cHitAttr::LowStaggerMask`); life never decides and nothing is sent online.
+#include "cHitParam.h"
 #include "cThinkOm.h"
 
 class cThinkOm8601 : public cThinkOm {
     ZE_CLASS(cThinkOm8601, cThinkOm)
 public:
-    static constexpr u64 kSparedAttacks = 0x01000000u | 0x20000000u;
+    static constexpr u64 kSparedAttacks = cHitAttr::LowStaggerMask;
 
     bool think(uCharacter* character) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The get-ready banner that starts a mission or a match: its creator writes the step (0 waiting, 2 GET
 // READY) and reads the state (1 at GO); online it then announces the remaining time of the match.
+#include "sVelderMain.h"
 #include "uSprLayout.h"
 
 class uIdGetReady00 : public uSprLayout {
@@ -11,10 +12,11 @@ public:
     static constexpr u32 kItemNum = 6;
     static constexpr u32 kRemainderNum = 3;
     /// The main object's status bits held from construction to the end of the banner.
-    static constexpr u32 kHoldStatus = 0x8000000 | 0x1000000;
+    static constexpr u32 kHoldStatus = sVelderMain::StatusNoReticle | sVelderMain::StatusNoActionPrompt;
     /// The main object's status bits cleared when GET READY starts.
-    static constexpr u32 kStartClearStatus = 0x10000000 | 0x4000000 | 0x2000000 | 0x800000;
-    static constexpr u32 kPauseSystemBit = 0x4000000;
+    static constexpr u32 kStartClearStatus = sVelderMain::StatusNoRadar | sVelderMain::StatusNoWeaponPanel |
+                                             sVelderMain::StatusNoGauges | sVelderMain::StatusNoTeamPanel;
+    static constexpr u32 kPauseSystemBit = sVelderMain::SystemPauseScreen;
     static constexpr const char* kSound = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
     static constexpr s32 kGetReadySound = 10;
     static constexpr s32 kRemainderSound = 19;
