@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quay_props {
@@ -146,8 +147,10 @@ public:
         return turn();
     }
 
-    /// A turn toward the prop from the last look; whether it lies where it is aimed at.
+    /// A turn toward the prop from the last look, none after `hold`; whether it lies where it is aimed at.
     bool turn() {
+        if (std::exchange(mIsHeld, false))
+            return false;
         if (mSeen.mCount < 3) {
             turnViewToward(mWindow, 30 * mSide, 0);
             mIsSettling = false;
@@ -157,13 +160,23 @@ public:
         const int yaw = std::abs(dx) <= mReach || mIsSettling ? 0 : dx;
         const int pitch = std::abs(dy) <= mReach ? 0 : dy;
         mIsSettling = yaw != 0;
-        if (yaw != 0 || pitch != 0)
+        if (yaw != 0 || pitch != 0) {
             turnViewToward(mWindow, yaw, pitch);
+            mIsAimTurned = true;
+        }
         return std::abs(dx) <= mReach && std::abs(dy) <= mReach;
     }
 
+    /// The next turn leaves the view as it is.
+    void hold() { mIsHeld = true; }
+
+    /// Whether a turn toward the prop where it showed, not a search for it, came between the last look and
+    /// the one before.
+    bool isAimTurnedBefore() const { return mIsAimTurnedBefore; }
+
     /// One look without a turn.
     const PixelsSeen& look() {
+        mIsAimTurnedBefore = std::exchange(mIsAimTurned, false);
         mPicture = grabClient(mWindow, mWidth, mHeight);
         mSeen = seenIn(mPicture, mWidth, mHeight, mpIs);
         if (mSeen.mCount == mTraced.mCount && mSeen.mX == mTraced.mX && mSeen.mY == mTraced.mY)
@@ -183,7 +196,7 @@ private:
     HWND mWindow;
     bool (*mpIs)(uint32_t);
     int mSide, mReach;
-    bool mIsSettling = false;
+    bool mIsSettling = false, mIsHeld = false, mIsAimTurned = false, mIsAimTurnedBefore = false;
     PixelsSeen mSeen, mTraced;
     std::vector<uint32_t> mPicture;
     int mWidth = 0, mHeight = 0;
@@ -195,11 +208,14 @@ private:
 /// most of the band across the horizon as it was at the last look that showed the prop standing: the prop
 /// broken, its pieces flown off or faded, or gone, and not only turned out of sight. A strike of the flier
 /// knocks the soldier down and turns the view: once it stands again, it aims and fires anew, and a prop
-/// that broke as the strike came is seen gone while it aims. Whether the prop broke.
+/// that broke as the strike came is seen gone while it aims. A prop that drops under a third right after a
+/// turn toward it, with no strike since it last stood, was not turned out of sight, but that turn moved the
+/// horizon: the view is then held, up to three looks, each judged against the one before it, until it stays.
+/// Whether the prop broke.
 bool breakProp(HWND window, PropAim& aim, ClawStrikes& strikes) {
-    int standing = 0;
+    int standing = 0, struckStanding = 0, holds = 0;
     std::vector<uint32_t> lastStanding;
-    bool isGone = false, isHead = false;
+    bool isGone = false, isHead = false, isHolding = false;
     double moved = 0.0;
     const auto gone = [&] {
         const int left = aim.look().mCount;
@@ -207,9 +223,22 @@ bool breakProp(HWND window, PropAim& aim, ClawStrikes& strikes) {
         isHead = showsSoldiersHead(window);
         if (left * 3 >= standing) {
             lastStanding = band;
+            struckStanding = strikes.mCount;
+            holds = 3;
             return false;
         }
+        const bool mayHold =
+            holds > 0 && strikes.mCount == struckStanding && (isHolding || aim.isAimTurnedBefore());
         moved = differingShare(band, lastStanding);
+        isHolding = mayHold && moved >= 0.3;
+        if (isHolding) {
+            // Held still, the view may show the turn a look late: the next look is judged against this one.
+            --holds;
+            lastStanding = band;
+            aim.hold();
+            return false;
+        }
+        holds = 0;
         isGone = isHead && moved < 0.3;
         return isGone;
     };
