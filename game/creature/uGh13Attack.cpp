@@ -615,9 +615,6 @@ void uGh13::actDoubleStomp() {
             ++mRno3;
         }
         break;
-    case 4:
-        mRno3 = 2;
-        break;
     default:
         if (isMotionEnded())
             endAction();

@@ -766,6 +766,33 @@ TEST_F(Gh13Test, theReachingStompReachesAtFrame34PlantsAt38AndReturnsOver8) {
     EXPECT_EQ(away->mIKFlag, u32(uGh13::IKOff));
 }
 
+TEST_F(Gh13Test, theDoubleStompStampsOnceInEachOfItsTwoMotionsAndEndsWithTheSecond) {
+    auto unit = walker();
+    unit->mTargetPos = pointAt(*unit, -300, 1000.0f);
+    request(*unit, 1, 41);
+    const auto stampsAt = [&](f32 f) {
+        unit->mCamRequestAt.mActive = false;
+        unit->getMotion(0).mFrame = f;
+        unit->modeHandler1();
+        return unit->mCamRequestAt.mActive;
+    };
+    unit->modeHandler1();
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 58u) << "a target on the negative side takes foot 4";
+    EXPECT_FALSE(stampsAt(39.0f));
+    EXPECT_TRUE(stampsAt(40.0f)) << "the first stomp";
+    unit->mTargetPos = pointAt(*unit, 300, 1000.0f);
+    unit->modeHandler1();
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 59u) << "the side is chosen again";
+    EXPECT_FALSE(stampsAt(39.0f));
+    EXPECT_TRUE(stampsAt(40.0f)) << "the second stomp";
+    EXPECT_FALSE(stampsAt(40.0f)) << "no third";
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 59u);
+    EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "busy until the second motion ends";
+    unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+    unit->modeHandler1();
+    EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+}
+
 TEST_F(Gh13Test, theEmergenceHoldsItsFirstFrameFor150Frames) {
     auto unit = walker();
     request(*unit, 0, 5);
