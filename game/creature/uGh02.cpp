@@ -297,6 +297,7 @@ void uGh02::initRoutine() {
 void uGh02::update() {
     uGharl::update();
     applyActionRequest();
+    // A think's request starts a tail volley or a breath unless one already runs.
     if (mShotReq & 1) {
         mShotReq &= u8(~1u);
         if (!mIsTailShot) {
@@ -313,11 +314,13 @@ void uGh02::update() {
     }
     updateTailShot();
     updateBreath();
+    // The mouth's eaten-player parts show while a player is held.
     updateHitFlash();
     setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
     runMode();
     if (!isDeadState() && !(mStatus & StatusDead))
         mSynchroFlag |= kSynchroAlive;
+    // The surfacing's grinding sounds repeat while its effect runs.
     if (mIsAppearanceEfc) {
         mSynchroFlag |= kSynchroAppear;
         mAppearSeTimer -= frameStep();
@@ -329,6 +332,7 @@ void uGh02::update() {
     } else {
         mAppearSeTimer = 0.0f;
     }
+    // The head hides while the tail is up.
     if (mIsTail) {
         setPartsDisp(kHeadPart, false);
         setPartsDisp(17, false);
@@ -374,6 +378,7 @@ void uGh02::updateTailShot() {
         if (mTailShotCnt <= 0) {
             mTailShotRno = 2;
             break;
+            // Each shot aims at a random point within 50 of the target on each axis.
         }
         mTailShotTimer -= frameStep();
         if (mTailShotTimer > 0.0f)
@@ -421,6 +426,7 @@ void uGh02::updateBreath() {
 
 void uGh02::updateHitFlash() {
     if (!mIsHitReq) {
+        // Without a hit the flash parts stay hidden; a hit fades the flash in to full and out again.
         for (u32 part : kFlashParts)
             setPartsDisp(part, false);
         mPartsTransparency = 0.0f;

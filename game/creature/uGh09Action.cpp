@@ -101,6 +101,9 @@ void uGh09::act17() {
     }
 }
 
+// The drop into the stage (mode 0 action 149): hidden, it faces the local player until the player comes
+// inside its territory, then drops in (kinds 1 and 6 by their own motion) with its landing dust and wakes;
+// user words 2 and 3, when set, become its territory and patrol area.
 void uGh09::dropIn() {
     switch (mRno3) {
     case 0: {
@@ -177,6 +180,9 @@ void uGh09::roll() {
     }
 }
 
+// Mode 1: the attacks (0-5, and 23-25, which fire the shock waves of one foot or both at the motion's
+// mark), a short strike (6), the rolls (7-10), the roll's ends, uncurling and turns (11-15), the rolling
+// entrances (16-18), a turning motion (19, 21) and rolls of eight or two loops (20, 22).
 void uGh09::modeHandler1() {
     const u8 action = mRno2;
     static constexpr u16 kAttackMotions[] = {50, 51, 52, 53, 69, 70};
@@ -257,6 +263,8 @@ void uGh09::attackMotion(u16 motion) {
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
 }
 
+// A roll at the target: action 7 homes in until within 150 of it; 8 and 9 head for a point 5000 to one
+// side or the other of it, to roll past.
 void uGh09::rollAttack(u8 action) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -283,6 +291,8 @@ void uGh09::rollAttack(u8 action) {
     }
 }
 
+// The roll's end: without the landing check (action 12) the action is free at frame 38; with it (11) the
+// motion waits paused in the air from frame 40 until the creature lands, and is free at its end.
 void uGh09::rollEnd(bool isLandingChecked) {
     mMomentFlag |= kMomentRolling;
     Motion& layer = getMotion(0);
@@ -397,6 +407,8 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         mAppearRno = 1;
     }
     switch (mAppearRno) {
+    // Roll on; a homing roll turns once the player is 60 degrees off its facing, and any roll blocked
+    // for too long uncurls.
     case 1: {
         if (isHoming) {
             rollAttack(7);
@@ -423,6 +435,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
             restartAppear(2);
         break;
     }
+    // Time is up: a homing roll turns toward the player, the others end their roll.
     case 2:
         if (isHoming)
             rollTurn(player && getSignedAngleTo(player->getPos()) > 0 ? 139 : 138);
@@ -433,6 +446,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         uncurl();
         advanceAppear(4);
         break;
+    // Last, a turn toward the target.
     default:
         if (isHoming && player)
             mTargetPos = player->getPos();
@@ -479,6 +493,8 @@ void uGh09::actAppearRollC() {
     rollEntrance(kEntranceA, kBlockedA, false, player);
 }
 
+// Mode 2's short motions: 0 keeps busy until five frames after status bit 24 clears or its motion ends;
+// 1 clears that bit; 2 lands as a roll does.
 void uGh09::modeHandler2() {
     Motion& layer = getMotion(0);
     switch (mRno2) {

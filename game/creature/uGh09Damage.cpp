@@ -50,6 +50,7 @@ void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
 void uGh09::modeHandler3() {
     const u8 action = mRno2;
     switch (action) {
+    // The light hit: a hit on node 0 has its own motion; the others blend front or back with the side.
     case 0:
         if (mRno3 == 0) {
             levelBody();
@@ -64,6 +65,7 @@ void uGh09::modeHandler3() {
             waitMotionEnd();
         }
         break;
+    // The medium hit.
     case 3:
         if (mRno3 == 0) {
             levelBody();
@@ -73,6 +75,7 @@ void uGh09::modeHandler3() {
             waitMotionEnd();
         }
         break;
+    // The electric hit, held until the shock is over.
     case 8:
         if (mRno3 == 0) {
             levelBody();
@@ -82,6 +85,7 @@ void uGh09::modeHandler3() {
             endBusyWithElectric();
         }
         break;
+    // The knock-downs; 131 gives the action back early, at the motion's free mark or frame 178.
     case 130:
     case 131:
         knockDown(133, action == 131);
@@ -98,6 +102,7 @@ void uGh09::modeHandler3() {
             waitMotionEnd();
         }
         break;
+    // The shocked chain: knocked down (134), held while the shock lasts (135), then up (136).
     case 134:
         if (mRno3 == 0) {
             levelBody();
@@ -117,6 +122,7 @@ void uGh09::modeHandler3() {
             requestAction(3, 136);
         }
         break;
+    // The get-ups, to the side the creature fell.
     case 136:
     case 137:
         if (mRno3 == 0) {
@@ -165,6 +171,7 @@ void uGh09::modeHandler4() {
     uModel::setLightMapScale(ZeVector3(0.0f, 0.0f, 0.0f));
     const u8 action = mRno2;
     switch (action) {
+    // The deaths standing: by the hit's half-turn (0) or blended front or back with the side (3).
     case 0:
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
@@ -192,6 +199,7 @@ void uGh09::modeHandler4() {
     case 15:
         actVanish();
         break;
+    // The deaths in motions: on the ground (128, 129) with the roll's ground effect, in the air (130).
     case 128:
     case 129:
     case 130: {
@@ -210,6 +218,7 @@ void uGh09::modeHandler4() {
         }
         break;
     }
+    // The corpses placed dead: a held pose of the death's frame that dissolves at once.
     case 131:
     case 132:
     case 133: {

@@ -266,6 +266,9 @@ u32 uGh10::getStage() { return cMissionStage::getStageNo(); }
 
 sVelderHavok* uGh10::getHavok() { return zeCast<sVelderHavok>(sHavok::spInstance); }
 
+// Once at the start: the core shut behind its outer nodes (48-55 live, 56-61 not), the broken looks
+// hidden, the body's attached effects, the twenty feet's landing watches, the floor of the stage, the
+// physics bodies and the hit shapes; on the easy level every part starts at 80 % of its life.
 void uGh10::initRoutine() {
     startRoutine();
     mCoreStatus = 0;
@@ -282,6 +285,7 @@ void uGh10::initRoutine() {
             fx->requestEffectKind5(e.mId, nullptr, nullptr, this, 0, e.mMask, 0, 0, -1);
     }
     mSynchroFlag |= 0x803FFE;
+    // The look-at and launch joints are turned by the code, not the motion.
     for (u32 j = kLookJointFirst; j < kLookJointFirst + kLookJointNum; ++j) {
         if (Joint* joint = getJoint(j))
             joint->mAttr = 1;
@@ -312,6 +316,7 @@ void uGh10::initRoutine() {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(n))
             node->mAttr |= 0x1800;
     }
+    // The floor the feet land on, and the adjusters, by stage: stage 0x223 has no screen adjuster.
     f32 height = 0.0f;
     cObjAdjTree::Node* node7 = mObjAdj.getNode(7);
     const u32 stage = getStage();
@@ -334,6 +339,7 @@ void uGh10::initRoutine() {
     FootEffectControl::mCheckPlane = ZeVector4(0.0f, 1.0f, 0.0f, -height);
     if (sVelderHavok* world = getHavok())
         world->createExtraBodies(this);
+    // On stage 0x223 the body itself hurts on contact (record 10).
     if (mIsS223) {
         const u32 id = cHitUniqueID::newId();
         for (u32 n = 63; n <= 67; ++n)
@@ -365,6 +371,9 @@ void uGh10::initRoutine() {
     }
 }
 
+// Each frame: the mode, the anger icicles while no attack runs, the look-at joints, the core, the synchro
+// bits and tints of a live creature, the parts' delayed switches and the feet; on stage 0x223 the parts
+// do not break and the creature stays hidden while mission event 5 bit 25 is set without 3 bit 26.
 void uGh10::update() {
     uGharl::update();
     applyActionRequest();
@@ -506,6 +515,9 @@ void uGh10::modeAction() {
     }
 }
 
+// Mode 1: blasts (0, 4, 24), single strikes (1-3), icicles (5-10), the breaths (11, 12, 19, 20, 23), the
+// wall climbs (13-18), the beam (21, 22), the stomps (25, 26) and the turning strikes (27-30). The icicles
+// and the climbs leave the attack window to their own routines.
 void uGh10::modeHandler1() {
     mMomentFlag |= kMomentAction;
     const u8 action = mRno2;
@@ -589,6 +601,9 @@ void uGh10::modeHandler1() {
         checkAttackWindow();
 }
 
+// Mode 2: the walks (0-2, 14-17, 19, 20), a two-motion pose (3), the turns by a quarter (1024) or three
+// quarters (3072) of a circle (4-13), the walk back (18), a motion under a quake (21), single motions (22,
+// 23) and the turn of action 24.
 void uGh10::modeHandler2() {
     const u8 action = mRno2;
     switch (action) {

@@ -102,6 +102,7 @@ void uGh40::initRoutine() {
     }
 }
 
+// Each frame: the lava creature's frame, then a boss that fell below the arena is put back on it.
 void uGh40::update() {
     uGh15::update();
     if (mPos.y < kFallLimit) {
@@ -119,6 +120,10 @@ void uGh40::modeHandler2() {
         uGh09::modeHandler2();
 }
 
+// The scripted entrance out of the lava (mode 2 action 64): unhurt and rolling, it rises in place for 45
+// frames, then rolls along its motion with stones falling until it lands or, after 240 frames, turns for
+// the landing point; once down it faces the player, roars when anyone comes within 1300, and is free to
+// act 45 frames after its stand.
 void uGh40::actEntrance() {
     mMomentFlag |= kMomentHidden;
     switch (mRno3) {
@@ -138,6 +143,7 @@ void uGh40::actEntrance() {
         mRno3 = 1;
         break;
     }
+    // The rise out of the lava, without root motion.
     case 1:
         updateRollRumble();
         updateRollGroundEffect();
@@ -152,6 +158,7 @@ void uGh40::actEntrance() {
             mRno3 = 2;
         }
         break;
+    // The roll toward the arena until the ground is touched.
     case 2:
         updateRollRumble();
         updateRollGroundEffect();
@@ -176,6 +183,7 @@ void uGh40::actEntrance() {
             setQuat(q);
         }
         break;
+    // Landed: wait for the player to come near before the roar.
     case 3: {
         if (uCharacter* player = localChar()) {
             mpTarget = player;
@@ -196,6 +204,7 @@ void uGh40::actEntrance() {
         }
         break;
     }
+    // The roar, then the hit tree wakes for the stand.
     case 4:
         if (isMotionEnded()) {
             mHit.mSleep = false;
@@ -242,6 +251,10 @@ void uGh40::freezeSetUp() {
     mpFreezeTexMask = mpIceMask;
 }
 
+// The frozen death (mode 4 action 64): the music fades, the boss freezes after 90 frames (or when the
+// first motion ends) and crawls with the lava's rumble until it has pressed on a wall for 8 frames or
+// crawled 270 frames free of walls (then it drops); it turns to the player and collapses to its side, and
+// vanishes (action 65) when that motion ends or the target comes within 1000.
 void uGh40::actFrozenDeath() {
     mMomentFlag |= kMomentHidden;
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
@@ -276,6 +289,7 @@ void uGh40::actFrozenDeath() {
             mRno3 = 3;
         }
         break;
+    // Start the crawl at the motion's crawl mark.
     case 3:
         updateDieFade();
         if (mMotSeqTri[1] & kSeqCrawl) {
@@ -312,6 +326,7 @@ void uGh40::actFrozenDeath() {
             }
             break;
         }
+        // Falling: turn to the player and collapse once grounded, or after the fall's time.
         turnTowardPlayer(10, 0);
         mFTimerGh09 -= frameStep();
         if ((mScrAdj.mHitFlag & kScrAdjGround) || mFTimerGh09 <= 0.0f) {
