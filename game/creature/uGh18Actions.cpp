@@ -96,6 +96,7 @@ void uGh18::flyRoute(Load&& load, RouteBlend blend, bool airborne) {
             turnTowardPlayer(32, 0);
         break;
     }
+    // The first frame only loads the route; the steering starts on the next.
     if (isStart)
         return;
     routeStep();
@@ -306,6 +307,9 @@ void uGh18::actSwoop() {
     }
 }
 
+// The dive at the target (mode 1 action 1): route 7 to 300 above the target at up to 300 a frame, with
+// the ground's dust once within 500 of it; meeting a wall it faces within about 34 degrees it crashes,
+// set against the wall and facing it, and stays there until something else takes over.
 void uGh18::actDive() {
     switch (mRno3) {
     case 0:
@@ -326,6 +330,7 @@ void uGh18::actDive() {
             groundEffect(0x040000AD, mGroundPos, &along, mGroundBodyId);
         }
         mSynchroFlag |= 4;
+        // Probe 400 ahead from the chest for the wall it ran into.
         if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 facing = frame.row(2);
@@ -396,6 +401,8 @@ void uGh18::actShoot() {
     endBusyWithMotion();
 }
 
+// Mode 0: the route flights (0-8, 12-20), the hovers (9, 10), the ground blast (11) and the flight home
+// (21); the others through the fighter's table.
 void uGh18::modeAction() {
     switch (mRno2) {
     case 0:
@@ -492,6 +499,9 @@ void uGh18::modeHandler1() {
     }
 }
 
+// Mode 2: a single motion with the body adjuster on (0), climbs of 400 or 200 along routes 16-19 (1-4),
+// the fixed routes 20 and 21 (5, 6), resting on the ground with its wings still (7, the motion repeated
+// until the think moves on) and the take-off from it along route 22 (8).
 void uGh18::modeHandler2() {
     const u8 action = mRno2;
     switch (action) {
@@ -602,6 +612,9 @@ void uGh18::damageBlend() {
     }
 }
 
+// The shock (mode 3 actions 8 and 134): with a broken wing it falls instead (8 to action 130, 134 to
+// 129); the shock's effects run on each whole wing. 134 holds motion 6 in place; 8 flinches and waits out
+// the shock.
 void uGh18::damageStand() {
     const u8 action = mRno2;
     if (isBroken()) {
@@ -678,6 +691,8 @@ void uGh18::damageFall() {
     }
 }
 
+// Mode 3: flinches (0, 132, 133), the blended hit (2, 3), the shocks (8, 134), lying on the ground (129,
+// 131) and the fall (130).
 void uGh18::modeHandler3() {
     switch (mRno2) {
     case 0:
@@ -712,6 +727,8 @@ void uGh18::modeHandler3() {
     }
 }
 
+// The death fall (mode 4 action 0), wings still: the fall, the landing's dust, one of two death motions
+// at random (one with more dust), and the death state once it has ended and 30 frames have passed.
 void uGh18::actDieFall() {
     mFlap.mIsFlapHold = 1;
     switch (mRno3) {
@@ -890,6 +907,8 @@ void uGh18::onShock() {
         fx->requestEffect(ids[i] + 3, &offset, nullptr, this, 0, bits[i], 0, 0);
 }
 
+// The sparks and sounds of a hit: the body (1, 2) and the wings (3, 4) at the joint they hit; the core (5)
+// with its hit effect only when the hit has a direction; other nodes the plain sounds.
 void uGh18::onHit(cHitTree::Node* node) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)
@@ -935,6 +954,8 @@ void uGh18::onHit(cHitTree::Node* node) {
     }
 }
 
+// The wings (nodes 3, 4) take damage into their part's life until it breaks, and nothing after; a core
+// hit once a wing is broken is marked as tripled.
 bool uGh18::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
     switch (node) {
     case 1:
