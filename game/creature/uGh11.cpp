@@ -217,6 +217,9 @@ void uGh11::initRoutine() {
         setTerritory(100000);
 }
 
+// Each frame: the mode, the tints, the body and part effects started as their synchro bits rise, the mesh
+// groups, the chains and the slope; the screen adjuster eases toward its target depth offline, and the
+// down node is live only while the creature is down.
 void uGh11::update() {
     uGharl::update();
     mIsWallHit = 0;
@@ -251,6 +254,9 @@ void uGh11::update() {
     setHitNodeState(kDownNode, 0, mDownTimer > 0.0f, false, 0);
 }
 
+// The mesh groups by the pose: the first two parts show their reaching look in motions 17 and 48, whole
+// or broken, and the stream's pair of groups switches during the stream (mode 1 action 12) while the
+// third part is whole.
 void uGh11::updateMeshGroups() {
     u32& word = meshGroupWord();
     const u32 motion = getMotion(0).getMotionNo();
@@ -279,6 +285,8 @@ void uGh11::updateMeshGroups() {
 
 // The parts and the hits.
 
+// Nodes 30, 33-34 and 35-36 hurt parts 2, 1 and 0; node 30 stops taking hits once its part breaks,
+// except for a player's creature.
 bool uGh11::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
     s32 part = -1;
     if (node == 30)
@@ -371,6 +379,7 @@ void uGh11::downEffect() {
         return;
     const u32 bits = getMotPrevSeqTri(1);
     sVelderEffect* fx = effects();
+    // The body's dust where joint 0 meets the ground.
     if ((bits & kEventBodyDown) && getJoint(0)) {
         ZeVector3 joint;
         getJointWorldPos(joint, 0);
@@ -386,6 +395,7 @@ void uGh11::downEffect() {
     }
     const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
     const cGameAreas* area = cGameAreas::getInstance();
+    // Each foot whose event fires: its dust by the motion's parameter for that foot.
     for (u32 foot = 0; foot < 4; ++foot) {
         if (!(bits & kEventFeet[foot]))
             continue;
@@ -572,6 +582,9 @@ void uGh11::actLightHit() {
     }
 }
 
+// Blown away (mode 3 actions 3, 20; mode 4 actions 3, 32): launched by the quarter the hit came from,
+// flying back at 100 a frame (20 for a player's creature), the landing's dust, then down for 180 frames;
+// in the die mode it goes on to the death (action 0). A player's creature hit from the side only flinches.
 void uGh11::actBlowAway() {
     static constexpr u16 kLanding[4] = {110, 119, 113, 116}, kFlight[4] = {109, 118, 112, 115},
                          kLaunch[4] = {108, 117, 111, 114};
@@ -723,6 +736,8 @@ void uGh11::actFlipDeath() {
     }
 }
 
+// The main death (mode 4 action 14): in lava the dissolve with its lava burst once dead; a death in the
+// air or in a leap's, lunge's or down motion is the short one; a player's creature waits less.
 void uGh11::actMainDeath() {
     if (mUCharFlag0 & Flag0Lava) {
         if (mJump.mRno == cJump::PhaseOff)
