@@ -206,6 +206,9 @@ void uGh00::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     event[6].mpName = "EFC_DOWN2";
 }
 
+// Once at the start: motion 0, a random size unless alone, the waist and heel settings of the foot
+// adjustment, the feelers; kinds 2-7 start hidden and unhurt; the variant's display parts and the slope
+// adjuster. Killed without a set.
 void uGh00::initRoutine() {
     startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, Motion::AttrNoRoot);
@@ -235,6 +238,7 @@ void uGh00::initRoutine() {
         kill();
         return;
     }
+    // The glowing variants' first two tint entries; online, their three plates break at the first hit.
     if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
         setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);
         setLightMapScale(1, 255.0f, 255.0f, 255.0f, 5.0f);
@@ -278,6 +282,8 @@ void uGh00::updateWorldMatrix() {
     mAntenna.update(*this);
 }
 
+// The two weapon charges: a request starts one with its effect; after `kChargeFrames` it is fully charged
+// with its effect and sound, and a shot releases it at either stage (level 1 charging, 2 charged).
 void uGh00::updateCharge() {
     for (u32 n = 0; n < 2; ++n) {
         const u8 bit = u8(1u << n);
