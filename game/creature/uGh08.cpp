@@ -310,6 +310,7 @@ void uGh08::afterJointUpdate() {
     mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* bank = bankOf(*this, 0);
+    // The wing beats replace the extra draw pass while flapping; the flight sounds follow the bit's edges.
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {

@@ -275,6 +275,8 @@ void uGh08::act0() {
     mMomentFlag |= kMomentHover;
 }
 
+// Mode 1: the tackle, the volley, or one attack motion of `kAttackRows` that frees the creature at its end
+// frame; the flight runs throughout and the motion's homing mark turns it toward its aim.
 void uGh08::modeHandler1() {
     const u32 action = mRno2;
     if (action > kLastAction) {
@@ -341,6 +343,8 @@ void uGh08::volley() {
     }
 }
 
+// The tackle: the wind-up homes on the target, at frame 39 the dash for `kTackleFrames` frames or until a
+// wall stops it (with its dust), then the recoil; no damage reaction and no part breaks while it lasts.
 void uGh08::tackle() {
     switch (mRno3) {
     case 0:
@@ -399,6 +403,8 @@ void uGh08::tackle() {
     }
 }
 
+// Mode 2: the flight (0), the wings' regrowth (1), the appearance (2), hovering toward the aim (3) and a
+// hover in motion 1 (4).
 void uGh08::modeHandler2() {
     switch (mRno2) {
     case 0:
