@@ -291,6 +291,9 @@ void uGh04::fireVolley() {
     }
 }
 
+// One shell from launch joint `joint`, 200 below it. In the model volley a lobbed shell falls to the
+// target's height with its launch effect and sound; otherwise a blast goes straight down (in the fast
+// volley 5000 behind), stopping on contact except on stage 0x204, and shakes players within 500.
 void uGh04::fireShell(u32 joint) {
     const ZeMatrix* world = getWorldMatrix(joint);
     if (!world)
@@ -352,6 +355,7 @@ void uGh04::playMotion(u16 motion, f32 blend, f32 speed, u32 attr) {
     uModel::setMotion(0, motion, blend, 0.0f, speed, attr);
 }
 
+// Mode 0: 0 the idle turn, 1-4 the turn-arounds, 5 the wait before removal, 6-10 the placed motions.
 void uGh04::modeAction() {
     const u8 action = mRno2;
     if (action == 0)
@@ -410,6 +414,8 @@ void uGh04::act17() {
     }
 }
 
+// The wait before removal: step 1 only runs the timer down; the removal of step 2 comes when something
+// else sets that step.
 void uGh04::waitRemove() {
     switch (mRno3) {
     case 0:
@@ -429,6 +435,8 @@ void uGh04::waitRemove() {
     }
 }
 
+// A placed motion (mode 0 actions 6-10): set at the origin unturned, the motion of its row plays once;
+// action 8 plays at 1.5 speed, then hides and ends 90 frames later.
 void uGh04::placedMotion() {
     const u8 action = mRno2;
     switch (mRno3) {
