@@ -228,6 +228,9 @@ void uGh12::raiseShrinkPoint() {
     setDetectionRange(-1);
 }
 
+// Once at the start, not in demo mode: a formation kind with a carrier takes its smaller adjuster and 400
+// life (kind 7 once released); kinds above 2 have no shields; the gun of its kind shows; user words 3-6
+// give the patrol list, the sweep and its speed ratio; a patrolling sentry sees nothing until alerted.
 void uGh12::initRoutine() {
     if (mDemoMode)
         return;
@@ -256,6 +259,7 @@ void uGh12::initRoutine() {
     setPartsDisp(gun == 1, 16, 16);
     setPartsDisp(gun == 2, 17, 17);
     setPartsDisp(gun == 0, 18, 18);
+    // Unset user words take their defaults.
     if (mUserWork[5] == 0)
         mUserWork[5] = 60;
     if (mUserWork[6] == 0)
@@ -297,6 +301,9 @@ uRg13* uGh12::findCarrier() {
     return nullptr;
 }
 
+// Each frame: a formation kind follows its carrier's frame count (reset when the carrier asks), the mode,
+// the shots, then the sight, or the formation step; the turn toward the local player; a passive
+// formation sentry drops its first action and hovers (action 16).
 void uGh12::update() {
     if (isFormationKind())
         mpCtrlChar = findCarrier();
@@ -750,6 +757,8 @@ void uGh12::modeHandler4() {
         uGharl::modeHandler4();
 }
 
+// The falling death: it sinks at `kDownSpeed` with small bursts and their sound at random spots every 1-10
+// frames, and after `kDeathFrames` ends in a last blast.
 void uGh12::fallDeath() {
     const f32 step = frameStep();
     if (mRno3 == 0) {

@@ -208,6 +208,8 @@ void uGh12::actFirePose() {
     mRno3 = 1;
 }
 
+// At a patrol point (mode 0 action 15): the turn to the point's look direction, which becomes the home
+// direction; done at once without a look or once locked on.
 void uGh12::actPatrolLook() {
     const PatrolPoint* list = getPatrolList();
     const s32 look = list && mPatrolCnt >= 0 ? list[mPatrolCnt].mLook : LookNone;
