@@ -206,6 +206,8 @@ void uGh0B::onAction7A() {
     endLavaRoll();
 }
 
+// The shock (mode 3 action 8): one of three shock motions from a random frame while the shock lasts, then
+// up to 40 frames more, and the idle motion for 30-89 frames before it is free.
 void uGh0B::shock() {
     if (mRno3 != 3)
         mSynchroFlag |= kSynchroShocked;
@@ -237,6 +239,8 @@ void uGh0B::shock() {
     }
 }
 
+// Blown off (mode 3 action 128): thrown back from the hit until it lands, then a half turn kept about
+// joint 1 and the get-up motion; the think gets it up.
 void uGh0B::blownOff() {
     switch (mRno3) {
     case 0:
@@ -268,6 +272,9 @@ void uGh0B::blownOff() {
     }
 }
 
+// Death; a knock-back death in lava becomes the lava death (7). 0, 131 and 132 the knock-back deaths,
+// 10 the fall after a hanging death, 14 the dissolve, 15 the vanish, 128 the burst, 129 the hanging death,
+// 130 the blast.
 void uGh0B::modeHandler4() {
     const bool isKnockBack = mRno2 == 0 || mRno2 == 131 || mRno2 == 132;
     if (isKnockBack && (mUCharFlag0 & Flag0Lava)) {
@@ -311,6 +318,8 @@ void uGh0B::modeHandler4() {
     }
 }
 
+// The knock-back death of action 0: the flinch (falling off if the feet let go), then thrown up and back
+// at 40 and 15 until it lands, a landing by how late it came, and the death state.
 void uGh0B::knockBackDeathA() {
     switch (mRno3) {
     case 0:
@@ -436,6 +445,8 @@ void uGh0B::burstSpawn(const ZeVector3& direction) {
     unit->setPos(mPos);
 }
 
+// The hanging death (129): its up axis turns toward world down until the flip ends; then it drops off its
+// surface upside down and falls (action 10).
 void uGh0B::hangDeath() {
     switch (mRno3) {
     case 0:

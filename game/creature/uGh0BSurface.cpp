@@ -245,6 +245,9 @@ u32 uGh0B::probeFoot(const ZeVector3& centre, ZeVector3& foot) {
     return 1;
 }
 
+// The surface state of the `count` feet that hold, by which (`mask`); after `kEdgeTimeMax` frames of edge
+// turning it falls away instead. A change of state restarts the fall timer; losing every foot starts the
+// fall.
 void uGh0B::classifyFeet(u32 count, u32 mask) {
     if (mFallTimer > 0.0f)
         return;
