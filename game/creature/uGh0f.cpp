@@ -181,6 +181,9 @@ void uGh0f::update() {
         mSynchroFlag |= kGh0fSynchroBody;
 }
 
+// A burst of rolling shots from the mouth with its effect: aimed, a fan about the way to the target with
+// each shot's speed and flight time cut by up to 30 % at random; otherwise one along each ground
+// direction.
 void uGh0f::fireBurst(bool isAimed) {
     ZeVector3 mouth = getPos();
     if (getJoint(kMouthJoint))
@@ -423,6 +426,9 @@ void uGh0f::actShock() {
     }
 }
 
+// The death: one of two motions (with its shock when dying of one); after 5 frames a kill through the core
+// blows the core's parts off at once with its effect and sound and leaves no energy; otherwise the motion
+// plays out first.
 void uGh0f::actDying() {
     switch (mRno3) {
     case 0:

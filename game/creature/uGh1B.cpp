@@ -310,6 +310,8 @@ void uGh1B::actRise() {
     }
 }
 
+// The guard: the core shows and the arm's life ratio is kept while its motion plays; every 15 frames a
+// pick-up and a spark from joint 12, until `kGuardEnd`.
 void uGh1B::actGuard() {
     mMomentFlag |= kMomentGuard;
     mIsCore = true;
@@ -460,6 +462,8 @@ void uGh1B::actGroundStrike() {
         mStatus &= ~kStatusBusy;
 }
 
+// The sweep (actions 37-40): turning toward the target until frame 38, the strike's effect and quake at
+// frame 81; 37 and 38 turn back and are free soon after, 39 and 40 leave the arm down for its down time.
 void uGh1B::actSweep() {
     const f32 frame = getMotion(0).mFrame;
     if (mRno3 == 0) {
