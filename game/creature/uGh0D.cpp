@@ -371,6 +371,8 @@ void uGh0D::firstBatch() {
         end();
 }
 
+// A burst of young: one at once, then one every `kBurstGap` frames, each with the spawning motion, until
+// a one-in-seven draw stops it, a spawn is refused or `kBurstMax` more have come.
 void uGh0D::burst() {
     switch (mRno3) {
     case 0:
@@ -490,6 +492,8 @@ void uGh0E::initRoutine() {
 
 void uGh0E::update() { updateNest(*this); }
 
+// The directions around the nest that young may leave by: each of `kPointMax` turns whose way out is clear
+// of the stage for 490 ahead and whose four points ahead all stand over ground.
 void uGh0E::buildPointList() {
     mGeneratePointNum = 0;
     std::fill(std::begin(mGeneratePointNo), std::end(mGeneratePointNo), s8(-1));

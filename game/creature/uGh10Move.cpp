@@ -108,6 +108,8 @@ void uGh10::action24() {
     checkAttackWindow();
 }
 
+// A turn that tracks `mRootTarget` while its motion plays (the fast motions 15 and 16 at 1.5 speed and
+// heavy steps), the motion's turn handed over at its end; the body still hurts on contact throughout.
 void uGh10::trackingTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isFast = motion == 15 || motion == 16;
@@ -139,6 +141,7 @@ void uGh10::trackingTurn(u16 motion, s32 angle) {
     checkAttackWindow();
 }
 
+// A quarter turn played to its end, then handed over.
 void uGh10::quarterTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isPlain = motion == 11 || motion == 12;
@@ -164,6 +167,8 @@ void uGh10::quarterTurn(u16 motion, s32 angle) {
     checkAttackWindow();
 }
 
+// Two turns in a row: the motion plays to frame 35 tracking `mRootTarget`, hands its turn over and plays
+// again to its end; heavy steps throughout.
 void uGh10::doubleTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const ZeVector3 target(mRootTarget.x, mRootTarget.y, mRootTarget.z);

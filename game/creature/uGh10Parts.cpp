@@ -249,6 +249,8 @@ bool uGh10::updateCoreOpen() {
     return true;
 }
 
+// Each frame: once every outer part is broken the core opens (status 1) with its effects; once the core's
+// own parts are broken too it is destroyed (status 2): the final nodes live, the body's destroyed look.
 void uGh10::updateCoreStatus() {
     sVelderEffect* fx = sVelderEffect::getInstance();
     if (mCoreStatus == 0) {
