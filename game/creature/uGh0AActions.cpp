@@ -330,6 +330,7 @@ ZeVector3 uGh0A::findSwingGround(u32 kind, u32 joint, const ZeVector3& offset, Z
     return ground;
 }
 
+// Kinds 0-5 and 9 name the blast's record and shell kind; 10 shares kind 1's.
 bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     u32 record = 0;
     u8 shell = 0;
@@ -685,6 +686,8 @@ bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
         }
     }
     large->setPos(drop);
+    // The rings: two or three of kind 8 within 125-1125 of the centre, four or five of kind 9 within
+    // 50-1550, evenly spaced about the large icicle's facing.
     large->setQuat(facing);
     large->mFTimer0 = 30.0f;
     const auto ring = [&](u32 count, u32 kind, f32 base, f32 spread) {

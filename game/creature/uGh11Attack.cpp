@@ -90,6 +90,8 @@ void uGh11::modeAction() {
     }
 }
 
+// Mode 1: the drop stance (10), the hop (11), the streams (12, 35), the pounce (14), the leap and dive
+// (15), the lunges (33, 34), the lava drips (36-38) and the body slam (39).
 void uGh11::modeHandler1() {
     const u8 action = mRno2;
     switch (action) {

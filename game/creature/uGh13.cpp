@@ -266,6 +266,9 @@ void uGh13::resetWork() {
     mActiveGeneratorNum = 4;
 }
 
+// Once at the start: straight to the update routine with the feet adjusted and the camera's large-enemy
+// bit set; the wounds' looks hidden, the tint table, the body's and the four wounds' effects, and the two
+// tail chains without gravity.
 void uGh13::initRoutine() {
     uGharl::initRoutine();
     mUCharFlag0 &= ~Flag0NearFade;
