@@ -201,6 +201,8 @@ void uGh18::actFlyRoute9() {
     flyRoute([this] { setupRouteHere(9, true); }, RouteBlend::StillToPlayer, false);
 }
 
+// A hover in place (mode 0 action 9): still, its flight held, the shrink points reset, until the motion
+// ends.
 void uGh18::actHoverA() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -217,6 +219,7 @@ void uGh18::actHoverA() {
         endWithMotion(2);
 }
 
+// The second hover (10), with its downdraft's dust under the creature.
 void uGh18::actHoverB() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -234,6 +237,7 @@ void uGh18::actHoverB() {
         endWithMotion(2);
 }
 
+// The ground blast (11): still, its dust where the way ahead 200 below the body meets the stage within 500.
 void uGh18::actGroundBlast() {
     mMomentFlag |= kMomentHold;
     if (mRno3 == 0) {
@@ -260,6 +264,7 @@ void uGh18::actGroundBlast() {
     }
 }
 
+// The flight home (21): 60 frames steering straight for `mInitPos` at up to 100 a frame, turning to it.
 void uGh18::actReturnHome() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -278,6 +283,8 @@ void uGh18::actReturnHome() {
     endBusyAfterTimer0();
 }
 
+// The swoop (mode 1 action 0): route 6 from here; 20 frames in, its effect and the wing sound, then on
+// along the route until the motion ends.
 void uGh18::actSwoop() {
     switch (mRno3) {
     case 0:
@@ -369,6 +376,7 @@ void uGh18::actDive() {
     }
 }
 
+// The ram (mode 1 action 2) along route 8 from here, until the route ends.
 void uGh18::actRamRoute8() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -587,6 +595,8 @@ void uGh18::damageFlinch(u16 number) {
     endBusyWithMotion();
 }
 
+// The blended hit (mode 3 actions 2, 3): front or back by the hit's direction, with the side layer
+// weighted by how far off the axis it came; a hit without a direction has its own.
 void uGh18::damageBlend() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -655,6 +665,7 @@ void uGh18::damageStand() {
     }
 }
 
+// Lying where it fell (129, 131): on the ground by motion `number`, wings held for 129.
 void uGh18::damageFallen(u16 number, bool preset, bool hold) {
     mMomentFlag |= MomentObjAdjSpecial;
     if (mRno3 != 0)
@@ -671,6 +682,7 @@ void uGh18::damageFallen(u16 number, bool preset, bool hold) {
     mRno3 = 1;
 }
 
+// The fall (130): wings held, it falls to the floor and lands with its dust.
 void uGh18::damageFall() {
     mMomentFlag |= MomentObjAdjSpecial;
     mFlap.mIsFlapHold = 1;
@@ -772,6 +784,8 @@ void uGh18::actDieFall() {
     }
 }
 
+// The crash death (mode 4 action 128): on the ground with its dust, then the death state and the wings
+// stopped.
 void uGh18::actDieCrash() {
     if (mRno3 == 0) {
         motion(0, 115, 10.0f, 0.0f, kAttrAction);

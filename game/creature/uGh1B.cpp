@@ -280,6 +280,8 @@ void uGh1B::actRide() {
     mRno3 = 1;
 }
 
+// The rise out of the floor (mode 0 action 5), unhurt, with its push-apart nodes on: the rise's effects,
+// then a half turn into the wait.
 void uGh1B::actRise() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
     setObjAdjNodeActive(12, true);
@@ -343,6 +345,8 @@ void uGh1B::actGuard() {
     }
 }
 
+// Getting up (mode 0 action 18): lying while the down timer runs (unhurt once it is out), then the get-up
+// motion turning to face the target.
 void uGh1B::actRecover() {
     mMomentFlag |= kGh1BMomentSleepHit;
     tickDownTimer();
@@ -435,6 +439,8 @@ void uGh1B::actSlam() {
     }
 }
 
+// The ground strikes (33, 34, 41, 42; 34 and 42 the stamping pair): the dust under joint 15 from frame 64
+// to 84 (76 for the stamps); 42 is free at frame 90.
 void uGh1B::actGroundStrike() {
     const bool isStamp = mRno2 == 34 || mRno2 == 42;
     if (mRno3 == 0) {
@@ -510,6 +516,8 @@ void uGh1B::actSweep() {
     }
 }
 
+// The stamp (36, 43): turning toward the target until frame 44; 43 recovers with the get-up motion, 36
+// leaves the arm down for its down time.
 void uGh1B::actStamp() {
     const f32 frame = getMotion(0).mFrame;
     if (mRno3 == 0) {
@@ -589,6 +597,8 @@ void uGh1B::actFlinch() {
     endBusyWithMotion();
 }
 
+// The danger reaction (mode 3 action 1): in the plain wait with a danger blend up to `mWaitBlendDanger` it
+// freezes, with the danger layer held, for `kDangerHoldFrames`; otherwise it plays the danger motion.
 void uGh1B::actDanger() {
     if (mRno3 == 0) {
         const u16 wait = pairedMotion(0, 1);
