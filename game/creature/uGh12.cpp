@@ -639,6 +639,8 @@ void uGh12::modeHandler1() {
         counterShot();
 }
 
+// The counter shot (mode 3 action 27): a wave toward the local player's unit (or ahead without one), then
+// `kCounterWait` frames before the think gets the sentry back.
 void uGh12::counterShot() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -720,6 +722,7 @@ void uGh12::flinch() {
     }
 }
 
+// The flinch of a part hit: a motion by the hit's side bits, over after `kReactionTime` frames.
 void uGh12::partFlinch() {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (mRno3 == 0) {

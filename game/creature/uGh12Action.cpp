@@ -102,6 +102,7 @@ void uGh12::actIdle() {
         finishAction(2);
 }
 
+// Watching with the shields open or shut: still, turning to the player, until `mOpenTimer` runs out.
 void uGh12::actOpenWatch() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -120,6 +121,7 @@ void uGh12::actOpenWatch() {
     }
 }
 
+// A spin in place by `kGh12SpinStep` a frame for `kSpinTime` frames.
 void uGh12::actSpin() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -136,6 +138,8 @@ void uGh12::actSpin() {
         finishAction(2);
 }
 
+// Rising or sinking to 300 above the target at up to 5 a frame, turning to the player, until within 2 a
+// frame of it.
 void uGh12::actHeightAdjust() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -172,6 +176,8 @@ void uGh12::actMotionUntilEnd(u16 motion, bool open, bool turnToPlayer) {
         finishAction(2);
 }
 
+// The aim: the shields open and the sentry turns to the player for `kIdleWait` frames; done as the aim
+// motion ends.
 void uGh12::actAim() {
     const bool isNoGun = mKind == 2 || mKind == 5 || mKind == 8;
     if (mRno3 == 0) {
@@ -259,6 +265,8 @@ void uGh12::actAlertTurn() {
     }
 }
 
+// A look toward where the last hit came from (its elevation kept for the sight); done once facing it, or at
+// once when passive, which forgets the hit.
 void uGh12::actLookAtHit() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -120,6 +120,7 @@ void uGh12::findNearestPatrolPoint() {
     }
 }
 
+// The patrol goes back and forth along its list: on to the next point, turning round at either end.
 void uGh12::nextPatrolPoint() {
     const PatrolPoint* list = getPatrolList();
     if (!list)
@@ -253,6 +254,8 @@ void uGh12::actTravel() {
     }
 }
 
+// The travel to the current patrol point, in user word 7's frames (10 a frame without it), done within
+// `kPatrolReach`.
 void uGh12::actPatrolTravel() {
     if (mRno3 == 0) {
         stopMove();
