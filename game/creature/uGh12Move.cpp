@@ -254,8 +254,8 @@ void uGh12::actTravel() {
     }
 }
 
-// The travel to the current patrol point, in user word 7's frames (10 a frame without it), done within
-// `kPatrolReach`.
+// The travel to the current patrol point, closing one part in user word 7 of the distance a frame (10 a
+// frame without it); done within `kPatrolReach`.
 void uGh12::actPatrolTravel() {
     if (mRno3 == 0) {
         stopMove();
