@@ -330,6 +330,8 @@ void uGh13::addQuake(const ZeVector3& position, u16 time, f32 strength, u16 star
     requestQuakeAt(position, time, strength, start, end);
 }
 
+// Each frame: the first foot whose step mark fires stamps, while its armour stands: a blast at the foot,
+// its dust and sound, its attack node for the frame and a small quake.
 void uGh13::updateFootstep() {
     static constexpr u32 kQuakeBits[kLegNum] = {1, 2, 4, 8};
     const u32 bits = mMotSeqTri[0];
@@ -354,6 +356,8 @@ void uGh13::updateFootstep() {
     }
 }
 
+// The foot's attack node on with a new id (the last one off first), only in the motions that stamp and not
+// within a frame of the last.
 void uGh13::setFootAttackNode(s32 node) {
     if (mIsAttackNodeOn)
         setHitNodeState(u32(mAttackNodeNo), 0, false, false, 0);
@@ -398,6 +402,8 @@ void uGh13::updateCrippledRows() {
     }
 }
 
+// A closed wound's timer runs down: under `kWoundWarningTime` its warning effect starts and a sound ticks
+// every 30 frames; at 0 the wound opens.
 void uGh13::updateWoundTimers() {
     for (u32 leg = 0; leg < kLegNum; ++leg) {
         f32& timer = mLegTimer[leg];
@@ -479,6 +485,8 @@ void uGh13::breakParts() {
     }
 }
 
+// A leg's armour broken: its broken look, its push and hit nodes off, the debris, effect and sounds, 1000
+// energy thrown out, and the leg added to the crippled ones.
 void uGh13::crippleLeg(u32 leg) {
     const Armour& a = sArmour[leg];
     setPartsDisp(a.mHiddenBit, false);

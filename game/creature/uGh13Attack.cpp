@@ -247,6 +247,7 @@ void uGh13::actEmerge() {
     }
 }
 
+// The leg's pain (mode 0 action 7): the first crippled leg heals, with that leg's motion and effect.
 void uGh13::actLegPain() {
     mIsHeavyReaction = true;
     if (mRno3 == 0) {
@@ -492,6 +493,8 @@ void uGh13::actSpit() {
     }
 }
 
+// One spit from the mouth: 3000-6000 ahead toward the target (to its side as well when it lies within 30
+// degrees), scattered by up to 1000 and raised for a mech; an aim below height -19100 takes another arc.
 void uGh13::fireSpit() {
     ZeVector3 mouth;
     getJointWorldPos(mouth, 20);
@@ -649,6 +652,8 @@ void uGh13::actDoubleStomp() {
     }
 }
 
+// The strand throw (mode 1 action 42): at frame 81 the strands between all four pairs of legs with a quake,
+// wall walkers from open wounds over frames 112-130, then the pose that keeps the strands (mode 0 action 3).
 void uGh13::actStrandThrow() {
     if (mRno3 == 0) {
         stop();
@@ -669,6 +674,8 @@ void uGh13::actStrandThrow() {
     }
 }
 
+// The slams (43): joint 19's blow at frame 60, then four ground hits over frames 107-130 with their
+// quakes, and the pose that keeps the strands.
 void uGh13::actSlams() {
     if (mRno3 == 0) {
         stop();
@@ -797,6 +804,7 @@ u32 uGh13::hitDirectionCode() const {
     return info && info->Flag ? info->mUnused : 12;
 }
 
+// The light hit: a motion by the hit's direction code.
 void uGh13::reactLight() {
     if (mRno3 == 0) {
         const u32 code = hitDirectionCode();
@@ -1031,6 +1039,7 @@ void uGh13::fireStrands(u32 pair) {
     }
 }
 
+// The carcass 1458 behind the body, with the intact armour's mask and the last hit's impact.
 void uGh13::spawnCarcass() {
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 at = mPos + m.row(1) * 200.0f - m.row(2) * 1458.5615f;
