@@ -205,6 +205,8 @@ void uGh08::firePattern(u32 pattern) {
         fireModelA8(pattern);
 }
 
+// Patterns 0-4: at a volley's first shot the aim is fixed on the ground under the target (kept at least the
+// pattern's distance away); patterns 0-2 then fire one shot of their line per call, 3 and 4 a whole fan.
 void uGh08::fireModelBC(u32 pattern) {
     if (mBulletNo == 0) {
         ZeVector3 aim = getGroundBelow(mTargetPos);
@@ -245,6 +247,8 @@ void uGh08::fireEffectA8() {
     gharl_model::addShell(shot, mControlStatus);
 }
 
+// Patterns 6 on: the pattern's homing shots from muzzle 1 along joint 2's -Z, each with its own wait and
+// offsets, and one sound.
 void uGh08::fireModelA8(u32 pattern) {
     const u32 n = pattern - 6;
     const A8Pattern& p = kA8Patterns[n];
@@ -316,6 +320,7 @@ void uGh08::modeHandler1() {
         turnTowardAim(row.mTurn, 0);
 }
 
+// The volley (mode 1): pattern `mBulletType` every `kVolleyGap` frames from frame 28 to 50; free at 55.
 void uGh08::volley() {
     if (mRno3 == 0) {
         playMotion(49, 15.0f, 15.0f, kAttrAction);
@@ -436,6 +441,8 @@ void uGh08::modeHandler2() {
     }
 }
 
+// The flight (mode 2 action 0): the flight motions follow the flight's state, turning toward the aim (fast
+// and flapping while dashing).
 void uGh08::flight() {
     if (mRno3 == 0) {
         setFlightMotion(true);
@@ -454,6 +461,8 @@ void uGh08::flight() {
         mMomentFlag |= kMomentNoStaticAdj | kMomentNoReaction | kMomentKeepParts;
 }
 
+// The appearance (mode 2 action 2): the entrance motion plays from the origin; at its end the root's
+// offset and heading move into the unit, so that the idle motion goes on from where the entrance ended.
 void uGh08::appear() {
     if (mRno3 == 0) {
         playMotion(6, 0.0f, 0.0f, Motion::AttrRootFromZero | Motion::AttrNoLoop);

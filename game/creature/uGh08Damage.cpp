@@ -289,6 +289,8 @@ void uGh08::modeHandler3() {
     }
 }
 
+// A hit in the air: the front or back motion by the hit's direction, blended with the side layer by how
+// far off the axis it came; free at frame `end`.
 void uGh08::hitReaction(u16 front, u16 side, f32 end) {
     if (mRno3 == 0) {
         setFlightAdjuster();

@@ -238,6 +238,8 @@ void uGh08::Fly::steer(const ZeVector3& position, f32 dt) {
     rescale(mMoveVec, mSpdNow);
 }
 
+// The normal flight's move: inside `mLenSlowDown` of the destination it slows, inside `mLenWait` and slow
+// enough it brakes; the move time runs only outside the stop radius.
 void uGh08::Fly::advance(ZeVector3& position, f32 dt) {
     position += mMoveVec * dt;
     const f32 d = length(mDestination - position);
@@ -256,6 +258,8 @@ void uGh08::Fly::advance(ZeVector3& position, f32 dt) {
         mMoveTimer += dt;
 }
 
+// The brake: the speed down to the hover's and the heading turned up or down, then the hover starts at the
+// bob's top or bottom.
 void uGh08::Fly::brake(ZeVector3& position, f32 dt) {
     bool isSlowed = false;
     mSpdNow -= mMoveToWaitSubSpd * dt;
