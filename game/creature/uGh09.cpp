@@ -329,6 +329,8 @@ void uGh09::updateRollRumble() {
     mRollRumbleTimer = 10.0f;
 }
 
+// The roll's landing: its dust on the surface hit (the player's form also by lava and water), with a
+// camera shake and pad vibration for players within 500 (the player's form only its own).
 void uGh09::spawnRollLanding() {
     const ZeVector3 at = mScrAdj.mHitPos;
     const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);

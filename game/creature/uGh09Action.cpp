@@ -71,6 +71,8 @@ void uGh09::modeAction() {
     }
 }
 
+// A wander: toward a point 800-1299 ahead and up to 499 to the side, until within about 32 of it, blocked,
+// or after 300 frames.
 void uGh09::randomWalk() {
     if (mRno3 == 0) {
         const f32 forward = f32(nextRandomOr10() % 500 + 800);
@@ -246,6 +248,8 @@ void uGh09::modeHandler1() {
     }
 }
 
+// An attack motion; shock-wave motions 72-74 fire one foot's wave or both at the motion's mark. A player's
+// creature turns toward its target meanwhile.
 void uGh09::attackMotion(u16 motion) {
     if (mRno3 == 0) {
         playRollMotion(motion, 12.0f, 0.0f, kAttrAction);
@@ -342,6 +346,8 @@ void uGh09::uncurl() {
     }
 }
 
+// A turn while rolling: the roll levelled, its dust while the motion's mark is on and the landing's dust
+// at its landing mark.
 void uGh09::rollTurn(u16 motion) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -362,6 +368,7 @@ void uGh09::rollTurn(u16 motion) {
     endBusyWithMotion();
 }
 
+// A roll of `loops` cycles of its motion toward the target, then free.
 void uGh09::loopingRoll(u16 motion, u8 loops) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -476,6 +483,7 @@ void uGh09::actAppearRollB() {
     rollEntrance(kEntranceB, kBlockedB, true, player);
 }
 
+// The rolling entrance C (mode 1 action 18): the drop-in first, then the rolling entrance of A.
 void uGh09::actAppearRollC() {
     uCharacter* player = targetLocalChar();
     if (mAppearRno == 0) {

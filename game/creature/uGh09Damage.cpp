@@ -25,6 +25,8 @@ void uGh09::twoLayerReaction(u16 front, u16 back, u16 firstHalf, u16 secondHalf,
 
 void uGh09::waitMotionEnd() { endBusyWithMotion(); }
 
+// A knock-down (motion 119, or the side's of the hit for the others) with the roll's dust at its marks; an
+// early end frees the creature at the motion's free mark or frame 178.
 void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
     if (mRno3 == 0) {
         levelBody();

@@ -597,6 +597,8 @@ void uGhA3::updateRollGroundEffect() {
     mFTimer1 = 5.0f;
 }
 
+// The roll's landing of the player's form: its dust by lava, deep water (with the splash at the surface) or
+// ground, with the player's camera shake and pad vibration.
 void uGhA3::spawnRollLanding() {
     const s32 material = getRollMaterial();
     const ZeVector3 at = mScrAdj.mHitPos;

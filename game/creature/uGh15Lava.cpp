@@ -82,6 +82,8 @@ void uGh15::actAppearRollA() {
     }
 }
 
+// The rolling entrance B (mode 1 action 17): a homing roll at the local player for up to 600 frames or
+// until blocked, then a rolling turn toward the target's side.
 void uGh15::actAppearRollB() {
     targetLocalChar();
     switch (mAppearRno) {
@@ -126,6 +128,7 @@ void uGh15::modeHandler1() {
     }
 }
 
+// The dive into the lava (mode 1 action 64): its effect, and a rumble at the motion's seventh free mark.
 void uGh15::actDive() {
     switch (mRno3) {
     case 0:
