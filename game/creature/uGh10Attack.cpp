@@ -266,6 +266,7 @@ void uGh10::bodyBlast(u32 joint) {
         fireBodyBlast(joint, joint == 0 ? 0x4000103 : 0x4000069);
 }
 
+// The tail blast (mode 1 action 24): the motion from frame 39, and 8 frames in a blast at joint 9.
 void uGh10::tailBlast() {
     switch (mRno3) {
     case 0:
@@ -729,6 +730,8 @@ void uGh10::relaxLookJoints(f32 step) {
     turnLookJoints(*this, step, [](const ZeVector3& rest, const ZeMatrix&) { return rest; });
 }
 
+// A launch joint pointed along `direction`, at `position` or where it is, 200 up in its parent's frame,
+// with the launch effect.
 void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVector3* position) {
     Joint* j = getJoint(joint);
     if (!j || j->mParent >= getJointNum())

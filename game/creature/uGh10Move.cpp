@@ -75,6 +75,8 @@ void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
     checkAttackWindow();
 }
 
+// The walk back (mode 2 action 18): the walk played backward until `kWalkBackRange` from where it began or
+// 90 frames; the body hurts on contact.
 void uGh10::walkBack() {
     if (mRno3 == 0) {
         mWalkBackOldPos = mPos;
@@ -206,6 +208,8 @@ void uGh10::doubleTurn(u16 motion, s32 angle) {
     mMomentFlag |= kMomentHeavyStep;
 }
 
+// A strike turning the body by `angle` toward `mRootTarget` at `factor` of the motion's speed, heavy steps
+// from frame 34, the turn handed over at the end.
 void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
     mMomentFlag |= kGh10MomentTurn;
     switch (mRno3) {

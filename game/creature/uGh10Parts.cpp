@@ -181,6 +181,8 @@ void uGh10::breakParts() {
     }
 }
 
+// A part's break: its pick-ups, node off, sound and break effect; the switch to its broken look comes after
+// the row's delay, or at once.
 void uGh10::breakPart(const PartRow& row) {
     spawnPartPickups(row.mNode);
     if (cHitTree::Node* node = mHit.getNode(row.mNode)) {
@@ -282,6 +284,8 @@ void uGh10::updateCoreStatus() {
     }
 }
 
+// Each live frame: the synchro bits of the body's effects, each part's intact bit or its broken look's;
+// the core's broken pieces give way to the destroyed core's bit.
 void uGh10::updateSynchroFlags() {
     u32 flags = kSynchroAlways;
     for (u32 part = 0; part < kOuterPartNum; ++part)
