@@ -172,6 +172,8 @@ void uGh0B::modeHandler1() {
         turnTowardPlayer(64, 0);
 }
 
+// The leap (mode 1 action 1): airborne under the action's control at `kLeapSpeed` until the motion ends,
+// then held on the surface it reached.
 void uGh0B::leap() {
     mMomentFlag |= kMomentLeap;
     if (mRno3 == 0) {
@@ -415,6 +417,8 @@ void uGh0B::turnAround() {
     }
 }
 
+// The emergence (mode 2 actions 3, 4): shown with its effect, off every surface until the motion ends (or,
+// for 4, frame `kEmergeFrame`), then held.
 void uGh0B::emerge(bool untilFrame60) {
     mMomentFlag |= kMomentPushOff | kMomentNoSurface;
     if (mRno3 == 0) {

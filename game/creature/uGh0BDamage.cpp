@@ -176,6 +176,8 @@ void uGh0B::reel() {
     }
 }
 
+// Knocked off its surface (mode 3 action 3): the knock-back death's flight and landing without the death;
+// a late landing turns it half about for the get-up motion.
 void uGh0B::knockedOff() {
     if (mRno3 < 3) {
         knockBackDeathA();
@@ -359,6 +361,8 @@ void uGh0B::knockBackDeathA() {
     }
 }
 
+// A knock-back death: flung from the hit by `z` and `y` in the flight motion until it lands, then the
+// landing motion and the death state.
 void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landing, f32 landingBlend) {
     switch (mRno3) {
     case 0:
@@ -407,6 +411,8 @@ void uGh0B::onAction7B() {
     }
 }
 
+// The burst (mode 4 action 128): all its energy thrown from the hit, the burst's object thrown along it
+// (none for the blast kinds), the burst's effect; hidden, and gone the next frame.
 void uGh0B::burstDeath() {
     if (mRno3 == 0) {
         readyBody();
@@ -482,6 +488,8 @@ void uGh0B::hangDeath() {
     }
 }
 
+// The blast (mode 4 action 130): the blast, the swelling's own after a full swelling; hidden after
+// `kBlastVanish` frames, then gone.
 void uGh0B::blastDeath() {
     switch (mRno3) {
     case 0:

@@ -59,6 +59,7 @@ struct SegmentHit {
     u32 mAttr = 0;
 };
 
+// One probe of the stage along `from`-`to`: the point, the normal and the polygon's attribute.
 bool castProbe(const ZeVector3& from, const ZeVector3& to, u32 mask, SegmentHit& out) {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
