@@ -407,6 +407,8 @@ void uGh0A::beforeJointUpdate() {
         setHitNodeState(kHelmetNodeB, 0, false, false, 0);
 }
 
+// The chain's hit nodes follow the arm: each node's two ends are placed between its row's two joints at
+// the row's share of the way.
 void uGh0A::chainNodeCallback(void* object, u32 index, cHitTree::Node* node) {
     if (!object || !node || index < kChainNodeFirst || index > kChainNodeLast)
         return;

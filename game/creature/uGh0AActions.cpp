@@ -1003,6 +1003,8 @@ void uGh0A::countStagger(u8 doneStep) {
     }
 }
 
+// Knocked down (mode 3 action 3): its dust, pick-ups for a hit on the down node, turning toward the target
+// while it falls; then down for `mDownTimerMax` frames.
 void uGh0A::actKnockDown() {
     mMomentFlag |= kGh0AMomentDown;
     if (mRno3 == 0) {

@@ -215,6 +215,8 @@ void hitNest(uGharl& nest, cHitTree::Node* node) {
         sound->playSeAt(nest.getCommonSeBank(), kHitCommonSe, &nest, at, &nest, 0);
 }
 
+// The nest's energy as `kGh0DPickupNum` pick-ups thrown up and away along `direction` (backward without
+// one), scattered at random.
 void throwPickups(const uGharl& nest, const ZeVector3& direction, f32 amount) {
     const u32 whole = amount > 0.0f ? u32(amount) : 0u;
     if (whole == 0)

@@ -312,6 +312,8 @@ void uGh11::breakParts() {
     }
 }
 
+// A part's break: its hit nodes off (the third part also its push nodes, its mesh look and its dropped
+// shell), its sound at its joint and its effect.
 void uGh11::breakPart(u32 part) {
     const PartRow& row = sParts[part];
     for (u32 i = 0; i < row.mNodeNum; ++i)
@@ -357,6 +359,7 @@ bool uGh11::isTargetHuman() const {
 
 bool uGh11::isPartHit(u32 node) const { return !((node == 26 || node == 27) && isPart2Broken()); }
 
+// The sparks of a hit: the core smokes; the other nodes show the armour's spark.
 void uGh11::hitSparks(cHitTree::Node* node, bool isAlt) {
     const s32 index = mHit.indexOf(node);
     if (index < 0)

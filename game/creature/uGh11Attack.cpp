@@ -207,6 +207,7 @@ void uGh11::actTurnInPlace() {
         rotateY(mRno2 == 4 ? 40 : -40);
 }
 
+// The fall (mode 0 action 6): off the slope adjuster and out of the jump, with the dust of the ground ahead.
 void uGh11::actFallDown() {
     mSlopeAdj.mSleep = true;
     if (mRno3 == 0) {
@@ -460,6 +461,7 @@ void uGh11::actDropStance() {
     turnBy(16);
 }
 
+// The drop from the stance (mode 1 action 11): it falls at gravity -5 until it lands.
 void uGh11::actHop() {
     if (mRno3 == 0) {
         mSpd = ZeVector3();
@@ -766,6 +768,7 @@ void uGh11::diveDown() {
     mJump.mSpd = -150.0f;
 }
 
+// The landing's effect by water, lava or ground, with the player's camera shake and pad vibration.
 void uGh11::landingEffect() {
     const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->isUnderWater(getPos())) {
