@@ -301,7 +301,8 @@ void uGh0f::act0() {
     turnToward(mTargetPos, 8, 0);
 }
 
-// The rise out of the ground (mode 0), unhurt: shown with the ground's burst, free at the motion's end.
+// The rise out of the ground (mode 0 action 1), unhurt: shown with the ground's burst, free at the motion's
+// end.
 void uGh0f::actEmerge() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
@@ -354,8 +355,8 @@ void uGh0f::actChargeOpen() {
     endBusyWithMotion();
 }
 
-// The shell closing over the core: its effect, the shell's first look at frame 10 and its second hidden at
-// the end; the charge is over.
+// The shell closing over the core (mode 0 action 3): its effect, the shell's first look at frame 10 and its
+// second hidden at the end; the charge is over.
 void uGh0f::actCloseShell() {
     switch (mRno3) {
     case 0:
