@@ -250,6 +250,8 @@ void uGh01::modeHandler1() {
     }
 }
 
+// The climb (mode 1 action 0): straight up or down at 12 a frame until within 500 of 150 above the target,
+// blocked, or after 360 frames, turning toward the target.
 void uGh01::climb() {
     if (mRno3 == 0) {
         playMotion(2, 20.0f, 0.0f, mIndividualSpeed, kAttrLoop);

@@ -519,6 +519,7 @@ void uGh02::actBreathLate() { waitMotion(74, 0.0f, 40.0f); }
 
 void uGh02::actTailShot() { waitMotion(79, 10.0f, 0.0f); }
 
+// The long tail shot (mode 1 action 15): the shooting pose held for 190 frames, then the closing motion.
 void uGh02::actTailShotLong() {
     if (mRno3 == 0) {
         playMotion(80, 10.0f, 0.0f, 0);

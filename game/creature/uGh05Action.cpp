@@ -345,6 +345,7 @@ void uGh05::hitReaction() {
     }
 }
 
+// Burning out (mode 3 action 8): it lets go, burns with its effects through the motion, then blows up.
 void uGh05::burnOut() {
     if (mRno3 == 0) {
         detach();

@@ -337,6 +337,8 @@ bool uGh1A::storeBred(u32 launcher, uCharacter* unit, u32 path) {
     return false;
 }
 
+// Each frame: the bred winged creatures are steered along their launch paths (mirrored for the second
+// mouth), a point at a time; a path's end sends them at the target.
 void uGh1A::stepLaunchPaths() {
     const ZeMatrix& world = getOwnWorldMatrix();
     for (u32 l = 0; l < kLauncherNum; ++l) {
@@ -422,6 +424,7 @@ ZeVector3 uGh1A::getVolleyAim() const {
 
 void uGh1A::fireVolleyShot() { fireShot(0, getVolleyAim(), ZeVector3(0.0f, 500.0f, 0.0f)); }
 
+// Once both arms are gone the music fades out, and after `kBgmFade` frames music `kBgmNo` starts.
 void uGh1A::updateMusic() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (mBgmState == 0) {

@@ -351,6 +351,8 @@ void uGh40::actFrozenDeath() {
     }
 }
 
+// The vanish after the frozen death (mode 4 action 65): the ice body left behind, the boss hidden; 120
+// frames later the kill is counted and it ends.
 void uGh40::actVanish40() {
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
     if (mRno3 == 0) {
