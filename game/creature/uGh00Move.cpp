@@ -454,8 +454,8 @@ void uGh00::entranceSequence() {
         wait = 26.0f;
         mRno3 = 1;
         break;
-    // Three rumbles grow stronger before the drop.
     case 1:
+        // Three rumbles grow stronger before the drop.
         play(2);
         requestShake(getPos(), 20, 20.0f, 20000, 0);
         effect5(0x05000112);
@@ -482,8 +482,8 @@ void uGh00::entranceSequence() {
         wait = 30.0f;
         mRno3 = 5;
         break;
-    // Shown and dropped from above.
     case 5:
+        // Shown and dropped from above.
         setTrans(true);
         mAntenna.settle(*this);
         uModel::setMotion(0, 12, 0.0f, 0.0f, 0.0f, Motion::AttrNoLoop);
@@ -505,8 +505,8 @@ void uGh00::entranceSequence() {
             mRno3 = 8;
         }
         break;
-    // Landed: motion 144 with one shake 25 frames in; free at frame 122.
     case 8:
+        // Landed: motion 144 with one shake 25 frames in; free at frame 122.
         if (isMotionEnded()) {
             playMotion(144, 10.0f, Motion::AttrNoLoop, 35.0f);
             wait = 25.0f;

@@ -381,6 +381,7 @@ void uGh01::ambush() {
     const f32 dt = frameStep();
     switch (mRno3) {
     case 0: {
+        // Shown and awake, scattered about its spot and facing away from the generator.
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
         setDrawEnable(true);
@@ -398,6 +399,7 @@ void uGh01::ambush() {
         break;
     }
     case 1: {
+        // Waiting for the local player to come within 7000.
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* player = local ? local->getChar() : nullptr;
         if (!player || lengthSq(player->getPos() - mPos) >= kAmbushReach2)
@@ -412,6 +414,7 @@ void uGh01::ambush() {
         break;
     }
     case 2: {
+        // The dart: speeding up, then pulling up once its 120 frames are over.
         const auto finish = [this] {
             mStatus &= ~kStatusBusy;
             mRno3 = 3;
@@ -509,6 +512,7 @@ void uGh01::shotDown() {
     const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
+        // The fall begins, the adjuster lowered to the body.
         mSpd = ZeVector3();
         playMotion(98, 2.0f, 0.0f, 1.0f, kAttrAction);
         mJump.mRno = cJump::PhaseFall;
@@ -520,6 +524,7 @@ void uGh01::shotDown() {
         mRno3 = 1;
         return;
     case 1:
+        // Falling until it meets the stage, then twitching on the ground.
         levelOut(1.0f - 0.01f * dt);
         if (mScrAdj.mHitFlag & kHitStage) {
             levelOut(0.0f);
@@ -553,6 +558,7 @@ void uGh01::shotDown() {
     default:
         return;
     }
+    // Once the shock is over it dies: in the air at once, on the ground after its timer and a last twitch.
     if (mUCharFlag0 & Flag0Electric)
         return;
     if (mRno3 == 2) {

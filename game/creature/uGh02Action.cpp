@@ -242,8 +242,8 @@ void uGh02::actExcursion() {
         mFTimer1 = 120.0f;
         sExcursionFxTimer = 10.0f;
         break;
-    // Follow the ground on the circle around the target.
     case 2: {
+        // Follow the ground on the circle around the target.
         sExcursionFxTimer -= step;
         if (sExcursionFxTimer <= 0.0f) {
             sExcursionFxTimer = 8.0f;
@@ -286,8 +286,8 @@ void uGh02::actExcursion() {
             mRno3 = 3;
         break;
     }
-    // Break the surface for a look, unless the spot is out of sight or off the ground.
     case 3:
+        // Break the surface for a look, unless the spot is out of sight or off the ground.
         if (isValidSpot(getPos(), 5000.0f)) {
             setMotion(0, 0.0f, 0.0f, 1.0f, kAttrAction);
             const ZeVector3 ahead = gh02Facing(getAngle().y);
@@ -304,8 +304,8 @@ void uGh02::actExcursion() {
         if (isMotionEnded())
             mRno3 = 5;
         break;
-    // Back under, a coin toss for the direction and a rumble at the target.
     default:
+        // Back under, a coin toss for the direction and a rumble at the target.
         setDrawEnable(false);
         mIsHidden = 1;
         if (sVelderMain* main = sVelderMain::getInstance(); main && (main->rand() & 1))
@@ -350,8 +350,8 @@ void uGh02::actAppear() {
             mRno3 = 2;
         }
         break;
-    // Thirty frames of blasts under the target.
     case 2:
+        // Thirty frames of blasts under the target.
         mFTimer1 -= step;
         if (mFTimer1 <= 0.0f) {
             mFTimer1 += 10.0f;
@@ -364,8 +364,8 @@ void uGh02::actAppear() {
             mRno3 = 3;
         }
         break;
-    // Keep rumbling until a spot is found: in sight, over ground and clear of the other burrowers.
     case 3: {
+        // Keep rumbling until a spot is found: in sight, over ground and clear of the other burrowers.
         mFTimer1 -= step;
         if (mFTimer1 <= 0.0f) {
             mFTimer1 += 10.0f;
@@ -395,8 +395,8 @@ void uGh02::actAppear() {
         }
         break;
     }
-    // Break out: the second blast, shown and awake; the live effect starts only once.
     case 4: {
+        // Break out: the second blast, shown and awake; the live effect starts only once.
         spawnBlast(getPos() + ZeVector3(0.0f, 10.0f, 0.0f), sBlastB);
         setMotion(isTail ? 76 : 71, 0.0f, 0.0f, 1.0f, kAttrAction);
         mIsTail = isTail;
@@ -416,9 +416,9 @@ void uGh02::actAppear() {
         mRno3 = 5;
         break;
     }
-    // From frame 20 the surfacing's ground effect runs while synchro bit 2 stays up; a rumble every 10
-    // frames up to frame 170.
     case 5:
+        // From frame 20 the surfacing's ground effect runs while synchro bit 2 stays up; a rumble every 10
+        // frames up to frame 170.
         if (getMotion(0).mFrame < 20.0f)
             break;
         mIsAppearanceEfc = true;
@@ -650,6 +650,7 @@ bool uGh02::actDeath() {
     const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
     switch (mRno3) {
     case 0:
+        // The sinking, head or tail first.
         playMotion(mIsTail ? 78 : 111, 10.0f, 0.0f, kAttrAction);
         groundEffect(mIsTail ? 0x4000056 : 0x4000055, getPos(), &rootZ);
         mStatus |= kStatusBusy;
@@ -669,6 +670,7 @@ bool uGh02::actDeath() {
         }
         break;
     case 3: {
+        // Under for 30 frames, then waiting for a spot in sight before the last roar.
         mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;

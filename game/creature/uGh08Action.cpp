@@ -353,6 +353,7 @@ void uGh08::volley() {
 void uGh08::tackle() {
     switch (mRno3) {
     case 0:
+        // The wind-up homes on the target; the screen adjuster widens for the tackle.
         if (!mpTarget) {
             playMotion(0, 15.0f, 0.0f, 0);
             return;
@@ -367,6 +368,7 @@ void uGh08::tackle() {
         enterBusy(1);
         break;
     case 1:
+        // The dash from frame 39.
         if (isFrameAtLeast(39.0f)) {
             playMotion(52, 10.0f, 37.0f, 0);
             mFly.startHomingDash();
@@ -375,6 +377,7 @@ void uGh08::tackle() {
         }
         break;
     case 2: {
+        // The dash ends by time or on a wall, with the wall's dust; then the recoil.
         mFTimer0 -= frameStep();
         bool isEnd = mFTimer0 <= 0.0f;
         if (mScrAdj.mHitFlag & kWallContact) {

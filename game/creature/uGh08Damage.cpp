@@ -487,8 +487,8 @@ void uGh08::fallDeath() {
         }
         mRno3 = 3;
         break;
-    // Down on the ground: the broken body, then the model hidden.
     case 3:
+        // Down on the ground: the broken body, then the model hidden.
         if (mJump.mRno == cJump::PhaseGround && (mStatus & StatusDead)) {
             mJump.mRno = cJump::PhaseOff;
             onDieBody(nullptr);
@@ -509,9 +509,9 @@ void uGh08::fallDeath() {
         if (mFTimer0 <= 0.0f)
             end();
         break;
-    // The scripted individual's drop and fade.
     case 6:
     case 7:
+        // The scripted individual's drop and fade.
         mSpd.y += kGravity * dt;
         mPos.y += mSpd.y;
         mFTimer0 -= dt;

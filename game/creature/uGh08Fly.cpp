@@ -160,8 +160,8 @@ void uGh08::Fly::move(ZeVector3& position, ZeQuaternion& orientation, const uCha
         steer(position, dt);
         advance(position, dt);
         break;
-    // The homing states turn the velocity themselves and face along it, without the upright correction.
     case StateHomingWait:
+        // The homing states turn the velocity themselves and face along it, without the upright correction.
         refreshHoming(target, dt);
         turnHoming(position);
         faceVelocity(orientation);

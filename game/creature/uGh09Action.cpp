@@ -414,9 +414,9 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         mAppearRno = 1;
     }
     switch (mAppearRno) {
-    // Roll on; a homing roll turns once the player is 60 degrees off its facing, and any roll blocked
-    // for too long uncurls.
     case 1: {
+        // Roll on; a homing roll turns once the player is 60 degrees off its facing, and any roll blocked
+        // for too long uncurls.
         if (isHoming) {
             rollAttack(7);
             if (player && getAngleTo(player->getPos()) > kOffFacing) {
@@ -442,8 +442,8 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
             restartAppear(2);
         break;
     }
-    // Time is up: a homing roll turns toward the player, the others end their roll.
     case 2:
+        // Time is up: a homing roll turns toward the player, the others end their roll.
         if (isHoming)
             rollTurn(player && getSignedAngleTo(player->getPos()) > 0 ? 139 : 138);
         else
@@ -453,8 +453,8 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         uncurl();
         advanceAppear(4);
         break;
-    // Last, a turn toward the target.
     default:
+        // Last, a turn toward the target.
         if (isHoming && player)
             mTargetPos = player->getPos();
         act17();

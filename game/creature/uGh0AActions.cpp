@@ -1108,8 +1108,8 @@ void uGh0A::act18() {
             mRno3 = 2;
         mMomentFlag |= kGh0AMomentLying;
         break;
-        // The get-up, with its dust under the body.
     case 2: {
+        // The get-up, with its dust under the body.
         motion(7, 10.0f, 0.0f, kAttrAction);
         ZeVector3 ground = getPos();
         const s32 body = checkGround(ground, 300.0f, -1000.0f);

@@ -463,8 +463,8 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
             mRno3 = mpBreathTbl ? 2 : 5;
         }
         break;
-        // Along the path by the speed, point to point, 50 above it.
     case 2: {
+        // Along the path by the speed, point to point, 50 above it.
         mBreathMoveLenNow += mBreathMoveSpd * frameStep();
         while (mBreathMoveLenNow > mBreathMoveLenNext) {
             ++mBreathMoveNo;

@@ -595,6 +595,7 @@ void uGh11::actBlowAway() {
     const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
     switch (mRno3) {
     case 0: {
+        // The launch by the quarter the hit came from, the body turned so the quarter's motion fits.
         mStatus |= kStatusBusy;
         const s32 angle = getHitAngle();
         mBlowAngle = u16(angle);
@@ -615,6 +616,7 @@ void uGh11::actBlowAway() {
         break;
     }
     case 1:
+        // Flying back, away from the hit.
         if (isMotionEnded()) {
             const f32 k = isPlayer() ? 0.2f : 1.0f;
             const f32 d = getAngle().y + f32(mBlowAngle) * (6.2831853f / 4096.0f);
@@ -626,6 +628,7 @@ void uGh11::actBlowAway() {
         }
         break;
     case 2:
+        // The landing's dust.
         if (mJump.mRno == cJump::PhaseGround) {
             mSpd = ZeVector3();
             play(kLanding[q], 5.0f, 4);
@@ -635,6 +638,7 @@ void uGh11::actBlowAway() {
         break;
     case 3:
     case 5:
+        // Lying: in the die mode on to the death, else down for 180 frames (the side flinch only ends).
         if (!isMotionEnded())
             break;
         if (mMomentFlag & MomentMode4) {

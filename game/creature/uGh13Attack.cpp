@@ -295,8 +295,8 @@ void uGh13::actGetUp() {
             playMotion(115, 10.0f, 0.0f, kAttrAction);
         enterBusy(1);
         break;
-    // The pair of crippled legs picks the get-up motion and the effects of its two legs.
     case 1: {
+        // The pair of crippled legs picks the get-up motion and the effects of its two legs.
         if (mDownTimer > 0.0f) {
             tickDownTimer();
             break;
@@ -545,6 +545,7 @@ void uGh13::actReachStomp() {
     getJointWorldPos(footPos, foot);
     switch (mRno3) {
     case 0: {
+        // Pick the foot on the target's side and weigh the reach by how far ahead the target lies.
         stop();
         mTimer0 = getSignedAngleTo(mTargetPos) >= 0 ? 12 : 4;
         const u32 s = mTimer0 == 12 ? 1u : 0u;
@@ -562,6 +563,7 @@ void uGh13::actReachStomp() {
         break;
     }
     case 1: {
+        // Follow the target until frame 16; at 34 the foot is set on it by IK, if it was within reach.
         const bool isReach = isInReach(foot, footPos, mTargetPos, offset);
         if (frame() <= 16.0f) {
             mIKFlag = isReach ? IKPending : IKOff;
@@ -580,6 +582,7 @@ void uGh13::actReachStomp() {
         break;
     }
     case 2:
+        // The stomp lands at frame 38.
         if (frame() >= 38.0f) {
             if (mIKFlag != IKOff)
                 mIKFlag = IKPlanted;
@@ -590,6 +593,7 @@ void uGh13::actReachStomp() {
         }
         break;
     case 3:
+        // The foot comes back with the second motion.
         if (isMotionEnded()) {
             playMotion(u16(60 + side), 10.0f, 0.0f, kAttrAction);
             uModel::setMotion(1, 56 + side, 10.0f, 0.0f, mBaseMotSpd, kAttrAction);
@@ -725,6 +729,7 @@ void uGh13::actCharge() {
                       {59, 4, 25, 20000, 3000},
                       {106, 12, 35, 24000, 3000},
                       {154, 8, 70, 30000, 5000}};
+        // The four steps' quakes under their feet.
         for (const auto& step : kSteps) {
             if (passed(step.mFrame)) {
                 ZeVector3 foot;
@@ -734,6 +739,7 @@ void uGh13::actCharge() {
         }
         if (frame() >= 170.0f)
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
+        // The slide toward the target, timed to end at frame 210, where the strands are cut.
         if (passed(170.0f)) {
             ZeVector3 d = horizontal(mTargetPos - mPos);
             const f32 l = std::hypot(d.x, d.z);

@@ -143,8 +143,8 @@ void uGh40::actEntrance() {
         mRno3 = 1;
         break;
     }
-    // The rise out of the lava, without root motion.
     case 1:
+        // The rise out of the lava, without root motion.
         updateRollRumble();
         updateRollGroundEffect();
         stoneTick();
@@ -158,8 +158,8 @@ void uGh40::actEntrance() {
             mRno3 = 2;
         }
         break;
-    // The roll toward the arena until the ground is touched.
     case 2:
+        // The roll toward the arena until the ground is touched.
         updateRollRumble();
         updateRollGroundEffect();
         stoneTick();
@@ -183,8 +183,8 @@ void uGh40::actEntrance() {
             setQuat(q);
         }
         break;
-    // Landed: wait for the player to come near before the roar.
     case 3: {
+        // Landed: wait for the player to come near before the roar.
         if (uCharacter* player = localChar()) {
             mpTarget = player;
             mTargetPos = player->getPos();
@@ -204,8 +204,8 @@ void uGh40::actEntrance() {
         }
         break;
     }
-    // The roar, then the hit tree wakes for the stand.
     case 4:
+        // The roar, then the hit tree wakes for the stand.
         if (isMotionEnded()) {
             mHit.mSleep = false;
             uModel::setMotion(0, 70, 12.0f, 0.0f, mBaseMotSpd, kAttrAction);
@@ -289,8 +289,8 @@ void uGh40::actFrozenDeath() {
             mRno3 = 3;
         }
         break;
-    // Start the crawl at the motion's crawl mark.
     case 3:
+        // Start the crawl at the motion's crawl mark.
         updateDieFade();
         if (mMotSeqTri[1] & kSeqCrawl) {
             mFTimer0 = mFTimer1 = 0.0f;
