@@ -238,7 +238,8 @@ void uGh00::initRoutine() {
         kill();
         return;
     }
-    // The glowing variants' first two tint entries; online, their three plates break at the first hit.
+    // Numbers 0x16, 0x96 and 0xA1: their first two tint entries white at factor 5; online, their three plates
+    // break at the first hit.
     if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
         setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);
         setLightMapScale(1, 255.0f, 255.0f, 255.0f, 5.0f);

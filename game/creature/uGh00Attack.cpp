@@ -505,7 +505,7 @@ void uGh00::updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) 
                 push({3, 7});
         }
     };
-    // By record: most take one arm's claw nodes, 1 and 9 with its tip, 3, 6 and 7 only nodes of the left
+    // By record: most take one arm's claw nodes, 1 and 9 with its tip, 3, 6 and 7 only on the left arm's
     // call, and 11 (or any other) every node at once.
     switch (record) {
     case 0:

@@ -211,7 +211,7 @@ void uGh00::burrow() {
         mRno3 = 2;
     if (mRno3 == 2)
         mMutekiTimer = std::max(mMutekiTimer, 2.0f);
-    // Each claw's dig mark throws up the ground's dirt where it strikes and shakes the ground there.
+    // Each claw's dig mark raises the dig effect of the ground it strikes and shakes the ground there.
     const u32 fired = getMotSeqTri(1);
     for (u32 i = 0; i < 2; ++i) {
         if (!(fired & (i == 0 ? kEfcDown2 : kEfcFree3)))
@@ -375,8 +375,9 @@ void uGh00::surface(bool isAttack) {
                 gharl_model::addShell(blast, mControlStatus);
         }
     }
-    // Unhurt until the motion's action mark (as an attack: no down and, until then, no reaction), which
-    // also ends the hidden state; the feet adjust only from the motion's IK mark on.
+    // As a travel's end it is unhurt and hidden until the motion's action mark; as an attack it is never
+    // knocked down, takes no reaction until the mark and stays hidden until the motion ends. The feet
+    // adjust only from the motion's IK mark on.
     if (mRno3 == 1 || mRno3 == 2) {
         if (isAttack) {
             mMomentFlag |= mRno3 == 1 ? MomentNoDown | MomentNoReaction : u32(MomentNoDown);

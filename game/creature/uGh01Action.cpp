@@ -512,7 +512,7 @@ void uGh01::shotDown() {
     const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
-        // The fall begins, the adjuster lowered to the body.
+        // The fall begins, the screen adjuster 10 lower.
         mSpd = ZeVector3();
         playMotion(98, 2.0f, 0.0f, 1.0f, kAttrAction);
         mJump.mRno = cJump::PhaseFall;

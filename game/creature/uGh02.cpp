@@ -314,13 +314,13 @@ void uGh02::update() {
     }
     updateTailShot();
     updateBreath();
-    // The mouth's eaten-player parts show while a player is held.
+    // Parts `kMouthFirst`-`kMouthLast` show while a player is held.
     updateHitFlash();
     setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
     runMode();
     if (!isDeadState() && !(mStatus & StatusDead))
         mSynchroFlag |= kSynchroAlive;
-    // The surfacing's grinding sounds repeat while its effect runs.
+    // The surfacing's two sounds repeat every `kAppearSePeriod` frames while its effect runs.
     if (mIsAppearanceEfc) {
         mSynchroFlag |= kSynchroAppear;
         mAppearSeTimer -= frameStep();

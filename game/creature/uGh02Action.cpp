@@ -322,7 +322,7 @@ void uGh02::actExcursion() {
 
 // Surfacing at the target, with the head (mode 0 action 4) or the tail (8): a warning rumble, blasts under
 // the target every 10 frames, then up to six tries for a free spot 3000 ahead of the target (the last try
-// behind it, none for a target of id 6); after six failures it gives up and stays under.
+// behind it; right under a target of id 6); after six failures it gives up and stays under.
 void uGh02::actAppear() {
     const bool isTail = mRno2 == 8;
     const f32 step = frameStep();

@@ -247,7 +247,7 @@ void uGh08::fireEffectA8() {
     gharl_model::addShell(shot, mControlStatus);
 }
 
-// Patterns 6 on: the pattern's homing shots from muzzle 1 along joint 2's -Z, each with its own wait and
+// Patterns 6-12: the pattern's homing shots from muzzle 1 along joint 2's -Z, each with its own wait and
 // offsets, and one sound.
 void uGh08::fireModelA8(u32 pattern) {
     const u32 n = pattern - 6;

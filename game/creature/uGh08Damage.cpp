@@ -362,7 +362,8 @@ void uGh08::fall() {
     mMomentFlag |= kMomentNoReaction | kMomentFall;
 }
 
-// The down time, then the rise upright; the root's drop moves into the position for the flight motion.
+// The down time, then the rise upright; at its end the root joint's `kRootDrop` moves into the unit's
+// height, so the idle motion starts where the rise ended.
 void uGh08::actDown() {
     if (mRno3 == 0) {
         playMotion(114, 10.0f, 0.0f, 0);
