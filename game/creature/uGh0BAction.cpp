@@ -235,7 +235,7 @@ void uGh0B::playSwellSe() {
     sound->setSeParam14(bank, kSwellSe, this, 0.0f, 0);
 }
 
-// The swelling (mode 1 action 4): pulse after pulse of `kPulses`, each longer or larger, with its sound;
+// The swelling (mode 1 action 4): pulse after pulse of `kPulses`, each with its sound;
 // after the last it bursts by itself (mode 4 action 130).
 void uGh0B::swell() {
     mMomentFlag |= kMomentSwelling;

@@ -241,8 +241,8 @@ void uGh0B::shock() {
     }
 }
 
-// Blown off (mode 3 action 128): thrown back from the hit until it lands, then a half turn kept about
-// joint 1 and the get-up motion; the think gets it up.
+// Blown off (mode 3 action 128): thrown back from the hit until it lands; after the landing motion a half
+// turn kept about joint 1 into motion 115, free with the get-up flag set.
 void uGh0B::blownOff() {
     switch (mRno3) {
     case 0:

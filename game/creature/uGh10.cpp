@@ -316,7 +316,7 @@ void uGh10::initRoutine() {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(n))
             node->mAttr |= 0x1800;
     }
-    // The floor the feet land on, and the adjusters, by stage: stage 0x223 has no screen adjuster.
+    // The floor the feet land on, and the adjusters, by stage; stage 0x223's screen adjuster sleeps.
     f32 height = 0.0f;
     cObjAdjTree::Node* node7 = mObjAdj.getNode(7);
     const u32 stage = getStage();
@@ -515,7 +515,7 @@ void uGh10::modeAction() {
     }
 }
 
-// Mode 1: blasts (0, 4, 24), single strikes (1-3), icicles (5-10), the breaths (11, 12, 19, 20, 23), the
+// Mode 1: blasts (0, 4, 24), single motions (1-3), icicles (5-10), the breaths (11, 12, 19, 20, 23), the
 // wall climbs (13-18), the beam (21, 22), the stomps (25, 26) and the turning strikes (27-30). The icicles
 // and the climbs leave the attack window to their own routines.
 void uGh10::modeHandler1() {

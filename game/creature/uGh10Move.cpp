@@ -76,7 +76,7 @@ void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
 }
 
 // The walk back (mode 2 action 18): the walk played backward until `kWalkBackRange` from where it began or
-// 90 frames; the body hurts on contact.
+// 90 frames; the motion's attack marks still count.
 void uGh10::walkBack() {
     if (mRno3 == 0) {
         mWalkBackOldPos = mPos;
@@ -111,7 +111,7 @@ void uGh10::action24() {
 }
 
 // A turn that tracks `mRootTarget` while its motion plays (the fast motions 15 and 16 at 1.5 speed and
-// heavy steps), the motion's turn handed over at its end; the body still hurts on contact throughout.
+// heavy steps), the motion's turn handed over at its end; the motion's attack marks still count.
 void uGh10::trackingTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isFast = motion == 15 || motion == 16;
