@@ -230,7 +230,8 @@ void uGh12::raiseShrinkPoint() {
 
 // Once at the start, not in demo mode: a formation kind with a carrier takes its smaller adjuster and 400
 // life (kind 7 once released); kinds above 2 have no shields; the gun of its kind shows; user words 3-6
-// give the patrol list, the sweep and its speed ratio; a patrolling sentry sees nothing until alerted.
+// give the patrol list, the sweep and its speed ratio; a patrolling sentry starts with no view or detection
+// range.
 void uGh12::initRoutine() {
     if (mDemoMode)
         return;
@@ -303,7 +304,7 @@ uRg13* uGh12::findCarrier() {
 
 // Each frame: a formation kind follows its carrier's frame count (reset when the carrier asks), the mode,
 // the shots, then the sight, or the formation step; the turn toward the local player; a passive
-// formation sentry drops its first action and hovers (action 16).
+// formation sentry drops any attack request and, in mode 0, idles in action 16.
 void uGh12::update() {
     if (isFormationKind())
         mpCtrlChar = findCarrier();

@@ -334,7 +334,7 @@ void uGh12::actReposition() {
 }
 
 // The dodge: 50 a frame along `mMoveVec`, flipped at random when the way is blocked (and given up when
-// still blocked), turning to the player until the think sets `mIsDodgeEnd`.
+// still blocked), turning to the player until `mIsDodgeEnd` is set.
 void uGh12::actDodge() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -434,8 +434,9 @@ s32 uGh12::getCarrierIndex() const {
 }
 
 // Each frame with a carrier, in mode 0: the slot of the formation mode (0 circling the carrier 500 out,
-// 1 in a line beside it, 3 at its stage anchor) is approached at a tenth of the distance a frame, capped;
-// slower while the carrier is busy. Arriving marks the slot on the carrier and stops the travel sound.
+// 1 in a line across its front, 3 at its stage anchor) is approached at a tenth of the distance a frame,
+// capped; slower while the carrier is busy. Arriving marks the slot on the carrier and stops the travel
+// sound.
 void uGh12::formationStep() {
     if (!mpCtrlChar || mRno1 != 0 || mRno2 == 24 || mRno2 == 25)
         return;

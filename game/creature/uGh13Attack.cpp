@@ -50,7 +50,7 @@ void uGh13::generationWindow(f32 from, f32 to) {
 // Mode 0.
 
 // Mode 0. Every action but the pose (3) lets the strands go; while standing or turning, one frame in 16
-// releases a wall walker from an open wound.
+// releases a wall walker from a wound picked at random, if it is open.
 void uGh13::modeAction() {
     const u8 action = mRno2;
     if (action != 3)

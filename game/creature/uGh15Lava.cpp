@@ -128,7 +128,7 @@ void uGh15::modeHandler1() {
     }
 }
 
-// The dive into the lava (mode 1 action 64): its effect, and a rumble at the motion's seventh free mark.
+// The dive into the lava (mode 1 action 64): its effect, and a rumble at the motion's event mark 7.
 void uGh15::actDive() {
     switch (mRno3) {
     case 0:

@@ -337,7 +337,7 @@ void uGh18::actDive() {
             groundEffect(0x040000AD, mGroundPos, &along, mGroundBodyId);
         }
         mSynchroFlag |= 4;
-        // Probe 400 ahead from the chest for the wall it ran into.
+        // Probe 400 ahead, from 200 ahead of and 150 below the body's centre, for the wall it ran into.
         if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 facing = frame.row(2);

@@ -468,8 +468,9 @@ void uGh1B::actGroundStrike() {
         mStatus &= ~kStatusBusy;
 }
 
-// The sweep (actions 37-40): turning toward the target until frame 38, the strike's effect and quake at
-// frame 81; 37 and 38 turn back and are free soon after, 39 and 40 leave the arm down for its down time.
+// The sweep (actions 35, 37-40): turning toward the target until frame 38, the strike's effect and quake
+// at frame 81; 37 and 38 turn back and are free soon after, the others leave the arm down for its down
+// time.
 void uGh1B::actSweep() {
     const f32 frame = getMotion(0).mFrame;
     if (mRno3 == 0) {
