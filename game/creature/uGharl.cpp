@@ -430,8 +430,8 @@ void uGharl::setRandomSize() {
     default:
         break;
     }
-    // Some members are drawn at half or double size (number 0x16 at plain double on stage 0x611), number
-    // 0x18 at 0.4.
+    // Some members are drawn at half or double size (numbers 0x16 and 0x96 at plain double on stage
+    // 0x611), number 0x18 at 0.4.
     switch (mId) {
     case 0x09:
     case 0x89:
