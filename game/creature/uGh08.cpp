@@ -214,6 +214,8 @@ void uGh08::update() {
     keepInStageBox();
 }
 
+// On its boxed stage a shown, live creature that has left the box (outside its appearance) is put back at
+// `kBoxReturn`.
 void uGh08::keepInStageBox() {
     if (cMissionStage::getStageNo() != kStageBox || getState() != StateAlive || !(getAttr() & AttrTrans) ||
         !(getAttr() & AttrDrawEnable) || (mRno1 == kAppearMode && mRno2 == kAppearAction))

@@ -199,6 +199,8 @@ bool uGh08::Fly::bob(ZeVector3& position, f32 dt) {
     return isComplete;
 }
 
+// The normal flight's speed: it gains until `mMoveTimerMax`, then falls to the time-over speed; once past
+// the slow radius it slows toward the minimum, and inside the stop radius toward the stop speed.
 void uGh08::Fly::updateSpeed(f32 dt) {
     if (mIsThrough) {
         if (mInStop)
@@ -305,6 +307,8 @@ void uGh08::Fly::refreshHoming(const uCharacter* target, f32 dt) {
     mDestination = getHomingPoint(target);
 }
 
+// The homing turn: the velocity turned toward the destination by `mHomingRot`, but only while it lies
+// within `mHomingMax` of the heading.
 void uGh08::Fly::turnHoming(const ZeVector3& position) {
     if (length(mMoveVec) < kTiny)
         return;
@@ -327,6 +331,8 @@ void uGh08::Fly::faceVelocity(ZeQuaternion& orientation) const {
     orientation = matrixToQuat(frame);
 }
 
+// The recoil after the tackle: backing off along the velocity, slowing to nothing over the recoil's time,
+// then the hover.
 void uGh08::Fly::recoil(ZeVector3& position, f32 dt) {
     if (mTackleEndTimerMax <= 0.0f)
         return;

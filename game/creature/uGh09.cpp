@@ -316,6 +316,8 @@ void uGh09::updateRollGroundEffect() {
     mRollEffectTimer = 5.0f;
 }
 
+// Every 10 frames of a roll: a camera shake and pad vibration for players within 500 (the player's form
+// only its own vibration).
 void uGh09::updateRollRumble() {
     mRollRumbleTimer -= frameStep();
     if (mRollRumbleTimer > 0.0f)

@@ -333,6 +333,7 @@ void uGh09::rollEnd(bool isLandingChecked) {
     }
 }
 
+// Uncurling from the roll (mode 1 action 13): levelled, the roll's end marked, the uncurl motion.
 void uGh09::uncurl() {
     if (mRno3 == 0) {
         levelBody();

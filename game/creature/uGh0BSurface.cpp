@@ -392,6 +392,8 @@ void uGh0B::adjustAirborne() {
     mJump.checkGround(mGroup, mId, s32(hits), mPos, mPos, mScrAdj.mAdjVec, nullptr, mScrAdj.mCollisionAttr);
 }
 
+// Stuck to the ground straight below in the body's frame, its up axis turned toward the ground's normal;
+// without ground it is in the air.
 void uGh0B::groundStick(const ZeMatrix& m) {
     const sCollision* collision = sCollision::spInstance;
     ZeVector3 point;

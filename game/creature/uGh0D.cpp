@@ -411,6 +411,7 @@ void uGh0D::burst() {
     }
 }
 
+// The young of a carrier's nest all at once; the nest ends when its generator is gone.
 void uGh0D::batchForCarrier() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -584,6 +585,7 @@ void uGh0E::firstBatch() {
         end();
 }
 
+// One young by the spawning motion, free as the motion ends.
 void uGh0E::animatedChild() {
     if (mRno3 == 0) {
         if (spawnChild(SpawnAnimated)) {
