@@ -319,6 +319,7 @@ void uGh0f::actEmerge() {
     }
 }
 
+// The charge's start: its motion and effect; free at frame 41.
 void uGh0f::actChargeStart() {
     if (mRno3 == 0) {
         motion(48, 5.0f, 0.0f, kAttrAction);
@@ -385,6 +386,8 @@ void uGh0f::actCloseShell() {
     }
 }
 
+// The ground slam: the ground's burst under the creature, along its facing, at each of the motion's shot
+// marks.
 void uGh0f::actGroundSlam() {
     if (mRno3 == 0) {
         motion(49, 5.0f, 0.0f, kAttrAction);
@@ -417,6 +420,7 @@ void uGh0f::spawnElectric() {
     mSynchroFlag |= kGh0fSynchroElectric;
 }
 
+// The shock: its motion with the electric effect kept up until the motion ends.
 void uGh0f::actShock() {
     if (mRno3 == 0) {
         motion(109, 5.0f, 0.0f, kAttrAction);

@@ -478,6 +478,7 @@ void uGh10::act0() {
     }
 }
 
+// Stepping in place, turning toward the player (heavy steps for action 2); the motion's attack marks count.
 void uGh10::walkInPlace(u16 motion, bool isHeavy) {
     if (mRno3 == 0) {
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 0);
@@ -727,6 +728,7 @@ void uGh10::modeHandler3() {
     }
 }
 
+// The flinch by the quarter the hit came from, with the attack nodes off.
 void uGh10::directionalFlinch() {
     if (mRno3 == 0) {
         clearAttackNodes();
@@ -763,6 +765,7 @@ void uGh10::modeHandler4() {
     }
 }
 
+// The death roar: the music fades and the attack nodes go off; the death state when it ends.
 void uGh10::deathRoar() {
     if (mRno3 == 0) {
         startMotion0(111, 20.0f, 0.0f, mBaseMotSpd, 4);

@@ -61,6 +61,8 @@ void uGh10::endTurn(s32 angle, f32 blend) {
     standIdle(blend);
 }
 
+// A walk of `motion` at `speed` (negative: backward), turning toward `mRootTarget` by `turnStep` when it
+// is set; the motion's attack marks count.
 void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
     if (mRno3 == 0) {
         startMotion0(motion, blend, 0.0f, speed, 0);
@@ -95,6 +97,7 @@ void uGh10::walkBack() {
     checkAttackWindow();
 }
 
+// The turn of mode 2 action 24: a turning motion that frees the creature after frame 38.
 void uGh10::action24() {
     mMomentFlag |= kGh10MomentTurn;
     if (mRno3 == 0) {

@@ -659,6 +659,8 @@ void uGh11::actBlowAway() {
     }
 }
 
+// Stunned (mode 3 action 5): the down timer runs down, unhurt once it is out; the think gets it up after
+// the motion.
 void uGh11::actStun() {
     mMomentFlag |= 0x200;
     mDownTimer = std::max(0.0f, mDownTimer - frameStep());
@@ -731,6 +733,8 @@ void uGh11::onAction7B() {
     setDieState();
 }
 
+// The flip death (mode 4 action 0): for a blow from quarters 1 and 3 it turns half about first; the death
+// state when the motion ends.
 void uGh11::actFlipDeath() {
     if (mRno3 == 0) {
         const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
