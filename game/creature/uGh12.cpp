@@ -743,6 +743,7 @@ void uGh12::partFlinch() {
     }
 }
 
+// Once its life falls to `kSmokeRatio`, the damage smoke starts, once.
 void uGh12::checkDamageSmoke() {
     if (mIsDamageSmoke || mLife > kSmokeRatio * mLifeMax)
         return;

@@ -200,6 +200,7 @@ void uGh12::actAim() {
         finishAction(2);
 }
 
+// The firing pose of its gun, with the shields open.
 void uGh12::actFirePose() {
     if (mRno3 != 0)
         return;
@@ -251,6 +252,7 @@ void uGh12::actPatrolLook() {
         finishAction(2);
 }
 
+// The alert turn (mode 0 action 21): locked on, turning to the player until it faces the player.
 void uGh12::actAlertTurn() {
     if (mRno3 == 0) {
         enterBusy(1);

@@ -106,6 +106,7 @@ const uGh12::PatrolPoint* uGh12::getPatrolList() const {
     return mPatrolKind < kPatrolListNum ? sPatrolList[mPatrolKind] : nullptr;
 }
 
+// The patrol resumes at the point of its list nearest to the sentry.
 void uGh12::findNearestPatrolPoint() {
     const PatrolPoint* list = getPatrolList();
     if (!list)

@@ -388,6 +388,8 @@ void uGh13::updateBrokenFootNode() {
     }
 }
 
+// Each crippled leg keeps its synchro bit; while the creature is not down and no pain is pending, the
+// leg's timer builds to `kLegPainTime`, which sets `mIsLegPain`.
 void uGh13::updateCrippledRows() {
     for (u32 r = 0; r < mCrippledNum; ++r) {
         CrippledLeg& row = mCrippledLeg[r];
@@ -438,6 +440,7 @@ void uGh13::updateSynchroBits() {
 
 bool uGh13::isWoundOpen(u32 leg) const { return leg < kLegNum && isPartsDisp(sLegs[leg].mWoundBits[0]); }
 
+// A wound opens: its part at `kWoundLife`, its open look and hit node, its sound and effect.
 void uGh13::openWound(u32 leg) {
     const Leg& l = sLegs[leg];
     setPartsLife(l.mWoundPart, kWoundLife);
@@ -452,6 +455,8 @@ void uGh13::openWound(u32 leg) {
     mSynchroFlag |= l.mOpenBit;
 }
 
+// A wound closes: its effect and closed look, 1000 energy thrown out, and `kWoundClosedTime` before it can
+// open again.
 void uGh13::closeWound(u32 leg) {
     const Leg& l = sLegs[leg];
     if (sVelderEffect* fx = effects())

@@ -266,6 +266,8 @@ void uGh13::actLegPain() {
     }
 }
 
+// A random turn in place (8; 9 always the turn-about): the turn-about one time in five, else a short or a
+// plain turn to either side.
 void uGh13::actRandomStand(bool isFixed) {
     if (mRno3 == 0) {
         const u32 r = isFixed ? 0 : nextRandomOr10() % 100;
@@ -478,6 +480,7 @@ void uGh13::actJumpAttack() {
     }
 }
 
+// The spit (mode 1 action 37): ten spits at once with a quake and sound, then back to the idle.
 void uGh13::actSpit() {
     if (mRno3 == 0) {
         stop();
@@ -520,6 +523,8 @@ void uGh13::fireSpit() {
         delete shell;
 }
 
+// The breeding roar (38, 45): wall walkers from open wounds over frames 90-100 and 146-156, then mode 0
+// action `next`.
 void uGh13::actBreedingRoar(u8 next) {
     if (mRno3 == 0) {
         stop();
@@ -922,6 +927,7 @@ void uGh13::reactDown() {
     }
 }
 
+// Closing a wound (mode 3 actions 128-131, by leg): the wound closes at frame 134 of the motion.
 void uGh13::reactCloseWound(u32 leg) {
     if (mRno3 == 0) {
         playMotion(114, 20.0f, 0.0f, kAttrAction);
