@@ -803,6 +803,8 @@ void uGh18::actDieCrash() {
     }
 }
 
+// The vanishing fall (mode 4 action 129): wings stopped, it dissolves while it falls and vanishes (15) once
+// it touches anything.
 void uGh18::dieVanishFall() {
     if (mRno3 == 0) {
         setPreset(PresetB);

@@ -199,6 +199,7 @@ void uGh1A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 
 bool uGh1A::isCoreOn() const { return (getMotSeq(0) & kSeqCoreOn) != 0; }
 
+// Each frame: bred creatures and arms that are gone are let go of.
 void uGh1A::forgetDeadUnits() {
     for (auto& launcher : mBreedSlots) {
         for (BreedSlot& slot : launcher) {

@@ -229,6 +229,8 @@ void uGh1B::updateCollision() {
     }
 }
 
+// While the motion's attack mark is on, the arm's attack nodes hurt with record `entry`, each with a new id
+// as it comes on.
 void uGh1B::updateAttackWindow(u32 entry) {
     if (!(getMotSeq(0) & kSeqAttackHit))
         return;
@@ -267,6 +269,8 @@ void uGh1B::actWait() {
     endBusyWithMotion();
 }
 
+// Riding on the boss (mode 0 action 3): attached to its joint 29 or 30 by the arm's kind, unhurt once its
+// guard is broken.
 void uGh1B::actRide() {
     setPartsDisp(0, false);
     if (isGuardBroken())

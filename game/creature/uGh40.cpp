@@ -238,6 +238,7 @@ void uGh40::modeHandler4() {
         uGh09::modeHandler4();
 }
 
+// The freeze: the death's start, and the ice spreading over 1200 for 210 frames with the ice textures.
 void uGh40::freezeSetUp() {
     onDieStart();
     mStatus |= kGh40StatusDying;
