@@ -371,6 +371,7 @@ bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     return blast && gharl_model::addShell(blast, mControlStatus);
 }
 
+// The two charge shells of charge motion 56 (from joint 19) or 51 (from joint 25), along the joint's Z.
 void uGh0A::spawnChargeShells(u32 number) {
     const u32 joint = number == 56 ? 19 : number == 51 ? 25 : 0;
     if (!joint || !getJoint(joint))
@@ -821,6 +822,8 @@ void uGh0A::actFaceIcicle() {
     }
 }
 
+// A broken blade grows back at 40 % of its life, shown with its two nodes live and its effect; false for a
+// blade that was whole.
 bool uGh0A::regrowBlade(u32 part, u32 bit, u32 nodeA, u32 nodeB, u32 joint, u32 effect) {
     if (!isPartsBreak(part))
         return false;
@@ -977,6 +980,7 @@ void uGh0A::actStagger() {
     }
 }
 
+// Held in the stagger's loop (mode 3 action 128) for `mStaggerTimerMax` frames, blown damage x 7.
 void uGh0A::actStaggerHold() {
     if (mRno3 == 0) {
         startStaggerLoop();
@@ -1161,6 +1165,7 @@ void uGh0A::modeHandler4() {
     }
 }
 
+// The death's start: its motion with the music fading, then the death state.
 void uGh0A::actDieStart() {
     if (mRno3 == 0) {
         motion(112, 30.0f, 0.0f, kAttrAttack);

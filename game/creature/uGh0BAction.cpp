@@ -195,6 +195,7 @@ void uGh0B::leap() {
     }
 }
 
+// The spit (mode 1 action 3): one shell at the motion's shot mark.
 void uGh0B::spit() {
     if (mRno3 == 0) {
         setLayer0Motion(52, 10.0f, 0.0f, 1.0f, kAttrAction);

@@ -165,6 +165,7 @@ void uGh0B::flinch() {
     endWithMotion(2);
 }
 
+// The reel (mode 3 action 2): turned to face the hit, or away from it, by the motion of its side.
 void uGh0B::reel() {
     if (mRno3 == 0) {
         const bool isFront = ((getHitAngle() - 1024) & 0x800) != 0;
