@@ -169,6 +169,8 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
     }
 }
 
+// A turn on the spot toward `point` by `motion`, pitching toward it; free once within about 8 degrees or
+// at the motion's end.
 void uGh01::faceToward(const ZeVector3& point, u16 motion) {
     if (mRno3 == 0) {
         playMotion(motion, 20.0f, 0.0f, mIndividualSpeed, kAttrAction);
@@ -183,12 +185,14 @@ void uGh01::faceToward(const ZeVector3& point, u16 motion) {
         mStatus &= ~kStatusBusy;
 }
 
+// The turn toward `mTargetPoint` (mode 0 action 10), only when it lies more than 30 degrees off.
 void uGh01::act10() {
     if (mRno3 == 0 && getAngleTo(mTargetPoint) <= 340)
         return;
     faceToward(mTargetPoint, getSignedAngleTo(mTargetPoint) > 0 ? 9 : 8);
 }
 
+// A fast hover of 300 frames, wings beating quickly.
 void uGh01::act11() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -234,6 +234,8 @@ void uGh08::fireModelBC(u32 pattern) {
     }
 }
 
+// Pattern 5: one burst shell toward `kA8Lift` above the ground under the target, its carrier's life set so
+// it bursts `kA8Shorten` short of the aim.
 void uGh08::fireEffectA8() {
     const ZeVector3 aim = getGroundBelow(mTargetPos) + ZeVector3(0.0f, kA8Lift, 0.0f);
     const ZeVector3 muzzle = getMuzzlePos(0);

@@ -311,6 +311,8 @@ void uGh11::actDown() {
         mMomentFlag |= kMomentDownHeld;
 }
 
+// The creep (mode 0 action 32): moving by `mMoveVec` at 7 a frame in the body's frame, turning toward the
+// target.
 void uGh11::actCreep() {
     if (mRno3 == 0) {
         play(16, 5.0f, 1);
@@ -561,6 +563,7 @@ void uGh11::streamContact(bool isLava) {
     }
 }
 
+// The lava drips (mode 1 actions 36-38): a drip each frame of the motion's drip window.
 void uGh11::actLavaDrip(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 12.0f, 4);
