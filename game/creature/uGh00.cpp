@@ -206,9 +206,7 @@ void uGh00::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     event[6].mpName = "EFC_DOWN2";
 }
 
-// Once at the start: motion 0, a random size unless alone, the waist and heel settings of the foot
-// adjustment, the feelers; kinds 2-7 start hidden and unhurt; the variant's display parts and the slope
-// adjuster. Killed without a set.
+// Once at the start; kinds 2-7 start hidden and unhurt. Killed without a resource set.
 void uGh00::initRoutine() {
     startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, Motion::AttrNoRoot);
@@ -238,7 +236,7 @@ void uGh00::initRoutine() {
         kill();
         return;
     }
-    // Numbers 0x16, 0x96 and 0xA1: their first two tint entries white at factor 5; online, their three plates
+    // Numbers 0x16, 0x96 and 0xA1: light-map entries 0 and 1 white at factor 5; online, their three plates
     // break at the first hit.
     if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
         setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);

@@ -509,14 +509,12 @@ void uGh01::dieAtOnce(u8 action) {
     setScoreA(0);
 }
 
-// Shot down by a shock (mode 3 action 8): it falls, leaves its dust where it lands and twitches there;
-// once the shock is over it dies: at once in the air (action 14), on the ground after a last twitch
-// (action 5).
+// Shot down by a shock (mode 3 action 8): it falls, leaves its dust where it lands and twitches there
+// until the shock is over.
 void uGh01::shotDown() {
     const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
-        // The fall begins, the screen adjuster 10 lower.
         mSpd = ZeVector3();
         playMotion(98, 2.0f, 0.0f, 1.0f, kAttrAction);
         mJump.mRno = cJump::PhaseFall;
@@ -562,7 +560,8 @@ void uGh01::shotDown() {
     default:
         return;
     }
-    // Once the shock is over it dies: in the air at once, on the ground after its timer and a last twitch.
+    // Once the shock is over it dies: in the air at once (action 14), on the ground after its timer and a
+    // last twitch (action 5).
     if (mUCharFlag0 & Flag0Electric)
         return;
     if (mRno3 == 2) {

@@ -314,8 +314,8 @@ void uGh02::update() {
     }
     updateTailShot();
     updateBreath();
-    // Parts `kMouthFirst`-`kMouthLast` show while a player is held.
     updateHitFlash();
+    // Parts `kMouthFirst`-`kMouthLast` show while a player is held.
     setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
     runMode();
     if (!isDeadState() && !(mStatus & StatusDead))
@@ -378,7 +378,6 @@ void uGh02::updateTailShot() {
         if (mTailShotCnt <= 0) {
             mTailShotRno = 2;
             break;
-            // Each shot aims at a random point within 50 of the target on each axis.
         }
         mTailShotTimer -= frameStep();
         if (mTailShotTimer > 0.0f)
@@ -387,6 +386,7 @@ void uGh02::updateTailShot() {
         --mTailShotCnt;
         const ZeMatrix* tail = getWorldMatrix(kJointTail);
         const ZeVector3 start = tail ? tail->row(3) : getPos();
+        // Each shot aims at a random point within 50 of the target on each axis.
         const f32 x = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 y = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 z = f32(s32(nextRandomOr10() % 100) - 50);

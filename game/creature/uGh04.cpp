@@ -414,8 +414,8 @@ void uGh04::act17() {
     }
 }
 
-// The wait before removal: step 1 only runs the timer down; the removal of step 2 comes when something
-// else sets that step.
+// The wait before removal (mode 0 action 5): motion 25 and a 180-frame timer; the kill is step 2, which
+// nothing in the class moves it to.
 void uGh04::waitRemove() {
     switch (mRno3) {
     case 0:

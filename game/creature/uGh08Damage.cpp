@@ -438,10 +438,9 @@ void uGh08::modeHandler4() {
     }
 }
 
-// The fall death (mode 4 action 0): the body fades as it rises and spins for 45 frames, flaps, and from
-// frame 80 falls, drifting to the target's spot over 90 frames; once it lands dead the broken body takes
-// its place and the creature ends 150 frames later. The scripted individual leaves no body: it drops
-// under gravity and fades out over 60 frames.
+// The fall death (mode 4 action 0): it rises and spins, then falls; once it lands dead the broken body
+// takes its place and the creature ends 150 frames later. The scripted individual leaves no body: it
+// drops under gravity and fades out over 60 frames.
 void uGh08::fallDeath() {
     const f32 dt = frameStep();
     switch (mRno3) {

@@ -182,9 +182,8 @@ void uGh09::roll() {
     }
 }
 
-// Mode 1: the attacks (0-5, and 23-25, which fire the shock waves of one foot or both at the motion's
-// mark), a motion free at its mark or frame 70 (6), the rolls (7-10), the roll's ends, uncurling and turns
-// (11-15), the rolling entrances (16-18), a turning motion (19, 21) and rolls of eight or two loops (20, 22).
+// Mode 1: the attacks and shock waves (0-5, 23-25), the rolls (7-10, 20, 22), the roll's ends, uncurling
+// and turns (11-15) and the rolling entrances (16-18).
 void uGh09::modeHandler1() {
     const u8 action = mRno2;
     static constexpr u16 kAttackMotions[] = {50, 51, 52, 53, 69, 70};

@@ -293,7 +293,7 @@ void uGh0A::update() {
     }
     if (!isDyingOrDead())
         updateTints();
-    // The icicle falls a stamp set come one every `kRockInterval` frames.
+    // The icicle falls that a stamp has set come one every `kRockInterval` frames.
     if (mLife > 0.0f && mSetRockNum > 0) {
         if (mSetRockTimer > 0.0f) {
             mSetRockTimer -= step;

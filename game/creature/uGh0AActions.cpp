@@ -235,9 +235,8 @@ void uGh0A::updateSickleAttack(u32 record) {
     side((sequence & kSeqKamaR) != 0, 8, 16, 25.0f, 72, isRightClawIntact(), 2);
 }
 
-// The shock wave of a swing, as layer 1's left or right swing event fires, by `kind`: 0 the plain wave, 1
-// and 10 a line of blasts down the arm (10 with a second 350 lower), 3 and 4 the heavy waves (4 with a
-// second blast and a large quake), 5 the wave 200 behind the tip; then none for 2 frames. A broken claw
+// The shock wave of a swing by `kind`, as layer 1's left or right swing event fires: the plain wave (0),
+// a line of blasts down the arm (1, 10) or the heavy waves (3, 4); then none for 2 frames. A broken claw
 // makes none.
 void uGh0A::updateSwingEffect(u32 kind) {
     if (mWaitEfcTimer > 0.0f) {

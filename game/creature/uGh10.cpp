@@ -266,9 +266,8 @@ u32 uGh10::getStage() { return cMissionStage::getStageNo(); }
 
 sVelderHavok* uGh10::getHavok() { return zeCast<sVelderHavok>(sHavok::spInstance); }
 
-// Once at the start: the core shut behind its outer nodes (48-55 live, 56-61 not), the broken looks
-// hidden, the body's attached effects, the twenty feet's landing watches, the floor of the stage, the
-// physics bodies and the hit shapes; on the easy level every part starts at 80 % of its life.
+// Once at the start: the core shut behind its outer nodes (48-55 live, 56-61 not) and the broken looks
+// hidden; on the easy level every part starts at 80 % of its life.
 void uGh10::initRoutine() {
     startRoutine();
     mCoreStatus = 0;
@@ -371,9 +370,8 @@ void uGh10::initRoutine() {
     }
 }
 
-// Each frame: the mode, the anger icicles while no attack runs, the look-at joints, the core, the synchro
-// bits and tints of a live creature, the parts' delayed switches and the feet; on stage 0x223 the parts
-// do not break and the creature stays hidden while mission event 5 bit 25 is set without 3 bit 26.
+// Each frame after the mode: the anger icicles, the look-at joints, the core and the parts; on stage 0x223
+// the parts do not break and the creature is hidden while mission event 5 bit 25 is set without 3 bit 26.
 void uGh10::update() {
     uGharl::update();
     applyActionRequest();

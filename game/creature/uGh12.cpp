@@ -228,10 +228,8 @@ void uGh12::raiseShrinkPoint() {
     setDetectionRange(-1);
 }
 
-// Once at the start, not in demo mode: a formation kind with a carrier takes its smaller adjuster and 400
-// life (kind 7 once released); kinds above 2 have no shields; the gun of its kind shows; user words 3-6
-// give the patrol list, the sweep and its speed ratio; a patrolling sentry starts with no view or detection
-// range.
+// Once at the start, not in demo mode: a formation kind with a carrier takes 400 life; kinds above 2 have
+// no shields; user words 3-6 give the patrol list, the sweep and its speed ratio.
 void uGh12::initRoutine() {
     if (mDemoMode)
         return;

@@ -434,10 +434,9 @@ s32 uGh12::getCarrierIndex() const {
     return mpCtrlChar && mpCtrlChar->mStageIndex < kAnchorNum ? s32(mpCtrlChar->mStageIndex) : -1;
 }
 
-// Each frame with a carrier, in mode 0: the slot of the formation mode (0 circling the carrier 500 out,
-// 1 in a line across its front, 3 at its stage anchor) is approached at a tenth of the distance a frame,
-// capped; slower while the carrier is busy. Arriving marks the slot on the carrier and stops the travel
-// sound.
+// Each frame with a carrier, in mode 0: the sentry closes on its slot of the formation (circling the
+// carrier 500 out, in a line across its front, or at its stage anchor), slower while the carrier is busy;
+// arriving marks the slot on the carrier.
 void uGh12::formationStep() {
     if (!mpCtrlChar || mRno1 != 0 || mRno2 == 24 || mRno2 == 25)
         return;

@@ -120,10 +120,9 @@ void uGh40::modeHandler2() {
         uGh09::modeHandler2();
 }
 
-// The scripted entrance out of the lava (mode 2 action 64): unhurt and rolling, it rises in place for 45
-// frames, then rolls along its motion with stones falling until it lands or, after 240 frames, turns for
-// the landing point; once down it faces the player, roars when anyone comes within 1300, and is free to
-// act 45 frames after its stand.
+// The scripted entrance out of the lava (mode 2 action 64): unhurt, it rises for 45 frames, then rolls with
+// stones falling (turning for the landing point after 240 frames) until it lands; it roars once someone
+// comes within `kRoarReach` and is free 45 frames after its stand.
 void uGh40::actEntrance() {
     mMomentFlag |= kMomentHidden;
     switch (mRno3) {
@@ -184,7 +183,7 @@ void uGh40::actEntrance() {
         }
         break;
     case 3: {
-        // Landed: wait for the player to come near before the roar.
+        // Landed: facing the player until someone comes within `kRoarReach`, then the roar.
         if (uCharacter* player = localChar()) {
             mpTarget = player;
             mTargetPos = player->getPos();
@@ -252,10 +251,9 @@ void uGh40::freezeSetUp() {
     mpFreezeTexMask = mpIceMask;
 }
 
-// The frozen death (mode 4 action 64): the music fades, the boss freezes after 90 frames (or when the
-// first motion ends) and crawls with the lava's rumble until it has pressed on a wall for 8 frames or
-// crawled 270 frames free of walls (then it drops); it turns to the player and collapses to its side, and
-// vanishes (action 65) when that motion ends or the target comes within 1000.
+// The frozen death (mode 4 action 64): the boss freezes and crawls until a wall stops it for 8 frames or
+// 270 frames pass free of walls, then drops and collapses facing the player; it vanishes (action 65) when
+// that motion ends or the target comes within 1000.
 void uGh40::actFrozenDeath() {
     mMomentFlag |= kMomentHidden;
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
