@@ -506,7 +506,7 @@ void uGh00::updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) 
         }
     };
     // By record: most take one arm's claw nodes, 1 and 9 with its tip, 3, 6 and 7 only on the left arm's
-    // call, and 11 (or any other) every node at once.
+    // call, and 11 every node at once.
     switch (record) {
     case 0:
     case 2:

@@ -254,8 +254,8 @@ void uGh00::travelUnderGround() {
     f32& pulse = mWork[2];
     if (mRno3 == 0) {
         enterBusy(1);
-        // The homing keeps the offset it had from the target; the plain travel has the frames its
-        // distance takes at 30 a frame.
+        // The homing heads for the target plus the offset `mGroundPos` had from it; the plain travel has
+        // the frames its distance takes at `kTravelStep` a frame.
         if (isHoming) {
             budget = kHomingFrames;
             mGroundPos = mpTarget ? mGroundPos - mTargetPos : ZeVector3();

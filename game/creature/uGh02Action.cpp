@@ -618,7 +618,7 @@ void uGh02::modeHandler3() {
 }
 
 // Death: the sinking and the last roar (actions 0 and 2), after which the defeat is noted and the creature
-// vanishes (15).
+// vanishes (15); 14 the dissolve.
 void uGh02::modeHandler4() {
     switch (mRno2) {
     case 0:

@@ -291,9 +291,9 @@ void uGh04::fireVolley() {
     }
 }
 
-// One shell from launch joint `joint`, 200 below it. In the model volley a lobbed shell falls to the
-// target's height with its launch effect and sound; otherwise a blast goes straight down (in the fast
-// volley 5000 behind), stopping on contact except on stage 0x204, and shakes players within 500.
+// One shell from `kLaunchDrop` below launch joint `joint`, aimed straight down to the target's height (in
+// the fast volley level, `kLaunchReach` behind). The model volley's shell has the launch effect and sound;
+// the others are blasts that stop on contact (not on stage `kStageNoStop`) and shake players within 500.
 void uGh04::fireShell(u32 joint) {
     const ZeMatrix* world = getWorldMatrix(joint);
     if (!world)

@@ -258,7 +258,6 @@ void uGh12::initRoutine() {
     setPartsDisp(gun == 1, 16, 16);
     setPartsDisp(gun == 2, 17, 17);
     setPartsDisp(gun == 0, 18, 18);
-    // Unset user words take their defaults.
     if (mUserWork[5] == 0)
         mUserWork[5] = 60;
     if (mUserWork[6] == 0)

@@ -316,8 +316,8 @@ void uGh1B::actRise() {
     }
 }
 
-// The guard: the core shows and the arm's life ratio is kept while its motion plays; every 15 frames a
-// pick-up and a spark from joint 12, until `kGuardEnd`.
+// The guard: while its motion plays only the core node takes hits, and the life ratio at its start decides
+// `isGuardBroken`; every 15 frames of the motion a pick-up and a spark from joint 12, until `kGuardEnd`.
 void uGh1B::actGuard() {
     mMomentFlag |= kMomentGuard;
     mIsCore = true;

@@ -408,8 +408,8 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
 }
 
 void uGharl::setRandomSize() {
-    // Ten percent larger a step; a few members grow by a fifth from 0.8, and number 0x18 and the player's
-    // forms keep size 1.
+    // A random size of 1, 1.1 or 1.2; a few members take 0.8, 1 or 1.2, and number 0x18 and the player's
+    // forms keep 1.
     const u32 k = nextRandomOr10() % 3;
     f32 s = 1.0f + 0.1f * f32(k);
     switch (mId) {
