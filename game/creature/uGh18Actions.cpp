@@ -315,8 +315,8 @@ void uGh18::actSwoop() {
 }
 
 // The dive at the target (mode 1 action 1): route 7 to 300 above the target at up to 300 a frame, with
-// the ground's dust once within 500 of it; meeting a wall it faces within about 34 degrees it crashes,
-// set against the wall and facing it, and stays there until something else takes over.
+// the ground's dust once within 500 of the ground; free at the route's end. Meeting a wall it faces within
+// about 34 degrees it crashes, set against the wall, and stays there until something else takes over.
 void uGh18::actDive() {
     switch (mRno3) {
     case 0:
@@ -337,7 +337,7 @@ void uGh18::actDive() {
             groundEffect(0x040000AD, mGroundPos, &along, mGroundBodyId);
         }
         mSynchroFlag |= 4;
-        // Probe 400 ahead, from 200 ahead of and 150 below the body's centre, for the wall it ran into.
+        // On a wall contact, a probe 400 long from 200 ahead of and 150 below the centre finds the wall.
         if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 facing = frame.row(2);

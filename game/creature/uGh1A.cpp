@@ -836,8 +836,8 @@ void uGh1A::actVolley() {
         mStatus &= ~kStatusBusy;
 }
 
-// A burst at the ground at frame 100: 1400 ahead when the target is within 2000, else 600 short of it, 100
-// above its height.
+// One shot at frame 100 at a point 100 above the target's height: 1400 toward the target when it is within
+// 2000, else 600 short of it.
 void uGh1A::actGroundShot() {
     if (mRno3 == 0) {
         startMotion(51, 10.0f, 0.0f, 1.0f, 0);
