@@ -434,9 +434,9 @@ void uGh0f::actShock() {
     }
 }
 
-// The death: one of two motions (with its shock when dying of one); after 5 frames a kill through the core
-// blows the core's parts off at once with its effect and sound and leaves no energy; otherwise the motion
-// plays out first.
+// The death: one of two motions (with its shock when dying of one). After 5 frames a kill through the core
+// hides parts 1, 2, 11 and 12 with its effect and sound, leaves no energy and dies at once; otherwise the
+// motion plays out first.
 void uGh0f::actDying() {
     switch (mRno3) {
     case 0:
