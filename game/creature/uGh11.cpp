@@ -748,7 +748,7 @@ void uGh11::actFlipDeath() {
 }
 
 // The main death (mode 4 action 14): in lava the dissolve with its lava burst once dead; a death in the
-// air or in a leap's, lunge's or down motion is the short one; a player's creature waits less.
+// air or in motion 10, 13 or 33 (lying down) is the short one; a player's creature waits less.
 void uGh11::actMainDeath() {
     if (mUCharFlag0 & Flag0Lava) {
         if (mJump.mRno == cJump::PhaseOff)
