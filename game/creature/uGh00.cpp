@@ -206,6 +206,7 @@ void uGh00::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     event[6].mpName = "EFC_DOWN2";
 }
 
+// Once at the start; kinds 2-7 start hidden and unhurt. Killed without a resource set.
 void uGh00::initRoutine() {
     startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, Motion::AttrNoRoot);
@@ -235,6 +236,8 @@ void uGh00::initRoutine() {
         kill();
         return;
     }
+    // Numbers 0x16, 0x96 and 0xA1: light-map entries 0 and 1 white at factor 5; online, their three plates
+    // break at the first hit.
     if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
         setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);
         setLightMapScale(1, 255.0f, 255.0f, 255.0f, 5.0f);
@@ -278,6 +281,8 @@ void uGh00::updateWorldMatrix() {
     mAntenna.update(*this);
 }
 
+// The two weapon charges: a request starts one with its effect; after `kChargeFrames` it is fully charged
+// with its effect and sound, and a shot releases it at either stage (level 1 charging, 2 charged).
 void uGh00::updateCharge() {
     for (u32 n = 0; n < 2; ++n) {
         const u8 bit = u8(1u << n);

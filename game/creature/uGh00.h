@@ -324,8 +324,8 @@ public:
     /// other way.
     void updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) override;
 
-    /// The moves of mode 2: the plain motions, burrowing, the travel under the ground, the hidden and
-    /// dropping-in starts, the entrance sequence and the shedding of the plates. Surfacing is not yet here.
+    /// The moves of mode 2: the plain motions, burrowing, the travel under the ground, surfacing, the hidden
+    /// and dropping-in starts, the entrance sequence and the shedding of the plates.
     void modeHandler2() override;
     /// Burrowing into the ground until the motion ends, then hidden and moving under the ground.
     void burrow();

@@ -102,6 +102,8 @@ void uGh00::flinch(const cHit::DmgInfo* info) {
         mWork[1] = turn;
         playMotion(motion, 20.0f);
         enterBusy(1);
+        // After the motion: the core's flinch eases back to standing for 15 frames, an arm's flinch hands its
+        // turn over to the body, the others are free at once.
     } else if (mRno3 == 1 && isMotionEnded()) {
         if (getMotion(0).mMotionNo == kFlinchCore) {
             playMotion(0, 15.0f, 0);
@@ -127,6 +129,8 @@ void uGh00::flinch(const cHit::DmgInfo* info) {
     }
 }
 
+// The knock-back (mode 3 action 3): turned by the hit's quarter, pushed back or sideways, fast at first
+// and slowing over the row's time, then the follow motion and down for 120 frames.
 void uGh00::knockBack() {
     if (mRno3 == 0) {
         const u32 q = quadrantOf(getHitAngle());
@@ -205,6 +209,8 @@ void uGh00::onAction7A() {
     endLavaRoll();
 }
 
+// Death: 0 and 128 fall by a motion (the core's last hit has its own, not for a player's creature), the
+// feelers limp; 129 ends at once with no energy left; 14 the dissolve, 15 the vanish.
 void uGh00::modeHandler4() {
     switch (mRno2) {
     case 0:

@@ -75,6 +75,8 @@ void uGh00::Antenna::registerProperties(ZePropertyList& list) {
     list.add(P("mInit", P::TypeBool, P::FlagReadOnly, this, &mInit));
 }
 
+// Both feelers bound to the creature's joints: each chain's joints linked where the model has them, their
+// rest offsets taken at the creature's scale and their rest angles set, the second feeler's mirrored.
 void uGh00::Antenna::setup(uModel& creature) {
     mGravity = 0.0f;
     mSpring = 0.48f;

@@ -349,8 +349,11 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
     if (mRno3 == 1) {
         ZeVector3 contact;
         const bool isContact = groundImpact(type, &contact);
+        // Swings 50 and 51 turn the body after frame 83, unless armoured.
         if ((motion == 50 || motion == 51) && body.mFrame > 83.0f)
             turnBodyStep(isArmored() ? 0.0f : motion == 50 ? -kClawTurn : kClawTurn);
+        // Strikes 52 and 53 rush frames 40-80 at five times the speed; a claw stuck in the ground shows
+        // its effect and, at the action mark, pulls out by the unstick motion.
         if (motion == 52 || motion == 53) {
             body.mSpeed = body.mFrame > 40.0f && body.mFrame < 80.0f ? 5.0f : 1.0f;
             const ZeVector3 forward = getWorldMatrix(-1)->row(2);
@@ -370,6 +373,7 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
             }
         }
     } else {
+        // Pulling out: stuck until the action mark.
         mMomentFlag |= kMomentStuck;
         if (getMotSeq(0) & kSeqAction)
             mIsTateStick = false;
@@ -501,6 +505,8 @@ void uGh00::updatePartDisp(u32 part, u32 record, bool isOn, bool isNew, u32 id) 
                 push({3, 7});
         }
     };
+    // By record: most take one arm's claw nodes, 1 and 9 with its tip, 3, 6 and 7 only on the left arm's
+    // call, and 11 every node at once.
     switch (record) {
     case 0:
     case 2:

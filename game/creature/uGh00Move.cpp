@@ -34,6 +34,9 @@ void uGh00::startBattleMusic() {
     mIsBgmSet = true;
 }
 
+// Actions: 0 the homing motion, 3-5 burrowing, the travel and surfacing, 6, 10 and 15 the hidden starts,
+// 11 the drop-in, 12 lying down, 13 and 14 the turns toward the start point, 16 the entrance, 17 the
+// shedding of the plates; the others play one motion.
 void uGh00::modeHandler2() {
     const u32 action = mRno2;
     switch (action) {
@@ -203,10 +206,12 @@ void uGh00::burrow() {
     }
     if (mRno3 > 2)
         return;
+    // Unhurt from the motion's action mark on.
     if (getMotSeq(0) & kSeqAction)
         mRno3 = 2;
     if (mRno3 == 2)
         mMutekiTimer = std::max(mMutekiTimer, 2.0f);
+    // Each claw's dig mark raises the dig effect of the ground it strikes and shakes the ground there.
     const u32 fired = getMotSeqTri(1);
     for (u32 i = 0; i < 2; ++i) {
         if (!(fired & (i == 0 ? kEfcDown2 : kEfcFree3)))
@@ -225,6 +230,7 @@ void uGh00::burrow() {
     }
     if (fired & kEfcFree4)
         requestShake(getPos(), 14, 20.0f, 30000, 10000);
+    // Gone under: hidden and moving under the ground.
     if (isMotionEnded()) {
         setTrans(false);
         mStatus &= ~kStatusBusy;
@@ -248,6 +254,8 @@ void uGh00::travelUnderGround() {
     f32& pulse = mWork[2];
     if (mRno3 == 0) {
         enterBusy(1);
+        // The homing heads for the target plus the offset `mGroundPos` had from it; the plain travel has
+        // the frames its distance takes at `kTravelStep` a frame.
         if (isHoming) {
             budget = kHomingFrames;
             mGroundPos = mpTarget ? mGroundPos - mTargetPos : ZeVector3();
@@ -262,6 +270,7 @@ void uGh00::travelUnderGround() {
     }
     if (mRno3 != 1)
         return;
+    // Pressing on a wall for 60 frames ends either travel.
     stuck = (mScrAdj.mHitFlag & kWallContact) ? stuck + frameStep() : 0.0f;
     const f32 step = frameStep();
     ZeVector3 direction;
@@ -297,6 +306,7 @@ void uGh00::travelUnderGround() {
         mRno3 = 2;
         return;
     }
+    // The rumble (plain travel only), the digging sound and the trail, quicker while homing.
     mFTimer0 += step;
     mFTimer1 += step;
     pulse -= step;
@@ -352,6 +362,7 @@ void uGh00::surface(bool isAttack) {
         mRno3 = 1;
         return;
     }
+    // The surfacing blast 6 frames in, 50 above and 100 ahead of the creature.
     if (mFTimer1 > 0.0f) {
         mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f) {
@@ -364,6 +375,9 @@ void uGh00::surface(bool isAttack) {
                 gharl_model::addShell(blast, mControlStatus);
         }
     }
+    // As a travel's end it is unhurt and hidden until the motion's action mark; as an attack it is never
+    // knocked down, takes no reaction until the mark and stays hidden until the motion ends. The feet
+    // adjust only from the motion's IK mark on.
     if (mRno3 == 1 || mRno3 == 2) {
         if (isAttack) {
             mMomentFlag |= mRno3 == 1 ? MomentNoDown | MomentNoReaction : u32(MomentNoDown);
@@ -386,6 +400,7 @@ void uGh00::surface(bool isAttack) {
             mRno3 = 3;
         }
     }
+    // The motion's marks shake the ground: the claws' and the body's.
     if (isAttack) {
         if (fired & kEfcFree4)
             requestShake(getPos(), 10, 25.0f, 30000, 10000);
@@ -421,6 +436,7 @@ void uGh00::entranceSequence() {
             fx->requestEffectKind5(id, nullptr, nullptr, nullptr, 0, 0, 0, 0, -1);
     };
     f32& wait = mFTimer0;
+    // Steps 1-6 each wait out their timer before they act; step 9 counts its own down.
     if (mRno3 >= 1 && mRno3 <= 6) {
         wait -= frameStep();
         if (wait > 0.0f)
@@ -440,6 +456,7 @@ void uGh00::entranceSequence() {
         mRno3 = 1;
         break;
     case 1:
+        // Three rumbles grow stronger before the drop.
         play(2);
         requestShake(getPos(), 20, 20.0f, 20000, 0);
         effect5(0x05000112);
@@ -467,6 +484,7 @@ void uGh00::entranceSequence() {
         mRno3 = 5;
         break;
     case 5:
+        // Shown and dropped from above.
         setTrans(true);
         mAntenna.settle(*this);
         uModel::setMotion(0, 12, 0.0f, 0.0f, 0.0f, Motion::AttrNoLoop);
@@ -489,6 +507,7 @@ void uGh00::entranceSequence() {
         }
         break;
     case 8:
+        // Landed: motion 144 with one shake 25 frames in; free at frame 122.
         if (isMotionEnded()) {
             playMotion(144, 10.0f, Motion::AttrNoLoop, 35.0f);
             wait = 25.0f;

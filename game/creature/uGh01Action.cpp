@@ -99,6 +99,7 @@ void uGh01::act0() {
     pitchTo(mTargetPoint, kPitchSlow);
 }
 
+// A hover of 180-579 frames, cut short by a wall or the motion's end.
 void uGh01::act1() {
     if (mRno3 == 0) {
         playMotion(11, 20.0f, 0.0f, mIndividualSpeed * 1.4f, kAttrAction);
@@ -133,6 +134,9 @@ void uGh01::act2() {
     endBusyWithMotion();
 }
 
+// A flight to `mTargetPoint` at `speed` for up to 210 frames, ended by a wall or by arriving within
+// `radius` (then `mIsReturn`); a wandering flight aims anew near the generator each frame, and without a
+// generator the creature turns kind 0.
 void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
     if (isWander) {
         setTargetNearGenerator();
@@ -165,6 +169,8 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
     }
 }
 
+// A turn on the spot toward `point` by `motion`, pitching toward it; free once within about 8 degrees or
+// at the motion's end.
 void uGh01::faceToward(const ZeVector3& point, u16 motion) {
     if (mRno3 == 0) {
         playMotion(motion, 20.0f, 0.0f, mIndividualSpeed, kAttrAction);
@@ -179,12 +185,14 @@ void uGh01::faceToward(const ZeVector3& point, u16 motion) {
         mStatus &= ~kStatusBusy;
 }
 
+// The turn toward `mTargetPoint` (mode 0 action 10), only when it lies more than 30 degrees off.
 void uGh01::act10() {
     if (mRno3 == 0 && getAngleTo(mTargetPoint) <= 340)
         return;
     faceToward(mTargetPoint, getSignedAngleTo(mTargetPoint) > 0 ? 9 : 8);
 }
 
+// A fast hover of 300 frames, wings beating quickly.
 void uGh01::act11() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -198,6 +206,8 @@ void uGh01::act11() {
     endBusyAfterTimer0();
 }
 
+// The launch from the generator (mode 0 action 12): shown and thrown out from it at 7-20 a frame, rolled
+// at random, slowing by 3 % a frame; its hit and adjusters wake 10 frames in.
 void uGh01::act12() {
     if (mRno3 == 0) {
         playMotion(58, 0.0f, 30.0f, mIndividualSpeed, 12);
@@ -244,6 +254,8 @@ void uGh01::modeHandler1() {
     }
 }
 
+// The climb (mode 1 action 0): straight up or down at 12 a frame until within 500 of 150 above the target,
+// blocked, or after 360 frames, turning toward the target.
 void uGh01::climb() {
     if (mRno3 == 0) {
         playMotion(2, 20.0f, 0.0f, mIndividualSpeed, kAttrLoop);
@@ -274,6 +286,9 @@ void uGh01::setTargetOffsetPoint(bool fresh) {
     aimAt(mTargetPoint);
 }
 
+// The swoop (mode 1 action 1): the wind-up turning to the target, then a flight at 40-45 a frame at a
+// point 150 above it (scattered by up to 200), steering while the target is in detection range; it ends
+// at a wall, when the target is out of range and more than 500 away, or after 360 frames.
 void uGh01::swoop() {
     switch (mRno3) {
     case 0:
@@ -321,6 +336,9 @@ void uGh01::swoop() {
     }
 }
 
+// The dive (mode 1 action 2): shown, awake 10 frames later, flying along its facing at 45 (90 for kind 17)
+// and pitching hard toward `mTargetPoint`, which sinks by 1000 every 600 frames; touching the stage kills
+// it (action 15).
 void uGh01::dive() {
     if (mRno3 == 0) {
         playMotion(56, 2.0f, 0.0f, 3.0f, 0);
@@ -360,10 +378,14 @@ void uGh01::dive() {
     turnQuatPitchToward(mQuat, mPos, mTargetPoint, sign * kPitchDive * frameStep(), 0.0f);
 }
 
+// The ambush (mode 1 action 3): it appears scattered by up to 400, facing away from the generator, and
+// waits until the local player is within 7000; then it darts out at 40 a frame, speeding up, pulls up
+// after 120 frames, and ends once climbing at 60 a frame or after 120 frames blocked.
 void uGh01::ambush() {
     const f32 dt = frameStep();
     switch (mRno3) {
     case 0: {
+        // Shown and awake, scattered about its spot and facing away from the generator.
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
         setDrawEnable(true);
@@ -381,6 +403,7 @@ void uGh01::ambush() {
         break;
     }
     case 1: {
+        // Waiting for the local player to come within 7000.
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* player = local ? local->getChar() : nullptr;
         if (!player || lengthSq(player->getPos() - mPos) >= kAmbushReach2)
@@ -395,6 +418,7 @@ void uGh01::ambush() {
         break;
     }
     case 2: {
+        // The dart: speeding up, then pulling up once its 120 frames are over.
         const auto finish = [this] {
             mStatus &= ~kStatusBusy;
             mRno3 = 3;
@@ -441,6 +465,8 @@ void uGh01::modeHandler3() {
     }
 }
 
+// The knock-back (mode 3 action 0): pushed along the hit at 20 a frame by one of two motions of the hit's
+// side, falling for 10 frames and levelling out as the motion ends.
 void uGh01::knockBack() {
     if (mRno3 == 0) {
         mSpd = ZeVector3();
@@ -483,6 +509,8 @@ void uGh01::dieAtOnce(u8 action) {
     setScoreA(0);
 }
 
+// Shot down by a shock (mode 3 action 8): it falls, leaves its dust where it lands and twitches there
+// until the shock is over.
 void uGh01::shotDown() {
     const f32 dt = frameStep();
     switch (mRno3) {
@@ -498,6 +526,7 @@ void uGh01::shotDown() {
         mRno3 = 1;
         return;
     case 1:
+        // Falling until it meets the stage, then twitching on the ground.
         levelOut(1.0f - 0.01f * dt);
         if (mScrAdj.mHitFlag & kHitStage) {
             levelOut(0.0f);
@@ -531,6 +560,8 @@ void uGh01::shotDown() {
     default:
         return;
     }
+    // Once the shock is over it dies: in the air at once (action 14), on the ground after its timer and a
+    // last twitch (action 5).
     if (mUCharFlag0 & Flag0Electric)
         return;
     if (mRno3 == 2) {
@@ -545,6 +576,8 @@ void uGh01::shotDown() {
     }
 }
 
+// Death: 0 dead where it is, 3 blown apart, 5 the dissolve, 14 the falling dissolve that vanishes once it
+// lands dead, 15 the vanish.
 void uGh01::modeHandler4() {
     switch (mRno2) {
     case 0:
@@ -581,6 +614,9 @@ void uGh01::modeHandler4() {
     }
 }
 
+// Blown apart (mode 4 action 3): flung along the hit at 40 a frame while it fades; on landing or at the
+// fade's end the body's burst and, unless user word 11 is set, its energy as four pick-ups; gone 5 frames
+// later.
 void uGh01::blastDeath() {
     switch (mRno3) {
     case 0: {

@@ -297,6 +297,7 @@ void uGh02::initRoutine() {
 void uGh02::update() {
     uGharl::update();
     applyActionRequest();
+    // A think's request starts a tail volley or a breath unless one already runs.
     if (mShotReq & 1) {
         mShotReq &= u8(~1u);
         if (!mIsTailShot) {
@@ -314,10 +315,12 @@ void uGh02::update() {
     updateTailShot();
     updateBreath();
     updateHitFlash();
+    // Parts `kMouthFirst`-`kMouthLast` show while a player is held.
     setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
     runMode();
     if (!isDeadState() && !(mStatus & StatusDead))
         mSynchroFlag |= kSynchroAlive;
+    // The surfacing's two sounds repeat every `kAppearSePeriod` frames while its effect runs.
     if (mIsAppearanceEfc) {
         mSynchroFlag |= kSynchroAppear;
         mAppearSeTimer -= frameStep();
@@ -329,6 +332,7 @@ void uGh02::update() {
     } else {
         mAppearSeTimer = 0.0f;
     }
+    // The head hides while the tail is up.
     if (mIsTail) {
         setPartsDisp(kHeadPart, false);
         setPartsDisp(17, false);
@@ -382,6 +386,7 @@ void uGh02::updateTailShot() {
         --mTailShotCnt;
         const ZeMatrix* tail = getWorldMatrix(kJointTail);
         const ZeVector3 start = tail ? tail->row(3) : getPos();
+        // Each shot aims at a random point within 50 of the target on each axis.
         const f32 x = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 y = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 z = f32(s32(nextRandomOr10() % 100) - 50);
@@ -421,6 +426,7 @@ void uGh02::updateBreath() {
 
 void uGh02::updateHitFlash() {
     if (!mIsHitReq) {
+        // Without a hit the flash parts stay hidden; a hit fades the flash in to full and out again.
         for (u32 part : kFlashParts)
             setPartsDisp(part, false);
         mPartsTransparency = 0.0f;

@@ -82,6 +82,8 @@ void uGh02::waitMotion(u16 motion, f32 blend, f32 from) {
     }
 }
 
+// Mode 0: 0 hidden, 1, 2 and 9 the threats, 3 the circling underground, 4 and 8 surfacing with the head or
+// the tail, 5 and 10 sinking, 6 and 7 the roars.
 void uGh02::modeAction() {
     switch (mRno2) {
     case 0:
@@ -118,6 +120,7 @@ void uGh02::modeAction() {
     }
 }
 
+// Hidden under the ground: unseen, asleep and unhurt, the music started; busy for 60 frames.
 void uGh02::actHide() {
     if (mMutekiTimer < 1.0f)
         mMutekiTimer = 1.0f;
@@ -177,6 +180,8 @@ void uGh02::actRoar() {
     turnToward(mTargetPos, 8, 0);
 }
 
+// The roar in place with its ground burst and, at frame 30, the roar's effect; a creature of kind 1
+// removes itself once the motion ends.
 void uGh02::actRoarStay() {
     const ZeMatrix* root = getWorldMatrix(u32(-1));
     const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
@@ -209,6 +214,9 @@ void uGh02::actRoarStay() {
     }
 }
 
+// Circling the target 3000 away under the ground, 16 steps of a 4096-step turn a frame, with a trail and a
+// rumble every 8 frames; every 120 frames it breaks the surface for one motion where the spot is valid,
+// then may turn the other way. Busy for 360 frames.
 void uGh02::actExcursion() {
     if (mMutekiTimer < 1.0f)
         mMutekiTimer = 1.0f;
@@ -235,6 +243,7 @@ void uGh02::actExcursion() {
         sExcursionFxTimer = 10.0f;
         break;
     case 2: {
+        // Follow the ground on the circle around the target.
         sExcursionFxTimer -= step;
         if (sExcursionFxTimer <= 0.0f) {
             sExcursionFxTimer = 8.0f;
@@ -278,6 +287,7 @@ void uGh02::actExcursion() {
         break;
     }
     case 3:
+        // Break the surface for a look, unless the spot is out of sight or off the ground.
         if (isValidSpot(getPos(), 5000.0f)) {
             setMotion(0, 0.0f, 0.0f, 1.0f, kAttrAction);
             const ZeVector3 ahead = gh02Facing(getAngle().y);
@@ -295,6 +305,7 @@ void uGh02::actExcursion() {
             mRno3 = 5;
         break;
     default:
+        // Back under, a coin toss for the direction and a rumble at the target.
         setDrawEnable(false);
         mIsHidden = 1;
         if (sVelderMain* main = sVelderMain::getInstance(); main && (main->rand() & 1))
@@ -309,6 +320,9 @@ void uGh02::actExcursion() {
         mStatus &= ~kStatusBusy;
 }
 
+// Surfacing at the target, with the head (mode 0 action 4) or the tail (8): a warning rumble, blasts under
+// the target every 10 frames, then up to six tries for a free spot 3000 ahead of the target (the last try
+// behind it; right under a target of id 6); after six failures it gives up and stays under.
 void uGh02::actAppear() {
     const bool isTail = mRno2 == 8;
     const f32 step = frameStep();
@@ -337,6 +351,7 @@ void uGh02::actAppear() {
         }
         break;
     case 2:
+        // Thirty frames of blasts under the target.
         mFTimer1 -= step;
         if (mFTimer1 <= 0.0f) {
             mFTimer1 += 10.0f;
@@ -350,6 +365,7 @@ void uGh02::actAppear() {
         }
         break;
     case 3: {
+        // Keep rumbling until a spot is found: in sight, over ground and clear of the other burrowers.
         mFTimer1 -= step;
         if (mFTimer1 <= 0.0f) {
             mFTimer1 += 10.0f;
@@ -380,6 +396,7 @@ void uGh02::actAppear() {
         break;
     }
     case 4: {
+        // Break out: the second blast, shown and awake; the live effect starts only once.
         spawnBlast(getPos() + ZeVector3(0.0f, 10.0f, 0.0f), sBlastB);
         setMotion(isTail ? 76 : 71, 0.0f, 0.0f, 1.0f, kAttrAction);
         mIsTail = isTail;
@@ -400,6 +417,8 @@ void uGh02::actAppear() {
         break;
     }
     case 5:
+        // From frame 20 the surfacing's ground effect runs while synchro bit 2 stays up; a rumble every 10
+        // frames up to frame 170.
         if (getMotion(0).mFrame < 20.0f)
             break;
         mIsAppearanceEfc = true;
@@ -424,6 +443,8 @@ void uGh02::actAppear() {
     turnToward(mTargetPos, 8, 0);
 }
 
+// Sinking with the head or the tail, whichever surfaced; at the end the creature is hidden and asleep and
+// its damage is forgotten.
 void uGh02::actSubmerge() {
     const bool isTail = mIsTail;
     if (mRno3 == 0) {
@@ -451,6 +472,7 @@ void uGh02::actSubmerge() {
     }
 }
 
+// Mode 1: 11-13 the breath, 14 and 15 the tail shots, 16 the eat, 17 the swallow, 18 the recovery.
 void uGh02::modeHandler1() {
     switch (mRno2) {
     case 11:
@@ -497,6 +519,7 @@ void uGh02::actBreathLate() { waitMotion(74, 0.0f, 40.0f); }
 
 void uGh02::actTailShot() { waitMotion(79, 10.0f, 0.0f); }
 
+// The long tail shot (mode 1 action 15): the shooting pose held for 190 frames, then the closing motion.
 void uGh02::actTailShotLong() {
     if (mRno3 == 0) {
         playMotion(80, 10.0f, 0.0f, 0);
@@ -516,6 +539,9 @@ void uGh02::actTailShotLong() {
 
 void uGh02::actRecover() { waitMotion(84, 10.0f, 0.0f); }
 
+// The lunge and bite: while the motion's lunge bit is set the creature slides ahead over the ground,
+// faster each frame up to 100 a frame; at frame 53 the bite's effect lands on the ground under the mouth.
+// While a player is caught the creature is unhurt and the eat camera holds.
 void uGh02::actEat() {
     const ZeVector3 down(0.0f, 500.0f, 0.0f);
     if (mRno3 == 0) {
@@ -591,6 +617,8 @@ void uGh02::modeHandler3() {
     }
 }
 
+// Death: the sinking and the last roar (actions 0 and 2), after which the defeat is noted and the creature
+// vanishes (15); 14 the dissolve.
 void uGh02::modeHandler4() {
     switch (mRno2) {
     case 0:
@@ -614,11 +642,15 @@ void uGh02::modeHandler4() {
     }
 }
 
+// The death's sinking and last roar: under for 30 frames, then it waits until its spot, or the spot 3000
+// ahead of the target, is valid before it rises with the roar of `actRoarStay`; parts 16 and 17 hide at
+// the end. False once the roar's motion has ended.
 bool uGh02::actDeath() {
     const ZeMatrix* root = getWorldMatrix(u32(-1));
     const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
     switch (mRno3) {
     case 0:
+        // The sinking, head or tail first.
         playMotion(mIsTail ? 78 : 111, 10.0f, 0.0f, kAttrAction);
         groundEffect(mIsTail ? 0x4000056 : 0x4000055, getPos(), &rootZ);
         mStatus |= kStatusBusy;
@@ -638,6 +670,7 @@ bool uGh02::actDeath() {
         }
         break;
     case 3: {
+        // Under for 30 frames, then waiting for a spot in sight before the last roar.
         mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;

@@ -291,6 +291,9 @@ void uGh04::fireVolley() {
     }
 }
 
+// One shell from `kLaunchDrop` below launch joint `joint`, aimed straight down to the target's height (in
+// the fast volley level, `kLaunchReach` behind). The model volley's shell has the launch effect and sound;
+// the others are blasts that stop on contact (not on stage `kStageNoStop`) and shake players within 500.
 void uGh04::fireShell(u32 joint) {
     const ZeMatrix* world = getWorldMatrix(joint);
     if (!world)
@@ -352,6 +355,7 @@ void uGh04::playMotion(u16 motion, f32 blend, f32 speed, u32 attr) {
     uModel::setMotion(0, motion, blend, 0.0f, speed, attr);
 }
 
+// Mode 0: 0 the idle turn, 1-4 the turn-arounds, 5 the wait before removal, 6-10 the placed motions.
 void uGh04::modeAction() {
     const u8 action = mRno2;
     if (action == 0)
@@ -410,6 +414,8 @@ void uGh04::act17() {
     }
 }
 
+// The wait before removal (mode 0 action 5): motion 25 and a 180-frame timer; the kill is step 2, which
+// nothing in the class moves it to.
 void uGh04::waitRemove() {
     switch (mRno3) {
     case 0:
@@ -429,6 +435,8 @@ void uGh04::waitRemove() {
     }
 }
 
+// A placed motion (mode 0 actions 6-10): set at the origin unturned, the motion of its row plays once;
+// action 8 plays at 1.5 speed, then hides and ends 90 frames later.
 void uGh04::placedMotion() {
     const u8 action = mRno2;
     switch (mRno3) {

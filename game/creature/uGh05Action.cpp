@@ -33,6 +33,9 @@ void uGh05::turnAndHover(const ZeVector3& point) {
     adjustHover();
 }
 
+// Mode 0; an action out of its range becomes the wait (0): the waits and turns (0-9), the rise of action 9
+// at user word 3's speed (5 without), the 30 frames with the adjusters asleep (16) and the route walk
+// (112-123).
 void uGh05::modeAction() {
     const u8 action = mRno2;
     const bool isRoute = action >= 112 && action <= 123;
@@ -131,6 +134,8 @@ void uGh05::playAndWait(u16 motion, const ZeVector3& point) {
     turnToward(point, 8, 0);
 }
 
+// Mode 1; an action out of 10-15 becomes the dash (12): 10 and 11 the attack motion (11 from frame 150
+// with its effect), 12 the dash, 13 and 15 the latch, 14 the drain.
 void uGh05::modeHandler1() {
     const u8 action = mRno2;
     if (action < 10 || action > 15) {
@@ -172,6 +177,8 @@ void uGh05::modeHandler1() {
     }
 }
 
+// The dash (mode 1 action 12): the wind-up, then 60 frames straight at the target at 10 a frame; a young's
+// touch on its host ends it early with the contact motion.
 void uGh05::dash() {
     switch (mRno3) {
     case 0:
@@ -225,6 +232,7 @@ bool uGh05::keepLiveHost() {
     return mpHost != nullptr;
 }
 
+// Latched onto the host's joint at `mLatchOfs`, its members asleep; a host that dies lets it go.
 void uGh05::latch() {
     if (!keepLiveHost()) {
         mStatus &= ~kStatusBusy;
@@ -248,6 +256,8 @@ void uGh05::latch() {
     }
 }
 
+// The drain (mode 1 action 14), of a player's host only: `kDrainStep` energy every 30 frames; past
+// `kDrainMax` in all it leaves the host's joint and blows up. A host with no energy left ends it.
 void uGh05::drain() {
     if (!keepLiveHost()) {
         mStatus &= ~kStatusBusy;
@@ -335,6 +345,7 @@ void uGh05::hitReaction() {
     }
 }
 
+// Burning out (mode 3 action 8): it lets go, burns with its effects through the motion, then blows up.
 void uGh05::burnOut() {
     if (mRno3 == 0) {
         detach();
@@ -422,6 +433,8 @@ void uGh05::onAction7B() {
     }
 }
 
+// The fall death (mode 4 action 0): it lets go and falls, the motion held at frame 26 until it lands;
+// there the dust, and creatures 0x24 and 0x25 blow up; the others lie 30 frames before the death state.
 void uGh05::fallDeath() {
     switch (mRno3) {
     case 0:

@@ -214,6 +214,8 @@ void uGh08::update() {
     keepInStageBox();
 }
 
+// On its boxed stage a shown, live creature that has left the box (outside its appearance) is put back at
+// `kBoxReturn`.
 void uGh08::keepInStageBox() {
     if (cMissionStage::getStageNo() != kStageBox || getState() != StateAlive || !(getAttr() & AttrTrans) ||
         !(getAttr() & AttrDrawEnable) || (mRno1 == kAppearMode && mRno2 == kAppearAction))
@@ -310,6 +312,7 @@ void uGh08::afterJointUpdate() {
     mDrawPassReq |= kDrawPassWing;
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* bank = bankOf(*this, 0);
+    // The wing beats replace the extra draw pass while flapping; the flight sounds follow the bit's edges.
     const bool isFlapping = (mMomentFlag & kMomentFlapping) != 0;
     const bool wasFlapping = (mMomentOldFlag & kMomentFlapping) != 0;
     if (isFlapping) {

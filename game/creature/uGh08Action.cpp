@@ -205,6 +205,8 @@ void uGh08::firePattern(u32 pattern) {
         fireModelA8(pattern);
 }
 
+// Patterns 0-4: at a volley's first shot the aim is fixed on the ground under the target (kept at least the
+// pattern's distance away); patterns 0-2 then fire one shot of their line per call, 3 and 4 a whole fan.
 void uGh08::fireModelBC(u32 pattern) {
     if (mBulletNo == 0) {
         ZeVector3 aim = getGroundBelow(mTargetPos);
@@ -232,6 +234,8 @@ void uGh08::fireModelBC(u32 pattern) {
     }
 }
 
+// Pattern 5: one burst shell toward `kA8Lift` above the ground under the target, its carrier's life set so
+// it bursts `kA8Shorten` short of the aim.
 void uGh08::fireEffectA8() {
     const ZeVector3 aim = getGroundBelow(mTargetPos) + ZeVector3(0.0f, kA8Lift, 0.0f);
     const ZeVector3 muzzle = getMuzzlePos(0);
@@ -245,6 +249,8 @@ void uGh08::fireEffectA8() {
     gharl_model::addShell(shot, mControlStatus);
 }
 
+// Patterns 6-12: the pattern's homing shots from muzzle 1 along joint 2's -Z, each with its own wait and
+// offsets, and one sound.
 void uGh08::fireModelA8(u32 pattern) {
     const u32 n = pattern - 6;
     const A8Pattern& p = kA8Patterns[n];
@@ -275,6 +281,8 @@ void uGh08::act0() {
     mMomentFlag |= kMomentHover;
 }
 
+// Mode 1: the tackle, the volley, or one attack motion of `kAttackRows` that frees the creature at its end
+// frame; the flight runs throughout and the motion's homing mark turns it toward its aim.
 void uGh08::modeHandler1() {
     const u32 action = mRno2;
     if (action > kLastAction) {
@@ -314,6 +322,7 @@ void uGh08::modeHandler1() {
         turnTowardAim(row.mTurn, 0);
 }
 
+// The volley (mode 1): pattern `mBulletType` every `kVolleyGap` frames from frame 28 to 50; free at 55.
 void uGh08::volley() {
     if (mRno3 == 0) {
         playMotion(49, 15.0f, 15.0f, kAttrAction);
@@ -341,9 +350,12 @@ void uGh08::volley() {
     }
 }
 
+// The tackle: the wind-up homes on the target, at frame 39 the dash for `kTackleFrames` frames or until a
+// wall stops it (with its dust), then the recoil; no damage reaction and no part breaks while it lasts.
 void uGh08::tackle() {
     switch (mRno3) {
     case 0:
+        // The wind-up homes on the target; the screen adjuster widens for the tackle.
         if (!mpTarget) {
             playMotion(0, 15.0f, 0.0f, 0);
             return;
@@ -358,6 +370,7 @@ void uGh08::tackle() {
         enterBusy(1);
         break;
     case 1:
+        // The dash from frame 39.
         if (isFrameAtLeast(39.0f)) {
             playMotion(52, 10.0f, 37.0f, 0);
             mFly.startHomingDash();
@@ -366,6 +379,7 @@ void uGh08::tackle() {
         }
         break;
     case 2: {
+        // The dash ends by time or on a wall, with the wall's dust; then the recoil.
         mFTimer0 -= frameStep();
         bool isEnd = mFTimer0 <= 0.0f;
         if (mScrAdj.mHitFlag & kWallContact) {
@@ -399,6 +413,8 @@ void uGh08::tackle() {
     }
 }
 
+// Mode 2: the flight (0), the wings' regrowth (1), the appearance (2), hovering toward the aim (3) and a
+// hover in motion 1 (4).
 void uGh08::modeHandler2() {
     switch (mRno2) {
     case 0:
@@ -430,6 +446,8 @@ void uGh08::modeHandler2() {
     }
 }
 
+// The flight (mode 2 action 0): the flight motions follow the flight's state, turning toward the aim (fast
+// and flapping while dashing).
 void uGh08::flight() {
     if (mRno3 == 0) {
         setFlightMotion(true);
@@ -448,6 +466,8 @@ void uGh08::flight() {
         mMomentFlag |= kMomentNoStaticAdj | kMomentNoReaction | kMomentKeepParts;
 }
 
+// The appearance (mode 2 action 2): the entrance motion plays from the origin; at its end the root's
+// offset and heading move into the unit, so that the idle motion goes on from where the entrance ended.
 void uGh08::appear() {
     if (mRno3 == 0) {
         playMotion(6, 0.0f, 0.0f, Motion::AttrRootFromZero | Motion::AttrNoLoop);

@@ -125,6 +125,8 @@ bool uGh08::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         return true;
     if (!isWingNode(node) || (mMomentFlag & kMomentRegrowing))
         return false;
+    // A wing segment loses one display part a break: it hides with its effect and its pick-ups, and the
+    // segment's life fills again until its last part is gone, which switches its hit node off.
     const s32 found = segmentOf(node);
     if (found < 0)
         return false;
@@ -158,6 +160,8 @@ void uGh08::breakPieceDrop(u32 piece) {
     uOm::spawnPickups(at, kPieceAmount, ZeVector3(0.0f, getCoreDropSpeed(), 0.0f), kPieceDrops);
 }
 
+// The sparks and sounds of a hit: a kind the node does not take only glances off; the core, the wings,
+// the scripted individual's body and the rest each have their own.
 void uGh08::onHit(cHitTree::Node* node) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)
@@ -196,6 +200,9 @@ void uGh08::onHit(cHitTree::Node* node) {
     }
 }
 
+// The wings' regrowth (mode 2 action 1), asked for after the creature got up: every missing part's
+// regrow effect, then after 40 frames every segment whole again with its hit node live; no damage
+// reaction meanwhile.
 void uGh08::regrow() {
     switch (mRno3) {
     case 0:
@@ -219,6 +226,7 @@ void uGh08::regrow() {
         mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
+        // The wings whole again.
         for (u32 i = 0; i < kWingLifeNum; ++i) {
             const WingSegment& segment = kSegments[i];
             setHitNodeState(segment.mNode, 0, true, false, 0);
@@ -281,6 +289,8 @@ void uGh08::modeHandler3() {
     }
 }
 
+// A hit in the air: the front or back motion by the hit's direction, blended with the side layer by how
+// far off the axis it came; free at frame `end`.
 void uGh08::hitReaction(u16 front, u16 side, f32 end) {
     if (mRno3 == 0) {
         setFlightAdjuster();
@@ -304,6 +314,8 @@ void uGh08::hitReaction(u16 front, u16 side, f32 end) {
     }
 }
 
+// Knocked out of the air (mode 3 action 128): a short rise over 20 frames, the drop, the landing's dust,
+// then a down time, longer on the easy level, before the think gets it up.
 void uGh08::fall() {
     const f32 dt = frameStep();
     switch (mRno3) {
@@ -350,6 +362,8 @@ void uGh08::fall() {
     mMomentFlag |= kMomentNoReaction | kMomentFall;
 }
 
+// The down time, then the rise upright; at its end the root joint's `kRootDrop` moves into the unit's
+// height, so the idle motion starts where the rise ended.
 void uGh08::actDown() {
     if (mRno3 == 0) {
         playMotion(114, 10.0f, 0.0f, 0);
@@ -424,6 +438,9 @@ void uGh08::modeHandler4() {
     }
 }
 
+// The fall death (mode 4 action 0): it rises and spins, then falls; once it lands dead the broken body
+// takes its place and the creature ends 150 frames later. The scripted individual leaves no body: it
+// drops under gravity and fades out over 60 frames.
 void uGh08::fallDeath() {
     const f32 dt = frameStep();
     switch (mRno3) {
@@ -471,6 +488,7 @@ void uGh08::fallDeath() {
         mRno3 = 3;
         break;
     case 3:
+        // Down on the ground: the broken body, then the model hidden.
         if (mJump.mRno == cJump::PhaseGround && (mStatus & StatusDead)) {
             mJump.mRno = cJump::PhaseOff;
             onDieBody(nullptr);
@@ -493,6 +511,7 @@ void uGh08::fallDeath() {
         break;
     case 6:
     case 7:
+        // The scripted individual's drop and fade.
         mSpd.y += kGravity * dt;
         mPos.y += mSpd.y;
         mFTimer0 -= dt;
@@ -545,6 +564,8 @@ void uGh08::spawnBody() {
     auto* body = zeCast<uOm4024>(unit);
     if (!body)
         return;
+    // The impact the body breaks by: the last hit's, else from below when it fell straight, else from
+    // below and behind along its drift.
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     const ZeVector3 flat(mSpd.x, 0.0f, mSpd.z);
     if (info && info->Flag) {

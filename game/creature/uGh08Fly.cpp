@@ -161,6 +161,7 @@ void uGh08::Fly::move(ZeVector3& position, ZeQuaternion& orientation, const uCha
         advance(position, dt);
         break;
     case StateHomingWait:
+        // The homing states turn the velocity themselves and face along it, without the upright correction.
         refreshHoming(target, dt);
         turnHoming(position);
         faceVelocity(orientation);
@@ -198,6 +199,8 @@ bool uGh08::Fly::bob(ZeVector3& position, f32 dt) {
     return isComplete;
 }
 
+// The normal flight's speed: it gains until `mMoveTimerMax`, then falls to the time-over speed; once past
+// the slow radius it slows toward the minimum, and inside the stop radius toward the stop speed.
 void uGh08::Fly::updateSpeed(f32 dt) {
     if (mIsThrough) {
         if (mInStop)
@@ -237,6 +240,8 @@ void uGh08::Fly::steer(const ZeVector3& position, f32 dt) {
     rescale(mMoveVec, mSpdNow);
 }
 
+// The normal flight's move: inside `mLenSlowDown` of the destination it slows, inside `mLenWait` and slow
+// enough it brakes; the move time runs only outside the stop radius.
 void uGh08::Fly::advance(ZeVector3& position, f32 dt) {
     position += mMoveVec * dt;
     const f32 d = length(mDestination - position);
@@ -255,6 +260,8 @@ void uGh08::Fly::advance(ZeVector3& position, f32 dt) {
         mMoveTimer += dt;
 }
 
+// The brake: the speed down to the hover's and the heading turned up or down, then the hover starts at the
+// bob's top or bottom.
 void uGh08::Fly::brake(ZeVector3& position, f32 dt) {
     bool isSlowed = false;
     mSpdNow -= mMoveToWaitSubSpd * dt;
@@ -300,6 +307,8 @@ void uGh08::Fly::refreshHoming(const uCharacter* target, f32 dt) {
     mDestination = getHomingPoint(target);
 }
 
+// The homing turn: the velocity turned toward the destination by `mHomingRot`, but only while it lies
+// within `mHomingMax` of the heading.
 void uGh08::Fly::turnHoming(const ZeVector3& position) {
     if (length(mMoveVec) < kTiny)
         return;
@@ -322,6 +331,8 @@ void uGh08::Fly::faceVelocity(ZeQuaternion& orientation) const {
     orientation = matrixToQuat(frame);
 }
 
+// The recoil after the tackle: backing off along the velocity, slowing to nothing over the recoil's time,
+// then the hover.
 void uGh08::Fly::recoil(ZeVector3& position, f32 dt) {
     if (mTackleEndTimerMax <= 0.0f)
         return;

@@ -61,6 +61,8 @@ void uGh08::updateDowndraft() {
     updateWindAttack();
 }
 
+// The downdraft's dust of the frame: under the hover, the move and the root joint while their synchro bits
+// are set, each bit dropped once no ground lies under it; then the wind band's dust and sound under joint 0.
 void uGh08::spawnDust() {
     sVelderEffect* fx = sVelderEffect::getInstance();
     ZeVector3 ground;

@@ -234,6 +234,9 @@ void uGh09::downEffect() {
 
 bool uGh09::isDeepUnderWater() const { return uGharl::isDeepUnderWater(); }
 
+// A shock wave from the foot of `joint` toward the target with its ground effect (the player's form also
+// by lava and water), a camera shake and pad vibration for players within 500 (the player's form only its
+// own).
 void uGh09::spawnShockWave(u32 joint, u32 effect) {
     const ZeMatrix* world = getWorldMatrix(joint);
     const ZeVector3 foot = world ? world->row(3) : getPos();
@@ -313,6 +316,8 @@ void uGh09::updateRollGroundEffect() {
     mRollEffectTimer = 5.0f;
 }
 
+// Every 10 frames of a roll: a camera shake and pad vibration for players within 500 (the player's form
+// only its own vibration).
 void uGh09::updateRollRumble() {
     mRollRumbleTimer -= frameStep();
     if (mRollRumbleTimer > 0.0f)
@@ -326,6 +331,8 @@ void uGh09::updateRollRumble() {
     mRollRumbleTimer = 10.0f;
 }
 
+// The roll's landing: its dust on the surface hit (the player's form also by lava and water), with a
+// camera shake and pad vibration for players within 500 (the player's form only its own).
 void uGh09::spawnRollLanding() {
     const ZeVector3 at = mScrAdj.mHitPos;
     const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
@@ -364,6 +371,7 @@ void uGh09::initRoutine() {
         setDrawEnable(false);
         mScrAdj.mSleep = mObjAdj.mSleep = mHit.mSleep = true;
     };
+    // The kind picks the first action: 1, 6 and 7 drop in hidden, 2 and 3 roll in, 16-18 lie dead.
     switch (mKind) {
     case 1:
     case 6:

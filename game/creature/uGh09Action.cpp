@@ -71,6 +71,8 @@ void uGh09::modeAction() {
     }
 }
 
+// A wander: toward a point 800-1299 ahead and up to 499 to the side, until within about 32 of it, blocked,
+// or after 300 frames.
 void uGh09::randomWalk() {
     if (mRno3 == 0) {
         const f32 forward = f32(nextRandomOr10() % 500 + 800);
@@ -101,6 +103,9 @@ void uGh09::act17() {
     }
 }
 
+// The drop into the stage (mode 0 action 149): hidden, it faces the local player until the player comes
+// inside its territory, then drops in (kinds 1 and 6 by their own motion) with its landing dust and wakes;
+// user words 2 and 3, when set, become its territory and patrol area.
 void uGh09::dropIn() {
     switch (mRno3) {
     case 0: {
@@ -177,6 +182,8 @@ void uGh09::roll() {
     }
 }
 
+// Mode 1: the attacks and shock waves (0-5, 23-25), the rolls (7-10, 20, 22), the roll's ends, uncurling
+// and turns (11-15) and the rolling entrances (16-18).
 void uGh09::modeHandler1() {
     const u8 action = mRno2;
     static constexpr u16 kAttackMotions[] = {50, 51, 52, 53, 69, 70};
@@ -240,6 +247,8 @@ void uGh09::modeHandler1() {
     }
 }
 
+// An attack motion; shock-wave motions 72-74 fire one foot's wave or both at the motion's mark. A player's
+// creature turns toward its target meanwhile.
 void uGh09::attackMotion(u16 motion) {
     if (mRno3 == 0) {
         playRollMotion(motion, 12.0f, 0.0f, kAttrAction);
@@ -257,6 +266,8 @@ void uGh09::attackMotion(u16 motion) {
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
 }
 
+// A roll at the target: action 7 homes in until within 150 of it; 8 and 9 head for a point 5000 to one
+// side or the other of it, to roll past.
 void uGh09::rollAttack(u8 action) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -283,6 +294,8 @@ void uGh09::rollAttack(u8 action) {
     }
 }
 
+// The roll's end: without the landing check (action 12) the action is free at frame 38; with it (11) the
+// motion waits paused in the air from frame 40 until the creature lands, and is free at its end.
 void uGh09::rollEnd(bool isLandingChecked) {
     mMomentFlag |= kMomentRolling;
     Motion& layer = getMotion(0);
@@ -319,6 +332,7 @@ void uGh09::rollEnd(bool isLandingChecked) {
     }
 }
 
+// Uncurling from the roll (mode 1 action 13): levelled, the roll's end marked, the uncurl motion.
 void uGh09::uncurl() {
     if (mRno3 == 0) {
         levelBody();
@@ -332,6 +346,8 @@ void uGh09::uncurl() {
     }
 }
 
+// A turn while rolling: the roll levelled, its dust while the motion's mark is on and the landing's dust
+// at its landing mark.
 void uGh09::rollTurn(u16 motion) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -352,6 +368,7 @@ void uGh09::rollTurn(u16 motion) {
     endBusyWithMotion();
 }
 
+// A roll of `loops` cycles of its motion toward the target, then free.
 void uGh09::loopingRoll(u16 motion, u8 loops) {
     mMomentFlag |= kMomentRolling;
     if (mRno3 == 0) {
@@ -398,6 +415,8 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
     }
     switch (mAppearRno) {
     case 1: {
+        // Roll on; a homing roll turns once the player is 60 degrees off its facing, and any roll blocked
+        // for too long uncurls.
         if (isHoming) {
             rollAttack(7);
             if (player && getAngleTo(player->getPos()) > kOffFacing) {
@@ -424,6 +443,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         break;
     }
     case 2:
+        // Time is up: a homing roll turns toward the player, the others end their roll.
         if (isHoming)
             rollTurn(player && getSignedAngleTo(player->getPos()) > 0 ? 139 : 138);
         else
@@ -434,6 +454,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         advanceAppear(4);
         break;
     default:
+        // Last, a turn toward the target.
         if (isHoming && player)
             mTargetPos = player->getPos();
         act17();
@@ -462,6 +483,7 @@ void uGh09::actAppearRollB() {
     rollEntrance(kEntranceB, kBlockedB, true, player);
 }
 
+// The rolling entrance C (mode 1 action 18): the drop-in first, then the rolling entrance of A.
 void uGh09::actAppearRollC() {
     uCharacter* player = targetLocalChar();
     if (mAppearRno == 0) {
@@ -479,6 +501,8 @@ void uGh09::actAppearRollC() {
     rollEntrance(kEntranceA, kBlockedA, false, player);
 }
 
+// Mode 2's short motions: 0 keeps busy until five frames after status bit 24 clears or its motion ends;
+// 1 clears that bit; 2 lands as a roll does.
 void uGh09::modeHandler2() {
     Motion& layer = getMotion(0);
     switch (mRno2) {

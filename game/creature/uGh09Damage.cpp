@@ -25,6 +25,8 @@ void uGh09::twoLayerReaction(u16 front, u16 back, u16 firstHalf, u16 secondHalf,
 
 void uGh09::waitMotionEnd() { endBusyWithMotion(); }
 
+// A knock-down (motion 119, or the side's of the hit for the others) with the roll's dust at its marks; an
+// early end frees the creature at the motion's free mark or frame 178.
 void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
     if (mRno3 == 0) {
         levelBody();
@@ -51,6 +53,7 @@ void uGh09::modeHandler3() {
     const u8 action = mRno2;
     switch (action) {
     case 0:
+        // The light hit: a hit on node 0 has its own motion; the others blend front or back with the side.
         if (mRno3 == 0) {
             levelBody();
             const cHit::DmgInfo* info = mHit.mpDmgInfo;
@@ -65,6 +68,7 @@ void uGh09::modeHandler3() {
         }
         break;
     case 3:
+        // The medium hit.
         if (mRno3 == 0) {
             levelBody();
             twoLayerReaction(105, 106, 108, 107, 0.5f, 1.0f);
@@ -74,6 +78,7 @@ void uGh09::modeHandler3() {
         }
         break;
     case 8:
+        // The electric hit, held until the shock is over.
         if (mRno3 == 0) {
             levelBody();
             playRollMotion(getHitHalf(getHitAngle()) ? 124 : 123, 10.0f, 0.0f, 0);
@@ -84,6 +89,7 @@ void uGh09::modeHandler3() {
         break;
     case 130:
     case 131:
+        // The knock-downs; 131 gives the action back early, at the motion's free mark or frame 178.
         knockDown(133, action == 131);
         break;
     case 132:
@@ -99,6 +105,7 @@ void uGh09::modeHandler3() {
         }
         break;
     case 134:
+        // The shocked chain: knocked down (134), held while the shock lasts (135), then up (136).
         if (mRno3 == 0) {
             levelBody();
             mDmgDir = s16(getHitHalf(getHitAngle()));
@@ -119,6 +126,7 @@ void uGh09::modeHandler3() {
         break;
     case 136:
     case 137:
+        // The get-ups, to the side the creature fell.
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             const u16 first = action == 136 ? 111 : 142;
@@ -166,6 +174,7 @@ void uGh09::modeHandler4() {
     const u8 action = mRno2;
     switch (action) {
     case 0:
+        // A death standing, by the hit's half-turn.
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             mDmgDir = s16(getHitAngle());
@@ -176,6 +185,7 @@ void uGh09::modeHandler4() {
         }
         break;
     case 3:
+        // A death standing, blended front or back with the side.
         if (mRno3 == 0) {
             twoLayerReaction(113, 114, 116, 115, 1.0f, 0.5f);
             enterBusy(1);
@@ -195,6 +205,7 @@ void uGh09::modeHandler4() {
     case 128:
     case 129:
     case 130: {
+        // The deaths in motions: on the ground (128, 129) with the roll's ground effect, in the air (130).
         static constexpr u16 kMotions[] = {136, 121, 135};
         const bool isGround = action != 130;
         if (mRno3 == 0) {
@@ -213,6 +224,7 @@ void uGh09::modeHandler4() {
     case 131:
     case 132:
     case 133: {
+        // The corpses placed dead: a held pose of the death's frame that dissolves at once.
         static constexpr u16 kPoses[] = {52, 50, 136};
         static constexpr f32 kFrames[] = {26.0f, 28.0f, 30.0f};
         if (mRno3 == 0) {

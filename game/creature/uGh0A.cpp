@@ -283,6 +283,7 @@ void uGh0A::update() {
         mBreakFrameClaw += step;
     if (mLife > 0.0f)
         mSynchroFlag |= kGh0ASynchroBody | (mDownTimer > 0.0f ? kSynchroDown : kSynchroStand);
+    // The stand and down effects start as their synchro bits rise.
     const auto rose = [this](u32 bit) { return (mSynchroFlag & bit) && !(mSynchroOldFlag & bit); };
     if (sVelderEffect* fx = effects()) {
         if (rose(kSynchroStand))
@@ -292,6 +293,7 @@ void uGh0A::update() {
     }
     if (!isDyingOrDead())
         updateTints();
+    // The icicle falls that a stamp has set come one every `kRockInterval` frames.
     if (mLife > 0.0f && mSetRockNum > 0) {
         if (mSetRockTimer > 0.0f) {
             mSetRockTimer -= step;
@@ -302,6 +304,7 @@ void uGh0A::update() {
         }
     }
     updateRegrowJoints();
+    // The charge's sounds stop as its synchro bit drops.
     if ((mSynchroOldFlag & kSynchroCharge) && !(mSynchroFlag & kSynchroCharge)) {
         sVelderSound* sound = sVelderSound::spInstance;
         rSoundRequest* bank = bankOf(*this, 0);
@@ -312,6 +315,8 @@ void uGh0A::update() {
     }
 }
 
+// The core opens one level every `kCoreStepFrames` frames up to the full; only then do its nodes take
+// hits, and the shell's node (70) stops.
 void uGh0A::updateCore() {
     mCoreOpenTimer += frameStep();
     if (mCoreOpenTimer >= kCoreStepFrames) {
@@ -375,6 +380,7 @@ void uGh0A::updateWorldMatrix() {
     };
     grow(mClawScaleRight, mIsRecoverClawRight);
     grow(mClawScaleLeft, mIsRecoverClawLeft);
+    // A regrowing blade's joints are drawn at the growing size, by the length of their rotation.
     const auto scaleJoint = [this](u32 j, f32 scale) {
         if (Joint* joint = getJoint(j)) {
             const ZeQuaternion q = normalize(joint->mQuat);
@@ -401,6 +407,8 @@ void uGh0A::beforeJointUpdate() {
         setHitNodeState(kHelmetNodeB, 0, false, false, 0);
 }
 
+// The chain's hit nodes follow the arm: each node's two ends are placed between its row's two joints at
+// the row's share of the way.
 void uGh0A::chainNodeCallback(void* object, u32 index, cHitTree::Node* node) {
     if (!object || !node || index < kChainNodeFirst || index > kChainNodeLast)
         return;
@@ -498,6 +506,9 @@ s32 gh0APartOfNode(u32 node) {
 
 }  // namespace
 
+// A claw's or blade's node hurts its part (an eighth while regrowing); a claw's hit always goes on to the
+// body, a blade's only once the blade is broken; the core's always; other nodes' only for armour-passing
+// attacks.
 bool uGh0A::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 flags2) {
     const s32 part = gh0APartOfNode(node);
     if (part >= 0) {
@@ -536,6 +547,8 @@ void uGh0A::switchPushNodes(u32 first, u32 last, bool on) {
         setObjAdjNodeActive(n, on);
 }
 
+// The sparks and sounds of a hit: a kind the node does not take glances off (not on core nodes); the
+// claws, blades and core, and armour-passing hits anywhere, show the hit effect; other nodes glance.
 void uGh0A::onHit(cHitTree::Node* node) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)

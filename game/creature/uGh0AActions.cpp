@@ -131,6 +131,8 @@ void uGh0A::requestGroundEffect(u32 id, const ZeVector3& at, const ZeVector3* di
         fx->requestEffectKind4(id, body, &at, dir, this, 0, 0, 0, 0);
 }
 
+// Mode 1: the action's routine from `kMode1`, then the turn of the motion's homing marks (the quick one
+// first) and, at its near-wind mark, a wind blast ahead at most every 4 frames.
 void uGh0A::modeHandler1() {
     const Mode1Row* row = mRno2 < std::size(kMode1) ? &kMode1[mRno2] : nullptr;
     if (row) {
@@ -207,6 +209,8 @@ void uGh0A::setSickleAttack(u32 set, bool on, bool newId, u32 id, u32 record) {
         apply(72, 3);
 }
 
+// Each attack frame: a sickle's nodes follow its motion bit, with a new hit id as its key node wakes and
+// a quake at its tip on the action mark; a broken sickle's nodes stay off.
 void uGh0A::updateSickleAttack(u32 record) {
     if (mUCharFlag0 & kFlag0NoSickle) {
         setSickleAttack(0, false, false, 0, record);
@@ -231,6 +235,9 @@ void uGh0A::updateSickleAttack(u32 record) {
     side((sequence & kSeqKamaR) != 0, 8, 16, 25.0f, 72, isRightClawIntact(), 2);
 }
 
+// The shock wave of a swing by `kind`, as layer 1's left or right swing event fires: the plain wave (0),
+// a line of blasts down the arm (1, 10) or the heavy waves (3, 4); then none for 2 frames. A broken claw
+// makes none.
 void uGh0A::updateSwingEffect(u32 kind) {
     if (mWaitEfcTimer > 0.0f) {
         mWaitEfcTimer -= frameStep();
@@ -300,6 +307,8 @@ void uGh0A::updateSwingEffect(u32 kind) {
     mWaitEfcTimer = 2.0f;
 }
 
+// The ground within 200 above or below the point `offset` in joint `joint`'s frame; the wave's direction
+// points out from the body for kinds 2, 6 and 10 on, along the facing for 9, else along the joint's Z.
 ZeVector3 uGh0A::findSwingGround(u32 kind, u32 joint, const ZeVector3& offset, ZeVector3& dir,
                                  s32& body) const {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
@@ -320,6 +329,7 @@ ZeVector3 uGh0A::findSwingGround(u32 kind, u32 joint, const ZeVector3& offset, Z
     return ground;
 }
 
+// Kinds 0-5 and 9 name the blast's record and shell kind; 10 shares kind 1's.
 bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     u32 record = 0;
     u8 shell = 0;
@@ -360,6 +370,7 @@ bool uGh0A::spawnBlast(u32 kind, const ZeVector3& at) {
     return blast && gharl_model::addShell(blast, mControlStatus);
 }
 
+// The two charge shells of charge motion 56 (from joint 19) or 51 (from joint 25), along the joint's Z.
 void uGh0A::spawnChargeShells(u32 number) {
     const u32 joint = number == 56 ? 19 : number == 51 ? 25 : 0;
     if (!joint || !getJoint(joint))
@@ -375,6 +386,8 @@ void uGh0A::spawnChargeShells(u32 number) {
     }
 }
 
+// A swing: its shock waves until its end frame (or the motion's end), then free; the sickles' nodes all
+// along.
 void uGh0A::actSwing(const SwingParam& param) {
     switch (mRno3) {
     case 0:
@@ -395,6 +408,7 @@ void uGh0A::actSwing(const SwingParam& param) {
     updateSickleAttack(param.mRecord);
 }
 
+// The slow swing: at 0.6 speed until frame 28, then at full speed.
 void uGh0A::actSwingSlow(const SwingParam& param) {
     switch (mRno3) {
     case 0:
@@ -426,6 +440,8 @@ void uGh0A::actMotionOnce(u32 number, f32 from) {
     }
 }
 
+// The charge: the charge shells from the helmet joint and the charge's synchro bit while the motion runs;
+// the helmet nodes push along the facing.
 void uGh0A::actCharge(u32 number) {
     switch (mRno3) {
     case 0:
@@ -452,6 +468,8 @@ void uGh0A::actCharge(u32 number) {
     }
 }
 
+// Three strikes: the motion restarts at frame 50 twice, the third at 0.6 speed until frame 28; the heavy
+// waves, the last the largest.
 void uGh0A::actTripleStrike(u32 number) {
     switch (mRno3) {
     case 0:
@@ -484,6 +502,7 @@ void uGh0A::actTripleStrike(u32 number) {
     updateSickleAttack(5);
 }
 
+// Three swings at 0.8, 1 and 1.3 speed, each after frame 55 of the last; the third homes faster.
 void uGh0A::actTripleSwing(u32 number) {
     switch (mRno3) {
     case 0:
@@ -534,6 +553,9 @@ void uGh0A::actSweep(u8 action) {
     updateSwingEffect(1);
 }
 
+// The claw driven into the ground (actions 18, 19, after the sweep): the dig's dust 4000 ahead on the
+// swing event, the stuck motion held twice with the claw's stuck bit set, then the pull-out with its
+// ground burst.
 void uGh0A::actClawStuck(u8 action) {
     const bool isLeft = action == 18;
     const u32 first = isLeft ? 66 : 65, second = isLeft ? 68 : 67, third = isLeft ? 70 : 69;
@@ -587,6 +609,7 @@ void uGh0A::actClawStuck(u8 action) {
     updateSwingEffect(10);
 }
 
+// The stamps: each action mark quakes at the target; the third, stronger, sets three icicle falls to come.
 void uGh0A::actStamp(u32 number) {
     if (mRno3 == 0) {
         motion(number, 20.0f, 0.0f, kAttrAttack);
@@ -622,6 +645,8 @@ void uGh0A::actSlam() {
     }
 }
 
+// One icicle fall toward the target: dropped 300 short of it, kept 2900-4300 from the body and 1000 under
+// the ceiling above (2500 up without one); a drop within 460 of one stage point moves to a fixed spot.
 void uGh0A::dropIcicleSet() {
     const ZeVector3 pos = getPos();
     ZeVector3 target = mTargetPos;
@@ -661,6 +686,8 @@ bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
         }
     }
     large->setPos(drop);
+    // The rings: two or three of kind 8 within 125-1125 of the centre, four or five of kind 9 within
+    // 50-1550, evenly spaced about the large icicle's facing.
     large->setQuat(facing);
     large->mFTimer0 = 30.0f;
     const auto ring = [&](u32 count, u32 kind, f32 base, f32 spread) {
@@ -752,6 +779,8 @@ void uGh0A::modeHandler2() {
 
 void uGh0A::actStaggerEnd() { actMotionOnce(109, 50.0f); }
 
+// A claw grows back (mode 2 actions 1, 2) with no reaction and an eighth of the damage: once the blend is
+// over, the claw has 40 % of its life, shows and has its nodes live again.
 void uGh0A::actRegrowClaw(bool isLeft) {
     mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;
     const u32 part = isLeft ? 0 : 1;
@@ -792,6 +821,8 @@ void uGh0A::actFaceIcicle() {
     }
 }
 
+// A broken blade grows back at 40 % of its life, shown with its two nodes live and its effect; false for a
+// blade that was whole.
 bool uGh0A::regrowBlade(u32 part, u32 bit, u32 nodeA, u32 nodeB, u32 joint, u32 effect) {
     if (!isPartsBreak(part))
         return false;
@@ -805,6 +836,8 @@ bool uGh0A::regrowBlade(u32 part, u32 bit, u32 nodeA, u32 nodeB, u32 joint, u32 
     return true;
 }
 
+// The blades grow back (mode 2 action 4): the right arm's broken blades at its sickle mark (or frame
+// 53), the left's at its mark (or 83); each regrown blade then grows from nothing.
 void uGh0A::actRegrowBlades() {
     mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;
     const u32 sequence = getMotSeq(0);
@@ -840,6 +873,8 @@ void uGh0A::actRegrowBlades() {
     }
 }
 
+// The awakening from the dormant pose (mode 2 action 5): a quarter turn kept about joint 1, its effect
+// and a blast at the body on the action mark.
 void uGh0A::actAwaken() {
     if (mRno3 == 0) {
         rotateBodyKeepJoint(1, 1024);
@@ -898,6 +933,8 @@ void uGh0A::actFlinch() {
     }
 }
 
+// The flinch by the node hit: each arm (nodes 13-21, 22-30) has its own, the rest one by the quarter the
+// hit came from; an armour-passing hit drops pick-ups. True once it has played.
 bool uGh0A::playFlinch() {
     if (mDamageRno == 0) {
         const cHit::DmgInfo* info = activeHit();
@@ -922,6 +959,8 @@ bool uGh0A::playFlinch() {
     return mDamageRno == 2;
 }
 
+// The stagger (mode 3 action 2): from frame 59 the loop for `mStaggerTimerMax` frames, with blown damage
+// x 7 meanwhile.
 void uGh0A::actStagger() {
     if (mRno3 == 0) {
         motion(109, 20.0f, 0.0f, kAttrAttack);
@@ -940,6 +979,7 @@ void uGh0A::actStagger() {
     }
 }
 
+// Held in the stagger's loop (mode 3 action 128) for `mStaggerTimerMax` frames, blown damage x 7.
 void uGh0A::actStaggerHold() {
     if (mRno3 == 0) {
         startStaggerLoop();
@@ -966,6 +1006,8 @@ void uGh0A::countStagger(u8 doneStep) {
     }
 }
 
+// Knocked down (mode 3 action 3): its dust, pick-ups for a hit on the down node, turning toward the target
+// while it falls; then down for `mDownTimerMax` frames.
 void uGh0A::actKnockDown() {
     mMomentFlag |= kGh0AMomentDown;
     if (mRno3 == 0) {
@@ -1010,6 +1052,8 @@ void uGh0A::act0() {
     }
 }
 
+// The turn in place: the half turn past 112 degrees off (motions 5, 6), else a quarter turn (3, 4); the
+// turn is handed to the unit at the end.
 void uGh0A::act17() {
     switch (mRno3) {
     case 0: {
@@ -1068,6 +1112,7 @@ void uGh0A::act18() {
         mMomentFlag |= kGh0AMomentLying;
         break;
     case 2: {
+        // The get-up, with its dust under the body.
         motion(7, 10.0f, 0.0f, kAttrAction);
         ZeVector3 ground = getPos();
         const s32 body = checkGround(ground, 300.0f, -1000.0f);
@@ -1119,6 +1164,7 @@ void uGh0A::modeHandler4() {
     }
 }
 
+// The death's start: its motion with the music fading, then the death state.
 void uGh0A::actDieStart() {
     if (mRno3 == 0) {
         motion(112, 30.0f, 0.0f, kAttrAttack);

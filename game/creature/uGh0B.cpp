@@ -172,6 +172,7 @@ void uGh0B::initRoutine() {
     mScrAdjRno = SurfaceAir;
     mFallTimer = 0.0f;
     mRotTimer = 0.0f;
+    // Kinds 1 and 2 wait hidden and unhurt, off every surface, until they emerge.
     sVelderEffect* fx = sVelderEffect::getInstance();
     if (mKind == 1 || mKind == 2) {
         setDrawEnable(false);

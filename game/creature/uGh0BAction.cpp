@@ -172,6 +172,8 @@ void uGh0B::modeHandler1() {
         turnTowardPlayer(64, 0);
 }
 
+// The leap (mode 1 action 1): airborne under the action's control at `kLeapSpeed` until the motion ends,
+// then held on the surface it reached.
 void uGh0B::leap() {
     mMomentFlag |= kMomentLeap;
     if (mRno3 == 0) {
@@ -193,6 +195,7 @@ void uGh0B::leap() {
     }
 }
 
+// The spit (mode 1 action 3): one shell at the motion's shot mark.
 void uGh0B::spit() {
     if (mRno3 == 0) {
         setLayer0Motion(52, 10.0f, 0.0f, 1.0f, kAttrAction);
@@ -233,6 +236,8 @@ void uGh0B::playSwellSe() {
     sound->setSeParam14(bank, kSwellSe, this, 0.0f, 0);
 }
 
+// The swelling (mode 1 action 4): pulse after pulse of `kPulses`, each with its sound;
+// after the last it bursts by itself (mode 4 action 130).
 void uGh0B::swell() {
     mMomentFlag |= kMomentSwelling;
     switch (mRno3) {
@@ -273,6 +278,8 @@ void uGh0B::swell() {
     applyPulse();
 }
 
+// The pulse's size on joint 0 and node 0 and its glow, by the sine of the pulse's time: up toward its peak
+// in the first half, back down in the second.
 void uGh0B::applyPulse() {
     const Pulse& pulse = kPulses[std::clamp<s16>(mTimer0, 0, kPulseLast)];
     const f32 s = mFTimer1 > 0.0f ? std::sin(kZePi * mFTimer0 / mFTimer1) : 0.0f;
@@ -291,6 +298,8 @@ void uGh0B::applyPulse() {
     uModel::setLightMapScale(ZeVector3(g, g, g));
 }
 
+// Mode 2: 0 the turn away from a push, 1 a pause of up to 60 frames, 2 the creep, 3 and 4 the emergence
+// (4 free at frame 60), 5 the walk home, 6 the drop, 7 and 8 backing off, 9 the brace.
 void uGh0B::modeHandler2() {
     switch (mRno2) {
     case 0:
@@ -347,6 +356,8 @@ void uGh0B::modeHandler2() {
     }
 }
 
+// The turn away from what pushes it: quarter turns on its surface until it faces the push's way along the
+// surface, the last one cut at the exact angle; pushed from behind it needs none.
 void uGh0B::turnAround() {
     const ZeMatrix& world = getOwnWorldMatrix();
     switch (mRno3) {
@@ -407,6 +418,8 @@ void uGh0B::turnAround() {
     }
 }
 
+// The emergence (mode 2 actions 3, 4): shown with its effect, off every surface until the motion ends (or,
+// for 4, frame `kEmergeFrame`), then held.
 void uGh0B::emerge(bool untilFrame60) {
     mMomentFlag |= kMomentPushOff | kMomentNoSurface;
     if (mRno3 == 0) {
@@ -424,6 +437,8 @@ void uGh0B::emerge(bool untilFrame60) {
     }
 }
 
+// The drop (mode 2 action 6): it falls from its surface and, on landing, raises its dust and lands by its
+// motion; held on the ground again at the end.
 void uGh0B::drop() {
     mSynchroFlag |= kGh0BSynchroDrop;
     switch (mRno3) {

@@ -165,6 +165,7 @@ void uGh0B::flinch() {
     endWithMotion(2);
 }
 
+// The reel (mode 3 action 2): turned to face the hit, or away from it, by the motion of its side.
 void uGh0B::reel() {
     if (mRno3 == 0) {
         const bool isFront = ((getHitAngle() - 1024) & 0x800) != 0;
@@ -176,6 +177,8 @@ void uGh0B::reel() {
     }
 }
 
+// Knocked off its surface (mode 3 action 3): the knock-back death's flight and landing without the death;
+// a late landing turns it half about for the get-up motion.
 void uGh0B::knockedOff() {
     if (mRno3 < 3) {
         knockBackDeathA();
@@ -206,6 +209,8 @@ void uGh0B::onAction7A() {
     endLavaRoll();
 }
 
+// The shock (mode 3 action 8): one of three shock motions from a random frame while the shock lasts, then
+// up to 40 frames more, and the idle motion for 30-89 frames before it is free.
 void uGh0B::shock() {
     if (mRno3 != 3)
         mSynchroFlag |= kSynchroShocked;
@@ -237,6 +242,8 @@ void uGh0B::shock() {
     }
 }
 
+// Blown off (mode 3 action 128): thrown back from the hit until it lands; after the landing motion a half
+// turn kept about joint 1 into motion 115, free with the get-up flag set.
 void uGh0B::blownOff() {
     switch (mRno3) {
     case 0:
@@ -268,6 +275,9 @@ void uGh0B::blownOff() {
     }
 }
 
+// Death; a knock-back death in lava becomes the lava death (7). 0, 131 and 132 the knock-back deaths,
+// 10 the fall after a hanging death, 14 the dissolve, 15 the vanish, 128 the burst, 129 the hanging death,
+// 130 the blast.
 void uGh0B::modeHandler4() {
     const bool isKnockBack = mRno2 == 0 || mRno2 == 131 || mRno2 == 132;
     if (isKnockBack && (mUCharFlag0 & Flag0Lava)) {
@@ -311,6 +321,8 @@ void uGh0B::modeHandler4() {
     }
 }
 
+// The knock-back death of action 0: the flinch (falling off if the feet let go), then thrown up and back
+// at 40 and 15 until it lands, a landing by how late it came, and the death state.
 void uGh0B::knockBackDeathA() {
     switch (mRno3) {
     case 0:
@@ -350,6 +362,8 @@ void uGh0B::knockBackDeathA() {
     }
 }
 
+// A knock-back death: flung from the hit by `z` and `y` in the flight motion until it lands, then the
+// landing motion and the death state.
 void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landing, f32 landingBlend) {
     switch (mRno3) {
     case 0:
@@ -398,6 +412,8 @@ void uGh0B::onAction7B() {
     }
 }
 
+// The burst (mode 4 action 128): all its energy thrown from the hit, the burst's object thrown along it
+// (none for the blast kinds), the burst's effect; hidden, and gone the next frame.
 void uGh0B::burstDeath() {
     if (mRno3 == 0) {
         readyBody();
@@ -436,6 +452,8 @@ void uGh0B::burstSpawn(const ZeVector3& direction) {
     unit->setPos(mPos);
 }
 
+// The hanging death (129): its up axis turns toward world down until the flip ends; then it drops off its
+// surface upside down and falls (action 10).
 void uGh0B::hangDeath() {
     switch (mRno3) {
     case 0:
@@ -471,6 +489,8 @@ void uGh0B::hangDeath() {
     }
 }
 
+// The blast (mode 4 action 130): the blast, the swelling's own after a full swelling; hidden after
+// `kBlastVanish` frames, then gone.
 void uGh0B::blastDeath() {
     switch (mRno3) {
     case 0:

@@ -59,6 +59,7 @@ struct SegmentHit {
     u32 mAttr = 0;
 };
 
+// One probe of the stage along `from`-`to`: the point, the normal and the polygon's attribute.
 bool castProbe(const ZeVector3& from, const ZeVector3& to, u32 mask, SegmentHit& out) {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
@@ -245,6 +246,9 @@ u32 uGh0B::probeFoot(const ZeVector3& centre, ZeVector3& foot) {
     return 1;
 }
 
+// The surface state of the `count` feet that hold, by which (`mask`); after `kEdgeTimeMax` frames of edge
+// turning it falls away instead. A change of state restarts the fall timer; losing every foot starts the
+// fall.
 void uGh0B::classifyFeet(u32 count, u32 mask) {
     if (mFallTimer > 0.0f)
         return;
@@ -388,6 +392,8 @@ void uGh0B::adjustAirborne() {
     mJump.checkGround(mGroup, mId, s32(hits), mPos, mPos, mScrAdj.mAdjVec, nullptr, mScrAdj.mCollisionAttr);
 }
 
+// Stuck to the ground straight below in the body's frame, its up axis turned toward the ground's normal;
+// without ground it is in the air.
 void uGh0B::groundStick(const ZeMatrix& m) {
     const sCollision* collision = sCollision::spInstance;
     ZeVector3 point;

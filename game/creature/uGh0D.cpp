@@ -215,6 +215,8 @@ void hitNest(uGharl& nest, cHitTree::Node* node) {
         sound->playSeAt(nest.getCommonSeBank(), kHitCommonSe, &nest, at, &nest, 0);
 }
 
+// The nest's energy as `kGh0DPickupNum` pick-ups thrown up and away along `direction` (backward without
+// one), scattered at random.
 void throwPickups(const uGharl& nest, const ZeVector3& direction, f32 amount) {
     const u32 whole = amount > 0.0f ? u32(amount) : 0u;
     if (whole == 0)
@@ -371,6 +373,8 @@ void uGh0D::firstBatch() {
         end();
 }
 
+// A burst of young: one at once, then one every `kBurstGap` frames, each with the spawning motion, until
+// a one-in-seven draw stops it, a spawn is refused or `kBurstMax` more have come.
 void uGh0D::burst() {
     switch (mRno3) {
     case 0:
@@ -407,6 +411,7 @@ void uGh0D::burst() {
     }
 }
 
+// The young of a carrier's nest all at once; the nest ends when its generator is gone.
 void uGh0D::batchForCarrier() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -490,6 +495,8 @@ void uGh0E::initRoutine() {
 
 void uGh0E::update() { updateNest(*this); }
 
+// The directions around the nest that young may leave by: each of `kPointMax` turns whose way out is clear
+// of the stage for 490 ahead and whose four points ahead all stand over ground.
 void uGh0E::buildPointList() {
     mGeneratePointNum = 0;
     std::fill(std::begin(mGeneratePointNo), std::end(mGeneratePointNo), s8(-1));
@@ -578,6 +585,7 @@ void uGh0E::firstBatch() {
         end();
 }
 
+// One young by the spawning motion, free as the motion ends.
 void uGh0E::animatedChild() {
     if (mRno3 == 0) {
         if (spawnChild(SpawnAnimated)) {

@@ -181,6 +181,9 @@ void uGh0f::update() {
         mSynchroFlag |= kGh0fSynchroBody;
 }
 
+// A burst of rolling shots from the mouth with its effect: aimed, a fan about the way to the target with
+// each shot's speed and flight time cut by up to 30 % at random; otherwise one along each ground
+// direction.
 void uGh0f::fireBurst(bool isAimed) {
     ZeVector3 mouth = getPos();
     if (getJoint(kMouthJoint))
@@ -298,6 +301,8 @@ void uGh0f::act0() {
     turnToward(mTargetPos, 8, 0);
 }
 
+// The rise out of the ground (mode 0 action 1), unhurt: shown with the ground's burst, free at the motion's
+// end.
 void uGh0f::actEmerge() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
@@ -314,6 +319,7 @@ void uGh0f::actEmerge() {
     }
 }
 
+// The charge's start: its motion and effect; free at frame 41.
 void uGh0f::actChargeStart() {
     if (mRno3 == 0) {
         motion(48, 5.0f, 0.0f, kAttrAction);
@@ -350,6 +356,8 @@ void uGh0f::actChargeOpen() {
     endBusyWithMotion();
 }
 
+// The shell closing over the core (mode 0 action 3): its effect, the shell's first look at frame 10 and its
+// second hidden at the end; the charge is over.
 void uGh0f::actCloseShell() {
     switch (mRno3) {
     case 0:
@@ -378,6 +386,8 @@ void uGh0f::actCloseShell() {
     }
 }
 
+// The ground slam: the ground's burst under the creature, along its facing, at each of the motion's shot
+// marks.
 void uGh0f::actGroundSlam() {
     if (mRno3 == 0) {
         motion(49, 5.0f, 0.0f, kAttrAction);
@@ -410,6 +420,7 @@ void uGh0f::spawnElectric() {
     mSynchroFlag |= kGh0fSynchroElectric;
 }
 
+// The shock: its motion with the electric effect kept up until the motion ends.
 void uGh0f::actShock() {
     if (mRno3 == 0) {
         motion(109, 5.0f, 0.0f, kAttrAction);
@@ -423,6 +434,9 @@ void uGh0f::actShock() {
     }
 }
 
+// The death: one of two motions (with its shock when dying of one). After 5 frames a kill through the core
+// hides parts 1, 2, 11 and 12 with its effect and sound, leaves no energy and dies at once; otherwise the
+// motion plays out first.
 void uGh0f::actDying() {
     switch (mRno3) {
     case 0:

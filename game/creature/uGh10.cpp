@@ -266,6 +266,8 @@ u32 uGh10::getStage() { return cMissionStage::getStageNo(); }
 
 sVelderHavok* uGh10::getHavok() { return zeCast<sVelderHavok>(sHavok::spInstance); }
 
+// Once at the start: the core shut behind its outer nodes (48-55 live, 56-61 not) and the broken looks
+// hidden; on the easy level every part starts at 80 % of its life.
 void uGh10::initRoutine() {
     startRoutine();
     mCoreStatus = 0;
@@ -282,6 +284,7 @@ void uGh10::initRoutine() {
             fx->requestEffectKind5(e.mId, nullptr, nullptr, this, 0, e.mMask, 0, 0, -1);
     }
     mSynchroFlag |= 0x803FFE;
+    // The look-at and launch joints are turned by the code, not the motion.
     for (u32 j = kLookJointFirst; j < kLookJointFirst + kLookJointNum; ++j) {
         if (Joint* joint = getJoint(j))
             joint->mAttr = 1;
@@ -312,6 +315,7 @@ void uGh10::initRoutine() {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(n))
             node->mAttr |= 0x1800;
     }
+    // The floor the feet land on, and the adjusters, by stage; stage 0x223's screen adjuster sleeps.
     f32 height = 0.0f;
     cObjAdjTree::Node* node7 = mObjAdj.getNode(7);
     const u32 stage = getStage();
@@ -334,6 +338,7 @@ void uGh10::initRoutine() {
     FootEffectControl::mCheckPlane = ZeVector4(0.0f, 1.0f, 0.0f, -height);
     if (sVelderHavok* world = getHavok())
         world->createExtraBodies(this);
+    // On stage 0x223 the body itself hurts on contact (record 10).
     if (mIsS223) {
         const u32 id = cHitUniqueID::newId();
         for (u32 n = 63; n <= 67; ++n)
@@ -365,6 +370,8 @@ void uGh10::initRoutine() {
     }
 }
 
+// Each frame after the mode: the anger icicles, the look-at joints, the core and the parts; on stage 0x223
+// the parts do not break and the creature is hidden while mission event 5 bit 25 is set without 3 bit 26.
 void uGh10::update() {
     uGharl::update();
     applyActionRequest();
@@ -469,6 +476,7 @@ void uGh10::act0() {
     }
 }
 
+// Stepping in place, turning toward the player (heavy steps for action 2); the motion's attack marks count.
 void uGh10::walkInPlace(u16 motion, bool isHeavy) {
     if (mRno3 == 0) {
         startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 0);
@@ -506,6 +514,9 @@ void uGh10::modeAction() {
     }
 }
 
+// Mode 1: blasts (0, 4, 24), single motions (1-3), icicles (5-10), the breaths (11, 12, 19, 20, 23), the
+// wall climbs (13-18), the beam (21, 22), the stomps (25, 26) and the turning strikes (27-30). The icicles
+// and the climbs leave the attack window to their own routines.
 void uGh10::modeHandler1() {
     mMomentFlag |= kMomentAction;
     const u8 action = mRno2;
@@ -589,6 +600,9 @@ void uGh10::modeHandler1() {
         checkAttackWindow();
 }
 
+// Mode 2: the walks (0-2, 14-17, 19, 20), a two-motion pose (3), the turns by a quarter (1024) or three
+// quarters (3072) of a circle (4-13), the walk back (18), a motion under a quake (21), single motions (22,
+// 23) and the turn of action 24.
 void uGh10::modeHandler2() {
     const u8 action = mRno2;
     switch (action) {
@@ -712,6 +726,7 @@ void uGh10::modeHandler3() {
     }
 }
 
+// The flinch by the quarter the hit came from, with the attack nodes off.
 void uGh10::directionalFlinch() {
     if (mRno3 == 0) {
         clearAttackNodes();
@@ -748,6 +763,7 @@ void uGh10::modeHandler4() {
     }
 }
 
+// The death roar: the music fades and the attack nodes go off; the death state when it ends.
 void uGh10::deathRoar() {
     if (mRno3 == 0) {
         startMotion0(111, 20.0f, 0.0f, mBaseMotSpd, 4);

@@ -155,6 +155,8 @@ void uGh10::setHitNode(u32 node, bool entry, bool bind, u32 id, u32 record) {
     }
 }
 
+// Attack set 1-7 of `kGh10Sets` switched on or off, with a new hit id when asked; stage 0x223 gives the
+// sets its own records, and set 6 under motion 48 uses only four nodes.
 void uGh10::setAttackSet(bool entry, bool newId, u32 set) {
     if (set < 1 || set > std::size(kGh10Sets))
         return;
@@ -180,6 +182,9 @@ void uGh10::clearAttackNodes() {
     }
 }
 
+// Each frame of an attack: the hit nodes follow the motion's attack mark. The set named by the motion's
+// parameter turns on as the mark rises (a new id then, or when `kMomentNewAttackId` asks) and off when it
+// falls or the set changes; all off once the life is out.
 void uGh10::checkAttackWindow() {
     const Motion& layer = getMotion(0);
     const u32 a = layer.mSequence[0];
@@ -233,6 +238,8 @@ void uGh10::fireBodyBlast(u32 joint, u32 effect) {
         fx->requestEffectKind4(effect, 0, &at, &forward, nullptr, 0, 0, 0, kEffectLine);
 }
 
+// A blast as the motion's action mark passes: the body's (joint 3, motion 48) or, after a second motion
+// from frame 59, the one at joint 0.
 void uGh10::bodyBlast(u32 joint) {
     switch (mRno3) {
     case 0:
@@ -259,6 +266,7 @@ void uGh10::bodyBlast(u32 joint) {
         fireBodyBlast(joint, joint == 0 ? 0x4000103 : 0x4000069);
 }
 
+// The tail blast (mode 1 action 24): the motion from frame 39, and 8 frames in a blast at joint 9.
 void uGh10::tailBlast() {
     switch (mRno3) {
     case 0:
@@ -284,6 +292,8 @@ void uGh10::tailBlast() {
     }
 }
 
+// The stamping of actions 25 and 26: a quake every 10 frames, stronger and the motion faster for 26; the
+// action has no end of its own.
 void uGh10::stomp(bool isStrong) {
     mMomentFlag |= kMomentHeavyStep;
     switch (mRno3) {
@@ -311,6 +321,8 @@ void uGh10::stomp(bool isStrong) {
     }
 }
 
+// The breath aims toward the target but at most 45 degrees off the facing, as far as the target;
+// without a target, 10000 ahead.
 void uGh10::calcBreathTarget() {
     if (!mpTarget) {
         mBreathTgtPos = transformPoint(ZeVector3(0.0f, 500.0f, 10000.0f), getOwnWorldMatrix());
@@ -323,6 +335,8 @@ void uGh10::calcBreathTarget() {
     mBreathTgtPos = mPos + gh10UnitOr(v) * length(d);
 }
 
+// The breath motion held on with its side layer (0x48 or 0x49 by the side of the target), blended by the
+// angle to the breath target, full at 45 degrees.
 void uGh10::aimBreath() {
     const ZeVector3 f = gh10UnitOr(forwardAxis());
     const ZeVector3 toTarget = mBreathTgtPos - mPos;
@@ -355,6 +369,8 @@ void uGh10::fireBreathShell(u8 type) {
     mSynchroFlag |= kSynchroBreath;
 }
 
+// The breath at the target (mode 1 actions 11, 12): after the opening it is aimed each frame until the
+// motion's last frame; with icicles (12) two rows of launch joints drop them meanwhile.
 void uGh10::breathAtTarget(bool withIcicles) {
     switch (mRno3) {
     case 0:
@@ -415,6 +431,9 @@ void uGh10::breathAtTarget(bool withIcicles) {
     }
 }
 
+// The breath swept along a path of stage points (table A or B): slow (5 a frame) near the target, up to
+// 100 far from it or once mission event 3 bit 29 is set; it holds 30 frames at the last point, then
+// closes. Without a path of two points it only opens and closes.
 void uGh10::breathSweep(const BreathPoint* table, u32 count) {
     const auto point = [this](u32 n) {
         const BreathPoint& p = mpBreathTbl[n];
@@ -445,6 +464,7 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         }
         break;
     case 2: {
+        // Along the path by the speed, point to point, 50 above it.
         mBreathMoveLenNow += mBreathMoveSpd * frameStep();
         while (mBreathMoveLenNow > mBreathMoveLenNext) {
             ++mBreathMoveNo;
@@ -500,6 +520,8 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
     }
 }
 
+// The side breath (mode 1 action 23): aimed 5000 ahead, then swept 45 degrees to one side over 180
+// frames.
 void uGh10::breathSide() {
     const ZeVector3 ahead(0.0f, 200.0f, 5000.0f);
     switch (mRno3) {
@@ -560,6 +582,8 @@ bool uGh10::dropIcicle(u32 kind, u32 i) {
     return made;
 }
 
+// The icicle volley (mode 1 actions 5, 6): at frame 30 the motion restarts from frame 50 and both rows of
+// launch joints drop six icicles each, five frames apart.
 void uGh10::icicleVolley(u16 motion) {
     switch (mRno3) {
     case 0:
@@ -593,6 +617,8 @@ void uGh10::icicleVolley(u16 motion) {
     }
 }
 
+// One icicle of the row of `kind` every 5 frames, six at most, and only while the target is on that
+// row's side; on a long volley a target on the other side cuts the replay short (step 3).
 void uGh10::dropAimed(u32 kind, bool isLong) {
     if (mFTimer0 > 0.0f) {
         mFTimer0 -= frameStep();
@@ -614,6 +640,7 @@ void uGh10::dropAimed(u32 kind, bool isLong) {
     ++mTimer1;
 }
 
+// The aimed icicles (mode 1 actions 7, 8): from frame 40, the row on the target's side.
 void uGh10::aimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
@@ -637,6 +664,8 @@ void uGh10::aimedIcicles(u16 motion, u32 kind) {
     }
 }
 
+// The long aimed icicles (mode 1 actions 9, 10): the same, the motion replayed from frame 25 after frame
+// 95.
 void uGh10::longAimedIcicles(u16 motion, u32 kind) {
     switch (mRno3) {
     case 0:
@@ -668,6 +697,7 @@ void uGh10::longAimedIcicles(u16 motion, u32 kind) {
     endBusyWithMotion();
 }
 
+// While angry and no attack runs: six pairs of icicles 7 frames apart, then a wait of `mIcicleWait`.
 void uGh10::updateAngerIcicles() {
     const f32 step = frameStep();
     if (mAngerIcicleInterval > 0.0f) {
@@ -700,6 +730,8 @@ void uGh10::relaxLookJoints(f32 step) {
     turnLookJoints(*this, step, [](const ZeVector3& rest, const ZeMatrix&) { return rest; });
 }
 
+// A launch joint pointed along `direction`, at `position` or where it is, 200 up in its parent's frame,
+// with the launch effect.
 void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVector3* position) {
     Joint* j = getJoint(joint);
     if (!j || j->mParent >= getJointNum())
@@ -720,6 +752,9 @@ void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVect
         fx->requestEffectKind2(kLaunchEffect, nullptr, &d, this, joint, 0, 0, 0, kEffectLine, -1);
 }
 
+// The stage's scripted beams (mode 1 actions 21, 22): from the idle pose the launch joints 79 and 73 turn
+// along the arena's axis (Z for A, X for B) and fire at fixed stage points, move in two steps, and after
+// 15 frames a last blast runs across the arena.
 void uGh10::beamEvent(bool isB) {
     switch (mRno3) {
     case 0:

@@ -61,6 +61,8 @@ void uGh10::endTurn(s32 angle, f32 blend) {
     standIdle(blend);
 }
 
+// A walk of `motion` at `speed` (negative: backward), turning toward `mRootTarget` by `turnStep` when it
+// is set; the motion's attack marks count.
 void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
     if (mRno3 == 0) {
         startMotion0(motion, blend, 0.0f, speed, 0);
@@ -75,6 +77,8 @@ void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
     checkAttackWindow();
 }
 
+// The walk back (mode 2 action 18): the walk played backward until `kWalkBackRange` from where it began or
+// 90 frames; the motion's attack marks still count.
 void uGh10::walkBack() {
     if (mRno3 == 0) {
         mWalkBackOldPos = mPos;
@@ -93,6 +97,7 @@ void uGh10::walkBack() {
     checkAttackWindow();
 }
 
+// The turn of mode 2 action 24: a turning motion that frees the creature after frame 38.
 void uGh10::action24() {
     mMomentFlag |= kGh10MomentTurn;
     if (mRno3 == 0) {
@@ -108,6 +113,8 @@ void uGh10::action24() {
     checkAttackWindow();
 }
 
+// A turn that tracks `mRootTarget` while its motion plays (the fast motions 15 and 16 at 1.5 speed and
+// heavy steps), the motion's turn handed over at its end; the motion's attack marks still count.
 void uGh10::trackingTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isFast = motion == 15 || motion == 16;
@@ -139,6 +146,7 @@ void uGh10::trackingTurn(u16 motion, s32 angle) {
     checkAttackWindow();
 }
 
+// A quarter turn played to its end, then handed over.
 void uGh10::quarterTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isPlain = motion == 11 || motion == 12;
@@ -164,6 +172,8 @@ void uGh10::quarterTurn(u16 motion, s32 angle) {
     checkAttackWindow();
 }
 
+// Two turns in a row: the motion plays to frame 35 tracking `mRootTarget`, hands its turn over and plays
+// again to its end; heavy steps throughout.
 void uGh10::doubleTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const ZeVector3 target(mRootTarget.x, mRootTarget.y, mRootTarget.z);
@@ -201,6 +211,8 @@ void uGh10::doubleTurn(u16 motion, s32 angle) {
     mMomentFlag |= kMomentHeavyStep;
 }
 
+// A strike turning the body by `angle` toward `mRootTarget` at `factor` of the motion's speed, heavy steps
+// from frame 34, the turn handed over at the end.
 void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
     mMomentFlag |= kGh10MomentTurn;
     switch (mRno3) {

@@ -181,6 +181,8 @@ void uGh10::breakParts() {
     }
 }
 
+// A part's break: its pick-ups, node off, sound and break effect; the switch to its broken look comes after
+// the row's delay, or at once.
 void uGh10::breakPart(const PartRow& row) {
     spawnPartPickups(row.mNode);
     if (cHitTree::Node* node = mHit.getNode(row.mNode)) {
@@ -249,6 +251,8 @@ bool uGh10::updateCoreOpen() {
     return true;
 }
 
+// Each frame: once every outer part is broken the core opens (status 1) with its effects; once the core's
+// own parts are broken too it is destroyed (status 2): the final nodes live, the body's destroyed look.
 void uGh10::updateCoreStatus() {
     sVelderEffect* fx = sVelderEffect::getInstance();
     if (mCoreStatus == 0) {
@@ -280,6 +284,8 @@ void uGh10::updateCoreStatus() {
     }
 }
 
+// Each live frame: the synchro bits of the body's effects, each part's intact bit or its broken look's;
+// the core's broken pieces give way to the destroyed core's bit.
 void uGh10::updateSynchroFlags() {
     u32 flags = kSynchroAlways;
     for (u32 part = 0; part < kOuterPartNum; ++part)

@@ -217,6 +217,9 @@ void uGh11::initRoutine() {
         setTerritory(100000);
 }
 
+// Each frame: the mode, the tints, the body and part effects started as their synchro bits rise, the mesh
+// groups, the chains and the slope; the screen adjuster eases toward its target depth offline, and the
+// down node is live only while the creature is down.
 void uGh11::update() {
     uGharl::update();
     mIsWallHit = 0;
@@ -251,6 +254,9 @@ void uGh11::update() {
     setHitNodeState(kDownNode, 0, mDownTimer > 0.0f, false, 0);
 }
 
+// The mesh groups by the pose: the first two parts show their reaching look in motions 17 and 48, whole
+// or broken, and the stream's pair of groups switches during the stream (mode 1 action 12) while the
+// third part is whole.
 void uGh11::updateMeshGroups() {
     u32& word = meshGroupWord();
     const u32 motion = getMotion(0).getMotionNo();
@@ -279,6 +285,8 @@ void uGh11::updateMeshGroups() {
 
 // The parts and the hits.
 
+// Nodes 30, 33-34 and 35-36 hurt parts 2, 1 and 0; node 30 stops taking hits once its part breaks,
+// except for a player's creature.
 bool uGh11::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
     s32 part = -1;
     if (node == 30)
@@ -304,6 +312,8 @@ void uGh11::breakParts() {
     }
 }
 
+// A part's break: its hit nodes off (the third part also its push nodes, its mesh look and its dropped
+// shell), its sound at its joint and its effect.
 void uGh11::breakPart(u32 part) {
     const PartRow& row = sParts[part];
     for (u32 i = 0; i < row.mNodeNum; ++i)
@@ -349,6 +359,7 @@ bool uGh11::isTargetHuman() const {
 
 bool uGh11::isPartHit(u32 node) const { return !((node == 26 || node == 27) && isPart2Broken()); }
 
+// The sparks of a hit: the core smokes; the other nodes show the armour's spark.
 void uGh11::hitSparks(cHitTree::Node* node, bool isAlt) {
     const s32 index = mHit.indexOf(node);
     if (index < 0)
@@ -371,6 +382,7 @@ void uGh11::downEffect() {
         return;
     const u32 bits = getMotPrevSeqTri(1);
     sVelderEffect* fx = effects();
+    // The body's dust where joint 0 meets the ground.
     if ((bits & kEventBodyDown) && getJoint(0)) {
         ZeVector3 joint;
         getJointWorldPos(joint, 0);
@@ -386,6 +398,7 @@ void uGh11::downEffect() {
     }
     const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
     const cGameAreas* area = cGameAreas::getInstance();
+    // Each foot whose event fires: its dust by the motion's parameter for that foot.
     for (u32 foot = 0; foot < 4; ++foot) {
         if (!(bits & kEventFeet[foot]))
             continue;
@@ -572,6 +585,9 @@ void uGh11::actLightHit() {
     }
 }
 
+// Blown away (mode 3 actions 3, 20; mode 4 actions 3, 32): launched by the quarter the hit came from,
+// flying back at 100 a frame (20 for a player's creature), the landing's dust, then down for 180 frames;
+// in the die mode it goes on to the death (action 0). A player's creature hit from the side only flinches.
 void uGh11::actBlowAway() {
     static constexpr u16 kLanding[4] = {110, 119, 113, 116}, kFlight[4] = {109, 118, 112, 115},
                          kLaunch[4] = {108, 117, 111, 114};
@@ -579,6 +595,7 @@ void uGh11::actBlowAway() {
     const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
     switch (mRno3) {
     case 0: {
+        // The launch by the quarter the hit came from, the body turned so the quarter's motion fits.
         mStatus |= kStatusBusy;
         const s32 angle = getHitAngle();
         mBlowAngle = u16(angle);
@@ -599,6 +616,7 @@ void uGh11::actBlowAway() {
         break;
     }
     case 1:
+        // Flying back, away from the hit.
         if (isMotionEnded()) {
             const f32 k = isPlayer() ? 0.2f : 1.0f;
             const f32 d = getAngle().y + f32(mBlowAngle) * (6.2831853f / 4096.0f);
@@ -610,6 +628,7 @@ void uGh11::actBlowAway() {
         }
         break;
     case 2:
+        // The landing's dust.
         if (mJump.mRno == cJump::PhaseGround) {
             mSpd = ZeVector3();
             play(kLanding[q], 5.0f, 4);
@@ -619,6 +638,7 @@ void uGh11::actBlowAway() {
         break;
     case 3:
     case 5:
+        // Lying: in the die mode on to the death, else down for 180 frames (the side flinch only ends).
         if (!isMotionEnded())
             break;
         if (mMomentFlag & MomentMode4) {
@@ -639,6 +659,8 @@ void uGh11::actBlowAway() {
     }
 }
 
+// Stunned (mode 3 action 5): the down timer runs down, unhurt once it is out; the think gets it up after
+// the motion.
 void uGh11::actStun() {
     mMomentFlag |= 0x200;
     mDownTimer = std::max(0.0f, mDownTimer - frameStep());
@@ -711,6 +733,8 @@ void uGh11::onAction7B() {
     setDieState();
 }
 
+// The flip death (mode 4 action 0): for a blow from quarters 1 and 3 it turns half about first; the death
+// state when the motion ends.
 void uGh11::actFlipDeath() {
     if (mRno3 == 0) {
         const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
@@ -723,6 +747,8 @@ void uGh11::actFlipDeath() {
     }
 }
 
+// The main death (mode 4 action 14): in lava the dissolve with its lava burst once dead; a death in the
+// air or in motion 10, 13 or 33 (lying down) is the short one; a player's creature waits less.
 void uGh11::actMainDeath() {
     if (mUCharFlag0 & Flag0Lava) {
         if (mJump.mRno == cJump::PhaseOff)

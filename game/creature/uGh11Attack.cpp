@@ -1,3 +1,5 @@
+// The four-legged lava creature's actions: the waits, walks, leaps, turns and drops of mode 0, the
+// attacks of mode 1 and the leaps' wall probe.
 #include "GameShared.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -37,6 +39,8 @@ void effect4(u32 id, s32 material, const ZeVector3& at, const ZeVector3* dir = n
 
 }  // namespace
 
+// Mode 0: waits, walks and turns, the leaps (2, 3, 7-9), the fall and the ledge drop (6, 13), the lunges
+// (16, 17), lying down (18), the creep (32) and the route walk (112-123).
 void uGh11::modeAction() {
     const u8 action = mRno2;
     switch (action) {
@@ -86,6 +90,8 @@ void uGh11::modeAction() {
     }
 }
 
+// Mode 1: the drop stance (10), the hop (11), the streams (12, 35), the pounce (14), the leap and dive
+// (15), the lunges (33, 34), the lava drips (36-38) and the body slam (39).
 void uGh11::modeHandler1() {
     const u8 action = mRno2;
     switch (action) {
@@ -153,6 +159,8 @@ void uGh11::actWalkTurn() {
     turnBy(8);
 }
 
+// A leap, short or long: the crouch, the take-off at 60 or 120, the falling motion once it drops, ahead at
+// 20 or 30 a frame (the long one probing for walls), and the landing's dust.
 void uGh11::leap(bool isLong) {
     switch (mRno3) {
     case 0:
@@ -199,6 +207,7 @@ void uGh11::actTurnInPlace() {
         rotateY(mRno2 == 4 ? 40 : -40);
 }
 
+// The fall (mode 0 action 6): off the slope adjuster and out of the jump, with the dust of the ground ahead.
 void uGh11::actFallDown() {
     mSlopeAdj.mSleep = true;
     if (mRno3 == 0) {
@@ -215,6 +224,8 @@ void uGh11::actFallDown() {
     }
 }
 
+// The back leaps (7-9): the jump at 10, 40 or 0 with its ground puff, turning in the air toward the target
+// offset by a half turn; at the motion's end the half turn, then ahead at 100 until it lands, and it rises.
 void uGh11::actBackLeap() {
     switch (mRno3) {
     case 0: {
@@ -261,6 +272,8 @@ void uGh11::actBackLeap() {
     }
 }
 
+// Lying down (18): for a blow from quarters 1 and 3 it turns half about first; the down motion holds
+// until the down timer runs out (at once for a player's creature), then plays on, slower for a player's.
 void uGh11::actDown() {
     mMomentFlag |= kGh11MomentDown;
     const f32 speed = isPlayer() ? 0.8f : 1.0f;
@@ -298,6 +311,8 @@ void uGh11::actDown() {
         mMomentFlag |= kMomentDownHeld;
 }
 
+// The creep (mode 0 action 32): moving by `mMoveVec` at 7 a frame in the body's frame, turning toward the
+// target.
 void uGh11::actCreep() {
     if (mRno3 == 0) {
         play(16, 5.0f, 1);
@@ -310,6 +325,8 @@ void uGh11::actCreep() {
     turnTowardTargetScaled(32, 0);
 }
 
+// The route walk (112-123): the route's moves, then back toward `mGoalPos` until inside the territory,
+// where it stops.
 void uGh11::actRouteWalk() {
     static constexpr u8 kTerritoryStep = 100, kDone = 3;
     if (mRno3 == kTerritoryStep) {
@@ -331,6 +348,8 @@ void uGh11::actRouteWalk() {
     }
 }
 
+// The drop off a ledge (13): the fall motion from frame 42, set 100 short of the ledge found ahead; on one
+// stage two spots far down are fixed and the detection range widened.
 void uGh11::actLedgeDrop() {
     mMomentFlag |= kMomentDownHeld;
     mSlopeAdj.mSleep = true;
@@ -359,6 +378,8 @@ void uGh11::actLedgeDrop() {
     mRno3 = 1;
 }
 
+// A lunge forward or back: the wind-up, a leap of 140 along the facing, the recovery; in mode 0 it turns
+// during the wind-up.
 void uGh11::actLunge(bool isBack, bool turn) {
     static constexpr u16 kForward[3] = {9, 10, 11}, kBack[3] = {12, 13, 14};
     const u16* motions = isBack ? kBack : kForward;
@@ -442,6 +463,7 @@ void uGh11::actDropStance() {
     turnBy(16);
 }
 
+// The drop from the stance (mode 1 action 11): it falls at gravity -5 until it lands.
 void uGh11::actHop() {
     if (mRno3 == 0) {
         mSpd = ZeVector3();
@@ -477,6 +499,8 @@ void uGh11::updateAimBlend(const ZeVector3& target) {
     mAimBlend = std::clamp((std::atan(dy / dxz) + getAngle().x) * kAimScale, 0.0f, 1.0f);
 }
 
+// The stream from the mouth (12, or 35 for the lava stream at the shot point): the aim layer blended by
+// the target's height, its effect, turning until frame 50.
 void uGh11::actStream(bool isLava) {
     const u16 body = isLava ? 57 : 51, aim = isLava ? 58 : 52;
     if (mRno3 == 0) {
@@ -505,6 +529,8 @@ void uGh11::actStream(bool isLava) {
     streamContact(isLava);
 }
 
+// Each frame the stream meets the stage: the motion held at frame 102 and the splash of what it hits
+// (lava, water or ground); the lava stream also splashes where it crosses the water.
 void uGh11::streamContact(bool isLava) {
     cHitTree::Node* node = mHit.getNode(kStreamNode);
     if (!node || !node->mEntry || !node->mResult)
@@ -537,6 +563,7 @@ void uGh11::streamContact(bool isLava) {
     }
 }
 
+// The lava drips (mode 1 actions 36-38): a drip each frame of the motion's drip window.
 void uGh11::actLavaDrip(u16 motion) {
     if (mRno3 == 0) {
         play(motion, 12.0f, 4);
@@ -548,6 +575,8 @@ void uGh11::actLavaDrip(u16 motion) {
     endBusyWithMotion();
 }
 
+// One lava drip under the mouth along the body's up axis: a splash where it crosses water, and where it
+// lands the lava's effect and sound, the ground's, or deep under water its own.
 void uGh11::dripStep() {
     if (!getJoint(kMouthJoint))
         return;
@@ -579,6 +608,9 @@ void uGh11::dripStep() {
     }
 }
 
+// The pounce (14): the crouch, a spring of 120 at a human target (160 otherwise), the falling motion at
+// gravity -3, then ahead at 180 with the wall probe until it lands, and it rises; on one stage kind 18
+// starts 500 lower.
 void uGh11::actPounce() {
     switch (mRno3) {
     case 0:
@@ -623,6 +655,8 @@ void uGh11::actPounce() {
     }
 }
 
+// The leap and dive (15): a spring of 100 (140 at a non-human), the dive's stance at the top, then the
+// dive ahead at 100 with the wall probe, landing with motion 50.
 void uGh11::actLeapDive() {
     switch (mRno3) {
     case 0:
@@ -663,6 +697,8 @@ void uGh11::actLeapDive() {
     }
 }
 
+// The body slam (39): a spring of 80 and the dive; held up in the air (under 25 in a frame) it falls
+// instead (action 245); the landing's effect by water, lava or ground.
 void uGh11::actBodySlam() {
     switch (mRno3) {
     case 0:
@@ -735,6 +771,7 @@ void uGh11::diveDown() {
     mJump.mSpd = -150.0f;
 }
 
+// The landing's effect by water, lava or ground, with the player's camera shake and pad vibration.
 void uGh11::landingEffect() {
     const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->isUnderWater(getPos())) {

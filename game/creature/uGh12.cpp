@@ -228,6 +228,8 @@ void uGh12::raiseShrinkPoint() {
     setDetectionRange(-1);
 }
 
+// Once at the start, not in demo mode: a formation kind with a carrier takes 400 life; kinds above 2 have
+// no shields; user words 3-6 give the patrol list, the sweep and its speed ratio.
 void uGh12::initRoutine() {
     if (mDemoMode)
         return;
@@ -297,6 +299,9 @@ uRg13* uGh12::findCarrier() {
     return nullptr;
 }
 
+// Each frame: a formation kind follows its carrier's frame count (reset when the carrier asks), the mode,
+// the shots, then the sight, or the formation step; the turn toward the local player; a passive
+// formation sentry drops any attack request and, in mode 0, idles in action 16.
 void uGh12::update() {
     if (isFormationKind())
         mpCtrlChar = findCarrier();
@@ -632,6 +637,8 @@ void uGh12::modeHandler1() {
         counterShot();
 }
 
+// The counter shot (mode 3 action 27): a wave toward the local player's unit (or ahead without one), then
+// busy for `kCounterWait` frames before the action is done.
 void uGh12::counterShot() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -713,6 +720,7 @@ void uGh12::flinch() {
     }
 }
 
+// The flinch of a part hit: a motion by the hit's side bits, over after `kReactionTime` frames.
 void uGh12::partFlinch() {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (mRno3 == 0) {
@@ -732,6 +740,7 @@ void uGh12::partFlinch() {
     }
 }
 
+// Once its life falls to `kSmokeRatio`, the damage smoke starts, once.
 void uGh12::checkDamageSmoke() {
     if (mIsDamageSmoke || mLife > kSmokeRatio * mLifeMax)
         return;
@@ -750,6 +759,8 @@ void uGh12::modeHandler4() {
         uGharl::modeHandler4();
 }
 
+// The falling death: it sinks at `kDownSpeed` with small bursts and their sound at random spots every 1-10
+// frames, and after `kDeathFrames` ends in a last blast.
 void uGh12::fallDeath() {
     const f32 step = frameStep();
     if (mRno3 == 0) {

@@ -102,6 +102,7 @@ void uGh12::actIdle() {
         finishAction(2);
 }
 
+// Watching with the shields open or shut: still, turning to the player, until `mOpenTimer` runs out.
 void uGh12::actOpenWatch() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -120,6 +121,7 @@ void uGh12::actOpenWatch() {
     }
 }
 
+// A spin in place by `kGh12SpinStep` a frame for `kSpinTime` frames.
 void uGh12::actSpin() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -136,6 +138,8 @@ void uGh12::actSpin() {
         finishAction(2);
 }
 
+// Rising or sinking to 300 above the target at up to 5 a frame, turning to the player, until within 2 a
+// frame of it.
 void uGh12::actHeightAdjust() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -172,6 +176,8 @@ void uGh12::actMotionUntilEnd(u16 motion, bool open, bool turnToPlayer) {
         finishAction(2);
 }
 
+// The aim: the shields open and the sentry turns to the player for `kIdleWait` frames; done as the aim
+// motion ends.
 void uGh12::actAim() {
     const bool isNoGun = mKind == 2 || mKind == 5 || mKind == 8;
     if (mRno3 == 0) {
@@ -194,6 +200,7 @@ void uGh12::actAim() {
         finishAction(2);
 }
 
+// The firing pose of its gun, with the shields open.
 void uGh12::actFirePose() {
     if (mRno3 != 0)
         return;
@@ -208,6 +215,8 @@ void uGh12::actFirePose() {
     mRno3 = 1;
 }
 
+// At a patrol point (mode 0 action 15): the turn to the point's look direction, which becomes the home
+// direction; done at once without a look or once locked on.
 void uGh12::actPatrolLook() {
     const PatrolPoint* list = getPatrolList();
     const s32 look = list && mPatrolCnt >= 0 ? list[mPatrolCnt].mLook : LookNone;
@@ -243,6 +252,7 @@ void uGh12::actPatrolLook() {
         finishAction(2);
 }
 
+// The alert turn (mode 0 action 21): locked on, turning to the player until it faces the player.
 void uGh12::actAlertTurn() {
     if (mRno3 == 0) {
         enterBusy(1);
@@ -257,6 +267,8 @@ void uGh12::actAlertTurn() {
     }
 }
 
+// A look toward where the last hit came from (its elevation kept for the sight); done once facing it, or at
+// once when passive, which forgets the hit.
 void uGh12::actLookAtHit() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -106,6 +106,7 @@ const uGh12::PatrolPoint* uGh12::getPatrolList() const {
     return mPatrolKind < kPatrolListNum ? sPatrolList[mPatrolKind] : nullptr;
 }
 
+// The patrol resumes at the point of its list nearest to the sentry.
 void uGh12::findNearestPatrolPoint() {
     const PatrolPoint* list = getPatrolList();
     if (!list)
@@ -120,6 +121,7 @@ void uGh12::findNearestPatrolPoint() {
     }
 }
 
+// The patrol goes back and forth along its list: on to the next point, turning round at either end.
 void uGh12::nextPatrolPoint() {
     const PatrolPoint* list = getPatrolList();
     if (!list)
@@ -253,6 +255,8 @@ void uGh12::actTravel() {
     }
 }
 
+// The travel to the current patrol point, closing one part in user word 7 of the distance a frame (10 a
+// frame without it); done within `kPatrolReach`.
 void uGh12::actPatrolTravel() {
     if (mRno3 == 0) {
         stopMove();
@@ -282,6 +286,9 @@ void uGh12::actPatrolTravel() {
     mSpd = mMoveVec * (frames != 0 ? distance / f32(frames) : 10.0f);
 }
 
+// A new spot around the target (action 19 wide, 26 narrow): at the formation angle plus a slot's quarter
+// turn (wide) or a random tenth of a turn, 350-1100 out and 250-600 above (higher over a high target),
+// closed by a 23rd of the way a frame; the narrow one ends with a directional motion.
 void uGh12::actReposition() {
     const bool isWide = mRno2 == 19;
     if (mRno3 == 0) {
@@ -327,6 +334,8 @@ void uGh12::actReposition() {
     }
 }
 
+// The dodge: 50 a frame along `mMoveVec`, flipped at random when the way is blocked (and given up when
+// still blocked), turning to the player until `mIsDodgeEnd` is set.
 void uGh12::actDodge() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -382,6 +391,8 @@ void uGh12::actDodge() {
     }
 }
 
+// One frame of the route step; stuck for `kStuckTime` (moving under a fifth of its speed) it stops at step
+// 3. True once facing `target`.
 bool uGh12::moveToward(const ZeVector3& target, bool walk, bool restart) {
     const ZeVector3 d = target - getPos();
     const u8 kind = getAngleTo(target) > 512 ? kRouteTurn : walk ? kRouteWalk : kRouteRun;
@@ -423,6 +434,9 @@ s32 uGh12::getCarrierIndex() const {
     return mpCtrlChar && mpCtrlChar->mStageIndex < kAnchorNum ? s32(mpCtrlChar->mStageIndex) : -1;
 }
 
+// Each frame with a carrier, in mode 0: the sentry closes on its slot of the formation (circling the
+// carrier 500 out, in a line across its front, or at its stage anchor), slower while the carrier is busy;
+// arriving marks the slot on the carrier.
 void uGh12::formationStep() {
     if (!mpCtrlChar || mRno1 != 0 || mRno2 == 24 || mRno2 == 25)
         return;
@@ -497,6 +511,8 @@ void uGh12::formationStep() {
     }
 }
 
+// Carried by the drill mech until it drops the sentries, then 90 frames still, and along the stage's Z at
+// 35 a frame to its line before it is in place.
 void uGh12::actCarried() {
     if (!mpCtrlChar) {
         mIsActionDone = true;
@@ -546,6 +562,8 @@ void uGh12::actCarried() {
     }
 }
 
+// The scripted exits (24, 25): up to a fixed height, across to a fixed X, then down, at most 20 a frame
+// on each leg; the first is then in place, the second released with the carrier told of its arrival.
 void uGh12::actExit() {
     const bool isFirst = mRno2 == 24;
     const f32 endX = isFirst ? -52940.0f : -51240.0f;

@@ -266,6 +266,9 @@ void uGh13::resetWork() {
     mActiveGeneratorNum = 4;
 }
 
+// Once at the start: straight to the update routine with the feet adjusted and the camera's large-enemy
+// bit set; the wounds' looks hidden, the tint table, the body's and the four wounds' effects, and the two
+// tail chains without gravity.
 void uGh13::initRoutine() {
     uGharl::initRoutine();
     mUCharFlag0 &= ~Flag0NearFade;
@@ -327,6 +330,8 @@ void uGh13::addQuake(const ZeVector3& position, u16 time, f32 strength, u16 star
     requestQuakeAt(position, time, strength, start, end);
 }
 
+// Each frame: the first foot whose step mark fires stamps, while its armour stands: a blast at the foot,
+// its dust and sound, its attack node for the frame and a small quake.
 void uGh13::updateFootstep() {
     static constexpr u32 kQuakeBits[kLegNum] = {1, 2, 4, 8};
     const u32 bits = mMotSeqTri[0];
@@ -351,6 +356,8 @@ void uGh13::updateFootstep() {
     }
 }
 
+// The foot's attack node on with a new id (the last one off first), only in the motions that stamp and not
+// within a frame of the last.
 void uGh13::setFootAttackNode(s32 node) {
     if (mIsAttackNodeOn)
         setHitNodeState(u32(mAttackNodeNo), 0, false, false, 0);
@@ -381,6 +388,8 @@ void uGh13::updateBrokenFootNode() {
     }
 }
 
+// Each crippled leg keeps its synchro bit; while the creature is not down and no pain is pending, the
+// leg's timer builds to `kLegPainTime`, which sets `mIsLegPain`.
 void uGh13::updateCrippledRows() {
     for (u32 r = 0; r < mCrippledNum; ++r) {
         CrippledLeg& row = mCrippledLeg[r];
@@ -395,6 +404,8 @@ void uGh13::updateCrippledRows() {
     }
 }
 
+// A closed wound's timer runs down: under `kWoundWarningTime` its warning effect starts and a sound ticks
+// every 30 frames; at 0 the wound opens.
 void uGh13::updateWoundTimers() {
     for (u32 leg = 0; leg < kLegNum; ++leg) {
         f32& timer = mLegTimer[leg];
@@ -429,6 +440,7 @@ void uGh13::updateSynchroBits() {
 
 bool uGh13::isWoundOpen(u32 leg) const { return leg < kLegNum && isPartsDisp(sLegs[leg].mWoundBits[0]); }
 
+// A wound opens: its part at `kWoundLife`, its open look and hit node, its sound and effect.
 void uGh13::openWound(u32 leg) {
     const Leg& l = sLegs[leg];
     setPartsLife(l.mWoundPart, kWoundLife);
@@ -443,6 +455,8 @@ void uGh13::openWound(u32 leg) {
     mSynchroFlag |= l.mOpenBit;
 }
 
+// A wound closes: its effect and closed look, 1000 energy thrown out, and `kWoundClosedTime` before it can
+// open again.
 void uGh13::closeWound(u32 leg) {
     const Leg& l = sLegs[leg];
     if (sVelderEffect* fx = effects())
@@ -476,6 +490,8 @@ void uGh13::breakParts() {
     }
 }
 
+// A leg's armour broken: its broken look, its push and hit nodes off, the debris, effect and sounds, 1000
+// energy thrown out, and the leg added to the crippled ones.
 void uGh13::crippleLeg(u32 leg) {
     const Armour& a = sArmour[leg];
     setPartsDisp(a.mHiddenBit, false);

@@ -49,6 +49,8 @@ void uGh13::generationWindow(f32 from, f32 to) {
 
 // Mode 0.
 
+// Mode 0. Every action but the pose (3) lets the strands go; while standing or turning, one frame in 16
+// releases a wall walker from a wound picked at random, if it is open.
 void uGh13::modeAction() {
     const u8 action = mRno2;
     if (action != 3)
@@ -111,6 +113,9 @@ void uGh13::actIdle() {
     }
 }
 
+// The walk (mode 0 action 1): at the end of each cycle of motion 1 the body turns by `mWalkBlendRate`
+// x 512 toward the target about joint 1; it also turns toward the player from 40 degrees off until it is
+// within 30.
 void uGh13::actWalk13() {
     const u32 a = getAngleTo(mTargetPos);
     const s32 s = getSignedAngleTo(mTargetPos);
@@ -172,6 +177,8 @@ void uGh13::actPose5() {
     }
 }
 
+// A turn toward `goal` by a motion chosen by the angle: from 130 degrees the turn-about (4), under 80 the
+// short turns (7, 8; ended once within 6 degrees), else 2 or 3 by the side.
 void uGh13::actTurnTo(const ZeVector3& goal) {
     const u32 a = getAngleTo(goal);
     const s32 s = getSignedAngleTo(goal);
@@ -196,6 +203,9 @@ void uGh13::actTurnTo(const ZeVector3& goal) {
     }
 }
 
+// The emergence (mode 0 action 5), unhurt: held on the first frame of motion 14 for 150 frames with its
+// effects and sound, then played with the ground bursting at frames 94 and 258; it stands on the ground
+// again when the motion ends.
 void uGh13::actEmerge() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
     sVelderEffect* fx = sVelderEffect::getInstance();
@@ -237,6 +247,7 @@ void uGh13::actEmerge() {
     }
 }
 
+// The leg's pain (mode 0 action 7): the first crippled leg heals, with that leg's motion and effect.
 void uGh13::actLegPain() {
     mIsHeavyReaction = true;
     if (mRno3 == 0) {
@@ -255,6 +266,8 @@ void uGh13::actLegPain() {
     }
 }
 
+// A random turn in place (8; 9 always the turn-about): the turn-about one time in five, else a short or a
+// plain turn to either side.
 void uGh13::actRandomStand(bool isFixed) {
     if (mRno3 == 0) {
         const u32 r = isFixed ? 0 : nextRandomOr10() % 100;
@@ -269,6 +282,9 @@ void uGh13::actRandomStand(bool isFixed) {
     }
 }
 
+// Getting up from the down (mode 0 action 18): it lies while the down timer runs; with two legs crippled
+// it rises by the motion of that pair, the legs healing at frame 7; with fewer the legs heal at once.
+// Motion 6 ends it.
 void uGh13::actGetUp() {
     mMomentFlag |= kMomentHeavy;
     mIsHeavyReaction = true;
@@ -282,6 +298,7 @@ void uGh13::actGetUp() {
         enterBusy(1);
         break;
     case 1: {
+        // The pair of crippled legs picks the get-up motion and the effects of its two legs.
         if (mDownTimer > 0.0f) {
             tickDownTimer();
             break;
@@ -334,6 +351,8 @@ void uGh13::actGetUp() {
 
 // Mode 1.
 
+// Mode 1. Most attacks let the strands go; the jump attack keeps those it threw (from step 3) and the
+// strand actions (42 on) keep theirs.
 void uGh13::modeHandler1() {
     const u8 action = mRno2;
     if (action < 42 && !(action == 32 && mRno3 >= 3))
@@ -405,6 +424,9 @@ ZeVector3 uGh13::getJumpVector() const {
     return (dot(a, v) >= dot(b, v) ? a : b) * length;
 }
 
+// The jump attack (32): the crouch with a quake, an unhurt leap of `getJumpVector` over the motion's
+// length, the landing's dust, at frame 30 the strands thrown between all four pairs of legs with a quake,
+// then wall walkers from open wounds until frame 40.
 void uGh13::actJumpAttack() {
     switch (mRno3) {
     case 0:
@@ -458,6 +480,7 @@ void uGh13::actJumpAttack() {
     }
 }
 
+// The spit (mode 1 action 37): ten spits at once with a quake and sound, then back to the idle.
 void uGh13::actSpit() {
     if (mRno3 == 0) {
         stop();
@@ -473,6 +496,8 @@ void uGh13::actSpit() {
     }
 }
 
+// One spit from the mouth: 3000-6000 ahead toward the target (to its side as well when it lies within 30
+// degrees), scattered by up to 1000 and raised for a mech; an aim below height -19100 takes another arc.
 void uGh13::fireSpit() {
     ZeVector3 mouth;
     getJointWorldPos(mouth, 20);
@@ -498,6 +523,8 @@ void uGh13::fireSpit() {
         delete shell;
 }
 
+// The breeding roar (38, 45): wall walkers from open wounds over frames 90-100 and 146-156, then mode 0
+// action `next`.
 void uGh13::actBreedingRoar(u8 next) {
     if (mRno3 == 0) {
         stop();
@@ -513,6 +540,9 @@ void uGh13::actBreedingRoar(u8 next) {
     }
 }
 
+// The reaching stomp (40): the foot on the target's side (joint 12 or 4) reaches, its layer weighted by
+// how far ahead the target lies; a target within reach is followed until frame 16, the foot set on it by
+// IK at frame 34 and planted at 38 with a quake; the second motion takes the foot back from frame 13.
 void uGh13::actReachStomp() {
     const u32 side = mTimer0 == 12 ? 1u : 0u;
     const u32 foot = side ? 12u : 4u;
@@ -520,6 +550,7 @@ void uGh13::actReachStomp() {
     getJointWorldPos(footPos, foot);
     switch (mRno3) {
     case 0: {
+        // Pick the foot on the target's side and weigh the reach by how far ahead the target lies.
         stop();
         mTimer0 = getSignedAngleTo(mTargetPos) >= 0 ? 12 : 4;
         const u32 s = mTimer0 == 12 ? 1u : 0u;
@@ -537,6 +568,7 @@ void uGh13::actReachStomp() {
         break;
     }
     case 1: {
+        // Follow the target until frame 16; at 34 the foot is set on it by IK, if it was within reach.
         const bool isReach = isInReach(foot, footPos, mTargetPos, offset);
         if (frame() <= 16.0f) {
             mIKFlag = isReach ? IKPending : IKOff;
@@ -555,6 +587,7 @@ void uGh13::actReachStomp() {
         break;
     }
     case 2:
+        // The stomp lands at frame 38.
         if (frame() >= 38.0f) {
             if (mIKFlag != IKOff)
                 mIKFlag = IKPlanted;
@@ -565,6 +598,7 @@ void uGh13::actReachStomp() {
         }
         break;
     case 3:
+        // The foot comes back with the second motion.
         if (isMotionEnded()) {
             playMotion(u16(60 + side), 10.0f, 0.0f, kAttrAction);
             uModel::setMotion(1, 56 + side, 10.0f, 0.0f, mBaseMotSpd, kAttrAction);
@@ -590,6 +624,8 @@ void uGh13::actReachStomp() {
     }
 }
 
+// The double stomp (41): the foot on the target's side stomps at frame 40 of each motion. Step 4 goes
+// back to step 2, so the stomps repeat and the action stays busy until something else takes over.
 void uGh13::actDoubleStomp() {
     const auto stomp = [this](u32 side) {
         const u32 foot = side ? 12u : 4u;
@@ -622,6 +658,8 @@ void uGh13::actDoubleStomp() {
     }
 }
 
+// The strand throw (mode 1 action 42): at frame 81 the strands between all four pairs of legs with a quake,
+// wall walkers from open wounds over frames 112-130, then the pose that keeps the strands (mode 0 action 3).
 void uGh13::actStrandThrow() {
     if (mRno3 == 0) {
         stop();
@@ -642,6 +680,8 @@ void uGh13::actStrandThrow() {
     }
 }
 
+// The slams (43): joint 19's blow at frame 60, then four ground hits over frames 107-130 with their
+// quakes, and the pose that keeps the strands.
 void uGh13::actSlams() {
     if (mRno3 == 0) {
         stop();
@@ -670,6 +710,9 @@ void uGh13::actSlams() {
     }
 }
 
+// The charge (46), its parts spared: four steps shake the ground under their feet, at frame 170 it turns
+// unhurt and slides toward the target (at most 2200) to arrive at frame 210; at 213 the crash's quake
+// and dust, then motion 6.
 void uGh13::actCharge() {
     mIsPartDamageOff = true;
     switch (mRno3) {
@@ -688,6 +731,7 @@ void uGh13::actCharge() {
                       {59, 4, 25, 20000, 3000},
                       {106, 12, 35, 24000, 3000},
                       {154, 8, 70, 30000, 5000}};
+        // The four steps' quakes under their feet.
         for (const auto& step : kSteps) {
             if (passed(step.mFrame)) {
                 ZeVector3 foot;
@@ -697,6 +741,7 @@ void uGh13::actCharge() {
         }
         if (frame() >= 170.0f)
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
+        // The slide toward the target, timed to end at frame 210, where the strands are cut.
         if (passed(170.0f)) {
             ZeVector3 d = horizontal(mTargetPos - mPos);
             const f32 l = std::hypot(d.x, d.z);
@@ -767,6 +812,7 @@ u32 uGh13::hitDirectionCode() const {
     return info && info->Flag ? info->mUnused : 12;
 }
 
+// The light hit: a motion by the hit's direction code.
 void uGh13::reactLight() {
     if (mRno3 == 0) {
         const u32 code = hitDirectionCode();
@@ -786,6 +832,8 @@ void uGh13::reactLight() {
     }
 }
 
+// The heavy hit: a reaction by the side the hit came from; a hit on a leg (codes 19-22) with two legs
+// crippled makes it fall and lie for 300 frames.
 void uGh13::reactHeavy() {
     cutStrands();
     mIsHeavyReaction = true;
@@ -830,6 +878,8 @@ void uGh13::reactHeavy() {
         endAction();
 }
 
+// Down by a hit on a leg (nodes 19-22) or the body (27, 43): the down timer runs, cut short once it has
+// lost 30 % of its full life since it fell; once the timer is out it is unhurt until it gets up.
 void uGh13::reactDown() {
     mMomentFlag |= kMomentHeavy;
     cutStrands();
@@ -874,6 +924,7 @@ void uGh13::reactDown() {
     }
 }
 
+// Closing a wound (mode 3 actions 128-131, by leg): the wound closes at frame 134 of the motion.
 void uGh13::reactCloseWound(u32 leg) {
     if (mRno3 == 0) {
         playMotion(114, 20.0f, 0.0f, kAttrAction);
@@ -888,6 +939,8 @@ void uGh13::reactCloseWound(u32 leg) {
 
 // Mode 4.
 
+// Death (0-3, 5): the music fades and the body collapses with its quake and dust at frames 125 and 130;
+// then the death state. 14 the dissolve, 15 the vanish.
 void uGh13::modeHandler4() {
     cutStrands();
     const u8 action = mRno2;
@@ -923,6 +976,7 @@ void uGh13::modeHandler4() {
 
 // Breeding, strands and the carcass.
 
+// Wall walkers alive stay under the cap and under a quarter of it per active generator.
 bool uGh13::isGenerationAllowed() const {
     const f64 cap = f64(mGenerationMaxNum) * 0.25 * f64(mActiveGeneratorNum);
     return mGenerationNum < mGenerationMaxNum && f64(mGenerationNum) < cap;
@@ -959,6 +1013,8 @@ bool uGh13::tryGenerateFromOpenLeg() {
     return isWoundOpen(leg) && generateCreature(1, kTags[leg]);
 }
 
+// The strands of leg pair `pair`, both ways: from each leg's start joint three strands to points along
+// the other leg, scattered by up to 400; those of 2000 or more are the long kind.
 void uGh13::fireStrands(u32 pair) {
     static constexpr u8 kPairs[4][4] = {{4, 12, 3, 11}, {12, 16, 11, 15}, {16, 8, 15, 7}, {8, 4, 7, 3}};
     if (pair >= 4)
@@ -992,6 +1048,7 @@ void uGh13::fireStrands(u32 pair) {
     }
 }
 
+// The carcass 1458 behind the body, with the intact armour's mask and the last hit's impact.
 void uGh13::spawnCarcass() {
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 at = mPos + m.row(1) * 200.0f - m.row(2) * 1458.5615f;

@@ -148,6 +148,9 @@ void uGh15::applyStageScale() {
         setRandomSize();
 }
 
+// Once at the start: the idle motion and layer 2's held pose; the kind picks the first action (1, 6 and 7
+// drop in hidden, 2 and 3 roll in, 4 surfaces from the lava, 16-18 lie dead as corpses); the stage's size,
+// the slope adjuster; killed without a set.
 void uGh15::initRoutine() {
     startRoutine();
     uModel::setMotion(0, 0, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrNoRoot);
@@ -261,6 +264,8 @@ void uGh15::breakParts() {
     }
 }
 
+// The sparks and sounds of a hit: the core (0) smokes; an armour node (20-24) once its part is broken
+// shows the wound's effects; the other body nodes (up to 26) the armour's spark.
 void uGh15::reactToHit(cHitTree::Node* node, bool isAlt) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)
@@ -592,6 +597,8 @@ void uGhA3::updateRollGroundEffect() {
     mFTimer1 = 5.0f;
 }
 
+// The roll's landing of the player's form: its dust by lava, deep water (with the splash at the surface) or
+// ground, with the player's camera shake and pad vibration.
 void uGhA3::spawnRollLanding() {
     const s32 material = getRollMaterial();
     const ZeVector3 at = mScrAdj.mHitPos;

@@ -36,6 +36,9 @@ ZeQuaternion shortestArc(const ZeVector3& from, const ZeVector3& to) {
 
 const cObjSetRecord uGh15::sStoneTemplate = gharl_model::stageObjectRecord(0x06862E00);
 
+// The rolling entrance A (mode 1 action 16): it rolls at the local player for up to 900 frames (on stage
+// 0x402 turning after the player), uncurls when blocked for 15 frames, ends its roll at the time, then
+// turns toward the target.
 void uGh15::actAppearRollA() {
     targetLocalChar();
     switch (mAppearRno) {
@@ -79,6 +82,8 @@ void uGh15::actAppearRollA() {
     }
 }
 
+// The rolling entrance B (mode 1 action 17): a homing roll at the local player for up to 600 frames or
+// until blocked, then a rolling turn toward the target's side.
 void uGh15::actAppearRollB() {
     targetLocalChar();
     switch (mAppearRno) {
@@ -123,6 +128,7 @@ void uGh15::modeHandler1() {
     }
 }
 
+// The dive into the lava (mode 1 action 64): its effect, and a rumble at the motion's event mark 7.
 void uGh15::actDive() {
     switch (mRno3) {
     case 0:
@@ -144,6 +150,8 @@ void uGh15::actDive() {
     }
 }
 
+// Hidden under the lava (mode 1 action 65): rolling in place with the lava's rumble, its roll shells out,
+// turning toward the player.
 void uGh15::actHidden() {
     mMomentFlag |= kMomentHidden;
     if (mRno3 == 0) {
@@ -163,6 +171,8 @@ void uGh15::actHidden() {
     turnTowardPlayer(6, 0);
 }
 
+// Swimming under the lava (66): the crawl with the lava's rumble, a new attack id every 10 frames and,
+// for the boss, the falling stones.
 void uGh15::actSwim() {
     if (mRno3 == 0) {
         mFTimer0 = mFTimer1 = 0.0f;
@@ -189,6 +199,8 @@ void uGh15::actSwim() {
         tickStones();
 }
 
+// The surfacing (67): 90 frames hidden, 300 swimming toward the player, then the roll's end, the uncurl,
+// the turn, and 15-24 frames of standing before it is free.
 void uGh15::actSurface() {
     if (uCharacter* player = localChar())
         mpTarget = player;

@@ -443,6 +443,7 @@ void uGh18::initRoutine() {
     mRno1 = mRno2 = mRno3 = 0;
 }
 
+// Each frame; the steering is cleared first so that only this frame's action steers the flight.
 void uGh18::update() {
     mSteerDir = ZeVector3();
     mSteerAccel = 0.0f;
@@ -459,6 +460,8 @@ void uGh18::update() {
     mSynchroFlag |= 1;
     if (mJump.mRno != cJump::PhaseOff)
         return;
+    // Airborne: the flight's synchro bits, the dive mark when it drops 20 or more, the wing sounds every
+    // 20 frames.
     mSynchroFlag |= 0x21;
     if (getPos().y - mOldPos.y <= -20.0f)
         mMomentFlag |= kMomentDiving;
@@ -587,6 +590,7 @@ void uGh18::advanceVertex() {
 void uGh18::routeStep() {
     cMoveRout::VertexData& data = mMoveRout.mVertexData;
     RouteVertex& move = data.MoveData;
+    // The vertex is left when its time runs out, or by its own rules near it or after pressing on a wall.
     move.mTime -= frameStep();
     if (move.mTime <= 0.0f) {
         move.mTime = 0.0f;
@@ -606,6 +610,7 @@ void uGh18::routeStep() {
             mWallTimer = 0.0f;
         }
     }
+    // Steer and turn toward the vertex by its settings.
     const ZeVector3 toward = data.VertexPos - getPos();
     mSteerDir = length(toward) < kTiny ? toward : normalize(toward);
     mSteerAccel = data.MoveData.mAccel;

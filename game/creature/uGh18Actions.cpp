@@ -96,6 +96,7 @@ void uGh18::flyRoute(Load&& load, RouteBlend blend, bool airborne) {
             turnTowardPlayer(32, 0);
         break;
     }
+    // The first frame only loads the route; the steering starts on the next.
     if (isStart)
         return;
     routeStep();
@@ -200,6 +201,8 @@ void uGh18::actFlyRoute9() {
     flyRoute([this] { setupRouteHere(9, true); }, RouteBlend::StillToPlayer, false);
 }
 
+// A hover in place (mode 0 action 9): still, its flight held, the shrink points reset, until the motion
+// ends.
 void uGh18::actHoverA() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -216,6 +219,7 @@ void uGh18::actHoverA() {
         endWithMotion(2);
 }
 
+// The second hover (10), with its downdraft's dust under the creature.
 void uGh18::actHoverB() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -233,6 +237,7 @@ void uGh18::actHoverB() {
         endWithMotion(2);
 }
 
+// The ground blast (11): still, its dust where the way ahead 200 below the body meets the stage within 500.
 void uGh18::actGroundBlast() {
     mMomentFlag |= kMomentHold;
     if (mRno3 == 0) {
@@ -259,6 +264,7 @@ void uGh18::actGroundBlast() {
     }
 }
 
+// The flight home (21): 60 frames steering straight for `mInitPos` at up to 100 a frame, turning to it.
 void uGh18::actReturnHome() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -277,6 +283,8 @@ void uGh18::actReturnHome() {
     endBusyAfterTimer0();
 }
 
+// The swoop (mode 1 action 0): route 6 from here; 20 frames in, its effect and the wing sound, then on
+// along the route until the motion ends.
 void uGh18::actSwoop() {
     switch (mRno3) {
     case 0:
@@ -306,6 +314,9 @@ void uGh18::actSwoop() {
     }
 }
 
+// The dive at the target (mode 1 action 1): route 7 to 300 above the target at up to 300 a frame, with
+// the ground's dust once within 500 of the ground; free at the route's end. Meeting a wall it faces within
+// about 34 degrees it crashes, set against the wall, and stays there until something else takes over.
 void uGh18::actDive() {
     switch (mRno3) {
     case 0:
@@ -326,6 +337,7 @@ void uGh18::actDive() {
             groundEffect(0x040000AD, mGroundPos, &along, mGroundBodyId);
         }
         mSynchroFlag |= 4;
+        // On a wall contact, a probe 400 long from 200 ahead of and 150 below the centre finds the wall.
         if (mScrAdj.mHitFlag & cScrAdj::HitWall) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 facing = frame.row(2);
@@ -364,6 +376,7 @@ void uGh18::actDive() {
     }
 }
 
+// The ram (mode 1 action 2) along route 8 from here, until the route ends.
 void uGh18::actRamRoute8() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -396,6 +409,8 @@ void uGh18::actShoot() {
     endBusyWithMotion();
 }
 
+// Mode 0: the route flights (0-8, 12-20), the hovers (9, 10), the ground blast (11) and the flight home
+// (21); the others through the fighter's table.
 void uGh18::modeAction() {
     switch (mRno2) {
     case 0:
@@ -492,6 +507,9 @@ void uGh18::modeHandler1() {
     }
 }
 
+// Mode 2: a single motion with the body adjuster on (0), climbs of 400 or 200 along routes 16-19 (1-4),
+// the fixed routes 20 and 21 (5, 6), resting on the ground with its wings still (7, the motion repeated
+// until the think moves on) and the take-off from it along route 22 (8).
 void uGh18::modeHandler2() {
     const u8 action = mRno2;
     switch (action) {
@@ -577,6 +595,8 @@ void uGh18::damageFlinch(u16 number) {
     endBusyWithMotion();
 }
 
+// The blended hit (mode 3 actions 2, 3): front or back by the hit's direction, with the side layer
+// weighted by how far off the axis it came; a hit without a direction has its own.
 void uGh18::damageBlend() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -602,6 +622,9 @@ void uGh18::damageBlend() {
     }
 }
 
+// The shock (mode 3 actions 8 and 134): with a broken wing it falls instead (8 to action 130, 134 to
+// 129); the shock's effects run on each whole wing. 134 holds motion 6 in place; 8 flinches and waits out
+// the shock.
 void uGh18::damageStand() {
     const u8 action = mRno2;
     if (isBroken()) {
@@ -642,6 +665,7 @@ void uGh18::damageStand() {
     }
 }
 
+// Lying where it fell (129, 131): on the ground by motion `number`, wings held for 129.
 void uGh18::damageFallen(u16 number, bool preset, bool hold) {
     mMomentFlag |= MomentObjAdjSpecial;
     if (mRno3 != 0)
@@ -658,6 +682,7 @@ void uGh18::damageFallen(u16 number, bool preset, bool hold) {
     mRno3 = 1;
 }
 
+// The fall (130): wings held, it falls to the floor and lands with its dust.
 void uGh18::damageFall() {
     mMomentFlag |= MomentObjAdjSpecial;
     mFlap.mIsFlapHold = 1;
@@ -678,6 +703,8 @@ void uGh18::damageFall() {
     }
 }
 
+// Mode 3: flinches (0, 132, 133), the blended hit (2, 3), the shocks (8, 134), lying on the ground (129,
+// 131) and the fall (130).
 void uGh18::modeHandler3() {
     switch (mRno2) {
     case 0:
@@ -712,6 +739,8 @@ void uGh18::modeHandler3() {
     }
 }
 
+// The death fall (mode 4 action 0), wings still: the fall, the landing's dust, one of two death motions
+// at random (one with more dust), and the death state once it has ended and 30 frames have passed.
 void uGh18::actDieFall() {
     mFlap.mIsFlapHold = 1;
     switch (mRno3) {
@@ -755,6 +784,8 @@ void uGh18::actDieFall() {
     }
 }
 
+// The crash death (mode 4 action 128): on the ground with its dust, then the death state and the wings
+// stopped.
 void uGh18::actDieCrash() {
     if (mRno3 == 0) {
         motion(0, 115, 10.0f, 0.0f, kAttrAction);
@@ -772,6 +803,8 @@ void uGh18::actDieCrash() {
     }
 }
 
+// The vanishing fall (mode 4 action 129): wings stopped, it dissolves while it falls and vanishes (15) once
+// it touches anything.
 void uGh18::dieVanishFall() {
     if (mRno3 == 0) {
         setPreset(PresetB);
@@ -890,6 +923,8 @@ void uGh18::onShock() {
         fx->requestEffect(ids[i] + 3, &offset, nullptr, this, 0, bits[i], 0, 0);
 }
 
+// The sparks and sounds of a hit: the body (1, 2) and the wings (3, 4) at the joint they hit; the core (5)
+// with its hit effect only when the hit has a direction; other nodes the plain sounds.
 void uGh18::onHit(cHitTree::Node* node) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)
@@ -935,6 +970,8 @@ void uGh18::onHit(cHitTree::Node* node) {
     }
 }
 
+// The wings (nodes 3, 4) take damage into their part's life until it breaks, and nothing after; a core
+// hit once a wing is broken is marked as tripled.
 bool uGh18::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
     switch (node) {
     case 1:

@@ -199,6 +199,7 @@ void uGh1A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 
 bool uGh1A::isCoreOn() const { return (getMotSeq(0) & kSeqCoreOn) != 0; }
 
+// Each frame: bred creatures and arms that are gone are let go of.
 void uGh1A::forgetDeadUnits() {
     for (auto& launcher : mBreedSlots) {
         for (BreedSlot& slot : launcher) {
@@ -283,6 +284,7 @@ bool uGh1A::isMouthShown(u32 launcher) const {
 uCharacter* uGh1A::breed(u32 kind, u32 launcher) {
     if (kind >= kBreedNum || launcher >= kLauncherNum || !isMouthShown(launcher))
         return nullptr;
+    // Winged creatures have their own cap; walkers also one that grows with each arm lost.
     if (kind == BreedGh01) {
         if (mGenerationGh01Num >= mGenerationGh01MaxNum)
             return nullptr;
@@ -336,6 +338,8 @@ bool uGh1A::storeBred(u32 launcher, uCharacter* unit, u32 path) {
     return false;
 }
 
+// Each frame: the bred winged creatures are steered along their launch paths (mirrored for the second
+// mouth), a point at a time; a path's end sends them at the target.
 void uGh1A::stepLaunchPaths() {
     const ZeMatrix& world = getOwnWorldMatrix();
     for (u32 l = 0; l < kLauncherNum; ++l) {
@@ -421,6 +425,7 @@ ZeVector3 uGh1A::getVolleyAim() const {
 
 void uGh1A::fireVolleyShot() { fireShot(0, getVolleyAim(), ZeVector3(0.0f, 500.0f, 0.0f)); }
 
+// Once both arms are gone the music fades out, and after `kBgmFade` frames music `kBgmNo` starts.
 void uGh1A::updateMusic() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (mBgmState == 0) {
@@ -442,6 +447,9 @@ void uGh1A::updateMusic() {
     }
 }
 
+// Each frame: the core's node open while the motion's core mark is on (its cover's the other way), the
+// mode, the tints (a fade to black in the die mode), the synchro bits of the mouths and arms, the effect of
+// an arm that has just died, and the music.
 void uGh1A::update() {
     uGharl::update();
     applyActionRequest();
@@ -500,6 +508,8 @@ void uGh1A::updateArms() {
     }
 }
 
+// Layer 1 reacts to the arm on the target's side with the motion of the arm's state: from frame 100
+// without an arm, from 0 as the arm starts motion 7, 106 or 107; it stops when no arm answers.
 void uGh1A::updateReaction() {
     if (mRno1 == 4)
         return;
@@ -536,6 +546,8 @@ void uGh1A::updateCollision() {
     stepLaunchPaths();
 }
 
+// A mouth's size and state each frame: whole it shrinks with its life down to `kMouthSizeMin`; broken it
+// shows its stump for `kMouthBrokenTime`, then regrows with full life, its effect and its sound.
 void uGh1A::scaleMouth(u32 i) {
     const u32 joint = kLauncherJoint[i];
     f32 size = 1.0f;
@@ -597,6 +609,8 @@ void uGh1A::updateWorldMatrix() {
         scaleMouth(i);
 }
 
+// A mouth's break: its node off, the break effect and sounds, sixteen pick-ups thrown up and the
+// breaking time started.
 void uGh1A::breakParts() {
     for (u32 i = 0; i < kPartNum; ++i) {
         if (!takePartsBreakRequest(i))
@@ -730,6 +744,8 @@ void uGh1A::actRise() {
     }
 }
 
+// Mode 0: 0 and 3 the idle poses, 5 the rise, 18 down until the down timer runs out and then up (unhurt
+// once it is out), 32 the core opening (held open 120 frames after) and 33 its closing, both unhurt.
 void uGh1A::modeAction() {
     switch (mRno2) {
     case 0:
@@ -790,6 +806,7 @@ void uGh1A::modeAction() {
     }
 }
 
+// The volley: `mBulletNum` + 1 shots, one at frame 22 of the motion, replayed from 22 after frame 26.
 void uGh1A::actVolley() {
     if (mRno3 == 0) {
         startMotion(52, 10.0f, 0.0f, 1.0f, 0);
@@ -819,6 +836,8 @@ void uGh1A::actVolley() {
         mStatus &= ~kStatusBusy;
 }
 
+// One shot at frame 100 at a point 100 above the target's height: 1400 toward the target when it is within
+// 2000, else 600 short of it.
 void uGh1A::actGroundShot() {
     if (mRno3 == 0) {
         startMotion(51, 10.0f, 0.0f, 1.0f, 0);
@@ -841,6 +860,8 @@ void uGh1A::actGroundShot() {
         mStatus &= ~kStatusBusy;
 }
 
+// Up to four winged creatures from a mouth picked at random, one every 8 frames until frame 33, each put on
+// its launch path.
 void uGh1A::actBreedGh01() {
     if (mRno3 == 0) {
         sVelderMain* main = sVelderMain::getInstance();
@@ -861,6 +882,8 @@ void uGh1A::actBreedGh01() {
         mStatus &= ~kStatusBusy;
 }
 
+// Mode 1: 48 a motion with its ground effect, 49 the volley, 50 the ground shot, 51 the winged creatures,
+// 52 one walker from a random mouth.
 void uGh1A::modeHandler1() {
     switch (mRno2) {
     case 48:
@@ -898,6 +921,8 @@ void uGh1A::modeHandler1() {
     }
 }
 
+// Mode 3: the flinch by the kind of part hit (0, 2); knocked down for 120 frames once the ground shot's
+// motion is over (3); lying, unhurt once the down timer is out (5).
 void uGh1A::modeHandler3() {
     switch (mRno2) {
     case 0:
@@ -948,6 +973,8 @@ void uGh1A::modeHandler3() {
     }
 }
 
+// The collapse: the stage's next archive requested and the music faded, a quake at frame 96, then the
+// death routine.
 void uGh1A::actCollapse() {
     if (mRno3 == 0) {
         startMotion(103, 20.0f, 0.0f, 1.0f, 0);
@@ -966,6 +993,9 @@ void uGh1A::actCollapse() {
         mRno0 = RoutineDie;
 }
 
+// The dissolve (14; 15 without the fade): unhurt until dead, it leaves the radar, 60 frames later its hit
+// nodes go, the remains appear and only a few display parts stay; 90 frames later (22.5 when fast) the
+// defeat is noted.
 void uGh1A::actDissolve(bool withFade) {
     const sVelderMain* main = sVelderMain::getInstance();
     if (!(mStatus & StatusDead))

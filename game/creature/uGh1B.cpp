@@ -229,6 +229,8 @@ void uGh1B::updateCollision() {
     }
 }
 
+// While the motion's attack mark is on, the arm's attack nodes hurt with record `entry`, each with a new id
+// as it comes on.
 void uGh1B::updateAttackWindow(u32 entry) {
     if (!(getMotSeq(0) & kSeqAttackHit))
         return;
@@ -267,6 +269,8 @@ void uGh1B::actWait() {
     endBusyWithMotion();
 }
 
+// Riding on the boss (mode 0 action 3): attached to its joint 29 or 30 by the arm's kind, unhurt once its
+// guard is broken.
 void uGh1B::actRide() {
     setPartsDisp(0, false);
     if (isGuardBroken())
@@ -280,6 +284,8 @@ void uGh1B::actRide() {
     mRno3 = 1;
 }
 
+// The rise out of the floor (mode 0 action 5), unhurt, with its push-apart nodes on: the rise's effects,
+// then a half turn into the wait.
 void uGh1B::actRise() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
     setObjAdjNodeActive(12, true);
@@ -310,6 +316,8 @@ void uGh1B::actRise() {
     }
 }
 
+// The guard: while its motion plays only the core node takes hits, and the life ratio at its start decides
+// `isGuardBroken`; every 15 frames of the motion a pick-up and a spark from joint 12, until `kGuardEnd`.
 void uGh1B::actGuard() {
     mMomentFlag |= kMomentGuard;
     mIsCore = true;
@@ -341,6 +349,8 @@ void uGh1B::actGuard() {
     }
 }
 
+// Getting up (mode 0 action 18): lying while the down timer runs (unhurt once it is out), then the get-up
+// motion turning to face the target.
 void uGh1B::actRecover() {
     mMomentFlag |= kGh1BMomentSleepHit;
     tickDownTimer();
@@ -433,6 +443,8 @@ void uGh1B::actSlam() {
     }
 }
 
+// The ground strikes (33, 34, 41, 42; 34 and 42 the stamping pair): the dust under joint 15 from frame 64
+// to 84 (76 for the stamps); 42 is free at frame 90.
 void uGh1B::actGroundStrike() {
     const bool isStamp = mRno2 == 34 || mRno2 == 42;
     if (mRno3 == 0) {
@@ -460,6 +472,9 @@ void uGh1B::actGroundStrike() {
         mStatus &= ~kStatusBusy;
 }
 
+// The sweep (actions 35, 37-40): turning toward the target until frame 38, the strike's effect and quake
+// at frame 81; 37 and 38 turn back and are free soon after, the others leave the arm down for its down
+// time.
 void uGh1B::actSweep() {
     const f32 frame = getMotion(0).mFrame;
     if (mRno3 == 0) {
@@ -506,6 +521,8 @@ void uGh1B::actSweep() {
     }
 }
 
+// The stamp (36, 43): turning toward the target until frame 44; 43 recovers with the get-up motion, 36
+// leaves the arm down for its down time.
 void uGh1B::actStamp() {
     const f32 frame = getMotion(0).mFrame;
     if (mRno3 == 0) {
@@ -585,6 +602,8 @@ void uGh1B::actFlinch() {
     endBusyWithMotion();
 }
 
+// The danger reaction (mode 3 action 1): in the plain wait with a danger blend up to `mWaitBlendDanger` it
+// freezes, with the danger layer held, for `kDangerHoldFrames`; otherwise it plays the danger motion.
 void uGh1B::actDanger() {
     if (mRno3 == 0) {
         const u16 wait = pairedMotion(0, 1);

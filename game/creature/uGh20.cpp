@@ -313,6 +313,8 @@ void uGh20::fire() {
         sound->playSe(bankOf(*this, kOwnBank), kShotSe, this, this, 0);
 }
 
+// The pause (mode 0 action 2): disabled, with the link's synchro bit; after two seconds the aiming sounds
+// stop.
 void uGh20::pause() {
     mSynchroFlag |= kSynchroLink;
     if (mRno3 == 0) {

@@ -183,6 +183,7 @@ void uGh30::initRoutine() {
     armWeaponRings();
 }
 
+// Each weapon ring takes a gun in every armed slot, spread and fixed guns ring by ring in turn.
 void uGh30::armWeaponRings() {
     u32 armed = 0;
     for (uOmEvRing* ring : mpWepRing) {
@@ -258,6 +259,7 @@ void uGh30::checkCoreRings() {
         mIsLive = false;
 }
 
+// The tower stops: its rings no longer turn and every wall breaks.
 void uGh30::shutDown() {
     for (uOmEvRing* ring : mpCoreRing) {
         if (ring)
@@ -271,6 +273,7 @@ void uGh30::shutDown() {
         breakWall(wall);
 }
 
+// A mech's asked-for gun: the first weapon ring that can give one of that kind hands it over.
 void uGh30::serveWeaponRequests(uCharacter* mech) {
     for (u32 kind = 0; kind < kWepKindNum; ++kind) {
         if (!mIsWepGiveReq[kind])

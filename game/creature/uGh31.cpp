@@ -155,6 +155,8 @@ cObjSetRecord uGh31::makePilotRecord(u8 mechId) const {
     return pilot;
 }
 
+// One unit of `code` (group, number, type and, for a mech, kind in its four bytes) from a record of the
+// group's think; a mech comes with its pilot. Null for a group it does not spawn or a refused spawn.
 uCharacter* uGh31::spawnUnit(u32 code) {
     const u8 group = u8(code >> 24);
     cObjSetRecord record;

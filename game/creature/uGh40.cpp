@@ -102,6 +102,7 @@ void uGh40::initRoutine() {
     }
 }
 
+// Each frame: the lava creature's frame, then a boss that fell below the arena is put back on it.
 void uGh40::update() {
     uGh15::update();
     if (mPos.y < kFallLimit) {
@@ -119,6 +120,9 @@ void uGh40::modeHandler2() {
         uGh09::modeHandler2();
 }
 
+// The scripted entrance out of the lava (mode 2 action 64): unhurt, it rises for 45 frames, then rolls with
+// stones falling (turning for the landing point after 240 frames) until it lands; it roars once someone
+// comes within `kRoarReach` and is free 45 frames after its stand.
 void uGh40::actEntrance() {
     mMomentFlag |= kMomentHidden;
     switch (mRno3) {
@@ -139,6 +143,7 @@ void uGh40::actEntrance() {
         break;
     }
     case 1:
+        // The rise out of the lava, without root motion.
         updateRollRumble();
         updateRollGroundEffect();
         stoneTick();
@@ -153,6 +158,7 @@ void uGh40::actEntrance() {
         }
         break;
     case 2:
+        // The roll toward the arena until the ground is touched.
         updateRollRumble();
         updateRollGroundEffect();
         stoneTick();
@@ -177,6 +183,7 @@ void uGh40::actEntrance() {
         }
         break;
     case 3: {
+        // Landed: facing the player until someone comes within `kRoarReach`, then the roar.
         if (uCharacter* player = localChar()) {
             mpTarget = player;
             mTargetPos = player->getPos();
@@ -197,6 +204,7 @@ void uGh40::actEntrance() {
         break;
     }
     case 4:
+        // The roar, then the hit tree wakes for the stand.
         if (isMotionEnded()) {
             mHit.mSleep = false;
             uModel::setMotion(0, 70, 12.0f, 0.0f, mBaseMotSpd, kAttrAction);
@@ -229,6 +237,7 @@ void uGh40::modeHandler4() {
         uGh09::modeHandler4();
 }
 
+// The freeze: the death's start, and the ice spreading over 1200 for 210 frames with the ice textures.
 void uGh40::freezeSetUp() {
     onDieStart();
     mStatus |= kGh40StatusDying;
@@ -242,6 +251,9 @@ void uGh40::freezeSetUp() {
     mpFreezeTexMask = mpIceMask;
 }
 
+// The frozen death (mode 4 action 64): the boss freezes and crawls until a wall stops it for 8 frames or
+// 270 frames pass free of walls, then drops and collapses facing the player; it vanishes (action 65) when
+// that motion ends or the target comes within 1000.
 void uGh40::actFrozenDeath() {
     mMomentFlag |= kMomentHidden;
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
@@ -277,6 +289,7 @@ void uGh40::actFrozenDeath() {
         }
         break;
     case 3:
+        // Start the crawl at the motion's crawl mark.
         updateDieFade();
         if (mMotSeqTri[1] & kSeqCrawl) {
             mFTimer0 = mFTimer1 = 0.0f;
@@ -312,6 +325,7 @@ void uGh40::actFrozenDeath() {
             }
             break;
         }
+        // Falling: turn to the player and collapse once grounded, or after the fall's time.
         turnTowardPlayer(10, 0);
         mFTimerGh09 -= frameStep();
         if ((mScrAdj.mHitFlag & kScrAdjGround) || mFTimerGh09 <= 0.0f) {
@@ -336,6 +350,8 @@ void uGh40::actFrozenDeath() {
     }
 }
 
+// The vanish after the frozen death (mode 4 action 65): the ice body left behind, the boss hidden; 120
+// frames later the kill is counted and it ends.
 void uGh40::actVanish40() {
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
     if (mRno3 == 0) {

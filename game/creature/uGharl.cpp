@@ -408,6 +408,8 @@ void uGharl::playCommonSe(u32 kind, const ZeVector3& position) {
 }
 
 void uGharl::setRandomSize() {
+    // A random size of 1, 1.1 or 1.2; a few members take 0.8, 1 or 1.2, and number 0x18 and the player's
+    // forms keep 1.
     const u32 k = nextRandomOr10() % 3;
     f32 s = 1.0f + 0.1f * f32(k);
     switch (mId) {
@@ -428,6 +430,8 @@ void uGharl::setRandomSize() {
     default:
         break;
     }
+    // Some members are drawn at half or double size (numbers 0x16 and 0x96 at plain double on stage
+    // 0x611), number 0x18 at 0.4.
     switch (mId) {
     case 0x09:
     case 0x89:

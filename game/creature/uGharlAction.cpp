@@ -157,6 +157,7 @@ void uGharl::moveAction(bool isRun) {
 
 void uGharl::jumpAction(bool isHigh) {
     const u16 first = isHigh ? 16 : 11;
+    // The crouch holds the speed back; the take-off at the crouch's end gives it back.
     if (mRno3 == 0) {
         mUCharFlag0 &= ~kFlag0Airborne;
         mRno3 = 1;
@@ -180,6 +181,7 @@ void uGharl::jumpAction(bool isHigh) {
             spawnTakeoffEffects();
         }
     } else {
+        // The top once it starts to drop, the falling loop, the landing with its effects and shake.
         if (mRno3 == 2 && mJump.mSpd < 0.0f) {
             mRno3 = 3;
             startCommonMotion(u16(first + 2), kJumpBlend, Motion::AttrNoLoop);
@@ -275,6 +277,7 @@ void uGharl::throwSequence(bool isShocked) {
             startElectric();
         startCommonMotion(25, kThrowBlend, Motion::AttrNoLoop);
     }
+    // In the air: thrown up, its top, then falling until it lands.
     if (mRno3 >= 1 && mRno3 <= 3) {
         if (mJump.mRno == cJump::PhaseGround) {
             mRno3 = 4;
@@ -315,6 +318,7 @@ bool uGharl::sinkIntoWater() {
         for (u32 layer = 0; layer < kMotionMax; ++layer)
             getMotion(layer).mAttr |= Motion::AttrHold;
     }
+    // The splash where it meets the water's surface, once.
     if (mRno3 == 1 && mAbyssType == kGharlAbyssWater) {
         const f32 depth = std::max(kSinkRayMin, length(mOldPos - getPos()));
         ZeVector3 surface = getPos();
@@ -328,6 +332,7 @@ bool uGharl::sinkIntoWater() {
         mFTimer0 -= frameStep();
         return false;
     }
+    // The water death is over: back on the ground, shown again.
     setTrans(true);
     mSpd = ZeVector3();
     mUCharFlag0 &= ~kFlag0Airborne;
