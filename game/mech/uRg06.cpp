@@ -476,6 +476,9 @@ void uRg06::setSteerInput(s32 direction) {
     mSteer = std::clamp(mSteer + change, -limit, limit);
 }
 
+// Each frame after the base update. The robot only coasts while it changes back into the car (action 97).
+// The empty, dying or boarding car, and the one changing into the robot (96), stops dead. Otherwise the
+// action decides whether the car brakes, fires its jets or coasts, and the steering turns it.
 void uRg06::updateSpeed() {
     const f32 step = frameStep();
     const auto follow = [&] {
@@ -517,6 +520,8 @@ void uRg06::updateSpeed() {
             brake = true;
         }
     };
+    // Damage and other modes brake; the drive actions fire the jets, and driving with the stick back brakes;
+    // a jump fires them only in the air.
     if (mRno1 != 0 || mRno2 == 97) {
         decays = brake = true;
     } else if (mRno2 == 1 || mRno2 == 2 || mRno2 == 19 || mRno2 == 20) {
@@ -555,6 +560,7 @@ void uRg06::updateSpeed() {
     } else {
         mIsJetEfc = false;
     }
+    // Below a speed of 1 the car stops and does not turn.
     follow();
     if (length(mSpd) < 1.0f) {
         mSpd = ZeVector3();
@@ -574,6 +580,9 @@ void uRg06::updateBackFire() {
     mBackFireInterval += kBackFireTime;
 }
 
+// Each frame: the engine level (0 to 1023) climbs toward the throttle by 5 a frame and falls by 24 above 196,
+// by 1 below; the robot idles at 10 and an empty mech is silent. The second engine sound plays only for the
+// player, and the ground tick plays while the level rises or the mech moves faster than 10.
 void uRg06::updateEngine() {
     if (!(mStatus & kStatusPiloted)) {
         mAccele = 0;
@@ -646,6 +655,9 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: nodes off, broken look, the broken-off parts thrown
+// from its joint, and bubbles under water or fire and smoke in the air; the cockpit's fire lands 30 to 50 to
+// one side and 20 behind. Each break ends with a blast and a pad vibration.
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -932,6 +944,8 @@ void uRg06::actChangeFormStand() {
     unlockAtMotionEnd();
 }
 
+// The wait of action 0: the car idles on motion 1; the robot steps around on its turn motions toward a target
+// outside its dead zone and turns to face it. Either form unlocks every `kDriveBusy` frames.
 bool uRg06::actWait() {
     lockUnlessComputer();
     if (isVehicle() && mRno3 == 0) {
@@ -1138,6 +1152,8 @@ void uRg06::syncPilotMotion(uCharacter* pilot) {
     pilot->setQuat(ZeQuaternion::identity());
 }
 
+// The pilot's pose in the car, each frame: on a new action the idle, form-change or damage pose; otherwise
+// the steering, jump and landing poses that match the car's body motion.
 void uRg06::syncPilotMotionVehicle(uCharacter& pilot) {
     const u16 current = pilot.getMotion(0).mMotionNo;
     if (mActNo != mActOldNo) {
@@ -1497,6 +1513,8 @@ void uRg06::requestDriveDust() {
         effect->requestEffectKind4(0x0400014D, 33, &at, &forward, nullptr, 0, 0, 0, kEffectLine);
 }
 
+// Actions 1 and 2: the robot walks or runs as the base; the car plays its drive motions, with the enemy's own
+// steering for an enemy car, and unlocks every `kDriveBusy` frames. Either form rams while it moves.
 void uRg06::drive(bool run) {
     if (!isVehicle()) {
         if (run)

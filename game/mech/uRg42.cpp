@@ -105,6 +105,7 @@ s32 rg42PartOfNode(u32 node) {
     return -1;
 }
 
+// The largest mech's character record; the story and trial records differ only in `life`.
 cCharParamData largeRecord(s32 life) {
     cCharParamData record{};
     record.mLifeMax = life;
@@ -378,6 +379,8 @@ void uRg42::spawnBarrier() {
     }
 }
 
+// Each frame after the base: shots, ready timers, hover speed, the guard, the body and blade hit nodes, the
+// jets and the layer-3 pose. A boss starts the cast-off music once its delay runs out.
 void uRg42::update() {
     const f32 step = frameStep();
     mIsGuard = false;
@@ -385,6 +388,7 @@ void uRg42::update() {
     updateShots();
     updateReadyTimers();
     updateHoverSpeed();
+    // The attack nodes take new hit ids at an interval that shortens with the difficulty.
     mUpdateHitInterval -= step;
     if (mUpdateHitInterval <= 0.0f) {
         mIsUpdateHit = true;
@@ -480,6 +484,8 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look, the broken-off part
+// thrown from its joint and a burst; a cover also bares its blade, which gets a trail and its sounds.
 void uRg42::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < cCharParamData::kPartsNum; ++part) {
@@ -607,6 +613,10 @@ bool uRg42::keepsAliveOnLethalHit(u32 flags, u32 flags2) {
     return true;
 }
 
+// The largest mech's death: the current mode's motion into the fall, a blast where it lands (or after 30
+// frames) with its engine, sounds and any boss music stopped, a second blast on landing or after 120 frames,
+// then 30 frames on it is removed, or as a boss counts its defeat. A boss circles the death camera about it.
+// Never reports the end to the death mode.
 bool uRg42::dieStandard() {
     const f32 step = frameStep();
     const bool landed = mJump.mRno == cJump::PhaseGround;
@@ -629,6 +639,7 @@ bool uRg42::dieStandard() {
             sound->playSeByNameAt(kCommonWeaponBank, 27, this, getPos(), this, 0);
     };
     switch (mRno3) {
+    // Each mode has its own way down; modes 2 and 3 pass through motion 146 first.
     case 0:
         mStatus |= kStatusLocked;
         switch (mMode) {
