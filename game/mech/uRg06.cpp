@@ -476,8 +476,8 @@ void uRg06::setSteerInput(s32 direction) {
     mSteer = std::clamp(mSteer + change, -limit, limit);
 }
 
-// Each frame after the base update. The robot only coasts while it changes back into the car (action 97).
-// The empty, dying or boarding car, and the one changing into the robot (96), stops dead. Otherwise the
+// Each frame after the base update. The robot only coasts while it stands up from the car (action 97). The
+// empty or dying car, one in the ride mode and one folding into the car (96) stand still. Otherwise the
 // action decides whether the car brakes, fires its jets or coasts, and the steering turns it.
 void uRg06::updateSpeed() {
     const f32 step = frameStep();
@@ -520,8 +520,8 @@ void uRg06::updateSpeed() {
             brake = true;
         }
     };
-    // Damage and other modes brake; the drive actions fire the jets, and driving with the stick back brakes;
-    // a jump fires them only in the air.
+    // Damage and other modes brake, and so does standing up; the drive actions fire the jets, and driving
+    // with the stick back brakes; a jump fires them only in the air.
     if (mRno1 != 0 || mRno2 == 97) {
         decays = brake = true;
     } else if (mRno2 == 1 || mRno2 == 2 || mRno2 == 19 || mRno2 == 20) {
