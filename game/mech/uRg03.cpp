@@ -413,6 +413,9 @@ void uRg03::resetModelState() {
     setupPushApart();
 }
 
+// Each frame after the base update: the drill's hits, the weapons fired on this frame's shot requests (the
+// player's shells counted), the mech-hit count's timeout, the enemy's aim, the ram nodes, the tracks and
+// their dust, the engines, the ground tilt and the pivot sound.
 void uRg03::update() {
     const f32 step = frameStep();
     mIsNotTargetMove = false;
@@ -469,6 +472,7 @@ void uRg03::update() {
     mIsAimReq = false;
     if (mId != 0x33 && !(mControlStatus == ControlEnemy && mKind == 3))
         mSlopeAdj.move(*this, getCollisionMask(), usesSlopeGround());
+    // The pivot loop plays while the tracked form turns in place, with its stop sound after.
     const bool pivot = !isStanding() && (mIsWaitR || mIsWaitL);
     rSoundRequest* bank = getBank();
     if (pivot) {
@@ -482,6 +486,7 @@ void uRg03::update() {
             sound->playSeAt(bank, mId == 0x33 ? 97 : 110, this, getPos(), this, 0);
         mIsWaitLRSe = false;
     }
+    // Only the tracked form pushes other units apart with its form's push node.
     if (cObjAdjTree::Node* node = mObjAdj.getNode(kPushNodeForm))
         node->mEntry = !isStanding();
     updateLaserSight();

@@ -47,6 +47,8 @@ void uRg42::turnToTarget42() {
         turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+// The first action table (0 to 25): waits, hover moves, rises and falls, dashes, the mode changes and poses;
+// the moves and rises turn to the target first.
 void uRg42::dispatchAction() {
     const u8 action = mRno2;
     if (action > 25)
@@ -135,6 +137,8 @@ void uRg42::actWait42(bool plain) {
     offCycle(false);
 }
 
+// The hover move along the stick: the start motions, then the move loops blended by the stick's sideways
+// and forward parts, switched as its direction changes, while the hover speed builds up.
 void uRg42::actHoverMove() {
     const ZeVector3 v = mMoveVec;
     const f32 speed = getMoveMotionSpeed();
@@ -213,6 +217,8 @@ void uRg42::actTurn42() {
     }
 }
 
+// A rise or a descent at hover speed 100 and up, on the plain motions in mode 0 or when `straight`, on the
+// mode's own otherwise; a rise throws up dust at the feet as it leaves.
 void uRg42::actRise(bool rise, bool straight) {
     const bool mode0 = straight || mMode == 0;
     switch (mRno3) {
@@ -313,6 +319,9 @@ void uRg42::actSideMove() {
     accelerateHoverMove(0);
 }
 
+// Actions 16 to 19: the mech guards while it plays the change into body mode `mode` (which motion leads into
+// mode 1 depends on the mode it leaves); the new mode and its ride check ranges apply at once, and its turn
+// speed once the motion ends.
 void uRg42::actChangeMode(u8 mode) {
     mIsGuard = true;
     if (mRno3 == 0) {
@@ -407,6 +416,8 @@ void uRg42::actPoseStill(u16 motion) {
     unlockAtMotionEnd();
 }
 
+// The second action table (0 to 27): the moves of mode 1, poses, the special attacks, the charge and the
+// blade attacks; most turn to the target first.
 void uRg42::modeHandler1() {
     const u8 action = mRno2;
     if (action > 27)
@@ -674,6 +685,9 @@ void uRg42::setHoverCommand() {
     mCalcSpeed.z = (-v.x * s + v.z * c) * mHoverAcc;
 }
 
+// Each frame: the velocity follows `mCalcSpeed` across the ground, which fades unless a moving action keeps
+// it, and climbs or sinks by 100 a frame up to 300 in the rising and falling actions; otherwise the
+// vertical speed dies away. An empty mech only drifts to a stop.
 void uRg42::updateHoverSpeed() {
     bool keep = false;
     bool rise = false;

@@ -226,6 +226,8 @@ void uRg42::updateReadyTimers() {
     }
 }
 
+// Each frame: the guard's effect and sounds start and stop with `mIsGuard` (kept on while `mGuardTimer`
+// runs); the guard or a barrier's time switches on the shield's damage node 12 and contact node 29.
 void uRg42::updateGuard() {
     const f32 step = frameStep();
     if (mGuardTimer > 0.0f) {

@@ -215,6 +215,9 @@ void uRigant::setupJumpGravity() {
     mJump.mDefaultGravity = gravity;
 }
 
+// Each frame: the fighter's update, then the arm weapons, the piloted effects, the parts whose loss slows the
+// mech, the engine sound, the model's own update, the body hit, the piloted or empty work, the warning
+// voices, the online state and the enemy light.
 void uRigant::update() {
     mIsNowHover = false;
     mIsReloaded = false;
@@ -226,6 +229,7 @@ void uRigant::update() {
     checkDurabilityPartsBreak();
     clearSpecialStates();
     updateEngineSe();
+    // Model 0xE2's motions never move its root.
     if (mId == 0xE2) {
         for (u32 layer = 0; layer < getBlendNum(); ++layer)
             getMotion(layer).mAttr |= Motion::AttrNoRoot;
@@ -369,6 +373,8 @@ void uRigant::modeHandler3() {
     }
 }
 
+// The death mode: death action 2 topples, 7 falls from the air, 11 is lost in an abyss, 17 blows up as a
+// ragdoll and the rest take the standard death; the unit finishes once its death says so.
 void uRigant::modeHandler4() {
     if (mRno3 == 0)
         resetWeaponCharge();
@@ -486,6 +492,9 @@ void uRigant::finishDeath() {
     mResetRno = 0;
 }
 
+// Death action 17: the motions freeze and the body flies apart as a ragdoll thrown along the hit (its blown
+// power up to 1000, plus a lift), with a blast; 150 frames later it explodes, and after the death wait the
+// defeat counts. True once it may finish.
 bool uRigant::actDieBlowUp() {
     const f32 step = frameStep();
     switch (mRno3) {
@@ -548,6 +557,8 @@ bool uRigant::actDieBlowUp() {
     }
 }
 
+// An empty mech made new for its online respawn: its model values, parts and hit nodes restored, its bodies
+// removed, no pilot, on the ground at rest, and its own and its arm weapons' requests cleared.
 void uRigant::resetForRespawn() {
     setupModelParams();
     setPartGroup(1, false);
