@@ -390,6 +390,9 @@ void uRg01::resetParts() {
     setPart4Display(0);
 }
 
+// A hit on a part node (1 to 5) wears that part down, its damaged looks showing below half its life (the
+// cannon's by thirds on the plain body); a spent part raises its moment flag. The core's node 11 wears the
+// core down only once the armour is broken, and from then on reaches the body only for attack flags 1 or 2.
 bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 11) {
@@ -444,6 +447,9 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
+// its joint (the option body's own set, the cannon's single barrel), a burst and the break sound; the core
+// only closes its break.
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -563,6 +569,8 @@ void uRg01::updateModelTimer1() {
         mBeamInterval -= frameStep();
 }
 
+// The cannon's beam: from the cannon joint toward the target up to the beam's range or the first wall, with
+// the beam effect (its underwater look on the plain models), a blast just past its end and its sound.
 void uRg01::runSubAction1() {
     ZeVector3 start;
     if (hasJoint(kCannonJoint))
@@ -648,6 +656,8 @@ void uRg01::afterTransform() {
         updateBounds();
 }
 
+// Actions 1 and 2: the stick's direction is taken relative to the line from the target, so the mech circles
+// it; it turns its body into the way it walks, and walks backward once that way is far behind it.
 void uRg01::walkOrRun(bool run) {
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
@@ -817,6 +827,7 @@ void uRg01::syncPilotMotion(uCharacter* pilot) {
                 pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, mBaseMotSpd, 0);
         }
     }
+    // A hit on the cockpit jolts the pilot with one of four reactions drawn at random.
     if (mIsPilotReaction) {
         mIsPilotReaction = false;
         sVelderMain* main = sVelderMain::getInstance();

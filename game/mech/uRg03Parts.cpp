@@ -89,6 +89,9 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return (flags2 & kHitFlagForce) ? true : answer;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
+// its joint, a burst and the break sound (model 0x33's own). The two side parts go together: breaking one
+// spends the other's life on the machine that drives the mech.
 void uRg03::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
@@ -166,6 +169,9 @@ void uRg03::addDamageTotal(s32 amount) {
     mModeKeepDamage += f32(amount);
 }
 
+// The heavy hit reaction: standing, the mech plays the hit motions blended toward the side it was struck
+// from; tracked, it holds still 60 frames. A mech hit in the air or while hovering falls first and ends
+// with a heavy landing. True once the reaction is over.
 bool uRg03::dmgHeavy() {
     const f32 step = frameStep();
     switch (mRno3) {

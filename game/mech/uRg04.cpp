@@ -311,6 +311,10 @@ void uRg04::resetParts() {
     setPart6Display(0);
 }
 
+// A hit on a part node (4 to 10) wears that part down, its damaged looks showing below half its life (the
+// armour, the first part, by thirds on the full body); a spent part's node goes off. A hit on the core's
+// node 17 wears the core down (on the light body only once its armour is off) and then reaches the body
+// only for attack flags 1 or 2.
 bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 17) {
@@ -370,6 +374,8 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look (the light body's
+// own armour look), the broken-off parts thrown from its joint, a burst and the break sound.
 void uRg04::breakParts() {
     sVelderEffect* effect = effects();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;

@@ -286,6 +286,9 @@ void uRg07::init() {
     }
 }
 
+// Each frame after the base: the arm gun fired on the attack motions' shoot marks, this frame's shots, the
+// hover move, the blades, the blur while it attacks or hovers, the arm effects while it does not attack,
+// the engine and the lock-on search.
 void uRg07::update() {
     mBaseMotSpd = 1.0f;
     uRigant::update();
@@ -344,6 +347,9 @@ void uRg07::update() {
     updateLockOn();
 }
 
+// Each frame: the body-space velocity follows `mCalcSpeed` across the ground, which fades unless a hover,
+// rise or drop holds it, and climbs or sinks in the rise and the drop; otherwise the vertical speed dies
+// away. One stage caps the speed. An empty or dying mech, or one in `kModeDamageEnd`, stops.
 void uRg07::updateHoverMove() {
     if (!(mStatus & kStatusPiloted) || mRno1 == kRg07ModeDie || mRno1 == kModeDamageEnd) {
         mCalcSpeed = ZeVector3();
@@ -469,6 +475,8 @@ bool uRg07::actWait() {
     return false;
 }
 
+// The hover drift along the stick: the start motions, then the loops blended by the stick's parts, while the
+// drift speed builds up to its top with the jets following the direction.
 void uRg07::actWalk() {
     turnToTarget();
     lockUnlessComputer();
@@ -549,6 +557,8 @@ void uRg07::actFall() {
     riseOrDrop(kMotions, 0x06000017, kSynchroDrop, false);
 }
 
+// The jump and the fall as a hover rise or drop: a start motion (a rise throws dust at the feet), the loop
+// with its jet effect while the speed builds up, until the rise or drop end is requested, then the stop.
 void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool rising) {
     turnToTarget();
     switch (mRno3) {
@@ -595,6 +605,8 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
     }
 }
 
+// The blade mech's death: it turns to face a hit from ahead, starts to fall on its death motion, explodes 20
+// frames into the second motion or on landing, again 30 frames later, and is done 5 frames after that.
 bool uRg07::dieStandard() {
     switch (mRno3) {
     case 0:

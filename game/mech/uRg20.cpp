@@ -253,6 +253,8 @@ void uRg20::fireShell() {
     setShootAimPoint(target);
 }
 
+// Each frame of a stomp: where the motion marks a claw's blow, the ground under that claw (found by a ray
+// through the body's ground plane) gets the stomp effect and a shock wave that runs outward from the body.
 void uRg20::updateStompShock() {
     const u32 trigger = getMotPrevSeqTri(1) & 0xFFu;
     if (trigger < 64)
@@ -363,6 +365,9 @@ void uRg20::onZoomEnd() {
     playNamedSe("RG\\RG04\\RG_0400", 1, s32(getJointMap()[kEngineJoint]), -1.0f);
 }
 
+// Actions 1 and 2: the stick's direction is taken relative to the line from the target, so the mech circles
+// it; it turns into the way it goes, and walks backward (the motion run in reverse) once that way is far
+// behind it.
 void uRg20::moveFacing(bool run) {
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
@@ -404,6 +409,8 @@ void uRg20::actWalk() { moveFacing(false); }
 
 void uRg20::actRun() { moveFacing(true); }
 
+// The jump: the crouch, the take-off at its set frame with the speed it had, the engine's sound past the
+// top, and the landing with dust and splashes.
 void uRg20::actJump() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet;
     if (mRno3 == 0) {
@@ -474,6 +481,8 @@ void uRg20::startStomp(u16 motion, f32 speed) {
     startMotion(motion, 20.0f, 0.0f, speed, kAttrPlay);
 }
 
+// The attack table: two stomps with their shock waves, a swipe, and a motion 48 that can be cut at frame 23
+// (action 3 starts it with its effect and frees the mech there; action 4 plays on from frame 23).
 void uRg20::modeHandler1() {
     const bool ended = mRno3 != 0 && (getMotion(0).mState & 1u);
     switch (mRno2) {

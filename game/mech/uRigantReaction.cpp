@@ -112,6 +112,9 @@ void uRigant::landFromReaction() {
         stopLayer(1, kBlend);
 }
 
+// The heavy hit reaction: any hover ends, and the mech turns to the hit and plays the front or back hit
+// motion (or holds still for a while without one). A mech hit in the air falls after it and lands hard.
+// True once the reaction is over.
 bool uRigant::dmgHeavy() {
     const bool motions = hasDamageMotion3();
     switch (mRno3) {
@@ -164,6 +167,8 @@ bool uRigant::dmgHeavy() {
     }
 }
 
+// The blow-away reaction: the mech is thrown into the air on the front or back motion blended toward the
+// side it was struck from, falls once that ends, and lands hard. True once the landing motion ends.
 bool uRigant::dmgBlownAway() {
     switch (mRno3) {
     case 0: {
