@@ -626,6 +626,8 @@ void uRg00::checkDurabilityPartsBreak() {
 
 void uRg00::onStartUp() { restorePart(kCorePart); }
 
+// On the start-up signal: the lights of the parts still whole, with their lamps, and the body's and
+// cockpit's lights (the online model's own looks).
 void uRg00::onPublicReq0() {
     sVelderEffect* effect = effects();
     const bool online = mId == 0x50;
@@ -903,6 +905,8 @@ void uRg00::actSawStance() {
         mStatus &= ~kStatusLocked;
 }
 
+// The saw dash: the mech charges along its facing with the saw out, speeding up to its top (lava splashing
+// there) until the dash time or an end request, then stops on the closing motion.
 void uRg00::actSawDash() {
     rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     switch (mRno3) {
@@ -947,6 +951,8 @@ void uRg00::actSawDash() {
     }
 }
 
+// The saw thrust: the swing, and from its strike mark a lunge forward that slows to a stop while the motion
+// holds; lava splashes every few frames.
 void uRg00::actSawThrust() {
     if (mRno3 == 0) {
         startSawSwing();
@@ -981,6 +987,8 @@ void uRg00::actSawThrust() {
     }
 }
 
+// The saw swing in the air: the swing, the follow-through from its strike mark, the falling motion, and the
+// landing with the saw's own landing, which may cut in at any of those steps.
 void uRg00::actSawJump() {
     const bool landed = mJump.mRno == cJump::PhaseGround;
     if (mRno3 == 0) {

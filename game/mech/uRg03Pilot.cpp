@@ -112,6 +112,8 @@ void uRg03::actAlight() {
     settleEmpty();
 }
 
+// Mode 5's start-up once a pilot is aboard: the body back on, the engines at idle, the stand-up motion with
+// its voice; both start-up signals at once, the second again at the stand-up frame, and unlocked at its end.
 void uRg03::actStartUp() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -261,6 +263,9 @@ void uRg03::stopAllSe() {
     stopBankLoopSe(kLoopHover, bank, 78, this);
 }
 
+// Each frame: the engine and track levels (0 to 1023) that their layered sounds play at. Standing, the
+// engine climbs while the mech walks or runs and falls back to idle; tracked, both follow its speed (the
+// tracks spin up while it pivots). Only the player hears the engine; the tracks are silent while standing.
 void uRg03::updateEngineLevels() {
     if (!(mStatus & kStatusPiloted)) {
         mEngine.mLevel = mCaterpillar.mLevel = 0;

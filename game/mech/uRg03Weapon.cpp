@@ -42,6 +42,8 @@ void uRg03::recordShot(u32 slot, const ZeVector3& fire, const ZeVector3& target)
     mShotReq2 |= u8(1u << slot);
 }
 
+// One laser vulcan shot at `mShootTargetPos`, from its three barrels in turn, with its flash and sound; each
+// shot costs 10 energy (not in the addictive mode offline), and a mech out of energy fires only as an enemy.
 void uRg03::fireLaserVulcan() {
     if (mControlStatus != ControlEnemy && mEnergy == 0.0f)
         return;
@@ -78,6 +80,8 @@ void uRg03::fireLaserVulcan() {
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
 
+// One piercing shell from the launcher muzzle of the current form: the shell's kind follows the model and,
+// offline, the enemy's kind; its flash and sound follow the form. False when no shell could be made.
 bool uRg03::fireShell() {
     const bool caterpillar = !isStanding();
     ZeVector3 fire;

@@ -481,8 +481,8 @@ void uRg20::startStomp(u16 motion, f32 speed) {
     startMotion(motion, 20.0f, 0.0f, speed, kAttrPlay);
 }
 
-// The attack table: two stomps with their shock waves, a swipe, and a motion 48 that can be cut at frame 23
-// (action 3 starts it with its effect and frees the mech there; action 4 plays on from frame 23).
+// The attack table: two stomps with their shock waves, motion 69, and a motion 48 that can be cut at frame
+// 23 (action 3 starts it with its effect and frees the mech there; action 4 plays on from frame 23).
 void uRg20::modeHandler1() {
     const bool ended = mRno3 != 0 && (getMotion(0).mState & 1u);
     switch (mRno2) {

@@ -153,6 +153,8 @@ void uRg40::registerProperties(ZePropertyList& list) {
 
 void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }
 
+// Once at start, after the base: motions at double speed; an enemy also takes its option part on joint 11
+// (hidden in a demo), raises its mission event, and on its music stage lays its own music over the stage's.
 void uRg40::init() {
     uRigant::init();
     if (!isLive(this))
@@ -184,6 +186,9 @@ void uRg40::init() {
     }
 }
 
+// Each frame after the base: this frame's shot requests (the twin launchers, a burst that runs long at low
+// life, a laser of either type), the burst and the laser; once an arrival is over the mech is back on the
+// ground.
 void uRg40::update() {
     mBaseMotSpd = kMotionSpeed;
     uRigant::update();
@@ -340,6 +345,7 @@ void uRg40::dispatchAction() {
     afterAction();
 }
 
+// The enemy's scripted table: timed waits, the laser and beam poses, and the arrivals at fixed points.
 void uRg40::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -396,6 +402,8 @@ void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
         turnToFace();
 }
 
+// The muzzle laser pose: it raises the laser, holds it 60 frames with its sound while it keeps facing its
+// mark, then lowers it and is free.
 void uRg40::laserPose() {
     ZeVector3 muzzle;
     getJointWorldPos(muzzle, kLaserJoint);
@@ -458,6 +466,9 @@ void uRg40::beamPose() {
     }
 }
 
+// Actions 6 to 10: the mech appears at its fixed point of the stage and plays its arrival motion with the
+// thrusters, off the ground and out of the stage's contacts; it lands as the motion ends (action 8 then
+// asks to face its mark).
 void uRg40::arrive() {
     if (mRno3 == 0) {
         const Arrival& arrival = kArrivals[mRno2 - 6];
@@ -479,6 +490,7 @@ void uRg40::arrive() {
     }
     keepBoostEffect();
     updateHoverDashEffect();
+    // On the second frame the motion is copied onto layer 1 as well.
     if (mRno3 == 2) {
         const Motion& body = getMotion(0);
         playLayer(1, body.mMotionNo, 0.0f, body.mFrame, 1.0f, u32(body.mAttr) | 2u);

@@ -168,6 +168,9 @@ void uRigant::endPartBreak(sVelderEffect* effect, u32 id, u32 joint, u8 priority
     requestPadVibAt(0, 50000, 40000, 15, at, priority, 500.0f);
 }
 
+// Each frame for a broken part at `joint`: under water it gives off bubbles every 10 to 29 frames, more the
+// deeper it is (none within the shallow depth); out of water it smokes, and its fire and smoke start again
+// on the frame it comes out.
 void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     if (slot >= kSmokeSlotNum)
         return;
