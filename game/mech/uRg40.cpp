@@ -402,8 +402,8 @@ void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
         turnToFace();
 }
 
-// The muzzle laser pose: it raises the laser, holds it 60 frames with its sound while it keeps facing its
-// mark, then lowers it and is free.
+// The muzzle laser pose: it raises the laser, holds it 60 frames with its sound while it turns slowly to
+// the target, then lowers it and is free.
 void uRg40::laserPose() {
     ZeVector3 muzzle;
     getJointWorldPos(muzzle, kLaserJoint);
@@ -467,8 +467,8 @@ void uRg40::beamPose() {
 }
 
 // Actions 6 to 10: the mech appears at its fixed point of the stage and plays its arrival motion with the
-// thrusters, off the ground and out of the stage's contacts; it lands as the motion ends (action 8 then
-// asks to face its mark).
+// thrusters, off the ground and out of the stage's contacts; it lands as the motion ends (after action 8
+// the idle then faces the fixed point).
 void uRg40::arrive() {
     if (mRno3 == 0) {
         const Arrival& arrival = kArrivals[mRno2 - 6];
