@@ -303,6 +303,8 @@ void uRg41::update() {
     updateBattleMusic(started);
 }
 
+// Each frame of a route walk: the thrust effects at the feet once, and the turn and move loop sounds started
+// and stopped (with their end sounds) as the think asks for them.
 void uRg41::updateRouteMove() {
     if (!mIsRouteMove) {
         mIsRouteMoveEfc = false;

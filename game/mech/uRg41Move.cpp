@@ -73,6 +73,8 @@ void uRg41::playGlideLoopSe() {
         sound->playSeJoint(mpResMan->getSound(0), kGlideLoopSe, this, this, 0, this, 1);
 }
 
+// The glide along the stick: the start motions, then the loops blended by the stick's parts with the glide
+// sound, the speed building from 50 up to 100; unlocked every `kOffTime` frames.
 void uRg41::actWalk() {
     beginGlideCycle();
     const f32 speed = getMoveSpeed();
@@ -107,6 +109,9 @@ void uRg41::actWalk() {
     endGlideCycle();
 }
 
+// Action 133, the boost glide, and actions 144 to 147, a glide in a fixed direction each: the start motion
+// with its thrust, then the loop with the glide sound; the boost starts at 60 and builds up to 150, the
+// others from 50 up to 100.
 void uRg41::actFixedGlide() {
     const bool boost = mRno2 == 133;
     const u32 index = boost ? 0 : mRno2 - 144;
@@ -222,6 +227,8 @@ void uRg41::actOneShot(u32 pose) {
     unlockAtMotionEnd();
 }
 
+// The attack table: the two swings, the drill charge, its end and the aimed charge, the stun gun, and two
+// plain waits.
 void uRg41::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -300,6 +307,8 @@ void uRg41::startDrillStop() {
         sound->playSeByNameJoint(kBank, 96, this, this, -1, this, 1);
 }
 
+// The drill charge: the drill spins up, then the mech dashes with its thrust, speeding up to 150, until the
+// drill end is requested.
 void uRg41::drillCharge() {
     lockUnlessComputer();
     switch (mRno3) {
@@ -357,6 +366,8 @@ void uRg41::drillEnd() {
     }
 }
 
+// The aimed drill charge: the mech turns to the target while the drill spins up, dashes 15 frames, then
+// stops with the drill's stop effects, slowing down until the motion ends.
 void uRg41::aimedDrillCharge() {
     switch (mRno3) {
     case 0:
@@ -398,6 +409,8 @@ void uRg41::aimedDrillCharge() {
     }
 }
 
+// The stun gun: the raise, the discharge loop for 60 frames with its effect and sound, and the lowering; the
+// gun is not ready again for 360 frames.
 void uRg41::stunGun() {
     sVelderSound* sound = sounds();
     if (mRno3 == 0) {

@@ -185,6 +185,9 @@ void uRg41::fireMissiles() {
     mMissileInterval += 90.0f;
 }
 
+// Each frame of a missile dance: while missiles are set, one more homing missile leaves every 5 frames, the
+// first ones from the back, then from the two arms in turn, their start turning from the back through the
+// side and up to the front; the enemy sends them out along it, the player's at the shot target.
 void uRg41::updateMissileDance() {
     if (mSetMissileNum <= 0 || mMissileDanceInterval > 0.0f)
         return;
@@ -230,6 +233,9 @@ void uRg41::layMine() {
     mMineInterval += 60.0f;
 }
 
+// The arm vulcan: while rounds are set, one shot every 3 frames from the two arms in turn at the target (or
+// straight ahead outside the aim cone); the burst ends on the attack table or at death, and the vulcan
+// then rests 240 frames.
 void uRg41::runSubAction2() {
     if (mValcanRestTimer > 0.0f || mSetValcanNum <= 0 || mValcanInterval > 0.0f)
         return;
