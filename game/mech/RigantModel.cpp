@@ -127,6 +127,8 @@ bool requestResources(cResMan& set, const RigantModelFiles& files) {
            uRigant::requestCommonResources();
 }
 
+// Run once as the mech binds: the class set and the further sets each under a load mark, so a stage that
+// fails gives back only what it loaded; a set is marked held only once its stage has completed.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     const cResLoadMark beforeClassSet;
     if (!requestClassSet(set, files)) {

@@ -120,6 +120,9 @@ void uRg03::actChangeFormStand() {
 
 void uRg03::actChangeFormCater() { changeForm(kModeCaterpillar, 144, true, false); }
 
+// The tracked form's wait: it pivots on its tracks toward a target outside its dead zone (the pivot flags
+// drive the track spin and the pivot sound), and unlocks every `kOffTime` frames with a splash when on lava;
+// the standing form waits as the base.
 bool uRg03::actWait() {
     if (isStanding())
         return uRigant::actWait();
@@ -203,6 +206,8 @@ void uRg03::actTurn() {
         mStatus &= ~kStatusLocked;
 }
 
+// The tracked form's fall: it keeps ramming on the way down and lands with vibration, sound, a shock wave,
+// lava and the quake, unlocking `kOffTime` frames later; the standing form falls as the base.
 void uRg03::actFall() {
     if (isStanding()) {
         uRigant::actFall();
@@ -321,6 +326,9 @@ void uRg03::updateVelocityFollow() {
         mSpd = ZeVector3();
 }
 
+// Each frame: the spin of the two tracks for their drawing. Pivoting, they turn against each other; driving,
+// each side's speed and direction follow the angle between the heading and the shot target (backward adds a
+// half turn); otherwise they slow by half each frame.
 void uRg03::updateCaterpillarRotation() {
     const bool piloted = (mStatus & kStatusPiloted) && !isStanding();
     const f32 v = f32(mCaterpillar.mLevel) / 512.0f;

@@ -1005,6 +1005,8 @@ void uRg06::landCar() {
     requestCameraQuake(false);
 }
 
+// The car's jet jump: it leaves along its heading with a back-fire and dust (bubbles deep under water), rams
+// all the way and lands with `landCar`; the robot jumps as the base.
 void uRg06::actJump() {
     if (!isVehicle()) {
         uRigant::actJump();

@@ -142,6 +142,8 @@ void uRg07::followUpAttack() {
         mSynchroFlag |= link;
 }
 
+// Actions 14 to 16: the charge poses, 14 and 15 for one arm each and 16 for both, with their charge
+// effects; once the start motion ends, each charging arm's charged effect follows.
 void uRg07::chargeAttack() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -292,6 +294,8 @@ cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     return target;
 }
 
+// The vulcan: a shot from both muzzles of one side at the chosen target (a wider search on the lock-on
+// stage), sides taking turns; an electrified mech does not fire but still takes its turn and interval.
 void uRg07::runSubAction2() {
     if (!(mUCharFlag0 & Flag0Electric)) {
         ZeVector3 target;

@@ -69,6 +69,7 @@ constexpr u32 kAppearJoints[] = {5, 10, 14, 18};
 constexpr u32 kStandingBlast[] = {3, 4, 5, 12, 13, 70, 0, 41, 10, 9, 8, 16, 43, 75};
 constexpr u32 kCaterpillarBlast[] = {70, 13, 12, 4, 22, 9, 16, 17, 75};
 
+// The giant drill mech's character record.
 cCharParamData giantRecord() {
     cCharParamData record{};
     record.mLifeMax = 60000;
@@ -277,6 +278,9 @@ ZeVector3 uRg33::probeUnderJoint21() const {
     return hit;
 }
 
+// Each frame of the appearance: the marks on the motion's layer 1 raise effects at four joints, the jets of
+// the rise (kept burning until the set-down mark), the dust of the set-down and the ground effects under
+// joint 21.
 void uRg33::appearEffects() {
     const u32 raised = mMotPrevSeqTri[1];
     sVelderEffect* effect = effects();
@@ -567,6 +571,8 @@ void uRg33::updateCaterpillarDust() {
     mSynchroFlag |= kSynchroDust;
 }
 
+// The twin vulcan: a shot from each of its two muzzles at `mShootTargetPos`, with one sound; the next may
+// follow 5 frames later.
 void uRg33::runSubAction2() {
     ZeMatrix frame = ZeMatrix::identity();
     const bool jointed = hasJoint(kVulcanJoint);

@@ -60,6 +60,9 @@ void uRigant::onActionChange() {
     }
 }
 
+// Before the move layers switch motion: the motions of layers 0 and 1 are copied to the after-glow layers 4
+// and 5 to fade out there, and those already fading move on to 6 and 7. The uRg04 line's dash keeps no dash
+// bit on the copies.
 void uRigant::storeAfterGlow() {
     if (getBlendNum() < kMechLayerNum)
         return;
@@ -77,6 +80,7 @@ void uRigant::storeAfterGlow() {
         getMotion(to).mBlend = blend;
         return true;
     };
+    // Layers 4 and 5 move on first, before the new copies overwrite them.
     if (copy(6, 4)) {
         mAfterGlowBlendRate[2] = getMotion(6).mBlend;
         mAfterGlowBlendTimer[2] = mAfterGlowBlendTimer[0];

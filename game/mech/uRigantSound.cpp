@@ -284,6 +284,9 @@ void uRigant::spawnBlastRecord(u32 entry) { spawnBlast(*this, entry); }
 
 void uRigant::spawnLandingShock() { spawnBlast(*this, mId == 0x33 ? 8 : 7); }
 
+// A landing: the mech stops on its landing motion, and `variant` picks the dust (water, lava or ground, and
+// model 0x33's big landing) and the footprints; the pad vibrates on row `padRow`, and a shock wave and the
+// camera's quake follow.
 void uRigant::playLandingSequence(u32 variant, u32 padRow) {
     mSpd = ZeVector3();
     playMotion(getLandingMotion(), 0, false);
@@ -332,6 +335,8 @@ void uRigant::updateEnemyLight() {
     mSynchroFlag |= kSynchroEnemyLight;
 }
 
+// Each frame: below low life the body smokes from its smoke joint, or gives off bubbles under water; the
+// smoke starts again when it crosses the water's surface.
 void uRigant::updateDamageSmoke() {
     ZeVector3 point = getPos();
     const u8* map = getJointMap();
@@ -397,6 +402,8 @@ void uRigant::updateAreaGroup() {
     }
 }
 
+// Turns two joints to face along the line between them, both with the same frame; `kind` says which of
+// their axes follows the line and which stays up.
 void uRigant::alignJointPair(u32 kind, u32 jointA, u32 jointB) {
     Joint* a = getJoint(jointA);
     Joint* b = getJoint(jointB);
