@@ -242,6 +242,8 @@ void uRg03::actFall() {
     turnToTarget();
 }
 
+// The tracked ram drive along the stick: from 30 speeding up by 2 a frame to 60 (model 0x33's action 145 from
+// 12 by 1 to 30), ramming as it goes; unlocked every `kOffTime` frames.
 void uRg03::actRamDrive() {
     const bool slow = mRno2 == 145 && mId == 0x33;
     lockUnlessComputer();
@@ -376,6 +378,8 @@ void uRg03::requestGroundDust(u32 variant) {
         effect->requestEffectKind4(id, s32(variant), nullptr, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// Each frame on the ground: every 12 frames while the tracked form moves or pivots, dust of the ground's
+// material, or in deep water its own stir; none in shallow water.
 void uRg03::updateCaterpillarDust() {
     if (mJump.mRno != cJump::PhaseGround) {
         mCaterEfcInterval = 0.0f;
@@ -405,6 +409,8 @@ void uRg03::updateCaterpillarDust() {
     }
 }
 
+// The enemy's aim at the local player each frame it holds its aim: it turns toward the player (slowly while
+// its laser fires), stepping on the turn motions of its upper layer when not locked or in a walk or jump.
 void uRg03::aimAtLocalPlayer() {
     cPlayer* player = cPlayer::getLocal();
     uCharacter* target = player ? player->getChar() : nullptr;

@@ -914,6 +914,8 @@ void uRg06::actChangeFormVehicle() {
     unlockAtMotionEnd();
 }
 
+// Action 97, the car standing up into the robot: upright at once with its form's settings, while the
+// ground contact's height grows from 1 to the robot's over `kGrowTime` frames.
 void uRg06::actChangeFormStand() {
     mIsNotTargetMove = true;
     if (mRno3 == 0) {

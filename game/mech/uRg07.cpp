@@ -257,6 +257,8 @@ const CameraViewParam* uRg07::getCameraViewTable(u32& count) const {
     return kRg07Views;
 }
 
+// Once at start (not in a demo), after the base: the idle loop, the body, arm and particle effects, the
+// blades sheathed; a controlled mech of a normal placement raises its global event the first time.
 void uRg07::init() {
     if (mDemoMode)
         return;

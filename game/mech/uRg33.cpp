@@ -517,6 +517,8 @@ bool uRg33::adjustFoot(Joint& joint, const ZeVector3&) {
     return true;
 }
 
+// Each frame: the tracks turn by the giant's real movement since the last frame, both one way while it moves
+// (backward when it goes against its heading), against each other while it turns, still otherwise.
 void uRg33::updateCaterpillarRotation() {
     if (isStanding()) {
         mCaterRotSpd[0] = mCaterRotSpd[1] = 0.0f;
@@ -546,6 +548,8 @@ void uRg33::updateCaterpillarRotation() {
     }
 }
 
+// The track dust, started once as the tracked giant begins a moving action on the ground and kept while it
+// lasts.
 void uRg33::updateCaterpillarDust() {
     if (isStanding())
         return;

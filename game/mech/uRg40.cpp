@@ -293,6 +293,8 @@ void uRg40::updateLaser() {
         mIsLaserReq = 0;
 }
 
+// The long beam: from the beam joint toward the target, a share of the way there (never past a share of the
+// beam's range) or to the first wall, with the beam effect, a blast just past its end and its sound.
 void uRg40::runSubAction1() {
     ZeVector3 start;
     getJointWorldPos(start, kBeamJoint);

@@ -179,6 +179,9 @@ void uRg42::fireMines() {
     mMineInterval += difficultyValue(35.0f, 15.0f, 10.0f, 5.0f, 15.0f);
 }
 
+// A spread of homing lasers from both arms, stacked upward, each at a random one of twelve joints of the
+// target: three an arm (four once the arm's part is gone or the covers are cast off), two when not a boss.
+// The next spread waits longer on easier difficulties.
 void uRg42::fireHomingLasers() {
     const ZeMatrix* world = getWorldMatrix(-1);
     const ZeMatrix rotation = world ? *world : ZeMatrix::identity();

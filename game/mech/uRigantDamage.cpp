@@ -192,6 +192,8 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
     return look;
 }
 
+// The sound and spark of a hit at `position`: on the struck node when the mech `received` it, on its own
+// attack node when it struck.
 void uRigant::presentHit(u32 node, u64 attribute, u32 level, const ZeVector3& position, bool received) {
     if (attribute & kAttrNoHitEffect)
         return;
