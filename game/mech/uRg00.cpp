@@ -576,6 +576,9 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look, the broken-off
+// parts thrown from its joint, a burst (never in its water look for the second part) and the break sound;
+// the core only closes its break.
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {

@@ -301,6 +301,9 @@ void uRg03::actStop() {
     mRno3 = 1;
 }
 
+// Each frame in the tracked form: the velocity follows `mCalcSpeed` across the ground, which fades except
+// while driving or ramming (the walk with the stick back drives in reverse); an empty, dying or boarding
+// mech stops, and a crawl under speed 1 stops too.
 void uRg03::updateVelocityFollow() {
     if (!(mStatus & kStatusPiloted) || mRno1 == 4 || mRno1 == 5) {
         mCalcSpeed = ZeVector3();

@@ -269,6 +269,8 @@ void uRg03::createLaserSight() {
     }
 }
 
+// Each frame while piloted: the laser sight from joint 87 along the heading, cut at the first body or wall,
+// grows by 10 a frame to its full length; it is made again after the mech was empty or dead.
 void uRg03::updateLaserSight() {
     if (isDeadState() || !(mStatus & kStatusPiloted)) {
         mIsLaserSight = false;

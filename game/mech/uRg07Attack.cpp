@@ -396,6 +396,8 @@ uCharacter* uRg07::findNearestEnemyMech() const {
     return nearest;
 }
 
+// Each frame: the local camera locks onto the nearest enemy mech within range while the search asks for
+// it, or on the lock-on stage onto the largest mech (nearer range while attacking); otherwise it lets go.
 void uRg07::updateLockOn() {
     const bool lockStage = isLockStage();
     uCharacter* partner = nullptr;

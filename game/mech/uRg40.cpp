@@ -266,6 +266,8 @@ void uRg40::updateBurst() {
     mBurstTimer += kBurstTime;
 }
 
+// Each frame of a laser request: the muzzle laser, straight ahead or tilted a little down by its type, is
+// made once and kept burning; the request ends with the laser and beam poses.
 void uRg40::updateLaser() {
     if (!mIsLaserReq)
         return;

@@ -452,6 +452,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the hit nodes that belong to it
+// off, the broken-off parts thrown from their joints, a burst and the break sound.
 void uRg41::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartsNum; ++part) {

@@ -261,6 +261,8 @@ void uRigant::removeBodies() {
     setQuat(ZeQuaternion::identity());
 }
 
+// Each frame: the body's contact node strikes what it runs into while a piloted mech is in any action but
+// the idle, with a new hit id every body-hit interval.
 void uRigant::updateBodyHit() {
     const s32 index = getBodyHitNode();
     if (index < 0)

@@ -230,6 +230,8 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
     requestBodyBlast(*effect, position);
 }
 
+// The wreck's explosion: deep under water a burst with its splash at the surface, else the fireball; then
+// the explosion sound and its blast. A mech lost in an abyss has none.
 void uRigant::requestDeathExplosion() {
     if (mUCharFlag0 & kFlag0Abyss)
         return;
