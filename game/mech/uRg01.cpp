@@ -516,6 +516,7 @@ void uRg01::checkDurabilityPartsBreak() { mIsDurabilityPartsBreak = mIsPartsBrea
 
 void uRg01::onStartUp() { restorePart(5); }
 
+// On the start-up signal: the model's two lamps, kept lit with synchro bits 2 and 4.
 void uRg01::onPublicReq0() {
     if (sVelderEffect* effect = effects()) {
         switch (mId) {
@@ -697,6 +698,8 @@ void uRg01::actRun() { walkOrRun(true); }
 
 void uRg01::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion with its arm layer, sound and voice, a splash deep
+// under water; free, with the engine off, once the arm layer ends.
 void uRg01::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

@@ -159,6 +159,8 @@ bool uRg03::actWait() {
 
 void uRg03::onWaitLoop() { lavaSplash(isStanding() ? 0x400016A : 0x400016B, 2); }
 
+// Actions 1 and 2 in the tracked form: the mech drives on its ground motion, ramming as it goes (the think
+// sets the speed), and unlocks every `kOffTime` frames; the standing form walks as the base.
 void uRg03::actWalk() {
     if (isStanding()) {
         uRigant::actWalk();

@@ -63,6 +63,9 @@ void uRg03::resetParts() {
         setPartDisplay(group, 0);
 }
 
+// A hit on a part node wears that part down instead of the body (damaged looks below half its life); the
+// blow that spends it reaches the body, and a spent side part's node goes off. The core's node 29 wears the
+// core once the armour is broken, reaching the body only for attack flags 1 or 2. A forced hit always does.
 bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     const u32 n = node & 0xFFu;
     bool answer = true;

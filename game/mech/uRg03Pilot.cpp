@@ -146,6 +146,8 @@ void uRg03::actStartUp() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, a splash deep under water; free once it
+// ends.
 void uRg03::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

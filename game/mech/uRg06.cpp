@@ -348,6 +348,8 @@ void uRg06::applyFormSettings(bool all) {
     }
 }
 
+// The form the placement asks for (car, robot, or a robot that cannot change); the standing-only models are
+// always robots without their car nodes.
 void uRg06::applyStartForm() {
     switch (getUserWork(1)) {
     case 0:
@@ -1053,6 +1055,8 @@ void uRg06::actJump() {
     tickRam();
 }
 
+// The car's fall: it turns toward the target in the air and lands with `landCar`, free once the landing
+// motion ends; the robot falls as the base.
 void uRg06::actFall() {
     if (!isVehicle()) {
         uRigant::actFall();
@@ -1492,6 +1496,8 @@ void uRg06::stepEnemyDrive() {
     mCalcSpeed = dir * mHoverAcc;
 }
 
+// Every `kDustTime` frames on the ground: the wheels' dust along the heading, or the deep water's stir;
+// none in shallow water.
 void uRg06::requestDriveDust() {
     if (mRunEfcTimer > 0.0f) {
         mRunEfcTimer -= frameStep();

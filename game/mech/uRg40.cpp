@@ -443,6 +443,8 @@ void uRg40::laserPose() {
     turnToFace();
 }
 
+// The long beam pose: the charge effect while the firing motion plays, then the recovery motion; the laser
+// request ends with it.
 void uRg40::beamPose() {
     switch (mRno3) {
     case 0:
@@ -579,6 +581,8 @@ void uRg40::updateEngineSe() {
     uRigant::updateEngineSe();
 }
 
+// Shows or hides the display bits of one side of the body (side 0 or 1), and requests effect 1 at that
+// side's two joints either way.
 void uRg40::setPartGroup(u32 side, bool on) {
     struct Range {
         u8 mFirst, mLast;

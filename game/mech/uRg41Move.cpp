@@ -341,6 +341,7 @@ void uRg41::drillCharge() {
     }
 }
 
+// Action 3: the drill charge's stop, slowing down until the stop motion ends, then 15 still frames.
 void uRg41::drillEnd() {
     switch (mRno3) {
     case 0:

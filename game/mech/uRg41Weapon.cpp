@@ -159,6 +159,8 @@ void uRg41::fireGrenades() {
     mGranadeInterval += 90.0f;
 }
 
+// Two homing missiles: from the arm launchers when the target is ahead, from the back launchers when it is
+// behind; outside the aim cone the enemy's leave straight out, the player's at the shot target.
 void uRg41::fireMissiles() {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     cUnit* target = getShotTarget(false);

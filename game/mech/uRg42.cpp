@@ -459,6 +459,8 @@ void uRg42::requestEffectKind6OnMech(u32 id, u32 synchro) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// A hit on a part node wears that part down as well as the body: below half its life it shows its damage
+// (an arm also starts smoking), and a spent part's node goes off.
 bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
     const s32 found = rg42PartOfNode(node);
     if (found < 0 || !mpCharParam)

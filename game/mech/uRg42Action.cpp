@@ -269,6 +269,7 @@ void uRg42::actRiseEnd(u16 mode0, u16 others) {
     unlockAtMotionEnd();
 }
 
+// The forward dash: after the start motion it flies at 200 along the stick, speeding up by 30 a frame to 400.
 void uRg42::actForwardDash() {
     switch (mRno3) {
     case 0:
@@ -354,6 +355,7 @@ void uRg42::actChangeMode(u8 mode) {
     }
 }
 
+// Action 20: motion 70, then 30 frames of the idle before the mech is free.
 void uRg42::actPose70() {
     switch (mRno3) {
     case 0:

@@ -507,6 +507,8 @@ void uRigant::actAnchorPull() {
     }
 }
 
+// The arm weapons' part of the other actions: this frame's shot and reload requests choose between the arm
+// shot and the reload motions on the upper layers, which a motion without its cancel mark stops.
 void uRigant::actWeapon() {
     for (u32 slot = 0; slot < kWeaponSlotNum; ++slot) {
         if (!mpWp[slot])

@@ -215,6 +215,8 @@ void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     mPartInWaterOld[slot] = mPartInWater[slot];
 }
 
+// Before the joints update each frame: a model's ring joint spins about its X axis, faster while the mech
+// acts and settling to a slow turn at rest; an empty mech's ring stands still.
 void uRigant::rotateRing() {
     const s16 ring = getRingJoint();
     if (ring < 0 || !hasJoint(u32(ring)))
