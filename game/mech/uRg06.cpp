@@ -1219,6 +1219,8 @@ void uRg06::syncPilotMotionStand(uCharacter& pilot) {
         playPilot(pilot, 2127, kAttrPlay);
 }
 
+// Mode 5's boarding: the ride-wait motion with the boarding voice and sound; a robot in ride-wait pose 149
+// becomes the car once it ends.
 void uRg06::actBoard() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -1567,6 +1569,8 @@ void uRg06::actWalk() { drive(false); }
 
 void uRg06::actRun() { drive(true); }
 
+// Actions 19 and 20: the drive toward `mDestination`, locked until the mech arrives; the walk also gives up
+// after `kTraceTime` frames and, near the goal or its time, caps the computer's brake.
 void uRg06::driveToDestination(bool run) {
     mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
     if (!isPuppet())

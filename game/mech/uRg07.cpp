@@ -407,6 +407,8 @@ void uRg07::updateBoostSe() {
     }
 }
 
+// Each frame: the engine level follows the speed (full at 320 for the player, 360 for others); only the
+// player's engine is heard, and an empty mech's sounds stop.
 void uRg07::updateEngine() {
     const bool ridden = (mStatus & kStatusPiloted) != 0;
     if (!ridden) {

@@ -178,6 +178,8 @@ void uRg07::chargeAttack() {
     }
 }
 
+// Each frame: a blade comes out on its arm's mark in the attack motion, and the blades grow while either
+// mark holds; without one they shrink, and at their shortest both go away.
 void uRg07::updateBlades() {
     mSynchroFlag |= kTrailLink;
     const u32 events = getMotion(0).mSequence[1];

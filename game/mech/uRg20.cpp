@@ -454,6 +454,7 @@ void uRg20::actJump() {
         turnToTarget();
 }
 
+// The fall from a standstill in the air, turning toward the target, and the landing with dust and splashes.
 void uRg20::actFall() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingFeet;
     if (mRno3 == 0) {

@@ -382,6 +382,8 @@ void uRg40::modeHandler1() {
     }
 }
 
+// A scripted wait on the idle for `time` frames, facing the target when `turn`, with an optional start
+// sound; `waitsAgain` adds a second wait of 60 frames with its own sound.
 void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
     if (mRno3 == 0) {
         mSpd = ZeVector3();

@@ -348,6 +348,8 @@ void uRg41::stopLoop(s32 loop, s32 end, bool& playing) {
     playing = false;
 }
 
+// Each frame: the loop sounds the current action does not use stop (the glide's and route walk's, the
+// drill's, the stun gun's and the route turn's).
 void uRg41::updateEngineSe() {
     sVelderSound* sound = sounds();
     const auto stop = [&](s32 no) {

@@ -268,6 +268,8 @@ void uRigant::updateChargeNodes() {
     }
 }
 
+// Each frame while piloted: outside the death and idle modes a hidden mech is shown again, and the player's
+// mech and its weapons are kept fully opaque while shown; a living mech's ragdoll bodies are removed.
 void uRigant::updatePiloted() {
     constexpr u32 kShown = AttrTrans | AttrDrawEnable;
     if (getState() == StateAlive && (getAttr() & kShown) == kShown) {

@@ -63,6 +63,8 @@ bool uRigant::endHeldDamage() {
     return true;
 }
 
+// The flinch the light hit reactions share: the front or back flinch blended toward the side struck, or
+// `frames` still frames for a model without the motions. True once it is over.
 bool uRigant::flinch(bool motions, f32 frames, bool useRecord) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
