@@ -332,6 +332,8 @@ u8 uRg00::getSawWeaponId() const {
     return mId == 0x08 ? kClawWeapon : 0;
 }
 
+// Once at start, after the base: a controlled mech idles, an empty one waits for a rider; the saw weapon is
+// made and equipped, and display bits 78 to 93 are hidden.
 void uRg00::init() {
     uRigant::init();
     if (!isLive(this))

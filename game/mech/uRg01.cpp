@@ -622,6 +622,8 @@ void uRg01::updateLaserSight() {
     mSynchroFlag |= kSynchroLaserSight;
 }
 
+// Each frame while it aims: the cannon joint turns toward the target, its height aimed below the target for
+// the player, at a person's or a mech's height for the computer, within a set rise and drop.
 void uRg01::aimCannon() {
     Joint* cannon = getJoint(kCannonJoint);
     if (!cannon)

@@ -118,6 +118,8 @@ void uRg41::recordShot(u32 slot, u8 bit, const ZeVector3& fire, const ZeVector3&
     mShotReq2 |= bit;
 }
 
+// Each frame: this frame's shot requests fire the grenades and missiles, set up a missile dance or a vulcan
+// burst, or lay a mine; the running bursts and the dance go on.
 void uRg41::updateShots() {
     const auto take = [&](u8 bit) {
         const bool set = (mShotReq & bit) != 0;

@@ -194,6 +194,8 @@ void uRg42::actHoverMoveEnd() {
     unlockAtMotionEnd();
 }
 
+// The turn on the spot toward the stick: a small turn steps left or right, a larger one plays one of two
+// turn motions at random; the yaw follows by 16 a frame until it faces that way.
 void uRg42::actTurn42() {
     const ZeVector3 point = getPos() + mMoveVec * 10.0f;
     if (mRno3 == 0) {
@@ -653,6 +655,8 @@ void uRg42::startHoverMove(u32 kind) {
     setHoverCommand();
 }
 
+// One frame of a hover move's speed-up, by kind: the plain move to 300, the rise and descent to 200, and two
+// faster moves to 400 and 500; the move vector then sets the hover command.
 void uRg42::accelerateHoverMove(u32 kind) {
     const f32 step = frameStep();
     const auto rise = [&](f32 add, f32 top) { mHoverAcc = std::fmin(mHoverAcc + add * step, top); };

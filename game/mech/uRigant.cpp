@@ -304,6 +304,7 @@ void uRigant::updateUnpiloted() {
     }
 }
 
+// The special mode, unhurt throughout: the three special actions, boarding (14) and alighting (15).
 void uRigant::modeHandler2() {
     mMutekiTimer = kMuteki;
     switch (mRno2) {

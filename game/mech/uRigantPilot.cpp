@@ -257,6 +257,8 @@ void uRigant::actStartUp() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, a splash for a kneeling model under water,
+// then the held kneel pose as an empty mech.
 void uRigant::actKneel() {
     if (mRno3 == 0) {
         mRno3 = 1;

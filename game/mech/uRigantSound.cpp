@@ -207,6 +207,8 @@ void uRigant::requestBodyBlast(sVelderEffect& effect, const ZeVector3& position)
         effect.requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// The blast as a mech goes down: under water a burst with its splash at the surface, else the body blast;
+// none over an abyss or when `skip`.
 void uRigant::requestBlastEffect(bool skip, u32 kind) {
     (void)kind;
     if ((mUCharFlag0 & kFlag0Abyss) || skip)
