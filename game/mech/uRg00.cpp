@@ -433,6 +433,8 @@ void uRg00::update() {
     updateSlope();
 }
 
+// Each frame while empty: the boarding marker shows while the local player is near and the first three
+// parts are whole.
 void uRg00::updateBoardingMarker() {
     if (mStatus & kStatusPiloted) {
         mIsCanRideEfc = false;
@@ -555,6 +557,9 @@ bool uRg00::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return damageOwnParts(node, damage, flags);
 }
 
+// A hit on a part node wears that part down as well as the body, some showing damage below half their life
+// and some switching their node off once spent. The core's node wears the core only once the armour is
+// broken, and then reaches the body only for attack flags 1 or 2.
 bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
     if (node == kCoreNode) {
         if (!isArmourPartBroken())

@@ -296,6 +296,8 @@ bool uRg03::dmgCaptured() { return holdStill(120.0f, false); }
 
 bool uRg03::dmgElectric() { return holdStill(60.0f, true); }
 
+// The flinch toward hit angle `a` (radians from the facing): the front or back motion on layer 0 and the
+// side motion on layer 1, weighted by how far the hit came from the side; each form has its own motions.
 bool uRg03::startDirectionalFlinch(f32 a) {
     const f32 h = std::fabs(a);
     const bool behind = h >= 1.5707963f;

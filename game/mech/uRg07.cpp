@@ -666,6 +666,8 @@ void uRg07::explode() {
     }
 }
 
+// Before the joints update each frame: the two body rings spin up to their top speed in opposite
+// directions while the mech is controlled, and stand still when it is empty.
 void uRg07::rotateRing() {
     const f32 step = frameStep();
     for (u32 i = 0; i < kRingNum; ++i) {

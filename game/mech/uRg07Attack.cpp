@@ -274,6 +274,8 @@ ZeVector3 uRg07::getMuzzle(u32 joint) const {
     return at + transformVector(ZeVector3(0.0f, 0.0f, kMuzzleAhead), *getWorldMatrix(-1));
 }
 
+// The target of a shot and its position: for the player the live enemy the camera aims at, else the nearest
+// lock-on target within `angle` of the aim, else the current target at the shot target position.
 cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     position = mShootTargetPos;
     cUnit* target = mpTarget;

@@ -425,6 +425,8 @@ void uRg33::applyWalkSpeed(const ZeVector3&) {
     mSpd = ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * speed;
 }
 
+// Decided once per new route point: the tracked giant backs toward it when its think asks for reversing and
+// the local player stands behind it on the way it came (within 60 degrees and farther off than the mech).
 bool uRg33::decideReverseWalk(const ZeVector3& point, bool restart) {
     if (restart) {
         setRoutePoint(getPos());

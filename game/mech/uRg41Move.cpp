@@ -152,6 +152,8 @@ void uRg41::actFixedGlide() {
     endGlideCycle();
 }
 
+// The end of a glide (the stick glide, the boost or a fixed direction's) with its stop sound, slowing down
+// until the end motion is over.
 void uRg41::actGlideEnd() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

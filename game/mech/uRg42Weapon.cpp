@@ -116,6 +116,8 @@ void uRg42::fireSpread() {
     mSpreadInterval += difficultyValue(4.0f, 3.0f, 3.0f, 2.0f, 3.0f);
 }
 
+// In body mode 0 a request sets up the series of missiles by difficulty; in mode 2 a homing missile leaves
+// each launcher still whole, the next volley waiting longer on easier difficulties.
 void uRg42::fireMissiles() {
     if (mMode == 0) {
         const f32 length = difficultyValue(2.0f, 2.0f, 4.0f, 6.0f, -1.0f);
@@ -158,6 +160,8 @@ void uRg42::updateMissileSeries() {
         mIntMissileNum = 0;
 }
 
+// Nine mines thrown in a row from each arm still whole, toward the target; the next throw waits longer on
+// easier difficulties.
 void uRg42::fireMines() {
     const ZeMatrix* world = getWorldMatrix(-1);
     const ZeMatrix rotation = world ? *world : ZeMatrix::identity();
@@ -354,6 +358,8 @@ void uRg42::startCastOff() {
     mGuardTimer = 60.0f;
 }
 
+// Where the homing weapons aim: the target itself, or for a boss in mode 0 the point of the arena's table
+// nearest to it.
 void uRg42::setHomingTargetPos(s32 mode) {
     const auto* target = zeCast<uCharacter>(mpTarget);
     if (!target) {

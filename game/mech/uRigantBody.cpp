@@ -107,6 +107,8 @@ void uRigant::requestCameraQuake(bool playerOnly) {
         requestCamQuake(up, 15, 160.0f, 3);
 }
 
+// Each frame: of the three engine sounds the one for the action category plays (idle below 2, walking below
+// 9, running above); an empty mech's engine and zoom sounds stop.
 void uRigant::updateEngineSe() {
     if (mControlStatus == ControlNone) {
         for (u32 channel = 0; channel < kEngineSeNum; ++channel) {

@@ -99,6 +99,8 @@ void uRigant::storeAfterGlow() {
     }
 }
 
+// Each frame: the after-glow layers fade out at `kAfterGlowFade` and stop when spent; a body motion that
+// cuts the after-glow stops them at once.
 void uRigant::updateAfterGlow() {
     if (getBlendNum() < kMechLayerNum)
         return;
@@ -197,6 +199,8 @@ void uRigant::startArmShootMotion() {
     }
 }
 
+// Ends each arm's shot motion once it has played out, no shot is asked of that arm and its weapon has
+// recovered; the arm shot ends when both have. True once the second arm's is over.
 bool uRigant::endArmShootMotion() {
     bool done[2] = {};
     for (u32 arm = 0; arm < 2; ++arm) {

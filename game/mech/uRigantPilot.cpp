@@ -145,6 +145,8 @@ void uRigant::actSpecial2() {
     unlockAtMotionEnd();
 }
 
+// Mode 5's boarding: the ride-wait motion with the boarding voice (and the drill mechs' own sound); a
+// kneeling model is free from its board-end frame, the others once the motion ends.
 void uRigant::actBoard() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

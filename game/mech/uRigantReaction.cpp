@@ -250,6 +250,8 @@ bool uRigant::dmgElectric() {
     return endHeldDamage();
 }
 
+// The hard landing reaction, unhurt throughout: the landing motion up to `kLandingFrames` (or that many
+// still frames without one). True once it is over.
 bool uRigant::dmgLanding() {
     mMutekiTimer = 1.0f;
     const bool motion = hasFallMotion();
