@@ -486,6 +486,7 @@ void uRg00::updateChainDashEffects() {
     mSynchroFlag |= kSynchroChainDash;
 }
 
+// Each frame: the back-pack and sub jets burn while a mark of the move layers' motions asks for them.
 void uRg00::updateJetEffects() {
     const auto jet = [this](u32 bit, bool& flag, u32 id, u32 synchro) {
         const u32 layers = getBlendNum() >= 2 ? 2u : getBlendNum();

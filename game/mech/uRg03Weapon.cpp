@@ -187,6 +187,8 @@ void uRg03::runSubAction2() {
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
 
+// Each frame: the weapons' intervals run down; model 0x33 keeps its vulcan's effect burning while the
+// twin vulcan's interval runs.
 void uRg03::updateWeaponTimers() {
     const f32 step = frameStep();
     for (f32& timer : mShootInterval) {

@@ -231,6 +231,7 @@ ZeVector3 uRg20::getMaterialLightMapScale(u32 part) const {
     return ZeVector3(colour.r * scale, colour.g * scale, colour.b * scale);
 }
 
+// The creature mech's one shell, a little ahead of its shell joint, at `mShootTargetPos`.
 void uRg20::fireShell() {
     if (!hasJoint(kRg20ShellJoint))
         return;

@@ -226,6 +226,8 @@ bool uRg40::isInFront(const ZeVector3& from, const ZeVector3& to) const {
     return rigant_model::isInCone(*this, from, to, kFrontCos);
 }
 
+// One launcher shell from `joint`, at the target when it is ahead (else straight on), offset `lateral`
+// along the aim's up axis.
 void uRg40::fireLauncher(u32 joint, f32 lateral) {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     ZeVector3 start(0.0f, 0.0f, 50.0f);

@@ -246,6 +246,8 @@ void uRg41::resetParts() {
         setPartsDisp(bit, true);
 }
 
+// Once at start, after the base: the idle loop, its lights and its barrier; as an enemy it also makes its
+// squad of moving pillars, the first command three seconds on.
 void uRg41::init() {
     uRigant::init();
     if (!isLive(this))

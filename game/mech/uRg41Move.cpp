@@ -191,6 +191,8 @@ void uRg41::actStandingTurn() {
     turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+// The turn on the spot toward the stick: a small turn steps left or right, a larger one plays one of two
+// turn motions at random; the yaw follows by 16 a frame until it faces that way.
 void uRg41::actTurn() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     if (mRno3 == 0) {

@@ -518,6 +518,7 @@ void uRg42::actPoseHalf(u16 motion, f32 split, bool second) {
         mStatus &= ~kStatusLocked;
 }
 
+// Action 14 of the second table: motion 76, with its effect and sound at frame 40.
 void uRg42::actSpecialA() {
     switch (mRno3) {
     case 0:
