@@ -543,6 +543,7 @@ void uRg42::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
+// On the start-up signal: the lights of the parts still whole (an arm's smoke cleared) and the body's light.
 void uRg42::onPublicReq0() {
     sVelderEffect* effect = effects();
     const struct {

@@ -823,6 +823,8 @@ void uRg42::updateBodyNodes() {
         arm(21, 3, true);
 }
 
+// Each frame: each bared blade's contact node strikes (its cover's part broken), with a new hit id on the
+// update interval; the blade attacks reach farther with the difficulty, and outside them the blade blur ends.
 void uRg42::updateBladeNodes() {
     constexpr u32 kBladeParts[kBladeNum] = {2, 3, 7, 8, 9};
     for (u32 i = 0; i < kBladeNum; ++i) {

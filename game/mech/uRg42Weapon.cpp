@@ -140,6 +140,8 @@ void uRg42::fireMissiles() {
     mMissileInterval += difficultyValue(35.0f, 15.0f, 10.0f, 5.0f, 15.0f);
 }
 
+// Each frame in body mode 0: the missile series set up by `fireMissiles` leaves one missile every 10 frames
+// from the three pods in turn; it ends at death, and any other mode drops it.
 void uRg42::updateMissileSeries() {
     if (mMode != 0) {
         mIntMissileNum = mIntMissilePod = 0;
@@ -316,6 +318,8 @@ bool uRg42::isWeaponReady(u32 kind) const {
 
 bool uRg42::isHalfBroken() const { return countBrokenParts(0, kPartNum - 1) > 6; }
 
+// Whether another live largest mech is in, or has asked for, one of the special actions 14 and 15; the
+// enemy think asks it for a mech with a partner.
 bool uRg42::isOtherSpecialActive() const {
     const sUnit* units = sUnit::spInstance;
     if (!units)

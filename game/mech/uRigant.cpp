@@ -141,6 +141,8 @@ void uRigant::refreshStageNumbers() {
     mPlayerStageNo[0] = getCurrentArea();
 }
 
+// Placed upright (the E1, E3, E4, E7 and E8 models keep their tilt); a mech with a dig count in its user
+// word 3 brings its digging companion along.
 void uRigant::start() {
     if (!rigant_model::isAnyOf(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
         setAngle(ZeVector3(0.0f, getAngle().y, 0.0f));
@@ -412,6 +414,8 @@ void uRigant::modeHandler4() {
         finishDeath();
 }
 
+// The ride mode, unhurt throughout: waiting for a rider, starting up, kneeling and the wait after the pilot
+// left. Model 0x40 plays it at normal speed.
 void uRigant::modeHandler5() {
     if (mId == 0x40)
         mBaseMotSpd = 1.0f;

@@ -352,6 +352,8 @@ void uRigant::playLandEffect() {
     }
 }
 
+// The hover dash's start: a lava splash on lava, else the jets' dust at the two thrust joints (its water
+// look deep under water), kept with the hover dash's synchro bit.
 void uRigant::startHoverDashEffect() {
     sVelderEffect* effect = effects();
     if (mUCharFlag0 & kFlag0Lava) {

@@ -397,6 +397,8 @@ void uRigant::actAirJump() {
     turnInAir(false);
 }
 
+// The double jump: the crouch and a first take-off at the double jump's speed; past the top, or once the
+// stick asks again (step 3 on), the air jump takes over.
 void uRigant::actDoubleJump() {
     if (mRno3 == 0) {
         beginJumpStand();
