@@ -270,6 +270,8 @@ void uRg03::requestFootGroundEffects() {
     requestGroundEffect(0x70000001, 0x4000003, getFootJointR(), getFootEffectScale());
 }
 
+// The held damage reactions for `frames` frames, at rest on the form's idle; `electric` adds the shock
+// effect and sound.
 bool uRg03::holdStill(f32 frames, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;

@@ -210,6 +210,8 @@ void uRg03::updateWeaponTimers() {
     }
 }
 
+// The arm weapons' part of the other actions: a shot request starts the arm shot, which a grounded motion
+// without its no-arm mark ends (the standing form's arm layers with it).
 void uRg03::actWeapon() {
     if (mShotReq & 3u) {
         mStatus &= ~kStatusArmReload;

@@ -514,6 +514,7 @@ void uRg04::dispatchAction() {
 
 void uRg04::actWalkTimed() { rigant_model::moveTimed(*this, kWalkTime, false); }
 
+// The attack table: the close attack on motion 80, and a rest on the idle.
 void uRg04::modeHandler1() {
     switch (mRno2) {
     case 0:

@@ -1255,6 +1255,8 @@ void uRg06::actAbandoned() {
     uRigant::actAbandoned();
 }
 
+// The held damage reactions (stun, electric and the like) for `frames` frames: the car plays `carMotion`
+// and may keep sliding when `slides`, the robot idles; `electric` adds the shock effect and sound.
 bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;
@@ -1372,6 +1374,8 @@ void uRg06::actStartUp() {
     }
 }
 
+// Mode 2's alighting: the pilot's voice, the engine off and the alight motion; after `kDriveBusy` frames the
+// mech settles as an empty one.
 void uRg06::actAlight() {
     if (mRno3 == 0) {
         playAlightVoice();
@@ -1392,6 +1396,8 @@ void uRg06::actAlight() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, then after `kDriveBusy` frames the held
+// stand-up pose, no longer piloted.
 void uRg06::actKneel() {
     if (mRno3 == 0) {
         mRno3 = 1;

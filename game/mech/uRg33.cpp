@@ -246,6 +246,8 @@ void uRg33::dispatchAction() {
     afterAction();
 }
 
+// The giant's appearance: its rise motion with the battle music started, and the appearance effects on the
+// motion's marks until it ends.
 void uRg33::actAppear() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -635,6 +637,7 @@ void uRg33::updateDrillLoad() {
     mDrillLoad = 0.0f;
 }
 
+// The drill mech's explosion, then fireballs at the joints along the giant body of the current form.
 void uRg33::requestDeathExplosion() {
     uRg03::requestDeathExplosion();
     sVelderEffect* effect = effects();
