@@ -677,6 +677,8 @@ void uRg00::keepPilotedEffects() {
         mSynchroFlag |= kSynchroLights;
 }
 
+// Shows or hides the display bits of one side of the body (side 0 or 1), and requests effect 1 at that
+// side's two joints either way.
 void uRg00::setPartGroup(u32 side, bool on) {
     sVelderEffect* effect = effects();
     u32 joints[2] = {1, 3};
@@ -878,6 +880,7 @@ void uRg00::openSaw() {
         saw->mIsGrabReq = 1;
 }
 
+// The saw attacks: the stance, the dash, the thrust and the swing in the air, each turning to the target.
 void uRg00::modeHandler1() {
     switch (mRno2) {
     case 0:

@@ -104,6 +104,8 @@ void uRg07::modeHandler1() {
     turnToTarget();
 }
 
+// Attack actions 0 to 6 from `kBladeAttacks`: the swing's motion, effect, trail and sound; the mech is free
+// from the swing's cancel frame, its light or heavy blade glow kept meanwhile.
 void uRg07::bladeAttack() {
     const BladeAttack& attack = kBladeAttacks[mRno2];
     if (mRno3 == 0) {
@@ -123,6 +125,8 @@ void uRg07::bladeAttack() {
     mSynchroFlag |= mRno2 <= 3 ? kLinkLight : kLinkHeavy;
 }
 
+// Attack actions 7 to 13: the follow-up swings, cut into their motions at a set frame, with the light
+// (7 to 10) or heavy blade glow until the motion ends.
 void uRg07::followUpAttack() {
     constexpr struct {
         u16 mMotion;

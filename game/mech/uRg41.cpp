@@ -286,6 +286,8 @@ void uRg41::forgetDeadPillars() {
     }
 }
 
+// Each frame after the base: the route walk, the count of recent hits from other mechs forgotten once its
+// frames run out, the weapons, and the battle's gate and music; the boss is unhurt until the battle starts.
 void uRg41::update() {
     const bool idle = mRno1 == 0 && mRno2 == 0;
     mIsNotTargetMove = mIsNotTargetTurn = !idle;

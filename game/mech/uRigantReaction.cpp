@@ -274,6 +274,8 @@ bool uRigant::dmgLanding() {
     return true;
 }
 
+// The flinch on the model's own motions for the hit's angle (`kFlinchFrames` still frames without them).
+// True once it is over.
 bool uRigant::dmgFlinchDirectional() {
     const bool motions = hasDirectionalFlinchMotion();
     if (mRno3 == 0) {
