@@ -95,6 +95,8 @@ void uRg03::dispatchAction() {
     afterAction();
 }
 
+// A change between the tracked and standing forms: the new form's tables and counters apply at once; with
+// `animate` the change motion plays locked, and the form's turn speed applies once it ends.
 void uRg03::changeForm(u8 mode, u16 motion, bool animate, bool footAdjust) {
     if (mRno3 == 0) {
         mRno3 = 1;

@@ -55,6 +55,8 @@ void uRg03::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     }
 }
 
+// The pilot's pose each frame: the seat on idling, and a jolt drawn from four at a hit on the cockpit (a
+// fixed one in the benchmark).
 void uRg03::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;

@@ -128,6 +128,8 @@ void uRigant::requestThruster(u32 kind, u32 id, u32 synchro) {
         effect->requestEffectKind5(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// The dust at both feet as the mech leaves the ground: `groundId` of the floor's material on land,
+// `waterId` deep under water, none in shallow water.
 void uRigant::requestTakeOffDust(u32 groundId, u32 waterId) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)

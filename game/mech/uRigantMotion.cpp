@@ -29,6 +29,8 @@ bool uRigant::isLayerPlaying(u32 layer) const {
     return layer < getBlendNum() && getMotion(layer).mMotionNo != kNoMotion;
 }
 
+// Takes the requested action word (mode, action) at step 0 when it differs or is forced, storing the
+// after-glow of the motions it leaves; true when it changed. Otherwise the after-glow fades.
 bool uRigant::applyActionRequest() {
     mActPrevNo = mActNo;
     mActOldNo = mActNo;

@@ -180,6 +180,8 @@ void uRigant::updateWarning(u32 index, bool ok, u32 voice) {
     }
 }
 
+// Each frame while piloted: the pilot's warnings as life falls under a half and a fifth and energy under
+// 500, each once until it recovers; model 0x07 also speaks its line once.
 void uRigant::updateWarningVoices() {
     const f32 step = frameStep();
     for (f32& timer : mWarnTimer) {
