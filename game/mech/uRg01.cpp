@@ -760,6 +760,8 @@ void uRg01::playModelSe(const ZeVector3& position) {
         sound->playSeAt(mpResMan->getSound(kOwnBank), isOptionBody() ? 101 : 50, this, position, this, 0);
 }
 
+// Each frame: one engine sound plays while the mech is controlled and stops when it is empty; the high
+// jump's loop (action 6) stops outside it.
 void uRg01::updateEngineSe() {
     if (!isAction(0, 6))
         stopBankLoopSe(kLoopEngine, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 2, this);

@@ -162,6 +162,7 @@ void uRg03::modeHandler1() {
     }
 }
 
+// The drill turning on the spot while the mech turns to the target, free once the motion ends.
 void uRg03::actDrillInPlace() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

@@ -278,6 +278,8 @@ void uRg03::actRamDrive() {
     }
 }
 
+// Action 146: the tracked form pivots on the spot toward the stick by 16 a frame, ramming as it turns, free
+// once it faces that way.
 void uRg03::actPivot() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     mIsWaitR = mIsWaitL = true;

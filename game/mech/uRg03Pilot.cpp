@@ -189,6 +189,8 @@ void uRg03::onPublicReq0() {
     mSynchroFlag |= kSynchroPilotedBit;
 }
 
+// On the second start-up signal: the body's piloted light and those of the parts still whole, in the
+// model's own looks.
 void uRg03::onPublicReq1() {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)

@@ -740,6 +740,8 @@ void uRg06::checkDurabilityPartsBreak() {
 
 void uRg06::onStartUp() { restorePart(kCockpitPart); }
 
+// On the start-up signal: the body light (the online model's own), and with the first part whole its light
+// and, for the robot, the front light.
 void uRg06::onPublicReq0() {
     const u32 base = isOnlineModel() ? 0x0100003D : 0x01000011;
     if (sVelderEffect* effect = effects())

@@ -175,6 +175,8 @@ void uRg20::registerProperties(ZePropertyList& list) {
 
 void uRg20::setupModelParams() { applyCharParam(&kRg20Param); }
 
+// Once at start: the body's glow, the creature legs' waist and heel settings, hit nodes 16 and 17 off, the
+// slope adjuster, a wide ground contact and the two chains.
 void uRg20::init() {
     startLight();
     if (!isLive(this))

@@ -143,6 +143,8 @@ void uRg41::updateShots() {
     rearmHitNodes();
 }
 
+// Three grenades from each arm launcher, lobbed over the aim: the enemy's straight ahead, the player's at the
+// shot target.
 void uRg41::fireGrenades() {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     ZeVector3 start, aim;
