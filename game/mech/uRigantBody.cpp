@@ -294,6 +294,8 @@ void uRigant::updateBodyHit() {
     }
 }
 
+// A piloted mech's body attack that lands: a stage contact goes to the model's hook, and striking a pillar
+// or another mech gives the impact effect and sound.
 void uRigant::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uFighter::onAttackContact(attack, damage, victim);
     if (getBodyHitNode() == -1 || !(mStatus & kStatusPiloted) || !attack)

@@ -156,6 +156,8 @@ void uRigant::loopHoverDashMotion() {
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }
 
+// The hover dash loops on layers 0 and 1 for the stick's direction, switched (after-glow stored) when it
+// changes and blended by the stick's parts; true on a change.
 bool uRigant::updateHoverDashMotion() {
     const f32 speed = getMoveMotionSpeed();
     const DashPair& loop = kDashPairs[DashLoop];
@@ -238,6 +240,7 @@ void uRigant::reloadArmWeapons() {
     mStatus &= ~kStatusArmReload;
 }
 
+// Each frame: the model's two timers, then the sub actions asked for this frame, each once.
 void uRigant::updateArmWeapons() {
     updateModelTimer1();
     updateModelTimer2();

@@ -447,6 +447,8 @@ void uRigant::alignJointPair(u32 kind, u32 jointA, u32 jointB) {
     b->mWorldMat = frame;
 }
 
+// The strafe's blend of `direction` in the mech's own frame: `front` and `side` its shares, and bit 1 or 2
+// (ahead or behind) with 4 or 8 (the negative or positive side); 16 alone for no direction.
 u32 uRigant::getMoveDirWeights(const ZeVector3& direction, f32& front, f32& side) const {
     const f32 yaw = -f32(getDirAngle()) * 0.0015339808f;
     const f32 c = std::cos(yaw);
