@@ -642,6 +642,8 @@ void uRg04::initRideWait() {
 
 void uRg04::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
+// Mode 5's kneel as the pilot leaves: the ride pose with the kneel on the arm layer and the kneel voice;
+// free, with its sounds stopped, once the motion ends.
 void uRg04::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

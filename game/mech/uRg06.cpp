@@ -1489,6 +1489,8 @@ void uRg06::startEnemyDrive() {
     mComBrake = 0.0f;
 }
 
+// Each frame of an enemy car's drive: the think's brake slows it (not below a floor while it drives), else
+// it speeds up toward its top, faster the more it already heads for `mDestination`.
 void uRg06::stepEnemyDrive() {
     const f32 step = frameStep();
     const ZeVector3 dir = enemyDriveDir();

@@ -565,6 +565,8 @@ bool uRg20::dmgLava() {
     return flinchCreature(false);
 }
 
+// The heavy hit reaction: any hover ends, the mech turns toward a hit from ahead and plays its heavy
+// motion. True once it ends.
 bool uRg20::dmgHeavy() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -584,6 +586,8 @@ bool uRg20::dmgHeavy() {
 
 void uRg20::actBoard() { rigant_model::boardWithEngine(*this, mEngine20); }
 
+// Mode 2's alighting: the pilot's voice and the alight motion; after `kActTime` frames the mech settles
+// as an empty one.
 void uRg20::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;

@@ -471,6 +471,8 @@ void uRg41::modeHandler3() {
     unlockAtMotionEnd();
 }
 
+// Each frame: the drill's nodes take new hit ids every 10 frames while it charges, the stun gun's every 3,
+// so a unit held in them is struck again.
 void uRg41::rearmHitNodes() {
     const auto rearm = [&](f32& interval, f32 period, std::initializer_list<u32> nodes) {
         interval -= frameStep();

@@ -335,6 +335,8 @@ void uRg42::resetParts() {
         setPartDisplay(part, 0);
 }
 
+// Once at start (not in demo mode 1), after the base: afloat, its twelve shield plates and its barrier; a
+// boss also fogs the arena's view.
 void uRg42::init() {
     if (mDemoMode == 1)
         return;
@@ -352,6 +354,7 @@ void uRg42::init() {
     }
 }
 
+// The twelve shield plates about the mech, six of each of the two kinds.
 void uRg42::spawnPlates() {
     cObjSetRecord record = setRg42Record(0x04);
     for (u32 kind = 0; kind < 2; ++kind) {

@@ -605,6 +605,8 @@ void uRg42::actPoseUntilEnd(u16 motion) {
     unlockAtMotionEnd();
 }
 
+// Attack actions 24 to 26: a blade swing on `motion` with the blade blur shown, free and the blur gone
+// once the swing ends.
 void uRg42::actBladeAttack(u16 motion) {
     if (mRno3 == 0) {
         mRno3 = 1;

@@ -114,9 +114,9 @@ void uRigant::landFromReaction() {
         stopLayer(1, kBlend);
 }
 
-// The heavy hit reaction: any hover ends, and the mech turns to the hit and plays the front or back hit
-// motion (or holds still for a while without one). A mech hit in the air falls after it and lands hard.
-// True once the reaction is over.
+// The heavy hit reaction: any hover ends, and the mech faces a hit from ahead at once and plays the front
+// or back hit motion (or holds still for a while without one). A mech hit in the air falls after it and
+// lands hard. True once the reaction is over.
 bool uRigant::dmgHeavy() {
     const bool motions = hasDamageMotion3();
     switch (mRno3) {
