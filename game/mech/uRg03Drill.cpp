@@ -276,8 +276,8 @@ void uRg03::actDrillDash() {
         coastDrill(mDashDecay, step);
         break;
     }
-    // The other models keep turning toward the target while they charge; the computer-run 03 and 53 turn at a
-    // fixed rate.
+    // Models other than 0x33 keep turning toward the target while they charge; the computer-run 03 and 53
+    // turn at a fixed rate.
     if (mRno3 <= 1) {
         mIsNotTargetMove = true;
     } else if (!isPuppet() && !derived) {

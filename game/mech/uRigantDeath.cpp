@@ -69,7 +69,8 @@ void uRigant::reportDefeat() {
 
 // The standard death, run each frame of death actions 0, 1, 3 and 5: the blast and the death motion (or 60
 // still frames), the death delay, the explosion, the death wait, then the defeat report. True once the unit
-// may finish; a boss stays on step 5 and never finishes, and model 0x40 holds there right after its motion.
+// may finish; a boss stays on step 5 and never finishes, and model 0x40 (outside offline trial battles)
+// holds there right after its motion.
 bool uRigant::dieStandard() {
     const bool motion = hasDeathMotion7();
     const bool boss = isBossDeath();

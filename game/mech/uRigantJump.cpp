@@ -399,8 +399,8 @@ void uRigant::actAirJump() {
     turnInAir(false);
 }
 
-// The double jump: the crouch and a first take-off at the double jump's speed; past the top, or once the
-// stick asks again (step 3 on), the air jump takes over.
+// The double jump: the crouch and a first take-off at the double jump's speed; past the top (or from step 3
+// on) the air jump takes over.
 void uRigant::actDoubleJump() {
     if (mRno3 == 0) {
         beginJumpStand();
@@ -522,7 +522,7 @@ void uRigant::actStomp() {
 }
 
 // The stomp's impact: dust or bubbles, lava or the cannon line's ground blast, two shock waves (the enemy's
-// cannon mechs' own stronger records), pad vibration and the quake.
+// cannon mechs' own records), pad vibration and the quake.
 void uRigant::stompLanding(bool enemyCannon) {
     mSpd = ZeVector3();
     startMotion(37, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
