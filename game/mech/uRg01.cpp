@@ -338,7 +338,7 @@ void uRg01::setPart1Display(u8 state) {
     showBits(kPart1Damaged, state == 1);
 }
 
-// The cannon's looks: 0 whole, 1 and 2 more and more damaged, 3 broken off with only its stump shown.
+// The cannon's looks: 0 whole, 1 and 2 more and more damaged, 3 broken off with its broken look shown.
 void uRg01::setPart2Display(u8 state) {
     switch (state) {
     case 0:

@@ -419,7 +419,8 @@ void uRg03::updateCaterpillarDust() {
 }
 
 // The enemy's aim at the local player each frame it holds its aim: it turns toward the player (slowly while
-// its laser fires), stepping on the turn motions of its upper layer when not locked or in a walk or jump.
+// its laser fires), stepping on its upper layer's turn motions when it is neither locked, walking nor
+// jumping.
 void uRg03::aimAtLocalPlayer() {
     cPlayer* player = cPlayer::getLocal();
     uCharacter* target = player ? player->getChar() : nullptr;

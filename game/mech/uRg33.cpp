@@ -246,8 +246,8 @@ void uRg33::dispatchAction() {
     afterAction();
 }
 
-// The giant's appearance: its rise motion with the battle music started, and the appearance effects on the
-// motion's marks until it ends.
+// The giant's appearance: its appearance motion with the battle music started, and the appearance effects
+// on the motion's marks until it ends.
 void uRg33::actAppear() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
