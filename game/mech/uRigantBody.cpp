@@ -108,7 +108,7 @@ void uRigant::requestCameraQuake(bool playerOnly) {
 }
 
 // Each frame: of the three engine sounds the one for the action category plays (idle below 2, walking below
-// 9, running above); an empty mech's engine and zoom sounds stop.
+// 9, running from 9); an empty mech's engine and zoom sounds stop.
 void uRigant::updateEngineSe() {
     if (mControlStatus == ControlNone) {
         for (u32 channel = 0; channel < kEngineSeNum; ++channel) {
