@@ -232,6 +232,8 @@ void uRg03::actWeapon() {
         updateArmShootMotions();
 }
 
+// The standing form's arm poses for this frame's shots: the laser vulcan's barrel pose on layer 2 and the
+// launcher's on layer 3 with its sound, lighter in the air.
 void uRg03::startArmShootMotion() {
     if (!isStanding())
         return;
@@ -249,6 +251,8 @@ void uRg03::startArmShootMotion() {
     }
 }
 
+// Ends the laser's and the launcher's arm poses once each has played out, no shot is asked of it and its
+// interval has run out; the arm shot ends when both have. True once the launcher's is over.
 bool uRg03::endArmShootMotion() {
     const auto sideDone = [&](u32 layer, u32 bit, u32 timer) {
         const bool ended = !isStanding() || getBlendNum() <= layer || (getMotion(layer).mState & 1u);

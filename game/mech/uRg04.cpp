@@ -452,6 +452,8 @@ void uRg04::checkDurabilityPartsBreak() {
 
 void uRg04::onStartUp() { restorePart(kCorePart); }
 
+// On the start-up signal: the four boost lights (the online models' own), kept lit with synchro bits 2 to
+// 0x10.
 void uRg04::onPublicReq0() {
     constexpr u32 kBits[4] = {2, 4, 8, 0x10};
     const bool online = mId == 0x54 || mId == 0x81;

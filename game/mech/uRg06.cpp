@@ -994,6 +994,8 @@ void uRg06::tickRam() {
     }
 }
 
+// The car's landing: its landing motion, the dust along the ground contact (the deep water's stir under
+// water), the sound, pad vibration, a shock wave and the quake.
 void uRg06::landCar() {
     mMomentFlag |= kMomentLanded;
     startMotion(172, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);

@@ -521,6 +521,7 @@ void uRg07::actWalk() {
     cycleUnlock(mOffTimer, kOffTime);
 }
 
+// Action 131: motions 144 and 145 in turn, standing still, free once the second ends.
 void uRg07::actPose131() {
     switch (mRno3) {
     case 0:

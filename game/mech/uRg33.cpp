@@ -617,6 +617,8 @@ void uRg33::updateCollision() {
     updateDrillLoad();
 }
 
+// Each frame after the collision: the count of frames the giant keeps pushing a live enemy or object
+// character, which ends a drill dash held against one; 0 once it is clear.
 void uRg33::updateDrillLoad() {
     if (mObjAdj.mNum == 0 || mObjAdj.mSleep) {
         mDrillLoad = 0.0f;

@@ -295,6 +295,8 @@ bool uRigant::dmgFlinchDirectional() {
     return true;
 }
 
+// The flinch toward hit angle `a` (radians from the facing): the front or back motion of the hit's side on
+// layer 0 and that side's motion on layer 1, weighted by how far the hit came from the side.
 bool uRigant::startDirectionalFlinch(f32 a) {
     const f32 h = std::fabs(a);
     const bool behind = h >= kPi / 2.0f;

@@ -390,6 +390,8 @@ void uRigant::onWaitLoop() {
         sound->playSeByNameAt(kMagmaBank, 2, this, mLavaPos, this, 0);
 }
 
+// Each frame while piloted: the player's mech takes the precise ground contact and no area group (model 0x31
+// on the bridge stage also collides with the bridge); an enemy's returns to its placed group.
 void uRigant::updateAreaGroup() {
     const bool bridgeStage = mId == 0x31 && ((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x106;
     constexpr u32 kBridgeAttr = 1u << 14;
