@@ -195,6 +195,8 @@ void uRg20::init() {
         mChain[i].setupRange(*this, kChainJointNum, kChainFirst[i], kChainAngles[i], 0, 0);
 }
 
+// Each frame after the base: the shell on request, the slope adjuster, the body's glow by its life, the
+// engine and the chains.
 void uRg20::update() {
     uRigant::update();
     if (mShotReq & 1u) {

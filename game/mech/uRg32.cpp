@@ -191,6 +191,8 @@ void uRg32::start() {
         mUCharFlag0 |= kRg32Flag0Guard;
 }
 
+// Once at start, as the eight-part mech: its patrol route from the placement, short senses for the sensing
+// kind, and hit nodes 5 and 6 moved back.
 void uRg32::init() {
     uRg04::init();
     const u32 route = getUserWork(kRouteUserWork);

@@ -221,6 +221,8 @@ void uRg33::playRamSe(s32 se) {
         sound->playSeByNameAt(kBankName, se, this, getPos(), this, 0);
 }
 
+// Each frame after the drill mech's: the ram's start and stop sounds in the tracked form, a smaller ground
+// contact low down, and the world matrix kept for the next frame's track spin.
 void uRg33::update() {
     uRg03::update();
     if (isStanding()) {

@@ -455,6 +455,7 @@ void uRg41::stunGun() {
     }
 }
 
+// The damage mode: its own reactions 16 and 17 (motions 114 and 115 from frame 22), the rest as the base.
 void uRg41::modeHandler3() {
     setActionCategory(7);
     if (mRno2 != 16 && mRno2 != 17) {

@@ -595,6 +595,8 @@ void uRg42::receiveHit(cHitTree::Node* damage, cHitTree::Node* rg42Attack, cUnit
         mMomentFlag |= kMomentShellHit;
 }
 
+// Whether a hit is turned away: always on the shield node or while guarding; a shell (not a blade's trail)
+// by the barrier at the record's auto-guard chance, which raises the barrier for 4 frames.
 bool uRg42::isHitBlocked(u32 node, const cUnit* attacker) const {
     if (node == kShieldNode || mIsGuard)
         return true;
@@ -717,6 +719,8 @@ bool uRg42::dieStandard() {
     return false;
 }
 
+// Each frame of a boss's death: the local camera circles the mech's body joint at 2000 across and 1000 up,
+// a degree a frame, with the reticle and action prompt hidden.
 void uRg42::updateDeathCamera() {
     const cPlayer* player = cPlayer::getLocal();
     uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;

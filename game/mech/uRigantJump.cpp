@@ -612,6 +612,8 @@ void uRigant::actJumpStomp() {
     turnInAir(true);
 }
 
+// Each line's hover loop stops with its end sound as the hover ends; the eight-legged line's end sound is
+// cut instead when `landing`.
 void uRigant::stopHoverLoops(bool landing) {
     if (isLine00(mId)) {
         if (stopNamedLoopSe(0, kBank00, 89, this))
