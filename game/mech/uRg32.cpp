@@ -192,7 +192,7 @@ void uRg32::start() {
 }
 
 // Once at start, as the eight-part mech: its patrol route from the placement, short senses for the sensing
-// kind, and hit nodes 5 and 6 moved back.
+// kind, and the second point of hit nodes 5 and 6 set 100 back along its joint's Z axis.
 void uRg32::init() {
     uRg04::init();
     const u32 route = getUserWork(kRouteUserWork);
