@@ -470,6 +470,7 @@ void uRg00::drainSawEnergy() {
     addEnergy(-rate * frameStep());
 }
 
+// Each frame: the saw attacks' four dash effects, lit as one begins and kept while it runs.
 void uRg00::updateChainDashEffects() {
     if (mRno1 != ModeChainSaw || mRno2 > 3) {
         mIsChainDashEfc = false;

@@ -760,6 +760,8 @@ void uRg06::onPublicReq0() {
     }
 }
 
+// Each frame while piloted and alive: the body light stays on, and for the robot with its first part whole
+// the front light too (made again when the robot comes back).
 void uRg06::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
         return;
@@ -776,6 +778,7 @@ void uRg06::keepPilotedEffects() {
     mSynchroFlag |= 3u;
 }
 
+// Each frame: the head light lit once when asked for and kept while piloted; an empty car's goes out.
 void uRg06::updateOnline() {
     if (mIsHeadLightEfcReq) {
         mIsHeadLightEfcReq = false;

@@ -348,6 +348,8 @@ void uRg07::fireArmGun(u32 gun) {
     mShootTargetPos = target;
 }
 
+// One homing missile from shot mount `mount` (the arms' muzzles in turn), fired straight ahead and turning
+// onto the chosen target (a wider search on the lock-on stage).
 void uRg07::fireShotMount(u32 mount) {
     ZeVector3 target;
     cUnit* unit = chooseTarget(isLockStage() ? 40.0f : 5.0f, target);
