@@ -512,6 +512,7 @@ bool uRigant::actDieBlowUp() {
             motion.mAttr |= Motion::AttrHold;
             getMotion(0).mSequence[0] = getMotion(0).mSequence[1] = 0;
         }
+        // The ragdoll leaves along the hit with a lift, tumbling as it goes.
         sHavok* havok = sHavok::spInstance;
         if (havok && mpRagdollLayout && havok->createJointBodies(this, mpRagdollLayout, mpRagdollBody) &&
             mpRagdollBody[0]) {
@@ -540,6 +541,7 @@ bool uRigant::actDieBlowUp() {
         mRno3 = 1;
         return false;
     }
+    // The explosion 150 frames on.
     case 1:
         mDieTimer -= step;
         if (mDieTimer > 0.0f)
@@ -550,6 +552,7 @@ bool uRigant::actDieBlowUp() {
         mDieTimer = getDeathWait();
         mRno3 = 2;
         return false;
+    // After the death wait the defeat counts, once.
     case 2:
         if (mDieTimer > 0.0f) {
             mDieTimer -= step;

@@ -453,6 +453,7 @@ void uRigant::actAnchorPull() {
         mSpd = ZeVector3();
         startMotion(147, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         break;
+    // Once crouched, fly off across the ground toward the first anchor.
     case 1: {
         if (!isLayer0Ended())
             break;
@@ -473,6 +474,7 @@ void uRigant::actAnchorPull() {
         startMotion(148, kBlend, 0.0f, mBaseMotSpd, 0);
         break;
     }
+    // Below the second anchor: the next motion, and both anchors called back.
     case 2:
         if (!isUnderAnchor())
             break;
@@ -487,6 +489,7 @@ void uRigant::actAnchorPull() {
             }
         }
         break;
+    // Land on a floor or slope; a wall or ceiling ends the pull at once.
     case 3:
         if (mScrAdj.mHitFlag == 1 || mScrAdj.mHitFlag == 2) {
             mRno3 = 4;

@@ -665,6 +665,7 @@ void uRigant::actHover() {
         startBoostEffect();
         mHoverTime = mHoverTimeMax = getHoverTimeLimit();
     }
+    // Hovering: the push-apart keeps the mech clear of others until the time runs out or an end is asked for.
     if (mRno3 == 1) {
         updateHoverMotion();
         followPushApart(mAdjVec);
@@ -743,6 +744,7 @@ void uRigant::actHoverDash() {
             playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
         mRno3 = 1;
         break;
+    // The start motion; the dash begins at its end.
     case 1:
         updateHoverDashEffect();
         updateHoverDashThrust(mMoveVec.z >= 0.0f);
@@ -754,6 +756,7 @@ void uRigant::actHoverDash() {
             mHoverTime = mHoverTimeMax = getHoverDashTimeLimit();
         }
         break;
+    // The dash along the stick until its time or an end request.
     case 2: {
         const bool changed = updateHoverDashMotion();
         updateHoverDashThrust(mMoveVec.z >= 0.0f);
