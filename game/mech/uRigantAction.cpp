@@ -442,9 +442,9 @@ void uRigant::restOnIdle() {
     }
 }
 
-// Action 37, the pull on the anchors: a crouch, then a flight across the ground toward the first anchor, a
-// swing once the mech hangs below the second anchor, which brings both back, and a landing on a floor or
-// slope; a wall or ceiling ends the action where it is.
+// Action 37, the pull on the anchors: a crouch, then a flight across the ground toward the first anchor
+// until the mech hangs below the second, which calls both back, and a landing on a floor or slope; a wall
+// or ceiling ends the action where it is.
 void uRigant::actAnchorPull() {
     switch (mRno3) {
     case 0:
