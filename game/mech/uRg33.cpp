@@ -324,6 +324,8 @@ void uRg33::appearEffects() {
         mSynchroFlag |= kRg33SynchroRise;
 }
 
+// Route actions 112 to 123: the giant rams along a path-mesh route to `mGoalPos` (by the path link table
+// when it is in use), or straight at it when it can, and stops at the end; demo mode moves as the fighter.
 void uRg33::actRouteMove() {
     if (mRno1 == ModeDemo) {
         uFighter::actRouteMove();
@@ -349,6 +351,7 @@ void uRg33::actRouteMove() {
         mRno3 = 3;
     };
     bool restart = false;
+    // Plan: straight when there is no mesh and the way is clear, else a route between the nearest nodes.
     if (mRno3 == 0) {
         mSpd = ZeVector3();
         if (!mesh) {
@@ -382,6 +385,7 @@ void uRg33::actRouteMove() {
             restart = true;
         }
     }
+    // Follow the route; at its end the odd actions go on straight to the goal, the even ones stop.
     if (mRno3 == 1) {
         ZeVector3 next = goal;
         bool found;
@@ -412,12 +416,14 @@ void uRg33::actRouteMove() {
         }
         return;
     }
+    // Straight at the goal until within arrival distance.
     if (mRno3 == 2) {
         moveToward(goal, walk, false);
         if (length(goal - getPos()) <= kRg33ArriveDistance)
             wait();
         return;
     }
+    // Done: the route ends.
     if (busyBit)
         mStatus &= ~kStatusLocked;
     mUCharFlag0 |= kFlag0RouteEnd;
