@@ -706,6 +706,9 @@ std::array<cHitParamRecord, 3> uRg04::getBodyAttackRecords() {
     return records;
 }
 
+// The pilot's pose each frame: the firing poses as the arm cannons fire (back to rest when they end), the
+// rest pose on idling, jumping and falling, the damage poses, and the walk and run poses in step with the
+// legs (not on model 0x32); the firing poses are not cut by the others.
 void uRg04::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
@@ -740,6 +743,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
     }
     if (firing() && (pilot->getMotion(0).mState & 1u))
         pilot->setMotion(0, kPilotRestMotion, kBlend, 0.0f, mBaseMotSpd, 8);
+    // On a new action: the rest or the damage poses.
     if (mActNo != mActOldNo) {
         if (!firing() && (isIdleAction() || isJumpAction()) &&
             pilot->getMotion(0).mMotionNo != kPilotRestMotion)
@@ -758,6 +762,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
                 rest();
         }
     }
+    // Not firing: the fall's rest pose and the poses that follow the legs.
     if (!firing()) {
         if (mJump.mRno == cJump::PhaseFall && !isDamageMode() &&
             pilot->getMotion(0).mMotionNo != kPilotRestMotion)
