@@ -375,6 +375,7 @@ void uRg06::applyStartForm() {
     setRideCheckRange(getRideCheckTable());
 }
 
+// Once at start, after the base: the placed form with its idle motion, and the wheels' slope adjuster.
 void uRg06::init() {
     uRigant::init();
     if (!isLive(this))
@@ -642,6 +643,8 @@ void uRg06::setPartDisplay(u32 part, u8 state) {
     }
 }
 
+// A hit on a part node wears that part down as well as the body, its damage showing below half its life. The
+// cockpit's node 11 wears the cockpit and reaches the body only for attack flags 1 or 2.
 bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 11) {
@@ -906,6 +909,8 @@ void uRg06::requestFormEffect(u32 id, u32 deepId) {
         effect->requestEffectKind4(deep ? deepId : id, kind, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// Action 96, the robot folding into the car: the car's form and ride ranges at once, with the change effect,
+// locked until the motion ends.
 void uRg06::actChangeFormVehicle() {
     mIsNotTargetMove = true;
     if (mRno3 == 0) {

@@ -285,6 +285,7 @@ void uRg32::dispatchAction() {
     afterAction();
 }
 
+// Action 144: the walk to the route's current point, which marks it reached within arrival distance.
 void uRg32::actPatrol() {
     if (mRno3 == 0) {
         if (const RoutePoint* point = rg32PointOf(mPatrolKind, mPatrolCnt))

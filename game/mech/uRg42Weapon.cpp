@@ -347,6 +347,8 @@ void uRg42::requestPartnerWeapon(u32 slot) {
         partner->requestGunGive(slot);
 }
 
+// The cast-off: the five blade covers still on are spent at once, a boss fades out its music for the
+// cast-off theme, and the mech guards for 60 frames.
 void uRg42::startCastOff() {
     for (const u32 part : {2u, 3u, 7u, 8u, 9u}) {
         if (!mIsPartsBreakEnd[part] && mpCharParam)
