@@ -88,6 +88,8 @@ void uRg03::requestMechEffect(u32 id, u32 synchro) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// Each frame of a running drill: its drill and ram attacks are on, with new hit ids every `kTickTime`
+// frames.
 void uRg03::drillTick() {
     mIsMoveAtck = mIsDrillAtck = true;
     if (tickTimer1()) {
@@ -96,6 +98,7 @@ void uRg03::drillTick() {
     }
 }
 
+// The drill's stop: the loop out, the stop sound and the drill's closing sound.
 void uRg03::endDrill() {
     stopDrillLoop();
     if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
@@ -766,6 +769,8 @@ void uRg03::updateDrillHits() {
         stopDrillLoop();
 }
 
+// Each frame: the three ram nodes carry the ram's attack while the tracked form rams, with new hit ids on
+// each tick.
 void uRg03::updateMoveAttackHits() {
     const bool active = mIsMoveAtck && !isStanding();
     for (u32 index : kRamNodes) {
