@@ -177,6 +177,7 @@ void uRg41::actGlideEnd() {
     }
 }
 
+// Action 152: the idle that turns toward the target on the spot, unlocked as its motion loops.
 void uRg41::actStandingTurn() {
     if (mRno3 == 0) {
         mRno3 = 1;

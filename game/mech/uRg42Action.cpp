@@ -123,6 +123,8 @@ void uRg42::dispatchAction() {
     afterAction();
 }
 
+// The wait: the idle loop of the body mode (the plain idle when `plain`), facing the target except in mode 2
+// or when empty; unlocked every `kOffTime` frames.
 void uRg42::actWait42(bool plain) {
     if (plain || (mMode != 2 && mControlStatus != 0))
         turnToTarget42();
@@ -504,6 +506,8 @@ void uRg42::actMove1(u8 action) {
     unlockAtMotionEnd();
 }
 
+// A motion played in two halves: the first is free from frame `split`, the second starts there and is free
+// at the end.
 void uRg42::actPoseHalf(u16 motion, f32 split, bool second) {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -624,6 +628,7 @@ void uRg42::actBladeAttack(u16 motion) {
     }
 }
 
+// Action 27: the hover pose 75 while it hovers along the stick as the plain move.
 void uRg42::actHoverPose75() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -810,6 +815,7 @@ void uRg42::aimBody() {
     recalcJoints(-1);
 }
 
+// Each frame: the body's charge nodes strike during the charges, node 20 in action 16 and node 21 in 17.
 void uRg42::updateBodyNodes() {
     const auto arm = [&](u32 index, u32 record, bool active) {
         cHitTree::Node* node = mHit.getNode(index);

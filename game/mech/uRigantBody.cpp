@@ -321,6 +321,8 @@ void uRigant::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// The impact where the mech's body strikes another: the land effect on a stage without water, the water's
+// under water.
 void uRigant::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
     cGameAreas* area = rigant_model::areas();
     sVelderEffect* effect = effects();
@@ -376,6 +378,7 @@ void uRigant::startHoverDashEffect() {
     mSynchroFlag |= kSynchroHoverDash;
 }
 
+// Each frame of the hover dash: its jets kept, or over lava a splash and its sound every 10 frames.
 void uRigant::updateHoverDashEffect() {
     if (!(mUCharFlag0 & kFlag0Lava)) {
         mSynchroFlag |= kSynchroHoverDash;

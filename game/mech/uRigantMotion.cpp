@@ -49,6 +49,8 @@ bool uRigant::applyActionRequest() {
     return true;
 }
 
+// On a new action: the move layer 1 and the arm layers fade out, the arms kept while they shoot or reload in
+// the action mode.
 void uRigant::onActionChange() {
     const f32 blend = mId == 0x33 ? 20.0f : kBlend;
     if (isLayerPlaying(1))
