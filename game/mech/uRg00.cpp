@@ -470,7 +470,7 @@ void uRg00::drainSawEnergy() {
     addEnergy(-rate * frameStep());
 }
 
-// Each frame: the saw attacks' four dash effects, lit as one begins and kept while it runs.
+// Each frame: four dash effects, lit as a saw attack begins and kept alive while it runs.
 void uRg00::updateChainDashEffects() {
     if (mRno1 != ModeChainSaw || mRno2 > 3) {
         mIsChainDashEfc = false;
@@ -487,7 +487,8 @@ void uRg00::updateChainDashEffects() {
     mSynchroFlag |= kSynchroChainDash;
 }
 
-// Each frame: the back-pack and sub jets burn while a mark of the move layers' motions asks for them.
+// Each frame: the back-pack and sub jets burn while a sequence mark on the first two motion layers asks for
+// them.
 void uRg00::updateJetEffects() {
     const auto jet = [this](u32 bit, bool& flag, u32 id, u32 synchro) {
         const u32 layers = getBlendNum() >= 2 ? 2u : getBlendNum();

@@ -449,7 +449,7 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 }
 
 // Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
-// its joint (the option body's own set, the cannon's single barrel), a burst and the break sound; the core
+// its joint (the option body's own set, just one for the cannon), a burst and the break sound; the core
 // only closes its break.
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
@@ -572,7 +572,8 @@ void uRg01::updateModelTimer1() {
 }
 
 // The cannon's beam: from the cannon joint toward the target up to the beam's range or the first wall, with
-// the beam effect (its underwater look on the plain models), a blast just past its end and its sound.
+// the beam effect (its deep-water look, except on models 0x30 and 0x80), a blast just past its end and its
+// sound.
 void uRg01::runSubAction1() {
     ZeVector3 start;
     if (hasJoint(kCannonJoint))
@@ -622,8 +623,8 @@ void uRg01::updateLaserSight() {
     mSynchroFlag |= kSynchroLaserSight;
 }
 
-// Each frame while it aims: the cannon joint turns toward the target, its height aimed below the target for
-// the player, at a person's or a mech's height for the computer, within a set rise and drop.
+// After the pose, each frame while piloted and alive: turns the cannon joint toward the target; the player
+// aims below the target's point, the computer above it (higher for a mech than a person), the rise clamped.
 void uRg01::aimCannon() {
     Joint* cannon = getJoint(kCannonJoint);
     if (!cannon)

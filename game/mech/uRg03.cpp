@@ -413,9 +413,8 @@ void uRg03::resetModelState() {
     setupPushApart();
 }
 
-// Each frame after the base update: the drill's hits, the weapons fired on this frame's shot requests (the
-// player's shells counted), the mech-hit count's timeout, the enemy's aim, the ram nodes, the tracks and
-// their dust, the engines, the ground tilt and the pivot sound.
+// Each frame, around the base update: the drill and ram hits, the weapons fired on this frame's shot
+// requests (a player's shell uses up a round), the enemy's aim, the tracks, the engines and the pivot sound.
 void uRg03::update() {
     const f32 step = frameStep();
     mIsNotTargetMove = false;

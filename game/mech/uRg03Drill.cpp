@@ -279,7 +279,7 @@ void uRg03::actDrillDash() {
         coastDrill(mDashDecay, step);
         break;
     }
-    // Models other than 0x33 keep turning toward the target while they charge; the computer-run 03 and 53
+    // From the charge on, models other than 0x33 keep turning toward the target; the computer-run 03 and 53
     // turn at a fixed rate.
     if (mRno3 <= 1) {
         mIsNotTargetMove = true;
@@ -293,12 +293,13 @@ void uRg03::actDrillDash() {
         drillTick();
 }
 
-// The aimed drill charge: the mech braces, spins the drill while it aims, and in the last 20 frames of the
-// spin motion charges along its aim for up to 200 frames; a wall met head-on within the probe stops it for 60
+// The aimed drill charge: the mech braces, spins the drill while it aims, and with 20 frames of the spin
+// motion left charges along its aim for up to 200 frames; a wall met head-on within the probe stops it for 60
 // frames with a heavy quake. The drill then stops, the closing and recovery motions play and the lock ends.
 void uRg03::actDrillCharge() {
     const f32 step = frameStep();
-    // From the last 30 frames of the spin-up to the wall, the ground shakes every 20 frames.
+    // From 30 frames before the spin-up ends until a wall stops the charge, the ground shakes every 20
+    // frames.
     if (mDrillQuakeOn) {
         mDrillQuakeTimer -= step;
         if (mDrillQuakeTimer <= 0.0f) {
@@ -495,8 +496,9 @@ void uRg03::actRouteDrill() {
 }
 
 // Steers toward `mGoalPos` each frame: a restart plans a route on the path mesh, or heads straight at the
-// goal where no route is found or, without a mesh, no ray blocks the way. `kFlag0RouteEnd` is set once the
-// route fails or ends, or within 400 of a goal reached straight.
+// goal where the search finds no route or, without a mesh, no ray blocks the way. `kFlag0RouteEnd` is set
+// when there is no way (no start or end node, a blocked ray), when following the route fails, or within 400
+// of a goal headed at straight.
 void uRg03::routeToGoal(bool restart) {
     if (restart) {
         mRouteState = 0;

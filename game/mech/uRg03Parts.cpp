@@ -94,7 +94,7 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 // Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
 // its joint, a burst and the break sound (model 0x33's own). The two side parts go together: breaking one
-// spends the other's life on the machine that drives the mech.
+// spends the other's life too, unless this machine only mirrors the mech.
 void uRg03::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
@@ -270,8 +270,8 @@ void uRg03::requestFootGroundEffects() {
     requestGroundEffect(0x70000001, 0x4000003, getFootJointR(), getFootEffectScale());
 }
 
-// The held damage reactions for `frames` frames, at rest on the form's idle; `electric` adds the shock
-// effect and sound.
+// The stun, capture and shock reactions: the mech stands locked on its form's idle for `frames` frames;
+// `electric` adds the shock effect and sound.
 bool uRg03::holdStill(f32 frames, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;
@@ -298,8 +298,8 @@ bool uRg03::dmgCaptured() { return holdStill(120.0f, false); }
 
 bool uRg03::dmgElectric() { return holdStill(60.0f, true); }
 
-// The flinch toward hit angle `a` (radians from the facing): the front or back motion on layer 0 and the
-// side motion on layer 1, weighted by how far the hit came from the side; each form has its own motions.
+// The flinch for hit angle `a` (radians from the facing, its sign the side): motions on layers 0 and 1 picked
+// by front or back and side, layer 1 weighted by how far the hit came from the side; each form has its own.
 bool uRg03::startDirectionalFlinch(f32 a) {
     const f32 h = std::fabs(a);
     const bool behind = h >= 1.5707963f;

@@ -80,8 +80,8 @@ void uRg03::fireLaserVulcan() {
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
 
-// One piercing shell from the launcher muzzle of the current form: the shell's kind follows the model and,
-// offline, the enemy's kind; its flash and sound follow the form. False when no shell could be made.
+// One shell from the launcher muzzle of the current form (`mShellKind` picks the shell model); offline, its
+// kind follows the model and the enemy's kind; its flash and sound follow the form. False when none was made.
 bool uRg03::fireShell() {
     const bool caterpillar = !isStanding();
     ZeVector3 fire;
@@ -188,7 +188,7 @@ void uRg03::runSubAction2() {
 }
 
 // Each frame: the weapons' intervals run down; model 0x33 keeps its vulcan's effect burning while the
-// twin vulcan's interval runs.
+// interval of `runSubAction2`'s gun runs.
 void uRg03::updateWeaponTimers() {
     const f32 step = frameStep();
     for (f32& timer : mShootInterval) {

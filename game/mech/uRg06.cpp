@@ -583,9 +583,9 @@ void uRg06::updateBackFire() {
     mBackFireInterval += kBackFireTime;
 }
 
-// Each frame: the engine level (0 to 1023) climbs toward the throttle by 5 a frame and falls by 24 above 196,
-// by 1 below; the robot idles at 10 and an empty mech is silent. The second engine sound plays only for the
-// player, and the ground tick plays while the level rises or the mech moves faster than 10.
+// Each frame: the car's engine level (0 to 1023) follows the throttle, rising slowly and falling fast until
+// low; the robot idles low and an empty mech is silent. Only the player hears the second engine, and the
+// ground tick plays while the level rises or the mech moves faster than 10.
 void uRg06::updateEngine() {
     if (!(mStatus & kStatusPiloted)) {
         mAccele = 0;
@@ -661,8 +661,8 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 }
 
 // Breaks each part whose break was requested this frame: nodes off, broken look, the broken-off parts thrown
-// from its joint, and bubbles under water or fire and smoke in the air; the cockpit's fire lands 30 to 50 to
-// one side and 20 behind. Each break ends with a blast and a pad vibration.
+// from its joint, and bubbles under water or fire and smoke in the air, the first part's fire set off to a
+// random side behind the mech. Each break ends with a blast and a pad vibration.
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -1231,7 +1231,7 @@ void uRg06::syncPilotMotionStand(uCharacter& pilot) {
         playPilot(pilot, 2127, kAttrPlay);
 }
 
-// Mode 5's boarding: the ride-wait motion with the boarding voice and sound; a robot in ride-wait pose 149
+// Mode 2's boarding: the ride-wait motion with the boarding voice and sound; a robot in ride-wait pose 149
 // becomes the car once it ends.
 void uRg06::actBoard() {
     if (mRno3 == 0) {

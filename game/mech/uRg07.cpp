@@ -388,8 +388,8 @@ void uRg07::updateHoverMove() {
     mSpd = transformVector(mLocalSpeed, *getWorldMatrix(-1));
 }
 
-// Each frame: the boost's start and loop sounds while action 15 or 16 runs in any mode, or the attack
-// table's 14 (with them, the charges), and its end sound once that is over.
+// Each frame: the boost's start and loop sounds while action 15 or 16 of any mode or the attack table's
+// charge 14 runs, and its end sound once that is over.
 void uRg07::updateBoostSe() {
     sVelderSound* sound = sounds();
     if (mRno2 == 15 || mRno2 == 16 || isAction(1, 14)) {

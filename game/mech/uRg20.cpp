@@ -321,8 +321,8 @@ void uRg20::updateSeqHit() {
 }
 
 // The attack nodes a motion's sequence switches: parameter 0 the front claw's five nodes (the back claw's
-// for the part of index 8), 11 both claws, and 3 that part's body node, whose push node turns on when it
-// goes off.
+// for the part of index 8), 11 both claws, and 3, for that part only, body node 24, whose push node comes on
+// when it goes off.
 void uRg20::updatePartDisp(u32 part, u32 param, bool isOn, bool isNew, u32 id) {
     constexpr u32 kFront[] = {18, 19, 20, 26, 25};
     constexpr u32 kBack[] = {21, 22, 23, 28, 27};

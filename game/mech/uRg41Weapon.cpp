@@ -239,9 +239,9 @@ void uRg41::layMine() {
     mMineInterval += 60.0f;
 }
 
-// The arm vulcan: while rounds are set, one shot every 3 frames from the two arms in turn at the target (or
-// straight ahead outside the aim cone); the burst ends on the attack table or at death, and the vulcan
-// then rests 240 frames.
+// The arm vulcan: while rounds are set, one shot every 3 frames from the two arms in turn at the target
+// (outside the aim cone, the enemy's straight ahead, the player's at the shot target); the burst ends on the
+// attack table or at death, and the vulcan then rests 240 frames.
 void uRg41::runSubAction2() {
     if (mValcanRestTimer > 0.0f || mSetValcanNum <= 0 || mValcanInterval > 0.0f)
         return;

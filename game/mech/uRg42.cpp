@@ -647,7 +647,8 @@ bool uRg42::dieStandard() {
             sound->playSeByNameAt(kCommonWeaponBank, 27, this, getPos(), this, 0);
     };
     switch (mRno3) {
-    // Each mode has its own way down; modes 2 and 3 pass through motion 146 first.
+    // Each mode has its own way down: mode 0 falls at once, the others through motion 146 (modes 2 and 3
+    // after a motion of their own).
     case 0:
         mStatus |= kStatusLocked;
         switch (mMode) {

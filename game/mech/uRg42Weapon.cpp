@@ -364,8 +364,8 @@ void uRg42::startCastOff() {
     mGuardTimer = 60.0f;
 }
 
-// Where the homing weapons aim: the target itself, or for a boss in mode 0 the point of the arena's table
-// nearest to it.
+// Where the homing weapons aim: the target itself, or for a boss with `mode` 0 the point of the arena's
+// table nearest to it.
 void uRg42::setHomingTargetPos(s32 mode) {
     const auto* target = zeCast<uCharacter>(mpTarget);
     if (!target) {

@@ -213,7 +213,7 @@ void uRgE0::actKneel() {
 }
 
 // The gunner's pose each frame: the reload on a reload (then back to the seat), the seat on idling, and in
-// the damage mode a flinch toward or away from the side the hit came from.
+// the damage mode one of two turn poses, by whether the pilot offset's point lies ahead or behind.
 void uRgE0::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;

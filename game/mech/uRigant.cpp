@@ -217,9 +217,9 @@ void uRigant::setupJumpGravity() {
     mJump.mDefaultGravity = gravity;
 }
 
-// Each frame: the fighter's update, then the arm weapons, the piloted effects, the parts whose loss slows the
-// mech, the engine sound, the model's own update, the body hit, the piloted or empty work, the warning
-// voices, the online state and the enemy light.
+// Each frame, after the fighter's update: the arm weapons, the part-loss checks and the engine sound, then
+// the model's own `updateModel`, the body hit and the piloted or empty work; voices, online state and the
+// enemy light come last.
 void uRigant::update() {
     mIsNowHover = false;
     mIsReloaded = false;

@@ -321,8 +321,8 @@ void uRigant::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
-// The impact where the mech's body strikes another: the land effect on a stage without water, the water's
-// under water.
+// The impact where the mech's body strikes another: the land effect on a stage without water; on a stage
+// with water only an impact under water shows, with the water's effect.
 void uRigant::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
     cGameAreas* area = rigant_model::areas();
     sVelderEffect* effect = effects();

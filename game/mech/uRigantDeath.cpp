@@ -111,7 +111,8 @@ bool uRigant::dieStandard() {
                 sound->stopSeOfUnit(bank, kBossSe, this);
         }
         return false;
-    // Offline trial battles drop the mech's energy as pickups and remove it at once.
+    // After the death wait: the defeat report; offline trial battles also drop the mech's energy as pickups
+    // and finish it at once.
     case 3:
         if (mFTimer0 > 0.0f)
             return false;
@@ -130,8 +131,8 @@ bool uRigant::dieStandard() {
     }
 }
 
-// Death action 2: the mech topples to the side it was hit from at half speed with a blast, then explodes
-// after the death wait and reports its defeat. True once it may finish.
+// Death action 2: the mech topples at half speed to the side it was hit from with a blast, explodes as the
+// motion ends, and after the death wait reports its defeat. True once it may finish.
 bool uRigant::dieFallDown() {
     if (mRno3 <= 2)
         mFTimer0 -= frameStep();

@@ -145,7 +145,7 @@ void uRigant::actSpecial2() {
     unlockAtMotionEnd();
 }
 
-// Mode 5's boarding: the ride-wait motion with the boarding voice (and the drill mechs' own sound); a
+// Mode 2's boarding: the ride-wait motion with the boarding voice (and the drill mechs' own sound); a
 // kneeling model is free from its board-end frame, the others once the motion ends.
 void uRigant::actBoard() {
     if (mRno3 == 0) {
@@ -284,7 +284,7 @@ void uRigant::actKneel() {
     }
 }
 
-// Mode 5's wait after the pilot left: the mech settles (its fall motion, or a short still wait) into its
+// Mode 5's wait after the pilot left: the mech settles (its landing motion, or a short still wait) into its
 // second ride-wait type, and after the online or offline wait its sounds stop and it can be boarded again.
 void uRigant::actAbandoned() {
     mSpd = ZeVector3();
