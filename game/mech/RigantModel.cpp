@@ -127,6 +127,9 @@ bool requestResources(cResMan& set, const RigantModelFiles& files) {
            uRigant::requestCommonResources();
 }
 
+// Run once as the mech binds: the class set and the model's extra sets, each requested under a load mark so
+// a failed request gives back only what it loaded (a set counts as held once complete), then the common
+// resources; the model, motion, contacts, hits and sounds are applied last. False at the first failure.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     const cResLoadMark beforeClassSet;
     if (!requestClassSet(set, files)) {

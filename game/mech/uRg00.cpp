@@ -332,6 +332,8 @@ u8 uRg00::getSawWeaponId() const {
     return mId == 0x08 ? kClawWeapon : 0;
 }
 
+// Once at start, after the base: a controlled mech idles, an empty one waits for a rider; the saw weapon is
+// made and equipped, and display bits 78 to 93 are hidden.
 void uRg00::init() {
     uRigant::init();
     if (!isLive(this))
@@ -431,6 +433,8 @@ void uRg00::update() {
     updateSlope();
 }
 
+// Each frame while empty: the boarding marker shows while the local player is near and the first three
+// parts are whole.
 void uRg00::updateBoardingMarker() {
     if (mStatus & kStatusPiloted) {
         mIsCanRideEfc = false;
@@ -466,6 +470,7 @@ void uRg00::drainSawEnergy() {
     addEnergy(-rate * frameStep());
 }
 
+// Each frame: four dash effects, lit as a saw attack begins and kept alive while it runs.
 void uRg00::updateChainDashEffects() {
     if (mRno1 != ModeChainSaw || mRno2 > 3) {
         mIsChainDashEfc = false;
@@ -482,6 +487,8 @@ void uRg00::updateChainDashEffects() {
     mSynchroFlag |= kSynchroChainDash;
 }
 
+// Each frame: the back-pack and sub jets burn while a sequence mark on the first two motion layers asks for
+// them.
 void uRg00::updateJetEffects() {
     const auto jet = [this](u32 bit, bool& flag, u32 id, u32 synchro) {
         const u32 layers = getBlendNum() >= 2 ? 2u : getBlendNum();
@@ -553,6 +560,9 @@ bool uRg00::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return damageOwnParts(node, damage, flags);
 }
 
+// A hit on a part node wears that part down as well as the body, some showing damage below half their life
+// and some switching their node off once spent. The core's node wears the core only once the armour is
+// broken, and then reaches the body only for attack flags 1 or 2.
 bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
     if (node == kCoreNode) {
         if (!isArmourPartBroken())
@@ -576,6 +586,9 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look, the broken-off
+// parts thrown from its joint, a burst (never in its water look for the second part) and the break sound;
+// the core only closes its break.
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -626,6 +639,8 @@ void uRg00::checkDurabilityPartsBreak() {
 
 void uRg00::onStartUp() { restorePart(kCorePart); }
 
+// On the start-up signal: the lights of the parts still whole, with their lamps, and the body's and
+// cockpit's lights (the online model's own looks).
 void uRg00::onPublicReq0() {
     sVelderEffect* effect = effects();
     const bool online = mId == 0x50;
@@ -664,6 +679,8 @@ void uRg00::keepPilotedEffects() {
         mSynchroFlag |= kSynchroLights;
 }
 
+// Shows or hides the display bits of one side of the body (side 0 or 1), and requests effect 1 at that
+// side's two joints either way.
 void uRg00::setPartGroup(u32 side, bool on) {
     sVelderEffect* effect = effects();
     u32 joints[2] = {1, 3};
@@ -865,6 +882,7 @@ void uRg00::openSaw() {
         saw->mIsGrabReq = 1;
 }
 
+// The saw attacks: the stance, the dash, the thrust and the swing in the air, each turning to the target.
 void uRg00::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -903,6 +921,8 @@ void uRg00::actSawStance() {
         mStatus &= ~kStatusLocked;
 }
 
+// The saw dash: the mech charges along its facing with the saw out, speeding up to its top (lava splashing
+// there) until the dash time or an end request, then stops on the closing motion.
 void uRg00::actSawDash() {
     rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     switch (mRno3) {
@@ -947,6 +967,8 @@ void uRg00::actSawDash() {
     }
 }
 
+// The saw thrust: the swing, and from its strike mark a lunge forward that slows to a stop while the motion
+// holds; lava splashes every few frames.
 void uRg00::actSawThrust() {
     if (mRno3 == 0) {
         startSawSwing();
@@ -981,6 +1003,8 @@ void uRg00::actSawThrust() {
     }
 }
 
+// The saw swing in the air: the swing, the follow-through from its strike mark, the falling motion, and the
+// landing with the saw's own landing, which may cut in at any of those steps.
 void uRg00::actSawJump() {
     const bool landed = mJump.mRno == cJump::PhaseGround;
     if (mRno3 == 0) {

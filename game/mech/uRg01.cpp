@@ -338,6 +338,7 @@ void uRg01::setPart1Display(u8 state) {
     showBits(kPart1Damaged, state == 1);
 }
 
+// The cannon's looks: 0 whole, 1 and 2 more and more damaged, 3 broken off with its broken look shown.
 void uRg01::setPart2Display(u8 state) {
     switch (state) {
     case 0:
@@ -390,6 +391,9 @@ void uRg01::resetParts() {
     setPart4Display(0);
 }
 
+// A hit on a part node (1 to 5) wears that part down, its damaged looks showing below half its life (the
+// cannon's by thirds on the plain body); a spent part raises its moment flag. The core's node 11 wears the
+// core down only once the armour is broken, and from then on reaches the body only for attack flags 1 or 2.
 bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 11) {
@@ -444,6 +448,9 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
+// its joint (the option body's own set, just one for the cannon), a burst and the break sound; the core
+// only closes its break.
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -509,6 +516,7 @@ void uRg01::checkDurabilityPartsBreak() { mIsDurabilityPartsBreak = mIsPartsBrea
 
 void uRg01::onStartUp() { restorePart(5); }
 
+// On the start-up signal: the model's two lamps, kept lit with synchro bits 2 and 4.
 void uRg01::onPublicReq0() {
     if (sVelderEffect* effect = effects()) {
         switch (mId) {
@@ -563,6 +571,9 @@ void uRg01::updateModelTimer1() {
         mBeamInterval -= frameStep();
 }
 
+// The cannon's beam: from the cannon joint toward the target up to the beam's range or the first wall, with
+// the beam effect (its deep-water look, except on models 0x30 and 0x80), a blast just past its end and its
+// sound.
 void uRg01::runSubAction1() {
     ZeVector3 start;
     if (hasJoint(kCannonJoint))
@@ -612,6 +623,8 @@ void uRg01::updateLaserSight() {
     mSynchroFlag |= kSynchroLaserSight;
 }
 
+// After the pose, each frame while piloted and alive: turns the cannon joint toward the target; the player
+// aims below the target's point, the computer above it (higher for a mech than a person), the rise clamped.
 void uRg01::aimCannon() {
     Joint* cannon = getJoint(kCannonJoint);
     if (!cannon)
@@ -648,6 +661,8 @@ void uRg01::afterTransform() {
         updateBounds();
 }
 
+// Actions 1 and 2: the stick's direction is taken relative to the line from the target, so the mech circles
+// it; it turns its body into the way it walks, and walks backward once that way is far behind it.
 void uRg01::walkOrRun(bool run) {
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
@@ -686,6 +701,8 @@ void uRg01::actRun() { walkOrRun(true); }
 
 void uRg01::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion with its arm layer, sound and voice, a splash deep
+// under water; free, with the engine off, once the arm layer ends.
 void uRg01::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -744,6 +761,8 @@ void uRg01::playModelSe(const ZeVector3& position) {
         sound->playSeAt(mpResMan->getSound(kOwnBank), isOptionBody() ? 101 : 50, this, position, this, 0);
 }
 
+// Each frame: one engine sound plays while the mech is controlled and stops when it is empty; the high
+// jump's loop (action 6) stops outside it.
 void uRg01::updateEngineSe() {
     if (!isAction(0, 6))
         stopBankLoopSe(kLoopEngine, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 2, this);
@@ -817,6 +836,7 @@ void uRg01::syncPilotMotion(uCharacter* pilot) {
                 pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, mBaseMotSpd, 0);
         }
     }
+    // A hit on the cockpit jolts the pilot with one of four reactions drawn at random.
     if (mIsPilotReaction) {
         mIsPilotReaction = false;
         sVelderMain* main = sVelderMain::getInstance();

@@ -413,6 +413,8 @@ void uRg03::resetModelState() {
     setupPushApart();
 }
 
+// Each frame, around the base update: the drill and ram hits, the weapons fired on this frame's shot
+// requests (a player's shell uses up a round), the enemy's aim, the tracks, the engines and the pivot sound.
 void uRg03::update() {
     const f32 step = frameStep();
     mIsNotTargetMove = false;
@@ -469,6 +471,7 @@ void uRg03::update() {
     mIsAimReq = false;
     if (mId != 0x33 && !(mControlStatus == ControlEnemy && mKind == 3))
         mSlopeAdj.move(*this, getCollisionMask(), usesSlopeGround());
+    // The pivot loop plays while the tracked form turns in place, with its stop sound after.
     const bool pivot = !isStanding() && (mIsWaitR || mIsWaitL);
     rSoundRequest* bank = getBank();
     if (pivot) {
@@ -482,6 +485,7 @@ void uRg03::update() {
             sound->playSeAt(bank, mId == 0x33 ? 97 : 110, this, getPos(), this, 0);
         mIsWaitLRSe = false;
     }
+    // Only the tracked form pushes other units apart with its form's push node.
     if (cObjAdjTree::Node* node = mObjAdj.getNode(kPushNodeForm))
         node->mEntry = !isStanding();
     updateLaserSight();

@@ -88,6 +88,8 @@ void uRg03::requestMechEffect(u32 id, u32 synchro) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// Each frame of a running drill: its drill and ram attacks are on, with new hit ids every `kTickTime`
+// frames.
 void uRg03::drillTick() {
     mIsMoveAtck = mIsDrillAtck = true;
     if (tickTimer1()) {
@@ -96,6 +98,7 @@ void uRg03::drillTick() {
     }
 }
 
+// The drill's stop: the loop out, the stop sound and the drill's closing sound.
 void uRg03::endDrill() {
     stopDrillLoop();
     if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
@@ -162,6 +165,7 @@ void uRg03::modeHandler1() {
     }
 }
 
+// The drill turning on the spot while the mech turns to the target, free once the motion ends.
 void uRg03::actDrillInPlace() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -180,6 +184,9 @@ void uRg03::actDrillInPlace() {
     }
 }
 
+// The standing form's drill dash: the drill spins up, the mech charges along its facing at a rising speed
+// until the timer, a drill end request or a `mDrillLoad` over 60 stops it, then it coasts to a halt while
+// the closing motion plays. Model 0x33 first turns to the target and shakes the camera while on the floor.
 void uRg03::actDrillDash() {
     const f32 step = frameStep();
     const bool derived = mId == 0x33;
@@ -191,6 +198,7 @@ void uRg03::actDrillDash() {
         mDrillDashPhase = false;
         mDrillDashQuakeCount = 0.0f;
         break;
+    // Wait for the start motion; the dash sets off once it has ended and the mech faces the target.
     case 1:
         if (!mDrillDashPhase) {
             if (!mDrillDashTurned)
@@ -224,6 +232,7 @@ void uRg03::actDrillDash() {
             mLavaEffectTimer = 0.0f;
         }
         break;
+    // The charge: faster each frame up to the top speed, steered by the current facing.
     case 2: {
         mDrillDir = getTurnedMoveDir();
         mHoverAcc += mDashAccel * step;
@@ -232,6 +241,8 @@ void uRg03::actDrillDash() {
         mSpd = mDrillDir * mHoverAcc;
         if (derived) {
             turnToward(mTargetPos, 3, 0);
+            // On the floor: a quake at most every five time units of the system clock; 30 frames of it end
+            // the dash.
             if (mScrAdj.mHitFlag & 1u) {
                 const sVelderMain* main = sVelderMain::getInstance();
                 const f32 now = main ? main->mSystemTimerVF : 0.0f;
@@ -250,6 +261,7 @@ void uRg03::actDrillDash() {
         if (mDrillLoad > 60.0f)
             requestDrillEnd();
         mSynchroFlag |= kSynchroDrill;
+        // Lava splashes on landing and every six frames on lava.
         if (mJump.mMomentLand) {
             lavaSplash(0x4000166, 8);
         } else {
@@ -262,10 +274,13 @@ void uRg03::actDrillDash() {
         countDownDrill(step);
         break;
     }
+    // After the end: slow down by `mDashDecay` until the closing motion ends.
     default:
         coastDrill(mDashDecay, step);
         break;
     }
+    // From the charge on, models other than 0x33 keep turning toward the target; the computer-run 03 and 53
+    // turn at a fixed rate.
     if (mRno3 <= 1) {
         mIsNotTargetMove = true;
     } else if (!isPuppet() && !derived) {
@@ -278,8 +293,13 @@ void uRg03::actDrillDash() {
         drillTick();
 }
 
+// The aimed drill charge: the mech braces, spins the drill while it aims, and with 20 frames of the spin
+// motion left charges along its aim for up to 200 frames; a wall met head-on within the probe stops it for 60
+// frames with a heavy quake. The drill then stops, the closing and recovery motions play and the lock ends.
 void uRg03::actDrillCharge() {
     const f32 step = frameStep();
+    // From 30 frames before the spin-up ends until a wall stops the charge, the ground shakes every 20
+    // frames.
     if (mDrillQuakeOn) {
         mDrillQuakeTimer -= step;
         if (mDrillQuakeTimer <= 0.0f) {
@@ -293,6 +313,7 @@ void uRg03::actDrillCharge() {
             startMotion(147, kBlend, 0.0f, mBaseMotSpd, 0);
     };
     switch (mRno3) {
+    // Brace: stopped, the arm layers dropped.
     case 0:
         mSpd = ZeVector3();
         mStatus |= kStatusLocked;
@@ -313,6 +334,7 @@ void uRg03::actDrillCharge() {
         startDrillLoop();
         mRno3 = 3;
         break;
+    // Spin-up: the body aims at the target until the motion nears its end.
     case 3: {
         mIsAimReq = true;
         mAimTurnStep = 10;
@@ -333,6 +355,7 @@ void uRg03::actDrillCharge() {
         }
         break;
     }
+    // The charge; a wall ahead at less than 45 degrees from head-on stops it.
     case 4: {
         followStart();
         mHoverAcc += mDashAccel * step;
@@ -361,6 +384,7 @@ void uRg03::actDrillCharge() {
             mRno3 = 6;
         break;
     }
+    // Stuck in the wall, the drill still turning.
     case 5:
         mSynchroFlag |= kSynchroDrill;
         followStart();
@@ -368,6 +392,7 @@ void uRg03::actDrillCharge() {
         if (mDrillWallTimer <= 0.0f)
             mRno3 = 6;
         break;
+    // The drill stops: the closing motion, then the recovery motion.
     case 6:
         clearDrillEnd();
         mRno3 = 7;
@@ -384,6 +409,7 @@ void uRg03::actDrillCharge() {
         unlockAtMotionEnd();
         break;
     }
+    // Ground dust under the mech every sixth frame while the drill turns.
     if (mRno3 >= 2 && mRno3 <= 6) {
         if (mDrillDustTimer < 1) {
             ZeVector3 probe = getPos();
@@ -398,6 +424,10 @@ void uRg03::actDrillCharge() {
         drillTick();
 }
 
+// The drill run along a path to `mGoalPos`: the drill spins up while the mech faces the route's next point,
+// then it drives along its body axis up to speed 70, following the route, until the route ends, the timer
+// runs out or an end is requested, and coasts to a stop. Model 0x13 starts without the drill's effect and
+// sound.
 void uRg03::actRouteDrill() {
     const f32 step = frameStep();
     const bool derived = mId == 0x33;
@@ -438,6 +468,7 @@ void uRg03::actRouteDrill() {
         }
         mSynchroFlag |= kSynchroDrill;
         break;
+    // Drive along the body's forward axis and keep steering along the route.
     case 2: {
         const ZeMatrix* world = getWorldMatrix(-1);
         mDrillDir = world ? unit3(ZeVector3(world->m[2][0], world->m[2][1], world->m[2][2])) : ZeVector3();
@@ -464,6 +495,10 @@ void uRg03::actRouteDrill() {
         drillTick();
 }
 
+// Steers toward `mGoalPos` each frame: a restart plans a route on the path mesh, or heads straight at the
+// goal where the search finds no route or, without a mesh, no ray blocks the way. `kFlag0RouteEnd` is set
+// when there is no way (no start or end node, a blocked ray), when following the route fails, or within 400
+// of a goal headed at straight.
 void uRg03::routeToGoal(bool restart) {
     if (restart) {
         mRouteState = 0;
@@ -509,6 +544,9 @@ void uRg03::routeToGoal(bool restart) {
         mUCharFlag0 |= kFlag0RouteEnd;
 }
 
+// The standing form's jump that turns into a hover at the top: a crouch, the rise with the jets lit, a hover
+// (120 frames for the plain models; model 0x13 steers to its goal), then the fall and a landing with shock,
+// dust, quake and pad vibration. Model 0x13 skips the jump when the goal is within 100 across.
 void uRg03::actJumpHover() {
     const f32 step = frameStep();
     const bool derived = mId == 0x33;
@@ -530,6 +568,7 @@ void uRg03::actJumpHover() {
         mSteerHoldTimer = 30.0f;
         break;
     }
+    // Take off once the crouch ends, keeping the speed across the ground it had before the jump.
     case 1:
         if (!(getMotion(0).mState & 1u))
             break;
@@ -550,6 +589,7 @@ void uRg03::actJumpHover() {
         requestMechEffect(derived ? 0x600002E : 0x6000003, kSynchroJump);
         mSynchroFlag |= kSynchroJump;
         break;
+    // Rising: the hover starts once the jump begins to fall.
     case 2:
         if (mJump.mSpd < 0.0f) {
             mRno3 = 3;
@@ -582,6 +622,7 @@ void uRg03::actJumpHover() {
         }
         mSynchroFlag |= kSynchroJump;
         break;
+    // Falling: the landing waits for the ground.
     case 4:
         if (isPuppet() || mJump.mRno != cJump::PhaseGround)
             break;
@@ -614,6 +655,9 @@ void uRg03::actJumpHover() {
     }
 }
 
+// Model 0x13's hover move to `mGoalPos` across the ground: at `mSteerSpeed` until the goal is within a
+// frame's travel, or until it has moved under half its speed for `mSteerHoldTimer` frames; there it is set
+// on the goal and the hover ends. With `countTimer` the hover's time also runs out.
 void uRg03::steerToGoal13(bool countTimer) {
     const f32 step = frameStep();
     const ZeVector3 pos = getPos();
@@ -652,6 +696,8 @@ void uRg03::steerToGoal13(bool countTimer) {
     mSteerLastPos = getPos();
 }
 
+// Each frame: the drill's contact nodes carry the drill's attack while it runs, and spark and grind where
+// they touch the stage or another mech; the drill loop stops once the drill does.
 void uRg03::updateDrillHits() {
     const DrillNodes nodes = drillNodes(mId);
     const f32 step = frameStep();
@@ -725,6 +771,8 @@ void uRg03::updateDrillHits() {
         stopDrillLoop();
 }
 
+// Each frame: the three ram nodes carry the ram's attack while the tracked form rams, with new hit ids on
+// each tick.
 void uRg03::updateMoveAttackHits() {
     const bool active = mIsMoveAtck && !isStanding();
     for (u32 index : kRamNodes) {

@@ -95,6 +95,8 @@ void uRg03::dispatchAction() {
     afterAction();
 }
 
+// A change between the tracked and standing forms: the new form's tables and counters apply at once; with
+// `animate` the change motion plays locked, and the form's turn speed applies once it ends.
 void uRg03::changeForm(u8 mode, u16 motion, bool animate, bool footAdjust) {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -120,6 +122,9 @@ void uRg03::actChangeFormStand() {
 
 void uRg03::actChangeFormCater() { changeForm(kModeCaterpillar, 144, true, false); }
 
+// The tracked form's wait: it pivots on its tracks toward a target outside its dead zone (the pivot flags
+// drive the track spin and the pivot sound), and unlocks every `kOffTime` frames with a splash when on lava;
+// the standing form waits as the base.
 bool uRg03::actWait() {
     if (isStanding())
         return uRigant::actWait();
@@ -156,6 +161,8 @@ bool uRg03::actWait() {
 
 void uRg03::onWaitLoop() { lavaSplash(isStanding() ? 0x400016A : 0x400016B, 2); }
 
+// Actions 1 and 2 in the tracked form: the mech drives on its ground motion, ramming as it goes (the think
+// sets the speed), and unlocks every `kOffTime` frames; the standing form walks as the base.
 void uRg03::actWalk() {
     if (isStanding()) {
         uRigant::actWalk();
@@ -203,6 +210,8 @@ void uRg03::actTurn() {
         mStatus &= ~kStatusLocked;
 }
 
+// The tracked form's fall: it keeps ramming on the way down and lands with vibration, sound, a shock wave,
+// lava and the quake, unlocking `kOffTime` frames later; the standing form falls as the base.
 void uRg03::actFall() {
     if (isStanding()) {
         uRigant::actFall();
@@ -237,6 +246,8 @@ void uRg03::actFall() {
     turnToTarget();
 }
 
+// The tracked ram drive along the stick: from 30 speeding up by 2 a frame to 60 (model 0x33's action 145 from
+// 12 by 1 to 30), ramming as it goes; unlocked every `kOffTime` frames.
 void uRg03::actRamDrive() {
     const bool slow = mRno2 == 145 && mId == 0x33;
     lockUnlessComputer();
@@ -267,6 +278,8 @@ void uRg03::actRamDrive() {
     }
 }
 
+// Action 146: the tracked form pivots on the spot toward the stick by 16 a frame, ramming as it turns, free
+// once it faces that way.
 void uRg03::actPivot() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     mIsWaitR = mIsWaitL = true;
@@ -294,6 +307,9 @@ void uRg03::actStop() {
     mRno3 = 1;
 }
 
+// Each frame in the tracked form: the velocity follows `mCalcSpeed` across the ground, which fades except
+// while driving or ramming (the walk with the stick back drives in reverse); an empty, dying or boarding
+// mech stops, and a crawl under speed 1 stops too.
 void uRg03::updateVelocityFollow() {
     if (!(mStatus & kStatusPiloted) || mRno1 == 4 || mRno1 == 5) {
         mCalcSpeed = ZeVector3();
@@ -321,6 +337,9 @@ void uRg03::updateVelocityFollow() {
         mSpd = ZeVector3();
 }
 
+// Each frame: the spin of the two tracks for their drawing. Pivoting, they turn against each other; driving,
+// each side's speed and direction follow the angle between the heading and the shot target (backward adds a
+// half turn); otherwise they slow by half each frame.
 void uRg03::updateCaterpillarRotation() {
     const bool piloted = (mStatus & kStatusPiloted) && !isStanding();
     const f32 v = f32(mCaterpillar.mLevel) / 512.0f;
@@ -368,6 +387,8 @@ void uRg03::requestGroundDust(u32 variant) {
         effect->requestEffectKind4(id, s32(variant), nullptr, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// Each frame on the ground: every 12 frames while the tracked form moves or pivots, dust of the ground's
+// material, or in deep water its own stir; none in shallow water.
 void uRg03::updateCaterpillarDust() {
     if (mJump.mRno != cJump::PhaseGround) {
         mCaterEfcInterval = 0.0f;
@@ -397,6 +418,9 @@ void uRg03::updateCaterpillarDust() {
     }
 }
 
+// The enemy's aim at the local player each frame it holds its aim: it turns toward the player (slowly while
+// its laser fires), stepping on its upper layer's turn motions when it is neither locked, walking nor
+// jumping.
 void uRg03::aimAtLocalPlayer() {
     cPlayer* player = cPlayer::getLocal();
     uCharacter* target = player ? player->getChar() : nullptr;

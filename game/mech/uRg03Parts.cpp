@@ -63,6 +63,9 @@ void uRg03::resetParts() {
         setPartDisplay(group, 0);
 }
 
+// A hit on a part node wears that part down instead of the body (damaged looks below half its life); the
+// blow that spends it reaches the body, and a spent side part's node goes off. The core's node 29 wears the
+// core once the armour is broken, reaching the body only for attack flags 1 or 2. A forced hit always does.
 bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     const u32 n = node & 0xFFu;
     bool answer = true;
@@ -89,6 +92,9 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return (flags2 & kHitFlagForce) ? true : answer;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the broken-off parts thrown from
+// its joint, a burst and the break sound (model 0x33's own). The two side parts go together: breaking one
+// spends the other's life too, unless this machine only mirrors the mech.
 void uRg03::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < getPartsNum() && part < kPartNum; ++part) {
@@ -166,6 +172,9 @@ void uRg03::addDamageTotal(s32 amount) {
     mModeKeepDamage += f32(amount);
 }
 
+// The heavy hit reaction: standing, the mech plays the hit motions blended toward the side it was struck
+// from; tracked, it holds still 60 frames. A mech hit in the air or while hovering falls first and ends
+// with a heavy landing. True once the reaction is over.
 bool uRg03::dmgHeavy() {
     const f32 step = frameStep();
     switch (mRno3) {
@@ -261,6 +270,8 @@ void uRg03::requestFootGroundEffects() {
     requestGroundEffect(0x70000001, 0x4000003, getFootJointR(), getFootEffectScale());
 }
 
+// The stun, capture and shock reactions: the mech stands locked on its form's idle for `frames` frames;
+// `electric` adds the shock effect and sound.
 bool uRg03::holdStill(f32 frames, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;
@@ -287,6 +298,8 @@ bool uRg03::dmgCaptured() { return holdStill(120.0f, false); }
 
 bool uRg03::dmgElectric() { return holdStill(60.0f, true); }
 
+// The flinch for hit angle `a` (radians from the facing, its sign the side): motions on layers 0 and 1 picked
+// by front or back and side, layer 1 weighted by how far the hit came from the side; each form has its own.
 bool uRg03::startDirectionalFlinch(f32 a) {
     const f32 h = std::fabs(a);
     const bool behind = h >= 1.5707963f;

@@ -55,6 +55,8 @@ void uRg03::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     }
 }
 
+// The pilot's pose each frame: the seat on idling, and a jolt drawn from four at a hit on the cockpit (a
+// fixed one in the benchmark).
 void uRg03::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
@@ -112,6 +114,8 @@ void uRg03::actAlight() {
     settleEmpty();
 }
 
+// Mode 5's start-up once a pilot is aboard: the body back on, the engines at idle, the stand-up motion with
+// its voice; both start-up signals at once, the second again at the stand-up frame, and unlocked at its end.
 void uRg03::actStartUp() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -144,6 +148,8 @@ void uRg03::actStartUp() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, a splash deep under water; free once it
+// ends.
 void uRg03::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -183,6 +189,8 @@ void uRg03::onPublicReq0() {
     mSynchroFlag |= kSynchroPilotedBit;
 }
 
+// On the second start-up signal: the body's piloted light and those of the parts still whole, in the
+// model's own looks.
 void uRg03::onPublicReq1() {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -261,6 +269,9 @@ void uRg03::stopAllSe() {
     stopBankLoopSe(kLoopHover, bank, 78, this);
 }
 
+// Each frame: the engine and track levels (0 to 1023) that their layered sounds play at. Standing, the
+// engine climbs while the mech walks or runs and falls back to idle; tracked, both follow its speed (the
+// tracks spin up while it pivots). Only the player hears the engine; the tracks are silent while standing.
 void uRg03::updateEngineLevels() {
     if (!(mStatus & kStatusPiloted)) {
         mEngine.mLevel = mCaterpillar.mLevel = 0;

@@ -42,6 +42,8 @@ void uRg03::recordShot(u32 slot, const ZeVector3& fire, const ZeVector3& target)
     mShotReq2 |= u8(1u << slot);
 }
 
+// One laser vulcan shot at `mShootTargetPos`, from its three barrels in turn, with its flash and sound; each
+// shot costs 10 energy (not in the addictive mode offline), and a mech out of energy fires only as an enemy.
 void uRg03::fireLaserVulcan() {
     if (mControlStatus != ControlEnemy && mEnergy == 0.0f)
         return;
@@ -78,6 +80,8 @@ void uRg03::fireLaserVulcan() {
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
 
+// One shell from the launcher muzzle of the current form (`mShellKind` picks the shell model); offline, its
+// kind follows the model and the enemy's kind; its flash and sound follow the form. False when none was made.
 bool uRg03::fireShell() {
     const bool caterpillar = !isStanding();
     ZeVector3 fire;
@@ -183,6 +187,8 @@ void uRg03::runSubAction2() {
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
 
+// Each frame: the weapons' intervals run down; model 0x33 keeps its vulcan's effect burning while the
+// interval of `runSubAction2`'s gun runs.
 void uRg03::updateWeaponTimers() {
     const f32 step = frameStep();
     for (f32& timer : mShootInterval) {
@@ -204,6 +210,8 @@ void uRg03::updateWeaponTimers() {
     }
 }
 
+// The arm weapons' part of the other actions: a shot request starts the arm shot, which a grounded motion
+// without its no-arm mark ends (the standing form's arm layers with it).
 void uRg03::actWeapon() {
     if (mShotReq & 3u) {
         mStatus &= ~kStatusArmReload;
@@ -224,6 +232,8 @@ void uRg03::actWeapon() {
         updateArmShootMotions();
 }
 
+// The standing form's arm poses for this frame's shots: the laser vulcan's barrel pose on layer 2 and the
+// launcher's on layer 3 with its sound, lighter in the air.
 void uRg03::startArmShootMotion() {
     if (!isStanding())
         return;
@@ -241,6 +251,8 @@ void uRg03::startArmShootMotion() {
     }
 }
 
+// Ends the laser's and the launcher's arm poses once each has played out, no shot is asked of it and its
+// interval has run out; the arm shot ends when both have. True once the launcher's is over.
 bool uRg03::endArmShootMotion() {
     const auto sideDone = [&](u32 layer, u32 bit, u32 timer) {
         const bool ended = !isStanding() || getBlendNum() <= layer || (getMotion(layer).mState & 1u);
@@ -265,6 +277,8 @@ void uRg03::createLaserSight() {
     }
 }
 
+// Each frame while piloted: the laser sight from joint 87 along the heading, cut at the first body or wall,
+// grows by 10 a frame to its full length; it is made again after the mech was empty or dead.
 void uRg03::updateLaserSight() {
     if (isDeadState() || !(mStatus & kStatusPiloted)) {
         mIsLaserSight = false;

@@ -311,6 +311,10 @@ void uRg04::resetParts() {
     setPart6Display(0);
 }
 
+// A hit on a part node (4 to 10) wears that part down, its damaged looks showing below half its life (the
+// armour, the first part, by thirds on the full body); a spent part's node goes off. A hit on the core's
+// node 17 wears the core down (on the light body only once its armour is off) and then reaches the body
+// only for attack flags 1 or 2.
 bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 17) {
@@ -370,6 +374,8 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look (the light body's
+// own armour look), the broken-off parts thrown from its joint, a burst and the break sound.
 void uRg04::breakParts() {
     sVelderEffect* effect = effects();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
@@ -446,6 +452,8 @@ void uRg04::checkDurabilityPartsBreak() {
 
 void uRg04::onStartUp() { restorePart(kCorePart); }
 
+// On the start-up signal: the four boost lights (the online models' own), kept lit with synchro bits 2 to
+// 0x10.
 void uRg04::onPublicReq0() {
     constexpr u32 kBits[4] = {2, 4, 8, 0x10};
     const bool online = mId == 0x54 || mId == 0x81;
@@ -508,6 +516,7 @@ void uRg04::dispatchAction() {
 
 void uRg04::actWalkTimed() { rigant_model::moveTimed(*this, kWalkTime, false); }
 
+// The attack table: the close attack on motion 80, and a rest on the idle.
 void uRg04::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -635,6 +644,8 @@ void uRg04::initRideWait() {
 
 void uRg04::actBoard() { rigant_model::boardWithEngine(*this, mEngine); }
 
+// Mode 5's kneel as the pilot leaves: the ride pose with the kneel on the arm layer and the kneel voice;
+// free, with its sounds stopped, once the motion ends.
 void uRg04::actKneel() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -695,6 +706,9 @@ std::array<cHitParamRecord, 3> uRg04::getBodyAttackRecords() {
     return records;
 }
 
+// The pilot's pose each frame: the firing poses as the arm cannons fire (back to rest when they end), the
+// rest pose on idling, jumping and falling, the damage poses, and the walk and run poses in step with the
+// legs (not on model 0x32); the firing poses are not cut by the others.
 void uRg04::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
@@ -729,6 +743,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
     }
     if (firing() && (pilot->getMotion(0).mState & 1u))
         pilot->setMotion(0, kPilotRestMotion, kBlend, 0.0f, mBaseMotSpd, 8);
+    // On a new action: the rest or the damage poses.
     if (mActNo != mActOldNo) {
         if (!firing() && (isIdleAction() || isJumpAction()) &&
             pilot->getMotion(0).mMotionNo != kPilotRestMotion)
@@ -747,6 +762,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
                 rest();
         }
     }
+    // Not firing: the fall's rest pose and the poses that follow the legs.
     if (!firing()) {
         if (mJump.mRno == cJump::PhaseFall && !isDamageMode() &&
             pilot->getMotion(0).mMotionNo != kPilotRestMotion)

@@ -271,6 +271,8 @@ void uRg05::actKneel() {
 
 void uRg05::syncPilotMotion(uCharacter* pilot) { syncPilot(pilot, &uRg04::getBodyPilotPose, ZeVector3()); }
 
+// The pilot's pose each frame, placed at `seat`: the rest pose on idling, jumping and falling, the damage
+// poses `poseOf` gives for the mech's hit motions, and the walk and run poses kept in step with the legs.
 void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVector3& seat) {
     if (!pilot)
         return;

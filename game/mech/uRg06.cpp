@@ -348,6 +348,8 @@ void uRg06::applyFormSettings(bool all) {
     }
 }
 
+// The form the placement asks for (car, robot, or a robot that cannot change); the standing-only models are
+// always robots without their car nodes.
 void uRg06::applyStartForm() {
     switch (getUserWork(1)) {
     case 0:
@@ -373,6 +375,7 @@ void uRg06::applyStartForm() {
     setRideCheckRange(getRideCheckTable());
 }
 
+// Once at start, after the base: the placed form with its idle motion, and the wheels' slope adjuster.
 void uRg06::init() {
     uRigant::init();
     if (!isLive(this))
@@ -476,6 +479,9 @@ void uRg06::setSteerInput(s32 direction) {
     mSteer = std::clamp(mSteer + change, -limit, limit);
 }
 
+// Each frame after the base update. The robot only coasts while it stands up from the car (action 97). The
+// empty or dying car, one in the ride mode and one folding into the car (96) stand still. Otherwise the
+// action decides whether the car brakes, fires its jets or coasts, and the steering turns it.
 void uRg06::updateSpeed() {
     const f32 step = frameStep();
     const auto follow = [&] {
@@ -517,6 +523,8 @@ void uRg06::updateSpeed() {
             brake = true;
         }
     };
+    // Damage and other modes brake, and so does standing up; the drive actions fire the jets, and driving
+    // with the stick back brakes; a jump fires them only in the air.
     if (mRno1 != 0 || mRno2 == 97) {
         decays = brake = true;
     } else if (mRno2 == 1 || mRno2 == 2 || mRno2 == 19 || mRno2 == 20) {
@@ -555,6 +563,7 @@ void uRg06::updateSpeed() {
     } else {
         mIsJetEfc = false;
     }
+    // Below a speed of 1 the car stops and does not turn.
     follow();
     if (length(mSpd) < 1.0f) {
         mSpd = ZeVector3();
@@ -574,6 +583,9 @@ void uRg06::updateBackFire() {
     mBackFireInterval += kBackFireTime;
 }
 
+// Each frame: the car's engine level (0 to 1023) follows the throttle, rising slowly and falling fast until
+// low; the robot idles low and an empty mech is silent. Only the player hears the second engine, and the
+// ground tick plays while the level rises or the mech moves faster than 10.
 void uRg06::updateEngine() {
     if (!(mStatus & kStatusPiloted)) {
         mAccele = 0;
@@ -631,6 +643,8 @@ void uRg06::setPartDisplay(u32 part, u8 state) {
     }
 }
 
+// A hit on a part node wears that part down as well as the body, its damage showing below half its life. The
+// cockpit's node 11 wears the cockpit and reaches the body only for attack flags 1 or 2.
 bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 11) {
@@ -646,6 +660,9 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: nodes off, broken look, the broken-off parts thrown
+// from its joint, and bubbles under water or fire and smoke in the air, the first part's fire set off to a
+// random side behind the mech. Each break ends with a blast and a pad vibration.
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartNum; ++part) {
@@ -726,6 +743,8 @@ void uRg06::checkDurabilityPartsBreak() {
 
 void uRg06::onStartUp() { restorePart(kCockpitPart); }
 
+// On the start-up signal: the body light (the online model's own), and with the first part whole its light
+// and, for the robot, the front light.
 void uRg06::onPublicReq0() {
     const u32 base = isOnlineModel() ? 0x0100003D : 0x01000011;
     if (sVelderEffect* effect = effects())
@@ -744,6 +763,8 @@ void uRg06::onPublicReq0() {
     }
 }
 
+// Each frame while piloted and alive: the body light stays on, and for the robot with its first part whole
+// the front light too (made again when the robot comes back).
 void uRg06::keepPilotedEffects() {
     if (!(mStatus & kStatusPiloted) || mRno1 == ModeDie)
         return;
@@ -760,6 +781,7 @@ void uRg06::keepPilotedEffects() {
     mSynchroFlag |= 3u;
 }
 
+// Each frame: the head light lit once when asked for and kept while piloted; an empty car's goes out.
 void uRg06::updateOnline() {
     if (mIsHeadLightEfcReq) {
         mIsHeadLightEfcReq = false;
@@ -887,6 +909,8 @@ void uRg06::requestFormEffect(u32 id, u32 deepId) {
         effect->requestEffectKind4(deep ? deepId : id, kind, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// Action 96, the robot folding into the car: the car's form and ride ranges at once, with the change effect,
+// locked until the motion ends.
 void uRg06::actChangeFormVehicle() {
     mIsNotTargetMove = true;
     if (mRno3 == 0) {
@@ -902,6 +926,8 @@ void uRg06::actChangeFormVehicle() {
     unlockAtMotionEnd();
 }
 
+// Action 97, the car standing up into the robot: upright at once with its form's settings, while the
+// ground contact's height grows from 1 to the robot's over `kGrowTime` frames.
 void uRg06::actChangeFormStand() {
     mIsNotTargetMove = true;
     if (mRno3 == 0) {
@@ -932,6 +958,8 @@ void uRg06::actChangeFormStand() {
     unlockAtMotionEnd();
 }
 
+// The wait of action 0: the car idles on motion 1; the robot steps around on its turn motions toward a target
+// outside its dead zone and turns to face it. Either form unlocks every `kDriveBusy` frames.
 bool uRg06::actWait() {
     lockUnlessComputer();
     if (isVehicle() && mRno3 == 0) {
@@ -974,6 +1002,8 @@ void uRg06::tickRam() {
     }
 }
 
+// The car's landing: its landing motion, the dust along the ground contact (the deep water's stir under
+// water), the sound, pad vibration, a shock wave and the quake.
 void uRg06::landCar() {
     mMomentFlag |= kMomentLanded;
     startMotion(172, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -991,6 +1021,8 @@ void uRg06::landCar() {
     requestCameraQuake(false);
 }
 
+// The car's jet jump: it leaves along its heading with a back-fire and dust (bubbles deep under water), rams
+// all the way and lands with `landCar`; the robot jumps as the base.
 void uRg06::actJump() {
     if (!isVehicle()) {
         uRigant::actJump();
@@ -1035,6 +1067,8 @@ void uRg06::actJump() {
     tickRam();
 }
 
+// The car's fall: it turns toward the target in the air and lands with `landCar`, free once the landing
+// motion ends; the robot falls as the base.
 void uRg06::actFall() {
     if (!isVehicle()) {
         uRigant::actFall();
@@ -1138,6 +1172,8 @@ void uRg06::syncPilotMotion(uCharacter* pilot) {
     pilot->setQuat(ZeQuaternion::identity());
 }
 
+// The pilot's pose in the car, each frame: on a new action the idle, form-change or damage pose; otherwise
+// the steering, jump and landing poses that match the car's body motion.
 void uRg06::syncPilotMotionVehicle(uCharacter& pilot) {
     const u16 current = pilot.getMotion(0).mMotionNo;
     if (mActNo != mActOldNo) {
@@ -1195,6 +1231,8 @@ void uRg06::syncPilotMotionStand(uCharacter& pilot) {
         playPilot(pilot, 2127, kAttrPlay);
 }
 
+// Mode 2's boarding: the ride-wait motion with the boarding voice and sound; a robot in ride-wait pose 149
+// becomes the car once it ends.
 void uRg06::actBoard() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -1229,6 +1267,8 @@ void uRg06::actAbandoned() {
     uRigant::actAbandoned();
 }
 
+// The held damage reactions (stun, electric and the like) for `frames` frames: the car plays `carMotion`
+// and may keep sliding when `slides`, the robot idles; `electric` adds the shock effect and sound.
 bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;
@@ -1346,6 +1386,8 @@ void uRg06::actStartUp() {
     }
 }
 
+// Mode 2's alighting: the pilot's voice, the engine off and the alight motion; after `kDriveBusy` frames the
+// mech settles as an empty one.
 void uRg06::actAlight() {
     if (mRno3 == 0) {
         playAlightVoice();
@@ -1366,6 +1408,8 @@ void uRg06::actAlight() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, then after `kDriveBusy` frames the held
+// stand-up pose, no longer piloted.
 void uRg06::actKneel() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -1455,6 +1499,8 @@ void uRg06::startEnemyDrive() {
     mComBrake = 0.0f;
 }
 
+// Each frame of an enemy car's drive: the think's brake slows it (not below a floor while it drives), else
+// it speeds up toward its top, faster the more it already heads for `mDestination`.
 void uRg06::stepEnemyDrive() {
     const f32 step = frameStep();
     const ZeVector3 dir = enemyDriveDir();
@@ -1472,6 +1518,8 @@ void uRg06::stepEnemyDrive() {
     mCalcSpeed = dir * mHoverAcc;
 }
 
+// Every `kDustTime` frames on the ground: the wheels' dust along the heading, or the deep water's stir;
+// none in shallow water.
 void uRg06::requestDriveDust() {
     if (mRunEfcTimer > 0.0f) {
         mRunEfcTimer -= frameStep();
@@ -1497,6 +1545,8 @@ void uRg06::requestDriveDust() {
         effect->requestEffectKind4(0x0400014D, 33, &at, &forward, nullptr, 0, 0, 0, kEffectLine);
 }
 
+// Actions 1 and 2: the robot walks or runs as the base; the car plays its drive motions, with the enemy's own
+// steering for an enemy car, and unlocks every `kDriveBusy` frames. Either form rams while it moves.
 void uRg06::drive(bool run) {
     if (!isVehicle()) {
         if (run)
@@ -1539,6 +1589,8 @@ void uRg06::actWalk() { drive(false); }
 
 void uRg06::actRun() { drive(true); }
 
+// Actions 19 and 20: the drive toward `mDestination`, locked until the mech arrives; the walk also gives up
+// after `kTraceTime` frames and, near the goal or its time, caps the computer's brake.
 void uRg06::driveToDestination(bool run) {
     mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
     if (!isPuppet())

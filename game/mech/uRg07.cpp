@@ -257,6 +257,8 @@ const CameraViewParam* uRg07::getCameraViewTable(u32& count) const {
     return kRg07Views;
 }
 
+// Once at start (not in a demo), after the base: the idle loop, the body, arm and particle effects, the
+// blades sheathed; a controlled mech of a normal placement raises its global event the first time.
 void uRg07::init() {
     if (mDemoMode)
         return;
@@ -286,6 +288,9 @@ void uRg07::init() {
     }
 }
 
+// Each frame after the base: the arm gun fired on the attack motions' shoot marks, this frame's shots, the
+// hover move, the blades, the blur while it attacks or hovers, the arm effects while it does not attack,
+// the engine and the lock-on search.
 void uRg07::update() {
     mBaseMotSpd = 1.0f;
     uRigant::update();
@@ -344,6 +349,9 @@ void uRg07::update() {
     updateLockOn();
 }
 
+// Each frame: the body-space velocity follows `mCalcSpeed` across the ground, which fades unless a hover,
+// rise or drop holds it, and climbs or sinks in the rise and the drop; otherwise the vertical speed dies
+// away. One stage caps the speed. An empty or dying mech, or one in `kModeDamageEnd`, stops.
 void uRg07::updateHoverMove() {
     if (!(mStatus & kStatusPiloted) || mRno1 == kRg07ModeDie || mRno1 == kModeDamageEnd) {
         mCalcSpeed = ZeVector3();
@@ -380,6 +388,8 @@ void uRg07::updateHoverMove() {
     mSpd = transformVector(mLocalSpeed, *getWorldMatrix(-1));
 }
 
+// Each frame: the boost's start and loop sounds while action 15 or 16 of any mode or the attack table's
+// charge 14 runs, and its end sound once that is over.
 void uRg07::updateBoostSe() {
     sVelderSound* sound = sounds();
     if (mRno2 == 15 || mRno2 == 16 || isAction(1, 14)) {
@@ -399,6 +409,8 @@ void uRg07::updateBoostSe() {
     }
 }
 
+// Each frame: the engine level follows the speed (full at 320 for the player, 360 for others); only the
+// player's engine is heard, and an empty mech's sounds stop.
 void uRg07::updateEngine() {
     const bool ridden = (mStatus & kStatusPiloted) != 0;
     if (!ridden) {
@@ -469,6 +481,8 @@ bool uRg07::actWait() {
     return false;
 }
 
+// The hover drift along the stick: the start motions, then the loops blended by the stick's parts, while the
+// drift speed builds up to its top with the jets following the direction.
 void uRg07::actWalk() {
     turnToTarget();
     lockUnlessComputer();
@@ -507,6 +521,7 @@ void uRg07::actWalk() {
     cycleUnlock(mOffTimer, kOffTime);
 }
 
+// Action 131: motions 144 and 145 in turn, standing still, free once the second ends.
 void uRg07::actPose131() {
     switch (mRno3) {
     case 0:
@@ -549,6 +564,8 @@ void uRg07::actFall() {
     riseOrDrop(kMotions, 0x06000017, kSynchroDrop, false);
 }
 
+// The jump and the fall as a hover rise or drop: a start motion (a rise throws dust at the feet), the loop
+// with its jet effect while the speed builds up, until the rise or drop end is requested, then the stop.
 void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool rising) {
     turnToTarget();
     switch (mRno3) {
@@ -595,6 +612,8 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
     }
 }
 
+// The blade mech's death: it turns to face a hit from ahead, starts to fall on its death motion, explodes 20
+// frames into the second motion or on landing, again 30 frames later, and is done 5 frames after that.
 bool uRg07::dieStandard() {
     switch (mRno3) {
     case 0:
@@ -650,6 +669,8 @@ void uRg07::explode() {
     }
 }
 
+// Before the joints update each frame: the two body rings spin up to their top speed in opposite
+// directions while the mech is controlled, and stand still when it is empty.
 void uRg07::rotateRing() {
     const f32 step = frameStep();
     for (u32 i = 0; i < kRingNum; ++i) {

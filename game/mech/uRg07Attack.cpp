@@ -104,6 +104,8 @@ void uRg07::modeHandler1() {
     turnToTarget();
 }
 
+// Attack actions 0 to 6 from `kBladeAttacks`: the swing's motion, effect, trail and sound; the mech is free
+// from the swing's cancel frame, its light or heavy blade glow kept meanwhile.
 void uRg07::bladeAttack() {
     const BladeAttack& attack = kBladeAttacks[mRno2];
     if (mRno3 == 0) {
@@ -123,6 +125,8 @@ void uRg07::bladeAttack() {
     mSynchroFlag |= mRno2 <= 3 ? kLinkLight : kLinkHeavy;
 }
 
+// Attack actions 7 to 13: the follow-up swings, cut into their motions at a set frame, with the light
+// (7 to 10) or heavy blade glow until the motion ends.
 void uRg07::followUpAttack() {
     constexpr struct {
         u16 mMotion;
@@ -142,6 +146,8 @@ void uRg07::followUpAttack() {
         mSynchroFlag |= link;
 }
 
+// Actions 14 to 16: the charge poses, 14 and 15 for one arm each and 16 for both, with their charge
+// effects; once the start motion ends, each charging arm's charged effect follows.
 void uRg07::chargeAttack() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -176,6 +182,8 @@ void uRg07::chargeAttack() {
     }
 }
 
+// Each frame: a blade comes out on its arm's mark in the attack motion, and the blades grow while either
+// mark holds; without one they shrink, and at their shortest both go away.
 void uRg07::updateBlades() {
     mSynchroFlag |= kTrailLink;
     const u32 events = getMotion(0).mSequence[1];
@@ -270,6 +278,8 @@ ZeVector3 uRg07::getMuzzle(u32 joint) const {
     return at + transformVector(ZeVector3(0.0f, 0.0f, kMuzzleAhead), *getWorldMatrix(-1));
 }
 
+// The target of a shot and its position: for the player the live enemy the camera aims at, else the nearest
+// lock-on target within `angle` of the aim, else the current target at the shot target position.
 cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     position = mShootTargetPos;
     cUnit* target = mpTarget;
@@ -292,6 +302,8 @@ cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     return target;
 }
 
+// The vulcan: a shot from both muzzles of one side at the chosen target (a wider search on the lock-on
+// stage), sides taking turns; an electrified mech does not fire but still takes its turn and interval.
 void uRg07::runSubAction2() {
     if (!(mUCharFlag0 & Flag0Electric)) {
         ZeVector3 target;
@@ -336,6 +348,8 @@ void uRg07::fireArmGun(u32 gun) {
     mShootTargetPos = target;
 }
 
+// One homing missile from shot mount `mount` (the arms' muzzles in turn), fired straight ahead and turning
+// onto the chosen target (a wider search on the lock-on stage).
 void uRg07::fireShotMount(u32 mount) {
     ZeVector3 target;
     cUnit* unit = chooseTarget(isLockStage() ? 40.0f : 5.0f, target);
@@ -392,6 +406,8 @@ uCharacter* uRg07::findNearestEnemyMech() const {
     return nearest;
 }
 
+// Each frame: the local camera locks onto the nearest enemy mech within range while the search asks for
+// it, or on the lock-on stage onto the largest mech (nearer range while attacking); otherwise it lets go.
 void uRg07::updateLockOn() {
     const bool lockStage = isLockStage();
     uCharacter* partner = nullptr;

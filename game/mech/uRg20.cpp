@@ -175,6 +175,8 @@ void uRg20::registerProperties(ZePropertyList& list) {
 
 void uRg20::setupModelParams() { applyCharParam(&kRg20Param); }
 
+// Once at start: the body's glow, the creature legs' waist and heel settings, hit nodes 16 and 17 off, the
+// slope adjuster, a wide ground contact and the two chains.
 void uRg20::init() {
     startLight();
     if (!isLive(this))
@@ -193,6 +195,8 @@ void uRg20::init() {
         mChain[i].setupRange(*this, kChainJointNum, kChainFirst[i], kChainAngles[i], 0, 0);
 }
 
+// Each frame after the base: the shell on request, the slope adjuster, the body's glow by its life, the
+// engine and the chains.
 void uRg20::update() {
     uRigant::update();
     if (mShotReq & 1u) {
@@ -231,6 +235,7 @@ ZeVector3 uRg20::getMaterialLightMapScale(u32 part) const {
     return ZeVector3(colour.r * scale, colour.g * scale, colour.b * scale);
 }
 
+// The creature mech's one shell, a little ahead of its shell joint, at `mShootTargetPos`.
 void uRg20::fireShell() {
     if (!hasJoint(kRg20ShellJoint))
         return;
@@ -253,6 +258,8 @@ void uRg20::fireShell() {
     setShootAimPoint(target);
 }
 
+// Each frame of a stomp: where the motion marks a claw's blow, the ground under that claw (found by a ray
+// through the body's ground plane) gets the stomp effect and a shock wave that runs outward from the body.
 void uRg20::updateStompShock() {
     const u32 trigger = getMotPrevSeqTri(1) & 0xFFu;
     if (trigger < 64)
@@ -313,6 +320,9 @@ void uRg20::updateSeqHit() {
     updatePartsDisp(9);
 }
 
+// The attack nodes a motion's sequence switches: parameter 0 the front claw's five nodes (the back claw's
+// for the part of index 8), 11 both claws, and 3, for that part only, body node 24, whose push node comes on
+// when it goes off.
 void uRg20::updatePartDisp(u32 part, u32 param, bool isOn, bool isNew, u32 id) {
     constexpr u32 kFront[] = {18, 19, 20, 26, 25};
     constexpr u32 kBack[] = {21, 22, 23, 28, 27};
@@ -363,6 +373,9 @@ void uRg20::onZoomEnd() {
     playNamedSe("RG\\RG04\\RG_0400", 1, s32(getJointMap()[kEngineJoint]), -1.0f);
 }
 
+// Actions 1 and 2: the stick's direction is taken relative to the line from the target, so the mech circles
+// it; it turns into the way it goes, and walks backward (the motion run in reverse) once that way is far
+// behind it.
 void uRg20::moveFacing(bool run) {
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
@@ -404,6 +417,8 @@ void uRg20::actWalk() { moveFacing(false); }
 
 void uRg20::actRun() { moveFacing(true); }
 
+// The jump: the crouch, the take-off at its set frame with the speed it had, the engine's sound past the
+// top, and the landing with dust and splashes.
 void uRg20::actJump() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet;
     if (mRno3 == 0) {
@@ -444,6 +459,7 @@ void uRg20::actJump() {
         turnToTarget();
 }
 
+// The fall from a standstill in the air, turning toward the target, and the landing with dust and splashes.
 void uRg20::actFall() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingFeet;
     if (mRno3 == 0) {
@@ -474,6 +490,8 @@ void uRg20::startStomp(u16 motion, f32 speed) {
     startMotion(motion, 20.0f, 0.0f, speed, kAttrPlay);
 }
 
+// The attack table: two stomps with their shock waves, motion 69, and a motion 48 that can be cut at frame
+// 23 (action 3 starts it with its effect and frees the mech there; action 4 plays on from frame 23).
 void uRg20::modeHandler1() {
     const bool ended = mRno3 != 0 && (getMotion(0).mState & 1u);
     switch (mRno2) {
@@ -549,6 +567,8 @@ bool uRg20::dmgLava() {
     return flinchCreature(false);
 }
 
+// The heavy hit reaction: any hover ends, the mech turns toward a hit from ahead and plays its heavy
+// motion. True once it ends.
 bool uRg20::dmgHeavy() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -568,6 +588,8 @@ bool uRg20::dmgHeavy() {
 
 void uRg20::actBoard() { rigant_model::boardWithEngine(*this, mEngine20); }
 
+// Mode 2's alighting: the pilot's voice and the alight motion; after `kActTime` frames the mech settles
+// as an empty one.
 void uRg20::actAlight() {
     if (mRno3 == 0) {
         mRno3 = 1;

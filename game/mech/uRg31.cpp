@@ -114,6 +114,8 @@ void uRg31::registerProperties(ZePropertyList& list) {
 
 void uRg31::setupModelParams() { rigant_model::applyParams(*this, kRg31Param); }
 
+// Once at start, as the eight-part mech: on its weapon stage the enemy's stage weapon takes its own table
+// and the mech a detection range of its own; in a trial battle the player's turns at its own speed.
 void uRg31::init() {
     uRg04::init();
     if (mControlStatus == ControlEnemy && cMissionStage::getStageNo() == kWeaponStage) {

@@ -191,6 +191,8 @@ void uRg32::start() {
         mUCharFlag0 |= kRg32Flag0Guard;
 }
 
+// Once at start, as the eight-part mech: its patrol route from the placement, short senses for the sensing
+// kind, and the second point of hit nodes 5 and 6 set 100 back along its joint's Z axis.
 void uRg32::init() {
     uRg04::init();
     const u32 route = getUserWork(kRouteUserWork);
@@ -283,6 +285,7 @@ void uRg32::dispatchAction() {
     afterAction();
 }
 
+// Action 144: the walk to the route's current point, which marks it reached within arrival distance.
 void uRg32::actPatrol() {
     if (mRno3 == 0) {
         if (const RoutePoint* point = rg32PointOf(mPatrolKind, mPatrolCnt))

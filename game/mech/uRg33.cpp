@@ -69,6 +69,7 @@ constexpr u32 kAppearJoints[] = {5, 10, 14, 18};
 constexpr u32 kStandingBlast[] = {3, 4, 5, 12, 13, 70, 0, 41, 10, 9, 8, 16, 43, 75};
 constexpr u32 kCaterpillarBlast[] = {70, 13, 12, 4, 22, 9, 16, 17, 75};
 
+// The giant drill mech's character record.
 cCharParamData giantRecord() {
     cCharParamData record{};
     record.mLifeMax = 60000;
@@ -220,6 +221,8 @@ void uRg33::playRamSe(s32 se) {
         sound->playSeByNameAt(kBankName, se, this, getPos(), this, 0);
 }
 
+// Each frame after the drill mech's: the ram's start and stop sounds in the tracked form, a smaller ground
+// contact low down, and the world matrix kept for the next frame's track spin.
 void uRg33::update() {
     uRg03::update();
     if (isStanding()) {
@@ -245,6 +248,8 @@ void uRg33::dispatchAction() {
     afterAction();
 }
 
+// The giant's appearance: its appearance motion with the battle music started, and the appearance effects
+// on the motion's marks until it ends.
 void uRg33::actAppear() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -277,6 +282,9 @@ ZeVector3 uRg33::probeUnderJoint21() const {
     return hit;
 }
 
+// Each frame of the appearance: the marks on the motion's layer 1 raise effects at four joints, the jets of
+// the rise (kept burning until the set-down mark), the dust of the set-down and the ground effects under
+// joint 21.
 void uRg33::appearEffects() {
     const u32 raised = mMotPrevSeqTri[1];
     sVelderEffect* effect = effects();
@@ -316,6 +324,8 @@ void uRg33::appearEffects() {
         mSynchroFlag |= kRg33SynchroRise;
 }
 
+// Route actions 112 to 123: the giant rams along a path-mesh route to `mGoalPos` (by the path link table
+// when it is in use), or straight at it when it can, and stops at the end; demo mode moves as the fighter.
 void uRg33::actRouteMove() {
     if (mRno1 == ModeDemo) {
         uFighter::actRouteMove();
@@ -341,6 +351,7 @@ void uRg33::actRouteMove() {
         mRno3 = 3;
     };
     bool restart = false;
+    // Plan: straight when there is no mesh and the way is clear, else a route between the nearest nodes.
     if (mRno3 == 0) {
         mSpd = ZeVector3();
         if (!mesh) {
@@ -374,6 +385,7 @@ void uRg33::actRouteMove() {
             restart = true;
         }
     }
+    // Follow the route; at its end the odd actions go on straight to the goal, the even ones stop.
     if (mRno3 == 1) {
         ZeVector3 next = goal;
         bool found;
@@ -404,12 +416,14 @@ void uRg33::actRouteMove() {
         }
         return;
     }
+    // Straight at the goal until within arrival distance.
     if (mRno3 == 2) {
         moveToward(goal, walk, false);
         if (length(goal - getPos()) <= kRg33ArriveDistance)
             wait();
         return;
     }
+    // Done: the route ends.
     if (busyBit)
         mStatus &= ~kStatusLocked;
     mUCharFlag0 |= kFlag0RouteEnd;
@@ -421,6 +435,8 @@ void uRg33::applyWalkSpeed(const ZeVector3&) {
     mSpd = ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * speed;
 }
 
+// Decided once per new route point: the tracked giant backs toward it when its think asks for reversing and
+// the local player stands behind it on the way it came (within 60 degrees and farther off than the mech).
 bool uRg33::decideReverseWalk(const ZeVector3& point, bool restart) {
     if (restart) {
         setRoutePoint(getPos());
@@ -513,6 +529,8 @@ bool uRg33::adjustFoot(Joint& joint, const ZeVector3&) {
     return true;
 }
 
+// Each frame: the tracks turn by the giant's real movement since the last frame, both one way while it moves
+// (backward when it goes against its heading), against each other while it turns, still otherwise.
 void uRg33::updateCaterpillarRotation() {
     if (isStanding()) {
         mCaterRotSpd[0] = mCaterRotSpd[1] = 0.0f;
@@ -542,6 +560,8 @@ void uRg33::updateCaterpillarRotation() {
     }
 }
 
+// The track dust, started once as the tracked giant begins a moving action on the ground and kept while it
+// lasts.
 void uRg33::updateCaterpillarDust() {
     if (isStanding())
         return;
@@ -567,6 +587,8 @@ void uRg33::updateCaterpillarDust() {
     mSynchroFlag |= kSynchroDust;
 }
 
+// The twin vulcan: a shot from each of its two muzzles at `mShootTargetPos`, with one sound; the next may
+// follow 5 frames later.
 void uRg33::runSubAction2() {
     ZeMatrix frame = ZeMatrix::identity();
     const bool jointed = hasJoint(kVulcanJoint);
@@ -603,6 +625,8 @@ void uRg33::updateCollision() {
     updateDrillLoad();
 }
 
+// Each frame after the collision: the count of frames the giant keeps pushing a live enemy or object
+// character, which ends a drill dash held against one; 0 once it is clear.
 void uRg33::updateDrillLoad() {
     if (mObjAdj.mNum == 0 || mObjAdj.mSleep) {
         mDrillLoad = 0.0f;
@@ -623,6 +647,7 @@ void uRg33::updateDrillLoad() {
     mDrillLoad = 0.0f;
 }
 
+// The drill mech's explosion, then fireballs at the joints along the giant body of the current form.
 void uRg33::requestDeathExplosion() {
     uRg03::requestDeathExplosion();
     sVelderEffect* effect = effects();

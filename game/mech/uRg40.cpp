@@ -153,6 +153,8 @@ void uRg40::registerProperties(ZePropertyList& list) {
 
 void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }
 
+// Once at start, after the base: motions at double speed; an enemy also takes its option part on joint 11
+// (hidden in a demo), raises its mission event, and on its music stage lays its own music over the stage's.
 void uRg40::init() {
     uRigant::init();
     if (!isLive(this))
@@ -184,6 +186,9 @@ void uRg40::init() {
     }
 }
 
+// Each frame after the base: this frame's shot requests (the twin launchers, a burst that runs long at low
+// life, a laser of either type), the burst and the laser; once an arrival is over the mech is back on the
+// ground.
 void uRg40::update() {
     mBaseMotSpd = kMotionSpeed;
     uRigant::update();
@@ -221,6 +226,8 @@ bool uRg40::isInFront(const ZeVector3& from, const ZeVector3& to) const {
     return rigant_model::isInCone(*this, from, to, kFrontCos);
 }
 
+// One launcher shell from `joint`, at the target when it is ahead (else straight on), offset `lateral`
+// along the aim's up axis.
 void uRg40::fireLauncher(u32 joint, f32 lateral) {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     ZeVector3 start(0.0f, 0.0f, 50.0f);
@@ -261,6 +268,8 @@ void uRg40::updateBurst() {
     mBurstTimer += kBurstTime;
 }
 
+// Each frame of a laser request: the muzzle laser, straight ahead or tilted a little down by its type, is
+// made once and kept burning; the request ends with the laser and beam poses.
 void uRg40::updateLaser() {
     if (!mIsLaserReq)
         return;
@@ -288,6 +297,8 @@ void uRg40::updateLaser() {
         mIsLaserReq = 0;
 }
 
+// The long beam: from the beam joint toward the target, a share of the way there (never past a share of the
+// beam's range) or to the first wall, with the beam effect, a blast just past its end and its sound.
 void uRg40::runSubAction1() {
     ZeVector3 start;
     getJointWorldPos(start, kBeamJoint);
@@ -340,6 +351,7 @@ void uRg40::dispatchAction() {
     afterAction();
 }
 
+// The enemy's scripted table: timed waits, the laser and beam poses, and the arrivals at fixed points.
 void uRg40::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -372,6 +384,8 @@ void uRg40::modeHandler1() {
     }
 }
 
+// A scripted wait on the idle for `time` frames, facing the target when `turn`, with an optional start
+// sound; `waitsAgain` adds a second wait of 60 frames with its own sound.
 void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
     if (mRno3 == 0) {
         mSpd = ZeVector3();
@@ -396,6 +410,8 @@ void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
         turnToFace();
 }
 
+// The muzzle laser pose: it raises the laser, holds it 60 frames with its sound while it turns slowly to
+// the target, then lowers it and is free.
 void uRg40::laserPose() {
     ZeVector3 muzzle;
     getJointWorldPos(muzzle, kLaserJoint);
@@ -431,6 +447,8 @@ void uRg40::laserPose() {
     turnToFace();
 }
 
+// The long beam pose: the charge effect while the firing motion plays, then the recovery motion; the laser
+// request ends with it.
 void uRg40::beamPose() {
     switch (mRno3) {
     case 0:
@@ -458,6 +476,9 @@ void uRg40::beamPose() {
     }
 }
 
+// Actions 6 to 10: the mech appears at its fixed point of the stage and plays its arrival motion with the
+// thrusters, off the ground and out of the stage's contacts; it lands as the motion ends (after action 8
+// the idle then faces the fixed point).
 void uRg40::arrive() {
     if (mRno3 == 0) {
         const Arrival& arrival = kArrivals[mRno2 - 6];
@@ -479,6 +500,7 @@ void uRg40::arrive() {
     }
     keepBoostEffect();
     updateHoverDashEffect();
+    // On the second frame the motion is copied onto layer 1 as well.
     if (mRno3 == 2) {
         const Motion& body = getMotion(0);
         playLayer(1, body.mMotionNo, 0.0f, body.mFrame, 1.0f, u32(body.mAttr) | 2u);
@@ -563,6 +585,8 @@ void uRg40::updateEngineSe() {
     uRigant::updateEngineSe();
 }
 
+// Shows or hides the display bits of one side of the body (side 0 or 1), and requests effect 1 at that
+// side's two joints either way.
 void uRg40::setPartGroup(u32 side, bool on) {
     struct Range {
         u8 mFirst, mLast;

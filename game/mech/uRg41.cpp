@@ -246,6 +246,8 @@ void uRg41::resetParts() {
         setPartsDisp(bit, true);
 }
 
+// Once at start, after the base: the idle loop, its lights and its barrier; as an enemy it also makes its
+// squad of moving pillars, the first command three seconds on.
 void uRg41::init() {
     uRigant::init();
     if (!isLive(this))
@@ -284,6 +286,8 @@ void uRg41::forgetDeadPillars() {
     }
 }
 
+// Each frame after the base: the route walk, the count of recent hits from other mechs forgotten once its
+// frames run out, the weapons, and the battle's gate and music; the boss is unhurt until the battle starts.
 void uRg41::update() {
     const bool idle = mRno1 == 0 && mRno2 == 0;
     mIsNotTargetMove = mIsNotTargetTurn = !idle;
@@ -303,6 +307,8 @@ void uRg41::update() {
     updateBattleMusic(started);
 }
 
+// Each frame of a route walk: the thrust effects at the feet once, and the turn and move loop sounds started
+// and stopped (with their end sounds) as the think asks for them.
 void uRg41::updateRouteMove() {
     if (!mIsRouteMove) {
         mIsRouteMoveEfc = false;
@@ -346,6 +352,8 @@ void uRg41::stopLoop(s32 loop, s32 end, bool& playing) {
     playing = false;
 }
 
+// Each frame: the loop sounds the current action does not use stop (the glide's and route walk's, the
+// drill's, the stun gun's and the route turn's).
 void uRg41::updateEngineSe() {
     sVelderSound* sound = sounds();
     const auto stop = [&](s32 no) {
@@ -450,6 +458,8 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its broken look, the hit nodes that belong to it
+// off, the broken-off parts thrown from their joints, a burst and the break sound.
 void uRg41::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < kPartsNum; ++part) {

@@ -73,6 +73,8 @@ void uRg41::playGlideLoopSe() {
         sound->playSeJoint(mpResMan->getSound(0), kGlideLoopSe, this, this, 0, this, 1);
 }
 
+// The glide along the stick: the start motions, then the loops blended by the stick's parts with the glide
+// sound, the speed building from 50 up to 100; unlocked every `kOffTime` frames.
 void uRg41::actWalk() {
     beginGlideCycle();
     const f32 speed = getMoveSpeed();
@@ -107,6 +109,9 @@ void uRg41::actWalk() {
     endGlideCycle();
 }
 
+// Action 133, the boost glide, and actions 144 to 147, a glide in a fixed direction each: the start motion
+// with its thrust, then the loop with the glide sound; the boost starts at 60 and builds up to 150, the
+// others from 50 up to 100.
 void uRg41::actFixedGlide() {
     const bool boost = mRno2 == 133;
     const u32 index = boost ? 0 : mRno2 - 144;
@@ -147,6 +152,8 @@ void uRg41::actFixedGlide() {
     endGlideCycle();
 }
 
+// The end of a glide (the stick glide, the boost or a fixed direction's) with its stop sound, slowing down
+// until the end motion is over.
 void uRg41::actGlideEnd() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -170,6 +177,7 @@ void uRg41::actGlideEnd() {
     }
 }
 
+// Action 152: the idle that turns toward the target on the spot, unlocked as its motion loops.
 void uRg41::actStandingTurn() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -184,6 +192,8 @@ void uRg41::actStandingTurn() {
     turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+// The turn on the spot toward the stick: a small turn steps left or right, a larger one plays one of two
+// turn motions at random; the yaw follows by 16 a frame until it faces that way.
 void uRg41::actTurn() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     if (mRno3 == 0) {
@@ -222,6 +232,8 @@ void uRg41::actOneShot(u32 pose) {
     unlockAtMotionEnd();
 }
 
+// The attack table: the two swings, the drill charge, its end and the aimed charge, the stun gun, and two
+// plain waits.
 void uRg41::modeHandler1() {
     switch (mRno2) {
     case 0:
@@ -300,6 +312,8 @@ void uRg41::startDrillStop() {
         sound->playSeByNameJoint(kBank, 96, this, this, -1, this, 1);
 }
 
+// The drill charge: the drill spins up, then the mech dashes with its thrust, speeding up to 150, until the
+// drill end is requested.
 void uRg41::drillCharge() {
     lockUnlessComputer();
     switch (mRno3) {
@@ -332,6 +346,7 @@ void uRg41::drillCharge() {
     }
 }
 
+// Action 3: the drill charge's stop, slowing down until the stop motion ends, then 15 still frames.
 void uRg41::drillEnd() {
     switch (mRno3) {
     case 0:
@@ -357,6 +372,8 @@ void uRg41::drillEnd() {
     }
 }
 
+// The aimed drill charge: the mech turns to the target while the drill spins up, dashes 15 frames, then
+// stops with the drill's stop effects, slowing down until the motion ends.
 void uRg41::aimedDrillCharge() {
     switch (mRno3) {
     case 0:
@@ -398,6 +415,8 @@ void uRg41::aimedDrillCharge() {
     }
 }
 
+// The stun gun: the raise, the discharge loop for 60 frames with its effect and sound, and the lowering; the
+// gun is not ready again for 360 frames.
 void uRg41::stunGun() {
     sVelderSound* sound = sounds();
     if (mRno3 == 0) {
@@ -437,6 +456,7 @@ void uRg41::stunGun() {
     }
 }
 
+// The damage mode: its own reactions 16 and 17 (motions 114 and 115 from frame 22), the rest as the base.
 void uRg41::modeHandler3() {
     setActionCategory(7);
     if (mRno2 != 16 && mRno2 != 17) {
@@ -453,6 +473,8 @@ void uRg41::modeHandler3() {
     unlockAtMotionEnd();
 }
 
+// Each frame: the drill's nodes take new hit ids every 10 frames while it charges, the stun gun's every 3,
+// so a unit held in them is struck again.
 void uRg41::rearmHitNodes() {
     const auto rearm = [&](f32& interval, f32 period, std::initializer_list<u32> nodes) {
         interval -= frameStep();

@@ -118,6 +118,8 @@ void uRg41::recordShot(u32 slot, u8 bit, const ZeVector3& fire, const ZeVector3&
     mShotReq2 |= bit;
 }
 
+// Each frame: this frame's shot requests fire the grenades and missiles, set up a missile dance or a vulcan
+// burst, or lay a mine; the running bursts and the dance go on.
 void uRg41::updateShots() {
     const auto take = [&](u8 bit) {
         const bool set = (mShotReq & bit) != 0;
@@ -141,6 +143,8 @@ void uRg41::updateShots() {
     rearmHitNodes();
 }
 
+// Three grenades from each arm launcher, lobbed over the aim: the enemy's straight ahead, the player's at the
+// shot target.
 void uRg41::fireGrenades() {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     ZeVector3 start, aim;
@@ -159,6 +163,8 @@ void uRg41::fireGrenades() {
     mGranadeInterval += 90.0f;
 }
 
+// Two homing missiles: from the arm launchers when the target is ahead, from the back launchers when it is
+// behind; outside the aim cone the enemy's leave straight out, the player's at the shot target.
 void uRg41::fireMissiles() {
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     cUnit* target = getShotTarget(false);
@@ -185,6 +191,9 @@ void uRg41::fireMissiles() {
     mMissileInterval += 90.0f;
 }
 
+// Each frame of a missile dance: while missiles are set, one more homing missile leaves every 5 frames, the
+// first ones from the back, then from the two arms in turn, their start turning from the back through the
+// side and up to the front; the enemy sends them out along it, the player's at the shot target.
 void uRg41::updateMissileDance() {
     if (mSetMissileNum <= 0 || mMissileDanceInterval > 0.0f)
         return;
@@ -230,6 +239,9 @@ void uRg41::layMine() {
     mMineInterval += 60.0f;
 }
 
+// The arm vulcan: while rounds are set, one shot every 3 frames from the two arms in turn at the target
+// (outside the aim cone, the enemy's straight ahead, the player's at the shot target); the burst ends on the
+// attack table or at death, and the vulcan then rests 240 frames.
 void uRg41::runSubAction2() {
     if (mValcanRestTimer > 0.0f || mSetValcanNum <= 0 || mValcanInterval > 0.0f)
         return;

@@ -105,6 +105,7 @@ s32 rg42PartOfNode(u32 node) {
     return -1;
 }
 
+// The largest mech's character record; the story and trial records differ only in `life`.
 cCharParamData largeRecord(s32 life) {
     cCharParamData record{};
     record.mLifeMax = life;
@@ -334,6 +335,8 @@ void uRg42::resetParts() {
         setPartDisplay(part, 0);
 }
 
+// Once at start (not in demo mode 1), after the base: afloat, its twelve shield plates and its barrier; a
+// boss also fogs the arena's view.
 void uRg42::init() {
     if (mDemoMode == 1)
         return;
@@ -351,6 +354,7 @@ void uRg42::init() {
     }
 }
 
+// The twelve shield plates about the mech, six of each of the two kinds.
 void uRg42::spawnPlates() {
     cObjSetRecord record = setRg42Record(0x04);
     for (u32 kind = 0; kind < 2; ++kind) {
@@ -378,6 +382,8 @@ void uRg42::spawnBarrier() {
     }
 }
 
+// Each frame after the base: shots, ready timers, hover speed, the guard, the body and blade hit nodes, the
+// jets and the layer-3 pose. A boss starts the cast-off music once its delay runs out.
 void uRg42::update() {
     const f32 step = frameStep();
     mIsGuard = false;
@@ -385,6 +391,7 @@ void uRg42::update() {
     updateShots();
     updateReadyTimers();
     updateHoverSpeed();
+    // The attack nodes take new hit ids at an interval that shortens with the difficulty.
     mUpdateHitInterval -= step;
     if (mUpdateHitInterval <= 0.0f) {
         mIsUpdateHit = true;
@@ -455,6 +462,8 @@ void uRg42::requestEffectKind6OnMech(u32 id, u32 synchro) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// A hit on a part node wears that part down as well as the body: below half its life it shows its damage
+// (an arm also starts smoking), and a spent part's node goes off.
 bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
     const s32 found = rg42PartOfNode(node);
     if (found < 0 || !mpCharParam)
@@ -480,6 +489,8 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
     return true;
 }
 
+// Breaks each part whose break was requested this frame: its node off, its broken look, the broken-off part
+// thrown from its joint and a burst; a cover also bares its blade, which gets a trail and its sounds.
 void uRg42::breakParts() {
     sVelderEffect* effect = effects();
     for (u32 part = 0; part < cCharParamData::kPartsNum; ++part) {
@@ -535,6 +546,7 @@ void uRg42::checkDurabilityPartsBreak() {
         mIsDurabilityPartsBreak = true;
 }
 
+// On the start-up signal: the lights of the parts still whole (an arm's smoke cleared) and the body's light.
 void uRg42::onPublicReq0() {
     sVelderEffect* effect = effects();
     const struct {
@@ -583,6 +595,8 @@ void uRg42::receiveHit(cHitTree::Node* damage, cHitTree::Node* rg42Attack, cUnit
         mMomentFlag |= kMomentShellHit;
 }
 
+// Whether a hit is turned away: always on the shield node or while guarding; a shell (not a blade's trail)
+// by the barrier at the record's auto-guard chance, which raises the barrier for 4 frames.
 bool uRg42::isHitBlocked(u32 node, const cUnit* attacker) const {
     if (node == kShieldNode || mIsGuard)
         return true;
@@ -607,6 +621,10 @@ bool uRg42::keepsAliveOnLethalHit(u32 flags, u32 flags2) {
     return true;
 }
 
+// The largest mech's death: the current mode's motion into the fall, a blast where it lands (or after 30
+// frames) with its engine, sounds and any boss music stopped, a second blast on landing or after 120 frames,
+// then 30 frames on it is removed, or as a boss counts its defeat. A boss circles the death camera about it.
+// Never reports the end to the death mode.
 bool uRg42::dieStandard() {
     const f32 step = frameStep();
     const bool landed = mJump.mRno == cJump::PhaseGround;
@@ -629,6 +647,8 @@ bool uRg42::dieStandard() {
             sound->playSeByNameAt(kCommonWeaponBank, 27, this, getPos(), this, 0);
     };
     switch (mRno3) {
+    // Each mode has its own way down: mode 0 falls at once, the others through motion 146 (modes 2 and 3
+    // after a motion of their own).
     case 0:
         mStatus |= kStatusLocked;
         switch (mMode) {
@@ -700,6 +720,8 @@ bool uRg42::dieStandard() {
     return false;
 }
 
+// Each frame of a boss's death: the local camera circles the mech's body joint at 2000 across and 1000 up,
+// a degree a frame, with the reticle and action prompt hidden.
 void uRg42::updateDeathCamera() {
     const cPlayer* player = cPlayer::getLocal();
     uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;

@@ -47,6 +47,8 @@ void uRg42::turnToTarget42() {
         turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+// The first action table (0 to 25): waits, hover moves, rises and falls, dashes, the mode changes and poses;
+// the moves and rises turn to the target first.
 void uRg42::dispatchAction() {
     const u8 action = mRno2;
     if (action > 25)
@@ -121,6 +123,8 @@ void uRg42::dispatchAction() {
     afterAction();
 }
 
+// The wait: the idle loop of the body mode (the plain idle when `plain`), facing the target except in mode 2
+// or when empty; unlocked every `kOffTime` frames.
 void uRg42::actWait42(bool plain) {
     if (plain || (mMode != 2 && mControlStatus != 0))
         turnToTarget42();
@@ -135,6 +139,8 @@ void uRg42::actWait42(bool plain) {
     offCycle(false);
 }
 
+// The hover move along the stick: the start motions, then the move loops blended by the stick's sideways
+// and forward parts, switched as its direction changes, while the hover speed builds up.
 void uRg42::actHoverMove() {
     const ZeVector3 v = mMoveVec;
     const f32 speed = getMoveMotionSpeed();
@@ -190,6 +196,8 @@ void uRg42::actHoverMoveEnd() {
     unlockAtMotionEnd();
 }
 
+// The turn on the spot toward the stick: a small turn steps left or right, a larger one plays one of two
+// turn motions at random; the yaw follows by 16 a frame until it faces that way.
 void uRg42::actTurn42() {
     const ZeVector3 point = getPos() + mMoveVec * 10.0f;
     if (mRno3 == 0) {
@@ -213,6 +221,8 @@ void uRg42::actTurn42() {
     }
 }
 
+// A rise or a descent at hover speed 100 and up, on the plain motions in mode 0 or when `straight`, on the
+// mode's own otherwise; a rise throws up dust at the feet as it leaves.
 void uRg42::actRise(bool rise, bool straight) {
     const bool mode0 = straight || mMode == 0;
     switch (mRno3) {
@@ -263,6 +273,7 @@ void uRg42::actRiseEnd(u16 mode0, u16 others) {
     unlockAtMotionEnd();
 }
 
+// The forward dash: after the start motion it flies at 200 along the stick, speeding up by 30 a frame to 400.
 void uRg42::actForwardDash() {
     switch (mRno3) {
     case 0:
@@ -313,6 +324,9 @@ void uRg42::actSideMove() {
     accelerateHoverMove(0);
 }
 
+// Actions 16 to 19: the mech guards while it plays the change into body mode `mode` (which motion leads into
+// mode 1 depends on the mode it leaves); the new mode and its ride check ranges apply at once, and its turn
+// speed once the motion ends.
 void uRg42::actChangeMode(u8 mode) {
     mIsGuard = true;
     if (mRno3 == 0) {
@@ -345,6 +359,7 @@ void uRg42::actChangeMode(u8 mode) {
     }
 }
 
+// Action 20: motion 70, then 30 frames of the idle before the mech is free.
 void uRg42::actPose70() {
     switch (mRno3) {
     case 0:
@@ -407,6 +422,8 @@ void uRg42::actPoseStill(u16 motion) {
     unlockAtMotionEnd();
 }
 
+// The second action table (0 to 27): the moves of mode 1, poses, the special attacks, the charge and the
+// blade attacks; most turn to the target first.
 void uRg42::modeHandler1() {
     const u8 action = mRno2;
     if (action > 27)
@@ -489,6 +506,8 @@ void uRg42::actMove1(u8 action) {
     unlockAtMotionEnd();
 }
 
+// A motion played in two halves: the first is free from frame `split`, the second starts there and is free
+// at the end.
 void uRg42::actPoseHalf(u16 motion, f32 split, bool second) {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -503,6 +522,7 @@ void uRg42::actPoseHalf(u16 motion, f32 split, bool second) {
         mStatus &= ~kStatusLocked;
 }
 
+// Action 14 of the second table: motion 76, with its effect and sound at frame 40.
 void uRg42::actSpecialA() {
     switch (mRno3) {
     case 0:
@@ -589,6 +609,8 @@ void uRg42::actPoseUntilEnd(u16 motion) {
     unlockAtMotionEnd();
 }
 
+// Attack actions 24 to 26: a blade swing on `motion` with the blade blur shown, free and the blur gone
+// once the swing ends.
 void uRg42::actBladeAttack(u16 motion) {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -606,6 +628,7 @@ void uRg42::actBladeAttack(u16 motion) {
     }
 }
 
+// Action 27: the hover pose 75 while it hovers along the stick as the plain move.
 void uRg42::actHoverPose75() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -640,6 +663,8 @@ void uRg42::startHoverMove(u32 kind) {
     setHoverCommand();
 }
 
+// One frame of a hover move's speed-up, by kind: the plain move to 300, the rise and descent to 200, and two
+// faster moves to 400 and 500; the move vector then sets the hover command.
 void uRg42::accelerateHoverMove(u32 kind) {
     const f32 step = frameStep();
     const auto rise = [&](f32 add, f32 top) { mHoverAcc = std::fmin(mHoverAcc + add * step, top); };
@@ -674,6 +699,9 @@ void uRg42::setHoverCommand() {
     mCalcSpeed.z = (-v.x * s + v.z * c) * mHoverAcc;
 }
 
+// Each frame: the velocity follows `mCalcSpeed` across the ground, which fades unless a moving action keeps
+// it, and climbs or sinks by 100 a frame up to 300 in the rising and falling actions; otherwise the
+// vertical speed dies away. An empty mech only drifts to a stop.
 void uRg42::updateHoverSpeed() {
     bool keep = false;
     bool rise = false;
@@ -787,6 +815,7 @@ void uRg42::aimBody() {
     recalcJoints(-1);
 }
 
+// Each frame: the body's charge nodes strike during the charges, node 20 in action 16 and node 21 in 17.
 void uRg42::updateBodyNodes() {
     const auto arm = [&](u32 index, u32 record, bool active) {
         cHitTree::Node* node = mHit.getNode(index);
@@ -802,6 +831,8 @@ void uRg42::updateBodyNodes() {
         arm(21, 3, true);
 }
 
+// Each frame: each bared blade's contact node strikes (its cover's part broken), with a new hit id on the
+// update interval; the blade attacks reach farther with the difficulty, and outside them the blade blur ends.
 void uRg42::updateBladeNodes() {
     constexpr u32 kBladeParts[kBladeNum] = {2, 3, 7, 8, 9};
     for (u32 i = 0; i < kBladeNum; ++i) {

@@ -116,6 +116,8 @@ void uRg42::fireSpread() {
     mSpreadInterval += difficultyValue(4.0f, 3.0f, 3.0f, 2.0f, 3.0f);
 }
 
+// In body mode 0 a request sets up the series of missiles by difficulty; in mode 2 a homing missile leaves
+// each launcher still whole, the next volley waiting longer on easier difficulties.
 void uRg42::fireMissiles() {
     if (mMode == 0) {
         const f32 length = difficultyValue(2.0f, 2.0f, 4.0f, 6.0f, -1.0f);
@@ -138,6 +140,8 @@ void uRg42::fireMissiles() {
     mMissileInterval += difficultyValue(35.0f, 15.0f, 10.0f, 5.0f, 15.0f);
 }
 
+// Each frame in body mode 0: the missile series set up by `fireMissiles` leaves one missile every 10 frames
+// from the three pods in turn; it ends at death, and any other mode drops it.
 void uRg42::updateMissileSeries() {
     if (mMode != 0) {
         mIntMissileNum = mIntMissilePod = 0;
@@ -158,6 +162,8 @@ void uRg42::updateMissileSeries() {
         mIntMissileNum = 0;
 }
 
+// Nine mines thrown in a row from each arm still whole, toward the target; the next throw waits longer on
+// easier difficulties.
 void uRg42::fireMines() {
     const ZeMatrix* world = getWorldMatrix(-1);
     const ZeMatrix rotation = world ? *world : ZeMatrix::identity();
@@ -179,6 +185,9 @@ void uRg42::fireMines() {
     mMineInterval += difficultyValue(35.0f, 15.0f, 10.0f, 5.0f, 15.0f);
 }
 
+// A spread of homing lasers from both arms, stacked upward, each at a random one of twelve joints of the
+// target: three an arm (four once the arm's part is gone or the covers are cast off), two when not a boss.
+// The next spread waits longer on easier difficulties.
 void uRg42::fireHomingLasers() {
     const ZeMatrix* world = getWorldMatrix(-1);
     const ZeMatrix rotation = world ? *world : ZeMatrix::identity();
@@ -226,6 +235,8 @@ void uRg42::updateReadyTimers() {
     }
 }
 
+// Each frame: the guard's effect and sounds start and stop with `mIsGuard` (kept on while `mGuardTimer`
+// runs); the guard or a barrier's time switches on the shield's damage node 12 and contact node 29.
 void uRg42::updateGuard() {
     const f32 step = frameStep();
     if (mGuardTimer > 0.0f) {
@@ -307,6 +318,8 @@ bool uRg42::isWeaponReady(u32 kind) const {
 
 bool uRg42::isHalfBroken() const { return countBrokenParts(0, kPartNum - 1) > 6; }
 
+// Whether another live largest mech is in, or has asked for, one of the special actions 14 and 15; the
+// enemy think asks it for a mech with a partner.
 bool uRg42::isOtherSpecialActive() const {
     const sUnit* units = sUnit::spInstance;
     if (!units)
@@ -334,6 +347,8 @@ void uRg42::requestPartnerWeapon(u32 slot) {
         partner->requestGunGive(slot);
 }
 
+// The cast-off: the five blade covers still on are spent at once, a boss fades out its music for the
+// cast-off theme, and the mech guards for 60 frames.
 void uRg42::startCastOff() {
     for (const u32 part : {2u, 3u, 7u, 8u, 9u}) {
         if (!mIsPartsBreakEnd[part] && mpCharParam)
@@ -349,6 +364,8 @@ void uRg42::startCastOff() {
     mGuardTimer = 60.0f;
 }
 
+// Where the homing weapons aim: the target itself, or for a boss with `mode` 0 the point of the arena's
+// table nearest to it.
 void uRg42::setHomingTargetPos(s32 mode) {
     const auto* target = zeCast<uCharacter>(mpTarget);
     if (!target) {

@@ -117,6 +117,8 @@ void uRgE0::stopTurnSe() {
     mIsTurnSe = 0;
 }
 
+// The turret's idle: it turns toward the shoot target, with the turn sound looping while it turns and a stop
+// sound when it stops (held on while the aim is busy); unlocked every `kCycle` frames.
 bool uRgE0::actWait() {
     if (mControlStatus != ControlEnemy)
         mStatus |= kStatusLocked;
@@ -210,6 +212,8 @@ void uRgE0::actKneel() {
     stopTurnSe();
 }
 
+// The gunner's pose each frame: the reload on a reload (then back to the seat), the seat on idling, and in
+// the damage mode one of two turn poses, by whether the pilot offset's point lies ahead or behind.
 void uRgE0::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;

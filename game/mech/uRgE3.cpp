@@ -66,6 +66,8 @@ void uRgE3::init() {
     mUCharFlag0 &= ~kFlag0Reserved31;
 }
 
+// The cut-down frame of a fixed mech object: only the character steps that keep its body, hits and
+// contacts in place, with the hit stop outside a demo.
 void uRgE3::move() {
     updateCulling();
     if (isStopped())

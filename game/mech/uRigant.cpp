@@ -141,6 +141,8 @@ void uRigant::refreshStageNumbers() {
     mPlayerStageNo[0] = getCurrentArea();
 }
 
+// Placed upright (the E1, E3, E4, E7 and E8 models keep their tilt); a mech with a dig count in its user
+// word 3 brings its digging companion along.
 void uRigant::start() {
     if (!rigant_model::isAnyOf(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
         setAngle(ZeVector3(0.0f, getAngle().y, 0.0f));
@@ -215,6 +217,9 @@ void uRigant::setupJumpGravity() {
     mJump.mDefaultGravity = gravity;
 }
 
+// Each frame, after the fighter's update: the arm weapons, the part-loss checks and the engine sound, then
+// the model's own `updateModel`, the body hit and the piloted or empty work; voices, online state and the
+// enemy light come last.
 void uRigant::update() {
     mIsNowHover = false;
     mIsReloaded = false;
@@ -226,6 +231,7 @@ void uRigant::update() {
     checkDurabilityPartsBreak();
     clearSpecialStates();
     updateEngineSe();
+    // Model 0xE2's motions never move its root.
     if (mId == 0xE2) {
         for (u32 layer = 0; layer < getBlendNum(); ++layer)
             getMotion(layer).mAttr |= Motion::AttrNoRoot;
@@ -264,6 +270,8 @@ void uRigant::updateChargeNodes() {
     }
 }
 
+// Each frame while piloted: outside the death and idle modes a hidden mech is shown again, and the player's
+// mech and its weapons are kept fully opaque while shown; a living mech's ragdoll bodies are removed.
 void uRigant::updatePiloted() {
     constexpr u32 kShown = AttrTrans | AttrDrawEnable;
     if (getState() == StateAlive && (getAttr() & kShown) == kShown) {
@@ -298,6 +306,7 @@ void uRigant::updateUnpiloted() {
     }
 }
 
+// The special mode, unhurt throughout: the three special actions, boarding (14) and alighting (15).
 void uRigant::modeHandler2() {
     mMutekiTimer = kMuteki;
     switch (mRno2) {
@@ -369,6 +378,8 @@ void uRigant::modeHandler3() {
     }
 }
 
+// The death mode: death action 2 topples, 7 falls from the air, 11 is lost in an abyss, 17 blows up as a
+// ragdoll and the rest take the standard death; the unit finishes once its death says so.
 void uRigant::modeHandler4() {
     if (mRno3 == 0)
         resetWeaponCharge();
@@ -403,6 +414,8 @@ void uRigant::modeHandler4() {
         finishDeath();
 }
 
+// The ride mode, unhurt throughout: waiting for a rider, starting up, kneeling and the wait after the pilot
+// left. Model 0x40 plays it at normal speed.
 void uRigant::modeHandler5() {
     if (mId == 0x40)
         mBaseMotSpd = 1.0f;
@@ -486,6 +499,9 @@ void uRigant::finishDeath() {
     mResetRno = 0;
 }
 
+// Death action 17: the motions freeze and the body flies apart as a ragdoll thrown along the hit (its blown
+// power up to 1000, plus a lift), with a blast; 150 frames later it explodes, and after the death wait the
+// defeat counts. True once it may finish.
 bool uRigant::actDieBlowUp() {
     const f32 step = frameStep();
     switch (mRno3) {
@@ -496,6 +512,7 @@ bool uRigant::actDieBlowUp() {
             motion.mAttr |= Motion::AttrHold;
             getMotion(0).mSequence[0] = getMotion(0).mSequence[1] = 0;
         }
+        // The ragdoll leaves along the hit with a lift, tumbling as it goes.
         sHavok* havok = sHavok::spInstance;
         if (havok && mpRagdollLayout && havok->createJointBodies(this, mpRagdollLayout, mpRagdollBody) &&
             mpRagdollBody[0]) {
@@ -524,6 +541,7 @@ bool uRigant::actDieBlowUp() {
         mRno3 = 1;
         return false;
     }
+    // The explosion 150 frames on.
     case 1:
         mDieTimer -= step;
         if (mDieTimer > 0.0f)
@@ -534,6 +552,7 @@ bool uRigant::actDieBlowUp() {
         mDieTimer = getDeathWait();
         mRno3 = 2;
         return false;
+    // After the death wait the defeat counts, once.
     case 2:
         if (mDieTimer > 0.0f) {
             mDieTimer -= step;
@@ -548,6 +567,8 @@ bool uRigant::actDieBlowUp() {
     }
 }
 
+// An empty mech made new for its online respawn: its model values, parts and hit nodes restored, its bodies
+// removed, no pilot, on the ground at rest, and its own and its arm weapons' requests cleared.
 void uRigant::resetForRespawn() {
     setupModelParams();
     setPartGroup(1, false);

@@ -119,6 +119,9 @@ bool uRigant::switchLoopPair(const u16 (&loop)[2], f32 blend, f32 speed) {
     return stored;
 }
 
+// The idle of action 0, each frame: a piloted mech steps around on its turn motions toward a target outside
+// its dead zone, and a controlled one also keeps its facing on the face point or the target (the cannon and
+// some boss models never do).
 bool uRigant::actWait() {
     lockUnlessComputer();
     if (mRno3 == 0) {
@@ -214,6 +217,8 @@ void uRigant::requestDashJointEffects(u32 waterId, u32 groundId, u32 synchro) {
     }
 }
 
+// The ground dash: the boost and dash effects (lava splashes every few frames on lava) while the dash motion
+// plays, and the end effects at the feet once it ends.
 void uRigant::actDash() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -281,6 +286,9 @@ void uRigant::actAirDash() {
     unlockAtMotionEnd();
 }
 
+// One frame of a route move toward `point`: a mech that has to turn far turns in place; otherwise it walks
+// or runs facing its way, or, while it watches the target or the local player, strafes on a blend of the
+// front and side motions. `restart` starts the gait's motions from their first frame.
 bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
     ZeVector3 look = point;
     bool strafe = false;
@@ -337,6 +345,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
             mSpd = -mSpd;
         return faceLook();
     }
+    // Strafing: the front or back motion on layer 0 and a side motion on layer 1, blended by the direction.
     f32 front = 0.0f;
     f32 side = 0.0f;
     const u32 flags = getMoveDirWeights(direction, front, side);
@@ -374,6 +383,9 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
     return faceLook();
 }
 
+// The anchor shot: the mech turns to the target, fires both anchors (weapons 2 and 3) at `mShootTargetPos`,
+// and once both hold, pulls itself to them with action 37; once the first is back without that, the lock
+// ends.
 void uRigant::actFireAnchor() {
     uCharacter* anchor = mpWp[2];
     uCharacter* second = mpWp[3];
@@ -430,6 +442,9 @@ void uRigant::restOnIdle() {
     }
 }
 
+// Action 37, the pull on the anchors: a crouch, then a flight across the ground toward the first anchor
+// until the mech hangs below the second, which calls both back, and a landing on a floor or slope; a wall
+// or ceiling ends the action where it is.
 void uRigant::actAnchorPull() {
     switch (mRno3) {
     case 0:
@@ -438,6 +453,7 @@ void uRigant::actAnchorPull() {
         mSpd = ZeVector3();
         startMotion(147, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         break;
+    // Once crouched, fly off across the ground toward the first anchor.
     case 1: {
         if (!isLayer0Ended())
             break;
@@ -458,6 +474,7 @@ void uRigant::actAnchorPull() {
         startMotion(148, kBlend, 0.0f, mBaseMotSpd, 0);
         break;
     }
+    // Below the second anchor: the next motion, and both anchors called back.
     case 2:
         if (!isUnderAnchor())
             break;
@@ -472,6 +489,7 @@ void uRigant::actAnchorPull() {
             }
         }
         break;
+    // Land on a floor or slope; a wall or ceiling ends the pull at once.
     case 3:
         if (mScrAdj.mHitFlag == 1 || mScrAdj.mHitFlag == 2) {
             mRno3 = 4;
@@ -492,6 +510,8 @@ void uRigant::actAnchorPull() {
     }
 }
 
+// The arm weapons' part of the other actions: this frame's shot and reload requests choose between the arm
+// shot and the reload motions on the upper layers, which a motion without its cancel mark stops.
 void uRigant::actWeapon() {
     for (u32 slot = 0; slot < kWeaponSlotNum; ++slot) {
         if (!mpWp[slot])

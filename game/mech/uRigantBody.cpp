@@ -107,6 +107,8 @@ void uRigant::requestCameraQuake(bool playerOnly) {
         requestCamQuake(up, 15, 160.0f, 3);
 }
 
+// Each frame: of the three engine sounds the one for the action category plays (idle below 2, walking below
+// 9, running from 9); an empty mech's engine and zoom sounds stop.
 void uRigant::updateEngineSe() {
     if (mControlStatus == ControlNone) {
         for (u32 channel = 0; channel < kEngineSeNum; ++channel) {
@@ -168,6 +170,9 @@ void uRigant::endPartBreak(sVelderEffect* effect, u32 id, u32 joint, u8 priority
     requestPadVibAt(0, 50000, 40000, 15, at, priority, 500.0f);
 }
 
+// Each frame for a broken part at `joint`: under water it gives off bubbles every 10 to 29 frames, more the
+// deeper it is (none within the shallow depth); out of water it smokes, and its fire and smoke start again
+// on the frame it comes out.
 void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     if (slot >= kSmokeSlotNum)
         return;
@@ -212,6 +217,8 @@ void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     mPartInWaterOld[slot] = mPartInWater[slot];
 }
 
+// Before the joints update each frame: a model's ring joint spins about its X axis, faster while the mech
+// acts and settling to a slow turn at rest; an empty mech's ring stands still.
 void uRigant::rotateRing() {
     const s16 ring = getRingJoint();
     if (ring < 0 || !hasJoint(u32(ring)))
@@ -258,6 +265,8 @@ void uRigant::removeBodies() {
     setQuat(ZeQuaternion::identity());
 }
 
+// Each frame: the body's contact node strikes what it runs into while a piloted mech is in any action but
+// the idle, with a new hit id every body-hit interval.
 void uRigant::updateBodyHit() {
     const s32 index = getBodyHitNode();
     if (index < 0)
@@ -285,6 +294,8 @@ void uRigant::updateBodyHit() {
     }
 }
 
+// A piloted mech's body attack that lands: a stage contact goes to the model's hook, and striking a pillar
+// or another mech gives the impact effect and sound.
 void uRigant::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uFighter::onAttackContact(attack, damage, victim);
     if (getBodyHitNode() == -1 || !(mStatus & kStatusPiloted) || !attack)
@@ -310,6 +321,8 @@ void uRigant::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// The impact where the mech's body strikes another: the land effect on a stage without water; on a stage
+// with water only an impact under water shows, with the water's effect.
 void uRigant::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
     cGameAreas* area = rigant_model::areas();
     sVelderEffect* effect = effects();
@@ -343,6 +356,8 @@ void uRigant::playLandEffect() {
     }
 }
 
+// The hover dash's start: a lava splash on lava, else the jets' dust at the two thrust joints (its water
+// look deep under water), kept with the hover dash's synchro bit.
 void uRigant::startHoverDashEffect() {
     sVelderEffect* effect = effects();
     if (mUCharFlag0 & kFlag0Lava) {
@@ -363,6 +378,7 @@ void uRigant::startHoverDashEffect() {
     mSynchroFlag |= kSynchroHoverDash;
 }
 
+// Each frame of the hover dash: its jets kept, or over lava a splash and its sound every 10 frames.
 void uRigant::updateHoverDashEffect() {
     if (!(mUCharFlag0 & kFlag0Lava)) {
         mSynchroFlag |= kSynchroHoverDash;

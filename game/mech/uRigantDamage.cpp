@@ -143,6 +143,9 @@ s16 uRigant::filterBlownDamage(s16 damage, u32 /*node*/, const cHitParam& record
     return s16(s32(f32(pointDamage(*this, damage)) * pointFactor(*this, record, false)));
 }
 
+// The spark and sound of a hit on `node`: small sparks on an empty mech, a silent hit or one it shrugs off
+// (the armour's sound); heavy sparks when the hit knocks it out or strikes armour; the core's own sparks
+// (and its moment flag); the water's sparks under water.
 uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& position) {
     HitLook look;
     if ((!(mStatus & kStatusPiloted) && (mStatus & kStatusBoardable)) || (level & kLevelSilent)) {
@@ -189,6 +192,8 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
     return look;
 }
 
+// The sound and spark of a hit at `position`: on the struck node when the mech `received` it, on its own
+// attack node when it struck.
 void uRigant::presentHit(u32 node, u64 attribute, u32 level, const ZeVector3& position, bool received) {
     if (attribute & kAttrNoHitEffect)
         return;

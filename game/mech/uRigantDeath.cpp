@@ -67,11 +67,16 @@ void uRigant::reportDefeat() {
         info->addBossDefeat();
 }
 
+// The standard death, run each frame of death actions 0, 1, 3 and 5: the blast and the death motion (or 60
+// still frames), the death delay, the explosion, the death wait, then the defeat report. True once the unit
+// may finish; a boss stays on step 5 and never finishes, and model 0x40 (outside offline trial battles)
+// holds there right after its motion.
 bool uRigant::dieStandard() {
     const bool motion = hasDeathMotion7();
     const bool boss = isBossDeath();
     if (mRno3 <= 3)
         mFTimer0 -= frameStep();
+    // A piloted wreck that lands shakes the camera.
     if (mRno3 != 4 && mJump.mMomentLand && (mStatus & kStatusPiloted))
         requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), 15, 100.0f, getPos(), 3, 500.0f);
     switch (mRno3) {
@@ -106,6 +111,8 @@ bool uRigant::dieStandard() {
                 sound->stopSeOfUnit(bank, kBossSe, this);
         }
         return false;
+    // After the death wait: the defeat report; offline trial battles also drop the mech's energy as pickups
+    // and finish it at once.
     case 3:
         if (mFTimer0 > 0.0f)
             return false;
@@ -124,6 +131,8 @@ bool uRigant::dieStandard() {
     }
 }
 
+// Death action 2: the mech topples at half speed to the side it was hit from with a blast, explodes as the
+// motion ends, and after the death wait reports its defeat. True once it may finish.
 bool uRigant::dieFallDown() {
     if (mRno3 <= 2)
         mFTimer0 -= frameStep();
@@ -164,6 +173,9 @@ bool uRigant::dieFallDown() {
     }
 }
 
+// Death action 7, for a mech killed in the air: it falls while the death motion plays, bursts (unless over an
+// abyss) and splashes lava when in it, then follows the standard death's delay, explosion and wait.
+// True once it may finish.
 bool uRigant::dieAirborne() {
     const bool motion = hasDeathMotion7();
     if (mRno3 <= 3)
@@ -222,6 +234,10 @@ void uRigant::setRespawnFade(f32 transparency) {
     }
 }
 
+// An empty mech's respawn, each frame of the puppet mode, on `mResetRno`: it fades out, its hits and contacts
+// sleep, and offline (and for the E0 and E2 models) it is removed. Online the host picks a spawn point at
+// once and the other machines wait for the return order or 900 frames; after the reset wait it reappears
+// there fading in, and returns to the boardable wait of mode 5.
 void uRigant::actRespawn() {
     const f32 step = frameStep();
     switch (mResetRno) {
@@ -235,6 +251,8 @@ void uRigant::actRespawn() {
         mStatus &= ~kStatusArmShoot;
         mResetRno = 1;
         [[fallthrough]];
+    // A dead mech skips the fade; the frames it skipped are kept in `mFTimer1` and added to the
+    // host's reset wait.
     case 1:
         if (isDeadState()) {
             mFTimer1 = mFTimer0 - step;
@@ -283,6 +301,7 @@ void uRigant::actRespawn() {
                 mResetRno = 4;
         }
         break;
+    // Reappear at the reset point once the reset wait runs out.
     case 4:
         mResetTimer -= step;
         if (mResetTimer > 0.0f)
@@ -318,6 +337,8 @@ void uRigant::actRespawn() {
     }
 }
 
+// Death action 11, for a mech lost in an abyss: it holds its motion, splashes when it went down into water,
+// and after 30 frames reports its defeat; true then, stopped and back on the ground.
 bool uRigant::dieAbyss() {
     mIsEjectSuccess = false;
     switch (mRno3) {

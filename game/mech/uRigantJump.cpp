@@ -128,6 +128,8 @@ void uRigant::requestThruster(u32 kind, u32 id, u32 synchro) {
         effect->requestEffectKind5(id, nullptr, nullptr, this, 0, synchro, 0, kEffectLine, -1);
 }
 
+// The dust at both feet as the mech leaves the ground: `groundId` of the floor's material on land,
+// `waterId` deep under water, none in shallow water.
 void uRigant::requestTakeOffDust(u32 groundId, u32 waterId) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -166,6 +168,9 @@ void uRigant::leaveGround(bool doubleJump) {
     requestTakeOffDust(0x4000002, 0x400011D);
 }
 
+// The jump: a crouch, the take-off with the speed the mech had and its line's jets, the turn to the falling
+// motion at the top with its sound, and the landing with dust, quake and splashes. The enemy's cannon mechs
+// 0x30 and 0x80 stay unlocked through it.
 void uRigant::actJump() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 == 0) {
@@ -230,6 +235,8 @@ void uRigant::beginJumpStand() {
     setActionCategory(11);
 }
 
+// The charged high jump's start: the mech crouches with its charge jets lit, holds 36 frames (3 for the
+// quick enemy models 0x30, 0x41 and 0x80) and leaves by the launch motion; the high jump itself follows.
 void uRigant::actHighJumpCharge() {
     const bool enemyQuick = mControlStatus == ControlEnemy && rigant_model::isAnyOf(mId, {0x30, 0x41, 0x80});
     switch (mRno3) {
@@ -322,6 +329,8 @@ void uRigant::landHighJump(u8 next, u32 variant, u32 padRow) {
     landFromJump(37, variant, padRow);
 }
 
+// The high jump after the charge: a take-off at 110 with the rise jets and a shock wave, the falling motion
+// past the top and the landing.
 void uRigant::actHighJump() {
     if (mRno3 == 0) {
         mUCharFlag0 &= ~kFlag0Falling;
@@ -354,6 +363,8 @@ void uRigant::actHighJump() {
     turnInAir(false);
 }
 
+// The second rise in the air: at any step up to 3 it takes off at once at 70 with the rise jets (the player's
+// mech losing its speed), then passes the top and lands as the high jump does.
 void uRigant::actAirJump() {
     if (mRno3 <= 3) {
         if (mControlStatus == ControlPlayer)
@@ -388,6 +399,8 @@ void uRigant::actAirJump() {
     turnInAir(false);
 }
 
+// The double jump: the crouch and a first take-off at the double jump's speed; past the top (or from step 3
+// on) the air jump takes over.
 void uRigant::actDoubleJump() {
     if (mRno3 == 0) {
         beginJumpStand();
@@ -410,6 +423,8 @@ void uRigant::actDoubleJump() {
     turnInAir(false);
 }
 
+// The fall from a standstill in the air: any hover ends with its loop sound (the hover's end sound only when
+// it came from the hover, action 9), and the mech lands with dust and quake.
 void uRigant::actFall() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -459,6 +474,9 @@ void uRigant::actFall() {
     turnInAir(false);
 }
 
+// The stomp from the air: the mech drives down at 70 (130 for the enemy's cannon mechs) with its stomp jets,
+// and its landing sends shock waves. Entered at a step up to 3 it stops first; the jump stomp hands over at
+// step 4 and keeps its speed.
 void uRigant::actStomp() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 <= 3) {
@@ -503,6 +521,8 @@ void uRigant::actStomp() {
     turnInAir(true);
 }
 
+// The stomp's impact: dust or bubbles, lava or the cannon line's ground blast, two shock waves (the enemy's
+// cannon mechs' own records), pad vibration and the quake.
 void uRigant::stompLanding(bool enemyCannon) {
     mSpd = ZeVector3();
     startMotion(37, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -543,6 +563,8 @@ void uRigant::stompLanding(bool enemyCannon) {
     }
 }
 
+// The charged jump that ends in a stomp: the high jump's crouch and charge, a rise at 110, and the stomp from
+// the top of the rise.
 void uRigant::actJumpStomp() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     const bool line34 = isLine34(mId);
@@ -590,6 +612,8 @@ void uRigant::actJumpStomp() {
     turnInAir(true);
 }
 
+// Each line's hover loop stops with its end sound as the hover ends; the eight-legged line's end sound is
+// cut instead when `landing`.
 void uRigant::stopHoverLoops(bool landing) {
     if (isLine00(mId)) {
         if (stopNamedLoopSe(0, kBank00, 89, this))
@@ -606,6 +630,8 @@ void uRigant::stopHoverLoops(bool landing) {
     }
 }
 
+// The hover flight: each line's jets and loop sound, the hover motions while the time limit lasts, then the
+// fall with the jets off and the landing; lava below throws up a splash and its sound every frame.
 void uRigant::actHover() {
     mIsNowHover = true;
     if (mRno3 == 0) {
@@ -639,6 +665,7 @@ void uRigant::actHover() {
         startBoostEffect();
         mHoverTime = mHoverTimeMax = getHoverTimeLimit();
     }
+    // Hovering: the push-apart keeps the mech clear of others until the time runs out or an end is asked for.
     if (mRno3 == 1) {
         updateHoverMotion();
         followPushApart(mAdjVec);
@@ -654,6 +681,7 @@ void uRigant::actHover() {
             stopHoverLoops(false);
         }
     }
+    // Falling after the hover; the landing is decided on the machine that drives the mech.
     if (mRno3 == 2) {
         if (isHovering())
             mSynchroFlag |= kSynchroHoverJets;
@@ -694,6 +722,9 @@ ZeVector3 uRigant::getHoverDashVelocity(f32 speed) const {
     return ZeVector3(std::cos(y) * d.x + std::sin(y) * d.z, d.y, -std::sin(y) * d.x + std::cos(y) * d.z);
 }
 
+// The hover dash: the start motion, then a dash along the stick that restarts at 30 on each change of
+// direction and gains 2 a frame up to 60, until its time limit or an end request; the mech keeps facing the
+// target (model 0x41 keeps its heading).
 void uRigant::actHoverDash() {
     mIsNowHover = true;
     switch (mRno3) {
@@ -713,6 +744,7 @@ void uRigant::actHoverDash() {
             playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
         mRno3 = 1;
         break;
+    // The start motion; the dash begins at its end.
     case 1:
         updateHoverDashEffect();
         updateHoverDashThrust(mMoveVec.z >= 0.0f);
@@ -724,6 +756,7 @@ void uRigant::actHoverDash() {
             mHoverTime = mHoverTimeMax = getHoverDashTimeLimit();
         }
         break;
+    // The dash along the stick until its time or an end request.
     case 2: {
         const bool changed = updateHoverDashMotion();
         updateHoverDashThrust(mMoveVec.z >= 0.0f);

@@ -29,6 +29,8 @@ bool uRigant::isLayerPlaying(u32 layer) const {
     return layer < getBlendNum() && getMotion(layer).mMotionNo != kNoMotion;
 }
 
+// Takes the requested action word (mode, action) at step 0 when it differs or is forced, storing the
+// after-glow of the motions it leaves; true when it changed. Otherwise the after-glow fades.
 bool uRigant::applyActionRequest() {
     mActPrevNo = mActNo;
     mActOldNo = mActNo;
@@ -47,6 +49,8 @@ bool uRigant::applyActionRequest() {
     return true;
 }
 
+// On a new action: the move layer 1 and the arm layers fade out, the arms kept while they shoot or reload in
+// the action mode.
 void uRigant::onActionChange() {
     const f32 blend = mId == 0x33 ? 20.0f : kBlend;
     if (isLayerPlaying(1))
@@ -60,6 +64,9 @@ void uRigant::onActionChange() {
     }
 }
 
+// Before the move layers switch motion: the motions of layers 0 and 1 are copied to the after-glow layers 4
+// and 5 to fade out there, and those already fading move on to 6 and 7. The uRg04 line's dash keeps no dash
+// bit on the copies.
 void uRigant::storeAfterGlow() {
     if (getBlendNum() < kMechLayerNum)
         return;
@@ -77,6 +84,7 @@ void uRigant::storeAfterGlow() {
         getMotion(to).mBlend = blend;
         return true;
     };
+    // Layers 4 and 5 move on first, before the new copies overwrite them.
     if (copy(6, 4)) {
         mAfterGlowBlendRate[2] = getMotion(6).mBlend;
         mAfterGlowBlendTimer[2] = mAfterGlowBlendTimer[0];
@@ -95,6 +103,8 @@ void uRigant::storeAfterGlow() {
     }
 }
 
+// Each frame: the after-glow layers fade out at `kAfterGlowFade` and stop when spent; a body motion that
+// cuts the after-glow stops them at once.
 void uRigant::updateAfterGlow() {
     if (getBlendNum() < kMechLayerNum)
         return;
@@ -148,6 +158,8 @@ void uRigant::loopHoverDashMotion() {
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }
 
+// The hover dash loops on layers 0 and 1 for the stick's direction, switched (after-glow stored) when it
+// changes and blended by the stick's parts; true on a change.
 bool uRigant::updateHoverDashMotion() {
     const f32 speed = getMoveMotionSpeed();
     const DashPair& loop = kDashPairs[DashLoop];
@@ -193,6 +205,8 @@ void uRigant::startArmShootMotion() {
     }
 }
 
+// Ends each arm's shot motion once it has played out, no shot is asked of that arm and its weapon has
+// recovered; the arm shot ends when both have. True once the second arm's is over.
 bool uRigant::endArmShootMotion() {
     bool done[2] = {};
     for (u32 arm = 0; arm < 2; ++arm) {
@@ -228,6 +242,7 @@ void uRigant::reloadArmWeapons() {
     mStatus &= ~kStatusArmReload;
 }
 
+// Each frame: the model's two timers, then the sub actions asked for this frame, each once.
 void uRigant::updateArmWeapons() {
     updateModelTimer1();
     updateModelTimer2();

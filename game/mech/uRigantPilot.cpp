@@ -145,6 +145,8 @@ void uRigant::actSpecial2() {
     unlockAtMotionEnd();
 }
 
+// Mode 2's boarding: the ride-wait motion with the boarding voice (and the drill mechs' own sound); a
+// kneeling model is free from its board-end frame, the others once the motion ends.
 void uRigant::actBoard() {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -192,6 +194,9 @@ void uRigant::actWaitRider() {
     startMotion(getRideWaitMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrHold);
 }
 
+// Mode 5's start-up once a pilot is aboard: the mech stands up (a kneeling one from its kneel frame) with
+// its start effect and voice and its turn speed as piloted; the steam effects follow the motion's steam
+// marks, and at the end it counts as stood up and is unlocked.
 void uRigant::actStartUp() {
     switch (mRno3) {
     case 0: {
@@ -216,6 +221,7 @@ void uRigant::actStartUp() {
         mRno3 = 1;
         break;
     }
+    // Models with a stand-up frame report the second start-up signal when the motion reaches it.
     case 1:
         if (hasStandUpFrame()) {
             if (getMotion(0).mFrame < getStandUpFrame())
@@ -253,6 +259,8 @@ void uRigant::actStartUp() {
     }
 }
 
+// Mode 5's kneel as the pilot leaves: the kneel motion and voice, a splash for a kneeling model under water,
+// then the held kneel pose as an empty mech.
 void uRigant::actKneel() {
     if (mRno3 == 0) {
         mRno3 = 1;
@@ -276,6 +284,8 @@ void uRigant::actKneel() {
     }
 }
 
+// Mode 5's wait after the pilot left: the mech settles (its landing motion, or a short still wait) into its
+// second ride-wait type, and after the online or offline wait its sounds stop and it can be boarded again.
 void uRigant::actAbandoned() {
     mSpd = ZeVector3();
     mAdjVec = ZeVector3();

@@ -63,6 +63,8 @@ bool uRigant::endHeldDamage() {
     return true;
 }
 
+// The flinch the light hit reactions share: the front or back flinch blended toward the side struck, or
+// `frames` still frames for a model without the motions. True once it is over.
 bool uRigant::flinch(bool motions, f32 frames, bool useRecord) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
@@ -112,6 +114,9 @@ void uRigant::landFromReaction() {
         stopLayer(1, kBlend);
 }
 
+// The heavy hit reaction: any hover ends, and the mech faces a hit from ahead at once and plays the front
+// or back hit motion (or holds still for a while without one). A mech hit in the air falls after it and
+// lands hard. True once the reaction is over.
 bool uRigant::dmgHeavy() {
     const bool motions = hasDamageMotion3();
     switch (mRno3) {
@@ -164,6 +169,8 @@ bool uRigant::dmgHeavy() {
     }
 }
 
+// The blow-away reaction: the mech is thrown into the air on the front or back motion blended toward the
+// side it was struck from, falls once that ends, and lands hard. True once the landing motion ends.
 bool uRigant::dmgBlownAway() {
     switch (mRno3) {
     case 0: {
@@ -243,6 +250,8 @@ bool uRigant::dmgElectric() {
     return endHeldDamage();
 }
 
+// The hard landing reaction, unhurt throughout: the landing motion up to `kLandingFrames` (or that many
+// still frames without one). True once it is over.
 bool uRigant::dmgLanding() {
     mMutekiTimer = 1.0f;
     const bool motion = hasFallMotion();
@@ -265,6 +274,8 @@ bool uRigant::dmgLanding() {
     return true;
 }
 
+// The flinch on the model's own motions for the hit's angle (`kFlinchFrames` still frames without them).
+// True once it is over.
 bool uRigant::dmgFlinchDirectional() {
     const bool motions = hasDirectionalFlinchMotion();
     if (mRno3 == 0) {
@@ -284,6 +295,8 @@ bool uRigant::dmgFlinchDirectional() {
     return true;
 }
 
+// The flinch toward hit angle `a` (radians from the facing): the front or back motion of the hit's side on
+// layer 0 and that side's motion on layer 1, weighted by how far the hit came from the side.
 bool uRigant::startDirectionalFlinch(f32 a) {
     const f32 h = std::fabs(a);
     const bool behind = h >= kPi / 2.0f;

@@ -180,6 +180,8 @@ void uRigant::updateWarning(u32 index, bool ok, u32 voice) {
     }
 }
 
+// Each frame while piloted: the pilot's warnings as life falls under a half and a fifth and energy under
+// 500, each once until it recovers; model 0x07 also speaks its line once.
 void uRigant::updateWarningVoices() {
     const f32 step = frameStep();
     for (f32& timer : mWarnTimer) {
@@ -207,6 +209,8 @@ void uRigant::requestBodyBlast(sVelderEffect& effect, const ZeVector3& position)
         effect.requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
 }
 
+// The blast as a mech goes down: under water a burst with its splash at the surface, else the body blast;
+// none over an abyss or when `skip`.
 void uRigant::requestBlastEffect(bool skip, u32 kind) {
     (void)kind;
     if ((mUCharFlag0 & kFlag0Abyss) || skip)
@@ -230,6 +234,8 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
     requestBodyBlast(*effect, position);
 }
 
+// The wreck's explosion: deep under water a burst with its splash at the surface, else the fireball; then
+// the explosion sound and its blast. A mech lost in an abyss has none.
 void uRigant::requestDeathExplosion() {
     if (mUCharFlag0 & kFlag0Abyss)
         return;
@@ -284,6 +290,9 @@ void uRigant::spawnBlastRecord(u32 entry) { spawnBlast(*this, entry); }
 
 void uRigant::spawnLandingShock() { spawnBlast(*this, mId == 0x33 ? 8 : 7); }
 
+// A landing: the mech stops on its landing motion, and `variant` picks the dust (water, lava or ground, and
+// model 0x33's big landing) and the footprints; the pad vibrates on row `padRow`, and a shock wave and the
+// camera's quake follow.
 void uRigant::playLandingSequence(u32 variant, u32 padRow) {
     mSpd = ZeVector3();
     playMotion(getLandingMotion(), 0, false);
@@ -332,6 +341,8 @@ void uRigant::updateEnemyLight() {
     mSynchroFlag |= kSynchroEnemyLight;
 }
 
+// Each frame: below low life the body smokes from its smoke joint, or gives off bubbles under water; the
+// smoke starts again when it crosses the water's surface.
 void uRigant::updateDamageSmoke() {
     ZeVector3 point = getPos();
     const u8* map = getJointMap();
@@ -379,6 +390,8 @@ void uRigant::onWaitLoop() {
         sound->playSeByNameAt(kMagmaBank, 2, this, mLavaPos, this, 0);
 }
 
+// Each frame while piloted: the player's mech takes the precise ground contact and no area group (model 0x31
+// on the bridge stage also collides with the bridge); an enemy's returns to its placed group.
 void uRigant::updateAreaGroup() {
     const bool bridgeStage = mId == 0x31 && ((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x106;
     constexpr u32 kBridgeAttr = 1u << 14;
@@ -397,6 +410,8 @@ void uRigant::updateAreaGroup() {
     }
 }
 
+// Turns two joints to face along the line between them, both with the same frame; `kind` says which of
+// their axes follows the line and which stays up.
 void uRigant::alignJointPair(u32 kind, u32 jointA, u32 jointB) {
     Joint* a = getJoint(jointA);
     Joint* b = getJoint(jointB);
@@ -434,6 +449,8 @@ void uRigant::alignJointPair(u32 kind, u32 jointA, u32 jointB) {
     b->mWorldMat = frame;
 }
 
+// The strafe's blend of `direction` in the mech's own frame: `front` and `side` its shares, and bit 1 or 2
+// (ahead or behind) with 4 or 8 (the negative or positive side); 16 alone for no direction.
 u32 uRigant::getMoveDirWeights(const ZeVector3& direction, f32& front, f32& side) const {
     const f32 yaw = -f32(getDirAngle()) * 0.0015339808f;
     const f32 c = std::cos(yaw);
