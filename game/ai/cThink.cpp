@@ -264,6 +264,9 @@ cThink::Reaction cThink::reactionOf(const cHit::DmgInfo* record) {
     return values;
 }
 
+// Called on the frame a hit lands (or lava burns): a mech may be knocked off its feet (action 12, or the
+// pilot thrown out), lava forces action 7, and the chosen action is requested in mode 3 before the
+// invincibility, hit stop and hit-back are applied.
 bool cThink::onDamage(uCharacter* character) {
     if (!character)
         return false;
@@ -311,6 +314,9 @@ bool cThink::onDamage(uCharacter* character) {
     return result;
 }
 
+// Called on the frame the character goes down: a fall into the abyss is action 11, lava action 10 or 7, else
+// the subclass's choice; the down action is requested in mode 4 and the attacker recorded for the kill
+// statistics unless it is a down hit (`kStatusDownHit`).
 bool cThink::onDown(uCharacter* character) {
     if (!character)
         return false;
@@ -356,6 +362,8 @@ bool cThink::onDown(uCharacter* character) {
     return result;
 }
 
+// A mech throwing out its pilot gets no hit stop, a puppet's hit stop is left alone, and an attack with
+// the attacker-hit-stop attribute freezes its owner too. Online play applies no hit-back on a plain hit.
 void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values,
                            bool down) {
     character->mMutekiTimer = std::max(character->mMutekiTimer, values.mMuteki);
@@ -423,6 +431,9 @@ bool cThink::tryActionObject(uCharacter* character) {
     return true;
 }
 
+// Starts taking the weapon in reach or the action object into `slot`: digging up a buried item, a pick-up
+// from the ground or the side, a swap, or giving the held weapon to a mech. The item manager is asked to
+// hold the item first; false when nothing can be taken or the manager refuses at once.
 bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return false;
@@ -446,6 +457,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     mGetWeaponPoint = s32(slot);
     mApproachSide = 0;
     u8 action = 0;
+    // A buried item is dug out first.
     if (candidate && candidate->mItemDigCnt != 0) {
         character->mpTarget = candidate;
         startAction(ActDig);
@@ -482,6 +494,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             return false;
         startAction(kind);
         mGetWeaponMode = 0;
+        // Side pick-ups and swaps reach up or down by where the item's joint lies against the character's.
         if (kind != ActPickUp) {
             ZeVector3 item;
             ZeVector3 self;
@@ -505,6 +518,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             mGetWeaponPoint = 1;
         if (mActObjFlag & ActObjSlot0)
             mGetWeaponPoint = 0;
+        // The hand-over reaches up or down by the height of the mech's mount.
         ZeVector3 mount;
         ZeVector3 self;
         character->getJointWorldPos(self, 0);
@@ -599,6 +613,8 @@ void cThink::endHandOver(uCharacter* character) {
     mpHandOverWeapon = nullptr;
 }
 
+// The item manager holds the mech; once granted, the weapon leaves the human's hand for the mech's mount,
+// the other players are told, and the human's closing motion depends on the side it reached.
 bool cThink::runGiveWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -640,6 +656,8 @@ bool cThink::runGiveWeapon(uCharacter* character) {
     }
 }
 
+// Two grants in turn: the mounted weapon first (the human takes it), then the mech itself (it gets the
+// human's old weapon). A refusal or time-out of the second gives the human back its old weapon.
 bool cThink::runSwapWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -740,6 +758,9 @@ u32 cThink::takeReply(uCharacter* character) {
     return mItemReply;
 }
 
+// Waits for the hands to be free, then for the item manager's grant: the weapon goes into the slot, a weapon
+// of the same kind gives its ammunition to it, and a human drops what the slot held. A change started by
+// `startWeaponChange` (`mGetWeaponMode`) swaps in the reserved weapon without a grant.
 bool cThink::runPickUp(uCharacter* character) {
     const u32 slot = u32(mGetWeaponPoint) < uCharacter::kWeaponSlotNum ? u32(mGetWeaponPoint) : 0;
     switch (mRno[0]) {
@@ -811,6 +832,8 @@ bool cThink::runPickUp(uCharacter* character) {
     }
 }
 
+// Boarding: the grant of the mech, the climb (action 13, a two-handed weapon dropped), the seat motion of
+// both (14), and then both switch into ride mode 5 with the pilot's controls on the mech.
 bool cThink::runRide(uCharacter* character) {
     switch (mRno[0]) {
     case 0: {
@@ -1064,6 +1087,7 @@ void cThink::dropDeadLinks() {
         drop(slot);
 }
 
+// A creature of target group 6 is never chosen, and one of group 2 counts as the creature-mech kind.
 uCharacter* cThink::selectBestTarget() const {
     static constexpr struct {
         u8 mKind;
@@ -1103,6 +1127,7 @@ uCharacter* cThink::selectBestTarget() const {
     return best;
 }
 
+// The attacker is traced from the shell to its firer and from a mounted part to its body.
 void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record) {
     if (!character)
         return;
@@ -1195,6 +1220,7 @@ void cThink::classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* r
         mAttackerWeaponId = 48;
 }
 
+// The effect types left out count as weapon 65.
 u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     if (!shell)
         return 0;

@@ -343,6 +343,8 @@ bool cThink::runRouteSearch(uCharacter* character, u32 index) {
     return searchRoutePoint(character, search.mFilter, reference, search.mMode, search.mIsHidden);
 }
 
+// The search behind the route conditions and commands; the game grants two full searches a frame
+// (`cInfoGame::requestRouteSearch`), and a character refused one heads for a neighbour of its node instead.
 bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3& reference, u32 mode,
                               bool hiddenOnly) {
     sPathFind* paths = sPathFind::spInstance;
@@ -368,6 +370,7 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
         cPathNode* mpNode;
         f32 mDist;
     };
+    // Keep the nodes on the wanted side of the reference, sorted by their distance to it.
     static thread_local Kept kept[kRouteNodeMax];
     u32 keptNum = 0;
     const f32 ownDist = length(raised - reference);
@@ -388,6 +391,8 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
     }
     std::stable_sort(kept, kept + keptNum, [](const Kept& a, const Kept& b) { return a.mDist < b.mDist; });
 
+    // Try them nearest first for mode 0, farthest first otherwise; the first one the character can walk to
+    // wins.
     const sCollision* collision = sCollision::spInstance;
     const sVelderMain* main = sVelderMain::getInstance();
     const bool useLinkData = main && main->mIsUseLinkData;
@@ -489,6 +494,8 @@ u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Conditions 0x1A to 0x2F on the target (`mpTarget`) and the target point: distances, angles, sight, the
+// detection and attack ranges, the side it stands on and the territory.
 u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -550,6 +557,8 @@ u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Conditions 0x30 to 0x60 on the character itself: life, weapons, recent hits, the ride, flags, the ground
+// under it, difficulty, step bytes, the route searches, the target's group, the stage and the start point.
 u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -664,6 +673,8 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     return execActionCommand(character, n, argument);
 }
 
+// Commands 0x00 to 0x1F, which never make the script wait: status bits, the move vector, the turn speed, the
+// target, shot and goal points, and the route points and searches.
 void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
     uCharacter* c = character;
     const u32 a = u32(argument);
@@ -746,6 +757,8 @@ void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Commands 0x20 to 0x2E: weapon requests, boarding, target picks, pick-ups, the enemy mode and the mission
+// and system flags. Boarding, dismounting, pick-ups and the mode change answer 1: the script yields.
 u8 cThink::execActionCommand(uCharacter* character, u32 n, s32 argument) {
     uCharacter* c = character;
     const u32 a = u32(argument);
@@ -753,6 +766,7 @@ u8 cThink::execActionCommand(uCharacter* character, u32 n, s32 argument) {
     case 0x20:
         c->mChargeReq |= u8(1u << (a & 31));
         return 0;
+    // A shot request only once the weapon has finished its interval.
     case 0x21: {
         const uWeapon* weapon = weaponIn(c, a & 0xFF);
         if (!weapon || weapon->mShootInterval > 0.0f)

@@ -504,6 +504,9 @@ u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The flying boss's commands, none of which makes the script wait: the phase, flights along the destination
+// table (next, back, chosen or at random among the even or odd points), the entry and battle tables, the
+// ram, the bullet type, the attack shuffle and the waiting time of the difficulty.
 u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)
@@ -534,6 +537,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
             moveTo(character, mDestIndex, code == kFastDestination);
         }
         break;
+    // The entry flight starts at the table's first point and flies on to the second.
     case kAppearTable:
         mpDestTbl = S205AppearTbl;
         mDestNum = s32(kAppearNum);
@@ -566,6 +570,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (unit)
             unit->mBulletType = u32(argument);
         break;
+    // A random point of the wanted side is flown to fast; the pair the boss is at is never drawn.
     case kRandomEven:
     case kRandomOdd:
         if (const s32 index = drawDestination(code == kRandomOdd); index >= 0) {

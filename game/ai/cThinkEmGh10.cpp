@@ -997,6 +997,9 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return kConds[code].mTest(query);
 }
 
+// The boss's script commands, none of which makes the script wait: the phase (which restarts the script on
+// its phase's program), the route, the climb point, pass counts, attack waiting times in frames, the fixed
+// places of its scripted entries, and the stage's flag, music and boss count.
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh10;
     if (code >= CodeBase)
@@ -1013,6 +1016,7 @@ u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->setQuat(ZeQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     };
     switch (code) {
+    // The phase lives in free word 0; the other three start over with it.
     case kPhase:
         mThinkScript.setFree(0, argument);
         for (u32 i = 1; i <= 3; ++i)

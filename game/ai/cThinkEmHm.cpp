@@ -175,6 +175,8 @@ u8 cThinkEmHm05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The model-05 soldier's own script commands 0 to 11: its pose, turns, a target point by angle, pose-bound
+// actions and the weapon reservation, the last two making the script wait.
 u8 cThinkEmHm05::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 11 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -319,6 +321,9 @@ void cThinkEmHm40::enterBattle(uCharacter* character) {
     mIsBattle = true;
 }
 
+// Standby by the soldier's kind: kinds 0x10 and 0x50 target the local player once idle, an ambush (0x20)
+// searches and targets it once sprung, the lie-in-wait and lookout kinds (0x30, 0x40) search once done.
+// Entering battle sets the stance and the battle entry.
 void cThinkEmHm40::modeStandby(uCharacter* character) {
     const auto targetPlayer = [&] {
         character->mKind = 0;
@@ -405,6 +410,9 @@ void cThinkEmHm40::modeBattle(uCharacter* character) {
     setBattleStance(character);
 }
 
+// The damage action by the hit's category, turned by the pose, a stagger, a charge, the hit node and an
+// electric hit, with a voice cue by chance; a hit while anchored drops the anchor. A hit in alert starts
+// battle.
 u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     mIsStaggerHit = (character->mMomentFlag & kMomentStagger) != 0;
     s16 r = classifyHit(character, record);
@@ -416,6 +424,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     } else if (r == -1) {
         reactions = false;
     }
+    // A staggered soldier answers a real hit with the stagger's own action by its down side.
     if (reactions && (character->mMomentFlag & kMomentStagger)) {
         if (isAct(character, 3, 185) || !record || (record->DmgPoint == 0 && record->ShrinkPoint < 20) ||
             (record->Attribute & 0x1000000000ull))
@@ -425,6 +434,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
             playVoice(character, 3);
         reactions = false;
     }
+    // A light hit in pose 1 or 2 takes that pose's own action, unless the soldier is charging.
     if (reactions && r == 1) {
         if (!isChargeAct(character)) {
             if (mNowPose == 1)
@@ -439,6 +449,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
+    // A heavy hit on nodes 6 and 7 or 8 and 9 has its own action; a charge has another.
     if (reactions && r == 2) {
         if (record->NodeNo == 6 || record->NodeNo == 7)
             r = 186;
@@ -453,6 +464,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
+    // An electric hit turns the reaction into its shocked form.
     if (character->mUCharFlag0 & C::Flag0Electric) {
         if (r == 1 || r == 185 || r == 186 || r == 187) {
             r = isAct(character, 3, 8) ? -1 : 8;
@@ -500,6 +512,8 @@ s16 cThinkEmHm40::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return 1;
 }
 
+// The down action: blown or shrunk out falls hard (17); a plain down falls by the hit's damage and a charge;
+// electric, stagger, action (2, 140) and destruction bits 0x44 override it. Each fall plays its voice cue.
 u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 d = classifyDown(character, record);
     const auto weakDown = [&]() -> s16 {
@@ -540,6 +554,9 @@ u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return u16(result);
 }
 
+// The soldier's own script conditions 0 to 19: the free words, kind, poses and range type, the target's
+// angle and kind, the held weapon, the targeted count, the motion's end, the ground, the route heading and
+// the wall contact; others go to the enemy base.
 u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
@@ -586,6 +603,7 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
         copyTargetInfo(character);
         return 1;
     }
+    // Whether the route's heading lies within the argument (12-bit angle) of the way to the target point.
     case 14: {
         const auto* fighter = zeCast<uFighter>(character);
         const s32 route = fighter ? fighter->getRouteDir() : -1;
@@ -623,6 +641,9 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The soldier's own script commands 0 to 24: scattered aims, the free words, kind and pose, turns, pose
+// changes, the weapon reservation, the targeted count, voice cues, the route heading and the work point;
+// the pose changes and the weapon reservation make the script wait. Others go to the enemy base.
 u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 24 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -658,6 +679,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 9:
         faceTargetDir(character, argument, kAhead);
         return 0;
+    // Argument 1 or 2 picks that pose, else pose 0; a soldier already in it takes the pose's staying action.
     case 10: {
         const u32 pose = argument == 1 || argument == 2 ? u32(argument) : 0;
         static constexpr u8 kTo[3] = {167, 146, 178};
@@ -699,6 +721,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 18:
         playVoice(character, u32(argument));
         return 0;
+    // Argument 0 aims the shot just below the character.
     case 19:
         if (argument == 0) {
             character->mShootTargetPos =
@@ -711,6 +734,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (soldier)
             soldier->mPose = u32(argument);
         return 0;
+    // Faces along the route's heading.
     case 21: {
         const auto* fighter = zeCast<uFighter>(character);
         const s32 route = fighter ? fighter->getRouteDir() : -1;

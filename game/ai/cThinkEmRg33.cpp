@@ -348,6 +348,10 @@ void pickOrCharge(Asm& a, s32 zero, s32 one) {
     a.otherwise().when(kCondMode, 0).cmd(cPatternPick, zero).otherwise().cmd(cPatternPick, one).end().end();
 }
 
+// The battle once the kind-3 drills are gone (flag P1): the form follows the phase, a flagged recovery or
+// pounce comes first, then the pattern is picked by life, range and form (a human player draws the charge
+// run), the drill drives to a route goal, and a player whose life stays unchanged too long makes it switch
+// phase. Last the chosen pattern's attack runs.
 void secondStage(Asm& a) {
     phaseSync(a);
     a.when(kFlagP4).call(recovery).end();
@@ -467,6 +471,8 @@ void cThinkEmRg33::actBattle(uCharacter* character) {
     mLastPlayerLife = life;
 }
 
+// The drill's phase, flags, pattern, timers and places; codes 5 and 6 roll against odds that grow as fewer
+// kind-3 drills live or as the drill's life falls. The mode is the drill's form: 0 caterpillar, 1 standing.
 u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg33;
     if (code > 27 || !character)
@@ -480,6 +486,7 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return argument == mode;
     case 1:
         return argument == mPhase;
+    // 1:Whether the drill has kept its form long enough; the time it keeps depends on its life and form.
     case 2: {
         const f32 t = drill ? drill->mModeKeepTimer : 0.0f;
         if (life < 30.0f)
@@ -559,6 +566,7 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
     return execActionCommand(character, code, argument, r);
 }
 
+// The attack count is drawn by how many kind-3 drills live (8) or by the drill's life (9).
 u8 cThinkEmRg33::execStateCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
     using namespace thinkRg33;
     const f32 life = lifePercent(character);
@@ -626,6 +634,9 @@ u8 cThinkEmRg33::execStateCommand(uCharacter* character, u32 code, s32 argument,
     }
 }
 
+// The drill's moves and aims: a dash to the player or a dash node, a node goal near the player, the wait
+// counter in seconds of the game's frame rate, a scattered shot point raised 170, the pattern's pick by the
+// command's draw, the side the player stands on seen from the arena's point, and the walk's speed decay.
 u8 cThinkEmRg33::execActionCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
     using namespace thinkRg33;
     auto* model33 = zeCast<uRg33>(character);
@@ -693,6 +704,7 @@ u8 cThinkEmRg33::execActionCommand(uCharacter* character, u32 code, s32 argument
             mPattern = pick;
         return 0;
     }
+    // The signed angle between the ways to the player and to the arena's point; 1 when they are the same.
     case 24: {
         const uCharacter* player = localChar();
         const ZeVector3 d1 = flatUnit((player ? player->getPos() : ZeVector3()) - character->getPos());

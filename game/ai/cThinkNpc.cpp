@@ -261,6 +261,9 @@ void cThinkNpcHm04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::hm04());
 }
 
+// The ally's own conditions 0 to 14: distances to the target point and the player, the event set, the
+// ground ahead, mission and data-box flags, the player in the fire line, and the stage's fixed areas
+// (codes 10 to 13 and the height of 14).
 u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 14 || !character)
         return cThink::checkCondition(character, code, argument);
@@ -311,6 +314,9 @@ u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) 
     }
 }
 
+// The ally's own commands 0 to 19, points taken from the stage's tables by the argument: places, targets,
+// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 is
+// swallowed on purpose; codes 9 and 11 request actions and make the script wait.
 u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || code == 10 || !character)
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
@@ -358,6 +364,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
             character->mShootTargetPos = *point;
         }
         return 0;
+    // Action (0, 10), the speed scaled by the frame step again and the weapon's loop sound stopped.
     case 9:
         character->requestAction(0, 10);
         character->mUCharFlag0 &= ~C::Flag0Unscaled;
@@ -471,6 +478,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     return r;
 }
 
+// Codes 128 to 134 read this model's own tables; the rest are the model-04 ally's.
 u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code < 128 || code > 134 || !character)
         return cThinkNpcHm04::execCommand(character, code, argument);
@@ -593,6 +601,7 @@ void cThinkNpcRg04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::rg04());
 }
 
+// Each argument picks three rows of the table: the shot point, the place, then the target point.
 u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 11 || !character)
         return cThink::execCommand(character, code, argument);
