@@ -90,6 +90,8 @@ void slotRounds(Asm& a, s32 slot, bool plain) {
 }
 
 template <const Tuning& T>
+// One attack with both weapons by their kinds: a charge weapon charges before its shot, a single-shot
+// weapon fires once, the others fire rounds; a single shot goes first so the charge or rounds follow it.
 void firing(Asm& a) {
     a.when(CondChargeWeapon0, kChargeKind);
     a.when(CondChargeWeapon1, kChargeKind);

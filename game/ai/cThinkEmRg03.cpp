@@ -335,6 +335,9 @@ void formInterrupt(Asm& a) {
     a.giveWay();
 }
 
+// One battle routine: an advance in the current form, then, when the life odds pass, an attack by range:
+// bursts of the drawn length or a stance held for 360 frames in the caterpillar form, a stop and shots in
+// the standing form.
 void routineG1(Asm& a) {
     a.when(kMode, 0);
     advance(a, 120, 114, false, false);
@@ -386,6 +389,8 @@ void backMove(Asm& a, u32 steps) {
     blockedAct(a, 145, steps);
 }
 
+// The other battle routine, by the target's range band: beyond far the drill closes in, near it strikes and
+// backs off, and between it braces or fires aimed shots, walking aside when standing.
 void routineG2(Asm& a) {
     a.when(kMode, 0);
     a.unless(CondFarRange);
@@ -466,6 +471,9 @@ void spreadByDistance(Asm& a, const s32 (&bands)[N], const s32 (&spreads)[N + 1]
         a.end();
 }
 
+// The kind-3 drill's battle. A player who has stood in the watched regions too long draws raised shots on
+// the drive; otherwise, after a drive, the selector drawn by the count odds and range picks turning shots,
+// a charge along the route to the player, or a spread burst while timer A runs.
 void battleKind3(Asm& a) {
     a.when(CondWatched);
     a.when(kMode, 0).cmd(CmdKick, 0).act(0, 97).end();
@@ -817,6 +825,8 @@ void routineF3(Asm& a) {
     a.act(0, 148);
 }
 
+// A far routine of the kind-1 arena fight: rally runs, lane dashes, volleys and drives toward the player,
+// each at its odds; a human target draws fewer volleys.
 void routineF4(Asm& a) {
     a.chance(3, 5).call(command3Sequence).end();
     a.call(rallyRun);
@@ -1146,6 +1156,8 @@ u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
+// The attack choice is drawn by the drill's life or by how many kind-3 drills live; the arena's pick in the
+// interrupt script's free word 0 is 0, 2 or 1 at odds of 3, 5 and 2 in 10.
 bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
@@ -1210,6 +1222,8 @@ bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argume
     }
 }
 
+// Timers A and B take a span drawn from the argument's range, times 30; C, E and F take the argument and D
+// a fixed 380.
 bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
@@ -1250,6 +1264,9 @@ bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     }
 }
 
+// Shot points raised or scattered about the target point, led toward the stored aim point (argument 5 at
+// it, higher for a target aboard; 1 to 4 ahead of the gun by fifths of its distance, 600 at least), or set
+// low and scattered.
 bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);
@@ -1287,6 +1304,8 @@ bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument)
     }
 }
 
+// Goals from the tables, the rally lanes (a lane the drill already stands at passes to the next), the half
+// of the arena and the speed toward the goal; the jump state forces a fall (3) or phase 4.
 bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);
@@ -1352,6 +1371,8 @@ bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument
     }
 }
 
+// The control command sends 0 instead while `mSkipCount` runs down; the half is drawn on the side of the
+// divide the target stands on.
 bool cThinkEmRg03::execDrillCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);

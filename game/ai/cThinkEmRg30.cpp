@@ -248,6 +248,8 @@ void strafeVolley(Asm& a) {
     a.endWhile();
 }
 
+// The fight at half life or more: far off the mech runs a route, dashes and advances; then it fires from a
+// stand, sweeps the nodes, dashes, hops toward the first fixed point and fires again.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2800);
     setFree(a, 0, 1);
@@ -293,6 +295,9 @@ void healthy(Asm& a) {
     a.call(dashStep).endRepeat();
 }
 
+// The fight below half life: far off it fires, strafes and closes in; in the middle band it circles
+// firing; near it backs away, dashes aside and shoots, leaving the ground when it may. Then a sweep, a
+// strafing volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);
@@ -403,6 +408,8 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The mech's moves, its boss gauge and look, the reinforcements it calls in, its weapon table and the fixed
+// points of its stage. The move, turn-speed and self-shot commands yield, so the script waits a frame.
 u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= cCmdNum || !character)

@@ -100,6 +100,9 @@ void rifleShot(Asm& a, u32 odds, u32 range) {
     a.when(CondChargeWeapon1, 3).chance(odds, range).cmd(CmdScatterAim, 1).cmd(CmdShotReady, 1).end().end();
 }
 
+// The model-31 fight at half life or more, by the target's distance: beyond 2600 it walks in for up to 150
+// frames (detouring round walls) until within 1800; beyond 1600 it backs off with a rifle shot and
+// strafes; nearer it backs off firing a volley or, with a wall behind, hops aside on a drawn side.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2600);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 1800).leave().end();
@@ -527,6 +530,8 @@ void healthyMiddle32(Asm& a) {
     standOrWait(a, 3, 90, 5, 10, 0, 0);
 }
 
+// The model-32 fight at 60 % life or more in the far band: volleys while the target is in sight, then one or
+// two passes of advancing along the route to the player and side moves, and a retreat once it comes near.
 void healthyFar32(Asm& a) {
     rangeWait(a, 5, 10);
     inSight(a);
@@ -567,6 +572,8 @@ void healthyFar32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
+// The model-32 fight below 60 % life in the near band: it jumps away, then for one to three passes
+// advances firing or runs the route when there is room, or backs off firing, and moves aside with volleys.
 void woundedNear32(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -611,6 +618,8 @@ void woundedNear32(Asm& a) {
     rangeWait(a, 5, 10);
 }
 
+// The model-32 fight below 60 % life in the middle band: side moves with volleys, and beyond the band
+// an advance along the route to the player with fire.
 void woundedMiddle32(Asm& a) {
     rangeWait(a, 2, 4);
     inSight(a);
@@ -664,6 +673,8 @@ void sideJump(Asm& a) {
     a.end();
 }
 
+// The model-32 fight below 60 % life in the far band: jumps aside and away, running volleys and side
+// moves, and one more jump away once the target comes near.
 void woundedFar32(Asm& a) {
     rangeWait(a, 2, 4);
     passesBegin(a, 1, 3);
@@ -795,6 +806,8 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The aim is the target's distance and height along the facing turned by the argument, pulled back by
+// `kAimBack` at longer range.
 u8 cThinkEmRg31::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)
@@ -853,6 +866,7 @@ void cThinkEmRg32::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// The steep test is true whenever the target is not below; the notice answers once and clears itself.
 u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)

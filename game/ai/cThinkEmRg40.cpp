@@ -1138,6 +1138,9 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, category, thinkRg40::kRow41);
 }
 
+// The pod mech's state for its battle script: the core, weapons and intervals, both pod readiness bits of
+// every pod, the formations, the two drawn picks, the live escorts (demo units left out), the target's
+// depth, the object hits and the mech's readiness.
 u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond41Num || !character)
@@ -1198,6 +1201,8 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The pod mech's orders: the pods' launch and formation, its own formation numbers, the wait timer, the
+// escorts' summons and the two picks, drawn from every choice or from its near or far set.
 u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd41Num || !character)
@@ -1322,6 +1327,9 @@ f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
 }  // namespace thinkRg40
 }  // namespace
 
+// The largest mech's state for its scripts: its hoped and current modes, the partner carrier, weapons and
+// parts, heights against the target and the homing point, the break and attack flags, and life shares
+// whose thresholds rise with the difficulty.
 u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond42Num || !character)
@@ -1411,6 +1419,8 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The largest mech's orders: its hoped mode, the carrier's weapon, the cast-off, the homing point and the
+// break and attack flags; a request flag becomes its done flag once the script has run the break.
 u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd42Num || !character)

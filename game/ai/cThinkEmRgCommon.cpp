@@ -66,6 +66,7 @@ s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode) {
     return 0;
 }
 
+// Categories without a column of their own take `mOther`; the markers then pick by the mech's state.
 u16 mapDamage(uCharacter* c, const cHit::DmgInfo* record, s16 category, const DamageRow& row,
               bool allowBreak) {
     if (category < 0)

@@ -220,6 +220,9 @@ void cThinkEnemy::modeAlert(uCharacter* character) {
         setMode(ModeBattle);
 }
 
+// Battle keeps its target while it can be seen (checked every fifth frame); out of sight for longer than
+// the character's limit, or at once when the target leaves the territory, it falls back to alert. Enemy
+// fights between creatures and soldiers or mechs turn to a player who comes near or hits them.
 void cThinkEnemy::modeBattle(uCharacter* character) {
     if (!character)
         return;
@@ -263,6 +266,9 @@ void cThinkEnemy::modeBattle(uCharacter* character) {
         takeTarget(character, next, ModeBattle);
 }
 
+// The hit's attacker is traced through its shell, weapon or effect to the one who fired; soldiers and mechs
+// take on creatures and players, creatures take on soldiers and mechs (model 0x18 not before battle), and
+// group 6 only players. The first hit alerts, a second one in alert starts battle.
 void cThinkEnemy::takeAttacker(uCharacter* character) {
     if (mThinkMode == ModeBattle)
         return;
@@ -301,6 +307,8 @@ void cThinkEnemy::takeAttacker(uCharacter* character) {
         takeTarget(character, attacker, mThinkMode == ModeAlert ? ModeBattle : ModeAlert);
 }
 
+// An unmanned mech, an invincible or dead enemy only goes down. Otherwise a damage reaction, or else a
+// reaction A or B of the character, is started; either restarts both scripts and faces the target.
 bool cThinkEnemy::handleReactions(uCharacter* character) {
     if (mThinkMode == ModeScripted)
         return false;
@@ -531,6 +539,9 @@ bool cThinkEnemy::isProjectileThreat(uCharacter* character, f32 range) {
     return false;
 }
 
+// The enemy's conditions: the mode, what a player target is doing (its damage, actions, status, aim and
+// moment), the stage's fall heights, the game's per-frame attack quota, the territory, the mission event
+// words, incoming shots, free words 3 and 4, and the watch count.
 u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code < CodeBase || code > CondWatched)
         return cThink::checkCondition(character, code, argument);

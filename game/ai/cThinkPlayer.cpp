@@ -137,6 +137,9 @@ void cThinkPlayer::registerProperties(ZePropertyList& list) {
     list.add(P("mAnalogTurnRange", P::TypeF32, 0, this, &mAnalogTurnRange));
 }
 
+// Each frame of the local player: the empty-energy message once, the base reactions, the right stick to the
+// camera, the PDA button, then the camera and stick turned into world yaws, air steering, the aim and the
+// action object, and last the human's or the mech's action machine.
 bool cThinkPlayer::think(uCharacter* character) {
     if (character) {
         if (character->mUCharFlag0 & kFlag0Energy) {
@@ -172,6 +175,7 @@ bool cThinkPlayer::think(uCharacter* character) {
     local->mAnchorStatus = 0;
     local->mActionRequest = 0;
 
+    // The camera's flat facing is the frame the left stick is read in.
     const ZeVector3 view = camera->mpCam->mCameraPos - camera->mpCam->mTargetPos;
     f32 dx = view.x, dz = view.z;
     const f32 flat = std::sqrt(dx * dx + dz * dz);
@@ -324,6 +328,8 @@ ZeVector3& cThinkPlayer::getSightPos(ZeVector3& out) {
     return out;
 }
 
+// The aiming weapon: a thrown grenade, the side weapon while the anchor is out, else slot 0; a mech aims
+// with the longer ranged of its two. Without a weapon the shot starts just ahead of the camera's centre.
 ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera || !character) {
@@ -459,6 +465,9 @@ bool cThinkPlayer::isTrigger20000() const { return isStepTrigger(0x20000, 3, tru
 
 bool cThinkPlayer::isTrigger10000() const { return isStepTrigger(0x10000, 4, true); }
 
+// The quick turn of control types 1 (right stick past `mAnalogTurnRange` with the turn button) and 2 (the
+// turn gesture): the angle is the stick's heading off straight ahead, up to half a turn, and the frames grow
+// with it from 3.
 bool cThinkPlayer::getQuickTurn(f32& angle, u32& frames) const {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlCamera* camera = getLocalCamera();

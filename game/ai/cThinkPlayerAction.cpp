@@ -88,6 +88,9 @@ bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
+// The human player's action machine, each frame: a hold ends in the air or without a weapon, a use object
+// comes first, then the running kind's step (digging, using, weapon change, the shots, the hold, the
+// anchor); true while the action keeps the frame.
 bool cThinkPlayer::runHumanAction(uCharacter* character) {
     if (character->mStatus & kStatusHold) {
         if (isInAir(character)) {
@@ -111,6 +114,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
     }
     case ActWeaponChange:
         return runWeaponChange(character);
+    // 1:Kinds 9 to 12 wait for the hands to be free, then fire once and end.
     case 9:
     case 10:
         if (isBusy(character))
@@ -141,6 +145,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         resetAction();
         return true;
     }
+    // 1:Kinds 13 and 14 follow their opening motion with its second half, or end when it was cut off.
     case 13:
     case 14: {
         const u8 opening = mActKind == 13 ? 16 : 18;
@@ -170,6 +175,9 @@ s32 cThinkPlayer::digCount(const uCharacter* character) {
     return target ? target->mItemDigCnt : 0;
 }
 
+// A held interaction driven by tapping button 1: each tap refills the mash timer and counts; the start
+// action repeats while the timer runs, `goesOn` holds and the object still offers `flagBit`, then the end
+// action plays.
 bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn, u32 flagBit) {
     switch (mRno[0]) {
     case 0:
@@ -323,6 +331,9 @@ bool cThinkPlayer::endAnchor(uCharacter* character, u8 mode, u8 action) {
     return requestAndEnd(character, mode, action);
 }
 
+// The anchor's flight and hang, by step: the flight to a wall, ceiling, object or target; the hang with
+// its buffered input (step 1); then the closing motion of a turn, a climb, a shot or a second weapon.
+// Losing the hook or the end button in the air lets go.
 bool cThinkPlayer::runAnchor(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     const uCharacter* anchor = character->getAnchorWeapon();
@@ -385,6 +396,9 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
     }
 }
 
+// Hanging on the anchor: input pressed while the motion runs is buffered, and once it ends the first of
+// fire, second weapon, turn and end decides the next step; with none the character faces its way and
+// turns. A lost hook drops the character, keeping a charge it started.
 bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hooked) {
     if (!hooked) {
         if (character->mStatus & kStatusAnchorShot) {

@@ -107,6 +107,9 @@ void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slo
         zoomOut(character);
 }
 
+// Offline in the addictive mode ammunition is endless: shots and charges need only the button. Otherwise
+// an empty trigger is reported, an empty magazine reloads once the shot has settled, and a charge weapon
+// without ammunition drops its charge.
 u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return kFireNone;
