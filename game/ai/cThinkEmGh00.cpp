@@ -182,6 +182,9 @@ void heavyChoice(Asm& a, u32 slam, u32 stompOdds) {
     a.chance(50, 100).actForce(1, 12).otherwise().actForce(1, 16).end();
 }
 
+// The giant's battle by the target's distance: within 2000 it sweeps when the target is off to the side,
+// claws or swings; within 4000 it charges or takes a heavy attack; within 7000 it leaps or charges; farther
+// it roars and holds or charges. A human target draws the claw pair and the charge more often.
 void giantCombat(Asm& a, bool human) {
     a.call(combatHead);
     a.when(CondTargetDist, 2000);
@@ -384,6 +387,8 @@ u16 cThinkEmGh00::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return answer;
 }
 
+// The creature's conditions: the leap band ahead of it (farther for the giant), full life, broken claws
+// (parts 0 and 1) and giant legs (4 to 6), room to leap, its age and the ground move.
 u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh00;
     if (code >= CodeBase)
@@ -454,6 +459,8 @@ void cThinkEmGh00::modeStandby(uCharacter* character) {
     cThinkEnemy::modeStandby(character);
 }
 
+// The standby by the placement kind: a plain stand (0), action (2, 2) (1), or the start program of kinds 2
+// to 7, some with their own giant or stage form.
 void cThinkEmGh00::actStandby(uCharacter* character) {
     using namespace thinkGh00;
     const bool giant = isGiant(character);

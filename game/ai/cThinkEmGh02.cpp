@@ -120,6 +120,8 @@ u16 cThinkEmGh02::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return unit && unit->mIsTail ? 2 : 0;
 }
 
+// The burrower's conditions read its own flags (hiding, tail out, appearing, eating, damage), draw one of
+// three odds, or ask whether another burrower is biting or about to bite.
 u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh02;
     if (code >= CodeBase)

@@ -124,6 +124,9 @@ cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
 
 void cThinkEmGh09::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// The charger's answer is turned by what it is doing: hits in charge actions and damage chains keep their
+// own follow-ups (130, 132, 137) by the motion word, and in its special state every hit is 8 or the special's
+// own (134, 135). Any reaction clears script variable 0.
 u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh09;
     if (!record || !record->Flag)

@@ -184,6 +184,9 @@ cThinkEmGh0A::cThinkEmGh0A() {
 
 void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// A part break answers when it completes a group (the claws 0 and 1, parts 2 to 5 or 6 to 9); a claw stuck
+// in a wall reacts only to its own break. Other hits react by the boss's weight class and the attack's kind,
+// and a knocked-down boss always gives 5.
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
     if (!record || !record->Flag)
@@ -229,6 +232,8 @@ u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The boss's conditions: the target's height and status, the claws' breaks and how long each has been
+// broken (against a script variable), the live objects of class 8304 and the power-up request.
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0A;
     if (code >= CodeBase)
@@ -266,6 +271,8 @@ u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The phase restarts its variables and stance with a stand; the waiting, stagger and down times get the
+// difficulty's offset (longer at difficulty 0, shorter at 2 and 3). None yields.
 u8 cThinkEmGh0A::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0A;
     if (code >= CodeBase)

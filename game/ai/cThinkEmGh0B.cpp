@@ -202,6 +202,8 @@ u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return answer;
 }
 
+// The walker's conditions: facing the target head-on, a player target in its damage or action 18, the
+// distance bands of its variant (the argument plus the band's own reach), the variant itself and its age.
 u8 cThinkEmGh0B::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0B;
     if (code >= CodeBase)

@@ -172,6 +172,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, and
+// the alarm count and mark.
 u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh12;
     if (code >= CodeBase)
@@ -232,6 +234,8 @@ void cThinkEmGh12::modeAlert(uCharacter* character) {
         cThinkEnemy::modeAlert(character);
 }
 
+// The frame of a searching or alerted sentry; `swayScale` speeds the sensor's sway (a post in alert sways
+// half again as fast). Seeing the player starts the return countdown, whose end means battle.
 void cThinkEmGh12::watch(uGh12* unit, f32 swayScale) {
     if (mIsReturning) {
         mReturnTimer -= sVelderMain::getStepDelta();

@@ -109,6 +109,8 @@ u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The walker's conditions: its wire and leg flags, the think's cooldown, a player target in damage action
+// 14, the target inside the stage's fixed box, and the angle and flat distance to its target point.
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh13;
     if (code >= CodeBase)

@@ -396,6 +396,8 @@ u16 cThinkEmGh1B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The arm's conditions: its kind, the core arms left, the generator firing (1, 49), its place in the
+// order; the danger test also raises the arm's danger blend as it answers.
 u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)

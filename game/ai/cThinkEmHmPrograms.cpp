@@ -330,6 +330,9 @@ void fightType0(Asm& a) {
     a.otherwise().cmd(kGoalToPlayer).call(quietMove180).end();
     a.call(turnToTarget).call(poseHold);
 }
+// The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player,
+// moves and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it
+// advances along route nodes or under cover, or moves to the point a route search finds and fires.
 void fightType1(Asm& a) {
     a.when(kTargetDist, 1000).cmd(2, 1).unless(kGoalB).cmd(kSearchPlayer, 800).end();
     a.call(move180)
@@ -497,6 +500,8 @@ void lookoutMain(Asm& a) {
 }
 void idleStand(Asm& a) { a.act(2, 147).untilChance(32).wait(1).endWhile(); }
 template <bool WithWalk, bool With130>
+// The soldier stands idle and now and then plays one of its idle motions, the mix set by the template;
+// `WithWalk` adds a walk to a random goal between the idles.
 void patrolMain(Asm& a) {
     a.call(idleStand).untilChance(3);
     if (With130 && WithWalk) {

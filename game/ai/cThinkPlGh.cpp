@@ -51,6 +51,9 @@ u8 cThinkPlGh::getMode(const uCharacter* character) { return character->mRno1; }
 
 u32 cThinkPlGh::getSeqFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
 
+// Each frame of a player creature: charges are let go while it is inactive, hit or holding button 0x2;
+// then a pending (0, 18), the running button action, a new button action once the motion may be cancelled
+// (never while rising or falling), and last the movement.
 bool cThinkPlGh::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;
@@ -124,6 +127,9 @@ cThinkPlGh::Hold cThinkPlGh::updateHold() {
     return HoldNone;
 }
 
+// Falling for `kFallTime` starts the fall action; button 0x20 with 0x2 starts 246; a released or long hold
+// of 0x2 leaps short (243) or long (244) along the stick, though not within `kJumpLockTime` of 246.
+// Otherwise the stick stands, walks or runs, the walk request renewed every `kWalkRepeat`.
 bool cThinkPlGh::moveStep(uCharacter* character, Hold hold) {
     const cPlayer* local = cPlayer::getLocal();
     const ZeVector3 stick = local ? local->mPad.mDir[0] : ZeVector3();
@@ -238,6 +244,9 @@ void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
     mSubWork = 1;
 }
 
+// The charge models' attacks: both fire buttons within the combo window start (1, 10) or (1, 11) and turn
+// the camera half round, a fire answer starts its attack, and 0x10, 0x4 and 0x1 start theirs; the last
+// one fires slot 7.
 bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     if (mIsComboBoth) {
         const bool first1 = mComboFirst == 1;
@@ -274,6 +283,8 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     return false;
 }
 
+// Pressing on during an attack: at least five presses of 0x1 follow attack 12 with 19, and five of the fire
+// buttons turn attacks 24 and 25 into their strong ends.
 bool cThinkPlGh::continueCharge(uCharacter* character, ChargeWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -347,6 +358,8 @@ bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
     return false;
 }
 
+// The repeat models' chains: a press during 19 or 21 follows up into 11; 20 repeats every 15 frames until
+// 0x10 or its end, and 22 ends on 0x4.
 bool cThinkPlGh::continueRepeat(uCharacter* character, RepeatWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -388,6 +401,9 @@ u16 cThinkPlGh::selectRepeatDownBase(uCharacter* character, const cHit::DmgInfo*
     return action != kNoAction && character && (character->mUCharFlag0 & kFlag0Heavy) ? u16(3) : action;
 }
 
+// During a damage reaction only 0x82, 0x83, 0x86 and 0x87 answer a new hit, with 0x89. A guard or
+// electric hit gives 8, or 0x86 during a repeat attack; attribute bit 0x400000 gives 3, and it, the
+// destruction bits 0x44 or attribute bit 0x800000 during a repeat attack give 0x82.
 u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !character)
         return kNoAction;

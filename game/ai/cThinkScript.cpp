@@ -234,6 +234,8 @@ bool cThinkScript::breakOut(bool isContinue) {
     return false;
 }
 
+// A closing word met while its block runs: else turns the branch, the loop ends jump back or pop the block,
+// and a `continue` pending in a skipped loop resumes it; false when the word does not fit the open block.
 bool cThinkScript::close(u32 op) {
     Block& block = mBlock;
     switch (op) {
