@@ -215,6 +215,7 @@ void cThink::setRnoWord(u32 word) {
         mRno[i] = u8(word >> (8 * i));
 }
 
+// Weapon intervals count down every frame, even while a reaction or hit stop holds the character.
 bool cThink::think(uCharacter* character) {
     mActReqFlag = 0;
     if (character) {
@@ -951,6 +952,7 @@ bool cThink::runKnockOff(uCharacter* mech) {
     return true;
 }
 
+// Beside the mech the pilot stands 100 lower than its joint 0, turned an eighth of a turn.
 void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
     pilot->mIsHidden = false;
     pilot->setParent(nullptr, -1);
@@ -1041,6 +1043,9 @@ bool cThink::requestActForce(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
+// Every entry searched with the sight test but the soldiers' mech entry; creatures look for soldiers and
+// creature mechs, soldiers and mechs for creatures and weapons. A search the game did not grant this frame
+// passes the sight flag.
 void cThink::refreshTargets(uCharacter* character) {
     if (!character || mTargetSearchTimer > 0.0f)
         return;

@@ -75,6 +75,9 @@ uCharacter* cThinkEnemy::localChar() {
     return local ? local->getChar() : nullptr;
 }
 
+// The enemy's frame: the base reactions and action, then the territory flag, the targets, the mode
+// machine and, once the character is free (or `mIsForceAct` says so), the mode's action. A dying enemy
+// marks the think ended.
 bool cThinkEnemy::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -162,6 +165,7 @@ void cThinkEnemy::checkCaution(uCharacter* character) {
         takeTarget(character, player, ModeAlert);
 }
 
+// The start mode waits for the character's update routine, then calls `onAlive` once.
 void cThinkEnemy::updateMode(uCharacter* character) {
     switch (mThinkMode) {
     case ModeStart:
@@ -350,6 +354,8 @@ bool cThinkEnemy::handleReactions(uCharacter* character) {
     return true;
 }
 
+// In the air (or hovering) only a blow-out or shrink-out reacts (3); on the ground a blow-out is 3, a
+// shrink-out 2 and a plain hit 1 (8 for an electric hit on a mech), none restarting the damage it is in.
 s16 cThinkEnemy::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -409,6 +415,7 @@ bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     }
 }
 
+// A pending (0, 18) request takes the frame before the mode's action.
 void cThinkEnemy::actByMode(uCharacter* character) {
     updateWatchCount();
     if (character->testFlag1Bit4()) {

@@ -202,6 +202,9 @@ u16 cThinkPlGh::selectDownAction(uCharacter* character, const cHit::DmgInfo* rec
     return plainDown(selectDownBase(character, record));
 }
 
+// A held fire button charges slot `slot`; releasing it once charged fires and answers the charge level.
+// After a shot, or a let-go (`mIsBlock1`, `mIsBlock0`), the slot rests `kChargeBlockTime` before it charges
+// again.
 u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
     f32& timer = slot == 1 ? work.mTimer1 : work.mTimer0;
     bool& block = slot == 1 ? work.mIsBlock1 : work.mIsBlock0;
@@ -335,6 +338,8 @@ u16 cThinkPlGh::selectChargeDown(uCharacter* character, const cHit::DmgInfo* rec
     return character->testActiveHit() ? u16(14) : action;
 }
 
+// The repeat models' attack starts: both fire buttons, either fire answer, 0x10 (the repeating one), 0x4,
+// and 0x1 on models 0x15 and 0xA3.
 bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
     if (mIsComboBoth)
         return requestActForce(character, 1, 25);

@@ -120,6 +120,8 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     return false;
 }
 
+// Within the fall window, when the ground is far below, the anchor catches the first wall behind, to
+// either side or ahead.
 bool cThinkPlHm::runAnchorRescue(uCharacter* character) {
     const sCollision* collision = sCollision::spInstance;
     if (character->mJump.mRno != cJump::PhaseFall || !(mFTimer0 > 0.0f) || !collision ||
@@ -143,6 +145,8 @@ bool cThinkPlHm::runAnchorRescue(uCharacter* character) {
     return false;
 }
 
+// The throw (0x200), the use, pick-up or boarding of button 0x1 (an unanswered press asks the game for its
+// action), and the weapon change (0x2000); throws and changes wait while attacks 17 and 19 hold the motion.
 bool cThinkPlHm::runActionButtons(uCharacter* character) {
     if ((character->mUCharFlag0 & kFlag0NoFire) ||
         (character->mStatus & (kStatusNoButtons | kStatusSideWeapon | kStatusReloading)) ||

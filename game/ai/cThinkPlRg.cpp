@@ -119,6 +119,8 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     }
 }
 
+// Button 0x1 picks up into either mount where `mSpec` allows, else asks for the action; the eject trigger
+// dismounts where the stage and the mech allow it, else a refusal sound plays.
 bool cThinkPlRg::checkEjectButton(uCharacter* character) {
     auto* mech = zeCast<uRigant>(character);
     if (!mech)
@@ -238,6 +240,8 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     return answer;
 }
 
+// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its first form), and 14
+// only flinches the drills.
 u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record, u16 level) {
     const u8 id = character->mId;
     const bool car = id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66;

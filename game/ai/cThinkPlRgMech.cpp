@@ -385,6 +385,8 @@ void cThinkPlRg::standOrIdle(uRigant* mech) {
     startIdleMove(mech);
 }
 
+// The stick walks the mech, or runs it where the model may (`mSpec` 0x8000); a mech that cannot stand
+// still keeps its idle move.
 bool cThinkPlRg::moveByStick(uRigant* mech, s32 magnitude) {
     if (magnitude >= kWalkStick) {
         steerByStick(mech, 0);

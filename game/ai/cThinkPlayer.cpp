@@ -208,6 +208,8 @@ bool cThinkPlayer::think(uCharacter* character) {
     }
 }
 
+// The stick's drift while rising or falling: a human 7 (none during an air action)
+// and turning toward the stick, a mech by its model, a creature 20 (30 in action 6).
 void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick) {
     character->mAdjVec = ZeVector3();
     const u32 jump = character->mJump.mRno;
@@ -251,6 +253,8 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     return aim.y < 0.0f ? -pitch : pitch;
 }
 
+// A hit the remote side reported against this player, applied once per hit id: the damage, the remote
+// hit, the kill mark when the life runs out, the hit direction and reaction, and the cockpit's damage mark.
 void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     if (character->isInvincible() || character->mRemoteDamageBlock || !mIsDmgReqFromPuppet)
         return;
@@ -280,6 +284,8 @@ void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     }
 }
 
+// A remote hit is applied first. A damage reaction swings the camera to its hit view; out of life the fall
+// view starts before the down.
 bool cThinkPlayer::handleReactions(uCharacter* character) {
     if (!character)
         return false;
@@ -525,6 +531,8 @@ void cThinkPlayer::startFallView(s32 plNo) {
         camera->enterLavaView();
 }
 
+// Action kinds 22 to 31 on a mech: when the motion the kind expects runs, its follow-up and shots are
+// requested; the kind ends either way.
 bool cThinkPlayer::runRigantAction(uCharacter* character) {
     struct Follow {
         u8 mExpectMode, mExpectAction, mMode, mAction;

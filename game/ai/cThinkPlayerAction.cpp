@@ -215,6 +215,7 @@ bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn,
     }
 }
 
+// Action kind 15: the side weapon's shot (1, 11); when its anchor goes out, anchor kind 18 takes over.
 bool cThinkPlayer::runShot15(uCharacter* character) {
     if (mRno[0] == 0) {
         if (isBusy(character))
@@ -236,6 +237,7 @@ bool cThinkPlayer::runShot15(uCharacter* character) {
     return true;
 }
 
+// Action kind 16: the hold starts with (0, 15) and lasts while the hold button is down; (0, 16) ends it.
 bool cThinkPlayer::runHold(uCharacter* character) {
     switch (mRno[0]) {
     case 0:
@@ -289,6 +291,8 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
     return true;
 }
 
+// While hanging, input is kept for when the motion ends: a slot-0 shot, an anchor-weapon shot, a turn
+// gesture and the end button.
 void cThinkPlayer::collectAnchorInput(uCharacter* character) {
     if (!(character->getMotSeq(0) & kCancelLv3))
         return;

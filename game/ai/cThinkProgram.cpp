@@ -1,5 +1,7 @@
 #include "cThinkProgram.h"
 
+// The operand words of the operations that take a fixed number; condition forms count theirs in
+// `operandCount`, and an unknown operation answers -1.
 s32 cThinkProgram::fixedOperands(u32 op) {
     switch (op) {
     case OpWaitFrames:

@@ -86,6 +86,8 @@ void cThinkScript::load(const cThinkProgram& program) {
     mPc = program.mEntry;
 }
 
+// One frame of the script: a wait counts down, else operations step until one yields; a program that never
+// yields starts over after `mEndlessLoopMax` steps. Answers the last operation run.
 u32 cThinkScript::exec(uCharacter* character, const cThinkProgram& program) {
     if (!mpOwner || !program.isValid() || !character || mIsInterruptStop)
         return kCannotRun;
@@ -144,6 +146,7 @@ bool cThinkScript::step() {
     return isSkipping(mBlock.mState) ? skip(op, at) : execute(op, at);
 }
 
+// Free word `index`, truncated, against `value`, both as unsigned words.
 bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     if (index >= kFreeNum)
         return false;
@@ -166,6 +169,8 @@ bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     }
 }
 
+// Reads a condition's code and argument (and a compared value): the think's own codes, always, a random
+// chance of the high half in the low half, or a comparison with a free word.
 bool cThinkScript::condition(bool& holds) {
     u32 code = 0;
     u32 argument = 0;
@@ -206,6 +211,8 @@ bool cThinkScript::leave() {
     return true;
 }
 
+// A break or continue: if-blocks up the stack skip to their ends until the nearest loop (or case, for a
+// break) is reached, which skips to its end; false without one.
 bool cThinkScript::breakOut(bool isContinue) {
     for (s32 i = mBlockDepth; i >= 0; --i) {
         u32& state = i == mBlockDepth ? mBlock.mState : mStack[i].mState;
