@@ -347,6 +347,9 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return isAct(character, 3, 3) ? -1 : level;
 }
 
+// The hit's level turned by its source and attributes: hits from object 8601 128, attribute 0x20000 130,
+// electric 8, attack bits 0x40 and 0x04 of models 00 and 80 3 and 2, a break of parts 0 to 3 2 (131 once
+// parts 0 and 1 are both broken), and 129 when down.
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     const s16 level = classifyHit(character, record);
@@ -426,6 +429,8 @@ u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The leap picks a landing point around the target (distance in the high half, angle off its facing in
+// the low half) and starts (2, 4); none yields.
 u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);

@@ -87,6 +87,8 @@ u8 cThinkEmGh01::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The small flyer's target points (near its generator, near the player or around the target, or the
+// target point raised 100) and its return flag; none yields.
 u8 cThinkEmGh01::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh01;
     if (code >= CodeBase)

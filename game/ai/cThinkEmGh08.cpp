@@ -479,6 +479,8 @@ void cThinkEmGh08::moveTo(uCharacter* character, s32 index, bool fast) {
         unit->mFly.moveTo(ZeVector3(p.x, p.y, p.z));
 }
 
+// The flight's state: hovering at a point, passing one, which point, the wing's recovery, the phase, an
+// even point and moving.
 u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)

@@ -674,6 +674,7 @@ u16 cThinkEmGh10::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEnemy::selectDownAction(character, record) == kNoAction ? kNoAction : 0;
 }
 
+// The stage's wall triangles stand in for the collision unless `mScrCheckNormal` is set.
 bool cThinkEmGh10::isLineBlocked(const ZeVector3& a, const ZeVector3& b) const {
     if (mScrCheckNormal) {
         const sCollision* collision = sCollision::spInstance;
@@ -1101,6 +1102,7 @@ u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
+// In the trial battle the boss keeps switching to the best target while it sees one.
 void cThinkEmGh10::modeBattle(uCharacter* character) {
     uCharacter* target = mpTarget;
     if (isValidTarget(target)) {

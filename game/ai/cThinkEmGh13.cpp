@@ -81,6 +81,8 @@ cThinkEmGh13::cThinkEmGh13() {
 
 void cThinkEmGh13::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// A walker that cannot take a hit ignores it; a part break answers by the part (parts 4 to 7 their own
+// 128 to 131), heavy hits 2, and kinds 19 to 22 only a break of parts 0 to 3.
 u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh13;
     if (!record || !record->Flag)

@@ -145,6 +145,10 @@ s16 cThinkEmGh15::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return cThinkEmGhCommon::classifyCreatureDown(character, record);
 }
 
+// The charger's answer by what it is doing: a fresh part break is 3, hits in its attacks and recoveries
+// keep their follow-ups (131, 132, 137), and none during 137 or, in lava, attacks 66
+// and 67. Any reaction ends phase 1
+// and clears script variable 2.
 u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh15;
     if (!record || !record->Flag)
@@ -180,6 +184,9 @@ u16 cThinkEmGh15::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return chargerDownAction(character, classifyDown(character, record), true);
 }
 
+// The lava creature's conditions: its lava attack, the combat step count against the argument or the
+// pause deadline, the phase, its recovery and damage 137, and how many of parts 0 to 4 are broken; the
+// rest are the chargers' shared ones.
 u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh15;
     if (code >= CodeBase)
@@ -210,6 +217,7 @@ u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The turn to the player, the combat step count, the pause deadline and the phase; none yields.
 u8 cThinkEmGh15::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh15;
     if (code >= CodeBase)

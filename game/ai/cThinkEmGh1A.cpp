@@ -239,6 +239,8 @@ u16 cThinkEmGh1A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The generator's conditions: the target point's height, its two arms free, lost or in view, its hurt and
+// the open core.
 u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)
@@ -299,6 +301,8 @@ void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
     second->mFramePair[1] = flag ? 0 : 1;
 }
 
+// The generator's bullet and spawn types, an arm attack order and the order number every arm keeps; none
+// yields.
 u8 cThinkEmGh1A::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)
@@ -367,6 +371,9 @@ cThinkEmGh1B::cThinkEmGh1B() {
 
 void cThinkEmGh1B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// An arm answers only 0, 2, 3 or 5: a break of its first part (which also sets its down time), kinds above 10
+// while down, a guard break for lighter kinds, and kind 19. The 1 of a hit while idle or in damage 1 is
+// dropped with the other answers.
 u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh1A;
     if (!record || !record->Flag)

@@ -288,6 +288,7 @@ bool cThinkEmHm40::isForcedDamageAction(u16 action) {
     return (action == 3 || action == 185) && mIsStaggerHit;
 }
 
+// Weapons 02, 04 and 42 to 47 fight from range type 2, weapons 05 and 44 from type 0, others from 1.
 void cThinkEmHm40::onAlive(uCharacter* character) {
     const uCharacter* weapon = character->mpWp[0];
     mWepRangeType = 1;
@@ -359,6 +360,8 @@ void cThinkEmHm40::modeStandby(uCharacter* character) {
     }
 }
 
+// A call answered, a target seen (battle) or out of sight (alert), or an attacker (alert, with a voice cue at
+// 1 in 6) ends the search; leaving it enters battle once.
 void cThinkEmHm40::modeSearch(uCharacter* character) {
     if (answerCall(character)) {
         setBattleStance(character);

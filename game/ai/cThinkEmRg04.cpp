@@ -496,6 +496,8 @@ u16 cThinkEmRg04::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg04::kRow04);
 }
 
+// The mech's probes: shells and shots coming at it, no ground or lava ahead, a drop behind and lava under
+// it.
 u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg04;
     if (code >= CodeBase || !character)

@@ -438,6 +438,8 @@ void cThinkEmRg06::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// The wheeled mech's conditions: its form, the hit timer, a wall on the drive ahead (true too when the
+// drive has no end point) and the model.
 u8 cThinkEmRg06::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg06;
     if (code >= CodeBase || !character)

@@ -382,6 +382,8 @@ f32 cThinkEmRg30::runFree(u32 index) const {
     return index < cThinkScript::kFreeNum ? runner.mFree[index] : 0.0f;
 }
 
+// The reinforcement's conditions: how few escorts and soldiers are left, the way aside, the jump, the
+// ground, a route node near a free word's filter and the start of a fall.
 u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= kCondNum || !character)

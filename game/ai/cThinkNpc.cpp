@@ -184,6 +184,8 @@ bool cThinkNpc::handleReactions(uCharacter* character) {
     return false;
 }
 
+// In the air (or hovering) an ally is blown away unless the hit only staggers; on the ground the hit's
+// attributes pick the reaction, which never restarts the damage it is already in.
 u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoNpcAction;
@@ -516,6 +518,9 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Stage 0x81 has its own program. Elsewhere kind 1 follows the last live creature of model 10 and kinds
+// other than 0 and 1 only stand; the event set comes from user word 6 on the first frame, and sets above 6
+// stand.
 void cThinkNpcHm41::runProgram(uCharacter* character) {
     if (((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
         mThinkScript.exec(character, cThinkNpcPrograms::hm41Stage());
@@ -573,6 +578,7 @@ u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argu
     }
 }
 
+// Each argument picks three rows of the table: the place, the shot point, then the target point.
 u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 9 || !character)
         return cThink::execCommand(character, code, argument);

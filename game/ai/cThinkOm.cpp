@@ -126,6 +126,8 @@ bool cThinkOm8305::think(uCharacter* character) {
     return false;
 }
 
+// The standard object think, except that a received break is taken and a break is sent online whatever
+// the object's net flag.
 bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
