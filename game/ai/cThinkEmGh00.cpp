@@ -221,6 +221,8 @@ void giantCombat(Asm& a, bool human) {
     a.end().end().end();
 }
 
+// The idle creature walks home inside its territory (not on stage 0x151), and while within 1500 of home
+// plays its idle motions between pauses of 120.
 void idleMain(Asm& a) {
     a.when(kGroundMove).act(2, 5).end();
     a.when(kPartsBroken).call(crawl).startOver().end();

@@ -156,6 +156,9 @@ void attackF(Asm& a) {
     rest(a, 2);
 }
 
+// A run of flights to random odd points, each ending in a shot, a side shot toward the target's side or
+// an attack with shot 3 or 4; once the strafe count runs out the run ends in attack E. The wings rest
+// after.
 void attackG(Asm& a) {
     singleShot(a);
     a.w({P::OpRandomFree, kChoice, 1u << 16 | 5u});
@@ -213,6 +216,8 @@ void flightChoice(Asm& a, u32 command, s32 done) {
 }
 
 template <u32 Command>
+// Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each
+// point is passed, the third leg's choice or its arrival ends the flight with a stop.
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
     varIs(a, kFlight, 0);
@@ -264,6 +269,8 @@ void chooseAttack(Asm& a, std::initializer_list<cThinkAsm::Routine> attacks) {
 
 void phase0(Asm& a) { a.cmd(kDestinationTable).cmd(kDestination, 0).actForce(2, 0).cmd(kPhase, 1).wait(1); }
 
+// The first phase until life falls below 76 %: flights forward along the table with stops, and at each stop
+// one of attacks A and D by the shuffle, then a rest.
 void phase1(Asm& a) {
     a.unless(CondLifePercent, 76).cmd(kPhase, 2).wait(1).end();
     a.call(wingRecovery);
@@ -286,6 +293,8 @@ void phase1(Asm& a) {
     a.end().end().end();
 }
 
+// The second phase until life falls below 52 %: flights backward along the table, and at each stop one of
+// attacks F, B and D by the shuffle, then a rest.
 void phase2(Asm& a) {
     a.unless(CondLifePercent, 52).cmd(kPhase, 3).wait(1).end();
     a.call(wingRecovery);
@@ -311,6 +320,8 @@ void phase2(Asm& a) {
     a.wait(1);
 }
 
+// The last phase: attack H first and after every eight attacks, flights in between, and at each stop the
+// boss faces the target and takes one of five attacks by the shuffle.
 void phase3(Asm& a) {
     a.call(wingRecovery);
     varIs(a, kSub, 0);
@@ -406,6 +417,8 @@ s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return cThinkEmGhCommon::isMedium(character) ? 1 : -1;
 }
 
+// A break once a wing's seven segments have lost 8 life in all answers 128 (5 when down); a hit the base
+// ignores still flinches on nodes 0 to 2 when the attack was placed by its owner.
 u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh08;
     s16 level = classifyHit(character, record);
@@ -447,6 +460,8 @@ s32 cThinkEmGh08::drawDestination(bool odd) const {
     return index < mDestNum ? index : -1;
 }
 
+// A value from 0 to `last` not drawn since the counts were last cleared; once all were, the counts clear and
+// any value may come.
 s32 cThinkEmGh08::shuffle(u32 last) {
     if (last >= kAttackNum)
         return -1;

@@ -70,6 +70,8 @@ void runUpCharge(Asm& a) {
     a.act(1, 11);
 }
 
+// The charger's round: it rests while recovering or the target is gone, turns to face the target, and
+// in the middle range charges at times or closes in; facing within 341 it charges or runs up and claws.
 void combatMain(Asm& a, bool human) {
     a.when(kRecovering);
     pause(a, 60);

@@ -179,6 +179,8 @@ u16 cThinkEmGh0B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return u16(classifyHit(character, record));
 }
 
+// A down falls one of three ways at random, or 129 hanging upside down, 14 for an active hit, 128 for heavy
+// attack bits (some at 2 in 3), 130 for the blast type and 15 frozen, the later ones winning.
 u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;
     u16 answer = cThinkEnemy::selectDownAction(character, record);

@@ -147,6 +147,7 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The cooldown and the roar yield; the target point from the stage's list does not.
 u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh13;
     if (code >= CodeBase)

@@ -52,6 +52,8 @@ void dive(Asm& a) {
     }
 }
 
+// The lava creature on the ground: it recovers, rests after damage 137, dives at 2 in 10 (and always
+// beyond 8000 but in the variant), else turns toward the target for a while and recovers.
 void groundMain(Asm& a, bool variant40) {
     a.when(kRecovering).act(2, 2).act(2, 3).call(recovery).startOver().end();
     a.when(kInDamage137);

@@ -219,6 +219,8 @@ u8 cThinkEmGh18::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The creature's territory, and the blast it sets off where it stands as a shell of its own side; none
+// yields.
 u8 cThinkEmGh18::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh18;
     if (code >= CodeBase)

@@ -110,6 +110,8 @@ u8 chargerCondition(const uCharacter* c, u32 code, s32 argument) {
     }
 }
 
+// The swelling creatures' shared commands: a turn of the move angle by `kTurnStep` each call, wrapping at
+// a full turn, and the clearing of the ceiling and wall hits; none yields.
 u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle) {
     if (code == kTurn) {
         if (!character)

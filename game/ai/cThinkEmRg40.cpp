@@ -1081,6 +1081,7 @@ u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The two band choices and the hold flag; `cHoldOff` clears it. None yields.
 u8 cThinkEmRg40::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd40Num || !character)

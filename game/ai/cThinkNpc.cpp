@@ -222,6 +222,7 @@ void cThinkNpc::restartScripts() {
     mThinkScriptInt.restart();
 }
 
+// The player beyond the shot point never counts; angles are flat 12-bit turns from the character.
 bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u32 angleLimit) {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
