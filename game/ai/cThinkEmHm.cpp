@@ -771,6 +771,8 @@ const cThinkEmHm40::Programs& cThinkEmHm42::getPrograms() const {
     return programs;
 }
 
+// Kinds 0x10 and 0x50 only hold their standby motion; the ambush, the lie-in-wait and the lookout run
+// their programs.
 void cThinkEmHm40::actStandby(uCharacter* character) {
     switch (character->mKind) {
     case 0x10:

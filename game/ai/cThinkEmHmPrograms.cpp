@@ -426,6 +426,8 @@ void fight42Type0(Asm& a) {
     a.otherwise().cmd(kGoalToPlayer).call(quietMove180).end();
     a.call(turnToTarget).call(poseHold);
 }
+// Model 42's mobile fight, as the regular soldier's with corner shots between its moves: within 1200 it
+// searches near the player, within 3800 it mostly fires in place, farther it advances by route or cover.
 void fight42Type1(Asm& a) {
     a.when(kTargetDist, 1200).cmd(2, 1).unless(kGoalC).cmd(kSearchPlayer, 1400).end();
     a.call(move180).call(turnToTarget).when(kInSight).call(fireSequence).end().call(poseHold);

@@ -655,6 +655,9 @@ void stageWait(Asm& a) {
     a.end();
 }
 
+// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four
+// times and ends; it
+// also ends when state 1 clears.
 void command1Sequence(Asm& a) {
     a.cmd(cCtrl, 1).cmd(cCountReq, 25).cmd(cFlag1, 1).act(0, 148);
     timedLoop(a, 110);
@@ -731,6 +734,8 @@ void routineN1(Asm& a) {
     a.cmd(CmdGoalSearch, 0).cmd(cCountReq, 13).call(drive<0>);
 }
 
+// A near routine of the arena fight: drives toward the target with volleys between, a charge and a rally
+// run against a human target, and the first command sequence at its odds.
 void routineN2(Asm& a) {
     a.chance(2, 3).call(command3Sequence).end();
     a.cmd(cCtrl, 2);
@@ -770,6 +775,8 @@ void routineF1(Asm& a) {
     humanGoalDashElseVolley(a);
 }
 
+// A far routine of the arena fight: a drive, a burst of gun ticks, a rush or volleys, then a rally run for a
+// human target or a lane dash otherwise, and a last dash or rush.
 void routineF2(Asm& a) {
     a.cmd(cCountReq, 13);
     goalByTarget(a);
@@ -795,6 +802,8 @@ void routineF2(Asm& a) {
     a.otherwise().call(volley).end().end();
 }
 
+// A far routine of the arena fight: a rally run with volleys or a charge, drives and dashes toward the
+// target, rushes within its area or lane dashes with volleys, each at its odds.
 void routineF3(Asm& a) {
     a.chance(4, 5).cmd(cCtrl, 2).end();
     a.call(rallyRun);

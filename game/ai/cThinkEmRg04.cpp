@@ -122,6 +122,7 @@ void healthyFar05(Asm& a) {
     farShot05(a, 2, 3);
 }
 
+// The wounded mech backs away firing, first turning to face the target when it does not.
 void woundedNear05(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     walkFor(a, 2, 30);
@@ -326,6 +327,8 @@ void hopAway(Asm& a) {
     a.otherwise().call(hopTurned).end().otherwise().call(hopTurned).end();
 }
 
+// Lava underfoot makes the mech hop and walk toward the player; an incoming shot makes it hop away, step or
+// move aside, more often hopping below half life.
 void interrupt04(Asm& a) {
     a.when(kCondLavaUnder).cmd(CmdMoveAngle, 0).cmd(CmdKick, 30).act(0, 3).cmd(CmdRouteToPlayer);
     a.w({P::OpTimedLoop, 60}).when(CondActionDone).leave().end().act(0, 120).w({P::OpEndTimedLoop});

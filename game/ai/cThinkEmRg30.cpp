@@ -109,6 +109,9 @@ void routeLegs(Asm& a) {
 }
 void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
 
+// The hidden reinforcement by the step in free word 3: hide and set a count of 3600 steps, wait for it
+// to run out or for the escorts to fall, then appear at the second fixed point with its boss gauge and start
+// battle.
 void appearance(Asm& a) {
     a.w({P::OpSwitch, 3});
     a.w({P::OpCase, 0});
@@ -148,6 +151,7 @@ void routeRun(Asm& a) {
     waitSteps(a, 10);
 }
 
+// A hop (0, 3), at times a shot within 4000, a dash away, and a drawn burst before the landing (0, 7).
 void dashStep(Asm& a) {
     a.act(0, 3).chance(1, 2);
     within(a, 4000);
@@ -225,6 +229,7 @@ void nodeSweep(Asm& a) {
     waitSteps(a, 90);
 }
 
+// Two strafing legs of 45 steps at an eighth turn to either side, each followed by a drawn number of shots.
 void strafeVolley(Asm& a) {
     const auto leg45 = [&](s32 angle) {
         a.cmd(CmdMoveAngle, angle).repeat(45).act(0, 2);

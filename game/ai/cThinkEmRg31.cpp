@@ -139,6 +139,8 @@ void healthy(Asm& a) {
     a.end().end().end();
 }
 
+// The model-31 fight below half life, by distance: beyond 2800 it runs in; beyond 1700 it backs off with a
+// rifle shot, hops and fires volleys; nearer it steps aside at a diagonal, fires twice and hops back.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 2100).leave().end();
@@ -242,6 +244,8 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
+// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others
+// go back into their territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
@@ -480,6 +484,8 @@ void standOrWait(Asm& a, u32 volleys, s32 steps, u32 low, u32 high, u32 elseLow,
     a.end().end();
 }
 
+// The model-32 fight at 60 % life or more in the near band: it backs off, then for one or two passes moves
+// aside with walking or standing volleys, and jumps away at the end.
 void healthyNear32(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     setFree(a, kDirection, 2);
@@ -507,6 +513,8 @@ void healthyNear32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
+// The model-32 fight at 60 % life or more in the middle band: side moves with walking volleys, or a run
+// along the route to the player first when out of sight; near it jumps away.
 void healthyMiddle32(Asm& a) {
     passesBegin(a, 1, 2);
     inSight(a);

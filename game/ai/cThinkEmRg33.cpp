@@ -211,6 +211,8 @@ void barrage(Asm& a) {
     a.endWhile();
 }
 
+// Out of a fall or after too many contacts: the drill stands up, drives off to a dash node under cover of
+// suppressing fire (a barrage too below half life), then dashes to the player or to a node and turns.
 void recovery(Asm& a) {
     a.when(kCondMode, 0).cmd(CmdKick, 0).act(0, 97).end();
     a.unless(kFlagP5);
@@ -313,6 +315,8 @@ void approachGoal(Asm& a) {
     a.when(CondRouteGoalB).cmd(cState, 0).end().end();
 }
 
+// The fight while kind-3 drills live: the drill keeps its caterpillar form, slows and drives to a route
+// goal by the target's distance, then picks an aimed volley or a dash out by the count odds and range.
 void firstStage(Asm& a) {
     phaseSync(a);
     toModeZero(a);
@@ -394,6 +398,8 @@ void secondStage(Asm& a) {
     a.otherwise().call(barrage).end().end().end();
 }
 
+// Once the player has stood in the watched regions too long: the drill drives to a route goal and backs
+// away, then fires raised shots while it keeps facing the target and the watch still holds.
 void finalStage(Asm& a) {
     toModeZero(a);
     a.when(CondTargetFlatDist, 5000).when(CondRouteGoalA, 5000).cmd(cState, 1).end();
