@@ -349,9 +349,9 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return isAct(character, 3, 3) ? -1 : level;
 }
 
-// The hit's level turned by its source and attributes: hits from object 8601 128, attribute 0x20000 130,
-// electric 8, attack bits 0x40 and 0x04 of models 00 and 80 3 and 2, a break of parts 0 to 3 2 (131 once
-// parts 0 and 1 are both broken), and 129 when down.
+// The hit's level turned by its source and attributes: 128 for a hit by object 8601, 130 for attribute
+// 0x20000, 8 for electric; on models 00 and 80 attack bit 0x40 gives 3 and 0x04 gives 2; a break of parts
+// 0 to 3 gives 2, or 131 once parts 0 and 1 are both broken; 129 when down.
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     const s16 level = classifyHit(character, record);

@@ -148,9 +148,8 @@ s16 cThinkEmGh15::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
 }
 
 // The charger's answer by what it is doing: a fresh part break is 3, hits in its attacks and recoveries
-// keep their follow-ups (131, 132, 137), and none during 137 or, in lava, attacks 66
-// and 67. Any reaction ends phase 1
-// and clears script variable 2.
+// keep their follow-ups (131, 132, 137), and none during 137 or, in lava, attacks 66 and 67. Any reaction
+// ends phase 1 and clears script variable 2.
 u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh15;
     if (!record || !record->Flag)

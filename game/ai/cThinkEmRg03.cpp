@@ -655,9 +655,8 @@ void stageWait(Asm& a) {
     a.end();
 }
 
-// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four
-// times and ends; it
-// also ends when state 1 clears.
+// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four times and
+// ends; it also ends when state 1 clears.
 void command1Sequence(Asm& a) {
     a.cmd(cCtrl, 1).cmd(cCountReq, 25).cmd(cFlag1, 1).act(0, 148);
     timedLoop(a, 110);
