@@ -282,6 +282,8 @@ bool cThink::onDamage(uCharacter* character) {
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
+    // Knock-off attacks throw a mech's pilot out (action 12), except in the leader-mech rule; models 7 and 49
+    // and mechs marked so keep theirs.
     if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
         if (record->Attribute & kAttributeKnockOff) {
             if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)
@@ -672,6 +674,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
     switch (mRno[0]) {
     case 0:
         return waitNotBusy(character);
+    // The mounted weapon granted: the human reserves it and keeps the weapon it held for the mech.
     case 1: {
         const u32 reply = takeReply(character);
         if (reply == kReplyTimedOut) {
@@ -696,12 +699,14 @@ bool cThink::runSwapWeapon(uCharacter* character) {
         }
         return true;
     }
+    // The mech is asked for next; the entry is posted again each frame until it is taken.
     case 2:
         if (!mItemPost.addEntry(cItemPost::CodeHold, mpHandOverRide, character))
             return true;
         mRno[0] = 3;
         startTimeout();
         return true;
+    // The mech granted: the human takes the mounted weapon and the mech its old one.
     case 3: {
         const u32 reply = takeReply(character);
         if (reply == kReplyTimedOut) {
@@ -723,6 +728,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
         }
         return true;
     }
+    // The other players hear of the mount, then the old weapon is let go.
     case 4:
         mRno[0] = 5;
         sendWeaponMount(character, mpHandOverRide, zeCast<uCharacter>(mpHandOverWeapon));
@@ -740,6 +746,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
     }
 }
 
+// The item manager's reply is awaited for four seconds.
 void cThink::startTimeout() {
     const sVelderMain* main = sVelderMain::getInstance();
     mTimeoutCnt = (main ? main->getFps() : 60.0f) * 4.0f;
@@ -1152,6 +1159,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
     if (!attacker)
         return;
     mAttackerWeaponId = 0;
+    // The weapon is read from the shell, or online from the attack that reached the hit node.
     if (const auto* effect = zeCast<uShellEffect>(attacker)) {
         classifyShellEffect(effect);
         attacker = effect->mpOwner;
@@ -1171,6 +1179,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
         mAttackerCode = -1;
         return;
     }
+    // A player's kill counts toward the kind of enemy it downed.
     if (source->mControlStatus == uCharacter::ControlPlayer) {
         const s32 slot = cPlayer::findNoByChar(source);
         mAttackerPlNo = slot < 0 ? 255 : u8(slot);

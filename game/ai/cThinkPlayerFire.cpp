@@ -109,9 +109,9 @@ void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slo
         zoomOut(character);
 }
 
-// Offline in the addictive mode ammunition is endless: shots and charges need only the button. Otherwise
-// an empty trigger is reported, an empty magazine reloads once the shot has settled, and a charge weapon
-// without ammunition drops its charge.
+// Offline in the addictive mode the ammunition is not checked: shots and charges need only the button.
+// Otherwise an empty trigger is reported, an empty magazine reloads once the shot has settled, and a charge
+// weapon without ammunition drops its charge.
 u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return kFireNone;
@@ -124,6 +124,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     const bool altButtons = character->mGroup == uCharacter::GroupMech && character->mId == kMechAltButtons;
     const u32 mask = kFireButton[altButtons ? 1 : 0][slot];
 
+    // The reload button takes the frame before any shot.
     if (weapon->isAutoReload() && mayReload(character, weapon, slot) && isReloadTrigger(slot) &&
         weapon->mBulletMax != 0 && weapon->canReload())
         return requestReload(character, slot);
@@ -148,6 +149,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
         }
     }
 
+    // With ammunition counted: an empty weapon reports its empty trigger, and an empty magazine reloads.
     if (weapon->isOutOfAmmo() && isTrg(mask))
         weapon->onEmptyTrigger(slot);
     switch (kind) {
