@@ -1297,6 +1297,7 @@ u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     return id;
 }
 
+// The model shells left out count as weapon 100.
 u32 cThink::classifyShellModel(const uShellModel* shell) {
     if (!shell)
         return 0;

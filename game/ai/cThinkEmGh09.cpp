@@ -180,6 +180,7 @@ u16 cThinkEmGh09::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return chargerDownAction(character, classifyDown(character, record), false);
 }
 
+// The charger's own conditions (its charge, status and recovery); the rest are the chargers' shared ones.
 u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh09;
     if (code >= CodeBase)

@@ -521,6 +521,8 @@ void actWhile(Asm& a, u8 mode, u8 action, bool force, u32 code, s32 argument, bo
         a.w({P::OpWhile, code, u32(argument)}).wait(1).endWhile();
 }
 
+// A scripted run: actions held until the boss stands on the route or crosses fixed lines of its stage,
+// with pauses between, then phase 9.
 void phase8(Asm& a) {
     a.actForce(1, 4);
     pauseFor(a, 150);
@@ -771,6 +773,8 @@ s32 cThinkEmGh10::findArea(const ZeVector3& p) const {
     return -1;
 }
 
+// Whether the route point nearest `target` with a clear line to it is one of the next two the boss will
+// run to.
 bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
     s32 nearest = -1;
     f32 best = 0.0f;

@@ -131,6 +131,8 @@ u16 cThinkEmHm05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return mPoseType == 1 ? 148 : mPoseType == 2 ? 149 : 1;
 }
 
+// In the air every down is 3, a timed down 5, then a blow-out 3, a shrink-out 2 and a plain hit 1; none
+// while the same damage still runs.
 s16 cThinkEmHm05::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -496,6 +498,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return u16(r);
 }
 
+// A hit on node 1 with attribute bit 37 falls with its own down (195) and marks it.
 s16 cThinkEmHm40::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;

@@ -565,6 +565,8 @@ void watch(Asm& a) {
     lookFor(a, 15, 30);
     a.call(pose0);
 }
+// The alerted soldier shoots back when flagged, looks around (at times moving to a node or the hit point),
+// then holds poses, looks and shouts or watches at drawn odds.
 void alertAMain(Asm& a) {
     a.w({Op::OpSetFree, 2, 0}).call(alertStart);
     a.freeIs(Cond::CondEqual, 1, 1).call(shootBack);

@@ -544,6 +544,8 @@ void cannonShot(Asm& a) {
 
 void salvo(Asm& a) { a.cmd(cChoice, 0).cmd(cAimPoint).call(leadSalvo); }
 
+// Unless the gun is blocked: a wait for timer E, a run of action 148, then gun ticks within 400, beyond 900 a
+// cannon shot at 3 in 5, else a salvo.
 void volley(Asm& a) {
     a.cmd(cAimRaise, 10);
     a.unless(kGunBlocked);
@@ -940,6 +942,8 @@ void cThinkEmRg03::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// Kind 1 makes its entrance (the control command skipped once, no detection); kinds 4 and 5 run their
+// standby programs.
 void cThinkEmRg03::actStandby(uCharacter* character) {
     using namespace thinkRg03;
     switch (character->mKind) {

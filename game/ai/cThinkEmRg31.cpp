@@ -301,6 +301,8 @@ void standVolley(Asm& a) {
     blocks::waitBlock(a);
 }
 
+// A patrolling mech in battle stands its ground: three rounds of turning to the target and firing when it
+// is in sight and not too steep, with drawn pauses.
 void patrolBattle(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.repeat(3).act(0, 0);

@@ -167,6 +167,8 @@ void recovery(Asm& a);
 void fallCheck(Asm& a) { a.when(kFallen).cmd(cP5On).call(recovery).end(); }
 void countCheck(Asm& a) { a.when(kCountAbove, 90).cmd(cP5On).call(recovery).end(); }
 
+// Shots of slot 2 spread wider the farther the target is, for a drawn number of seconds while the drill
+// drives; it ends when the drive does, and turns toward the target during action 17.
 void suppression(Asm& a) {
     a.cmd(cWaitSet, 3 << 16 | 6);
     a.w({P::OpWhile, kWaitLeft, 0});
@@ -191,6 +193,7 @@ void barrageTurn(Asm& a) {
     oneFrame(a);
 }
 
+// One to three rounds by life and odds, each two forward shots with turns between and a still pause.
 void barrage(Asm& a) {
     a.cmd(CmdKick, 0);
     a.when(kLifeBelow, 30).when(CondOdds, 30).cmd(cAttack, 3);

@@ -993,6 +993,8 @@ void modeChange(Asm& a, s32 from1, s32 from2, u8 through) {
     a.otherwise().when(kModeIs, 1).actForce(0, through).end().end().end();
 }
 
+// The largest mech's battle each step: the mode change it hopes for, the cast-off at the limit break, the
+// limit and half breaks' attacks once requested, then the routine of its current mode.
 void battle42(Asm& a) {
     a.wait(1);
     a.when(kHope, 0);
@@ -1013,6 +1015,8 @@ void battle42(Asm& a) {
     a.otherwise().when(kModeIs, 2).call(mode2).otherwise().call(modeOther).end().end().end();
 }
 
+// Life thresholds raise the break and attack requests; a pending break or a hit reaction turns the mech
+// back to mode 0 with a reversal, else the hoped-for mode is drawn anew.
 void interrupt42(Asm& a) {
     a.when(kLifeHalf).cmd(cHalfReq).end();
     a.when(kLifeLimit).cmd(cLimitReq).end();

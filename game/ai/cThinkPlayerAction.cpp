@@ -261,6 +261,8 @@ bool cThinkPlayer::runHold(uCharacter* character) {
     }
 }
 
+// Action kind 17, the rescue anchor: the shot at the wall point, then the hang (0, 71) once the anchor
+// holds, or the landing (0, 72) on the ground.
 bool cThinkPlayer::runShot17(uCharacter* character) {
     if (mRno[0] == 0) {
         if (isBusy(character))

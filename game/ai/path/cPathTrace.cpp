@@ -38,6 +38,7 @@ void cPathTrace::registerProperties(ZePropertyList& list) {
     list.add(ZeProperty("mIsDraw", ZeProperty::TypeBool, 0, this, &mIsDraw));
 }
 
+// The found route is copied into points the trace walks, and the pass state starts over.
 void cPathTrace::onSearchDone() {
     if (!getRoute(mRouteNodeList))
         return;
