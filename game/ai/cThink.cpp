@@ -541,6 +541,8 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     return true;
 }
 
+// A human holding a large weapon swaps through the pick-up kind (`mGetWeaponMode` 2 for the egg's other
+// form); everyone else plays the change action (2, 10).
 bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
     if (!character || slotA >= uCharacter::kWeaponSlotNum || slotB >= uCharacter::kWeaponSlotNum ||
         !character->mpWp[slotB])
@@ -941,6 +943,7 @@ bool cThink::runLeaveRide(uCharacter* mech) {
     return true;
 }
 
+// The thrown-out pilot is put at the mech's seat in damage 12 and loses half its life.
 bool cThink::runKnockOff(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();

@@ -104,6 +104,7 @@ f32 flatDistanceOf(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a
 
 s32 truncatedDistance(const ZeVector3& a, const ZeVector3& b) { return s32(length(a - b)); }
 
+// Whether any live shell, model or effect, lies within `range`.
 bool isShellNear(const uCharacter* character, f32 range) {
     const sUnit* units = sUnit::spInstance;
     if (!units)

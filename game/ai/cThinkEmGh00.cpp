@@ -331,6 +331,8 @@ bool cThinkEmGh00::isGiant(const uCharacter* character) {
 
 void cThinkEmGh00::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// The level by the creature's weight class: in the air only heavy and medium hits count (3); on the ground
+// heavy 3, medium 2, special 8. None during damage 3.
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     if (!record || !record->Flag)

@@ -469,6 +469,8 @@ void phase2(Asm& a) {
     a.call(walk);
 }
 
+// The third phase until the core reaches 2 (then anger and phase 4): with a clear line the boss attacks by
+// where the target stands, climbs unless waiting, at times jumps across, else walks on.
 void phase3(Asm& a) {
     a.when(kCoreIs, 2).cmd(kAnger, 1).cmd(kPhase, 4).wait(1).end();
     a.call(commonHead<3>);

@@ -84,6 +84,8 @@ s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
     return index < kRouteFlagNum ? s32(index) : -1;
 }
 
+// A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route
+// that is not yet alert starts its alarm at once.
 bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {

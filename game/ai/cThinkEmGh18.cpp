@@ -186,6 +186,8 @@ u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return answer;
 }
 
+// The down by what the creature does: 130 in action 10, 128 on a break of its first two parts, 129 or 14
+// for an active hit, 15 frozen and 14 during (2, 7), the later ones winning.
 u16 cThinkEmGh18::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     u16 answer = cThinkEnemy::selectDownAction(character, record);

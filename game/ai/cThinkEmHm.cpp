@@ -397,6 +397,8 @@ void cThinkEmHm40::modeAlert(uCharacter* character) {
     }
 }
 
+// A lost target sends the soldier back to alert rather than search; while it is alert, an action
+// (2, 153 to 164) returns it to battle.
 void cThinkEmHm40::modeBattle(uCharacter* character) {
     cThinkEnemy::modeBattle(character);
     if (mThinkMode == ModeBattle) {

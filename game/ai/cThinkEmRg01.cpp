@@ -352,6 +352,7 @@ void dodge(Asm& a, u32 at) {
 }
 
 template <const Tuning& T>
+// Lava under the move makes the mech dodge; an incoming shot makes it evade or sidestep, at odds by life.
 void battleInterrupt(Asm& a) {
     a.when(CondLavaUnderMove, 20);
     dodge<T>(a, 0);

@@ -189,6 +189,8 @@ void advance(Asm& a) {
     waitSteps(a, 5);
 }
 
+// Where it may leave the ground the mech hops toward the first fixed point and keeps steering there until
+// it lands, then hops on with the speed of free word 1 and walks a few legs.
 void hopToP1(Asm& a) {
     a.when(CondMayLeaveGround).cmd(cTurnSpeed, 90).cmd(cToP1).act(0, 3);
     a.repeat(20).cmd(cToP1);

@@ -77,6 +77,8 @@ void detour(Asm& a) {
     waitSteps(a, 10);
 }
 
+// A strafe to a drawn side with volleys, a short advance with more volleys, and a move back across to the
+// other side firing again.
 void strafe(Asm& a) {
     side(a);
     a.act(0, 2);

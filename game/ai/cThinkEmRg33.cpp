@@ -250,6 +250,8 @@ void pounceShot(Asm& a) {
     a.cmd(CmdForwardAim, 0).cmd(CmdShot, 4);
 }
 
+// The pounce: the drill takes its standing form, fires, then three times turns a twelfth of a turn to the
+// player's side of the arena's point and fires again.
 void pounce(Asm& a) {
     cThinkEmGhCommon::setVar(a, 0, 0);
     a.cmd(cTargetWord, 0).cmd(CmdKick, 0);

@@ -153,6 +153,8 @@ void nearA(Asm& a) {
     a.call(closeIn).act(0, 0).call(volley).call(stanceShot).call(shot6).call(backStep).call(sideMove);
 }
 
+// A near round: close in, move aside, fire in stance and twice, step back, move aside, fire, then two hops
+// to one side.
 void nearB(Asm& a) {
     a.call(closeIn)
         .call(sideMove)
@@ -379,6 +381,8 @@ void escort41(Asm& a) {
 }
 
 template <bool Rush>
+// The pod mech drives along the route to the player with pod shots until its drive ends (or, rushing,
+// within 500), then a close attack; a walk without the rush ends in the missile dance.
 void closeIn41(Asm& a) {
     a.cmd(CmdRouteToPlayer);
     oneFrame(a);
@@ -932,6 +936,8 @@ void mode1(Asm& a) {
     a.end().end();
 }
 
+// A flying mech's pass: a guard, at times a side hop, a forward flight for a time by difficulty, a rise or
+// a sink, and at times a shot of slot 2.
 void cruise(Asm& a) {
     guard(a);
     a.chance(1, 2)

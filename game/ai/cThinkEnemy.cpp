@@ -627,6 +627,7 @@ u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// A new mode restarts both scripts and yields; the difficulty goes into the free word the argument names.
 u8 cThinkEnemy::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code != CmdSetMode && code != CmdFreeDifficulty)
         return cThink::execCommand(character, code, argument);

@@ -459,6 +459,7 @@ u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* rec
     return action;
 }
 
+// Model A4's attack starts: both fire buttons, either fire answer, 0x10 (which fires) and 0x4.
 bool cThinkPlGh::startA4(uCharacter* character) {
     if (mIsComboBoth)
         return requestActForce(character, 1, 39);

@@ -288,6 +288,7 @@ u16 cThinkPlRg::selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* 
     return cThinkPlRg::selectDamageAction(character, record);
 }
 
+// In the air flinches and blows become 20; a hit on a part node marks the part hit.
 u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* record) {
     if (!character || !isRecordActive(record))
         return 0xFFFF;

@@ -54,6 +54,8 @@ bool cThinkPlRg::runCommonSteps(uRigant* mech) {
     return checkEjectButton(mech);
 }
 
+// With the stick pushed the dash goes along it; otherwise the mech dashes in place, which the wheeled mech
+// cannot do in its first form.
 bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
     if (!isSpec(0x800) || !isTrg(0x2) || mech->isDashBlocked())
         return false;

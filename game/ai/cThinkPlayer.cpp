@@ -448,6 +448,8 @@ bool cThinkPlayer::isReloadTrigger(u32 side) const {
 
 bool cThinkPlayer::isTrigger8000000() const { return isTrg(0x8000000) && !isOn(0x80); }
 
+// Control type 0 uses the button, types 1 and 2 the gesture, and a PC keyboard the button too where
+// `pcButton` allows; never during the camera's turn.
 bool cThinkPlayer::isStepTrigger(u32 button, u32 gesture, bool pcButton) const {
     const uCtrlCamera* camera = getLocalCamera();
     if (!cPlayer::getLocal() || (camera && camera->mMode == kCamModeTurn))

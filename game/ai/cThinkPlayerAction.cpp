@@ -52,6 +52,8 @@ uOm8320* cThinkPlayer::findUseObject(const uCharacter* character) {
     return nullptr;
 }
 
+// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), sets the
+// camera behind it and starts the use action (2, 27), ending any running kind.
 bool cThinkPlayer::runUseObject(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     if (!human || character->mControlStatus != uCharacter::ControlPlayer)

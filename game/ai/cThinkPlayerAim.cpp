@@ -183,6 +183,7 @@ uCharacter* cThinkState::findLockOnTarget(const uCharacter* shooter, f32 angleLi
     return found;
 }
 
+// Online the other players and homing shells are scored, offline the enemies; the shoot target stays.
 void cThinkPlayer::multiLockOn(uCharacter* character, uWeapon* weapon, f32 range) {
     if (!character)
         return;
