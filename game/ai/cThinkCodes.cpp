@@ -216,6 +216,8 @@ ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     return point;
 }
 
+// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled
+// mechs 100.
 f32 scatterRaise(const cUnit* target) {
     const auto* character = zeCast<uCharacter>(target);
     if (!character)

@@ -131,6 +131,8 @@ void leap(Asm& a) {
     a.otherwise().act(2, 5).end();
 }
 
+// Beyond 5000 the creature only faces the target, except at the hardest difficulty on stage 0x105;
+// nearer, a broken claw approaches slowly, else it may roar, then faces and leaps or charges.
 void farRoutine(Asm& a) {
     a.unless(CondTargetDist, 5000);
     a.unless(kStageIs, 0x105).call(face);

@@ -111,6 +111,7 @@ void attackB(Asm& a) {
     rest(a, 3);
 }
 
+// Five shots in turn, alternating shot variants 3 and 4, then a rest.
 void attackC(Asm& a) {
     a.actForce(1, 0);
     shotRequest(a, 3);
@@ -240,6 +241,7 @@ void flightStep(Asm& a) {
     a.wait(1);
 }
 
+// The last phase's flight: to a random odd point, then on or to a stop that counts toward attack H.
 void flightStep3(Asm& a) {
     varIs(a, kFlight, 0).cmd(kRandomOdd);
     set(a, kFlight, 1);

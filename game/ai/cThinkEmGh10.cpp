@@ -332,6 +332,8 @@ void jumpAcross(Asm& a) {
     a.cmd(kStartWait, 10);
 }
 template <u32 Phase>
+// The ray attack: it fires until it hits the stage, or until the target has been out of the long band for
+// more than 32 while the boss stands on the route.
 void ray(Asm& a) {
     a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
     a.w({P::OpSetFree, 5, 0});
@@ -366,6 +368,9 @@ void cornerTurnBody(Asm& a) {
 }
 
 template <u32 Phase>
+// The corner turn's gate: in phase 4 the target must be in an area that fits the travel direction; in
+// the other phases the weaker side must lie the way it travels, or the nearest free point ahead, and no
+// wait 9 may run. Never in phase 1.
 void cornerTurn(Asm& a) {
     if (Phase == 1)
         return;
@@ -383,6 +388,9 @@ void cornerTurn(Asm& a) {
 }
 
 template <u32 Phase>
+// A corner step: travelling clockwise with the route to the left, or the other way with it to the right,
+// the boss steps round (the far step when the line is blocked, always in phase 4) and counts a pass; else
+// it stands.
 void cornerStep(Asm& a) {
     a.when(kClockwise);
     a.when(kRootLeft);
@@ -453,6 +461,8 @@ void phase1(Asm& a) {
     a.act(2, 0);
 }
 
+// The second phase until four parts are broken: a heavy attack once with the line clear, then attacks by
+// where the target stands, else a walk on.
 void phase2(Asm& a) {
     a.when(kPartsBroken, 4).cmd(kPhase, 3).wait(1).end();
     a.call(commonHead<2>);

@@ -285,6 +285,8 @@ void cThinkEmGh12::modeBattle(uCharacter* character) {
         setMode(ModeAlert);
 }
 
+// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set holds
+// action 6.
 void cThinkEmGh12::actStandby(uCharacter* character) {
     if (isPost(character)) {
         if (auto* unit = zeCast<uGh12>(character))

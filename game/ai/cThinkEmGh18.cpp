@@ -149,6 +149,8 @@ bool cThinkEmGh18::isPartBroken(const uCharacter* character, s32 part) const {
     return character && part >= 0 && cThinkEmGhCommon::isBroken(character, u32(part));
 }
 
+// The level by the creature's weight class: heavy 3, medium 1 (2 during another damage), special 8; none
+// during damage 3, and 5 when down.
 s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     if (!record || !record->Flag)

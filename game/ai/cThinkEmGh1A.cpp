@@ -269,6 +269,7 @@ u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Whether the arm's joint, as a sphere of `kArmViewRadius`, shows in the local player's viewport.
 bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
     if (!unit || arm < 0 || u32(arm) >= uGh1A::kArmNum || !unit->mpArm[arm])
         return false;

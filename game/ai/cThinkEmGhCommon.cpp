@@ -72,6 +72,8 @@ s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     return (c->mUCharFlag0 & C::Flag0Damaged) ? 1 : 0;
 }
 
+// The chargers' down: levels 0, 1, 9 and 10 give 0, levels 2 and 3 give 3; a down during an attack or dive
+// is 128, and during attacks 14 and 15 129 or 128 by the motion word; 15 frozen.
 u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs) {
     u16 answer = cThink::kNoAction;
     if (level == 0 || level == 1 || level == 9 || level == 10)

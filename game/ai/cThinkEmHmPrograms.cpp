@@ -99,6 +99,8 @@ void movingAim(Asm& a) {
     a.when(kWeaponKind, 2).when(kNear).cmd(1, 90).otherwise().cmd(1, 125).end();
     a.otherwise().when(kNear).cmd(0, 150).otherwise().cmd(0, 180).end().end();
 }
+// A quick shot when the target is in sight, the magazine holds rounds and the target point lies within its
+// turn and elevation limits; now and then a voice cue first.
 void snapShot(Asm& a) {
     a.unless(kInSight).ret().end();
     a.chance(1, 70)
@@ -314,6 +316,8 @@ void openingCharge(Asm& a) {
 void shift(Asm& a) { a.when(kGoalA).call(move180).otherwise().cmd(kGoalToPlayer).call(move120).end(); }
 void sightedPose1Fire(Asm& a) { a.when(kInSight).call(pose1).call(fireSequence).end(); }
 
+// The soldier's fight of type 0: within 1400 it fires when it sees the target and at times shifts,
+// else moves in; farther it shifts or closes in quietly.
 void fightType0(Asm& a) {
     a.when(kTargetFlatDist, 1400).cmd(2, 1);
     a.when(kInSight).call(turnToTarget).call(fireSequence).chance(3, 8).call(shift).end();
@@ -410,6 +414,8 @@ void cornerShotsOpen(Asm& a) {
     a.chance(3, 8).call(cornerShotA).ret().end().chance(4, 9).call(cornerShotB).ret().end();
 }
 
+// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it
+// closes in along a route search or straight, quietly beyond 3000.
 void fight42Type0(Asm& a) {
     a.when(kTargetFlatDist, 1500).cmd(2, 1).call(turnToTarget).call(fireSequence);
     a.chance(3, 8)

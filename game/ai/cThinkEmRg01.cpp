@@ -260,6 +260,7 @@ void woundedNear(Asm& a) {
 }
 
 template <const Tuning& T>
+// Passes of a dash or step aside to either side and a run firing, then a shoulder shot and three leaps.
 void woundedMiddle(Asm& a) {
     passesBegin(a, 2);
     a.chance(1, 2);

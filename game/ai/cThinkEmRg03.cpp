@@ -880,6 +880,8 @@ void arenaMain(Asm& a) {
     a.end();
 }
 
+// Between the arena's steps: a dodge at even odds, a dash after 40 contacts, and when timer C runs out a
+// move picked by the interrupt's free word 0; ten contacts make it search a new goal.
 void arenaInterrupt(Asm& a) {
     a.chance(1, 2).call(dodge).end();
     a.when(kContacts40).call(goalDash).end();

@@ -66,6 +66,8 @@ void aimedStance(Asm& a, s32 steps) {
     firingStance(a, steps);
 }
 
+// Faces and aims, then walks the route to the player for up to 150 steps (or until near its route point),
+// then faces and aims again.
 void approach05(Asm& a) {
     face(a);
     aimedStance(a, 30);
@@ -258,6 +260,7 @@ void woundedNear04(Asm& a) {
     waitFor(a, 150);
 }
 
+// Passes of stepping aside and moving with and without fire, then three jumps away (back, left, right).
 void woundedMiddle04(Asm& a) {
     passesBegin(a, 2, 2);
     waitFor(a, 30);

@@ -210,6 +210,8 @@ void passesBegin(Asm& a) {
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, Passes, 1}).endWhile(); }
 
+// The wounded wheeled mech near the target: passes of backing walks with volleys, drives or idles and a stop,
+// left once the target leaves the near band.
 void woundedNear(Asm& a) {
     passesBegin(a);
     sideOrBack(a, 2048);
@@ -241,6 +243,8 @@ void woundedMiddle(Asm& a) {
     passesEnd(a);
 }
 
+// The wounded wheeled mech far off: passes of walking volleys, side or back moves and drives, each left as
+// soon as the target comes into the middle band.
 void woundedFar(Asm& a) {
     passesBegin(a);
     a.cmd(CmdMoveAngle, 0);
@@ -258,6 +262,8 @@ void woundedFar(Asm& a) {
     passesEnd(a);
 }
 
+// Near a human target: passes of side walks with volleys, stands, drives or idles, left once the target
+// leaves the near band.
 void healthyNearHuman(Asm& a) {
     passesBegin(a);
     side(a);

@@ -437,6 +437,9 @@ void battleMain(Asm& a) {
     a.wait(1);
 }
 
+// Between battle steps: with no kind-3 drill left the second stage opens; a phase request is taken; a
+// player in the route box beyond 2500, or the drill in it, may call a recovery; a form kept too long
+// switches phase.
 void battleInterrupt(Asm& a) {
     a.when(kKind3Count, 0).cmd(cP1On);
     a.when(kFlagP2).when(kCondMode, 0).cmd(cPhase, 0).end().cmd(cP2Off);

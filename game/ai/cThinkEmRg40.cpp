@@ -80,6 +80,8 @@ void landing(Asm& a, u8 action) {
 void landing8(Asm& a) { landing(a, 8); }
 void landing10(Asm& a) { landing(a, 10); }
 
+// A jump along a node route with far shots, then a landing attack by the target's band; without a route
+// the mech holds.
 void jumpAttack(Asm& a) {
     a.cmd(cHoldOff).cmd(cBand2, 1);
     a.when(CondNodeAround, kJumpNodes).cmd(CmdNodeRoute, kJumpNodes);

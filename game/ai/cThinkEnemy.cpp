@@ -399,6 +399,8 @@ u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* re
     return plainDown(classifyDown(character, record));
 }
 
+// A human aboard a mech is no target, an empty mech only with `kEmptyMechOption`; on stage 0x224 while the
+// area is being made anything live goes.
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     if (!isLive(target))
         return false;

@@ -443,6 +443,7 @@ u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* r
     return airborne(character, action);
 }
 
+// Levels 0, 1, 9 and 10 give 0 and levels 2 and 3 give 3; a down during the repeating attack 20 is 0x80.
 u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* record) {
     const u16 base = selectDownBase(character, record);
     u16 action = base;

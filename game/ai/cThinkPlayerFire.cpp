@@ -58,6 +58,8 @@ void cThinkPlayer::cancelWeaponCharge(uCharacter* character, uWeapon* weapon, u3
     weapon->cancelCharge();
 }
 
+// Holding the button charges (once the weapon is idle and ready); the reload button cancels a charge, and
+// letting go fires it.
 u32 cThinkPlayer::runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u32 mask) {
     if (!(weapon->mStatus & uWeapon::kStatusCharging)) {
         if (isOn(mask) && weapon->mRno3 == uWeapon::StepIdle && !(weapon->mShootInterval > 0.0f))

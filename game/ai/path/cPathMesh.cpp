@@ -97,6 +97,7 @@ void cPathNode::registerProperties(ZePropertyList& list) {
 
 void cPathNode::setup(const nodeData&) {}
 
+// Every new link starts enabled.
 bool cPathNode::setLinkNum(u32 n) {
     zeFreeAndClear(mpLink);
     mLinkNum = n;
