@@ -900,6 +900,8 @@ bool cThink::runRide(uCharacter* character) {
     }
 }
 
+// The mech plays its exit (2, 15) and the pilot its own: 15 from a wheeled mech unless its other exit is
+// set, else 16; the drills put the pilot down beside them.
 bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -922,6 +924,8 @@ bool cThink::runDismount(uCharacter* mech) {
     return true;
 }
 
+// The pilot is put out at the seat once the mech is let go of, unless the mech's death was handled
+// already; the ride stops.
 bool cThink::runLeaveRide(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -1335,6 +1339,7 @@ bool cThink::startDismount(uCharacter* mech) {
     return true;
 }
 
+// A buried mech is dug out first; otherwise the item manager is asked to hold the mech.
 bool cThink::tryBoard(uCharacter* character) {
     if (!character)
         return false;

@@ -812,6 +812,7 @@ void cThinkEmHm40::actAlert(uCharacter* character) {
                          cThinkEmHmPrograms::alertInterrupt());
 }
 
+// Kinds 3 and 4 run their stationary battles; the others run the mobile battle of their model.
 void cThinkEmHm40::actBattle(uCharacter* character) {
     switch (character->mKind) {
     case 3:

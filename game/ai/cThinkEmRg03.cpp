@@ -758,6 +758,8 @@ void routineN2(Asm& a) {
     a.chance(3, 5).call(command1Sequence).end();
 }
 
+// A far routine of the arena fight: a drive along the route to the player, a rally run (human target) or a
+// dash to rally point 0, the first command sequence at even odds, and a last drive.
 void routineF1(Asm& a) {
     a.chance(7, 9).cmd(cCtrl, 2).end();
     whenCrossHalfDash(a);

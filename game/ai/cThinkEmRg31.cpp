@@ -720,6 +720,8 @@ void woundedFar32(Asm& a) {
     a.call(moving32<true, false>).end();
 }
 
+// The model-32 battle: kind 5 restores its senses; without weapons it picks one up or leaves its ride;
+// beyond the far range it closes in, else the fight by life (60 %) and range band.
 void battle32(Asm& a) {
     a.when(kKindIs, 5).cmd(kAlert).end();
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1).when(CondTargetOfKind, 6);

@@ -419,6 +419,8 @@ void pickA4(Asm& a) {
         .call(face41<0x20>)
         .call(forcedShot2);
 }
+// A round of the node sets 0x10, 0x40, 0x80 and 0x20, facing the next set and firing shot 4 at each, then
+// out to the set 0x200.
 void pickA5(Asm& a) {
     a.call(go41<0x100>)
         .call(go41<0x10>)
@@ -922,6 +924,8 @@ void passes42(Asm& a, u32 low, u32 spread) { a.w({P::OpRandomFree, 0, (spread - 
 void passesLeft(Asm& a) { a.w({P::OpWhile, P::CondGreater, 0, 0}); }
 void passDone(Asm& a) { a.w({P::OpSubFree, 0, 1}).endWhile(); }
 
+// The largest mech's mode 1: one or two passes of holding with a ready shot for a time by difficulty, then,
+// once the near attack is flagged, a wing attack while any wing is broken.
 void mode1(Asm& a) {
     guard(a);
     endOnRequest(a);

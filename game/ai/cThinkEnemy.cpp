@@ -480,6 +480,8 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
+// The shot's path must pass within the radius at the character's distance along it; a kind-4 shot turns
+// the character toward its side instead of away.
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)

@@ -88,6 +88,7 @@ cPathMesh* sPathFind::getPathMesh(u32 mesh) const {
     return static_cast<cPathMesh*>(mAreaPathMeshList.get(mesh));
 }
 
+// On a failed allocation the list keeps only the meshes made so far.
 bool sPathFind::setPathMeshNum(u32 n) {
     clearPathMeshes();
     mAreaPathMeshList.setLength(n);
@@ -189,6 +190,7 @@ bool sPathFind::allocRouteTables(u32 n) {
     return isMade;
 }
 
+// The table is emptied before the copy, so a failed resize leaves it empty.
 bool sPathFind::copyRouteTable(u32 table, const rLinkData* source) {
     if (table >= mRouteTableNum || !source || !mpRouteTable[table])
         return false;
