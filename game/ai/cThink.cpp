@@ -1057,9 +1057,9 @@ bool cThink::requestActForce(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
-// Every entry searched with the sight test but the soldiers' mech entry; creatures look for soldiers and
-// creature mechs, soldiers and mechs for creatures and weapons. A search the game did not grant this frame
-// passes the sight flag.
+// Players and allies are searched for by everyone; creatures also look for humans and mechs (`TargetHm`,
+// `TargetRg2`), humans and mechs for creatures and weapons, and humans for mechs (`TargetRg`, the one entry
+// without the sight test). A search the game did not grant this frame passes the sight flag.
 void cThink::refreshTargets(uCharacter* character) {
     if (!character || mTargetSearchTimer > 0.0f)
         return;
@@ -1106,7 +1106,7 @@ void cThink::dropDeadLinks() {
         drop(slot);
 }
 
-// A creature of target group 6 is never chosen, and one of group 2 counts as the creature-mech kind.
+// A creature of target group 6 is never chosen, and one of group 2 counts as the `TargetRg2` kind.
 uCharacter* cThink::selectBestTarget() const {
     static constexpr struct {
         u8 mKind;

@@ -1015,7 +1015,7 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 // The boss's script commands, none of which makes the script wait: the phase (which restarts the script on
-// its phase's program), the route, the climb point, pass counts, attack waiting times in frames, the fixed
+// its phase's program), the route, the climb point, pass counts, attack waiting times, the fixed
 // places of its scripted entries, and the stage's flag, music and boss count.
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh10;

@@ -418,7 +418,7 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 // The mech's moves, its boss gauge and look, the reinforcements it calls in, its weapon table and the fixed
-// points of its stage. The move, turn-speed and self-shot commands yield, so the script waits a frame.
+// points of its stage. The move, turn-speed and both shot commands yield.
 u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= cCmdNum || !character)
