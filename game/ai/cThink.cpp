@@ -405,6 +405,8 @@ u16 cThink::selectDamageAction(uCharacter* character, const cHit::DmgInfo* recor
     return record && record->Flag ? 0 : kNoAction;
 }
 
+// A character not yet down goes down when its life runs out (unless its moment forbids a down); one already
+// down only on a fresh down hit, or a fighter that may not go down falling into the abyss.
 bool cThink::shouldGoDown(uCharacter* character) {
     if (!character)
         return false;

@@ -150,6 +150,7 @@ s32 elevationTo(const uCharacter* character, const ZeVector3& point) {
     return s32(std::acos(c) * kZeAnglePerRadian) & s32(kZeAngleMask);
 }
 
+// Whether the target, a player, shows as a sphere of `radius` (100 for 0) in that player's own viewport.
 bool isTargetSphereVisible(const cUnit* target, s32 radius) {
     const cGameAreas* area = cGameAreas::getInstance();
     const cPlayer* player = area ? area->findPlayerByChar(target) : nullptr;

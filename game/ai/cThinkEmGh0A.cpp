@@ -99,6 +99,8 @@ void phase1(Asm& a) {
     pauseByDifficulty(a, kPause1Long);
 }
 
+// The second phase until life falls below 45 % (then longer limits and phase 3): slashes and attacks at
+// odds, with pauses by difficulty.
 void phase2(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 45).cmd(kStaggerLimit, 100).cmd(kDownLimit, 90).cmd(kWaitTime, 170);

@@ -54,6 +54,8 @@ void turnToSide(Asm& a) {
     a.w({P::OpEndTimedLoop});
 }
 
+// Outside its territory the creature walks home; otherwise it pauses, holds its idles, and the small kind
+// chains an attack at times.
 void patrolMain(Asm& a) {
     a.unless(CondInTerritory).call(walkHome).startOver().end();
     a.unless(CondTargetAlive);

@@ -81,6 +81,8 @@ void approach(Asm& a) {
     a.w({P::OpEndTimedLoop});
 }
 
+// The creature's round: a part check, a pause without a target, an approach beyond the far range, then
+// the attacks of its life (60 %) and range band.
 void combatMain(Asm& a) {
     a.call(partCheck);
     a.unless(CondTargetAlive);

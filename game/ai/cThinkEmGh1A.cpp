@@ -287,6 +287,8 @@ bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
     return camera->isSphereVisible(player->mInfo.mViewportNo, sphere);
 }
 
+// Both arms take the attack `kind`; which one leads is drawn, unless only one arm is in view, which then
+// leads. Nothing while an arm is busy.
 void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
     uGh1B* first = unit->mpArm[0];
     uGh1B* second = unit->mpArm[1];

@@ -220,6 +220,7 @@ void healthyNear(Asm& a) {
 }
 
 template <const Tuning& T>
+// Passes of a jump or step back and a run firing to a side, then a run holding, a pause and the firing.
 void healthyMiddle(Asm& a) {
     passesBegin(a, 3);
     a.chance(1, 2);

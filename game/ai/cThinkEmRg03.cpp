@@ -634,6 +634,8 @@ void oddsHop(Asm& a) {
     a.end().end();
 }
 
+// A shot nearer than 1200 whose path passes within 700 makes the drill hop to a drawn side, or the other side
+// when a wall is ahead.
 void dodge(Asm& a) {
     const auto pair = [&](s32 free, s32 blocked) {
         a.unless(kWallAhead);

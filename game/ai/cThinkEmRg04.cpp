@@ -246,6 +246,7 @@ void healthyFar04(Asm& a) {
     jumpAway(a);
 }
 
+// A jump back, then passes of backing and side moves with fire, and a long wait.
 void woundedNear04(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -277,6 +278,7 @@ void woundedMiddle04(Asm& a) {
     waitFor(a, 30);
 }
 
+// Passes of jumping left and right and moving aside firing, then a move ahead firing.
 void woundedFar04(Asm& a) {
     passesBegin(a, 1, 2);
     a.cmd(CmdMoveAngle, 1024);

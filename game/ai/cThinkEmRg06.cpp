@@ -228,6 +228,8 @@ void woundedNear(Asm& a) {
     passesEnd(a);
 }
 
+// The wounded wheeled mech in the middle band: passes of a side walk or run with volleys, stands and
+// drives, left once the target leaves the band.
 void woundedMiddle(Asm& a) {
     passesBegin(a);
     sideBySense(a);
@@ -343,6 +345,8 @@ void slotCheck(Asm& a) {
 }
 
 template <bool Human>
+// The wheeled mech's battle: its vehicle form and weapon check, a run in beyond the far range, else the
+// fight by life (60 %) and band, with its own set against a human target.
 void battle(Asm& a) {
     vehicleForm(a);
     slotCheck(a);

@@ -174,6 +174,7 @@ void dashStep(Asm& a) {
 }
 
 template <u32 Rounds, bool Jump>
+// `Rounds` walking legs ahead, then, where it may leave the ground, a dash away with a jump or a slide.
 void advance(Asm& a) {
     a.cmd(cTurnSpeed, 90).cmd(CmdMoveAngle, 0);
     a.repeat(Rounds);

@@ -359,6 +359,8 @@ void movingFire32(Asm& a) {
 }
 
 template <bool Run, bool UntilTarget>
+// A run for free word `kTime` steps in the drawn direction; `UntilTarget` stops it once the target is in
+// sight.
 void moving32(Asm& a) {
     blocks::whileLeft(a, kTime);
     blocks::directionStep(a);
@@ -400,6 +402,8 @@ void routeRun32(Asm& a) {
     a.end();
 }
 
+// Fire while moving for free word `kTime` steps, stopping when the move ends, then the same standing;
+// a charging weapon keeps the loop going.
 void advancingFire(Asm& a) {
     blocks::chargeSetUp(a);
     for (const bool stops : {true, false}) {
@@ -929,6 +933,7 @@ u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Both codes yield; the senses are restored only once.
 u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)

@@ -772,6 +772,8 @@ void limitSets(Asm& a) {
 }
 void limitAttack(Asm& a) { byHeight(a, limitSets); }
 
+// The largest mech's round for a target above it (at times drawn anyway): side steps, half shots, a walk
+// back, hover fire with its high shots and a spread, each after a guard.
 void highTarget(Asm& a) {
     guard(a);
     a.call(opening42).call(sideSteps);
@@ -787,6 +789,8 @@ void highTarget(Asm& a) {
     a.call(pause42).call(spread42).call(longPause);
 }
 
+// The largest mech's round for a target below it (at times drawn anyway): side steps, half shots, a shot of
+// slot 7, a walk back, and hover fire with its low shots, each after a guard.
 void lowTarget(Asm& a) {
     guard(a);
     a.call(opening42).call(sideSteps);
@@ -975,6 +979,8 @@ void mode2(Asm& a) {
     byHeight(a, cruises);
 }
 
+// Modes past 2: passes of changing forms and a wing attack (its last form once all wings are broken),
+// each between holds.
 void modeOther(Asm& a) {
     guard(a);
     endOnRequest(a);

@@ -123,6 +123,7 @@ void cThinkEnemy::restartScripts() {
     mThinkScriptInt.restart();
 }
 
+// Also lets the main script run again, the interrupt's hold released.
 void cThinkEnemy::loseTarget(uCharacter* character) {
     mThinkMode = ModeSearch;
     mIsLostSight = 0;
@@ -198,6 +199,7 @@ void cThinkEnemy::modeStandby(uCharacter* character) {
         loseTarget(character);
 }
 
+// A call answered, the best target (battle) or an attacker inside the territory (alert) ends the search.
 void cThinkEnemy::modeSearch(uCharacter* character) {
     if (answerCall(character))
         return;

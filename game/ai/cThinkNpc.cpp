@@ -152,6 +152,8 @@ void cThinkNpc::registerProperties(ZePropertyList& list) {
     list.add(P("mThinkScriptInt", P::TypeClass, 0, this, &mThinkScriptInt));
 }
 
+// The ally's frame: the base reactions, a dying ally marks the think ended, the creature target is
+// refreshed, and the program runs unless the character is busy or in hit stop.
 bool cThinkNpc::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -564,6 +566,8 @@ u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::D
     return cThinkNpc::selectDamageAction(character, record);
 }
 
+// The mech allies' conditions 0 to 3: the target point's distance, mission flags of words 3 and 5, and
+// the player in the fire line (within 400 or the argument's angle).
 u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 3 || !character)
         return cThink::checkCondition(character, code, argument);

@@ -114,6 +114,8 @@ bool cThinkOm8304::think(uCharacter* character) {
     return false;
 }
 
+// A hit that empties its life breaks the object only while it idles, with an invincibility of at
+// least 10.
 bool cThinkOm8305::think(uCharacter* character) {
     constexpr f32 kFallMuteki = 10.0f;
     if (cThinkOm::think(character))
@@ -166,6 +168,7 @@ bool cThinkOm8612::think(uCharacter* character) {
     return false;
 }
 
+// A hit reacts or breaks the object; without one it idles unless its death action runs.
 bool cThinkOm8653::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;

@@ -113,6 +113,8 @@ void cThinkPlGh::updateCombo() {
         mComboWindow -= frameStep();
 }
 
+// Button 0x2 held to `kLongHold` is a long hold (each frame after); let go earlier it is a short one. Never
+// with button 0x20 down.
 cThinkPlGh::Hold cThinkPlGh::updateHold() {
     if (isOn(0x20))
         return HoldNone;

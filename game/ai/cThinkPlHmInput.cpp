@@ -240,6 +240,8 @@ void cThinkPlHm::runLargeShots(uCharacter* character) {
     }
 }
 
+// Crouching follows button 0x20 and a low ceiling (not in the special state); each change restarts the
+// stand so the motion switches.
 void cThinkPlHm::runCrouch(uCharacter* character) {
     if (!(motionFlags(character) & kCancelLv1))
         return;

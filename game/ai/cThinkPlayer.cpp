@@ -239,6 +239,7 @@ void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const
     }
 }
 
+// The angle between the camera's line to the shoot target and its flat part, negative downward.
 f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     const uCtrlCamera* camera = getLocalCamera();
     if (!character || !camera)
@@ -518,6 +519,7 @@ bool cThinkPlayer::isFoxTeam(u32 plNo) const {
     return rules && rules->isFoxTeamPlayer(plNo);
 }
 
+// Player `plNo`'s camera turns to the abyss or lava view when the character falls into one, once.
 void cThinkPlayer::startFallView(s32 plNo) {
     const cPlayer* slot = cPlayer::getSlot(plNo);
     if (!slot)

@@ -320,6 +320,7 @@ void cThinkPlayer::collectAnchorInput(uCharacter* character) {
         mAnchorInput |= AnchorTrigger4;
 }
 
+// The camera's next target and position kept on the line through its centre at their usual distances.
 void cThinkPlayer::aimAnchorView() {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera)

@@ -69,6 +69,8 @@ void sPathFind::move() {
     }
 }
 
+// The bytes the path system accounts for: its own, the search slots, and every mesh with its nodes and
+// links.
 u32 sPathFind::getMemorySize() const {
     u64 size = kSystemSize + u64(mSearchTableNum) * kSearchSlotSize;
     for (u32 i = 0; i < getPathMeshNum(); ++i) {
@@ -246,6 +248,7 @@ bool sPathFind::removeSearch(cPathFind* search) {
     return false;
 }
 
+// Room for `n` pending incremental searches, all empty; the old table is freed first.
 bool sPathFind::setSearchCapacity(u32 n) {
     freeSearchTable();
     if (n == 0)
