@@ -999,6 +999,7 @@ void cThink::postVersus(u32 no, u32 unitCode) const {
         uNetMessage::postMessage(no, s32(mMsgPlNo), s32(unitCode));
 }
 
+// Online only; an empty or dead slot is sent as kind 6, index 255.
 void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character)
@@ -1014,6 +1015,7 @@ void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     network->sendAction(kind, 0, localCtrlPlayer(), mMsgPlNo, character, true, message);
 }
 
+// Online only; sent to the others as action 32.
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character || !mech || !weapon)

@@ -97,6 +97,7 @@ void attackA(Asm& a) {
     rest(a, 1);
 }
 
+// Two side shots, the target's side first, then a rest.
 void attackB(Asm& a) {
     waitFor(a, 15);
     a.when(CondTargetLeft);

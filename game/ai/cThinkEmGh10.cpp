@@ -447,6 +447,8 @@ void phase0(Asm& a) {
     a.cmd(kPhase, 1).wait(1).end().end().end();
 }
 
+// The first phase until its pass count exceeds 3: side swipes when the target is near and no
+// wait runs, else a walk.
 void phase1(Asm& a) {
     a.when(kPassBelow, 3).cmd(kPhase, 2).wait(1).end();
     a.call(commonHead<1>);

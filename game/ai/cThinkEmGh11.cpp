@@ -96,6 +96,8 @@ void nearFight(Asm& a) {
     a.end();
 }
 
+// A far round by a drawn choice: a walk, a bite, or a chain after a hop or lunge. The big kind only walks,
+// and a small one with broken parts walks or bites.
 void farChoice(Asm& a) {
     a.call(turnToSide);
     a.w({P::OpRandomFree, kPauseVar, 4u << 16});

@@ -76,6 +76,9 @@ void groundMain(Asm& a, bool variant40) {
     a.call(recovery);
 }
 
+// The lava creature risen: with three parts broken it drops back at once; else it turns toward the player
+// (faster the farther off it faces) for up to 300 steps, then (1, 12), its sinking and
+// the recovery.
 void riseMain(Asm& a) {
     a.act(1, 65);
     a.when(kPartsBroken, 3).w({P::OpWaitTime, 30}).cmd(kSetPhase, 0).cmd(kSetSteps, 0).act(3, 131);

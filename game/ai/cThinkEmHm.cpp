@@ -152,6 +152,7 @@ s16 cThinkEmHm05::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return -1;
 }
 
+// The plain downs become the soldier's own fall (150).
 u16 cThinkEmHm05::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 category = classifyDown(character, record);
     switch (category) {

@@ -150,6 +150,7 @@ void aimByRange(Asm& a) {
     aimRows(a, 0, {50, 140, 180, 240});
     a.end().end().end();
 }
+// A voice cue now and then: rare shouts, and a hurt cry when it was hit.
 void battleCry(Asm& a) {
     a.chance(1, 24)
         .voice(6)
@@ -176,6 +177,8 @@ void chargedShot(Asm& a) {
     a.untilChance(16).when(11, 5).when(kTargetDist, 1500).leave().end().end().wait(1).endWhile();
     a.call(battleCry).cmd(kShot).call(poseShot).call(poseHold);
 }
+// The soldier's shots by weapon kind: bursts of single shots, for a charge weapon (condition 15) an aimed
+// shot within 1000 and a charged one beyond, else an aimed burst while the target point lies in its arc.
 void fireSequence(Asm& a) {
     a.call(poseHold).when(kWeaponKind, 0).call(battleCry);
     a.repeat(5).call(singleShots).cmd(13, 1).wait(5).endRepeat().ret().end();
@@ -200,6 +203,8 @@ void reload(Asm& a) {
     a.call(move240).call(turnToTarget).call(pose1).cmd(kReload, 0).act(2, 179);
     a.call(pose0).call(turnToTarget).call(poseHold);
 }
+// A hit turns the soldier to the target; without a weapon it goes for the nearest one (and starts over);
+// with an empty one it reloads.
 void hmWeaponCheck(Asm& a) {
     a.when(kDamaged).call(turnToTarget).end();
     a.unless(kHasWeapon, 0);
@@ -281,6 +286,8 @@ void shout(Asm& a) {
     a.chance(1, 80).voice(10).end().call(pose0).act(2, 144);
     a.whileNot(9).call(look).wait(1).endWhile().call(poseHold);
 }
+// The soldier's dodge: a run (0, 2) for up to 60 steps turning toward the target point, cut short by
+// (0, 4) on touching a wall; then at times (0, 13), and it faces the target.
 void dodge(Asm& a) {
     a.call(pose0)
         .act(0, 2)
@@ -621,6 +628,8 @@ void mobileInterruptMain(Asm& a) {
     a.end().giveWay();
 }
 template <bool Pose1>
+// The soldier at its post: a weapon check, then aimed shots at a far target in sight (at times at a nearer
+// one), and tracking by range; `Pose1` adds its pose between.
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();
     a.call(hmWeaponCheck).call(turnToTarget).call(track);

@@ -310,6 +310,8 @@ void approach(Asm& a) {
 }
 
 template <const Tuning& T>
+// The cannon mech's battle: the weapon check, an approach beyond the far range, else the fight by life
+// (60 %) and range band.
 void battleMain(Asm& a) {
     weaponCheck(a);
     a.unless(CondFarRange).call(approach);

@@ -981,6 +981,8 @@ void cThinkEmRg03::actSearch(uCharacter* character) {
         runMain(character, searchProgram());
 }
 
+// Kind 1 fights the arena battle, kind 3 its own, kinds below 6 the common one; the mech's control command
+// is kept for the frame first.
 void cThinkEmRg03::actBattle(uCharacter* character) {
     using namespace thinkRg03;
     if (auto* drill = zeCast<uRg03>(character))

@@ -85,6 +85,7 @@ void approach05(Asm& a) {
     waitFor(a, 30);
 }
 
+// An aimed stance facing the target, then a short walk forward and a pause.
 void healthyNear05(Asm& a) {
     a.when(CondTargetAngle, kFace);
     aimedStance(a, 15);
@@ -233,6 +234,7 @@ void healthyMiddle04(Asm& a) {
     waitFor(a, 150);
 }
 
+// Two passes of side moves with fire and pauses, a last side move and a jump forward.
 void healthyFar04(Asm& a) {
     passesBegin(a, 2, 2);
     sideAngle(a);
@@ -305,6 +307,8 @@ void approach04(Asm& a) {
     waitBlock(a);
 }
 
+// The mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %)
+// and range band.
 void battle04(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     weaponCheck(a);

@@ -361,6 +361,7 @@ void battle(Asm& a) {
     a.end().end();
 }
 
+// Placement kind 1 keeps its vehicle form and only fires from where it stands, within 10000.
 void kind1(Asm& a) {
     a.act(0, 0);
     vehicleForm(a);

@@ -138,6 +138,8 @@ void appearance(Asm& a) {
     a.w({P::OpEndSwitch});
 }
 
+// A walk to a patrol point, three shots with pauses when free word 0 is 2, then a
+// pause.
 void routeRun(Asm& a) {
     a.cmd(0x60000018);
     routeLegs(a);
@@ -219,6 +221,8 @@ void nodeRun(Asm& a) {
     a.end();
 }
 
+// A run along the node route of free word 1, a hop toward the first fixed point, three bursts when
+// free word 0 is 2, and a long pause.
 void nodeSweep(Asm& a) {
     setFree(a, 1, 65536);
     a.call(nodeRun);

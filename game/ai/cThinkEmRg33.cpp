@@ -472,6 +472,7 @@ void cThinkEmRg33::actStandby(uCharacter* character) { requestAct(character, 0, 
 
 void cThinkEmRg33::actSearch(uCharacter* character) { runMain(character, thinkRg33::searchProgram()); }
 
+// Counts how long the player's life stays the same, for the phase switch of the second stage.
 void cThinkEmRg33::actBattle(uCharacter* character) {
     if (auto* drill = zeCast<uRg33>(character); drill && !(drill->mRno1 == 0 && drill->mRno2 == 114))
         drill->setMoveSpeedRate(1.0f);

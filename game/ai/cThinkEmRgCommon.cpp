@@ -137,6 +137,7 @@ void countDown(f32& timer) {
         timer = 0.0f;
 }
 
+// The live enemy controllers whose characters are of `group` and `model`.
 u32 countEnemyControlled(u8 group, u8 model) {
     const sUnit* units = sUnit::spInstance;
     u32 count = 0;

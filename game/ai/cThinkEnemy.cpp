@@ -511,6 +511,7 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, 
     return true;
 }
 
+// The move vector square to the shot's path, on the side away from the shot, snapped to a 12-bit angle.
 void cThinkEnemy::turnAside(uCharacter* character, const ZeVector3& pos, const ZeVector3& dir,
                             bool reversed) {
     s32 side = character->getSignedAngleTo(pos);

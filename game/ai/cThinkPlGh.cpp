@@ -236,6 +236,7 @@ u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
     return character->mWepChargeLevel[slot];
 }
 
+// Both slots' charges are fired off as they stand and blocked for a rest.
 void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
     auto* creature = zeCast<uGh00>(character);
     for (const u32 slot : {1u, 0u}) {
@@ -492,6 +493,8 @@ bool cThinkPlGh::continueA4(uCharacter* character) {
     return busy;
 }
 
+// Model A4 gives 3, 0 when its down timer runs, 0x20 in the air, 15 frozen and 14 for an
+// active hit.
 u16 cThinkPlGh::selectA4Down(uCharacter* character) {
     if (!character)
         return kNoAction;

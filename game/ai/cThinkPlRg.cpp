@@ -50,6 +50,7 @@ bool cThinkPlRg::stageAllows() {
     return info && info->mGame.checkStageCondition();
 }
 
+// A knocked-down mech (mode 4) only takes the bail-out.
 bool cThinkPlRg::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;

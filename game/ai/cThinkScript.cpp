@@ -426,6 +426,7 @@ bool cThinkScript::opIf(const Operation& o) {
     return push(state) ? false : fail();
 }
 
+// A while-not that holds skips its body; the loop comes back to this operation each time round.
 bool cThinkScript::opWhile(const Operation& o) {
     mWhileAt = o.at;
     bool holds = false;

@@ -179,6 +179,7 @@ s16 sPathFind::getNextNodeById(u32 table, u32 from, u32 to) const {
     return entry < links->mLinkDataHead.mDataNum ? links->getLink(u32(entry)) : 0;
 }
 
+// Every table is tried even after one fails; the answer says whether all were made.
 bool sPathFind::allocRouteTables(u32 n) {
     if (n > kRouteTableMax)
         return false;
