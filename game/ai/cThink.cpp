@@ -1367,6 +1367,7 @@ bool cThink::tryBoard(uCharacter* character) {
     return true;
 }
 
+// The character reserves the mech and lets go of any charge; the action object is used up.
 bool cThink::startRide(uCharacter* character, uCharacter* mech) {
     mpRide = mech;
     startAction(ActRide);

@@ -385,6 +385,7 @@ u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return answer;
 }
 
+// 128 when already down, 14 for an active hit and 15 frozen, the later ones winning.
 u16 cThinkEmGh00::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer == kNoAction)

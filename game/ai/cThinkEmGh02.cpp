@@ -40,6 +40,7 @@ void surface(Asm& a) {
     a.startOver().end().end();
 }
 
+// The idle burrower surfaces, holds with its tail out or threatens, and sinks again after a pause.
 void idleMain(Asm& a) {
     a.unless(CondTargetAlive).call(submerge).startOver().end();
     a.call(surface);
@@ -101,6 +102,7 @@ bool draw(u32 table) {
 
 void cThinkEmGh02::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// None while it surfaces or sinks (actions 5 and 10); heavy hits 2 and medium 1, both 3 with the tail out.
 u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh02;
     if (!record || !record->Flag || isAct(character, 0, 5) || isAct(character, 0, 10))

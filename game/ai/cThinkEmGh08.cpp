@@ -131,6 +131,7 @@ void attackC(Asm& a) {
 }
 
 template <u32 N>
+// A shot of variant `N` between (1, 5) and (1, 6), forced for variant 6, then the rest of its own table.
 void attackD(Asm& a) {
     if (N == 6)
         a.actForce(1, 5);

@@ -86,6 +86,8 @@ void phase0(Asm& a) {
     a.otherwise().cmd(kSetPhase, 1).wait(1).end().end();
 }
 
+// The first phase until life falls below 75 % (then new limits and phase 2): claw attacks toward the
+// target's side or a slash, with pauses by difficulty.
 void phase1(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 75).cmd(kStaggerLimit, 110).cmd(kDownLimit, 100).cmd(kWaitTime, 200);
@@ -116,6 +118,8 @@ void phase2(Asm& a) {
     pauseByDifficulty(a, kPause2Long);
 }
 
+// The last phase: a power-up once, then combos and attacks at odds (one needs a live object 8304), with
+// pauses by difficulty.
 void phase3(Asm& a) {
     a.call(stance);
     a.freeIs(P::CondEqual, kStep, 0).cmd(kSetPowerUp, 1).act(2, 0);

@@ -319,6 +319,8 @@ void climb2(Asm& a) {
         a.act(1, 15);
     a.cmd(kSetClockwise, 0).cmd(kRootTarget, 1).cmd(kClearPass);
 }
+// The jump across to the route point on the far side (by the travel direction and the check area), with
+// the jump's waiting time started.
 void jumpAcross(Asm& a) {
     a.when(kClockwise).when(kInCheck, 0).cmd(kRootTarget, 2).otherwise().cmd(kRootTarget, 0).end().act(1, 27);
     a.otherwise()
@@ -765,6 +767,7 @@ void cThinkEmGh10::selectNextRoot(uCharacter* character) {
     copyRootTarget(character, found);
 }
 
+// The offset from the boss in its own frame (x to its side, z ahead) against the zone's ranges.
 bool cThinkEmGh10::isInZone(const uCharacter* boss, Zone zone, const ZeVector3& position) {
     if (!boss || zone >= kZoneNum)
         return false;

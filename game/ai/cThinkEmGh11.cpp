@@ -112,6 +112,8 @@ void farChoice(Asm& a) {
     a.end().end().end().end();
 }
 
+// The round: after action 13 a recovery motion; outside its territory a walk home; beyond the far range a
+// turn aside or a walk in; then the near fight or the far choice.
 void combatMain(Asm& a) {
     a.when(kInAct13).when(kStageIs, 0x402).act(0, 9).otherwise().chance(1, 2).act(0, 7);
     a.otherwise().chance(1, 2).act(0, 8).otherwise().act(0, 9).end().end().end().end();
@@ -157,6 +159,7 @@ u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return level == 5 ? 5 : kNoAction;
 }
 
+// 15 frozen, 14 for an active hit, 32 while jumping, else 0 when already down and 3 otherwise.
 u16 cThinkEmGh11::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh11;
     if (!record || !record->Flag)

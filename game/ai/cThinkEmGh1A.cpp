@@ -69,6 +69,8 @@ void phase0Stand(Asm& a) {
     a.endRepeat();
 }
 
+// The first phase until an arm is lost: arm attacks (low ones at high life) and at times bullets below
+// 80 % life, with pauses; a low target point only waits.
 void phase0(Asm& a) {
     a.when(kLowTargetPos).startOver().end();
     a.call(phase0Stand);
@@ -210,6 +212,8 @@ cThinkEmGh1A::cThinkEmGh1A() {
 
 void cThinkEmGh1A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// Above 70 % the generator's life follows its arms: 70 % plus 15 % for each arm's own share; answers the
+// life taken off.
 f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     auto* unit = zeCast<uGh1A>(character);
     if (!unit || !(unit->mLife > 0.7f * unit->mLifeMax))
@@ -222,6 +226,7 @@ f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     return drop;
 }
 
+// The generator reacts only to attack kinds 14 and 15 (by level) and to kind 17's blows (3); 5 when down.
 u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;

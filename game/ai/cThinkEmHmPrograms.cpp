@@ -139,6 +139,7 @@ void aimRows(Asm& a, u32 command, const s32 (&length)[4]) {
     a.when(kMiddle).when(kNear).cmd(command, length[0]).otherwise().cmd(command, length[1]).end();
     a.otherwise().when(kFar).cmd(command, length[2]).otherwise().cmd(command, length[3]).end().end();
 }
+// The scatter of the aim by the weapon's kind and the target's range.
 void aimByRange(Asm& a) {
     a.when(kWeaponKind, 2);
     aimRows(a, 1, {40, 70, 90, 105});
@@ -398,6 +399,8 @@ void spray(Asm& a) {
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
 template <u32 Filter, u8 First>
+// A shot from round a corner: to a node of the filter away from allies, a lean out, a spray or an aimed shot
+// when the target is at range, and back; then a move toward the player.
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
     a.when(kKinNear, 300).ret().end().call(move180);

@@ -524,6 +524,7 @@ void gunTick(Asm& a) {
     a.otherwise().cmd(cCountB).end();
 }
 
+// Five shots led farther ahead each time, faster below 40 % life.
 void leadSalvo(Asm& a) {
     for (s32 k = 1; k <= 5; ++k) {
         a.cmd(cLead, k);
@@ -725,6 +726,8 @@ void humanGoalDashElseVolley(Asm& a) {
 }
 void rallyVolleyChance(Asm& a) { a.when(kAtRally).act(0, 148).chance(3, 4).call(volley).end().end(); }
 
+// A near routine of the arena fight: an opening or a volley, drives toward the target, a hop at its odds,
+// and a charge and rally run against a human target.
 void routineN1(Asm& a) {
     a.chance(4, 7).call(opening<5, 7>).otherwise().call(volley).end();
     a.cmd(cCtrl, 2);
@@ -872,6 +875,8 @@ void routineF4(Asm& a) {
     whenCrossHalfDash(a);
 }
 
+// The arena fight: below 40 % life the drill switches its control once; then a near or far routine by
+// range and life.
 void arenaMain(Asm& a) {
     a.cmd(cStart, 0);
     modeSync(a);

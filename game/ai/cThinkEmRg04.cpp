@@ -222,6 +222,7 @@ void healthyNear04(Asm& a) {
     waitFor(a, 60);
 }
 
+// A jump back, passes of side moves with fire, a last move and a long wait.
 void healthyMiddle04(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -423,6 +424,7 @@ void healthyMiddleK(Asm& a) {
     a.w({P::OpWaitTime, 3});
 }
 
+// Faces the target (holding still while it turns), fires a burst and at times charges.
 void healthyFarK(Asm& a) {
     a.cmd(CmdTurnSpeed, 13);
     a.unless(CondTargetAngle, kFaceClose);

@@ -304,6 +304,8 @@ void healthyFarHuman(Asm& a) {
     passesEnd(a);
 }
 
+// Near a target that is no human: passes of backing off with spread shots, a hop at times, a run with
+// volleys, stands and drives, left once the target leaves the near band.
 void healthyNearOther(Asm& a) {
     passesBegin(a);
     backSpread(a);
@@ -384,6 +386,8 @@ void search(Asm& a) {
 
 void driveAway(Asm& a, u32 frames) { a.cmd(CmdMoveAngle, 0).cmd(kDrive, 3).act(0, 2).wait(frames); }
 
+// Kind 3 stands until the target comes within 2000, drives away, hops, drives on and takes its vehicle
+// form for battle.
 void start3(Asm& a) {
     a.cmd(CmdAheadTarget, 0);
     a.when(kMode1).act(0, 96).end();

@@ -65,6 +65,7 @@ void weaponCheck31(Asm& a) {
     a.end().end().end();
 }
 
+// Round a wall: a walk along the route to the player for a drawn time, or until within 500.
 void detour(Asm& a) {
     a.cmd(CmdRouteToPlayer);
     a.w({P::OpRandomFree, kSide, 90u << 16 | 90});
@@ -462,6 +463,7 @@ void passesEnd(Asm& a) { a.w({P::OpSubFree, kPasses, 1}).endWhile(); }
 void times(Asm& a, u32 count, void (*routine)(Asm&)) { a.repeat(count).call(routine).endRepeat(); }
 void inSight(Asm& a) { a.when(CondTargetSlot); }
 
+// A run along the route to the player for up to 90 steps or until within 500, then volleys when in sight.
 void approach32(Asm& a) {
     a.cmd(CmdRouteToPlayer).w({P::OpTimedLoop, 90}).act(0, 122);
     a.when(CondActionDone).leave().end();

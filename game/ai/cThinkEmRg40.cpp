@@ -202,6 +202,8 @@ void farB(Asm& a) {
 
 void farPick(Asm& a) { a.chance(1, 2).call(farA).otherwise().call(farB).end(); }
 
+// Beyond the far range the mech approaches or jumps in (more jumps at low life); near and in the middle
+// band one of two rounds each; farther a far pick.
 void battle40(Asm& a) {
     a.unless(CondFarRange);
     a.when(kLowLife).chance(60, 100).call(approach).otherwise().call(jumpAttack).end();
@@ -699,6 +701,7 @@ void homingLeg(Asm& a, u32 code) {
     a.w({P::OpEndTimedLoop});
 }
 
+// A move toward the homing point: up or down until level with it, then across until near it.
 void homingMove(Asm& a) {
     a.act(0, 8);
     framesFor(a, 40, false);
@@ -889,6 +892,8 @@ void far1(Asm& a) {
                 [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
                 [](Asm& b) { b.call(jet42<0>).call(longPause); }});
 }
+// A far round of the largest mech: jets, side steps, half shots, standing fire, rises and sinks, a shot of
+// slot 7 and a walk back, each after a guard.
 void far2(Asm& a) {
     guarded(a, {[](Asm& b) { b.call(opening42).call(jet42<0>); },
                 [](Asm& b) { b.call(pause42).call(sideSteps); }, [](Asm& b) { b.call(halfShot); },

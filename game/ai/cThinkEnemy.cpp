@@ -458,6 +458,7 @@ void cThinkEnemy::lateUpdate(uCharacter* character) {
     cThink::lateUpdate(character);
 }
 
+// The watched regions: a height band and two boxes of that stage.
 void cThinkEnemy::updateWatchCount() {
     const uCharacter* player = localChar();
     if (!isMissionStage(0x502) || !isLive(player))

@@ -174,6 +174,7 @@ void cThinkNpc::lateUpdate(uCharacter* character) {
     cThink::lateUpdate(character);
 }
 
+// An unmanned mech, an invincible or dead ally only goes down; otherwise a hit reacts.
 bool cThinkNpc::handleReactions(uCharacter* character) {
     if ((character->mGroup == C::GroupMech && !(character->mStatus & C::StatusAboard)) ||
         character->mMutekiTimer > 0.0f || character->mLife <= 0.0f)

@@ -481,6 +481,7 @@ bool cThinkPlGh::startA4(uCharacter* character) {
     return false;
 }
 
+// Attack 10 runs on into 11.
 bool cThinkPlGh::continueA4(uCharacter* character) {
     if (getMode(character) != 1)
         return false;

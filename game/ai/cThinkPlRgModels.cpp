@@ -76,6 +76,8 @@ u32 cThinkPlRg03::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
     return fireSlots(c, {0, 1, 6}, isForced, isLocked);
 }
 
+// The caterpillar drill turns its stick into a drive speed along its facing, slower backward and with
+// `flag` reversed.
 void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
     if (!cPlayer::getLocal())
         return;

@@ -72,6 +72,7 @@ bool cThinkPlayer::runUseObject(uCharacter* character) {
     return true;
 }
 
+// Once the hands are free the spare weapon comes into slot 0; an empty weapon in hand is dropped.
 bool cThinkPlayer::runWeaponChange(uCharacter* character) {
     if (isBusy(character))
         return true;
