@@ -76,7 +76,7 @@ void main0B(Asm& a) {
     a.end();
 }
 
-// Model 17's round: it faces a target in band 3, attacks or lunges within band 2, else moves outside.
+// Model 17's round: it faces a target in band 3, attacks or lunges within band 2, else its outside round.
 void main17(Asm& a) {
     a.when(kBand3, 0).call(face);
     a.when(kBand2, 150);

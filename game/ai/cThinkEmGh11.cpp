@@ -112,7 +112,7 @@ void farChoice(Asm& a) {
     a.end().end().end().end();
 }
 
-// The round: after action 13 a recovery motion; outside its territory a walk home; beyond the far range a
+// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range a
 // turn aside or a walk in; then the near fight or the far choice.
 void combatMain(Asm& a) {
     a.when(kInAct13).when(kStageIs, 0x402).act(0, 9).otherwise().chance(1, 2).act(0, 7);

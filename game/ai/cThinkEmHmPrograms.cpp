@@ -399,8 +399,9 @@ void spray(Asm& a) {
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
 template <u32 Filter, u8 First>
-// A shot from round a corner: to a node of the filter away from allies, a lean out, a spray or an aimed shot
-// when the target is at range, and back; then a move toward the player.
+// A shot from a corner node of the filter (none with an ally near it): at the node, facing right and the
+// target beyond 1000, the soldier steps out (actions from `First`), sprays or fires an aimed shot and steps
+// back; then it moves on toward the player.
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
     a.when(kKinNear, 300).ret().end().call(move180);

@@ -229,8 +229,8 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
     return 1;
 }
 
-// A hit on a part marks the moment; once the parts are all broken it knocks the mech over (12). Not in
-// the online leader-mech rule.
+// A hit on a part marks the moment; once its parts are done breaking the answer is 12. Not in the online
+// leader-mech rule.
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech)

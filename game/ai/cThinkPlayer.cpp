@@ -400,7 +400,8 @@ void cThinkPlayer::zoomOut(uCharacter* character) {
         weapon->applyZoom(cPlayer::getLocal()->getCtrlCam());
 }
 
-// While the controlled character is in a special status most action bits are off, whatever `mSpec` says.
+// While the controlled character has a status of `kStatusSpecMask` most action bits are off, whatever
+// `mSpec` says.
 bool cThinkPlayer::isSpec(u32 bit) const {
     static constexpr u32 kMasked[] = {0x1,     0x2,     0x4,      0x8,       0x10,     0x40,   0x200,
                                       0x800,   0x1000,  0x2000,   0x4000,    0x8000,   0xC000, 0x20000,
