@@ -113,6 +113,8 @@ void walkShort(Asm& a) {
     a.w({cThinkProgram::OpEndTimedLoop});
 }
 
+// In the middle band: off to the side it roars or sweeps, a broken claw approaches slowly, else it faces
+// and charges when beyond 1400 and allowed, or walks a little.
 void middleRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(20, 100).act(2, 19);
@@ -287,6 +289,8 @@ void start5(Asm& a, u32 range) {
 }
 void start5Giant(Asm& a) { start5(a, 12000); }
 void start5Other(Asm& a) { start5(a, 6000); }
+// Kind 6 waits in (2, 6) until the target comes within 1500, or within 3100 off its facing, then wakes
+// and fights.
 void start6(Asm& a) {
     a.act(2, 6);
     a.w({cThinkProgram::OpWhile, cThinkProgram::CondAlways, 0});

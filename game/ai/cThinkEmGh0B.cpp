@@ -122,6 +122,7 @@ HV_GH_PROGRAM(interruptProgram, interruptShort)
 HV_GH_PROGRAM(interrupt1CProgram, interruptLong)
 HV_GH_PROGRAM(idleProgram, idleMain)
 
+// Whether the push of the object adjustment comes against the walker's facing (within about 45 degrees).
 bool isHeadOn(const uCharacter* c) {
     if (c->mObjAdj.mAdjNum == 0)
         return false;

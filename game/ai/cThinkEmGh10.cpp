@@ -566,6 +566,7 @@ void phase9(Asm& a) {
     a.cmd(kPhase, 10).wait(1);
 }
 
+// A scripted run past fixed lines of the stage with pauses, then phase 11.
 void phase10(Asm& a) {
     actWhile(a, 2, 15, false, kZAbove, -58000, false);
     a.actForce(2, 10);
@@ -586,6 +587,8 @@ void phase11(Asm& a) {
     a.actForce(1, 22).act(0, 0).cmd(kPhase, 12).wait(1);
 }
 
+// The boss's last run: it waits for mission flag 3, flags the mission, runs its escape legs and counts as
+// defeated.
 void phase12(Asm& a) {
     a.whileNot(kMission3, 5).act(0, 0).endWhile();
     a.cmd(kSetMission5, 26).act(1, 24);
@@ -878,6 +881,8 @@ u8 clockwise(const Query& q) { return q.mThink.mRootClockwise; }
 u8 rootRight(const Query& q) { return rootOnSide(q, true); }
 u8 rootLeft(const Query& q) { return rootOnSide(q, false); }
 u8 never(const Query&) { return 0; }
+// Whether the boss stands within 1000 of climb point `argument` and faces within 682 of the point's
+// direction.
 u8 climbFacing(const Query& q) {
     const T10& t = q.mThink;
     if (!t.mpClimbTbl || q.mArgument < 0 || q.mArgument >= t.mClimbNum)
@@ -916,6 +921,8 @@ u8 global3(const Query& q) {
     return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.mArgument) & 31)));
 }
 u8 inSomeRoot(const Query& q) { return pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum) >= 0; }
+// The ray may fire when the target stands in the long band outside every area, has 7000 clear ahead, and
+// the boss is bound for a route point of its travel direction's side.
 u8 rayClear(const Query& q) {
     const T10& t = q.mThink;
     if (!q.mTarget || t.findArea(q.mTarget->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))

@@ -181,6 +181,7 @@ void cThinkEmGh13::actStandby(uCharacter* character) {
 
 void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, thinkGh13::idleProgram()); }
 
+// A walker in leg pain (not in a heavy reaction or down) limps (0, 7) and starts its program over at phase 0.
 void cThinkEmGh13::actBattle(uCharacter* character) {
     if (const auto* unit = zeCast<uGh13>(character);
         unit && unit->mIsLegPain && !unit->mIsHeavyReaction && !cThinkEmGhCommon::isDown(unit)) {

@@ -93,6 +93,8 @@ void riseMain(Asm& a) {
     a.act(1, 12).act(2, 2).act(2, 3).call(recovery).cmd(kSetPhase, 0).cmd(kSetSteps, 0).wait(1);
 }
 
+// Between attacks: once the pause is due in phase 0, phase 1 starts with (1, 6) and (1, 65); a target
+// close ahead draws a claw or a turn attack by its side.
 void interruptMain(Asm& a) {
     a.unless(kInAttack);
     a.when(kPhaseIs, 0).when(kPauseDue).cmd(kSetPhase, 1).unless(CondTargetAngle, 341).act(0, 148).end();

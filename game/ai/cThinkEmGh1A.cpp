@@ -99,6 +99,8 @@ void phase2(Asm& a) {
     a.call(spawnAttack).call(bulletAttack);
 }
 
+// While free word 1 runs and the core is open the generator holds (0, 3); then phase 2 comes back with
+// action 33.
 void phase3(Asm& a) {
     a.freeIs(P::CondGreater, 1, 0)
         .when(kCoreOpen)
@@ -349,6 +351,8 @@ void cThinkEmGh1A::actStandby(uCharacter* character) {
 
 void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, thinkGh1A::standProgram()); }
 
+// Each frame the generator's life follows its arms (the cockpit flashes by the life taken off). A target
+// point below `kLowTarget` runs no program; with the arm on its side idle the local player is put back.
 void cThinkEmGh1A::actBattle(uCharacter* character) {
     character->cockpitDamageFlash(s32(recomputeLife(character)));
     if (character->mTargetPos.y <= kLowTarget) {

@@ -224,6 +224,7 @@ void throwGrenade(Asm& a) {
     a.cmd(0, 50).voice(2).act(1, 1).act(1, 2).cmd(5, 0).call(poseHold);
     a.end().end().end();
 }
+// A shot landing within 600 makes the soldier step back from it and face the target again.
 void stepBack(Asm& a) {
     a.when(kShotNear, 600)
         .cmd(kShotPos)

@@ -331,6 +331,8 @@ void evade(Asm& a) {
 }
 
 template <const Tuning& T>
+// A walk aside for 60 where there is room, left near the route point; `mIsSidestepBySteps` counts it in
+// frame steps.
 void sidestep(Asm& a) {
     a.when(CondSideRoom);
     setFree(a, 4, 60);

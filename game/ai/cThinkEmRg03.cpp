@@ -975,6 +975,7 @@ void cThinkEmRg03::actStandby(uCharacter* character) {
     }
 }
 
+// Kind 1 already runs the arena fight while searching.
 void cThinkEmRg03::actSearch(uCharacter* character) {
     using namespace thinkRg03;
     const u8 kind = character->mKind;

@@ -554,6 +554,7 @@ u8 cThinkEmRg05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
 }
 
+// Code 0 sets the target point ahead of the mech; it does not yield.
 u8 cThinkEmRg05::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code != 0)
         return cThinkEnemy::execCommand(character, code, argument);

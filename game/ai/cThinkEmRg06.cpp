@@ -113,6 +113,7 @@ constexpr s32 kCountA[3][3] = {{5, 4, 15}, {7, 4, 15}, {10, 5, 20}};
 constexpr s32 kCountB[3][3] = {{3, 3, 12}, {5, 2, 12}, {7, 2, 18}};
 constexpr s32 kCountC[3][3] = {{7, 6, 24}, {10, 6, 24}, {15, 7, 32}};
 
+// After a hit: at times a hop aside or back, else a run aside.
 void hitDodge(Asm& a) {
     a.chance(30, 100).chance(2, 3);
     sideBySense(a);
@@ -503,6 +504,7 @@ void cThinkEmRg06::actSearch(uCharacter* character) {
     runMain(character, character->mKind == 1 ? thinkRg06::kind1Program() : thinkRg06::searchProgram());
 }
 
+// Kind 1 keeps its own program; the others fight by whether the target is human.
 void cThinkEmRg06::actBattle(uCharacter* character) {
     using namespace thinkRg06;
     countDown(mHitTimer);

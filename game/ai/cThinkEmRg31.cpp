@@ -54,6 +54,7 @@ void side(Asm& a) {
 
 void hop(Asm& a, s32 angle) { a.cmd(CmdMoveAngle, angle).act(0, 11).act(0, 0); }
 
+// Without weapons the mech picks up a weapon target, or else walks toward the target for up to 60 steps.
 void weaponCheck31(Asm& a) {
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1);
     a.when(CondTargetOfKind, 6);
@@ -777,6 +778,8 @@ void evasion(Asm& a) {
     a.otherwise().call(evasionBy<50, 30, 5, 12, 10, 15>).end();
 }
 
+// Lava underfoot makes the mech hop toward the player until it is off; an incoming or near shot makes it
+// evade.
 void interrupt32(Asm& a) {
     a.when(kLavaUnder).cmd(CmdRouteToPlayer);
     rangeWait(a, 1, 2);

@@ -279,6 +279,7 @@ void dashOut(Asm& a) {
     a.otherwise().when(kFarFromPoint, 5000).call(backAway).end().end();
 }
 
+// A drive to a route goal (A when the player is in moment 0x200) for up to 90 steps, ending in a dash out.
 void chargeRun(Asm& a) {
     a.when(CondPlayerMoment200).when(CondRouteGoalA, 2000).cmd(cState, 1).end();
     a.otherwise().when(CondRouteGoalB).cmd(cState, 0).end().end();
@@ -298,6 +299,7 @@ void decayWait(Asm& a) {
     a.end().end();
 }
 
+// Shots by the drawn attack count, each after a pause and a turn, left once the target comes within 4000.
 void aimedVolley(Asm& a) {
     a.cmd(cAttackByLife).w({P::OpWhile, kAttackLeft, 0});
     a.act(0, 0);

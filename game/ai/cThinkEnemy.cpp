@@ -215,6 +215,8 @@ void cThinkEnemy::modeSearch(uCharacter* character) {
         takeTarget(character, attacker, ModeAlert);
 }
 
+// Alert turns into battle once the character is free and sees its target, or back to search when it lost
+// sight or the target.
 void cThinkEnemy::modeAlert(uCharacter* character) {
     if (!isValidTarget(mpTarget))
         loseTarget(character);

@@ -175,6 +175,7 @@ void cThinkPlRg06::operateMech(uCharacter* c) {
     standOrIdle(car);
 }
 
+// The wheeled mech in its driving form moves by its hover throttle (less while braking), not the stick.
 void cThinkPlRg06::steerByStick(uCharacter* c, u32 flag) {
     auto* car = zeCast<uRg06>(c);
     if (!car || car->mMode == 1) {
@@ -240,6 +241,7 @@ u32 cThinkPlRg41::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
 
 bool cThinkPlRg33::canStandStill(uCharacter* c) { return facesTarget(c); }
 
+// In the caterpillar form the drill eases toward a slow crawl ahead.
 void cThinkPlRg33::setIdleMoveVec(uCharacter* c) {
     const auto* drill = zeCast<uRg03>(c);
     if (!drill || !drill->mMode) {
