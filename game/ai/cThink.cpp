@@ -365,8 +365,8 @@ bool cThink::onDown(uCharacter* character) {
     return result;
 }
 
-// A mech throwing out its pilot gets no hit stop, a puppet's hit stop is left alone, and an attack with
-// the attacker-hit-stop attribute freezes its owner too. Online play applies no hit-back on a plain hit.
+// A mech throwing out its pilot gets no hit stop, a puppet's hit stop is left alone, and an attack with the
+// attacker-hit-stop attribute freezes its owner too. Online play applies no hit-back on a plain hit.
 void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values,
                            bool down) {
     character->mMutekiTimer = std::max(character->mMutekiTimer, values.mMuteki);
@@ -437,8 +437,8 @@ bool cThink::tryActionObject(uCharacter* character) {
 }
 
 // Starts taking the weapon in reach or the action object into `slot`: digging up a buried item, a pick-up
-// from the ground or the side, a swap, or giving the held weapon to a mech. The item manager is asked to
-// hold the item first; false when nothing can be taken or the manager refuses at once.
+// from the ground or the side, a swap, or giving the held weapon to a mech. The item manager is asked to hold
+// the item first; false when nothing can be taken or the manager refuses at once.
 bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return false;
@@ -620,8 +620,8 @@ void cThink::endHandOver(uCharacter* character) {
     mpHandOverWeapon = nullptr;
 }
 
-// The item manager holds the mech; once granted, the weapon leaves the human's hand for the mech's mount,
-// the other players are told, and the human's closing motion depends on the side it reached.
+// The item manager holds the mech; once granted, the weapon leaves the human's hand for the mech's mount, the
+// other players are told, and the human's closing motion depends on the side it reached.
 bool cThink::runGiveWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -902,8 +902,8 @@ bool cThink::runRide(uCharacter* character) {
     }
 }
 
-// The mech plays its exit (2, 15) and the pilot its own: 15 from a wheeled mech unless its other exit is
-// set, else 16; the drills put the pilot down beside them.
+// The mech plays its exit (2, 15) and the pilot its own: 15 from a wheeled mech unless its other exit is set,
+// else 16; the drills put the pilot down beside them.
 bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -926,8 +926,8 @@ bool cThink::runDismount(uCharacter* mech) {
     return true;
 }
 
-// The pilot is put out at the seat once the mech is let go of, unless the mech's death was handled
-// already; the ride stops.
+// The pilot is put out at the seat once the mech is let go of, unless the mech's death was handled already;
+// the ride stops.
 bool cThink::runLeaveRide(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();

@@ -185,8 +185,8 @@ void moveVecToward(uCharacter* character, const ZeVector3& point) {
     character->mMoveVec = ZeVector3(-std::sin(b), 0.0f, -std::cos(b));
 }
 
-// A point 5000 ahead along the facing turned by `angle` (12-bit), raised by the character's kind: humans
-// 100, mechs by model, others not at all.
+// A point 5000 ahead along the facing turned by `angle` (12-bit), raised by the character's kind: humans 100,
+// mechs by model, others not at all.
 ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     const ZeVector3 forward =
         cThink::turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
@@ -217,8 +217,7 @@ ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     return point;
 }
 
-// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled
-// mechs 100.
+// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled mechs 100.
 f32 scatterRaise(const cUnit* target) {
     const auto* character = zeCast<uCharacter>(target);
     if (!character)
@@ -245,8 +244,8 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
     return point;
 }
 
-// A goal drawn within the patrol area from the start point: the ground under it, else a neighbour of the
-// node there; the character stays put when that node lies beyond the area.
+// A goal drawn within the patrol area from the start point: the ground under it, else a neighbour of the node
+// there; the character stays put when that node lies beyond the area.
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;

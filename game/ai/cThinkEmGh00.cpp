@@ -89,8 +89,8 @@ void clawPair(Asm& a) {
 }
 void claw(Asm& a) { leftRight(a, 1, 0, 1, kAhead); }
 
-// Near the target: off to the side it roars or sweeps; within 500 it strikes (1, 9); otherwise, when
-// allowed to attack, the antenna at times or its claws.
+// Near the target: off to the side it roars or sweeps; within 500 it strikes (1, 9); otherwise, when allowed
+// to attack, the antenna at times or its claws.
 void nearRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(18, 100).act(2, 19).call(face);
@@ -113,8 +113,8 @@ void walkShort(Asm& a) {
     a.w({cThinkProgram::OpEndTimedLoop});
 }
 
-// In the middle band: off to the side it roars or sweeps, a broken claw approaches slowly, else it faces
-// and charges when beyond 1400 and allowed, or walks a little.
+// In the middle band: off to the side it roars or sweeps, a broken claw approaches slowly, else it faces and
+// charges when beyond 1400 and allowed, or walks a little.
 void middleRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(20, 100).act(2, 19);
@@ -135,8 +135,8 @@ void leap(Asm& a) {
     a.otherwise().act(2, 5).end();
 }
 
-// Beyond 5000 the creature only faces the target, except at the hardest difficulty on stage 0x105;
-// nearer, a broken claw approaches slowly, else it may roar, then faces and leaps or charges.
+// Beyond 5000 the creature only faces the target, except at the hardest difficulty on stage 0x105; nearer, a
+// broken claw approaches slowly, else it may roar, then faces and leaps or charges.
 void farRoutine(Asm& a) {
     a.unless(CondTargetDist, 5000);
     a.unless(kStageIs, 0x105).call(face);
@@ -227,8 +227,8 @@ void giantCombat(Asm& a, bool human) {
     a.end().end().end();
 }
 
-// The idle creature walks home inside its territory (not on stage 0x151), and while within 1500 of home
-// plays its idle motions between pauses of 120.
+// The idle creature walks home inside its territory (not on stage 0x151), and while within 1500 of home plays
+// its idle motions between pauses of 120.
 void idleMain(Asm& a) {
     a.when(kGroundMove).act(2, 5).end();
     a.when(kPartsBroken).call(crawl).startOver().end();
@@ -289,8 +289,8 @@ void start5(Asm& a, u32 range) {
 }
 void start5Giant(Asm& a) { start5(a, 12000); }
 void start5Other(Asm& a) { start5(a, 6000); }
-// Kind 6 waits in (2, 6) until the target comes within 1500, or within 3100 off its facing, then wakes
-// and fights.
+// Kind 6 waits in (2, 6) until the target comes within 1500, or within 3100 off its facing, then wakes and
+// fights.
 void start6(Asm& a) {
     a.act(2, 6);
     a.w({cThinkProgram::OpWhile, cThinkProgram::CondAlways, 0});
@@ -360,8 +360,8 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
 }
 
 // The hit's level turned by its source and attributes: 128 for a hit by object 8601, 130 for attribute
-// 0x20000, 8 for electric; on models 00 and 80 attack bit 0x40 gives 3 and 0x04 gives 2; a break of parts
-// 0 to 3 gives 2, or 131 once parts 0 and 1 are both broken; 129 when down.
+// 0x20000, 8 for electric; on models 00 and 80 attack bit 0x40 gives 3 and 0x04 gives 2; a break of parts 0
+// to 3 gives 2, or 131 once parts 0 and 1 are both broken; 129 when down.
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     const s16 level = classifyHit(character, record);
@@ -442,8 +442,8 @@ u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// The leap picks a landing point around the target (distance in the high half, angle off its facing in
-// the low half) and starts (2, 4); none yields.
+// The leap picks a landing point around the target (distance in the high half, angle off its facing in the
+// low half) and starts (2, 4); none yields.
 u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -477,8 +477,8 @@ void cThinkEmGh00::modeStandby(uCharacter* character) {
     cThinkEnemy::modeStandby(character);
 }
 
-// The standby by the placement kind: a plain stand (0), action (2, 2) (1), or the start program of kinds 2
-// to 7, some with their own giant or stage form.
+// The standby by the placement kind: a plain stand (0), action (2, 2) (1), or the start program of kinds 2 to
+// 7, some with their own giant or stage form.
 void cThinkEmGh00::actStandby(uCharacter* character) {
     using namespace thinkGh00;
     const bool giant = isGiant(character);

@@ -58,9 +58,9 @@ void biteChain(Asm& a) {
     holdFor(a, 0, 2, 60);
 }
 
-// The burrower's round: it submerges when the target is gone and surfaces; with its tail out it holds
-// and fires in the middle range; otherwise it threatens, bites in the near range (while no other
-// burrower bites) or fires from farther off.
+// The burrower's round: it submerges when the target is gone and surfaces; with its tail out it holds and
+// fires in the middle range; otherwise it threatens, bites in the near range (while no other burrower bites)
+// or fires from farther off.
 void combatMain(Asm& a) {
     a.unless(CondTargetAlive).call(submerge).startOver().end();
     a.when(kHiding).unless(kInitThreat).act(0, 3).end().end();

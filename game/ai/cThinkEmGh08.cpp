@@ -159,9 +159,8 @@ void attackF(Asm& a) {
     rest(a, 2);
 }
 
-// A run of flights to random odd points, each ending in a shot, a side shot toward the target's side or
-// an attack with shot 3 or 4; once the strafe count runs out the run ends in attack E. The wings rest
-// after.
+// A run of flights to random odd points, each ending in a shot, a side shot toward the target's side or an
+// attack with shot 3 or 4; once the strafe count runs out the run ends in attack E. The wings rest after.
 void attackG(Asm& a) {
     singleShot(a);
     a.w({P::OpRandomFree, kChoice, 1u << 16 | 5u});
@@ -219,8 +218,8 @@ void flightChoice(Asm& a, u32 command, s32 done) {
 }
 
 template <u32 Command>
-// Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each
-// point is passed, the third leg's choice or its arrival ends the flight with a stop.
+// Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each point
+// is passed, the third leg's choice or its arrival ends the flight with a stop.
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
     varIs(a, kFlight, 0);
@@ -324,8 +323,8 @@ void phase2(Asm& a) {
     a.wait(1);
 }
 
-// The last phase: attack H first and after every eight attacks, flights in between, and at each stop the
-// boss faces the target and takes one of five attacks by the shuffle.
+// The last phase: attack H first and after every eight attacks, flights in between, and at each stop the boss
+// faces the target and takes one of five attacks by the shuffle.
 void phase3(Asm& a) {
     a.call(wingRecovery);
     varIs(a, kSub, 0);
@@ -498,8 +497,8 @@ void cThinkEmGh08::moveTo(uCharacter* character, s32 index, bool fast) {
         unit->mFly.moveTo(ZeVector3(p.x, p.y, p.z));
 }
 
-// The flight's state: hovering at a point, passing one, which point, the wing's recovery, the phase, an
-// even point and moving.
+// The flight's state: hovering at a point, passing one, which point, the wing's recovery, the phase, an even
+// point and moving.
 u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)
@@ -526,8 +525,8 @@ u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 // The flying boss's commands, none of which makes the script wait: the phase, flights along the destination
-// table (next, back, chosen or at random among the even or odd points), the entry and battle tables, the
-// ram, the bullet type, the attack shuffle and the waiting time of the difficulty.
+// table (next, back, chosen or at random among the even or odd points), the entry and battle tables, the ram,
+// the bullet type, the attack shuffle and the waiting time of the difficulty.
 u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)

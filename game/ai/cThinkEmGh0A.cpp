@@ -86,8 +86,8 @@ void phase0(Asm& a) {
     a.otherwise().cmd(kSetPhase, 1).wait(1).end().end();
 }
 
-// The first phase until life falls below 75 % (then new limits and phase 2): claw attacks toward the
-// target's side or a slash, with pauses by difficulty.
+// The first phase until life falls below 75 % (then new limits and phase 2): claw attacks toward the target's
+// side or a slash, with pauses by difficulty.
 void phase1(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 75).cmd(kStaggerLimit, 110).cmd(kDownLimit, 100).cmd(kWaitTime, 200);
@@ -101,8 +101,8 @@ void phase1(Asm& a) {
     pauseByDifficulty(a, kPause1Long);
 }
 
-// The second phase until life falls below 45 % (then longer limits and phase 3): slashes and attacks at
-// odds, with pauses by difficulty.
+// The second phase until life falls below 45 % (then longer limits and phase 3): slashes and attacks at odds,
+// with pauses by difficulty.
 void phase2(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 45).cmd(kStaggerLimit, 100).cmd(kDownLimit, 90).cmd(kWaitTime, 170);
@@ -190,9 +190,9 @@ cThinkEmGh0A::cThinkEmGh0A() {
 
 void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-// A part break answers when it completes a group (the claws 0 and 1, parts 2 to 5 or 6 to 9); a claw stuck
-// in a wall reacts only to its own break. Other hits react by the boss's weight class and the attack's kind,
-// and a knocked-down boss always gives 5.
+// A part break answers when it completes a group (the claws 0 and 1, parts 2 to 5 or 6 to 9); a claw stuck in
+// a wall reacts only to its own break. Other hits react by the boss's weight class and the attack's kind, and
+// a knocked-down boss always gives 5.
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
     if (!record || !record->Flag)
@@ -238,8 +238,8 @@ u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
-// The boss's conditions: the target's height and status, the claws' breaks and how long each has been
-// broken (against a script variable), the live objects of class 8304 and the power-up request.
+// The boss's conditions: the target's height and status, the claws' breaks and how long each has been broken
+// (against a script variable), the live objects of class 8304 and the power-up request.
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0A;
     if (code >= CodeBase)

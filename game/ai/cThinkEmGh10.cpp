@@ -319,8 +319,8 @@ void climb2(Asm& a) {
         a.act(1, 15);
     a.cmd(kSetClockwise, 0).cmd(kRootTarget, 1).cmd(kClearPass);
 }
-// The jump across to the route point on the far side (by the travel direction and the check area), with
-// the jump's waiting time started.
+// The jump across to the route point on the far side (by the travel direction and the check area), with the
+// jump's waiting time started.
 void jumpAcross(Asm& a) {
     a.when(kClockwise).when(kInCheck, 0).cmd(kRootTarget, 2).otherwise().cmd(kRootTarget, 0).end().act(1, 27);
     a.otherwise()
@@ -370,9 +370,9 @@ void cornerTurnBody(Asm& a) {
 }
 
 template <u32 Phase>
-// The corner turn's gate: in phase 4 the target must be in an area that fits the travel direction; in
-// the other phases the weaker side must lie the way it travels, or the nearest free point ahead, and no
-// wait 9 may run. Never in phase 1.
+// The corner turn's gate: in phase 4 the target must be in an area that fits the travel direction; in the
+// other phases the weaker side must lie the way it travels, or the nearest free point ahead, and no wait 9
+// may run. Never in phase 1.
 void cornerTurn(Asm& a) {
     if (Phase == 1)
         return;
@@ -390,9 +390,9 @@ void cornerTurn(Asm& a) {
 }
 
 template <u32 Phase>
-// A corner step: travelling clockwise with the route to the left, or the other way with it to the right,
-// the boss steps round (the far step when the line is blocked, always in phase 4) and counts a pass; else
-// it stands.
+// A corner step: travelling clockwise with the route to the left, or the other way with it to the right, the
+// boss steps round (the far step when the line is blocked, always in phase 4) and counts a pass; else it
+// stands.
 void cornerStep(Asm& a) {
     a.when(kClockwise);
     a.when(kRootLeft);
@@ -449,8 +449,8 @@ void phase0(Asm& a) {
     a.cmd(kPhase, 1).wait(1).end().end().end();
 }
 
-// The first phase until its pass count exceeds 3: side swipes when the target is near and no
-// wait runs, else a walk.
+// The first phase until its pass count exceeds 3: side swipes when the target is near and no wait runs, else
+// a walk.
 void phase1(Asm& a) {
     a.when(kPassBelow, 3).cmd(kPhase, 2).wait(1).end();
     a.call(commonHead<1>);
@@ -537,8 +537,8 @@ void actWhile(Asm& a, u8 mode, u8 action, bool force, u32 code, s32 argument, bo
         a.w({P::OpWhile, code, u32(argument)}).wait(1).endWhile();
 }
 
-// A scripted run: actions held until the boss stands on the route or crosses fixed lines of its stage,
-// with pauses between, then phase 9.
+// A scripted run: actions held until the boss stands on the route or crosses fixed lines of its stage, with
+// pauses between, then phase 9.
 void phase8(Asm& a) {
     a.actForce(1, 4);
     pauseFor(a, 150);
@@ -793,8 +793,8 @@ s32 cThinkEmGh10::findArea(const ZeVector3& p) const {
     return -1;
 }
 
-// Whether the route point nearest `target` with a clear line to it is one of the next two the boss will
-// run to.
+// Whether the route point nearest `target` with a clear line to it is one of the next two the boss will run
+// to.
 bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
     s32 nearest = -1;
     f32 best = 0.0f;
@@ -921,8 +921,8 @@ u8 global3(const Query& q) {
     return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.mArgument) & 31)));
 }
 u8 inSomeRoot(const Query& q) { return pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum) >= 0; }
-// The ray may fire when the target stands in the long band outside every area, has 7000 clear ahead, and
-// the boss is bound for a route point of its travel direction's side.
+// The ray may fire when the target stands in the long band outside every area, has 7000 clear ahead, and the
+// boss is bound for a route point of its travel direction's side.
 u8 rayClear(const Query& q) {
     const T10& t = q.mThink;
     if (!q.mTarget || t.findArea(q.mTarget->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))
@@ -1027,8 +1027,8 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 // The boss's script commands, none of which makes the script wait: the phase (which restarts the script on
-// its phase's program), the route, the climb point, pass counts, attack waiting times, the fixed
-// places of its scripted entries, and the stage's flag, music and boss count.
+// its phase's program), the route, the climb point, pass counts, attack waiting times, the fixed places of
+// its scripted entries, and the stage's flag, music and boss count.
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh10;
     if (code >= CodeBase)

@@ -73,8 +73,8 @@ void patrolMain(Asm& a) {
 
 void display13Main(Asm& a) { a.act(0, 13); }
 
-// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite;
-// then a turn aside and a bite or (1, 12), and at times a chain attack by the small kind.
+// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite; then a
+// turn aside and a bite or (1, 12), and at times a chain attack by the small kind.
 void nearFight(Asm& a) {
     a.repeat(3).unless(CondTargetDist, 1400).leave().end();
     a.chance(1, 2);

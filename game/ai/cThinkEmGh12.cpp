@@ -84,8 +84,8 @@ s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
     return index < kRouteFlagNum ? s32(index) : -1;
 }
 
-// A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route
-// that is not yet alert starts its alarm at once.
+// A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route that
+// is not yet alert starts its alarm at once.
 bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {
@@ -175,8 +175,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, and
-// the alarm count and mark.
+// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, and the
+// alarm count and mark.
 u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh12;
     if (code >= CodeBase)

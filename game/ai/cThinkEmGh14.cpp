@@ -35,8 +35,8 @@ void idleMain(Asm& a) {
     a.call(standOnce);
 }
 
-// The round: at times a stand; below 10 % life a fast wander; near, attack (1, 12), followed by 13 to 15
-// on contact; in the middle band a threat or a walk, else a fast wander.
+// The round: at times a stand; below 10 % life a fast wander; near, attack (1, 12), followed by 13 to 15 on
+// contact; in the middle band a threat or a walk, else a fast wander.
 void combatMain(Asm& a) {
     a.unless(CondTargetAlive);
     pause(a, 1);

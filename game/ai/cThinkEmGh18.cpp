@@ -34,8 +34,8 @@ void startMain(Asm& a) {
     a.cmd(CmdSetMode, cThinkEnemy::ModeBattle).hold();
 }
 
-// Kind 7 waits in (2, 7) until hit, or until the target comes ahead within 10000 (at times within 4000),
-// then wakes with a wide territory and fights.
+// Kind 7 waits in (2, 7) until hit, or until the target comes ahead within 10000 (at times within 4000), then
+// wakes with a wide territory and fights.
 void start7Main(Asm& a) {
     a.w({P::OpWhile, P::CondAlways, 0});
     a.act(2, 7).cmd(CmdSelectTarget, 0);
@@ -83,8 +83,8 @@ void approach(Asm& a) {
     a.w({P::OpEndTimedLoop});
 }
 
-// The creature's round: a part check, a pause without a target, an approach beyond the far range, then
-// the attacks of its life (60 %) and range band.
+// The creature's round: a part check, a pause without a target, an approach beyond the far range, then the
+// attacks of its life (60 %) and range band.
 void combatMain(Asm& a) {
     a.call(partCheck);
     a.unless(CondTargetAlive);
@@ -192,8 +192,8 @@ u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return answer;
 }
 
-// The down by what the creature does: 130 in action 10, 128 on a break of its first two parts, 129 or 14
-// for an active hit, 15 frozen and 14 during (2, 7), the later ones winning.
+// The down by what the creature does: 130 in action 10, 128 on a break of its first two parts, 129 or 14 for
+// an active hit, 15 frozen and 14 during (2, 7), the later ones winning.
 u16 cThinkEmGh18::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     u16 answer = cThinkEnemy::selectDownAction(character, record);

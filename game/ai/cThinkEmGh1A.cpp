@@ -69,8 +69,8 @@ void phase0Stand(Asm& a) {
     a.endRepeat();
 }
 
-// The first phase until an arm is lost: arm attacks (low ones at high life) and at times bullets below
-// 80 % life, with pauses; a low target point only waits.
+// The first phase until an arm is lost: arm attacks (low ones at high life) and at times bullets below 80 %
+// life, with pauses; a low target point only waits.
 void phase0(Asm& a) {
     a.when(kLowTargetPos).startOver().end();
     a.call(phase0Stand);
@@ -99,8 +99,8 @@ void phase2(Asm& a) {
     a.call(spawnAttack).call(bulletAttack);
 }
 
-// While free word 1 runs and the core is open the generator holds (0, 3); then phase 2 comes back with
-// action 33.
+// While free word 1 runs and the core is open the generator holds (0, 3); then phase 2 comes back with action
+// 33.
 void phase3(Asm& a) {
     a.freeIs(P::CondGreater, 1, 0)
         .when(kCoreOpen)
@@ -214,8 +214,8 @@ cThinkEmGh1A::cThinkEmGh1A() {
 
 void cThinkEmGh1A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-// Above 70 % the generator's life follows its arms: 70 % plus 15 % for each arm's own share; answers the
-// life taken off.
+// Above 70 % the generator's life follows its arms: 70 % plus 15 % for each arm's own share; answers the life
+// taken off.
 f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     auto* unit = zeCast<uGh1A>(character);
     if (!unit || !(unit->mLife > 0.7f * unit->mLifeMax))
@@ -246,8 +246,8 @@ u16 cThinkEmGh1A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
-// The generator's conditions: the target point's height, its two arms free, lost or in view, its hurt and
-// the open core.
+// The generator's conditions: the target point's height, its two arms free, lost or in view, its hurt and the
+// open core.
 u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)
@@ -415,8 +415,8 @@ u16 cThinkEmGh1B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
-// The arm's conditions: its kind, the core arms left, the generator firing (1, 49), its place in the
-// order; the danger test also raises the arm's danger blend as it answers.
+// The arm's conditions: its kind, the core arms left, the generator firing (1, 49), its place in the order;
+// the danger test also raises the arm's danger blend as it answers.
 u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)

@@ -131,8 +131,8 @@ u16 cThinkEmHm05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return mPoseType == 1 ? 148 : mPoseType == 2 ? 149 : 1;
 }
 
-// In the air every down is 3, a timed down 5, then a blow-out 3, a shrink-out 2 and a plain hit 1; none
-// while the same damage still runs.
+// In the air every down is 3, a timed down 5, then a blow-out 3, a shrink-out 2 and a plain hit 1; none while
+// the same damage still runs.
 s16 cThinkEmHm05::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -398,8 +398,8 @@ void cThinkEmHm40::modeAlert(uCharacter* character) {
     }
 }
 
-// A lost target sends the soldier back to alert rather than search; while it is alert, an action
-// (2, 153 to 164) returns it to battle.
+// A lost target sends the soldier back to alert rather than search; while it is alert, an action (2, 153 to
+// 164) returns it to battle.
 void cThinkEmHm40::modeBattle(uCharacter* character) {
     cThinkEnemy::modeBattle(character);
     if (mThinkMode == ModeBattle) {
@@ -563,9 +563,9 @@ u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return u16(result);
 }
 
-// The soldier's own script conditions 0 to 19: the free words, kind, poses and range type, the target's
-// angle and kind, the held weapon, the targeted count, the motion's end, the ground, the route heading and
-// the wall contact; others go to the enemy base.
+// The soldier's own script conditions 0 to 19: the free words, kind, poses and range type, the target's angle
+// and kind, the held weapon, the targeted count, the motion's end, the ground, the route heading and the wall
+// contact; others go to the enemy base.
 u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
@@ -651,8 +651,8 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 // The soldier's own script commands 0 to 24: scattered aims, the free words, kind and pose, turns, pose
-// changes, the weapon reservation, the targeted count, voice cues, the route heading and the work point;
-// the pose changes and the weapon reservation make the script wait. Others go to the enemy base.
+// changes, the weapon reservation, the targeted count, voice cues, the route heading and the work point; the
+// pose changes and the weapon reservation make the script wait. Others go to the enemy base.
 u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 24 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -777,8 +777,8 @@ const cThinkEmHm40::Programs& cThinkEmHm42::getPrograms() const {
     return programs;
 }
 
-// Kinds 0x10 and 0x50 only hold their standby motion; the ambush, the lie-in-wait and the lookout run
-// their programs.
+// Kinds 0x10 and 0x50 only hold their standby motion; the ambush, the lie-in-wait and the lookout run their
+// programs.
 void cThinkEmHm40::actStandby(uCharacter* character) {
     switch (character->mKind) {
     case 0x10:

@@ -204,8 +204,8 @@ void reload(Asm& a) {
     a.call(move240).call(turnToTarget).call(pose1).cmd(kReload, 0).act(2, 179);
     a.call(pose0).call(turnToTarget).call(poseHold);
 }
-// A hit turns the soldier to the target; without a weapon it goes for the nearest one (and starts over);
-// with an empty one it reloads.
+// A hit turns the soldier to the target; without a weapon it goes for the nearest one (and starts over); with
+// an empty one it reloads.
 void hmWeaponCheck(Asm& a) {
     a.when(kDamaged).call(turnToTarget).end();
     a.unless(kHasWeapon, 0);
@@ -288,8 +288,8 @@ void shout(Asm& a) {
     a.chance(1, 80).voice(10).end().call(pose0).act(2, 144);
     a.whileNot(9).call(look).wait(1).endWhile().call(poseHold);
 }
-// The soldier's dodge: a run (0, 2) for up to 60 steps turning toward the target point, cut short by
-// (0, 4) on touching a wall; then at times (0, 13), and it faces the target.
+// The soldier's dodge: a run (0, 2) for up to 60 steps turning toward the target point, cut short by (0, 4)
+// on touching a wall; then at times (0, 13), and it faces the target.
 void dodge(Asm& a) {
     a.call(pose0)
         .act(0, 2)
@@ -325,8 +325,8 @@ void openingCharge(Asm& a) {
 void shift(Asm& a) { a.when(kGoalA).call(move180).otherwise().cmd(kGoalToPlayer).call(move120).end(); }
 void sightedPose1Fire(Asm& a) { a.when(kInSight).call(pose1).call(fireSequence).end(); }
 
-// The soldier's fight of type 0: within 1400 it fires when it sees the target and at times shifts,
-// else moves in; farther it shifts or closes in quietly.
+// The soldier's fight of type 0: within 1400 it fires when it sees the target and at times shifts, else moves
+// in; farther it shifts or closes in quietly.
 void fightType0(Asm& a) {
     a.when(kTargetFlatDist, 1400).cmd(2, 1);
     a.when(kInSight).call(turnToTarget).call(fireSequence).chance(3, 8).call(shift).end();
@@ -343,9 +343,9 @@ void fightType0(Asm& a) {
     a.otherwise().cmd(kGoalToPlayer).call(quietMove180).end();
     a.call(turnToTarget).call(poseHold);
 }
-// The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player,
-// moves and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it
-// advances along route nodes or under cover, or moves to the point a route search finds and fires.
+// The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player, moves
+// and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it advances
+// along route nodes or under cover, or moves to the point a route search finds and fires.
 void fightType1(Asm& a) {
     a.when(kTargetDist, 1000).cmd(2, 1).unless(kGoalB).cmd(kSearchPlayer, 800).end();
     a.call(move180)
@@ -426,8 +426,8 @@ void cornerShotsOpen(Asm& a) {
     a.chance(3, 8).call(cornerShotA).ret().end().chance(4, 9).call(cornerShotB).ret().end();
 }
 
-// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it
-// closes in along a route search or straight, quietly beyond 3000.
+// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it closes in
+// along a route search or straight, quietly beyond 3000.
 void fight42Type0(Asm& a) {
     a.when(kTargetFlatDist, 1500).cmd(2, 1).call(turnToTarget).call(fireSequence);
     a.chance(3, 8)

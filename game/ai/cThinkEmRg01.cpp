@@ -90,8 +90,8 @@ void slotRounds(Asm& a, s32 slot, bool plain) {
 }
 
 template <const Tuning& T>
-// One attack with both weapons by their kinds: a charge weapon charges before its shot, a single-shot
-// weapon fires once, the others fire rounds; a single shot goes first so the charge or rounds follow it.
+// One attack with both weapons by their kinds: a charge weapon charges before its shot, a single-shot weapon
+// fires once, the others fire rounds; a single shot goes first so the charge or rounds follow it.
 void firing(Asm& a) {
     a.when(CondChargeWeapon0, kChargeKind);
     a.when(CondChargeWeapon1, kChargeKind);
@@ -310,8 +310,8 @@ void approach(Asm& a) {
 }
 
 template <const Tuning& T>
-// The cannon mech's battle: the weapon check, an approach beyond the far range, else the fight by life
-// (60 %) and range band.
+// The cannon mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %)
+// and range band.
 void battleMain(Asm& a) {
     weaponCheck(a);
     a.unless(CondFarRange).call(approach);
@@ -331,8 +331,8 @@ void evade(Asm& a) {
 }
 
 template <const Tuning& T>
-// A walk aside for 60 where there is room, left near the route point; `mIsSidestepBySteps` counts it in
-// frame steps.
+// A walk aside for 60 where there is room, left near the route point; `mIsSidestepBySteps` counts it in frame
+// steps.
 void sidestep(Asm& a) {
     a.when(CondSideRoom);
     setFree(a, 4, 60);

@@ -336,8 +336,8 @@ void formInterrupt(Asm& a) {
 }
 
 // One battle routine: an advance in the current form, then, when the life odds pass, an attack by range:
-// bursts of the drawn length or a stance held for 360 frames in the caterpillar form, a stop and shots in
-// the standing form.
+// bursts of the drawn length or a stance held for 360 frames in the caterpillar form, a stop and shots in the
+// standing form.
 void routineG1(Asm& a) {
     a.when(kMode, 0);
     advance(a, 120, 114, false, false);
@@ -471,9 +471,9 @@ void spreadByDistance(Asm& a, const s32 (&bands)[N], const s32 (&spreads)[N + 1]
         a.end();
 }
 
-// The kind-3 drill's battle. A player who has stood in the watched regions too long draws raised shots on
-// the drive; otherwise, after a drive, the selector drawn by the count odds and range picks turning shots,
-// a charge along the route to the player, or a spread burst while timer A runs.
+// The kind-3 drill's battle. A player who has stood in the watched regions too long draws raised shots on the
+// drive; otherwise, after a drive, the selector drawn by the count odds and range picks turning shots, a
+// charge along the route to the player, or a spread burst while timer A runs.
 void battleKind3(Asm& a) {
     a.when(CondWatched);
     a.when(kMode, 0).cmd(CmdKick, 0).act(0, 97).end();
@@ -660,8 +660,8 @@ void stageWait(Asm& a) {
     a.end();
 }
 
-// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four times and
-// ends; it also ends when state 1 clears.
+// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four times and ends;
+// it also ends when state 1 clears.
 void command1Sequence(Asm& a) {
     a.cmd(cCtrl, 1).cmd(cCountReq, 25).cmd(cFlag1, 1).act(0, 148);
     timedLoop(a, 110);
@@ -726,8 +726,8 @@ void humanGoalDashElseVolley(Asm& a) {
 }
 void rallyVolleyChance(Asm& a) { a.when(kAtRally).act(0, 148).chance(3, 4).call(volley).end().end(); }
 
-// A near routine of the arena fight: an opening or a volley, drives toward the target, a hop at its odds,
-// and a charge and rally run against a human target.
+// A near routine of the arena fight: an opening or a volley, drives toward the target, a hop at its odds, and
+// a charge and rally run against a human target.
 void routineN1(Asm& a) {
     a.chance(4, 7).call(opening<5, 7>).otherwise().call(volley).end();
     a.cmd(cCtrl, 2);
@@ -740,8 +740,8 @@ void routineN1(Asm& a) {
     a.cmd(CmdGoalSearch, 0).cmd(cCountReq, 13).call(drive<0>);
 }
 
-// A near routine of the arena fight: drives toward the target with volleys between, a charge and a rally
-// run against a human target, and the first command sequence at its odds.
+// A near routine of the arena fight: drives toward the target with volleys between, a charge and a rally run
+// against a human target, and the first command sequence at its odds.
 void routineN2(Asm& a) {
     a.chance(2, 3).call(command3Sequence).end();
     a.cmd(cCtrl, 2);
@@ -875,8 +875,8 @@ void routineF4(Asm& a) {
     whenCrossHalfDash(a);
 }
 
-// The arena fight: below 40 % life the drill switches its control once; then a near or far routine by
-// range and life.
+// The arena fight: below 40 % life the drill switches its control once; then a near or far routine by range
+// and life.
 void arenaMain(Asm& a) {
     a.cmd(cStart, 0);
     modeSync(a);
@@ -889,8 +889,8 @@ void arenaMain(Asm& a) {
     a.end();
 }
 
-// Between the arena's steps: a dodge at even odds, a dash after 40 contacts, and when timer C runs out a
-// move picked by the interrupt's free word 0; ten contacts make it search a new goal.
+// Between the arena's steps: a dodge at even odds, a dash after 40 contacts, and when timer C runs out a move
+// picked by the interrupt's free word 0; ten contacts make it search a new goal.
 void arenaInterrupt(Asm& a) {
     a.chance(1, 2).call(dodge).end();
     a.when(kContacts40).call(goalDash).end();
@@ -953,8 +953,8 @@ void cThinkEmRg03::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
-// Kind 1 makes its entrance (the control command skipped once, no detection); kinds 4 and 5 run their
-// standby programs.
+// Kind 1 makes its entrance (the control command skipped once, no detection); kinds 4 and 5 run their standby
+// programs.
 void cThinkEmRg03::actStandby(uCharacter* character) {
     using namespace thinkRg03;
     switch (character->mKind) {
@@ -987,8 +987,8 @@ void cThinkEmRg03::actSearch(uCharacter* character) {
         runMain(character, searchProgram());
 }
 
-// Kind 1 fights the arena battle, kind 3 its own, kinds below 6 the common one; the mech's control command
-// is kept for the frame first.
+// Kind 1 fights the arena battle, kind 3 its own, kinds below 6 the common one; the mech's control command is
+// kept for the frame first.
 void cThinkEmRg03::actBattle(uCharacter* character) {
     using namespace thinkRg03;
     if (auto* drill = zeCast<uRg03>(character))
@@ -1248,8 +1248,8 @@ bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argume
     }
 }
 
-// Timers A and B take a span drawn from the argument's range, times 30; C, E and F take the argument and D
-// a fixed 380.
+// Timers A and B take a span drawn from the argument's range, times 30; C, E and F take the argument and D a
+// fixed 380.
 bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
@@ -1290,9 +1290,9 @@ bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     }
 }
 
-// Shot points raised or scattered about the target point, led toward the stored aim point (argument 5 at
-// it, higher for a target aboard; 1 to 4 ahead of the gun by fifths of its distance, 600 at least), or set
-// low and scattered.
+// Shot points raised or scattered about the target point, led toward the stored aim point (argument 5 at it,
+// higher for a target aboard; 1 to 4 ahead of the gun by fifths of its distance, 600 at least), or set low
+// and scattered.
 bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);
@@ -1330,8 +1330,8 @@ bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument)
     }
 }
 
-// Goals from the tables, the rally lanes (a lane the drill already stands at passes to the next), the half
-// of the arena and the speed toward the goal; the jump state forces a fall (3) or phase 4.
+// Goals from the tables, the rally lanes (a lane the drill already stands at passes to the next), the half of
+// the arena and the speed toward the goal; the jump state forces a fall (3) or phase 4.
 bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);

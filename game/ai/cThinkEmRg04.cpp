@@ -308,8 +308,8 @@ void approach04(Asm& a) {
     waitBlock(a);
 }
 
-// The mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %)
-// and range band.
+// The mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %) and
+// range band.
 void battle04(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     weaponCheck(a);
@@ -510,8 +510,7 @@ u16 cThinkEmRg04::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg04::kRow04);
 }
 
-// The mech's probes: shells and shots coming at it, no ground or lava ahead, a drop behind and lava under
-// it.
+// The mech's probes: shells and shots coming at it, no ground or lava ahead, a drop behind and lava under it.
 u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg04;
     if (code >= CodeBase || !character)

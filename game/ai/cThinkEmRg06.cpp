@@ -229,8 +229,8 @@ void woundedNear(Asm& a) {
     passesEnd(a);
 }
 
-// The wounded wheeled mech in the middle band: passes of a side walk or run with volleys, stands and
-// drives, left once the target leaves the band.
+// The wounded wheeled mech in the middle band: passes of a side walk or run with volleys, stands and drives,
+// left once the target leaves the band.
 void woundedMiddle(Asm& a) {
     passesBegin(a);
     sideBySense(a);
@@ -348,8 +348,8 @@ void slotCheck(Asm& a) {
 }
 
 template <bool Human>
-// The wheeled mech's battle: its vehicle form and weapon check, a run in beyond the far range, else the
-// fight by life (60 %) and band, with its own set against a human target.
+// The wheeled mech's battle: its vehicle form and weapon check, a run in beyond the far range, else the fight
+// by life (60 %) and band, with its own set against a human target.
 void battle(Asm& a) {
     vehicleForm(a);
     slotCheck(a);
@@ -387,8 +387,8 @@ void search(Asm& a) {
 
 void driveAway(Asm& a, u32 frames) { a.cmd(CmdMoveAngle, 0).cmd(kDrive, 3).act(0, 2).wait(frames); }
 
-// Kind 3 stands until the target comes within 2000, drives away, hops, drives on and takes its vehicle
-// form for battle.
+// Kind 3 stands until the target comes within 2000, drives away, hops, drives on and takes its vehicle form
+// for battle.
 void start3(Asm& a) {
     a.cmd(CmdAheadTarget, 0);
     a.when(kMode1).act(0, 96).end();
@@ -454,8 +454,8 @@ void cThinkEmRg06::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
-// The wheeled mech's conditions: its form, the hit timer, a wall on the drive ahead (true too when the
-// drive has no end point) and the model.
+// The wheeled mech's conditions: its form, the hit timer, a wall on the drive ahead (true too when the drive
+// has no end point) and the model.
 u8 cThinkEmRg06::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg06;
     if (code >= CodeBase || !character)

@@ -109,9 +109,8 @@ void routeLegs(Asm& a) {
 }
 void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
 
-// The hidden reinforcement by the step in free word 3: hide and set a count of 3600 steps, wait for it
-// to run out or for the escorts to fall, then appear at the second fixed point with its boss gauge and start
-// battle.
+// The hidden reinforcement by the step in free word 3: hide and set a count of 3600 steps, wait for it to run
+// out or for the escorts to fall, then appear at the second fixed point with its boss gauge and start battle.
 void appearance(Asm& a) {
     a.w({P::OpSwitch, 3});
     a.w({P::OpCase, 0});
@@ -138,8 +137,7 @@ void appearance(Asm& a) {
     a.w({P::OpEndSwitch});
 }
 
-// A walk to a patrol point, three shots with pauses when free word 0 is 2, then a
-// pause.
+// A walk to a patrol point, three shots with pauses when free word 0 is 2, then a pause.
 void routeRun(Asm& a) {
     a.cmd(0x60000018);
     routeLegs(a);
@@ -192,8 +190,8 @@ void advance(Asm& a) {
     waitSteps(a, 5);
 }
 
-// Where it may leave the ground the mech hops toward the first fixed point and keeps steering there until
-// it lands, then hops on with the speed of free word 1 and walks a few legs.
+// Where it may leave the ground the mech hops toward the first fixed point and keeps steering there until it
+// lands, then hops on with the speed of free word 1 and walks a few legs.
 void hopToP1(Asm& a) {
     a.when(CondMayLeaveGround).cmd(cTurnSpeed, 90).cmd(cToP1).act(0, 3);
     a.repeat(20).cmd(cToP1);
@@ -221,8 +219,8 @@ void nodeRun(Asm& a) {
     a.end();
 }
 
-// A run along the node route of free word 1, a hop toward the first fixed point, three bursts when
-// free word 0 is 2, and a long pause.
+// A run along the node route of free word 1, a hop toward the first fixed point, three bursts when free word
+// 0 is 2, and a long pause.
 void nodeSweep(Asm& a) {
     setFree(a, 1, 65536);
     a.call(nodeRun);
@@ -307,9 +305,9 @@ void healthy(Asm& a) {
     a.call(dashStep).endRepeat();
 }
 
-// The fight below half life: far off it fires, strafes and closes in; in the middle band it circles
-// firing; near it backs away, dashes aside and shoots, leaving the ground when it may. Then a sweep, a
-// strafing volley and a route run.
+// The fight below half life: far off it fires, strafes and closes in; in the middle band it circles firing;
+// near it backs away, dashes aside and shoots, leaving the ground when it may. Then a sweep, a strafing
+// volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);
@@ -394,8 +392,8 @@ f32 cThinkEmRg30::runFree(u32 index) const {
     return index < cThinkScript::kFreeNum ? runner.mFree[index] : 0.0f;
 }
 
-// The reinforcement's conditions: how few escorts and soldiers are left, the way aside, the jump, the
-// ground, a route node near a free word's filter and the start of a fall.
+// The reinforcement's conditions: how few escorts and soldiers are left, the way aside, the jump, the ground,
+// a route node near a free word's filter and the start of a fall.
 u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= kCondNum || !character)

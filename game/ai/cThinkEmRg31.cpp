@@ -105,8 +105,8 @@ void rifleShot(Asm& a, u32 odds, u32 range) {
 }
 
 // The model-31 fight at half life or more, by the target's distance: beyond 2600 it walks in for up to 150
-// frames (detouring round walls) until within 1800; beyond 1600 it backs off with a rifle shot and
-// strafes; nearer it backs off firing a volley or, with a wall behind, hops aside on a drawn side.
+// frames (detouring round walls) until within 1800; beyond 1600 it backs off with a rifle shot and strafes;
+// nearer it backs off firing a volley or, with a wall behind, hops aside on a drawn side.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2600);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 1800).leave().end();
@@ -248,8 +248,8 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
-// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others
-// go back into their territory and walk to patrol points with pauses.
+// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others go
+// back into their territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
@@ -305,8 +305,8 @@ void standVolley(Asm& a) {
     blocks::waitBlock(a);
 }
 
-// A patrolling mech in battle stands its ground: three rounds of turning to the target and firing when it
-// is in sight and not too steep, with drawn pauses.
+// A patrolling mech in battle stands its ground: three rounds of turning to the target and firing when it is
+// in sight and not too steep, with drawn pauses.
 void patrolBattle(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.repeat(3).act(0, 0);
@@ -404,8 +404,8 @@ void routeRun32(Asm& a) {
     a.end();
 }
 
-// Fire while moving for free word `kTime` steps, stopping when the move ends, then the same standing;
-// a charging weapon keeps the loop going.
+// Fire while moving for free word `kTime` steps, stopping when the move ends, then the same standing; a
+// charging weapon keeps the loop going.
 void advancingFire(Asm& a) {
     blocks::chargeSetUp(a);
     for (const bool stops : {true, false}) {
@@ -524,8 +524,8 @@ void healthyNear32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
-// The model-32 fight at 60 % life or more in the middle band: side moves with walking volleys, or a run
-// along the route to the player first when out of sight; near it jumps away.
+// The model-32 fight at 60 % life or more in the middle band: side moves with walking volleys, or a run along
+// the route to the player first when out of sight; near it jumps away.
 void healthyMiddle32(Asm& a) {
     passesBegin(a, 1, 2);
     inSight(a);
@@ -591,8 +591,8 @@ void healthyFar32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
-// The model-32 fight below 60 % life in the near band: it jumps away, then for one to three passes
-// advances firing or runs the route when there is room, or backs off firing, and moves aside with volleys.
+// The model-32 fight below 60 % life in the near band: it jumps away, then for one to three passes advances
+// firing or runs the route when there is room, or backs off firing, and moves aside with volleys.
 void woundedNear32(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -637,8 +637,8 @@ void woundedNear32(Asm& a) {
     rangeWait(a, 5, 10);
 }
 
-// The model-32 fight below 60 % life in the middle band: side moves with volleys, and beyond the band
-// an advance along the route to the player with fire.
+// The model-32 fight below 60 % life in the middle band: side moves with volleys, and beyond the band an
+// advance along the route to the player with fire.
 void woundedMiddle32(Asm& a) {
     rangeWait(a, 2, 4);
     inSight(a);
@@ -692,8 +692,8 @@ void sideJump(Asm& a) {
     a.end();
 }
 
-// The model-32 fight below 60 % life in the far band: jumps aside and away, running volleys and side
-// moves, and one more jump away once the target comes near.
+// The model-32 fight below 60 % life in the far band: jumps aside and away, running volleys and side moves,
+// and one more jump away once the target comes near.
 void woundedFar32(Asm& a) {
     rangeWait(a, 2, 4);
     passesBegin(a, 1, 3);
@@ -727,8 +727,8 @@ void woundedFar32(Asm& a) {
     a.call(moving32<true, false>).end();
 }
 
-// The model-32 battle: kind 5 restores its senses; without weapons it picks one up or leaves its ride;
-// beyond the far range it closes in, else the fight by life (60 %) and range band.
+// The model-32 battle: kind 5 restores its senses; without weapons it picks one up or leaves its ride; beyond
+// the far range it closes in, else the fight by life (60 %) and range band.
 void battle32(Asm& a) {
     a.when(kKindIs, 5).cmd(kAlert).end();
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1).when(CondTargetOfKind, 6);

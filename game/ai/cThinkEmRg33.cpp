@@ -322,8 +322,8 @@ void approachGoal(Asm& a) {
     a.when(CondRouteGoalB).cmd(cState, 0).end().end();
 }
 
-// The fight while kind-3 drills live: the drill keeps its caterpillar form, slows and drives to a route
-// goal by the target's distance, then picks an aimed volley or a dash out by the count odds and range.
+// The fight while kind-3 drills live: the drill keeps its caterpillar form, slows and drives to a route goal
+// by the target's distance, then picks an aimed volley or a dash out by the count odds and range.
 void firstStage(Asm& a) {
     phaseSync(a);
     toModeZero(a);
@@ -405,8 +405,8 @@ void secondStage(Asm& a) {
     a.otherwise().call(barrage).end().end().end();
 }
 
-// Once the player has stood in the watched regions too long: the drill drives to a route goal and backs
-// away, then fires raised shots while it keeps facing the target and the watch still holds.
+// Once the player has stood in the watched regions too long: the drill drives to a route goal and backs away,
+// then fires raised shots while it keeps facing the target and the watch still holds.
 void finalStage(Asm& a) {
     toModeZero(a);
     a.when(CondTargetFlatDist, 5000).when(CondRouteGoalA, 5000).cmd(cState, 1).end();
@@ -439,9 +439,8 @@ void battleMain(Asm& a) {
     a.wait(1);
 }
 
-// Between battle steps: with no kind-3 drill left the second stage opens; a phase request is taken; a
-// player in the route box beyond 2500, or the drill in it, may call a recovery; a form kept too long
-// switches phase.
+// Between battle steps: with no kind-3 drill left the second stage opens; a phase request is taken; a player
+// in the route box beyond 2500, or the drill in it, may call a recovery; a form kept too long switches phase.
 void battleInterrupt(Asm& a) {
     a.when(kKind3Count, 0).cmd(cP1On);
     a.when(kFlagP2).when(kCondMode, 0).cmd(cPhase, 0).end().cmd(cP2Off);

@@ -80,8 +80,8 @@ void landing(Asm& a, u8 action) {
 void landing8(Asm& a) { landing(a, 8); }
 void landing10(Asm& a) { landing(a, 10); }
 
-// A jump along a node route with far shots, then a landing attack by the target's band; without a route
-// the mech holds.
+// A jump along a node route with far shots, then a landing attack by the target's band; without a route the
+// mech holds.
 void jumpAttack(Asm& a) {
     a.cmd(cHoldOff).cmd(cBand2, 1);
     a.when(CondNodeAround, kJumpNodes).cmd(CmdNodeRoute, kJumpNodes);
@@ -155,8 +155,8 @@ void nearA(Asm& a) {
     a.call(closeIn).act(0, 0).call(volley).call(stanceShot).call(shot6).call(backStep).call(sideMove);
 }
 
-// A near round: close in, move aside, fire in stance and twice, step back, move aside, fire, then two hops
-// to one side.
+// A near round: close in, move aside, fire in stance and twice, step back, move aside, fire, then two hops to
+// one side.
 void nearB(Asm& a) {
     a.call(closeIn)
         .call(sideMove)
@@ -202,8 +202,8 @@ void farB(Asm& a) {
 
 void farPick(Asm& a) { a.chance(1, 2).call(farA).otherwise().call(farB).end(); }
 
-// Beyond the far range the mech approaches or jumps in (more jumps at low life); near and in the middle
-// band one of two rounds each; farther a far pick.
+// Beyond the far range the mech approaches or jumps in (more jumps at low life); near and in the middle band
+// one of two rounds each; farther a far pick.
 void battle40(Asm& a) {
     a.unless(CondFarRange);
     a.when(kLowLife).chance(60, 100).call(approach).otherwise().call(jumpAttack).end();
@@ -385,8 +385,8 @@ void escort41(Asm& a) {
 }
 
 template <bool Rush>
-// The pod mech drives along the route to the player with pod shots until its drive ends (or, rushing,
-// within 500), then a close attack; a walk without the rush ends in the missile dance.
+// The pod mech drives along the route to the player with pod shots until its drive ends (or, rushing, within
+// 500), then a close attack; a walk without the rush ends in the missile dance.
 void closeIn41(Asm& a) {
     a.cmd(CmdRouteToPlayer);
     oneFrame(a);
@@ -421,8 +421,8 @@ void pickA4(Asm& a) {
         .call(face41<0x20>)
         .call(forcedShot2);
 }
-// A round of the node sets 0x10, 0x40, 0x80 and 0x20, facing the next set and firing shot 4 at each, then
-// out to the set 0x200.
+// A round of the node sets 0x10, 0x40, 0x80 and 0x20, facing the next set and firing shot 4 at each, then out
+// to the set 0x200.
 void pickA5(Asm& a) {
     a.call(go41<0x100>)
         .call(go41<0x10>)
@@ -951,8 +951,8 @@ void mode1(Asm& a) {
     a.end().end();
 }
 
-// A flying mech's pass: a guard, at times a side hop, a forward flight for a time by difficulty, a rise or
-// a sink, and at times a shot of slot 2.
+// A flying mech's pass: a guard, at times a side hop, a forward flight for a time by difficulty, a rise or a
+// sink, and at times a shot of slot 2.
 void cruise(Asm& a) {
     guard(a);
     a.chance(1, 2)
@@ -984,8 +984,8 @@ void mode2(Asm& a) {
     byHeight(a, cruises);
 }
 
-// Modes past 2: passes of changing forms and a wing attack (its last form once all wings are broken),
-// each between holds.
+// Modes past 2: passes of changing forms and a wing attack (its last form once all wings are broken), each
+// between holds.
 void modeOther(Asm& a) {
     guard(a);
     endOnRequest(a);
@@ -1038,8 +1038,8 @@ void battle42(Asm& a) {
     a.otherwise().when(kModeIs, 2).call(mode2).otherwise().call(modeOther).end().end().end();
 }
 
-// Life thresholds raise the break and attack requests; a pending break or a hit reaction turns the mech
-// back to mode 0 with a reversal, else the hoped-for mode is drawn anew.
+// Life thresholds raise the break and attack requests; a pending break or a hit reaction turns the mech back
+// to mode 0 with a reversal, else the hoped-for mode is drawn anew.
 void interrupt42(Asm& a) {
     a.when(kLifeHalf).cmd(cHalfReq).end();
     a.when(kLifeLimit).cmd(cLimitReq).end();
@@ -1167,8 +1167,8 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 // The pod mech's state for its battle script: the core, weapons and intervals, both pod readiness bits of
-// every pod, the formations, the two drawn picks, the live escorts (demo units left out), the target's
-// depth, the object hits and the mech's readiness.
+// every pod, the formations, the two drawn picks, the live escorts (demo units left out), the target's depth,
+// the object hits and the mech's readiness.
 u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond41Num || !character)
@@ -1356,8 +1356,8 @@ f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
 }  // namespace
 
 // The largest mech's state for its scripts: its hoped and current modes, the partner carrier, weapons and
-// parts, heights against the target and the homing point, the break and attack flags, and life shares
-// whose thresholds rise with the difficulty.
+// parts, heights against the target and the homing point, the break and attack flags, and life shares whose
+// thresholds rise with the difficulty.
 u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond42Num || !character)

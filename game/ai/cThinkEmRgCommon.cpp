@@ -220,8 +220,8 @@ void aimBy(Asm& a, AimRule rule) {
         a.when(kCondKind, 3).cmd(CmdScatterAim, 50).otherwise().cmd(CmdScatterAim, 100).end();
 }
 
-// For each weapon slot with a charge weapon: the charge request, its state word set and its charge time
-// (60 for the long-charge model, else 45); slots without one clear both words.
+// For each weapon slot with a charge weapon: the charge request, its state word set and its charge time (60
+// for the long-charge model, else 45); slots without one clear both words.
 void chargeSetUp(Asm& a) {
     for (const Slot& s : kSlots) {
         a.when(s.mChargeCond, kChargeKind).cmd(CmdCharge, s.mSlot);

@@ -75,9 +75,9 @@ uCharacter* cThinkEnemy::localChar() {
     return local ? local->getChar() : nullptr;
 }
 
-// The enemy's frame: the base reactions and action, then the territory flag, the targets, the mode
-// machine and, once the character is free (or `mIsForceAct` says so), the mode's action. A dying enemy
-// marks the think ended.
+// The enemy's frame: the base reactions and action, then the territory flag, the targets, the mode machine
+// and, once the character is free (or `mIsForceAct` says so), the mode's action. A dying enemy marks the
+// think ended.
 bool cThinkEnemy::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -228,9 +228,9 @@ void cThinkEnemy::modeAlert(uCharacter* character) {
         setMode(ModeBattle);
 }
 
-// Battle keeps its target while it can be seen (checked every fifth frame); out of sight for longer than
-// the character's limit, or at once when the target leaves the territory, it falls back to alert. Enemy
-// fights between creatures and soldiers or mechs turn to a player who comes near or hits them.
+// Battle keeps its target while it can be seen (checked every fifth frame); out of sight for longer than the
+// character's limit, or at once when the target leaves the territory, it falls back to alert. Enemy fights
+// between creatures and soldiers or mechs turn to a player who comes near or hits them.
 void cThinkEnemy::modeBattle(uCharacter* character) {
     if (!character)
         return;
@@ -485,8 +485,8 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
-// The shot's path must pass within the radius at the character's distance along it; a kind-4 shot turns
-// the character toward its side instead of away.
+// The shot's path must pass within the radius at the character's distance along it; a kind-4 shot turns the
+// character toward its side instead of away.
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)

@@ -152,8 +152,8 @@ void cThinkNpc::registerProperties(ZePropertyList& list) {
     list.add(P("mThinkScriptInt", P::TypeClass, 0, this, &mThinkScriptInt));
 }
 
-// The ally's frame: the base reactions, a dying ally marks the think ended, the creature target is
-// refreshed, and the program runs unless the character is busy or in hit stop.
+// The ally's frame: the base reactions, a dying ally marks the think ended, the creature target is refreshed,
+// and the program runs unless the character is busy or in hit stop.
 bool cThinkNpc::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -267,9 +267,9 @@ void cThinkNpcHm04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::hm04());
 }
 
-// The ally's own conditions 0 to 14: distances to the target point and the player, the event set, the
-// ground ahead, mission and data-box flags, the player in the fire line, and the stage's fixed areas
-// (codes 10 to 13 and the height of 14).
+// The ally's own conditions 0 to 14: distances to the target point and the player, the event set, the ground
+// ahead, mission and data-box flags, the player in the fire line, and the stage's fixed areas (codes 10 to 13
+// and the height of 14).
 u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 14 || !character)
         return cThink::checkCondition(character, code, argument);
@@ -321,8 +321,8 @@ u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) 
 }
 
 // The ally's own commands 0 to 19, points taken from the stage's tables by the argument: places, targets,
-// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 is
-// swallowed on purpose; codes 9 and 11 request actions and make the script wait.
+// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 is swallowed on
+// purpose; codes 9 and 11 request actions and make the script wait.
 u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || code == 10 || !character)
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
@@ -522,9 +522,8 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// Stage 0x81 has its own program. Elsewhere kind 1 follows the last live creature of model 10 and kinds
-// other than 0 and 1 only stand; the event set comes from user word 6 on the first frame, and sets above 6
-// stand.
+// Stage 0x81 has its own program. Elsewhere kind 1 follows the last live creature of model 10 and kinds other
+// than 0 and 1 only stand; the event set comes from user word 6 on the first frame, and sets above 6 stand.
 void cThinkNpcHm41::runProgram(uCharacter* character) {
     if (((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
         mThinkScript.exec(character, cThinkNpcPrograms::hm41Stage());
@@ -567,8 +566,8 @@ u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::D
     return cThinkNpc::selectDamageAction(character, record);
 }
 
-// The mech allies' conditions 0 to 3: the target point's distance, mission flags of words 3 and 5, and
-// the player in the fire line (within 400 or the argument's angle).
+// The mech allies' conditions 0 to 3: the target point's distance, mission flags of words 3 and 5, and the
+// player in the fire line (within 400 or the argument's angle).
 u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 3 || !character)
         return cThink::checkCondition(character, code, argument);

@@ -27,8 +27,8 @@ bool cThinkPlHm::inEmote(const uCharacter* character) {
 
 bool cThinkPlHm::isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 
-// A killing hit in context 2 of `mUCharFlag0` is action 12; otherwise the answer depends on whether
-// the character stands or is in the air.
+// A killing hit in context 2 of `mUCharFlag0` is action 12; otherwise the answer depends on whether the
+// character stands or is in the air.
 u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag || !zeCast<uFighter>(character))
         return kNoAction;

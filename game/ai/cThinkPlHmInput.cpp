@@ -73,9 +73,9 @@ bool cThinkPlHm::think(uCharacter* character) {
     return false;
 }
 
-// The on-foot frame with a weapon in hand, in priority order: the slow-motion button of the special
-// character offline, the anchor rescue, a fall start, the action buttons, the shots, the crouch, the
-// jump and dodge, and the move; with nothing to do the character stands.
+// The on-foot frame with a weapon in hand, in priority order: the slow-motion button of the special character
+// offline, the anchor rescue, a fall start, the action buttons, the shots, the crouch, the jump and dodge,
+// and the move; with nothing to do the character stands.
 bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     if (mFTimer0 > 0.0f)
         mFTimer0 -= sVelderMain::getStepDelta();
@@ -120,8 +120,8 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     return false;
 }
 
-// Within the fall window, when the ground is far below, the anchor catches the first wall behind, to
-// either side or ahead.
+// Within the fall window, when the ground is far below, the anchor catches the first wall behind, to either
+// side or ahead.
 bool cThinkPlHm::runAnchorRescue(uCharacter* character) {
     const sCollision* collision = sCollision::spInstance;
     if (character->mJump.mRno != cJump::PhaseFall || !(mFTimer0 > 0.0f) || !collision ||
@@ -240,8 +240,8 @@ void cThinkPlHm::runLargeShots(uCharacter* character) {
     }
 }
 
-// Crouching follows button 0x20 and a low ceiling (not in the special state); each change restarts the
-// stand so the motion switches.
+// Crouching follows button 0x20 and a low ceiling (not in the special state); each change restarts the stand
+// so the motion switches.
 void cThinkPlHm::runCrouch(uCharacter* character) {
     if (!(motionFlags(character) & kCancelLv1))
         return;
@@ -257,9 +257,8 @@ void cThinkPlHm::runCrouch(uCharacter* character) {
     }
 }
 
-// The dodge gesture: action (0, 81) in the special state, a turn and (0, 13) while crouched, a turn and
-// (0, 4) with the stick pushed, else (0, 3); button 1 instead starts action kind 13, or 14 for a large
-// weapon.
+// The dodge gesture: action (0, 81) in the special state, a turn and (0, 13) while crouched, a turn and (0,
+// 4) with the stick pushed, else (0, 3); button 1 instead starts action kind 13, or 14 for a large weapon.
 bool cThinkPlHm::runJumpDodge(uCharacter* character) {
     if ((character->mShotReq & (1u << 6)) || (character->mStatus & (kStatusSideWeapon | kStatusReloading)) ||
         (character->mReloadReq & 1u) || !(motionFlags(character) & kCancelLv2))
@@ -296,8 +295,8 @@ bool cThinkPlHm::runJumpDodge(uCharacter* character) {
 }
 
 // The stick walks or runs the character toward its direction, more slowly while crouched; online, emote
-// buttons play their emote. With the stick at rest the character stands, though an emote plays on unless
-// it shoots or reloads.
+// buttons play their emote. With the stick at rest the character stands, though an emote plays on unless it
+// shoots or reloads.
 bool cThinkPlHm::runMove(uCharacter* character) {
     const cPlayer* local = cPlayer::getLocal();
     if (!local || !(motionFlags(character) & kCancelLv1))
@@ -354,8 +353,8 @@ void cThinkPlHm::runSwing(uCharacter* character) {
 }
 
 // On the rope: the throw, the weapon in hand, letting go (button 4) or the anchor (button 2); then the
-// stick's vertical axis picks the rope motions 68 and 67 (73 once the climb timer allows) or the hang
-// (66), and touching the floor lands.
+// stick's vertical axis picks the rope motions 68 and 67 (73 once the climb timer allows) or the hang (66),
+// and touching the floor lands.
 bool cThinkPlHm::runRappel(uCharacter* character) {
     const u32 flags = motionFlags(character);
     const bool reloading = (character->mStatus & kStatusReloading) != 0;

@@ -85,8 +85,8 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
     findMechObject(character, mech);
 }
 
-// A weapon of a kind already held is only taken to top up its ammunition (not in the addictive mode
-// offline), and an egg marked for a team is taken only by that team; a buried item is marked for digging.
+// A weapon of a kind already held is only taken to top up its ammunition (not in the addictive mode offline),
+// and an egg marked for a team is taken only by that team; a buried item is marked for digging.
 bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
     const bool dig = item->mItemDigCnt != 0;
     if (dig) {
@@ -123,8 +123,8 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
     return true;
 }
 
-// A buried mech is dug out when near. Otherwise the mounts are tried before the cockpit; each point has
-// the model's reach (its height counting a quarter) and a cone it must be faced within.
+// A buried mech is dug out when near. Otherwise the mounts are tried before the cockpit; each point has the
+// model's reach (its height counting a quarter) and a cone it must be faced within.
 void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     const bool weak = character->mEnergy < kWeakEnergy;
     if (mech->mItemDigCnt != 0) {

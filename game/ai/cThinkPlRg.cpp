@@ -78,8 +78,8 @@ ZeVector3 cThinkPlRg::stickDir() {
     return local ? local->mPad.mDir[0] : ZeVector3(0.0f, 0.0f, 0.0f);
 }
 
-// A weapon within 400 on the left goes to mount 0 and on the right to mount 1, each where the model's
-// `mSpec` allows; none while jumping or blocked, and a fixed weapon on either side only shows the mount.
+// A weapon within 400 on the left goes to mount 0 and on the right to mount 1, each where the model's `mSpec`
+// allows; none while jumping or blocked, and a fixed weapon on either side only shows the mount.
 void cThinkPlRg::findActionObject(uCharacter* character) {
     mpActionObject = nullptr;
     mActObjFlag = 0;

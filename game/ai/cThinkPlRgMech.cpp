@@ -161,8 +161,8 @@ bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
     return false;
 }
 
-// The ground inputs that end or steer a running action: the shots, the hover, the drill's and 0x33's
-// attack, the rise and the drop, and the sickle's gesture chains; true when one took the frame.
+// The ground inputs that end or steer a running action: the shots, the hover, the drill's and 0x33's attack,
+// the rise and the drop, and the sickle's gesture chains; true when one took the frame.
 bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
     const u8 id = mech->mId;
     if (isSpec(0x40) && !hold)
@@ -226,8 +226,8 @@ bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
 }
 
 // The button actions a mech starts, in priority order, each behind its `mSpec` bit: the anchor shot, the
-// dash, action 22, the side step, the hover, the attacks of the drill and of 0x41, the gestures, the
-// sickle's swings and the transformation; true when one took the frame.
+// dash, action 22, the side step, the hover, the attacks of the drill and of 0x41, the gestures, the sickle's
+// swings and the transformation; true when one took the frame.
 bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
     const u8 id = mech->mId;
     const u32 jump = mech->mJump.mRno;
@@ -387,8 +387,8 @@ void cThinkPlRg::standOrIdle(uRigant* mech) {
     startIdleMove(mech);
 }
 
-// The stick walks the mech, or runs it where the model may (`mSpec` 0x8000); a mech that cannot stand
-// still keeps its idle move.
+// The stick walks the mech, or runs it where the model may (`mSpec` 0x8000); a mech that cannot stand still
+// keeps its idle move.
 bool cThinkPlRg::moveByStick(uRigant* mech, s32 magnitude) {
     if (magnitude >= kWalkStick) {
         steerByStick(mech, 0);

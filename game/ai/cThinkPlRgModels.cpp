@@ -76,8 +76,8 @@ u32 cThinkPlRg03::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
     return fireSlots(c, {0, 1, 6}, isForced, isLocked);
 }
 
-// The caterpillar drill (mode 0) turns the stick into a drive speed along its facing; the rate depends on
-// the push's direction, and with `flag` a forward push drives backward.
+// The caterpillar drill (mode 0) turns the stick into a drive speed along its facing; the rate depends on the
+// push's direction, and with `flag` a forward push drives backward.
 void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
     if (!cPlayer::getLocal())
         return;

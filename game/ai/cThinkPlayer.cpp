@@ -208,8 +208,8 @@ bool cThinkPlayer::think(uCharacter* character) {
     }
 }
 
-// The stick's drift while rising or falling: a human 7 (none during an air action)
-// and turning toward the stick, a mech by its model, a creature 20 (30 in action 6).
+// The stick's drift while rising or falling: a human 7 (none during an air action) and turning toward the
+// stick, a mech by its model, a creature 20 (30 in action 6).
 void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick) {
     character->mAdjVec = ZeVector3();
     const u32 jump = character->mJump.mRno;
@@ -254,8 +254,8 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     return aim.y < 0.0f ? -pitch : pitch;
 }
 
-// A hit the remote side reported against this player, applied once per hit id: the damage, the remote
-// hit, the kill mark when the life runs out, the hit direction and reaction, and the cockpit's damage mark.
+// A hit the remote side reported against this player, applied once per hit id: the damage, the remote hit,
+// the kill mark when the life runs out, the hit direction and reaction, and the cockpit's damage mark.
 void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     if (character->isInvincible() || character->mRemoteDamageBlock || !mIsDmgReqFromPuppet)
         return;
@@ -335,8 +335,8 @@ ZeVector3& cThinkPlayer::getSightPos(ZeVector3& out) {
     return out;
 }
 
-// The aiming weapon: a thrown grenade, the side weapon while the anchor is out, else slot 0; a mech aims
-// with the longer ranged of its two. Without a weapon the shot starts just ahead of the camera's centre.
+// The aiming weapon: a thrown grenade, the side weapon while the anchor is out, else slot 0; a mech aims with
+// the longer ranged of its two. Without a weapon the shot starts just ahead of the camera's centre.
 ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera || !character) {
@@ -400,8 +400,8 @@ void cThinkPlayer::zoomOut(uCharacter* character) {
         weapon->applyZoom(cPlayer::getLocal()->getCtrlCam());
 }
 
-// While the controlled character has a status of `kStatusSpecMask` most action bits are off, whatever
-// `mSpec` says.
+// While the controlled character has a status of `kStatusSpecMask` most action bits are off, whatever `mSpec`
+// says.
 bool cThinkPlayer::isSpec(u32 bit) const {
     static constexpr u32 kMasked[] = {0x1,     0x2,     0x4,      0x8,       0x10,     0x40,   0x200,
                                       0x800,   0x1000,  0x2000,   0x4000,    0x8000,   0xC000, 0x20000,

@@ -52,8 +52,8 @@ uOm8320* cThinkPlayer::findUseObject(const uCharacter* character) {
     return nullptr;
 }
 
-// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), sets the
-// camera behind it and starts the use action (2, 27), ending any running kind.
+// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), sets the camera
+// behind it and starts the use action (2, 27), ending any running kind.
 bool cThinkPlayer::runUseObject(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     if (!human || character->mControlStatus != uCharacter::ControlPlayer)
@@ -92,8 +92,8 @@ bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {
 }
 
 // The human player's action machine, each frame: a hold ends in the air or without a weapon, a use object
-// comes first, then the running kind's step (digging, using, weapon change, the shots, the hold, the
-// anchor); true while the action keeps the frame.
+// comes first, then the running kind's step (digging, using, weapon change, the shots, the hold, the anchor);
+// true while the action keeps the frame.
 bool cThinkPlayer::runHumanAction(uCharacter* character) {
     if (character->mStatus & kStatusHold) {
         if (isInAir(character)) {
@@ -178,9 +178,9 @@ s32 cThinkPlayer::digCount(const uCharacter* character) {
     return target ? target->mItemDigCnt : 0;
 }
 
-// A held interaction driven by tapping button 1: each tap refills the mash timer and counts; the start
-// action repeats while the timer runs, `goesOn` holds and the object still offers `flagBit`, then the end
-// action plays.
+// A held interaction driven by tapping button 1: each tap refills the mash timer and counts; the start action
+// repeats while the timer runs, `goesOn` holds and the object still offers `flagBit`, then the end action
+// plays.
 bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn, u32 flagBit) {
     switch (mRno[0]) {
     case 0:
@@ -264,8 +264,8 @@ bool cThinkPlayer::runHold(uCharacter* character) {
     }
 }
 
-// Action kind 17, the rescue anchor: the shot at the wall point, then the hang (0, 71) once the anchor
-// holds, or the landing (0, 72) on the ground.
+// Action kind 17, the rescue anchor: the shot at the wall point, then the hang (0, 71) once the anchor holds,
+// or the landing (0, 72) on the ground.
 bool cThinkPlayer::runShot17(uCharacter* character) {
     if (mRno[0] == 0) {
         if (isBusy(character))
@@ -296,8 +296,8 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
     return true;
 }
 
-// While hanging, input is kept for when the motion ends: a slot-0 shot, an anchor-weapon shot, a turn
-// gesture and the end button.
+// While hanging, input is kept for when the motion ends: a slot-0 shot, an anchor-weapon shot, a turn gesture
+// and the end button.
 void cThinkPlayer::collectAnchorInput(uCharacter* character) {
     if (!(character->getMotSeq(0) & kCancelLv3))
         return;
@@ -341,9 +341,9 @@ bool cThinkPlayer::endAnchor(uCharacter* character, u8 mode, u8 action) {
     return requestAndEnd(character, mode, action);
 }
 
-// The anchor's flight and hang, by step: the flight to a wall, ceiling, object or target; the hang with
-// its buffered input (step 1); then the closing motion of a turn, a climb, a shot or a second weapon.
-// Losing the hook or the end button in the air lets go.
+// The anchor's flight and hang, by step: the flight to a wall, ceiling, object or target; the hang with its
+// buffered input (step 1); then the closing motion of a turn, a climb, a shot or a second weapon. Losing the
+// hook or the end button in the air lets go.
 bool cThinkPlayer::runAnchor(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     const uCharacter* anchor = character->getAnchorWeapon();
@@ -406,9 +406,9 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
     }
 }
 
-// Hanging on the anchor: input pressed while the motion runs is buffered, and once it ends the first of
-// fire, second weapon, turn and end decides the next step; with none the character faces its way and
-// turns. A lost hook drops the character, keeping a charge it started.
+// Hanging on the anchor: input pressed while the motion runs is buffered, and once it ends the first of fire,
+// second weapon, turn and end decides the next step; with none the character faces its way and turns. A lost
+// hook drops the character, keeping a charge it started.
 bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hooked) {
     if (!hooked) {
         if (character->mStatus & kStatusAnchorShot) {

@@ -84,8 +84,8 @@ u32 cThinkPlayer::runEmptyMagazine(uCharacter* character, uWeapon* weapon, u32 s
     return kFireNone;
 }
 
-// The zoom buttons of a human's main weapon; a weapon just changed drops its zoom. Control type 1 zooms
-// only with the right stick at rest, type 0 not while the block button is held.
+// The zoom buttons of a human's main weapon; a weapon just changed drops its zoom. Control type 1 zooms only
+// with the right stick at rest, type 0 not while the block button is held.
 void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slot) {
     if (character->mGroup != uCharacter::GroupHuman || slot != 0) {
         weapon->mIsChange = false;

@@ -115,8 +115,8 @@ u32 cThinkScript::exec(uCharacter* character, const cThinkProgram& program) {
     return mLastExecOp;
 }
 
-// While the main script waits, the interrupt runs; when it takes over (does not end with its end
-// operation) the main script stops until the interrupt ends, and then starts over.
+// While the main script waits, the interrupt runs; when it takes over (does not end with its end operation)
+// the main script stops until the interrupt ends, and then starts over.
 u32 cThinkScript::execWithInterrupt(uCharacter* character, const cThinkProgram& program,
                                     cThinkScript& interrupt, const cThinkProgram& interruptProgram) {
     if (mIsInterruptStop) {

@@ -105,8 +105,8 @@ u8 cPathTrace::getNextPos(ZeVector3& out, const ZeVector3& pos, const ZeVector3&
     return mStallTime >= 1.0f ? u8(ResultFailed) : result;
 }
 
-// A route point counts as passed once the character crosses the line through it square to the bisector of
-// the turn there, or stands inside its region, by `mPassMode`.
+// A route point counts as passed once the character crosses the line through it square to the bisector of the
+// turn there, or stands inside its region, by `mPassMode`.
 bool cPathTrace::isPassed(const ZeVector3& pos) const {
     const cPathPoint* point = getPoint(mPointNo);
     if (!point)

@@ -69,8 +69,7 @@ void sPathFind::move() {
     }
 }
 
-// The bytes the path system accounts for: its own, the search slots, and every mesh with its nodes and
-// links.
+// The bytes the path system accounts for: its own, the search slots, and every mesh with its nodes and links.
 u32 sPathFind::getMemorySize() const {
     u64 size = kSystemSize + u64(mSearchTableNum) * kSearchSlotSize;
     for (u32 i = 0; i < getPathMeshNum(); ++i) {
