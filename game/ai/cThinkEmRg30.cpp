@@ -258,8 +258,8 @@ void strafeVolley(Asm& a) {
     a.endWhile();
 }
 
-// The fight at half life or more: far off the mech runs a route, dashes and advances; then it fires from a
-// stand, sweeps the nodes, dashes, hops toward the first fixed point and fires again.
+// The fight at half life or more: beyond 2800 the mech runs a route and dashes, nearer it advances; then it
+// fires from a stand, sweeps the nodes, dashes, hops toward the first fixed point and fires again.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2800);
     setFree(a, 0, 1);
@@ -305,9 +305,9 @@ void healthy(Asm& a) {
     a.call(dashStep).endRepeat();
 }
 
-// The fight below half life: far off it fires, strafes and closes in; in the middle band it circles firing;
-// near it backs away, dashes aside and shoots, leaving the ground when it may. Then a sweep, a strafing
-// volley and a route run.
+// The fight below half life: beyond 2800 it fires, strafes and closes in; beyond 2000 it walks at an angle
+// firing; nearer it backs away, dashes and shoots, advancing again when it may leave the ground. Then a
+// sweep, a strafing volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);
