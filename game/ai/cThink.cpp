@@ -265,9 +265,8 @@ cThink::Reaction cThink::reactionOf(const cHit::DmgInfo* record) {
     return values;
 }
 
-// Called on the frame a hit lands (or lava burns): a mech may be knocked off its feet (action 12, or the
-// pilot thrown out), lava forces action 7, and the chosen action is requested in mode 3 before the
-// invincibility, hit stop and hit-back are applied.
+// Called on the frame a hit lands (or lava burns): picks the damage action (12 throws a mech's pilot out,
+// lava forces 7), requests it in mode 3, then applies the invincibility, hit stop and hit-back.
 bool cThink::onDamage(uCharacter* character) {
     if (!character)
         return false;
@@ -543,7 +542,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     return true;
 }
 
-// A human holding a large weapon swaps through the pick-up kind (`mGetWeaponMode` 2 for the egg's other
+// A human holding a large weapon swaps through the pick-up action (`mGetWeaponMode` 2 for the egg's other
 // form); everyone else plays the change action (2, 10).
 bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
     if (!character || slotA >= uCharacter::kWeaponSlotNum || slotB >= uCharacter::kWeaponSlotNum ||
@@ -844,7 +843,7 @@ bool cThink::runPickUp(uCharacter* character) {
     }
 }
 
-// Boarding: the grant of the mech, the climb (action 13, a two-handed weapon dropped), the seat motion of
+// Boarding: the grant of the mech, the climb (action 13, a large weapon dropped), the seat motion of
 // both (14), and then both switch into ride mode 5 with the pilot's controls on the mech.
 bool cThink::runRide(uCharacter* character) {
     switch (mRno[0]) {
@@ -902,8 +901,8 @@ bool cThink::runRide(uCharacter* character) {
     }
 }
 
-// The mech plays its exit (2, 15) and the pilot its own: 15 from a wheeled mech unless its other exit is set,
-// else 16; the drills put the pilot down beside them.
+// The mech plays its exit (2, 15) and the pilot its own: 15 from the wheeled mechs unless their other exit
+// is set, else 16; the drill mechs put the pilot down beside them.
 bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -949,7 +948,7 @@ bool cThink::runLeaveRide(uCharacter* mech) {
     return true;
 }
 
-// The thrown-out pilot is put at the mech's seat in damage 12 and loses half its life.
+// The thrown-out pilot is put at the mech's seat, plays damage action 12 and loses half its life.
 bool cThink::runKnockOff(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -968,7 +967,7 @@ bool cThink::runKnockOff(uCharacter* mech) {
     return true;
 }
 
-// Beside the mech the pilot stands 100 lower than its joint 0, turned an eighth of a turn.
+// Beside the mech the pilot stands 100 below its own joint 0, turned a quarter turn from the mech.
 void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
     pilot->mIsHidden = false;
     pilot->setParent(nullptr, -1);
@@ -999,7 +998,8 @@ void cThink::postVersus(u32 no, u32 unitCode) const {
         uNetMessage::postMessage(no, s32(mMsgPlNo), s32(unitCode));
 }
 
-// Online only; an empty or dead slot is sent as kind 6, index 255.
+// Online only: tells the others what slots 0, 1 and 7 hold; an empty or dead slot is sent as kind 6, index
+// 255.
 void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character)
@@ -1061,9 +1061,8 @@ bool cThink::requestActForce(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
-// Players and allies are searched for by everyone; creatures also look for humans and mechs (`TargetHm`,
-// `TargetRg2`), humans and mechs for creatures and weapons, and humans for mechs (`TargetRg`, the one entry
-// without the sight test). A search the game did not grant this frame passes the sight flag.
+// Once every `kTargetSearchPeriod`: the nearest target of each kind the character's group looks for. Players
+// and allies are looked for by everyone; humans look for mechs without the sight test.
 void cThink::refreshTargets(uCharacter* character) {
     if (!character || mTargetSearchTimer > 0.0f)
         return;
@@ -1110,6 +1109,7 @@ void cThink::dropDeadLinks() {
         drop(slot);
 }
 
+// The nearest target of the kinds `mTargetBit` allows, the `mTargetPrio` kind counting 0.7 of its distance.
 // A creature of target group 6 is never chosen, and one of group 2 counts as the `TargetRg2` kind.
 uCharacter* cThink::selectBestTarget() const {
     static constexpr struct {

@@ -339,8 +339,8 @@ bool cThinkEmGh00::isGiant(const uCharacter* character) {
 
 void cThinkEmGh00::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-// The level by the creature's weight class: in the air only heavy and medium hits count (3); on the ground
-// heavy 3, medium 2, special 8. None during damage 3.
+// The damage level by the weight of the hit taken: in the air heavy and medium hits both give 3; on the
+// ground heavy 3, medium 2, electric 8. None while damage action 3 plays.
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     if (!record || !record->Flag)
@@ -359,9 +359,8 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return isAct(character, 3, 3) ? -1 : level;
 }
 
-// The hit's level turned by its source and attributes: 128 for a hit by object 8601, 130 for attribute
-// 0x20000, 8 for electric; on models 00 and 80 attack bit 0x40 gives 3 and 0x04 gives 2; a break of parts 0
-// to 3 gives 2, or 131 once parts 0 and 1 are both broken; 129 when down.
+// The hit's level, overridden in turn by its source and attributes, the attack bits on models 00 and 80, a
+// break of parts 0 to 3 (131 once both claws are broken), and 129 while down.
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     const s16 level = classifyHit(character, record);

@@ -130,8 +130,8 @@ void attackC(Asm& a) {
     rest(a, 4);
 }
 
-template <u32 N>
 // A shot of variant `N` between (1, 5) and (1, 6), forced for variant 6, then the rest of its own table.
+template <u32 N>
 void attackD(Asm& a) {
     if (N == 6)
         a.actForce(1, 5);
@@ -217,9 +217,9 @@ void flightChoice(Asm& a, u32 command, s32 done) {
     a.end().end().end().end();
 }
 
-template <u32 Command>
 // Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each point
 // is passed, the third leg's choice or its arrival ends the flight with a stop.
+template <u32 Command>
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
     varIs(a, kFlight, 0);
@@ -420,8 +420,8 @@ s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return cThinkEmGhCommon::isMedium(character) ? 1 : -1;
 }
 
-// A break once a wing's seven segments have lost 8 life in all answers 128 (5 when down); a hit the base
-// ignores still flinches on nodes 0 to 2 when the attack was placed by its owner.
+// A wing break answers 128 once that wing's seven segments have lost 8 life in all (5 when down); a hit too
+// light to classify still gives 1 on nodes 0 to 2 when its attack was placed by its owner.
 u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh08;
     s16 level = classifyHit(character, record);

@@ -190,9 +190,9 @@ cThinkEmGh0A::cThinkEmGh0A() {
 
 void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-// A part break answers when it completes a group (the claws 0 and 1, parts 2 to 5 or 6 to 9); a claw stuck in
-// a wall reacts only to its own break. Other hits react by the boss's weight class and the attack's kind, and
-// a knocked-down boss always gives 5.
+// A claw break answers 2 (3 once both claws are broken), a break of parts 2 to 5 or 6 to 9 only when it
+// completes its group; a claw stuck in a wall reacts only to its own break. Other hits react by their weight
+// and the attack's kind, and a boss that is down always gives 5.
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
     if (!record || !record->Flag)

@@ -160,7 +160,7 @@ u8 cThinkEmGh0B::variantOf(u8 id) {
 
 void cThinkEmGh0B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
-// A body attack is always 2; heavy and medium hits 3 and 2 (none during damage 3), special ones 8 (none
+// A body attack is always 2; heavy and medium hits 3 and 2 (none during damage 3), electric ones 8 (none
 // during any damage).
 s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;

@@ -333,9 +333,9 @@ void jumpAcross(Asm& a) {
         .end();
     a.cmd(kStartWait, 10);
 }
-template <u32 Phase>
 // The ray attack: it fires until it hits the stage, or until the target has been out of the long band for
 // more than 32 while the boss stands on the route.
+template <u32 Phase>
 void ray(Asm& a) {
     a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
     a.w({P::OpSetFree, 5, 0});
@@ -369,10 +369,10 @@ void cornerTurnBody(Asm& a) {
     a.actForce(2, 13).cmd(kStartWait, 9).end().end();
 }
 
-template <u32 Phase>
 // The corner turn's gate: in phase 4 the target must be in an area that fits the travel direction; in the
 // other phases the weaker side must lie the way it travels, or the nearest free point ahead, and no wait 9
 // may run. Never in phase 1.
+template <u32 Phase>
 void cornerTurn(Asm& a) {
     if (Phase == 1)
         return;
@@ -389,10 +389,10 @@ void cornerTurn(Asm& a) {
     cornerTurnBody<Phase>(a);
 }
 
-template <u32 Phase>
 // A corner step: travelling clockwise with the route to the left, or the other way with it to the right, the
 // boss steps round (the far step when the line is blocked, always in phase 4) and counts a pass; else it
 // stands.
+template <u32 Phase>
 void cornerStep(Asm& a) {
     a.when(kClockwise);
     a.when(kRootLeft);

@@ -153,8 +153,8 @@ bool cThinkEmGh18::isPartBroken(const uCharacter* character, s32 part) const {
     return character && part >= 0 && cThinkEmGhCommon::isBroken(character, u32(part));
 }
 
-// The level by the creature's weight class: heavy 3, medium 1 (2 during another damage), special 8; none
-// during damage 3, and 5 when down.
+// The damage level by the weight of the hit taken: heavy 3, medium 1 (2 during another damage action),
+// electric 8; none while damage action 3 plays, and 5 when down.
 s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     if (!record || !record->Flag)

@@ -399,10 +399,10 @@ void spray(Asm& a) {
     a.repeat(60).unless(kBullets, 0).leave().end().call(aimByRange);
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
-template <u32 Filter, u8 First>
 // A shot from a corner node of the filter (none with an ally near it): at the node, facing right and the
 // target beyond 1000, the soldier steps out (actions from `First`), sprays or fires an aimed shot and steps
 // back; then it moves on toward the player.
+template <u32 Filter, u8 First>
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
     a.when(kKinNear, 300).ret().end().call(move180);
@@ -519,9 +519,9 @@ void lookoutMain(Asm& a) {
     a.otherwise().cmd(4, 0).act(2, 182).end().hold();
 }
 void idleStand(Asm& a) { a.act(2, 147).untilChance(32).wait(1).endWhile(); }
-template <bool WithWalk, bool With130>
 // The soldier stands idle and now and then plays one of its idle motions, the mix set by the template;
 // `WithWalk` adds a walk to a random goal between the idles.
+template <bool WithWalk, bool With130>
 void patrolMain(Asm& a) {
     a.call(idleStand).untilChance(3);
     if (With130 && WithWalk) {
@@ -632,9 +632,9 @@ void mobileInterruptMain(Asm& a) {
     a.cmd(2, 1).wait(1).end().end();
     a.end().giveWay();
 }
-template <bool Pose1>
 // The soldier at its post: a weapon check, then aimed shots at a far target in sight (at times at a nearer
 // one), and tracking by range; `Pose1` adds its pose between.
+template <bool Pose1>
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();
     a.call(hmWeaponCheck).call(turnToTarget).call(track);

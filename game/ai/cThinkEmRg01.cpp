@@ -89,9 +89,9 @@ void slotRounds(Asm& a, s32 slot, bool plain) {
     roundsEnd<T>(a, plain);
 }
 
-template <const Tuning& T>
 // One attack with both weapons by their kinds: a charge weapon charges before its shot, a single-shot weapon
 // fires once, the others fire rounds; a single shot goes first so the charge or rounds follow it.
+template <const Tuning& T>
 void firing(Asm& a) {
     a.when(CondChargeWeapon0, kChargeKind);
     a.when(CondChargeWeapon1, kChargeKind);
@@ -219,8 +219,8 @@ void healthyNear(Asm& a) {
     pause(a, 30);
 }
 
-template <const Tuning& T>
 // Passes of a jump or step back and a run firing to a side, then a run holding, a pause and the firing.
+template <const Tuning& T>
 void healthyMiddle(Asm& a) {
     passesBegin(a, 3);
     a.chance(1, 2);
@@ -260,8 +260,8 @@ void woundedNear(Asm& a) {
     pause(a, 30);
 }
 
-template <const Tuning& T>
 // Passes of a dash or step aside to either side and a run firing, then a shoulder shot and three leaps.
+template <const Tuning& T>
 void woundedMiddle(Asm& a) {
     passesBegin(a, 2);
     a.chance(1, 2);
@@ -309,9 +309,9 @@ void approach(Asm& a) {
     pause(a, 30);
 }
 
-template <const Tuning& T>
 // The cannon mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %)
 // and range band.
+template <const Tuning& T>
 void battleMain(Asm& a) {
     weaponCheck(a);
     a.unless(CondFarRange).call(approach);
@@ -330,9 +330,9 @@ void evade(Asm& a) {
     a.cmd(CmdKick, T.mEvadeKick).act(0, 3);
 }
 
-template <const Tuning& T>
 // A walk aside for 60 where there is room, left near the route point; `mIsSidestepBySteps` counts it in frame
 // steps.
+template <const Tuning& T>
 void sidestep(Asm& a) {
     a.when(CondSideRoom);
     setFree(a, 4, 60);
@@ -357,8 +357,8 @@ void dodge(Asm& a, u32 at) {
     a.end();
 }
 
-template <const Tuning& T>
 // Lava under the move makes the mech dodge; an incoming shot makes it evade or sidestep, at odds by life.
+template <const Tuning& T>
 void battleInterrupt(Asm& a) {
     a.when(CondLavaUnderMove, 20);
     dodge<T>(a, 0);

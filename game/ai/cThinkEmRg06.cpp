@@ -347,9 +347,9 @@ void slotCheck(Asm& a) {
     a.otherwise().when(CondHasRide).cmd(CmdDismount).end().end().end();
 }
 
-template <bool Human>
 // The wheeled mech's battle: its vehicle form and weapon check, a run in beyond the far range, else the fight
 // by life (60 %) and band, with its own set against a human target.
+template <bool Human>
 void battle(Asm& a) {
     vehicleForm(a);
     slotCheck(a);

@@ -173,8 +173,8 @@ void dashStep(Asm& a) {
     a.act(0, 7);
 }
 
-template <u32 Rounds, bool Jump>
 // `Rounds` walking legs ahead, then, where it may leave the ground, a dash away with a jump or a slide.
+template <u32 Rounds, bool Jump>
 void advance(Asm& a) {
     a.cmd(cTurnSpeed, 90).cmd(CmdMoveAngle, 0);
     a.repeat(Rounds);

@@ -360,9 +360,9 @@ void movingFire32(Asm& a) {
     a.endWhile();
 }
 
-template <bool Run, bool UntilTarget>
 // A run for free word `kTime` steps in the drawn direction; `UntilTarget` stops it once the target is in
 // sight.
+template <bool Run, bool UntilTarget>
 void moving32(Asm& a) {
     blocks::whileLeft(a, kTime);
     blocks::directionStep(a);

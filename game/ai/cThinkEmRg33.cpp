@@ -502,7 +502,7 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return argument == mode;
     case 1:
         return argument == mPhase;
-    // 1:Whether the drill has kept its form long enough; the time it keeps depends on its life and form.
+    // Whether the drill has kept its form long enough; the time it keeps depends on its life and form.
     case 2: {
         const f32 t = drill ? drill->mModeKeepTimer : 0.0f;
         if (life < 30.0f)

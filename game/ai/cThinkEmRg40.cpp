@@ -384,9 +384,9 @@ void escort41(Asm& a) {
     a.when(kFewEscorts, N).cmd(cEscort).act(0, 128).end();
 }
 
-template <bool Rush>
 // The pod mech drives along the route to the player with pod shots until its drive ends (or, rushing, within
 // 500), then a close attack; a walk without the rush ends in the missile dance.
+template <bool Rush>
 void closeIn41(Asm& a) {
     a.cmd(CmdRouteToPlayer);
     oneFrame(a);

@@ -275,8 +275,8 @@ void cThinkEnemy::modeBattle(uCharacter* character) {
 }
 
 // The hit's attacker is traced through its shell, weapon or effect to the one who fired; soldiers and mechs
-// take on creatures and players, creatures take on soldiers and mechs (model 0x18 not before battle), and
-// group 6 only players. The first hit alerts, a second one in alert starts battle.
+// take on creatures and players, creatures take on soldiers and mechs (model 0x18 not in its start or
+// standby), and group 6 only players. The first hit alerts, a second one in alert starts battle.
 void cThinkEnemy::takeAttacker(uCharacter* character) {
     if (mThinkMode == ModeBattle)
         return;
@@ -485,8 +485,8 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
-// The shot's path must pass within the radius at the character's distance along it; a kind-4 shot turns the
-// character toward its side instead of away.
+// A shot within the range (high half of `argument`) whose path passes within the radius (low half) of the
+// character; the character then turns aside, toward the shot's side for a kind-4 shot.
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)

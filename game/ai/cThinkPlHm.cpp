@@ -76,7 +76,7 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (character->mStatus & kStatusHold)
             answer = answer == 3 ? 10 : 9;
     } else {
-        // 1:In the air a stagger is ignored and most hits blow the character away; a light one only flinches
+        // In the air a stagger is ignored and most hits blow the character away; a light one only flinches
         // while the motion can be cancelled.
         if (f & cHitAttr::LowStaggerMask)
             return kNoAction;

@@ -90,7 +90,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     }
     if (runAnchorRescue(character))
         return true;
-    // 1:The fall opens a short window (`mFTimer0`) in which the anchor may still catch a wall.
+    // The fall opens a short window (`mFTimer0`) in which the anchor may still catch a wall.
     if (character->isFallStart()) {
         requestAct(character, 0, 10);
         keepFallSpeed(character, large ? 0.05f : 0.1f);

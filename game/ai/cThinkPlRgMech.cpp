@@ -200,7 +200,7 @@ bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
         }
         mech->mMoveVec = along;
     }
-    // 1:The sickle mech's combo: a gesture or a released button picks the next swing.
+    // The sickle mech's combo: a gesture or a released button picks the next swing.
     if (isSpec(0x2000000) && id == 0x07) {
         if (mech->isExState16()) {
             if (isGestureB(2))

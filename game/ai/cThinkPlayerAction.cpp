@@ -117,7 +117,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
     }
     case ActWeaponChange:
         return runWeaponChange(character);
-    // 1:Kinds 9 to 12 wait for the hands to be free, then fire once and end.
+    // Kinds 9 to 12 wait for the hands to be free, then fire once and end.
     case 9:
     case 10:
         if (isBusy(character))
@@ -148,7 +148,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         resetAction();
         return true;
     }
-    // 1:Kinds 13 and 14 follow their opening motion with its second half, or end when it was cut off.
+    // Kinds 13 and 14 follow their opening motion with its second half, or end when it was cut off.
     case 13:
     case 14: {
         const u8 opening = mActKind == 13 ? 16 : 18;
