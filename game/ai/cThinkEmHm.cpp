@@ -291,7 +291,8 @@ bool cThinkEmHm40::isForcedDamageAction(u16 action) {
     return (action == 3 || action == 185) && mIsStaggerHit;
 }
 
-// Weapons 02, 04 and 42 to 47 fight from range type 2, weapons 05 and 44 from type 0, others from 1.
+// Once alive, the weapon in hand sets the range type: weapons 0x02, 0x04, 0x42, 0x43 and 0x45 to 0x47 fight
+// from type 2, 0x05 and 0x44 from type 0, others (and none) from 1.
 void cThinkEmHm40::onAlive(uCharacter* character) {
     const uCharacter* weapon = character->mpWp[0];
     mWepRangeType = 1;

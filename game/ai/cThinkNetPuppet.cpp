@@ -130,8 +130,8 @@ bool cThinkNetPuppet::think(uCharacter* character) {
     return false;
 }
 
-// The puppet turns toward the received facing by a fixed step a frame (faster while shooting), in 16-bit turn
-// units.
+// The puppet turns toward the received facing by a fixed step a frame (four times as large while shooting)
+// and stops once within the plain step.
 void cThinkNetPuppet::turnToward(uCharacter* character) {
     const s16 current = s16(toTurnUnits(mStartAngle.y));
     const s16 diff = s16(toTurnUnits(mEndAngle.y) - current);

@@ -225,7 +225,9 @@ void cThinkNpc::restartScripts() {
     mThinkScriptInt.restart();
 }
 
-// The player beyond the shot point never counts; angles are flat 12-bit turns from the character.
+// Whether the local player stands in the way of the character's shot: nearer than `nearDist`, or within
+// `angleLimit` (a flat 12-bit angle) of the line to the shot point; a player beyond the shot point never
+// does.
 bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u32 angleLimit) {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;

@@ -76,8 +76,8 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (character->mStatus & kStatusHold)
             answer = answer == 3 ? 10 : 9;
     } else {
-        // In the air a stagger is ignored and most hits blow the character away; a light one only flinches
-        // while the motion can be cancelled.
+        // In the air a stagger is ignored and most hits blow the character away; a light one stays light
+        // only while the motion can be cancelled.
         if (f & cHitAttr::LowStaggerMask)
             return kNoAction;
         if (jump == cJump::PhaseOff)

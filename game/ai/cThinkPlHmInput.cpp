@@ -73,9 +73,9 @@ bool cThinkPlHm::think(uCharacter* character) {
     return false;
 }
 
-// The on-foot frame with a weapon in hand, in priority order: the slow-motion button of the special character
-// offline, the anchor rescue, a fall start, the action buttons, the shots, the crouch, the jump and dodge,
-// and the move; with nothing to do the character stands.
+// The on-foot frame (`large` with a large weapon in hand), in priority order: the slow-motion button of the
+// special character offline, the anchor rescue, a fall start, the action buttons, the shots, the crouch, the
+// jump and dodge, and the move; with nothing to do the character stands.
 bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     if (mFTimer0 > 0.0f)
         mFTimer0 -= sVelderMain::getStepDelta();
@@ -204,8 +204,8 @@ bool cThinkPlHm::runShots(uCharacter* character) {
     return false;
 }
 
-// A large weapon fires from the air once per jump (not under a low ceiling); on the ground the side weapon
-// goes first and the main one only when the side one did nothing.
+// In the air a large weapon fires its main shot (once only in the second rise, never under a low ceiling); on
+// the ground the side weapon goes first and the main one only when the side one did nothing.
 void cThinkPlHm::runLargeShots(uCharacter* character) {
     cJump& jump = character->mJump;
     if (jump.mMomentLand)

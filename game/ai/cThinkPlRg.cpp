@@ -50,7 +50,7 @@ bool cThinkPlRg::stageAllows() {
     return info && info->mGame.checkStageCondition();
 }
 
-// A knocked-down mech (mode 4) only takes the bail-out.
+// A downed mech (mode 4) may only bail out or fire its weapons.
 bool cThinkPlRg::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;
@@ -79,7 +79,8 @@ ZeVector3 cThinkPlRg::stickDir() {
 }
 
 // A weapon within 400 on the left goes to mount 0 and on the right to mount 1, each where the model's `mSpec`
-// allows; none while jumping or blocked, and a fixed weapon on either side only shows the mount.
+// allows; none while jumping or blocked, and a timed-reload weapon, lying there or already in the mount,
+// only shows the mount.
 void cThinkPlRg::findActionObject(uCharacter* character) {
     mpActionObject = nullptr;
     mActObjFlag = 0;
@@ -243,8 +244,8 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     return answer;
 }
 
-// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its first form), and 14
-// only flinches the drills.
+// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its first form), 14
+// flinches a drill and stays 14 on the others, and 8, 12 and 13 stay as they are.
 u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record, u16 level) {
     const u8 id = character->mId;
     const bool car = id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66;

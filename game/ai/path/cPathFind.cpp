@@ -119,8 +119,8 @@ cPathFind::ListNode* cPathFind::pick(u32* at) const {
     return found;
 }
 
-// Neighbours the filter refuses, that cannot be entered, cost more than `mCostLimit` or are already known are
-// left out.
+// Closes `entry` and opens its neighbours; those the filter refuses, that cannot be entered, cost more than
+// `mCostLimit` or are already known are left out.
 void cPathFind::expand(ListNode* entry, u32 at) {
     mCloseList.add(entry);
     const u32 num = mOpenList.getLength();
