@@ -217,7 +217,8 @@ ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     return point;
 }
 
-// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled mechs 100.
+// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled mechs 100,
+// anything else none.
 f32 scatterRaise(const cUnit* target) {
     const auto* character = zeCast<uCharacter>(target);
     if (!character)
@@ -244,8 +245,9 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
     return point;
 }
 
-// A goal drawn within the patrol area from the start point: the ground under it, else a neighbour of the node
-// there; the character stays put when that node lies beyond the area.
+// A goal drawn in the square of the patrol area's size on the +x, +z side of the start point: the ground
+// under it, else a neighbour of the node there; the character stays put when that node lies beyond the area
+// from it.
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
@@ -377,7 +379,8 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
         cPathNode* mpNode;
         f32 mDist;
     };
-    // Keep the nodes on the wanted side of the reference, sorted by their distance to it.
+    // Keep the filter's nodes nearer to the reference than the character (mode 0) or farther (modes 1 and 2;
+    // mode 2 only those a quarter turn or more off the line of approach), sorted by their distance to it.
     static thread_local Kept kept[kRouteNodeMax];
     u32 keptNum = 0;
     const f32 ownDist = length(raised - reference);

@@ -1248,8 +1248,8 @@ bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argume
     }
 }
 
-// Timers A and B take a span drawn from the argument's range, times 30; C, E and F take the argument and D a
-// fixed 380.
+// Timers A and B take a span drawn from the argument's range times 30, C a span drawn from it as it is, E and
+// F the argument itself and D a fixed 380; the count codes run them down.
 bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
