@@ -90,8 +90,8 @@ bool cThinkOm8303::think(uCharacter* character) {
     return false;
 }
 
-// Object 8304's base forms break at once when a contact node of theirs hits without the stage-hit flag of its
-// attack; otherwise a hit breaks them only once their life is out.
+// Object 8304's base forms break at once when a contact node of theirs hits with an attack whose
+// `mScrHitFlag` is clear; otherwise a hit breaks them only once their life is out.
 bool cThinkOm8304::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
