@@ -215,6 +215,7 @@ void cThink::setRnoWord(u32 word) {
         mRno[i] = u8(word >> (8 * i));
 }
 
+// Weapon intervals count down every frame, even while a reaction or hit stop holds the character.
 bool cThink::think(uCharacter* character) {
     mActReqFlag = 0;
     if (character) {
@@ -264,6 +265,8 @@ cThink::Reaction cThink::reactionOf(const cHit::DmgInfo* record) {
     return values;
 }
 
+// Called on the frame a hit lands (or lava burns): picks the damage action (12 throws a mech's pilot out,
+// lava forces 7), requests it in mode 3, then applies the invincibility, hit stop and hit-back.
 bool cThink::onDamage(uCharacter* character) {
     if (!character)
         return false;
@@ -278,6 +281,8 @@ bool cThink::onDamage(uCharacter* character) {
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
+    // Knock-off attacks throw a mech's pilot out (action 12), except in the leader-mech rule; models 7 and 49
+    // and mechs marked so keep theirs.
     if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
         if (record->Attribute & kAttributeKnockOff) {
             if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)
@@ -311,6 +316,9 @@ bool cThink::onDamage(uCharacter* character) {
     return result;
 }
 
+// Called on the frame the character goes down: a fall into the abyss is action 11, lava action 10 or 7, else
+// the subclass's choice; the down action is requested in mode 4 and the attacker recorded for the kill
+// statistics unless it is a down hit (`kStatusDownHit`).
 bool cThink::onDown(uCharacter* character) {
     if (!character)
         return false;
@@ -356,6 +364,8 @@ bool cThink::onDown(uCharacter* character) {
     return result;
 }
 
+// A mech throwing out its pilot gets no hit stop, a puppet's hit stop is left alone, and an attack with the
+// attacker-hit-stop attribute freezes its owner too. Online play applies no hit-back on a plain hit.
 void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values,
                            bool down) {
     character->mMutekiTimer = std::max(character->mMutekiTimer, values.mMuteki);
@@ -394,6 +404,8 @@ u16 cThink::selectDamageAction(uCharacter* character, const cHit::DmgInfo* recor
     return record && record->Flag ? 0 : kNoAction;
 }
 
+// A character not yet down goes down when its life runs out (unless its moment forbids a down); one already
+// down only on a fresh down hit, or a fighter that may not go down falling into the abyss.
 bool cThink::shouldGoDown(uCharacter* character) {
     if (!character)
         return false;
@@ -423,6 +435,9 @@ bool cThink::tryActionObject(uCharacter* character) {
     return true;
 }
 
+// Starts taking the weapon in reach or the action object into `slot`: digging up a buried item, a pick-up
+// from the ground or the side, a swap, or giving the held weapon to a mech. The item manager is asked to hold
+// the item first; false when nothing can be taken or the manager refuses at once.
 bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return false;
@@ -446,6 +461,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     mGetWeaponPoint = s32(slot);
     mApproachSide = 0;
     u8 action = 0;
+    // A buried item is dug out first.
     if (candidate && candidate->mItemDigCnt != 0) {
         character->mpTarget = candidate;
         startAction(ActDig);
@@ -482,6 +498,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             return false;
         startAction(kind);
         mGetWeaponMode = 0;
+        // Side pick-ups and swaps reach up or down by where the item's joint lies against the character's.
         if (kind != ActPickUp) {
             ZeVector3 item;
             ZeVector3 self;
@@ -505,6 +522,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
             mGetWeaponPoint = 1;
         if (mActObjFlag & ActObjSlot0)
             mGetWeaponPoint = 0;
+        // The hand-over reaches up or down by the height of the mech's mount.
         ZeVector3 mount;
         ZeVector3 self;
         character->getJointWorldPos(self, 0);
@@ -524,6 +542,8 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     return true;
 }
 
+// A human holding a large weapon swaps through the pick-up action (`mGetWeaponMode` 2 for the egg's other
+// form); everyone else plays the change action (2, 10).
 bool cThink::startWeaponChange(uCharacter* character, u32 slotA, u32 slotB) {
     if (!character || slotA >= uCharacter::kWeaponSlotNum || slotB >= uCharacter::kWeaponSlotNum ||
         !character->mpWp[slotB])
@@ -599,6 +619,8 @@ void cThink::endHandOver(uCharacter* character) {
     mpHandOverWeapon = nullptr;
 }
 
+// The item manager holds the mech; once granted, the weapon leaves the human's hand for the mech's mount, the
+// other players are told, and the human's closing motion depends on the side it reached.
 bool cThink::runGiveWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -640,6 +662,8 @@ bool cThink::runGiveWeapon(uCharacter* character) {
     }
 }
 
+// Two grants in turn: the mounted weapon first (the human takes it), then the mech itself (it gets the
+// human's old weapon). A refusal or time-out of the second gives the human back its old weapon.
 bool cThink::runSwapWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -653,6 +677,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
     switch (mRno[0]) {
     case 0:
         return waitNotBusy(character);
+    // The mounted weapon granted: the human reserves it and keeps the weapon it held for the mech.
     case 1: {
         const u32 reply = takeReply(character);
         if (reply == kReplyTimedOut) {
@@ -677,12 +702,14 @@ bool cThink::runSwapWeapon(uCharacter* character) {
         }
         return true;
     }
+    // The mech is asked for next; the entry is posted again each frame until it is taken.
     case 2:
         if (!mItemPost.addEntry(cItemPost::CodeHold, mpHandOverRide, character))
             return true;
         mRno[0] = 3;
         startTimeout();
         return true;
+    // The mech granted: the human takes the mounted weapon and the mech its old one.
     case 3: {
         const u32 reply = takeReply(character);
         if (reply == kReplyTimedOut) {
@@ -704,6 +731,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
         }
         return true;
     }
+    // The other players hear of the mount, then the old weapon is let go.
     case 4:
         mRno[0] = 5;
         sendWeaponMount(character, mpHandOverRide, zeCast<uCharacter>(mpHandOverWeapon));
@@ -721,6 +749,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
     }
 }
 
+// The item manager's reply is awaited for four seconds.
 void cThink::startTimeout() {
     const sVelderMain* main = sVelderMain::getInstance();
     mTimeoutCnt = (main ? main->getFps() : 60.0f) * 4.0f;
@@ -740,6 +769,9 @@ u32 cThink::takeReply(uCharacter* character) {
     return mItemReply;
 }
 
+// Waits for the hands to be free, then for the item manager's grant: the weapon goes into the slot, a weapon
+// of the same kind gives its ammunition to it, and a human drops what the slot held. A change started by
+// `startWeaponChange` (`mGetWeaponMode`) swaps in the reserved weapon without a grant.
 bool cThink::runPickUp(uCharacter* character) {
     const u32 slot = u32(mGetWeaponPoint) < uCharacter::kWeaponSlotNum ? u32(mGetWeaponPoint) : 0;
     switch (mRno[0]) {
@@ -811,6 +843,8 @@ bool cThink::runPickUp(uCharacter* character) {
     }
 }
 
+// Boarding: the grant of the mech, the climb (action 13, a large weapon dropped), the seat motion of
+// both (14), and then both switch into ride mode 5 with the pilot's controls on the mech.
 bool cThink::runRide(uCharacter* character) {
     switch (mRno[0]) {
     case 0: {
@@ -867,6 +901,8 @@ bool cThink::runRide(uCharacter* character) {
     }
 }
 
+// The mech plays its exit (2, 15) and the pilot its own: 15 from the wheeled mechs unless their other exit
+// is set, else 16; the drill mechs put the pilot down beside them.
 bool cThink::runDismount(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -889,6 +925,8 @@ bool cThink::runDismount(uCharacter* mech) {
     return true;
 }
 
+// The pilot is put out at the seat once the mech is let go of, unless the mech's death was handled already;
+// the ride stops.
 bool cThink::runLeaveRide(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -910,6 +948,7 @@ bool cThink::runLeaveRide(uCharacter* mech) {
     return true;
 }
 
+// The thrown-out pilot is put at the mech's seat, plays damage action 12 and loses half its life.
 bool cThink::runKnockOff(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -928,6 +967,7 @@ bool cThink::runKnockOff(uCharacter* mech) {
     return true;
 }
 
+// Beside the mech the pilot stands 100 below its own joint 0, turned a quarter turn from the mech.
 void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
     pilot->mIsHidden = false;
     pilot->setParent(nullptr, -1);
@@ -958,6 +998,8 @@ void cThink::postVersus(u32 no, u32 unitCode) const {
         uNetMessage::postMessage(no, s32(mMsgPlNo), s32(unitCode));
 }
 
+// Online only: tells the others what slots 0, 1 and 7 hold; an empty or dead slot is sent as kind 6, index
+// 255.
 void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character)
@@ -973,6 +1015,7 @@ void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     network->sendAction(kind, 0, localCtrlPlayer(), mMsgPlNo, character, true, message);
 }
 
+// Online only; sent to the others as action 32.
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character || !mech || !weapon)
@@ -1018,6 +1061,8 @@ bool cThink::requestActForce(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
+// Once every `kTargetSearchPeriod`: the nearest target of each kind the character's group looks for. Players
+// and allies are looked for by everyone; humans look for mechs without the sight test.
 void cThink::refreshTargets(uCharacter* character) {
     if (!character || mTargetSearchTimer > 0.0f)
         return;
@@ -1064,6 +1109,8 @@ void cThink::dropDeadLinks() {
         drop(slot);
 }
 
+// The nearest target of the kinds `mTargetBit` allows, the `mTargetPrio` kind counting 0.7 of its distance.
+// A creature of target group 6 is never chosen, and one of group 2 counts as the `TargetRg2` kind.
 uCharacter* cThink::selectBestTarget() const {
     static constexpr struct {
         u8 mKind;
@@ -1103,6 +1150,7 @@ uCharacter* cThink::selectBestTarget() const {
     return best;
 }
 
+// The attacker is traced from the shell to its firer and from a mounted part to its body.
 void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record) {
     if (!character)
         return;
@@ -1122,6 +1170,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
     if (!attacker)
         return;
     mAttackerWeaponId = 0;
+    // The weapon is read from the shell, or online from the attack that reached the hit node.
     if (const auto* effect = zeCast<uShellEffect>(attacker)) {
         classifyShellEffect(effect);
         attacker = effect->mpOwner;
@@ -1141,6 +1190,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
         mAttackerCode = -1;
         return;
     }
+    // A player's kill counts toward the kind of enemy it downed.
     if (source->mControlStatus == uCharacter::ControlPlayer) {
         const s32 slot = cPlayer::findNoByChar(source);
         mAttackerPlNo = slot < 0 ? 255 : u8(slot);
@@ -1195,6 +1245,7 @@ void cThink::classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* r
         mAttackerWeaponId = 48;
 }
 
+// The effect types left out count as weapon 65.
 u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     if (!shell)
         return 0;
@@ -1257,6 +1308,7 @@ u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     return id;
 }
 
+// The model shells left out count as weapon 100.
 u32 cThink::classifyShellModel(const uShellModel* shell) {
     if (!shell)
         return 0;
@@ -1291,6 +1343,7 @@ bool cThink::startDismount(uCharacter* mech) {
     return true;
 }
 
+// A buried mech is dug out first; otherwise the item manager is asked to hold the mech.
 bool cThink::tryBoard(uCharacter* character) {
     if (!character)
         return false;
@@ -1314,6 +1367,7 @@ bool cThink::tryBoard(uCharacter* character) {
     return true;
 }
 
+// The character reserves the mech and lets go of any charge; the action object is used up.
 bool cThink::startRide(uCharacter* character, uCharacter* mech) {
     mpRide = mech;
     startAction(ActRide);

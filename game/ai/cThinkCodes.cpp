@@ -104,6 +104,7 @@ f32 flatDistanceOf(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a
 
 s32 truncatedDistance(const ZeVector3& a, const ZeVector3& b) { return s32(length(a - b)); }
 
+// Whether any live shell, model or effect, lies within `range`.
 bool isShellNear(const uCharacter* character, f32 range) {
     const sUnit* units = sUnit::spInstance;
     if (!units)
@@ -149,6 +150,7 @@ s32 elevationTo(const uCharacter* character, const ZeVector3& point) {
     return s32(std::acos(c) * kZeAnglePerRadian) & s32(kZeAngleMask);
 }
 
+// Whether the target, a player, shows as a sphere of `radius` (100 for 0) in that player's own viewport.
 bool isTargetSphereVisible(const cUnit* target, s32 radius) {
     const cGameAreas* area = cGameAreas::getInstance();
     const cPlayer* player = area ? area->findPlayerByChar(target) : nullptr;
@@ -183,6 +185,8 @@ void moveVecToward(uCharacter* character, const ZeVector3& point) {
     character->mMoveVec = ZeVector3(-std::sin(b), 0.0f, -std::cos(b));
 }
 
+// A point 5000 ahead along the facing turned by `angle` (12-bit), raised by the character's kind: humans 100,
+// mechs by model, others not at all.
 ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     const ZeVector3 forward =
         cThink::turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
@@ -213,6 +217,8 @@ ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
     return point;
 }
 
+// The height a scattered shot aims above a target: humans 100, the listed mechs 200, the wheeled mechs 100,
+// anything else none.
 f32 scatterRaise(const cUnit* target) {
     const auto* character = zeCast<uCharacter>(target);
     if (!character)
@@ -239,6 +245,9 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
     return point;
 }
 
+// A goal drawn in the square of the patrol area's size on the +x, +z side of the start point: the ground
+// under it, else a neighbour of the node there; the character stays put when that node lies beyond the area
+// from it.
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
@@ -343,6 +352,8 @@ bool cThink::runRouteSearch(uCharacter* character, u32 index) {
     return searchRoutePoint(character, search.mFilter, reference, search.mMode, search.mIsHidden);
 }
 
+// The search behind the route conditions and commands; the game grants two full searches a frame
+// (`cInfoGame::requestRouteSearch`), and a character refused one heads for a neighbour of its node instead.
 bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3& reference, u32 mode,
                               bool hiddenOnly) {
     sPathFind* paths = sPathFind::spInstance;
@@ -368,6 +379,8 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
         cPathNode* mpNode;
         f32 mDist;
     };
+    // Keep the filter's nodes nearer to the reference than the character (mode 0) or farther (modes 1 and 2;
+    // mode 2 only those a quarter turn or more off the line of approach), sorted by their distance to it.
     static thread_local Kept kept[kRouteNodeMax];
     u32 keptNum = 0;
     const f32 ownDist = length(raised - reference);
@@ -388,6 +401,8 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
     }
     std::stable_sort(kept, kept + keptNum, [](const Kept& a, const Kept& b) { return a.mDist < b.mDist; });
 
+    // Try them nearest first for mode 0, farthest first otherwise; the first one the character can walk to
+    // wins.
     const sCollision* collision = sCollision::spInstance;
     const sVelderMain* main = sVelderMain::getInstance();
     const bool useLinkData = main && main->mIsUseLinkData;
@@ -489,6 +504,8 @@ u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Conditions 0x1A to 0x2F on the target (`mpTarget`) and the target point: distances, angles, sight, the
+// detection and attack ranges, the side it stands on and the territory.
 u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -550,6 +567,8 @@ u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Conditions 0x30 to 0x60 on the character itself: life, weapons, recent hits, the ride, flags, the ground
+// under it, difficulty, step bytes, the route searches, the target's group, the stage and the start point.
 u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -664,6 +683,8 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     return execActionCommand(character, n, argument);
 }
 
+// Commands 0x00 to 0x1F, which never make the script wait: status bits, the move vector, the turn speed, the
+// target, shot and goal points, and the route points and searches.
 void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
     uCharacter* c = character;
     const u32 a = u32(argument);
@@ -746,6 +767,8 @@ void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
+// Commands 0x20 to 0x2E: weapon requests, boarding, target picks, pick-ups, the enemy mode and the mission
+// and system flags. Boarding, dismounting, pick-ups and the mode change answer 1: the script yields.
 u8 cThink::execActionCommand(uCharacter* character, u32 n, s32 argument) {
     uCharacter* c = character;
     const u32 a = u32(argument);
@@ -753,6 +776,7 @@ u8 cThink::execActionCommand(uCharacter* character, u32 n, s32 argument) {
     case 0x20:
         c->mChargeReq |= u8(1u << (a & 31));
         return 0;
+    // A shot request only once the weapon has finished its interval.
     case 0x21: {
         const uWeapon* weapon = weaponIn(c, a & 0xFF);
         if (!weapon || weapon->mShootInterval > 0.0f)

@@ -89,6 +89,8 @@ void clawPair(Asm& a) {
 }
 void claw(Asm& a) { leftRight(a, 1, 0, 1, kAhead); }
 
+// Near the target: off to the side it roars or sweeps; within 500 it strikes (1, 9); otherwise, when allowed
+// to attack, the antenna at times or its claws.
 void nearRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(18, 100).act(2, 19).call(face);
@@ -111,6 +113,8 @@ void walkShort(Asm& a) {
     a.w({cThinkProgram::OpEndTimedLoop});
 }
 
+// In the middle band: off to the side it roars or sweeps, a broken claw approaches slowly, else it faces and
+// charges when beyond 1400 and allowed, or walks a little.
 void middleRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(20, 100).act(2, 19);
@@ -131,6 +135,8 @@ void leap(Asm& a) {
     a.otherwise().act(2, 5).end();
 }
 
+// Beyond 5000 the creature only faces the target, except at the hardest difficulty on stage 0x105; nearer, a
+// broken claw approaches slowly, else it may roar, then faces and leaps or charges.
 void farRoutine(Asm& a) {
     a.unless(CondTargetDist, 5000);
     a.unless(kStageIs, 0x105).call(face);
@@ -182,6 +188,9 @@ void heavyChoice(Asm& a, u32 slam, u32 stompOdds) {
     a.chance(50, 100).actForce(1, 12).otherwise().actForce(1, 16).end();
 }
 
+// The giant's battle by the target's distance: within 2000 it sweeps when the target is off to the side,
+// claws or swings; within 4000 it charges or takes a heavy attack; within 7000 it leaps or charges; farther
+// it roars and holds or charges. A human target draws the claw pair and the charge more often.
 void giantCombat(Asm& a, bool human) {
     a.call(combatHead);
     a.when(CondTargetDist, 2000);
@@ -218,6 +227,8 @@ void giantCombat(Asm& a, bool human) {
     a.end().end().end();
 }
 
+// The idle creature walks home inside its territory (not on stage 0x151), and while within 1500 of home plays
+// its idle motions between pauses of 120.
 void idleMain(Asm& a) {
     a.when(kGroundMove).act(2, 5).end();
     a.when(kPartsBroken).call(crawl).startOver().end();
@@ -278,6 +289,8 @@ void start5(Asm& a, u32 range) {
 }
 void start5Giant(Asm& a) { start5(a, 12000); }
 void start5Other(Asm& a) { start5(a, 6000); }
+// Kind 6 waits in (2, 6) until the target comes within 1500, or within 3100 off its facing, then wakes and
+// fights.
 void start6(Asm& a) {
     a.act(2, 6);
     a.w({cThinkProgram::OpWhile, cThinkProgram::CondAlways, 0});
@@ -326,6 +339,8 @@ bool cThinkEmGh00::isGiant(const uCharacter* character) {
 
 void cThinkEmGh00::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// The damage level by the weight of the hit taken: in the air heavy and medium hits both give 3; on the
+// ground heavy 3, medium 2, electric 8. None while damage action 3 plays.
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     if (!record || !record->Flag)
@@ -344,6 +359,8 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return isAct(character, 3, 3) ? -1 : level;
 }
 
+// The hit's level, overridden in turn by its source and attributes, the attack bits on models 00 and 80, a
+// break of parts 0 to 3 (131 once both claws are broken), and 129 while down.
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh00;
     const s16 level = classifyHit(character, record);
@@ -371,6 +388,7 @@ u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return answer;
 }
 
+// 128 when already down, 14 for an active hit and 15 frozen, the later ones winning.
 u16 cThinkEmGh00::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer == kNoAction)
@@ -384,6 +402,8 @@ u16 cThinkEmGh00::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return answer;
 }
 
+// The creature's conditions: the leap band ahead of it (farther for the giant), full life, broken claws
+// (parts 0 and 1) and giant legs (4 to 6), room to leap, its age and the ground move.
 u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh00;
     if (code >= CodeBase)
@@ -421,6 +441,8 @@ u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The leap picks a landing point around the target (distance in the high half, angle off its facing in the
+// low half) and starts (2, 4); none yields.
 u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -454,6 +476,8 @@ void cThinkEmGh00::modeStandby(uCharacter* character) {
     cThinkEnemy::modeStandby(character);
 }
 
+// The standby by the placement kind: a plain stand (0), action (2, 2) (1), or the start program of kinds 2 to
+// 7, some with their own giant or stage form.
 void cThinkEmGh00::actStandby(uCharacter* character) {
     using namespace thinkGh00;
     const bool giant = isGiant(character);

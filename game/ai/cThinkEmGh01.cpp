@@ -22,6 +22,9 @@ void idleMain(Asm& a) {
     a.otherwise().call(flyOff).end();
 }
 
+// In status 25 the small flyer wanders near its generator and rests. Returning and far from the target, it
+// turns and attacks when permitted (else flies off); nearer it wanders off and stops returning. Otherwise it
+// wanders.
 void combatMain(Asm& a) {
     a.when(kStatus25).cmd(kWanderPoint).act(0, 10).act(0, 2).act(0, 6).act(0, 11);
     a.w({cThinkProgram::OpWaitTime, 240}).startOver().end();
@@ -87,6 +90,8 @@ u8 cThinkEmGh01::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The small flyer's target points (near its generator, near the player or around the target, or the target
+// point raised 100) and its return flag; none yields.
 u8 cThinkEmGh01::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh01;
     if (code >= CodeBase)

@@ -40,6 +40,7 @@ void surface(Asm& a) {
     a.startOver().end().end();
 }
 
+// The idle burrower surfaces, holds with its tail out or threatens, and sinks again after a pause.
 void idleMain(Asm& a) {
     a.unless(CondTargetAlive).call(submerge).startOver().end();
     a.call(surface);
@@ -57,6 +58,9 @@ void biteChain(Asm& a) {
     holdFor(a, 0, 2, 60);
 }
 
+// The burrower's round: it submerges when the target is gone and surfaces; with its tail out it holds and
+// fires in the middle range; otherwise it threatens, bites in the near range (while no other burrower bites)
+// or fires from farther off.
 void combatMain(Asm& a) {
     a.unless(CondTargetAlive).call(submerge).startOver().end();
     a.when(kHiding).unless(kInitThreat).act(0, 3).end().end();
@@ -98,6 +102,7 @@ bool draw(u32 table) {
 
 void cThinkEmGh02::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// None while it surfaces or sinks (actions 5 and 10); heavy hits 2 and medium 1, both 3 with the tail out.
 u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh02;
     if (!record || !record->Flag || isAct(character, 0, 5) || isAct(character, 0, 10))
@@ -120,6 +125,8 @@ u16 cThinkEmGh02::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return unit && unit->mIsTail ? 2 : 0;
 }
 
+// The burrower's conditions read its own flags (hiding, tail out, appearing, eating, damage), draw one of
+// three odds, or ask whether another burrower is biting or about to bite.
 u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh02;
     if (code >= CodeBase)
@@ -156,6 +163,7 @@ u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The appearance and threat flags' ends and the release of what it has eaten; none yields.
 u8 cThinkEmGh02::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh02;
     if (code >= CodeBase)

@@ -48,6 +48,8 @@ void blast(Asm& a) {
     a.when(kCanSpawn).chance(20, 100).act(1, 10).cmd(CmdShot, 0).act(1, 11).end().end();
 }
 
+// The swelling creature by life: below 10 % it wanders fast; below 30 % it blasts when near; above it blasts
+// near, wanders in the middle band and at times fast far off.
 void combatMain(Asm& a) {
     a.unless(CondTargetAlive);
     pause(a, 1);

@@ -97,6 +97,7 @@ void attackA(Asm& a) {
     rest(a, 1);
 }
 
+// Two side shots, the target's side first, then a rest.
 void attackB(Asm& a) {
     waitFor(a, 15);
     a.when(CondTargetLeft);
@@ -111,6 +112,7 @@ void attackB(Asm& a) {
     rest(a, 3);
 }
 
+// Five shots in turn, alternating shot variants 3 and 4, then a rest.
 void attackC(Asm& a) {
     a.actForce(1, 0);
     shotRequest(a, 3);
@@ -128,6 +130,7 @@ void attackC(Asm& a) {
     rest(a, 4);
 }
 
+// A shot of variant `N` between (1, 5) and (1, 6), forced for variant 6, then the rest of its own table.
 template <u32 N>
 void attackD(Asm& a) {
     if (N == 6)
@@ -156,6 +159,8 @@ void attackF(Asm& a) {
     rest(a, 2);
 }
 
+// A run of flights to random odd points, each ending in a shot, a side shot toward the target's side or an
+// attack with shot 3 or 4; once the strafe count runs out the run ends in attack E. The wings rest after.
 void attackG(Asm& a) {
     singleShot(a);
     a.w({P::OpRandomFree, kChoice, 1u << 16 | 5u});
@@ -212,6 +217,8 @@ void flightChoice(Asm& a, u32 command, s32 done) {
     a.end().end().end().end();
 }
 
+// Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each point
+// is passed, the third leg's choice or its arrival ends the flight with a stop.
 template <u32 Command>
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
@@ -235,6 +242,7 @@ void flightStep(Asm& a) {
     a.wait(1);
 }
 
+// The last phase's flight: to a random odd point, then on or to a stop that counts toward attack H.
 void flightStep3(Asm& a) {
     varIs(a, kFlight, 0).cmd(kRandomOdd);
     set(a, kFlight, 1);
@@ -264,6 +272,8 @@ void chooseAttack(Asm& a, std::initializer_list<cThinkAsm::Routine> attacks) {
 
 void phase0(Asm& a) { a.cmd(kDestinationTable).cmd(kDestination, 0).actForce(2, 0).cmd(kPhase, 1).wait(1); }
 
+// The first phase until life falls below 76 %: flights forward along the table with stops, and at each stop
+// one of attacks A and D by the shuffle, then a rest.
 void phase1(Asm& a) {
     a.unless(CondLifePercent, 76).cmd(kPhase, 2).wait(1).end();
     a.call(wingRecovery);
@@ -286,6 +296,8 @@ void phase1(Asm& a) {
     a.end().end().end();
 }
 
+// The second phase until life falls below 52 %: flights backward along the table, and at each stop one of
+// attacks F, B and D by the shuffle, then a rest.
 void phase2(Asm& a) {
     a.unless(CondLifePercent, 52).cmd(kPhase, 3).wait(1).end();
     a.call(wingRecovery);
@@ -311,6 +323,8 @@ void phase2(Asm& a) {
     a.wait(1);
 }
 
+// The last phase: attack H first and after every eight attacks, flights in between, and at each stop the boss
+// faces the target and takes one of five attacks by the shuffle.
 void phase3(Asm& a) {
     a.call(wingRecovery);
     varIs(a, kSub, 0);
@@ -406,6 +420,8 @@ s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return cThinkEmGhCommon::isMedium(character) ? 1 : -1;
 }
 
+// A wing break answers 128 once that wing's seven segments have lost 8 life in all (5 when down); a hit too
+// light to classify still gives 1 on nodes 0 to 2 when its attack was placed by its owner.
 u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh08;
     s16 level = classifyHit(character, record);
@@ -447,6 +463,8 @@ s32 cThinkEmGh08::drawDestination(bool odd) const {
     return index < mDestNum ? index : -1;
 }
 
+// A value from 0 to `last` not drawn since the counts were last cleared; once all were, the counts clear and
+// any value may come.
 s32 cThinkEmGh08::shuffle(u32 last) {
     if (last >= kAttackNum)
         return -1;
@@ -479,6 +497,8 @@ void cThinkEmGh08::moveTo(uCharacter* character, s32 index, bool fast) {
         unit->mFly.moveTo(ZeVector3(p.x, p.y, p.z));
 }
 
+// The flight's state: hovering at a point, passing one, which point, the wing's recovery, the phase, an even
+// point and moving.
 u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)
@@ -504,6 +524,9 @@ u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The flying boss's commands, none of which makes the script wait: the phase, flights along the destination
+// table (next, back, chosen or at random among the even or odd points), the entry and battle tables, the ram,
+// the bullet type, the attack shuffle and the waiting time of the difficulty.
 u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh08;
     if (code >= CodeBase)
@@ -534,6 +557,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
             moveTo(character, mDestIndex, code == kFastDestination);
         }
         break;
+    // The entry flight starts at the table's first point and flies on to the second.
     case kAppearTable:
         mpDestTbl = S205AppearTbl;
         mDestNum = s32(kAppearNum);
@@ -566,6 +590,7 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (unit)
             unit->mBulletType = u32(argument);
         break;
+    // A random point of the wanted side is flown to fast; the pair the boss is at is never drawn.
     case kRandomEven:
     case kRandomOdd:
         if (const s32 index = drawDestination(code == kRandomOdd); index >= 0) {

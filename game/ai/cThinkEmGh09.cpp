@@ -70,6 +70,8 @@ void runUpCharge(Asm& a) {
     a.act(1, 11);
 }
 
+// The charger's round: it rests while recovering or the target is gone, turns to face the target, and in the
+// middle range charges at times or closes in; facing within 341 it charges or runs up and claws.
 void combatMain(Asm& a, bool human) {
     a.when(kRecovering);
     pause(a, 60);
@@ -124,6 +126,9 @@ cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
 
 void cThinkEmGh09::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// The charger's answer is turned by what it is doing: hits in charge actions and damage chains keep their own
+// follow-ups (130, 132, 137) by the motion word, and in its special state every hit is 8 or the special's own
+// (134, 135). Any reaction clears script variable 0.
 u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh09;
     if (!record || !record->Flag)
@@ -175,6 +180,7 @@ u16 cThinkEmGh09::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return chargerDownAction(character, classifyDown(character, record), false);
 }
 
+// The charger's own conditions (its charge, status and recovery); the rest are the chargers' shared ones.
 u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh09;
     if (code >= CodeBase)

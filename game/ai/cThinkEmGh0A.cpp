@@ -86,6 +86,8 @@ void phase0(Asm& a) {
     a.otherwise().cmd(kSetPhase, 1).wait(1).end().end();
 }
 
+// The first phase until life falls below 75 % (then new limits and phase 2): claw attacks toward the target's
+// side or a slash, with pauses by difficulty.
 void phase1(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 75).cmd(kStaggerLimit, 110).cmd(kDownLimit, 100).cmd(kWaitTime, 200);
@@ -99,6 +101,8 @@ void phase1(Asm& a) {
     pauseByDifficulty(a, kPause1Long);
 }
 
+// The second phase until life falls below 45 % (then longer limits and phase 3): slashes and attacks at odds,
+// with pauses by difficulty.
 void phase2(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 45).cmd(kStaggerLimit, 100).cmd(kDownLimit, 90).cmd(kWaitTime, 170);
@@ -114,6 +118,8 @@ void phase2(Asm& a) {
     pauseByDifficulty(a, kPause2Long);
 }
 
+// The last phase: a power-up once, then combos and attacks at odds (one needs a live object 8304), with
+// pauses by difficulty.
 void phase3(Asm& a) {
     a.call(stance);
     a.freeIs(P::CondEqual, kStep, 0).cmd(kSetPowerUp, 1).act(2, 0);
@@ -184,6 +190,9 @@ cThinkEmGh0A::cThinkEmGh0A() {
 
 void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// A claw break answers 2 (3 once both claws are broken), a break of parts 2 to 5 or 6 to 9 only when it
+// completes its group; a claw stuck in a wall reacts only to its own break. Other hits react by their weight
+// and the attack's kind, and a boss that is down always gives 5.
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
     if (!record || !record->Flag)
@@ -229,6 +238,8 @@ u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The boss's conditions: the target's height and status, the claws' breaks and how long each has been broken
+// (against a script variable), the live objects of class 8304 and the power-up request.
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0A;
     if (code >= CodeBase)
@@ -266,6 +277,8 @@ u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The phase restarts its variables and stance with a stand; the waiting, stagger and down times get the
+// difficulty's offset (longer at difficulty 0, shorter at 2 and 3). None yields.
 u8 cThinkEmGh0A::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0A;
     if (code >= CodeBase)

@@ -76,6 +76,7 @@ void main0B(Asm& a) {
     a.end();
 }
 
+// Model 17's round: it faces a target in band 3, attacks or lunges within band 2, else its outside round.
 void main17(Asm& a) {
     a.when(kBand3, 0).call(face);
     a.when(kBand2, 150);
@@ -121,6 +122,7 @@ HV_GH_PROGRAM(interruptProgram, interruptShort)
 HV_GH_PROGRAM(interrupt1CProgram, interruptLong)
 HV_GH_PROGRAM(idleProgram, idleMain)
 
+// Whether the push of the object adjustment comes against the walker's facing (within about 45 degrees).
 bool isHeadOn(const uCharacter* c) {
     if (c->mObjAdj.mAdjNum == 0)
         return false;
@@ -158,6 +160,8 @@ u8 cThinkEmGh0B::variantOf(u8 id) {
 
 void cThinkEmGh0B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// A body attack is always 2; heavy and medium hits 3 and 2 (none during damage 3), electric ones 8 (none
+// during any damage).
 s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;
     if (!record || !record->Flag)
@@ -179,6 +183,8 @@ u16 cThinkEmGh0B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return u16(classifyHit(character, record));
 }
 
+// A down falls one of three ways at random, or 129 hanging upside down, 14 for an active hit, 128 for heavy
+// attack bits (some at 2 in 3), 130 for the blast type and 15 frozen, the later ones winning.
 u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0B;
     u16 answer = cThinkEnemy::selectDownAction(character, record);
@@ -202,6 +208,8 @@ u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return answer;
 }
 
+// The walker's conditions: facing the target head-on, a player target in its damage or action 18, the
+// distance bands of its variant (the argument plus the band's own reach), the variant itself and its age.
 u8 cThinkEmGh0B::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh0B;
     if (code >= CodeBase)

@@ -44,6 +44,7 @@ u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return isMedium(character) || isHeavy(character) ? 2 : kNoAction;
 }
 
+// The down remembers whether the core took the kill or an electric hit did, for the death that follows.
 u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0F;
     if (!record || !record->Flag)

@@ -319,6 +319,8 @@ void climb2(Asm& a) {
         a.act(1, 15);
     a.cmd(kSetClockwise, 0).cmd(kRootTarget, 1).cmd(kClearPass);
 }
+// The jump across to the route point on the far side (by the travel direction and the check area), with the
+// jump's waiting time started.
 void jumpAcross(Asm& a) {
     a.when(kClockwise).when(kInCheck, 0).cmd(kRootTarget, 2).otherwise().cmd(kRootTarget, 0).end().act(1, 27);
     a.otherwise()
@@ -331,6 +333,8 @@ void jumpAcross(Asm& a) {
         .end();
     a.cmd(kStartWait, 10);
 }
+// The ray attack: it fires until it hits the stage, or until the target has been out of the long band for
+// more than 32 while the boss stands on the route.
 template <u32 Phase>
 void ray(Asm& a) {
     a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
@@ -365,6 +369,9 @@ void cornerTurnBody(Asm& a) {
     a.actForce(2, 13).cmd(kStartWait, 9).end().end();
 }
 
+// The corner turn's gate: in phase 4 the target must be in an area that fits the travel direction; in the
+// other phases the weaker side must lie the way it travels, or the nearest free point ahead, and no wait 9
+// may run. Never in phase 1.
 template <u32 Phase>
 void cornerTurn(Asm& a) {
     if (Phase == 1)
@@ -382,6 +389,9 @@ void cornerTurn(Asm& a) {
     cornerTurnBody<Phase>(a);
 }
 
+// A corner step: travelling clockwise with the route to the left, or the other way with it to the right, the
+// boss steps round (the far step when the line is blocked, always in phase 4) and counts a pass; else it
+// stands.
 template <u32 Phase>
 void cornerStep(Asm& a) {
     a.when(kClockwise);
@@ -439,6 +449,8 @@ void phase0(Asm& a) {
     a.cmd(kPhase, 1).wait(1).end().end().end();
 }
 
+// The first phase until its pass count exceeds 3: side swipes when the target is near and no wait runs, else
+// a walk.
 void phase1(Asm& a) {
     a.when(kPassBelow, 3).cmd(kPhase, 2).wait(1).end();
     a.call(commonHead<1>);
@@ -453,6 +465,8 @@ void phase1(Asm& a) {
     a.act(2, 0);
 }
 
+// The second phase until four parts are broken: a heavy attack once with the line clear, then attacks by
+// where the target stands, else a walk on.
 void phase2(Asm& a) {
     a.when(kPartsBroken, 4).cmd(kPhase, 3).wait(1).end();
     a.call(commonHead<2>);
@@ -469,6 +483,8 @@ void phase2(Asm& a) {
     a.call(walk);
 }
 
+// The third phase until the core reaches 2 (then anger and phase 4): with a clear line the boss attacks by
+// where the target stands, climbs unless waiting, at times jumps across, else walks on.
 void phase3(Asm& a) {
     a.when(kCoreIs, 2).cmd(kAnger, 1).cmd(kPhase, 4).wait(1).end();
     a.call(commonHead<3>);
@@ -521,6 +537,8 @@ void actWhile(Asm& a, u8 mode, u8 action, bool force, u32 code, s32 argument, bo
         a.w({P::OpWhile, code, u32(argument)}).wait(1).endWhile();
 }
 
+// A scripted run: actions held until the boss stands on the route or crosses fixed lines of its stage, with
+// pauses between, then phase 9.
 void phase8(Asm& a) {
     a.actForce(1, 4);
     pauseFor(a, 150);
@@ -548,6 +566,7 @@ void phase9(Asm& a) {
     a.cmd(kPhase, 10).wait(1);
 }
 
+// A scripted run past fixed lines of the stage with pauses, then phase 11.
 void phase10(Asm& a) {
     actWhile(a, 2, 15, false, kZAbove, -58000, false);
     a.actForce(2, 10);
@@ -568,6 +587,8 @@ void phase11(Asm& a) {
     a.actForce(1, 22).act(0, 0).cmd(kPhase, 12).wait(1);
 }
 
+// The boss's last run: it waits for mission flag 3, flags the mission, runs its escape legs and counts as
+// defeated.
 void phase12(Asm& a) {
     a.whileNot(kMission3, 5).act(0, 0).endWhile();
     a.cmd(kSetMission5, 26).act(1, 24);
@@ -674,6 +695,7 @@ u16 cThinkEmGh10::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEnemy::selectDownAction(character, record) == kNoAction ? kNoAction : 0;
 }
 
+// The stage's wall triangles stand in for the collision unless `mScrCheckNormal` is set.
 bool cThinkEmGh10::isLineBlocked(const ZeVector3& a, const ZeVector3& b) const {
     if (mScrCheckNormal) {
         const sCollision* collision = sCollision::spInstance;
@@ -748,6 +770,7 @@ void cThinkEmGh10::selectNextRoot(uCharacter* character) {
     copyRootTarget(character, found);
 }
 
+// The offset from the boss in its own frame (x to its side, z ahead) against the zone's ranges.
 bool cThinkEmGh10::isInZone(const uCharacter* boss, Zone zone, const ZeVector3& position) {
     if (!boss || zone >= kZoneNum)
         return false;
@@ -770,6 +793,8 @@ s32 cThinkEmGh10::findArea(const ZeVector3& p) const {
     return -1;
 }
 
+// Whether the route point nearest `target` with a clear line to it is one of the next two the boss will run
+// to.
 bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
     s32 nearest = -1;
     f32 best = 0.0f;
@@ -856,6 +881,8 @@ u8 clockwise(const Query& q) { return q.mThink.mRootClockwise; }
 u8 rootRight(const Query& q) { return rootOnSide(q, true); }
 u8 rootLeft(const Query& q) { return rootOnSide(q, false); }
 u8 never(const Query&) { return 0; }
+// Whether the boss stands within 1000 of climb point `argument` and faces within 682 of the point's
+// direction.
 u8 climbFacing(const Query& q) {
     const T10& t = q.mThink;
     if (!t.mpClimbTbl || q.mArgument < 0 || q.mArgument >= t.mClimbNum)
@@ -894,6 +921,8 @@ u8 global3(const Query& q) {
     return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.mArgument) & 31)));
 }
 u8 inSomeRoot(const Query& q) { return pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum) >= 0; }
+// The ray may fire when the target stands in the long band outside every area, has 7000 clear ahead, and the
+// boss is bound for a route point of its travel direction's side.
 u8 rayClear(const Query& q) {
     const T10& t = q.mThink;
     if (!q.mTarget || t.findArea(q.mTarget->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))
@@ -997,6 +1026,9 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return kConds[code].mTest(query);
 }
 
+// The boss's script commands, none of which makes the script wait: the phase (which restarts the script on
+// its phase's program), the route, the climb point, pass counts, attack waiting times, the fixed places of
+// its scripted entries, and the stage's flag, music and boss count.
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh10;
     if (code >= CodeBase)
@@ -1013,6 +1045,7 @@ u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->setQuat(ZeQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
     };
     switch (code) {
+    // The phase lives in free word 0; the other three start over with it.
     case kPhase:
         mThinkScript.setFree(0, argument);
         for (u32 i = 1; i <= 3; ++i)
@@ -1097,6 +1130,7 @@ u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
+// In the trial battle the boss keeps switching to the best target while it sees one.
 void cThinkEmGh10::modeBattle(uCharacter* character) {
     uCharacter* target = mpTarget;
     if (isValidTarget(target)) {

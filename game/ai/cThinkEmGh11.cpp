@@ -54,6 +54,8 @@ void turnToSide(Asm& a) {
     a.w({P::OpEndTimedLoop});
 }
 
+// Outside its territory the creature walks home; otherwise it pauses, holds its idles, and the small kind
+// chains an attack at times.
 void patrolMain(Asm& a) {
     a.unless(CondInTerritory).call(walkHome).startOver().end();
     a.unless(CondTargetAlive);
@@ -71,6 +73,8 @@ void patrolMain(Asm& a) {
 
 void display13Main(Asm& a) { a.act(0, 13); }
 
+// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite; then a
+// turn aside and a bite or (1, 12), and at times a chain attack by the small kind.
 void nearFight(Asm& a) {
     a.repeat(3).unless(CondTargetDist, 1400).leave().end();
     a.chance(1, 2);
@@ -92,6 +96,8 @@ void nearFight(Asm& a) {
     a.end();
 }
 
+// A far round by a drawn choice: a walk, a bite, or a chain after a hop or lunge. The big kind only walks,
+// and a small one with broken parts walks or bites.
 void farChoice(Asm& a) {
     a.call(turnToSide);
     a.w({P::OpRandomFree, kPauseVar, 4u << 16});
@@ -106,6 +112,8 @@ void farChoice(Asm& a) {
     a.end().end().end().end();
 }
 
+// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range a
+// turn aside or a walk in; then the near fight or the far choice.
 void combatMain(Asm& a) {
     a.when(kInAct13).when(kStageIs, 0x402).act(0, 9).otherwise().chance(1, 2).act(0, 7);
     a.otherwise().chance(1, 2).act(0, 8).otherwise().act(0, 9).end().end().end().end();
@@ -130,6 +138,8 @@ bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; 
 
 void cThinkEmGh11::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// Blows, a break of its third part and hits in its special state become 20 while jumping; otherwise the
+// special state gives 8, and heavy hits react by the attack's kind (6 and 8 their own).
 u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh11;
     if (!record || !record->Flag)
@@ -149,6 +159,7 @@ u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return level == 5 ? 5 : kNoAction;
 }
 
+// 15 frozen, 14 for an active hit, 32 while jumping, else 0 when already down and 3 otherwise.
 u16 cThinkEmGh11::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh11;
     if (!record || !record->Flag)

@@ -84,6 +84,8 @@ s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
     return index < kRouteFlagNum ? s32(index) : -1;
 }
 
+// A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route that
+// is not yet alert starts its alarm at once.
 bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {
@@ -107,6 +109,7 @@ void cThinkEmGh12::resetTargetSelect() {
     mTargetPrio = 0;
 }
 
+// An electric hit gives 8; blows give 20 for attack kinds 4 to 7, else 0.
 u16 cThinkEmGh12::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
@@ -172,6 +175,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, and the
+// alarm count and mark.
 u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh12;
     if (code >= CodeBase)
@@ -232,6 +237,8 @@ void cThinkEmGh12::modeAlert(uCharacter* character) {
         cThinkEnemy::modeAlert(character);
 }
 
+// The frame of a searching or alerted sentry; `swayScale` speeds the sensor's sway (a post in alert sways
+// half again as fast). Seeing the player starts the return countdown, whose end means battle.
 void cThinkEmGh12::watch(uGh12* unit, f32 swayScale) {
     if (mIsReturning) {
         mReturnTimer -= sVelderMain::getStepDelta();
@@ -279,6 +286,8 @@ void cThinkEmGh12::modeBattle(uCharacter* character) {
         setMode(ModeAlert);
 }
 
+// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set holds
+// action 6.
 void cThinkEmGh12::actStandby(uCharacter* character) {
     if (isPost(character)) {
         if (auto* unit = zeCast<uGh12>(character))

@@ -81,6 +81,8 @@ cThinkEmGh13::cThinkEmGh13() {
 
 void cThinkEmGh13::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// A walker that cannot take a hit ignores it; a part break answers by the part (parts 4 to 7 their own 128 to
+// 131), heavy hits 2, and kinds 19 to 22 only a break of parts 0 to 3.
 u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh13;
     if (!record || !record->Flag)
@@ -109,6 +111,8 @@ u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The walker's conditions: its wire and leg flags, the think's cooldown, a player target in damage action 14,
+// the target inside the stage's fixed box, and the angle and flat distance to its target point.
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh13;
     if (code >= CodeBase)
@@ -143,6 +147,7 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The cooldown and the roar yield; the target point from the stage's list does not.
 u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh13;
     if (code >= CodeBase)
@@ -176,6 +181,7 @@ void cThinkEmGh13::actStandby(uCharacter* character) {
 
 void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, thinkGh13::idleProgram()); }
 
+// A walker in leg pain (not in a heavy reaction or down) limps (0, 7) and starts its program over at phase 0.
 void cThinkEmGh13::actBattle(uCharacter* character) {
     if (const auto* unit = zeCast<uGh13>(character);
         unit && unit->mIsLegPain && !unit->mIsHeavyReaction && !cThinkEmGhCommon::isDown(unit)) {

@@ -22,6 +22,7 @@ void wander(Asm& a, u8 action) {
 void walkWander(Asm& a) { wander(a, 1); }
 void fastWander(Asm& a) { wander(a, 3); }
 
+// The idle creature walks home outside its territory, then stands, plays an idle and at times wanders.
 void idleMain(Asm& a) {
     a.unless(CondTargetAlive);
     pause(a, 1);
@@ -34,6 +35,8 @@ void idleMain(Asm& a) {
     a.call(standOnce);
 }
 
+// The round: at times a stand; below 10 % life a fast wander; near, attack (1, 12), followed by 13 to 15 on
+// contact; in the middle band a threat or a walk, else a fast wander.
 void combatMain(Asm& a) {
     a.unless(CondTargetAlive);
     pause(a, 1);

@@ -52,6 +52,8 @@ void dive(Asm& a) {
     }
 }
 
+// The lava creature on the ground: it recovers, rests after damage 137, dives at 2 in 10 (and always beyond
+// 8000 but in the variant), else turns toward the target for a while and recovers.
 void groundMain(Asm& a, bool variant40) {
     a.when(kRecovering).act(2, 2).act(2, 3).call(recovery).startOver().end();
     a.when(kInDamage137);
@@ -74,6 +76,8 @@ void groundMain(Asm& a, bool variant40) {
     a.call(recovery);
 }
 
+// The lava creature risen: with three parts broken it drops back at once; else it turns toward the player
+// (faster the farther off it faces) for up to 300 steps, then (1, 12), its sinking and the recovery.
 void riseMain(Asm& a) {
     a.act(1, 65);
     a.when(kPartsBroken, 3).w({P::OpWaitTime, 30}).cmd(kSetPhase, 0).cmd(kSetSteps, 0).act(3, 131);
@@ -88,6 +92,8 @@ void riseMain(Asm& a) {
     a.act(1, 12).act(2, 2).act(2, 3).call(recovery).cmd(kSetPhase, 0).cmd(kSetSteps, 0).wait(1);
 }
 
+// Between attacks: once the pause is due in phase 0, phase 1 starts with (1, 6) and (1, 65); a target close
+// ahead draws a claw or a turn attack by its side.
 void interruptMain(Asm& a) {
     a.unless(kInAttack);
     a.when(kPhaseIs, 0).when(kPauseDue).cmd(kSetPhase, 1).unless(CondTargetAngle, 341).act(0, 148).end();
@@ -145,6 +151,9 @@ s16 cThinkEmGh15::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return cThinkEmGhCommon::classifyCreatureDown(character, record);
 }
 
+// The charger's answer by what it is doing: a fresh part break is 3, hits in its attacks and recoveries keep
+// their follow-ups (131, 132, 137), and none during 137 or, in lava, attacks 66 and 67. Any reaction ends
+// phase 1 and clears script variable 2.
 u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh15;
     if (!record || !record->Flag)
@@ -180,6 +189,9 @@ u16 cThinkEmGh15::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return chargerDownAction(character, classifyDown(character, record), true);
 }
 
+// The lava creature's conditions: its lava attack, the combat step count against the argument or the pause
+// deadline, the phase, its recovery and damage 137, and how many of parts 0 to 4 are broken; the rest are the
+// chargers' shared ones.
 u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh15;
     if (code >= CodeBase)
@@ -210,6 +222,7 @@ u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The turn to the player, the combat step count, the pause deadline and the phase; none yields.
 u8 cThinkEmGh15::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh15;
     if (code >= CodeBase)

@@ -34,6 +34,8 @@ void startMain(Asm& a) {
     a.cmd(CmdSetMode, cThinkEnemy::ModeBattle).hold();
 }
 
+// Kind 7 waits in (2, 7) until hit, or until the target comes ahead within 10000 (at times within 4000), then
+// wakes with a wide territory and fights.
 void start7Main(Asm& a) {
     a.w({P::OpWhile, P::CondAlways, 0});
     a.act(2, 7).cmd(CmdSelectTarget, 0);
@@ -81,6 +83,8 @@ void approach(Asm& a) {
     a.w({P::OpEndTimedLoop});
 }
 
+// The creature's round: a part check, a pause without a target, an approach beyond the far range, then the
+// attacks of its life (60 %) and range band.
 void combatMain(Asm& a) {
     a.call(partCheck);
     a.unless(CondTargetAlive);
@@ -149,6 +153,8 @@ bool cThinkEmGh18::isPartBroken(const uCharacter* character, s32 part) const {
     return character && part >= 0 && cThinkEmGhCommon::isBroken(character, u32(part));
 }
 
+// The damage level by the weight of the hit taken: heavy 3, medium 1 (2 during another damage action),
+// electric 8; none while damage action 3 plays, and 5 when down.
 s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     if (!record || !record->Flag)
@@ -166,6 +172,7 @@ s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return -1;
 }
 
+// Light hits react by the attack's kind (3 and 4 their own, up to 5 plain); a creature down always gives 3.
 u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 level = classifyHit(character, record);
     if (level < 0)
@@ -185,6 +192,8 @@ u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return answer;
 }
 
+// The down by what the creature does: 130 in action 10, 128 on a break of its first two parts, 129 or 14 for
+// an active hit, 15 frozen and 14 during (2, 7), the later ones winning.
 u16 cThinkEmGh18::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh18;
     u16 answer = cThinkEnemy::selectDownAction(character, record);
@@ -219,6 +228,8 @@ u8 cThinkEmGh18::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The creature's territory, and the blast it sets off where it stands as a shell of its own side; none
+// yields.
 u8 cThinkEmGh18::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh18;
     if (code >= CodeBase)

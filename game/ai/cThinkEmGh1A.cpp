@@ -69,6 +69,8 @@ void phase0Stand(Asm& a) {
     a.endRepeat();
 }
 
+// The first phase until an arm is lost: arm attacks (low ones at high life) and at times bullets below 80 %
+// life, with pauses; a low target point only waits.
 void phase0(Asm& a) {
     a.when(kLowTargetPos).startOver().end();
     a.call(phase0Stand);
@@ -97,6 +99,8 @@ void phase2(Asm& a) {
     a.call(spawnAttack).call(bulletAttack);
 }
 
+// While free word 1 runs and the core is open the generator holds (0, 3); then phase 2 comes back with action
+// 33.
 void phase3(Asm& a) {
     a.freeIs(P::CondGreater, 1, 0)
         .when(kCoreOpen)
@@ -210,6 +214,8 @@ cThinkEmGh1A::cThinkEmGh1A() {
 
 void cThinkEmGh1A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// Above 70 % the generator's life follows its arms: 70 % plus 15 % for each arm's own share; answers the life
+// taken off.
 f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     auto* unit = zeCast<uGh1A>(character);
     if (!unit || !(unit->mLife > 0.7f * unit->mLifeMax))
@@ -222,6 +228,7 @@ f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     return drop;
 }
 
+// The generator reacts only to attack kinds 14 and 15 (by level) and to kind 17's blows (3); 5 when down.
 u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
@@ -239,6 +246,8 @@ u16 cThinkEmGh1A::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The generator's conditions: the target point's height, its two arms free, lost or in view, its hurt and the
+// open core.
 u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)
@@ -267,6 +276,7 @@ u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Whether the arm's joint, as a sphere of `kArmViewRadius`, shows in the local player's viewport.
 bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
     if (!unit || arm < 0 || u32(arm) >= uGh1A::kArmNum || !unit->mpArm[arm])
         return false;
@@ -284,6 +294,8 @@ bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
     return camera->isSphereVisible(player->mInfo.mViewportNo, sphere);
 }
 
+// Both arms take the attack `kind`; which one leads is drawn, unless only one arm is in view, which then
+// leads. Nothing while an arm is busy.
 void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
     uGh1B* first = unit->mpArm[0];
     uGh1B* second = unit->mpArm[1];
@@ -299,6 +311,8 @@ void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
     second->mFramePair[1] = flag ? 0 : 1;
 }
 
+// The generator's bullet and spawn types, an arm attack order and the order number every arm keeps; none
+// yields.
 u8 cThinkEmGh1A::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)
@@ -337,6 +351,8 @@ void cThinkEmGh1A::actStandby(uCharacter* character) {
 
 void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, thinkGh1A::standProgram()); }
 
+// Each frame the generator's life follows its arms (the cockpit flashes by the life taken off). A target
+// point below `kLowTarget` runs no program; with the arm on its side idle the local player is put back.
 void cThinkEmGh1A::actBattle(uCharacter* character) {
     character->cockpitDamageFlash(s32(recomputeLife(character)));
     if (character->mTargetPos.y <= kLowTarget) {
@@ -367,6 +383,9 @@ cThinkEmGh1B::cThinkEmGh1B() {
 
 void cThinkEmGh1B::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
+// An arm answers only 0, 2, 3 or 5: a break of its first part (which also sets its down time), kinds above 10
+// while down, a guard break for lighter kinds, and kind 19. The 1 of a hit while idle or in damage 1 is
+// dropped with the other answers.
 u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh1A;
     if (!record || !record->Flag)
@@ -396,6 +415,8 @@ u16 cThinkEmGh1B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return cThinkEmGhCommon::plainDownAction(character, record);
 }
 
+// The arm's conditions: its kind, the core arms left, the generator firing (1, 49), its place in the order;
+// the danger test also raises the arm's danger blend as it answers.
 u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh1A;
     if (code >= CodeBase)

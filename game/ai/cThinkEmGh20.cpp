@@ -160,6 +160,8 @@ u8 cThinkEmGh31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 
+// The shot period comes from user word 5 (twice as long on stage 0x151); on stage 0x131 the spawner detects
+// nothing by itself.
 void cThinkEmGh31::actStandby(uCharacter* character) {
     using namespace thinkGh20;
     mShotPeriod = f32(character->getUserWork(5));

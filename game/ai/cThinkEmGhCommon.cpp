@@ -72,6 +72,8 @@ s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     return (c->mUCharFlag0 & C::Flag0Damaged) ? 1 : 0;
 }
 
+// The chargers' down: levels 0, 1, 9 and 10 give 0, levels 2 and 3 give 3; a down during an attack or dive is
+// 128, and during attacks 14 and 15 129 or 128 by the motion word; 15 frozen.
 u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs) {
     u16 answer = cThink::kNoAction;
     if (level == 0 || level == 1 || level == 9 || level == 10)
@@ -110,6 +112,8 @@ u8 chargerCondition(const uCharacter* c, u32 code, s32 argument) {
     }
 }
 
+// The swelling creatures' shared commands: a turn of the move angle by `kTurnStep` each call, wrapping at a
+// full turn, and the clearing of the ceiling and wall hits; none yields.
 u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle) {
     if (code == kTurn) {
         if (!character)

@@ -131,6 +131,8 @@ u16 cThinkEmHm05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return mPoseType == 1 ? 148 : mPoseType == 2 ? 149 : 1;
 }
 
+// In the air every down is 3, a timed down 5, then a blow-out 3, a shrink-out 2 and a plain hit 1; none while
+// the same damage still runs.
 s16 cThinkEmHm05::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -150,6 +152,7 @@ s16 cThinkEmHm05::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return -1;
 }
 
+// The plain downs become the soldier's own fall (150).
 u16 cThinkEmHm05::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 category = classifyDown(character, record);
     switch (category) {
@@ -175,6 +178,8 @@ u8 cThinkEmHm05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The model-05 soldier's own script commands 0 to 11: its pose, turns, a target point by angle, pose-bound
+// actions and the weapon reservation, the last two making the script wait.
 u8 cThinkEmHm05::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 11 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -286,6 +291,8 @@ bool cThinkEmHm40::isForcedDamageAction(u16 action) {
     return (action == 3 || action == 185) && mIsStaggerHit;
 }
 
+// Once alive, the weapon in hand sets the range type: weapons 0x02, 0x04, 0x42, 0x43 and 0x45 to 0x47 fight
+// from type 2, 0x05 and 0x44 from type 0, others (and none) from 1.
 void cThinkEmHm40::onAlive(uCharacter* character) {
     const uCharacter* weapon = character->mpWp[0];
     mWepRangeType = 1;
@@ -319,6 +326,9 @@ void cThinkEmHm40::enterBattle(uCharacter* character) {
     mIsBattle = true;
 }
 
+// Standby by the soldier's kind: kinds 0x10 and 0x50 target the local player once idle, an ambush (0x20)
+// searches and targets it once sprung, the lie-in-wait and lookout kinds (0x30, 0x40) search once done.
+// Entering battle sets the stance and the battle entry.
 void cThinkEmHm40::modeStandby(uCharacter* character) {
     const auto targetPlayer = [&] {
         character->mKind = 0;
@@ -354,6 +364,8 @@ void cThinkEmHm40::modeStandby(uCharacter* character) {
     }
 }
 
+// A call answered, a target seen (battle) or out of sight (alert), or an attacker (alert, with a voice cue at
+// 1 in 6) ends the search; leaving it enters battle once.
 void cThinkEmHm40::modeSearch(uCharacter* character) {
     if (answerCall(character)) {
         setBattleStance(character);
@@ -387,6 +399,8 @@ void cThinkEmHm40::modeAlert(uCharacter* character) {
     }
 }
 
+// A lost target sends the soldier back to alert rather than search; while it is alert, an action (2, 153 to
+// 164) returns it to battle.
 void cThinkEmHm40::modeBattle(uCharacter* character) {
     cThinkEnemy::modeBattle(character);
     if (mThinkMode == ModeBattle) {
@@ -405,6 +419,9 @@ void cThinkEmHm40::modeBattle(uCharacter* character) {
     setBattleStance(character);
 }
 
+// The damage action by the hit's category, turned by the pose, a stagger, a charge, the hit node and an
+// electric hit, with a voice cue by chance; a hit while anchored drops the anchor. A hit in alert starts
+// battle.
 u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     mIsStaggerHit = (character->mMomentFlag & kMomentStagger) != 0;
     s16 r = classifyHit(character, record);
@@ -416,6 +433,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     } else if (r == -1) {
         reactions = false;
     }
+    // A staggered soldier answers a real hit with the stagger's own action by its down side.
     if (reactions && (character->mMomentFlag & kMomentStagger)) {
         if (isAct(character, 3, 185) || !record || (record->DmgPoint == 0 && record->ShrinkPoint < 20) ||
             (record->Attribute & 0x1000000000ull))
@@ -425,6 +443,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
             playVoice(character, 3);
         reactions = false;
     }
+    // A light hit in pose 1 or 2 takes that pose's own action, unless the soldier is charging.
     if (reactions && r == 1) {
         if (!isChargeAct(character)) {
             if (mNowPose == 1)
@@ -439,6 +458,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
+    // A heavy hit on nodes 6 and 7 or 8 and 9 has its own action; a charge has another.
     if (reactions && r == 2) {
         if (record->NodeNo == 6 || record->NodeNo == 7)
             r = 186;
@@ -453,6 +473,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
+    // An electric hit turns the reaction into its shocked form.
     if (character->mUCharFlag0 & C::Flag0Electric) {
         if (r == 1 || r == 185 || r == 186 || r == 187) {
             r = isAct(character, 3, 8) ? -1 : 8;
@@ -481,6 +502,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return u16(r);
 }
 
+// A hit on node 1 with attribute bit 37 falls with its own down (195) and marks it.
 s16 cThinkEmHm40::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -500,6 +522,8 @@ s16 cThinkEmHm40::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     return 1;
 }
 
+// The down action: blown or shrunk out falls hard (17); a plain down falls by the hit's damage and a charge;
+// electric, stagger, action (2, 140) and destruction bits 0x44 override it. Each fall plays its voice cue.
 u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 d = classifyDown(character, record);
     const auto weakDown = [&]() -> s16 {
@@ -540,6 +564,9 @@ u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     return u16(result);
 }
 
+// The soldier's own script conditions 0 to 19: the free words, kind, poses and range type, the target's angle
+// and kind, the held weapon, the targeted count, the motion's end, the ground, the route heading and the wall
+// contact; others go to the enemy base.
 u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
@@ -586,6 +613,7 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
         copyTargetInfo(character);
         return 1;
     }
+    // Whether the route's heading lies within the argument (12-bit angle) of the way to the target point.
     case 14: {
         const auto* fighter = zeCast<uFighter>(character);
         const s32 route = fighter ? fighter->getRouteDir() : -1;
@@ -623,6 +651,9 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The soldier's own script commands 0 to 24: scattered aims, the free words, kind and pose, turns, pose
+// changes, the weapon reservation, the targeted count, voice cues, the route heading and the work point; the
+// pose changes and the weapon reservation make the script wait. Others go to the enemy base.
 u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 24 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -658,6 +689,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 9:
         faceTargetDir(character, argument, kAhead);
         return 0;
+    // Argument 1 or 2 picks that pose, else pose 0; a soldier already in it takes the pose's staying action.
     case 10: {
         const u32 pose = argument == 1 || argument == 2 ? u32(argument) : 0;
         static constexpr u8 kTo[3] = {167, 146, 178};
@@ -699,6 +731,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 18:
         playVoice(character, u32(argument));
         return 0;
+    // Argument 0 aims the shot just below the character.
     case 19:
         if (argument == 0) {
             character->mShootTargetPos =
@@ -711,6 +744,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (soldier)
             soldier->mPose = u32(argument);
         return 0;
+    // Faces along the route's heading.
     case 21: {
         const auto* fighter = zeCast<uFighter>(character);
         const s32 route = fighter ? fighter->getRouteDir() : -1;
@@ -744,6 +778,8 @@ const cThinkEmHm40::Programs& cThinkEmHm42::getPrograms() const {
     return programs;
 }
 
+// Kinds 0x10 and 0x50 only hold their standby motion; the ambush, the lie-in-wait and the lookout run their
+// programs.
 void cThinkEmHm40::actStandby(uCharacter* character) {
     switch (character->mKind) {
     case 0x10:
@@ -778,6 +814,7 @@ void cThinkEmHm40::actAlert(uCharacter* character) {
                          cThinkEmHmPrograms::alertInterrupt());
 }
 
+// Kinds 3 and 4 run their stationary battles; the others run the mobile battle of their model.
 void cThinkEmHm40::actBattle(uCharacter* character) {
     switch (character->mKind) {
     case 3:

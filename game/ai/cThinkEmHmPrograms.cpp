@@ -99,6 +99,8 @@ void movingAim(Asm& a) {
     a.when(kWeaponKind, 2).when(kNear).cmd(1, 90).otherwise().cmd(1, 125).end();
     a.otherwise().when(kNear).cmd(0, 150).otherwise().cmd(0, 180).end().end();
 }
+// A quick shot when the target is in sight, the magazine holds rounds and the target point lies within its
+// turn and elevation limits; now and then a voice cue first.
 void snapShot(Asm& a) {
     a.unless(kInSight).ret().end();
     a.chance(1, 70)
@@ -137,6 +139,7 @@ void aimRows(Asm& a, u32 command, const s32 (&length)[4]) {
     a.when(kMiddle).when(kNear).cmd(command, length[0]).otherwise().cmd(command, length[1]).end();
     a.otherwise().when(kFar).cmd(command, length[2]).otherwise().cmd(command, length[3]).end().end();
 }
+// The scatter of the aim by the weapon's kind and the target's range.
 void aimByRange(Asm& a) {
     a.when(kWeaponKind, 2);
     aimRows(a, 1, {40, 70, 90, 105});
@@ -148,6 +151,7 @@ void aimByRange(Asm& a) {
     aimRows(a, 0, {50, 140, 180, 240});
     a.end().end().end();
 }
+// A voice cue now and then: rare shouts, and a hurt cry when it was hit.
 void battleCry(Asm& a) {
     a.chance(1, 24)
         .voice(6)
@@ -174,6 +178,8 @@ void chargedShot(Asm& a) {
     a.untilChance(16).when(11, 5).when(kTargetDist, 1500).leave().end().end().wait(1).endWhile();
     a.call(battleCry).cmd(kShot).call(poseShot).call(poseHold);
 }
+// The soldier's shots by weapon kind: bursts of single shots, for a charge weapon (condition 15) an aimed
+// shot within 1000 and a charged one beyond, else an aimed burst while the target point lies in its arc.
 void fireSequence(Asm& a) {
     a.call(poseHold).when(kWeaponKind, 0).call(battleCry);
     a.repeat(5).call(singleShots).cmd(13, 1).wait(5).endRepeat().ret().end();
@@ -198,6 +204,8 @@ void reload(Asm& a) {
     a.call(move240).call(turnToTarget).call(pose1).cmd(kReload, 0).act(2, 179);
     a.call(pose0).call(turnToTarget).call(poseHold);
 }
+// A hit turns the soldier to the target; without a weapon it goes for the nearest one (and starts over); with
+// an empty one it reloads.
 void hmWeaponCheck(Asm& a) {
     a.when(kDamaged).call(turnToTarget).end();
     a.unless(kHasWeapon, 0);
@@ -216,6 +224,7 @@ void throwGrenade(Asm& a) {
     a.cmd(0, 50).voice(2).act(1, 1).act(1, 2).cmd(5, 0).call(poseHold);
     a.end().end().end();
 }
+// A shot landing within 600 makes the soldier step back from it and face the target again.
 void stepBack(Asm& a) {
     a.when(kShotNear, 600)
         .cmd(kShotPos)
@@ -279,6 +288,8 @@ void shout(Asm& a) {
     a.chance(1, 80).voice(10).end().call(pose0).act(2, 144);
     a.whileNot(9).call(look).wait(1).endWhile().call(poseHold);
 }
+// The soldier's dodge: a run (0, 2) for up to 60 steps turning toward the target point, cut short by (0, 4)
+// on touching a wall; then at times (0, 13), and it faces the target.
 void dodge(Asm& a) {
     a.call(pose0)
         .act(0, 2)
@@ -314,6 +325,8 @@ void openingCharge(Asm& a) {
 void shift(Asm& a) { a.when(kGoalA).call(move180).otherwise().cmd(kGoalToPlayer).call(move120).end(); }
 void sightedPose1Fire(Asm& a) { a.when(kInSight).call(pose1).call(fireSequence).end(); }
 
+// The soldier's fight of type 0: within 1400 it fires when it sees the target and at times shifts, else moves
+// in; farther it shifts or closes in quietly.
 void fightType0(Asm& a) {
     a.when(kTargetFlatDist, 1400).cmd(2, 1);
     a.when(kInSight).call(turnToTarget).call(fireSequence).chance(3, 8).call(shift).end();
@@ -330,6 +343,9 @@ void fightType0(Asm& a) {
     a.otherwise().cmd(kGoalToPlayer).call(quietMove180).end();
     a.call(turnToTarget).call(poseHold);
 }
+// The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player, moves
+// and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it advances
+// along route nodes or under cover, or moves to the point a route search finds and fires.
 void fightType1(Asm& a) {
     a.when(kTargetDist, 1000).cmd(2, 1).unless(kGoalB).cmd(kSearchPlayer, 800).end();
     a.call(move180)
@@ -383,6 +399,9 @@ void spray(Asm& a) {
     a.repeat(60).unless(kBullets, 0).leave().end().call(aimByRange);
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
+// A shot from a corner node of the filter (none with an ally near it): at the node, facing right and the
+// target beyond 1000, the soldier steps out (actions from `First`), sprays or fires an aimed shot and steps
+// back; then it moves on toward the player.
 template <u32 Filter, u8 First>
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
@@ -407,6 +426,8 @@ void cornerShotsOpen(Asm& a) {
     a.chance(3, 8).call(cornerShotA).ret().end().chance(4, 9).call(cornerShotB).ret().end();
 }
 
+// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it closes in
+// along a route search or straight, quietly beyond 3000.
 void fight42Type0(Asm& a) {
     a.when(kTargetFlatDist, 1500).cmd(2, 1).call(turnToTarget).call(fireSequence);
     a.chance(3, 8)
@@ -423,6 +444,8 @@ void fight42Type0(Asm& a) {
     a.otherwise().cmd(kGoalToPlayer).call(quietMove180).end();
     a.call(turnToTarget).call(poseHold);
 }
+// Model 42's mobile fight, as the regular soldier's with corner shots between its moves: within 1200 it
+// searches near the player, within 3800 it mostly fires in place, farther it advances by route or cover.
 void fight42Type1(Asm& a) {
     a.when(kTargetDist, 1200).cmd(2, 1).unless(kGoalC).cmd(kSearchPlayer, 1400).end();
     a.call(move180).call(turnToTarget).when(kInSight).call(fireSequence).end().call(poseHold);
@@ -496,6 +519,8 @@ void lookoutMain(Asm& a) {
     a.otherwise().cmd(4, 0).act(2, 182).end().hold();
 }
 void idleStand(Asm& a) { a.act(2, 147).untilChance(32).wait(1).endWhile(); }
+// The soldier stands idle and now and then plays one of its idle motions, the mix set by the template;
+// `WithWalk` adds a walk to a random goal between the idles.
 template <bool WithWalk, bool With130>
 void patrolMain(Asm& a) {
     a.call(idleStand).untilChance(3);
@@ -558,6 +583,8 @@ void watch(Asm& a) {
     lookFor(a, 15, 30);
     a.call(pose0);
 }
+// The alerted soldier shoots back when flagged, looks around (at times moving to a node or the hit point),
+// then holds poses, looks and shouts or watches at drawn odds.
 void alertAMain(Asm& a) {
     a.w({Op::OpSetFree, 2, 0}).call(alertStart);
     a.freeIs(Cond::CondEqual, 1, 1).call(shootBack);
@@ -605,6 +632,8 @@ void mobileInterruptMain(Asm& a) {
     a.cmd(2, 1).wait(1).end().end();
     a.end().giveWay();
 }
+// The soldier at its post: a weapon check, then aimed shots at a far target in sight (at times at a nearer
+// one), and tracking by range; `Pose1` adds its pose between.
 template <bool Pose1>
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();

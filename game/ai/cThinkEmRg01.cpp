@@ -89,6 +89,8 @@ void slotRounds(Asm& a, s32 slot, bool plain) {
     roundsEnd<T>(a, plain);
 }
 
+// One attack with both weapons by their kinds: a charge weapon charges before its shot, a single-shot weapon
+// fires once, the others fire rounds; a single shot goes first so the charge or rounds follow it.
 template <const Tuning& T>
 void firing(Asm& a) {
     a.when(CondChargeWeapon0, kChargeKind);
@@ -217,6 +219,7 @@ void healthyNear(Asm& a) {
     pause(a, 30);
 }
 
+// Passes of a jump or step back and a run firing to a side, then a run holding, a pause and the firing.
 template <const Tuning& T>
 void healthyMiddle(Asm& a) {
     passesBegin(a, 3);
@@ -257,6 +260,7 @@ void woundedNear(Asm& a) {
     pause(a, 30);
 }
 
+// Passes of a dash or step aside to either side and a run firing, then a shoulder shot and three leaps.
 template <const Tuning& T>
 void woundedMiddle(Asm& a) {
     passesBegin(a, 2);
@@ -305,6 +309,8 @@ void approach(Asm& a) {
     pause(a, 30);
 }
 
+// The cannon mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %)
+// and range band.
 template <const Tuning& T>
 void battleMain(Asm& a) {
     weaponCheck(a);
@@ -324,6 +330,8 @@ void evade(Asm& a) {
     a.cmd(CmdKick, T.mEvadeKick).act(0, 3);
 }
 
+// A walk aside for 60 where there is room, left near the route point; `mIsSidestepBySteps` counts it in frame
+// steps.
 template <const Tuning& T>
 void sidestep(Asm& a) {
     a.when(CondSideRoom);
@@ -349,6 +357,7 @@ void dodge(Asm& a, u32 at) {
     a.end();
 }
 
+// Lava under the move makes the mech dodge; an incoming shot makes it evade or sidestep, at odds by life.
 template <const Tuning& T>
 void battleInterrupt(Asm& a) {
     a.when(CondLavaUnderMove, 20);

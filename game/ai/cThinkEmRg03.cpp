@@ -335,6 +335,9 @@ void formInterrupt(Asm& a) {
     a.giveWay();
 }
 
+// One battle routine: an advance in the current form, then, when the life odds pass, an attack by range:
+// bursts of the drawn length or a stance held for 360 frames in the caterpillar form, a stop and shots in the
+// standing form.
 void routineG1(Asm& a) {
     a.when(kMode, 0);
     advance(a, 120, 114, false, false);
@@ -386,6 +389,8 @@ void backMove(Asm& a, u32 steps) {
     blockedAct(a, 145, steps);
 }
 
+// The other battle routine, by the target's range band: beyond far the drill closes in, near it strikes and
+// backs off, and between it braces or fires aimed shots, walking aside when standing.
 void routineG2(Asm& a) {
     a.when(kMode, 0);
     a.unless(CondFarRange);
@@ -466,6 +471,9 @@ void spreadByDistance(Asm& a, const s32 (&bands)[N], const s32 (&spreads)[N + 1]
         a.end();
 }
 
+// The kind-3 drill's battle. A player who has stood in the watched regions too long draws raised shots on the
+// drive; otherwise, after a drive, the selector drawn by the count odds and range picks turning shots, a
+// charge along the route to the player, or a spread burst while timer A runs.
 void battleKind3(Asm& a) {
     a.when(CondWatched);
     a.when(kMode, 0).cmd(CmdKick, 0).act(0, 97).end();
@@ -516,6 +524,7 @@ void gunTick(Asm& a) {
     a.otherwise().cmd(cCountB).end();
 }
 
+// Five shots led farther ahead each time, faster below 40 % life.
 void leadSalvo(Asm& a) {
     for (s32 k = 1; k <= 5; ++k) {
         a.cmd(cLead, k);
@@ -536,6 +545,8 @@ void cannonShot(Asm& a) {
 
 void salvo(Asm& a) { a.cmd(cChoice, 0).cmd(cAimPoint).call(leadSalvo); }
 
+// Unless the gun is blocked: a wait for timer E, a run of action 148, then gun ticks within 400, beyond 900 a
+// cannon shot at 3 in 5, else a salvo.
 void volley(Asm& a) {
     a.cmd(cAimRaise, 10);
     a.unless(kGunBlocked);
@@ -624,6 +635,8 @@ void oddsHop(Asm& a) {
     a.end().end();
 }
 
+// A shot nearer than 1200 whose path passes within 700 makes the drill hop to a drawn side, or the other side
+// when a wall is ahead.
 void dodge(Asm& a) {
     const auto pair = [&](s32 free, s32 blocked) {
         a.unless(kWallAhead);
@@ -647,6 +660,8 @@ void stageWait(Asm& a) {
     a.end();
 }
 
+// Control command 1 for up to 110 steps: once two of the mech's quads are set it pulses four times and ends;
+// it also ends when state 1 clears.
 void command1Sequence(Asm& a) {
     a.cmd(cCtrl, 1).cmd(cCountReq, 25).cmd(cFlag1, 1).act(0, 148);
     timedLoop(a, 110);
@@ -711,6 +726,8 @@ void humanGoalDashElseVolley(Asm& a) {
 }
 void rallyVolleyChance(Asm& a) { a.when(kAtRally).act(0, 148).chance(3, 4).call(volley).end().end(); }
 
+// A near routine of the arena fight: an opening or a volley, drives toward the target, a hop at its odds, and
+// a charge and rally run against a human target.
 void routineN1(Asm& a) {
     a.chance(4, 7).call(opening<5, 7>).otherwise().call(volley).end();
     a.cmd(cCtrl, 2);
@@ -723,6 +740,8 @@ void routineN1(Asm& a) {
     a.cmd(CmdGoalSearch, 0).cmd(cCountReq, 13).call(drive<0>);
 }
 
+// A near routine of the arena fight: drives toward the target with volleys between, a charge and a rally run
+// against a human target, and the first command sequence at its odds.
 void routineN2(Asm& a) {
     a.chance(2, 3).call(command3Sequence).end();
     a.cmd(cCtrl, 2);
@@ -744,6 +763,8 @@ void routineN2(Asm& a) {
     a.chance(3, 5).call(command1Sequence).end();
 }
 
+// A far routine of the arena fight: a drive along the route to the player, a rally run (human target) or a
+// dash to rally point 0, the first command sequence at even odds, and a last drive.
 void routineF1(Asm& a) {
     a.chance(7, 9).cmd(cCtrl, 2).end();
     whenCrossHalfDash(a);
@@ -762,6 +783,8 @@ void routineF1(Asm& a) {
     humanGoalDashElseVolley(a);
 }
 
+// A far routine of the arena fight: a drive, a burst of gun ticks, a rush or volleys, then a rally run for a
+// human target or a lane dash otherwise, and a last dash or rush.
 void routineF2(Asm& a) {
     a.cmd(cCountReq, 13);
     goalByTarget(a);
@@ -787,6 +810,8 @@ void routineF2(Asm& a) {
     a.otherwise().call(volley).end().end();
 }
 
+// A far routine of the arena fight: a rally run with volleys or a charge, drives and dashes toward the
+// target, rushes within its area or lane dashes with volleys, each at its odds.
 void routineF3(Asm& a) {
     a.chance(4, 5).cmd(cCtrl, 2).end();
     a.call(rallyRun);
@@ -817,6 +842,8 @@ void routineF3(Asm& a) {
     a.act(0, 148);
 }
 
+// A far routine of the kind-1 arena fight: rally runs, lane dashes, volleys and drives toward the player,
+// each at its odds; a human target draws fewer volleys.
 void routineF4(Asm& a) {
     a.chance(3, 5).call(command3Sequence).end();
     a.call(rallyRun);
@@ -848,6 +875,8 @@ void routineF4(Asm& a) {
     whenCrossHalfDash(a);
 }
 
+// The arena fight: below 40 % life the drill switches its control once; then a near or far routine by range
+// and life.
 void arenaMain(Asm& a) {
     a.cmd(cStart, 0);
     modeSync(a);
@@ -860,6 +889,8 @@ void arenaMain(Asm& a) {
     a.end();
 }
 
+// Between the arena's steps: a dodge at even odds, a dash after 40 contacts, and when timer C runs out a move
+// picked by the interrupt's free word 0; ten contacts make it search a new goal.
 void arenaInterrupt(Asm& a) {
     a.chance(1, 2).call(dodge).end();
     a.when(kContacts40).call(goalDash).end();
@@ -922,6 +953,8 @@ void cThinkEmRg03::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// Kind 1 makes its entrance (the control command skipped once, no detection); kinds 4 and 5 run their standby
+// programs.
 void cThinkEmRg03::actStandby(uCharacter* character) {
     using namespace thinkRg03;
     switch (character->mKind) {
@@ -942,6 +975,7 @@ void cThinkEmRg03::actStandby(uCharacter* character) {
     }
 }
 
+// Kind 1 already runs the arena fight while searching.
 void cThinkEmRg03::actSearch(uCharacter* character) {
     using namespace thinkRg03;
     const u8 kind = character->mKind;
@@ -953,6 +987,8 @@ void cThinkEmRg03::actSearch(uCharacter* character) {
         runMain(character, searchProgram());
 }
 
+// Kind 1 fights the arena battle, kind 3 its own, kinds below 6 the common one; the mech's control command is
+// kept for the frame first.
 void cThinkEmRg03::actBattle(uCharacter* character) {
     using namespace thinkRg03;
     if (auto* drill = zeCast<uRg03>(character))
@@ -1146,6 +1182,8 @@ u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
+// The attack choice is drawn by the drill's life or by how many kind-3 drills live; the arena's pick in the
+// interrupt script's free word 0 is 0, 2 or 1 at odds of 3, 5 and 2 in 10.
 bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
@@ -1210,6 +1248,8 @@ bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argume
     }
 }
 
+// Timers A and B take a span drawn from the argument's range times 30, C a span drawn from it as it is, E and
+// F the argument itself and D a fixed 380; the count codes run them down.
 bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     using namespace thinkRg03;
     switch (code) {
@@ -1250,6 +1290,9 @@ bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
     }
 }
 
+// Shot points raised or scattered about the target point, led toward the stored aim point (argument 5 at it,
+// higher for a target aboard; 1 to 4 ahead of the gun by fifths of its distance, 600 at least), or set low
+// and scattered.
 bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);
@@ -1287,6 +1330,8 @@ bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument)
     }
 }
 
+// Goals from the tables, the rally lanes (a lane the drill already stands at passes to the next), the half of
+// the arena and the speed toward the goal; the jump state forces a fall (3) or phase 4.
 bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);
@@ -1352,6 +1397,8 @@ bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument
     }
 }
 
+// The control command sends 0 instead while `mSkipCount` runs down; the half is drawn on the side of the
+// divide the target stands on.
 bool cThinkEmRg03::execDrillCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     auto* drill = zeCast<uRg03>(character);

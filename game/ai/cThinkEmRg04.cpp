@@ -66,6 +66,8 @@ void aimedStance(Asm& a, s32 steps) {
     firingStance(a, steps);
 }
 
+// Faces and aims, then walks the route to the player for up to 150 steps (or until near its route point),
+// then faces and aims again.
 void approach05(Asm& a) {
     face(a);
     aimedStance(a, 30);
@@ -83,6 +85,7 @@ void approach05(Asm& a) {
     waitFor(a, 30);
 }
 
+// An aimed stance facing the target, then a short walk forward and a pause.
 void healthyNear05(Asm& a) {
     a.when(CondTargetAngle, kFace);
     aimedStance(a, 15);
@@ -122,6 +125,7 @@ void healthyFar05(Asm& a) {
     farShot05(a, 2, 3);
 }
 
+// The wounded mech backs away firing, first turning to face the target when it does not.
 void woundedNear05(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     walkFor(a, 2, 30);
@@ -218,6 +222,7 @@ void healthyNear04(Asm& a) {
     waitFor(a, 60);
 }
 
+// A jump back, passes of side moves with fire, a last move and a long wait.
 void healthyMiddle04(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -230,6 +235,7 @@ void healthyMiddle04(Asm& a) {
     waitFor(a, 150);
 }
 
+// Two passes of side moves with fire and pauses, a last side move and a jump forward.
 void healthyFar04(Asm& a) {
     passesBegin(a, 2, 2);
     sideAngle(a);
@@ -243,6 +249,7 @@ void healthyFar04(Asm& a) {
     jumpAway(a);
 }
 
+// A jump back, then passes of backing and side moves with fire, and a long wait.
 void woundedNear04(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -257,6 +264,7 @@ void woundedNear04(Asm& a) {
     waitFor(a, 150);
 }
 
+// Passes of stepping aside and moving with and without fire, then three jumps away (back, left, right).
 void woundedMiddle04(Asm& a) {
     passesBegin(a, 2, 2);
     waitFor(a, 30);
@@ -273,6 +281,7 @@ void woundedMiddle04(Asm& a) {
     waitFor(a, 30);
 }
 
+// Passes of jumping left and right and moving aside firing, then a move ahead firing.
 void woundedFar04(Asm& a) {
     passesBegin(a, 1, 2);
     a.cmd(CmdMoveAngle, 1024);
@@ -299,6 +308,8 @@ void approach04(Asm& a) {
     waitBlock(a);
 }
 
+// The mech's battle: the weapon check, an approach beyond the far range, else the fight by life (60 %) and
+// range band.
 void battle04(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     weaponCheck(a);
@@ -326,6 +337,8 @@ void hopAway(Asm& a) {
     a.otherwise().call(hopTurned).end().otherwise().call(hopTurned).end();
 }
 
+// Lava underfoot makes the mech hop and walk toward the player; an incoming shot makes it hop away, step or
+// move aside, more often hopping below half life.
 void interrupt04(Asm& a) {
     a.when(kCondLavaUnder).cmd(CmdMoveAngle, 0).cmd(CmdKick, 30).act(0, 3).cmd(CmdRouteToPlayer);
     a.w({P::OpTimedLoop, 60}).when(CondActionDone).leave().end().act(0, 120).w({P::OpEndTimedLoop});
@@ -411,6 +424,7 @@ void healthyMiddleK(Asm& a) {
     a.w({P::OpWaitTime, 3});
 }
 
+// Faces the target (holding still while it turns), fires a burst and at times charges.
 void healthyFarK(Asm& a) {
     a.cmd(CmdTurnSpeed, 13);
     a.unless(CondTargetAngle, kFaceClose);
@@ -496,6 +510,7 @@ u16 cThinkEmRg04::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg04::kRow04);
 }
 
+// The mech's probes: shells and shots coming at it, no ground or lava ahead, a drop behind and lava under it.
 u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg04;
     if (code >= CodeBase || !character)
@@ -538,6 +553,7 @@ u8 cThinkEmRg05::checkCondition(uCharacter* character, u32 code, s32 argument) {
     return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
 }
 
+// Code 0 sets the target point ahead of the mech; it does not yield.
 u8 cThinkEmRg05::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code != 0)
         return cThinkEnemy::execCommand(character, code, argument);

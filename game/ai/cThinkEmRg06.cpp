@@ -113,6 +113,7 @@ constexpr s32 kCountA[3][3] = {{5, 4, 15}, {7, 4, 15}, {10, 5, 20}};
 constexpr s32 kCountB[3][3] = {{3, 3, 12}, {5, 2, 12}, {7, 2, 18}};
 constexpr s32 kCountC[3][3] = {{7, 6, 24}, {10, 6, 24}, {15, 7, 32}};
 
+// After a hit: at times a hop aside or back, else a run aside.
 void hitDodge(Asm& a) {
     a.chance(30, 100).chance(2, 3);
     sideBySense(a);
@@ -210,6 +211,8 @@ void passesBegin(Asm& a) {
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, Passes, 1}).endWhile(); }
 
+// The wounded wheeled mech near the target: passes of backing walks with volleys, drives or idles and a stop,
+// left once the target leaves the near band.
 void woundedNear(Asm& a) {
     passesBegin(a);
     sideOrBack(a, 2048);
@@ -226,6 +229,8 @@ void woundedNear(Asm& a) {
     passesEnd(a);
 }
 
+// The wounded wheeled mech in the middle band: passes of a side walk or run with volleys, stands and drives,
+// left once the target leaves the band.
 void woundedMiddle(Asm& a) {
     passesBegin(a);
     sideBySense(a);
@@ -241,6 +246,8 @@ void woundedMiddle(Asm& a) {
     passesEnd(a);
 }
 
+// The wounded wheeled mech far off: passes of walking volleys, side or back moves and drives, each left as
+// soon as the target comes into the middle band.
 void woundedFar(Asm& a) {
     passesBegin(a);
     a.cmd(CmdMoveAngle, 0);
@@ -258,6 +265,8 @@ void woundedFar(Asm& a) {
     passesEnd(a);
 }
 
+// Near a human target: passes of side walks with volleys, stands, drives or idles, left once the target
+// leaves the near band.
 void healthyNearHuman(Asm& a) {
     passesBegin(a);
     side(a);
@@ -296,6 +305,8 @@ void healthyFarHuman(Asm& a) {
     passesEnd(a);
 }
 
+// Near a target that is no human: passes of backing off with spread shots, a hop at times, a run with
+// volleys, stands and drives, left once the target leaves the near band.
 void healthyNearOther(Asm& a) {
     passesBegin(a);
     backSpread(a);
@@ -336,6 +347,8 @@ void slotCheck(Asm& a) {
     a.otherwise().when(CondHasRide).cmd(CmdDismount).end().end().end();
 }
 
+// The wheeled mech's battle: its vehicle form and weapon check, a run in beyond the far range, else the fight
+// by life (60 %) and band, with its own set against a human target.
 template <bool Human>
 void battle(Asm& a) {
     vehicleForm(a);
@@ -351,6 +364,7 @@ void battle(Asm& a) {
     a.end().end();
 }
 
+// Placement kind 1 keeps its vehicle form and only fires from where it stands, within 10000.
 void kind1(Asm& a) {
     a.act(0, 0);
     vehicleForm(a);
@@ -373,6 +387,8 @@ void search(Asm& a) {
 
 void driveAway(Asm& a, u32 frames) { a.cmd(CmdMoveAngle, 0).cmd(kDrive, 3).act(0, 2).wait(frames); }
 
+// Kind 3 stands until the target comes within 2000, drives away, hops, drives on and takes its vehicle form
+// for battle.
 void start3(Asm& a) {
     a.cmd(CmdAheadTarget, 0);
     a.when(kMode1).act(0, 96).end();
@@ -438,6 +454,8 @@ void cThinkEmRg06::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// The wheeled mech's conditions: its form, the hit timer, a wall on the drive ahead (true too when the drive
+// has no end point) and the model.
 u8 cThinkEmRg06::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg06;
     if (code >= CodeBase || !character)
@@ -486,6 +504,7 @@ void cThinkEmRg06::actSearch(uCharacter* character) {
     runMain(character, character->mKind == 1 ? thinkRg06::kind1Program() : thinkRg06::searchProgram());
 }
 
+// Kind 1 keeps its own program; the others fight by whether the target is human.
 void cThinkEmRg06::actBattle(uCharacter* character) {
     using namespace thinkRg06;
     countDown(mHitTimer);

@@ -109,6 +109,8 @@ void routeLegs(Asm& a) {
 }
 void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
 
+// The hidden reinforcement by the step in free word 3: hide and set a count of 3600 steps, wait for it to run
+// out or for the escorts to fall, then appear at the second fixed point with its boss gauge and start battle.
 void appearance(Asm& a) {
     a.w({P::OpSwitch, 3});
     a.w({P::OpCase, 0});
@@ -135,6 +137,7 @@ void appearance(Asm& a) {
     a.w({P::OpEndSwitch});
 }
 
+// A walk to a patrol point, three shots with pauses when free word 0 is 2, then a pause.
 void routeRun(Asm& a) {
     a.cmd(0x60000018);
     routeLegs(a);
@@ -148,6 +151,7 @@ void routeRun(Asm& a) {
     waitSteps(a, 10);
 }
 
+// A hop (0, 3), at times a shot within 4000, a dash away, and a drawn burst before the landing (0, 7).
 void dashStep(Asm& a) {
     a.act(0, 3).chance(1, 2);
     within(a, 4000);
@@ -169,6 +173,7 @@ void dashStep(Asm& a) {
     a.act(0, 7);
 }
 
+// `Rounds` walking legs ahead, then, where it may leave the ground, a dash away with a jump or a slide.
 template <u32 Rounds, bool Jump>
 void advance(Asm& a) {
     a.cmd(cTurnSpeed, 90).cmd(CmdMoveAngle, 0);
@@ -185,6 +190,8 @@ void advance(Asm& a) {
     waitSteps(a, 5);
 }
 
+// Where it may leave the ground the mech hops toward the first fixed point and keeps steering there until it
+// lands, then hops on with the speed of free word 1 and walks a few legs.
 void hopToP1(Asm& a) {
     a.when(CondMayLeaveGround).cmd(cTurnSpeed, 90).cmd(cToP1).act(0, 3);
     a.repeat(20).cmd(cToP1);
@@ -212,6 +219,8 @@ void nodeRun(Asm& a) {
     a.end();
 }
 
+// A run along the node route of free word 1, a hop toward the first fixed point, three bursts when free word
+// 0 is 2, and a long pause.
 void nodeSweep(Asm& a) {
     setFree(a, 1, 65536);
     a.call(nodeRun);
@@ -225,6 +234,7 @@ void nodeSweep(Asm& a) {
     waitSteps(a, 90);
 }
 
+// Two strafing legs of 45 steps at an eighth turn to either side, each followed by a drawn number of shots.
 void strafeVolley(Asm& a) {
     const auto leg45 = [&](s32 angle) {
         a.cmd(CmdMoveAngle, angle).repeat(45).act(0, 2);
@@ -248,6 +258,8 @@ void strafeVolley(Asm& a) {
     a.endWhile();
 }
 
+// The fight at half life or more: beyond 2800 the mech runs a route and dashes, nearer it advances; then it
+// fires from a stand, sweeps the nodes, dashes, hops toward the first fixed point and fires again.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2800);
     setFree(a, 0, 1);
@@ -293,6 +305,9 @@ void healthy(Asm& a) {
     a.call(dashStep).endRepeat();
 }
 
+// The fight below half life: beyond 2800 it fires, strafes and closes in; beyond 2000 it walks at an angle
+// firing; nearer it backs away, dashes and shoots, advancing again when it may leave the ground. Then a
+// sweep, a strafing volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);
@@ -377,6 +392,8 @@ f32 cThinkEmRg30::runFree(u32 index) const {
     return index < cThinkScript::kFreeNum ? runner.mFree[index] : 0.0f;
 }
 
+// The reinforcement's conditions: how few escorts and soldiers are left, the way aside, the jump, the ground,
+// a route node near a free word's filter and the start of a fall.
 u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= kCondNum || !character)
@@ -403,6 +420,8 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The mech's moves, its boss gauge and look, the reinforcements it calls in, its weapon table and the fixed
+// points of its stage. The move, turn-speed and both shot commands yield.
 u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg30;
     if (code >= cCmdNum || !character)

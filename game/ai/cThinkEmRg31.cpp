@@ -54,6 +54,7 @@ void side(Asm& a) {
 
 void hop(Asm& a, s32 angle) { a.cmd(CmdMoveAngle, angle).act(0, 11).act(0, 0); }
 
+// Without weapons the mech picks up a weapon target, or else walks toward the target for up to 60 steps.
 void weaponCheck31(Asm& a) {
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1);
     a.when(CondTargetOfKind, 6);
@@ -65,6 +66,7 @@ void weaponCheck31(Asm& a) {
     a.end().end().end();
 }
 
+// Round a wall: a walk along the route to the player for a drawn time, or until within 500.
 void detour(Asm& a) {
     a.cmd(CmdRouteToPlayer);
     a.w({P::OpRandomFree, kSide, 90u << 16 | 90});
@@ -77,6 +79,8 @@ void detour(Asm& a) {
     waitSteps(a, 10);
 }
 
+// A strafe to a drawn side with volleys, a short advance with more volleys, and a move back across to the
+// other side firing again.
 void strafe(Asm& a) {
     side(a);
     a.act(0, 2);
@@ -100,6 +104,9 @@ void rifleShot(Asm& a, u32 odds, u32 range) {
     a.when(CondChargeWeapon1, 3).chance(odds, range).cmd(CmdScatterAim, 1).cmd(CmdShotReady, 1).end().end();
 }
 
+// The model-31 fight at half life or more, by the target's distance: beyond 2600 it walks in for up to 150
+// frames (detouring round walls) until within 1800; beyond 1600 it backs off with a rifle shot and strafes;
+// nearer it backs off firing a volley or, with a wall behind, hops aside on a drawn side.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2600);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 1800).leave().end();
@@ -136,6 +143,8 @@ void healthy(Asm& a) {
     a.end().end().end();
 }
 
+// The model-31 fight below half life, by distance: beyond 2800 it runs in; beyond 1700 it backs off with a
+// rifle shot, hops and fires volleys; nearer it steps aside at a diagonal, fires twice and hops back.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 2100).leave().end();
@@ -239,6 +248,8 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
+// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others go
+// back into their territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
@@ -294,6 +305,8 @@ void standVolley(Asm& a) {
     blocks::waitBlock(a);
 }
 
+// A patrolling mech in battle stands its ground: three rounds of turning to the target and firing when it is
+// in sight and not too steep, with drawn pauses.
 void patrolBattle(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.repeat(3).act(0, 0);
@@ -347,6 +360,8 @@ void movingFire32(Asm& a) {
     a.endWhile();
 }
 
+// A run for free word `kTime` steps in the drawn direction; `UntilTarget` stops it once the target is in
+// sight.
 template <bool Run, bool UntilTarget>
 void moving32(Asm& a) {
     blocks::whileLeft(a, kTime);
@@ -389,6 +404,8 @@ void routeRun32(Asm& a) {
     a.end();
 }
 
+// Fire while moving for free word `kTime` steps, stopping when the move ends, then the same standing; a
+// charging weapon keeps the loop going.
 void advancingFire(Asm& a) {
     blocks::chargeSetUp(a);
     for (const bool stops : {true, false}) {
@@ -447,6 +464,7 @@ void passesEnd(Asm& a) { a.w({P::OpSubFree, kPasses, 1}).endWhile(); }
 void times(Asm& a, u32 count, void (*routine)(Asm&)) { a.repeat(count).call(routine).endRepeat(); }
 void inSight(Asm& a) { a.when(CondTargetSlot); }
 
+// A run along the route to the player for up to 90 steps or until within 500, then volleys when in sight.
 void approach32(Asm& a) {
     a.cmd(CmdRouteToPlayer).w({P::OpTimedLoop, 90}).act(0, 122);
     a.when(CondActionDone).leave().end();
@@ -477,6 +495,8 @@ void standOrWait(Asm& a, u32 volleys, s32 steps, u32 low, u32 high, u32 elseLow,
     a.end().end();
 }
 
+// The model-32 fight at 60 % life or more in the near band: it backs off, then for one or two passes moves
+// aside with walking or standing volleys, and jumps away at the end.
 void healthyNear32(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     setFree(a, kDirection, 2);
@@ -504,6 +524,8 @@ void healthyNear32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
+// The model-32 fight at 60 % life or more in the middle band: side moves with walking volleys, or a run along
+// the route to the player first when out of sight; near it jumps away.
 void healthyMiddle32(Asm& a) {
     passesBegin(a, 1, 2);
     inSight(a);
@@ -527,6 +549,8 @@ void healthyMiddle32(Asm& a) {
     standOrWait(a, 3, 90, 5, 10, 0, 0);
 }
 
+// The model-32 fight at 60 % life or more in the far band: volleys while the target is in sight, then one or
+// two passes of advancing along the route to the player and side moves, and a retreat once it comes near.
 void healthyFar32(Asm& a) {
     rangeWait(a, 5, 10);
     inSight(a);
@@ -567,6 +591,8 @@ void healthyFar32(Asm& a) {
     rangeWait(a, 10, 15);
 }
 
+// The model-32 fight below 60 % life in the near band: it jumps away, then for one to three passes advances
+// firing or runs the route when there is room, or backs off firing, and moves aside with volleys.
 void woundedNear32(Asm& a) {
     a.cmd(CmdMoveAngle, 2048);
     jumpAway(a);
@@ -611,6 +637,8 @@ void woundedNear32(Asm& a) {
     rangeWait(a, 5, 10);
 }
 
+// The model-32 fight below 60 % life in the middle band: side moves with volleys, and beyond the band an
+// advance along the route to the player with fire.
 void woundedMiddle32(Asm& a) {
     rangeWait(a, 2, 4);
     inSight(a);
@@ -664,6 +692,8 @@ void sideJump(Asm& a) {
     a.end();
 }
 
+// The model-32 fight below 60 % life in the far band: jumps aside and away, running volleys and side moves,
+// and one more jump away once the target comes near.
 void woundedFar32(Asm& a) {
     rangeWait(a, 2, 4);
     passesBegin(a, 1, 3);
@@ -697,6 +727,8 @@ void woundedFar32(Asm& a) {
     a.call(moving32<true, false>).end();
 }
 
+// The model-32 battle: kind 5 restores its senses; without weapons it picks one up or leaves its ride; beyond
+// the far range it closes in, else the fight by life (60 %) and range band.
 void battle32(Asm& a) {
     a.when(kKindIs, 5).cmd(kAlert).end();
     a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1).when(CondTargetOfKind, 6);
@@ -746,6 +778,8 @@ void evasion(Asm& a) {
     a.otherwise().call(evasionBy<50, 30, 5, 12, 10, 15>).end();
 }
 
+// Lava underfoot makes the mech hop toward the player until it is off; an incoming or near shot makes it
+// evade.
 void interrupt32(Asm& a) {
     a.when(kLavaUnder).cmd(CmdRouteToPlayer);
     rangeWait(a, 1, 2);
@@ -795,6 +829,8 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The aim is the target's distance and height along the facing turned by the argument, pulled back by
+// `kAimBack` at longer range.
 u8 cThinkEmRg31::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)
@@ -853,6 +889,7 @@ void cThinkEmRg32::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
+// The steep test is true whenever the target is not below; the notice answers once and clears itself.
 u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)
@@ -901,6 +938,7 @@ u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Both codes yield; the senses are restored only once.
 u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)

@@ -167,6 +167,8 @@ void recovery(Asm& a);
 void fallCheck(Asm& a) { a.when(kFallen).cmd(cP5On).call(recovery).end(); }
 void countCheck(Asm& a) { a.when(kCountAbove, 90).cmd(cP5On).call(recovery).end(); }
 
+// Shots of slot 2 spread wider the farther the target is, for a drawn number of seconds while the drill
+// drives; it ends when the drive does, and turns toward the target during action 17.
 void suppression(Asm& a) {
     a.cmd(cWaitSet, 3 << 16 | 6);
     a.w({P::OpWhile, kWaitLeft, 0});
@@ -191,6 +193,7 @@ void barrageTurn(Asm& a) {
     oneFrame(a);
 }
 
+// One to three rounds by life and odds, each two forward shots with turns between and a still pause.
 void barrage(Asm& a) {
     a.cmd(CmdKick, 0);
     a.when(kLifeBelow, 30).when(CondOdds, 30).cmd(cAttack, 3);
@@ -211,6 +214,8 @@ void barrage(Asm& a) {
     a.endWhile();
 }
 
+// Out of a fall or after too many contacts: the drill stands up, drives off to a dash node under cover of
+// suppressing fire (a barrage too below half life), then dashes to the player or to a node and turns.
 void recovery(Asm& a) {
     a.when(kCondMode, 0).cmd(CmdKick, 0).act(0, 97).end();
     a.unless(kFlagP5);
@@ -245,6 +250,8 @@ void pounceShot(Asm& a) {
     a.cmd(CmdForwardAim, 0).cmd(CmdShot, 4);
 }
 
+// The pounce: the drill takes its standing form, fires, then three times turns a twelfth of a turn to the
+// player's side of the arena's point and fires again.
 void pounce(Asm& a) {
     cThinkEmGhCommon::setVar(a, 0, 0);
     a.cmd(cTargetWord, 0).cmd(CmdKick, 0);
@@ -272,6 +279,7 @@ void dashOut(Asm& a) {
     a.otherwise().when(kFarFromPoint, 5000).call(backAway).end().end();
 }
 
+// A drive to a route goal (A when the player is in moment 0x200) for up to 90 steps, ending in a dash out.
 void chargeRun(Asm& a) {
     a.when(CondPlayerMoment200).when(CondRouteGoalA, 2000).cmd(cState, 1).end();
     a.otherwise().when(CondRouteGoalB).cmd(cState, 0).end().end();
@@ -291,6 +299,7 @@ void decayWait(Asm& a) {
     a.end().end();
 }
 
+// Shots by the drawn attack count, each after a pause and a turn, left once the target comes within 4000.
 void aimedVolley(Asm& a) {
     a.cmd(cAttackByLife).w({P::OpWhile, kAttackLeft, 0});
     a.act(0, 0);
@@ -313,6 +322,8 @@ void approachGoal(Asm& a) {
     a.when(CondRouteGoalB).cmd(cState, 0).end().end();
 }
 
+// The fight while kind-3 drills live: the drill keeps its caterpillar form, slows and drives to a route goal
+// by the target's distance, then picks an aimed volley or a dash out by the count odds and range.
 void firstStage(Asm& a) {
     phaseSync(a);
     toModeZero(a);
@@ -348,6 +359,10 @@ void pickOrCharge(Asm& a, s32 zero, s32 one) {
     a.otherwise().when(kCondMode, 0).cmd(cPatternPick, zero).otherwise().cmd(cPatternPick, one).end().end();
 }
 
+// The battle once the kind-3 drills are gone (flag P1): the form follows the phase, a flagged recovery or
+// pounce comes first, then the pattern is picked by life, range and form (a human player draws the charge
+// run), the drill drives to a route goal, and a player whose life stays unchanged too long makes it switch
+// phase. Last the chosen pattern's attack runs.
 void secondStage(Asm& a) {
     phaseSync(a);
     a.when(kFlagP4).call(recovery).end();
@@ -390,6 +405,8 @@ void secondStage(Asm& a) {
     a.otherwise().call(barrage).end().end().end();
 }
 
+// Once the player has stood in the watched regions too long: the drill drives to a route goal and backs away,
+// then fires raised shots while it keeps facing the target and the watch still holds.
 void finalStage(Asm& a) {
     toModeZero(a);
     a.when(CondTargetFlatDist, 5000).when(CondRouteGoalA, 5000).cmd(cState, 1).end();
@@ -422,6 +439,8 @@ void battleMain(Asm& a) {
     a.wait(1);
 }
 
+// Between battle steps: with no kind-3 drill left the second stage opens; a phase request is taken; a player
+// in the route box beyond 2500, or the drill in it, may call a recovery; a form kept too long switches phase.
 void battleInterrupt(Asm& a) {
     a.when(kKind3Count, 0).cmd(cP1On);
     a.when(kFlagP2).when(kCondMode, 0).cmd(cPhase, 0).end().cmd(cP2Off);
@@ -454,6 +473,7 @@ void cThinkEmRg33::actStandby(uCharacter* character) { requestAct(character, 0, 
 
 void cThinkEmRg33::actSearch(uCharacter* character) { runMain(character, thinkRg33::searchProgram()); }
 
+// Counts how long the player's life stays the same, for the phase switch of the second stage.
 void cThinkEmRg33::actBattle(uCharacter* character) {
     if (auto* drill = zeCast<uRg33>(character); drill && !(drill->mRno1 == 0 && drill->mRno2 == 114))
         drill->setMoveSpeedRate(1.0f);
@@ -467,6 +487,8 @@ void cThinkEmRg33::actBattle(uCharacter* character) {
     mLastPlayerLife = life;
 }
 
+// The drill's phase, flags, pattern, timers and places; codes 5 and 6 roll against odds that grow as fewer
+// kind-3 drills live or as the drill's life falls. The mode is the drill's form: 0 caterpillar, 1 standing.
 u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg33;
     if (code > 27 || !character)
@@ -480,6 +502,7 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return argument == mode;
     case 1:
         return argument == mPhase;
+    // Whether the drill has kept its form long enough; the time it keeps depends on its life and form.
     case 2: {
         const f32 t = drill ? drill->mModeKeepTimer : 0.0f;
         if (life < 30.0f)
@@ -559,6 +582,7 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
     return execActionCommand(character, code, argument, r);
 }
 
+// The attack count is drawn by how many kind-3 drills live (8) or by the drill's life (9).
 u8 cThinkEmRg33::execStateCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
     using namespace thinkRg33;
     const f32 life = lifePercent(character);
@@ -626,6 +650,9 @@ u8 cThinkEmRg33::execStateCommand(uCharacter* character, u32 code, s32 argument,
     }
 }
 
+// The drill's moves and aims: a dash to the player or a dash node, a node goal near the player, the wait
+// counter in seconds of the game's frame rate, a scattered shot point raised 170, the pattern's pick by the
+// command's draw, the side the player stands on seen from the arena's point, and the walk's speed decay.
 u8 cThinkEmRg33::execActionCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
     using namespace thinkRg33;
     auto* model33 = zeCast<uRg33>(character);
@@ -693,6 +720,7 @@ u8 cThinkEmRg33::execActionCommand(uCharacter* character, u32 code, s32 argument
             mPattern = pick;
         return 0;
     }
+    // The signed angle between the ways to the player and to the arena's point; 1 when they are the same.
     case 24: {
         const uCharacter* player = localChar();
         const ZeVector3 d1 = flatUnit((player ? player->getPos() : ZeVector3()) - character->getPos());

@@ -80,6 +80,8 @@ void landing(Asm& a, u8 action) {
 void landing8(Asm& a) { landing(a, 8); }
 void landing10(Asm& a) { landing(a, 10); }
 
+// A jump along a node route with far shots, then a landing attack by the target's band; without a route the
+// mech holds.
 void jumpAttack(Asm& a) {
     a.cmd(cHoldOff).cmd(cBand2, 1);
     a.when(CondNodeAround, kJumpNodes).cmd(CmdNodeRoute, kJumpNodes);
@@ -153,6 +155,8 @@ void nearA(Asm& a) {
     a.call(closeIn).act(0, 0).call(volley).call(stanceShot).call(shot6).call(backStep).call(sideMove);
 }
 
+// A near round: close in, move aside, fire in stance and twice, step back, move aside, fire, then two hops to
+// one side.
 void nearB(Asm& a) {
     a.call(closeIn)
         .call(sideMove)
@@ -198,6 +202,8 @@ void farB(Asm& a) {
 
 void farPick(Asm& a) { a.chance(1, 2).call(farA).otherwise().call(farB).end(); }
 
+// Beyond the far range the mech approaches or jumps in (more jumps at low life); near and in the middle band
+// one of two rounds each; farther a far pick.
 void battle40(Asm& a) {
     a.unless(CondFarRange);
     a.when(kLowLife).chance(60, 100).call(approach).otherwise().call(jumpAttack).end();
@@ -378,6 +384,8 @@ void escort41(Asm& a) {
     a.when(kFewEscorts, N).cmd(cEscort).act(0, 128).end();
 }
 
+// The pod mech drives along the route to the player with pod shots until its drive ends (or, rushing, within
+// 500), then a close attack; a walk without the rush ends in the missile dance.
 template <bool Rush>
 void closeIn41(Asm& a) {
     a.cmd(CmdRouteToPlayer);
@@ -413,6 +421,8 @@ void pickA4(Asm& a) {
         .call(face41<0x20>)
         .call(forcedShot2);
 }
+// A round of the node sets 0x10, 0x40, 0x80 and 0x20, facing the next set and firing shot 4 at each, then out
+// to the set 0x200.
 void pickA5(Asm& a) {
     a.call(go41<0x100>)
         .call(go41<0x10>)
@@ -691,6 +701,7 @@ void homingLeg(Asm& a, u32 code) {
     a.w({P::OpEndTimedLoop});
 }
 
+// A move toward the homing point: up or down until level with it, then across until near it.
 void homingMove(Asm& a) {
     a.act(0, 8);
     framesFor(a, 40, false);
@@ -764,6 +775,8 @@ void limitSets(Asm& a) {
 }
 void limitAttack(Asm& a) { byHeight(a, limitSets); }
 
+// The largest mech's round for a target above it (at times drawn anyway): side steps, half shots, a walk
+// back, hover fire with its high shots and a spread, each after a guard.
 void highTarget(Asm& a) {
     guard(a);
     a.call(opening42).call(sideSteps);
@@ -779,6 +792,8 @@ void highTarget(Asm& a) {
     a.call(pause42).call(spread42).call(longPause);
 }
 
+// The largest mech's round for a target below it (at times drawn anyway): side steps, half shots, a shot of
+// slot 7, a walk back, and hover fire with its low shots, each after a guard.
 void lowTarget(Asm& a) {
     guard(a);
     a.call(opening42).call(sideSteps);
@@ -877,6 +892,8 @@ void far1(Asm& a) {
                 [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
                 [](Asm& b) { b.call(jet42<0>).call(longPause); }});
 }
+// A far round of the largest mech: jets, side steps, half shots, standing fire, rises and sinks, a shot of
+// slot 7 and a walk back, each after a guard.
 void far2(Asm& a) {
     guarded(a, {[](Asm& b) { b.call(opening42).call(jet42<0>); },
                 [](Asm& b) { b.call(pause42).call(sideSteps); }, [](Asm& b) { b.call(halfShot); },
@@ -916,6 +933,8 @@ void passes42(Asm& a, u32 low, u32 spread) { a.w({P::OpRandomFree, 0, (spread - 
 void passesLeft(Asm& a) { a.w({P::OpWhile, P::CondGreater, 0, 0}); }
 void passDone(Asm& a) { a.w({P::OpSubFree, 0, 1}).endWhile(); }
 
+// The largest mech's mode 1: one or two passes of holding with a ready shot for a time by difficulty, then,
+// once the near attack is flagged, a wing attack while any wing is broken.
 void mode1(Asm& a) {
     guard(a);
     endOnRequest(a);
@@ -932,6 +951,8 @@ void mode1(Asm& a) {
     a.end().end();
 }
 
+// A flying mech's pass: a guard, at times a side hop, a forward flight for a time by difficulty, a rise or a
+// sink, and at times a shot of slot 2.
 void cruise(Asm& a) {
     guard(a);
     a.chance(1, 2)
@@ -963,6 +984,8 @@ void mode2(Asm& a) {
     byHeight(a, cruises);
 }
 
+// Modes past 2: passes of changing forms and a wing attack (its last form once all wings are broken), each
+// between holds.
 void modeOther(Asm& a) {
     guard(a);
     endOnRequest(a);
@@ -993,6 +1016,8 @@ void modeChange(Asm& a, s32 from1, s32 from2, u8 through) {
     a.otherwise().when(kModeIs, 1).actForce(0, through).end().end().end();
 }
 
+// The largest mech's battle each step: the mode change it hopes for, the cast-off at the limit break, the
+// limit and half breaks' attacks once requested, then the routine of its current mode.
 void battle42(Asm& a) {
     a.wait(1);
     a.when(kHope, 0);
@@ -1013,6 +1038,8 @@ void battle42(Asm& a) {
     a.otherwise().when(kModeIs, 2).call(mode2).otherwise().call(modeOther).end().end().end();
 }
 
+// Life thresholds raise the break and attack requests; a pending break or a hit reaction turns the mech back
+// to mode 0 with a reversal, else the hoped-for mode is drawn anew.
 void interrupt42(Asm& a) {
     a.when(kLifeHalf).cmd(cHalfReq).end();
     a.when(kLifeLimit).cmd(cLimitReq).end();
@@ -1081,6 +1108,7 @@ u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The two band choices and the hold flag; `cHoldOff` clears it. None yields.
 u8 cThinkEmRg40::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd40Num || !character)
@@ -1138,6 +1166,9 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, category, thinkRg40::kRow41);
 }
 
+// The pod mech's state for its battle script: the core, weapons and intervals, both pod readiness bits of
+// every pod, the formations, the two drawn picks, the live escorts (demo units left out), the target's depth,
+// the object hits and the mech's readiness.
 u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond41Num || !character)
@@ -1198,6 +1229,8 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The pod mech's orders: the pods' launch and formation, its own formation numbers, the wait timer, the
+// escorts' summons and the two picks, drawn from every choice or from its near or far set.
 u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd41Num || !character)
@@ -1322,6 +1355,9 @@ f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
 }  // namespace thinkRg40
 }  // namespace
 
+// The largest mech's state for its scripts: its hoped and current modes, the partner carrier, weapons and
+// parts, heights against the target and the homing point, the break and attack flags, and life shares whose
+// thresholds rise with the difficulty.
 u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond42Num || !character)
@@ -1411,6 +1447,8 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// The largest mech's orders: its hoped mode, the carrier's weapon, the cast-off, the homing point and the
+// break and attack flags; a request flag becomes its done flag once the script has run the break.
 u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= cCmd42Num || !character)

@@ -66,6 +66,7 @@ s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode) {
     return 0;
 }
 
+// Categories without a column of their own take `mOther`; the markers then pick by the mech's state.
 u16 mapDamage(uCharacter* c, const cHit::DmgInfo* record, s16 category, const DamageRow& row,
               bool allowBreak) {
     if (category < 0)
@@ -136,6 +137,7 @@ void countDown(f32& timer) {
         timer = 0.0f;
 }
 
+// The live enemy controllers whose characters are of `group` and `model`.
 u32 countEnemyControlled(u8 group, u8 model) {
     const sUnit* units = sUnit::spInstance;
     u32 count = 0;
@@ -218,6 +220,8 @@ void aimBy(Asm& a, AimRule rule) {
         a.when(kCondKind, 3).cmd(CmdScatterAim, 50).otherwise().cmd(CmdScatterAim, 100).end();
 }
 
+// For each weapon slot with a charge weapon: the charge request, its state word set and its charge time (60
+// for the long-charge model, else 45); slots without one clear both words.
 void chargeSetUp(Asm& a) {
     for (const Slot& s : kSlots) {
         a.when(s.mChargeCond, kChargeKind).cmd(CmdCharge, s.mSlot);

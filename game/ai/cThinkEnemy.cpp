@@ -75,6 +75,9 @@ uCharacter* cThinkEnemy::localChar() {
     return local ? local->getChar() : nullptr;
 }
 
+// The enemy's frame: the base reactions and action, then the territory flag, the targets, the mode machine
+// and, once the character is free (or `mIsForceAct` says so), the mode's action. A dying enemy marks the
+// think ended.
 bool cThinkEnemy::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -120,6 +123,7 @@ void cThinkEnemy::restartScripts() {
     mThinkScriptInt.restart();
 }
 
+// Also lets the main script run again, the interrupt's hold released.
 void cThinkEnemy::loseTarget(uCharacter* character) {
     mThinkMode = ModeSearch;
     mIsLostSight = 0;
@@ -162,6 +166,7 @@ void cThinkEnemy::checkCaution(uCharacter* character) {
         takeTarget(character, player, ModeAlert);
 }
 
+// The start mode waits for the character's update routine, then calls `onAlive` once.
 void cThinkEnemy::updateMode(uCharacter* character) {
     switch (mThinkMode) {
     case ModeStart:
@@ -194,6 +199,7 @@ void cThinkEnemy::modeStandby(uCharacter* character) {
         loseTarget(character);
 }
 
+// A call answered, the best target (battle) or an attacker inside the territory (alert) ends the search.
 void cThinkEnemy::modeSearch(uCharacter* character) {
     if (answerCall(character))
         return;
@@ -209,6 +215,8 @@ void cThinkEnemy::modeSearch(uCharacter* character) {
         takeTarget(character, attacker, ModeAlert);
 }
 
+// Alert turns into battle once the character is free and sees its target, or back to search when it lost
+// sight or the target.
 void cThinkEnemy::modeAlert(uCharacter* character) {
     if (!isValidTarget(mpTarget))
         loseTarget(character);
@@ -220,6 +228,9 @@ void cThinkEnemy::modeAlert(uCharacter* character) {
         setMode(ModeBattle);
 }
 
+// Battle keeps its target while it can be seen (checked every fifth frame); out of sight for longer than the
+// character's limit, or at once when the target leaves the territory, it falls back to alert. Enemy fights
+// between creatures and soldiers or mechs turn to a player who comes near or hits them.
 void cThinkEnemy::modeBattle(uCharacter* character) {
     if (!character)
         return;
@@ -263,6 +274,9 @@ void cThinkEnemy::modeBattle(uCharacter* character) {
         takeTarget(character, next, ModeBattle);
 }
 
+// The hit's attacker is traced through its shell, weapon or effect to the one who fired; soldiers and mechs
+// take on creatures and players, creatures take on soldiers and mechs (model 0x18 not in its start or
+// standby), and group 6 only players. The first hit alerts, a second one in alert starts battle.
 void cThinkEnemy::takeAttacker(uCharacter* character) {
     if (mThinkMode == ModeBattle)
         return;
@@ -301,6 +315,8 @@ void cThinkEnemy::takeAttacker(uCharacter* character) {
         takeTarget(character, attacker, mThinkMode == ModeAlert ? ModeBattle : ModeAlert);
 }
 
+// An unmanned mech, an invincible or dead enemy only goes down. Otherwise a damage reaction, or else a
+// reaction A or B of the character, is started; either restarts both scripts and faces the target.
 bool cThinkEnemy::handleReactions(uCharacter* character) {
     if (mThinkMode == ModeScripted)
         return false;
@@ -342,6 +358,8 @@ bool cThinkEnemy::handleReactions(uCharacter* character) {
     return true;
 }
 
+// In the air (or hovering) only a blow-out or shrink-out reacts (3); on the ground a blow-out is 3, a
+// shrink-out 2 and a plain hit 1 (8 for an electric hit on a mech), none restarting the damage it is in.
 s16 cThinkEnemy::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -385,6 +403,8 @@ u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* re
     return plainDown(classifyDown(character, record));
 }
 
+// A human aboard a mech is no target, an empty mech only with `kEmptyMechOption`; on stage 0x224 while the
+// area is being made anything live goes.
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     if (!isLive(target))
         return false;
@@ -401,6 +421,7 @@ bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     }
 }
 
+// A pending (0, 18) request takes the frame before the mode's action.
 void cThinkEnemy::actByMode(uCharacter* character) {
     updateWatchCount();
     if (character->testFlag1Bit4()) {
@@ -439,6 +460,7 @@ void cThinkEnemy::lateUpdate(uCharacter* character) {
     cThink::lateUpdate(character);
 }
 
+// The watched regions: a height band and two boxes of that stage.
 void cThinkEnemy::updateWatchCount() {
     const uCharacter* player = localChar();
     if (!isMissionStage(0x502) || !isLive(player))
@@ -463,6 +485,8 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
+// A shot within the range (high half of `argument`) whose path passes within the radius (low half) of the
+// character; the character then turns aside, toward the shot's side for a kind-4 shot.
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)
@@ -490,6 +514,7 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, 
     return true;
 }
 
+// The move vector square to the shot's path, on the side away from the shot, snapped to a 12-bit angle.
 void cThinkEnemy::turnAside(uCharacter* character, const ZeVector3& pos, const ZeVector3& dir,
                             bool reversed) {
     s32 side = character->getSignedAngleTo(pos);
@@ -531,6 +556,9 @@ bool cThinkEnemy::isProjectileThreat(uCharacter* character, f32 range) {
     return false;
 }
 
+// The enemy's conditions: the mode, what a player target is doing (its damage, actions, status, aim and
+// moment), the stage's fall heights, the game's per-frame attack quota, the territory, the mission event
+// words, incoming shots, free words 3 and 4, and the watch count.
 u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code < CodeBase || code > CondWatched)
         return cThink::checkCondition(character, code, argument);
@@ -609,6 +637,7 @@ u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// A new mode restarts both scripts and yields; the difficulty goes into the free word the argument names.
 u8 cThinkEnemy::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code != CmdSetMode && code != CmdFreeDifficulty)
         return cThink::execCommand(character, code, argument);

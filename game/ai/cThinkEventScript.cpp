@@ -42,6 +42,7 @@ void cThinkEventScript::end() {
     kill();
 }
 
+// The event script ends with its character; a wait counts down before the next step.
 void cThinkEventScript::move() {
     if (!isLive(mpChar))
         mpChar = nullptr;

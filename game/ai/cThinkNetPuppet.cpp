@@ -54,6 +54,7 @@ void cThinkNetPuppet::pushPosition(const ZeVector3& position, const ZeVector3& a
 bool cThinkNetPuppet::think(uCharacter* character) {
     if (!character)
         return cThink::think(character);
+    // Weapons the messages handed over are put in hand unless another player holds them.
     if (mpPendingWeapon[0] || mpPendingWeapon[1] || mpPendingWeapon[2]) {
         static constexpr u32 kSlot[kPendingWeaponNum] = {0, 1, 7};
         for (u32 i = 0; i < kPendingWeaponNum; ++i) {
@@ -70,6 +71,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
         return true;
     auto* fighter = zeCast<uFighter>(character);
     const bool shooting = character->mShotReq != 0;
+    // A shot breaks the remote player's special state back to standing.
     if (fighter && fighter->isExState2() && (shooting || (character->mUCharFlag0 & kFlag0ShotState)))
         character->requestAction(0, 0);
     if (mRemainFrames <= 0.0f) {
@@ -78,6 +80,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
             fighter->mIsPuppetMoveInCharacter = false;
         }
     } else {
+        // A fresh position: the glide starts from where the character stands now, facing the received way.
         if (mRemainFrames == mTotalFrames) {
             mStartPos = character->getPos();
             mStartAngle = character->getAngle();
@@ -91,6 +94,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
         mRemainFrames = std::max(0.0f, mRemainFrames - sVelderMain::getStepDelta());
         if (shooting)
             mStartAim = mEndAim;
+        // The aim settles on the received point within ten frames.
         const f32 blend = std::max(0.0f, 1.0f - (mTotalFrames - mRemainFrames) * 0.1f);
         character->mTargetPos = mEndAim + (mStartAim - mEndAim) * blend;
         const ZeVector3 old = character->getPos();
@@ -98,6 +102,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
         const f32 d2 = (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z) * 10.0f / mTotalFrames;
         const f32 arrive2 = character->mGroup == uCharacter::GroupCreature ? kArriveCreature2 : kArrive2;
         ZeVector3 next;
+        // Far gaps snap and tiny ones arrive; in between the character glides and walks or runs by the gap.
         if (d2 > kSnapDist2 || d2 <= arrive2) {
             next = mEndPos;
             if (isWalkOrRun(character))
@@ -108,6 +113,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
                 character->requestActionForce(0, d2 > kRunDist2 ? 2 : 1);
         }
         const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
+        // An action that moves the body itself takes the step as its own movement.
         if (fighter && character->isSelfMoveAction(mode, action)) {
             fighter->mPuppetMovement = ZeVector3(next.x - old.x, 0.0f, next.z - old.z);
             fighter->mIsPuppetMoveInCharacter = true;
@@ -124,6 +130,8 @@ bool cThinkNetPuppet::think(uCharacter* character) {
     return false;
 }
 
+// The puppet turns toward the received facing by a fixed step a frame (four times as large while shooting)
+// and stops once within the plain step.
 void cThinkNetPuppet::turnToward(uCharacter* character) {
     const s16 current = s16(toTurnUnits(mStartAngle.y));
     const s16 diff = s16(toTurnUnits(mEndAngle.y) - current);

@@ -152,6 +152,8 @@ void cThinkNpc::registerProperties(ZePropertyList& list) {
     list.add(P("mThinkScriptInt", P::TypeClass, 0, this, &mThinkScriptInt));
 }
 
+// The ally's frame: the base reactions, a dying ally marks the think ended, the creature target is refreshed,
+// and the program runs unless the character is busy or in hit stop.
 bool cThinkNpc::think(uCharacter* character) {
     if (cThink::think(character) || !character || (character->mUCharFlag0 & C::Flag0Culling))
         return true;
@@ -172,6 +174,7 @@ void cThinkNpc::lateUpdate(uCharacter* character) {
     cThink::lateUpdate(character);
 }
 
+// An unmanned mech, an invincible or dead ally only goes down; otherwise a hit reacts.
 bool cThinkNpc::handleReactions(uCharacter* character) {
     if ((character->mGroup == C::GroupMech && !(character->mStatus & C::StatusAboard)) ||
         character->mMutekiTimer > 0.0f || character->mLife <= 0.0f)
@@ -184,6 +187,8 @@ bool cThinkNpc::handleReactions(uCharacter* character) {
     return false;
 }
 
+// In the air (or hovering) an ally is blown away unless the hit only staggers; on the ground the hit's
+// attributes pick the reaction, which never restarts the damage it is already in.
 u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoNpcAction;
@@ -220,6 +225,9 @@ void cThinkNpc::restartScripts() {
     mThinkScriptInt.restart();
 }
 
+// Whether the local player stands in the way of the character's shot: nearer than `nearDist`, or within
+// `angleLimit` (a flat 12-bit angle) of the line to the shot point; a player beyond the shot point never
+// does.
 bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u32 angleLimit) {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
@@ -261,6 +269,9 @@ void cThinkNpcHm04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::hm04());
 }
 
+// The ally's own conditions 0 to 14: distances to the target point and the player, the event set, the ground
+// ahead, mission and data-box flags, the player in the fire line, and the stage's fixed areas (codes 10 to 13
+// and the height of 14).
 u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 14 || !character)
         return cThink::checkCondition(character, code, argument);
@@ -311,6 +322,9 @@ u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) 
     }
 }
 
+// The ally's own commands 0 to 19, points taken from the stage's tables by the argument: places, targets,
+// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 is swallowed on
+// purpose; codes 9 and 11 request actions and make the script wait.
 u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || code == 10 || !character)
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
@@ -358,6 +372,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
             character->mShootTargetPos = *point;
         }
         return 0;
+    // Action (0, 10), the speed scaled by the frame step again and the weapon's loop sound stopped.
     case 9:
         character->requestAction(0, 10);
         character->mUCharFlag0 &= ~C::Flag0Unscaled;
@@ -471,6 +486,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     return r;
 }
 
+// Codes 128 to 134 read this model's own tables; the rest are the model-04 ally's.
 u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code < 128 || code > 134 || !character)
         return cThinkNpcHm04::execCommand(character, code, argument);
@@ -508,6 +524,8 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+// Stage 0x81 has its own program. Elsewhere kind 1 follows the last live creature of model 10 and kinds other
+// than 0 and 1 only stand; the event set comes from user word 6 on the first frame, and sets above 6 stand.
 void cThinkNpcHm41::runProgram(uCharacter* character) {
     if (((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
         mThinkScript.exec(character, cThinkNpcPrograms::hm41Stage());
@@ -550,6 +568,8 @@ u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::D
     return cThinkNpc::selectDamageAction(character, record);
 }
 
+// The mech allies' conditions 0 to 3: the target point's distance, mission flags of words 3 and 5, and the
+// player in the fire line (within 400 or the argument's angle).
 u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 3 || !character)
         return cThink::checkCondition(character, code, argument);
@@ -565,6 +585,7 @@ u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argu
     }
 }
 
+// Each argument picks three rows of the table: the place, the shot point, then the target point.
 u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 9 || !character)
         return cThink::execCommand(character, code, argument);
@@ -593,6 +614,7 @@ void cThinkNpcRg04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::rg04());
 }
 
+// Each argument picks three rows of the table: the shot point, the place, then the target point.
 u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 11 || !character)
         return cThink::execCommand(character, code, argument);

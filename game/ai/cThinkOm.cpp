@@ -90,6 +90,8 @@ bool cThinkOm8303::think(uCharacter* character) {
     return false;
 }
 
+// Object 8304's base forms break at once when a contact node of theirs hits with an attack whose
+// `mScrHitFlag` is clear; otherwise a hit breaks them only once their life is out.
 bool cThinkOm8304::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
@@ -112,6 +114,7 @@ bool cThinkOm8304::think(uCharacter* character) {
     return false;
 }
 
+// A hit that empties its life breaks the object only while it idles, with an invincibility of at least 10.
 bool cThinkOm8305::think(uCharacter* character) {
     constexpr f32 kFallMuteki = 10.0f;
     if (cThinkOm::think(character))
@@ -126,6 +129,8 @@ bool cThinkOm8305::think(uCharacter* character) {
     return false;
 }
 
+// The standard object think, except that a received break is taken and a break is sent online whatever the
+// object's net flag.
 bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
@@ -162,6 +167,7 @@ bool cThinkOm8612::think(uCharacter* character) {
     return false;
 }
 
+// A hit reacts or breaks the object; without one it idles unless its death action runs.
 bool cThinkOm8653::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;

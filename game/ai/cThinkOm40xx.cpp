@@ -23,6 +23,7 @@ bool cThinkOm4006::thinkDeathWhenFinished(cThinkOm& think, uCharacter* character
 
 bool cThinkOm4006::think(uCharacter* character) { return thinkDeathWhenFinished(*this, character); }
 
+// The object dies once its timer runs out.
 bool cThinkOm4012::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;

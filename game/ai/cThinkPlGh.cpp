@@ -51,6 +51,9 @@ u8 cThinkPlGh::getMode(const uCharacter* character) { return character->mRno1; }
 
 u32 cThinkPlGh::getSeqFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
 
+// Each frame of a player creature: charges are let go while it is inactive, hit or holding button 0x2; then a
+// pending (0, 18), the running button action, a new button action once the motion may be cancelled (never
+// while rising or falling), and last the movement.
 bool cThinkPlGh::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;
@@ -110,6 +113,8 @@ void cThinkPlGh::updateCombo() {
         mComboWindow -= frameStep();
 }
 
+// Button 0x2 held to `kLongHold` is a long hold (each frame after); let go earlier it is a short one. Never
+// with button 0x20 down.
 cThinkPlGh::Hold cThinkPlGh::updateHold() {
     if (isOn(0x20))
         return HoldNone;
@@ -124,6 +129,9 @@ cThinkPlGh::Hold cThinkPlGh::updateHold() {
     return HoldNone;
 }
 
+// Falling for `kFallTime` starts the fall action; button 0x20 with 0x2 starts 246; a released or long hold of
+// 0x2 leaps short (243) or long (244) along the stick, though not within `kJumpLockTime` of 246. Otherwise
+// the stick stands, walks or runs, the walk request renewed every `kWalkRepeat`.
 bool cThinkPlGh::moveStep(uCharacter* character, Hold hold) {
     const cPlayer* local = cPlayer::getLocal();
     const ZeVector3 stick = local ? local->mPad.mDir[0] : ZeVector3();
@@ -196,6 +204,8 @@ u16 cThinkPlGh::selectDownAction(uCharacter* character, const cHit::DmgInfo* rec
     return plainDown(selectDownBase(character, record));
 }
 
+// A held fire button charges slot `slot`; releasing it once charged fires and answers the charge level. After
+// a shot, or a let-go (`mIsBlock1`, `mIsBlock0`), the slot rests `kChargeBlockTime` before it charges again.
 u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
     f32& timer = slot == 1 ? work.mTimer1 : work.mTimer0;
     bool& block = slot == 1 ? work.mIsBlock1 : work.mIsBlock0;
@@ -225,6 +235,7 @@ u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
     return character->mWepChargeLevel[slot];
 }
 
+// Both slots' charges are fired off as they stand and blocked for a rest.
 void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
     auto* creature = zeCast<uGh00>(character);
     for (const u32 slot : {1u, 0u}) {
@@ -238,6 +249,9 @@ void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
     mSubWork = 1;
 }
 
+// The charge models' attacks: both fire buttons within the combo window start (1, 10) or (1, 11) and turn the
+// camera half round, a fire answer starts its attack, and 0x10, 0x4 and 0x1 start theirs; the last one fires
+// slot 7.
 bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     if (mIsComboBoth) {
         const bool first1 = mComboFirst == 1;
@@ -274,6 +288,8 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     return false;
 }
 
+// Pressing on during an attack: at least five presses of 0x1 follow attack 12 with 19, and five of the fire
+// buttons turn attacks 24 and 25 into their strong ends.
 bool cThinkPlGh::continueCharge(uCharacter* character, ChargeWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -324,6 +340,8 @@ u16 cThinkPlGh::selectChargeDown(uCharacter* character, const cHit::DmgInfo* rec
     return character->testActiveHit() ? u16(14) : action;
 }
 
+// The repeat models' attack starts: both fire buttons, either fire answer, 0x10 (the repeating one), 0x4, and
+// 0x1 on models 0x15 and 0xA3.
 bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
     if (mIsComboBoth)
         return requestActForce(character, 1, 25);
@@ -347,6 +365,8 @@ bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
     return false;
 }
 
+// The repeat models' chains: a press during 19 or 21 follows up into 11; 20 repeats every 15 frames until
+// 0x10 or its end, and 22 ends on 0x4.
 bool cThinkPlGh::continueRepeat(uCharacter* character, RepeatWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -388,6 +408,9 @@ u16 cThinkPlGh::selectRepeatDownBase(uCharacter* character, const cHit::DmgInfo*
     return action != kNoAction && character && (character->mUCharFlag0 & kFlag0Heavy) ? u16(3) : action;
 }
 
+// During a damage reaction only 0x82, 0x83, 0x86 and 0x87 answer a new hit, with 0x89. A guard or electric
+// hit gives 8, or 0x86 during a repeat attack; attribute bit 0x400000 gives 3, and it, the destruction bits
+// 0x44 or attribute bit 0x800000 during a repeat attack give 0x82.
 u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !character)
         return kNoAction;
@@ -422,6 +445,7 @@ u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* r
     return airborne(character, action);
 }
 
+// Levels 0, 1, 9 and 10 give 0 and levels 2 and 3 give 3; a down during the repeating attack 20 is 0x80.
 u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* record) {
     const u16 base = selectDownBase(character, record);
     u16 action = base;
@@ -438,6 +462,7 @@ u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* rec
     return action;
 }
 
+// Model A4's attack starts: both fire buttons, either fire answer, 0x10 (which fires) and 0x4.
 bool cThinkPlGh::startA4(uCharacter* character) {
     if (mIsComboBoth)
         return requestActForce(character, 1, 39);
@@ -455,6 +480,7 @@ bool cThinkPlGh::startA4(uCharacter* character) {
     return false;
 }
 
+// Attack 10 runs on into 11.
 bool cThinkPlGh::continueA4(uCharacter* character) {
     if (getMode(character) != 1)
         return false;
@@ -467,6 +493,7 @@ bool cThinkPlGh::continueA4(uCharacter* character) {
     return busy;
 }
 
+// Model A4 gives 3, 0 when its down timer runs, 0x20 in the air, 15 frozen and 14 for an active hit.
 u16 cThinkPlGh::selectA4Down(uCharacter* character) {
     if (!character)
         return kNoAction;

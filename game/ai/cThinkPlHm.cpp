@@ -27,6 +27,8 @@ bool cThinkPlHm::inEmote(const uCharacter* character) {
 
 bool cThinkPlHm::isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 
+// A killing hit in context 2 of `mUCharFlag0` is action 12; otherwise the answer depends on whether the
+// character stands or is in the air.
 u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag || !zeCast<uFighter>(character))
         return kNoAction;
@@ -39,6 +41,8 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
     const u32 jump = character->mJump.mRno;
     const u32 seq = character->getMotion(0).mSequence[0];
     u16 answer = kNoAction;
+    // On the ground the hit's context and attributes pick the reaction; holding on turns it into the hold's
+    // own light or blown reaction.
     if (jump == 1 || jump > 5) {
         if (character->mDownTimer > 0.0f) {
             answer = 5;
@@ -72,6 +76,8 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (character->mStatus & kStatusHold)
             answer = answer == 3 ? 10 : 9;
     } else {
+        // In the air a stagger is ignored and most hits blow the character away; a light one stays light
+        // only while the motion can be cancelled.
         if (f & cHitAttr::LowStaggerMask)
             return kNoAction;
         if (jump == cJump::PhaseOff)
@@ -87,6 +93,7 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (!(seq & kCancelLv4))
             answer = 3;
     }
+    // A light hit during a cancellable motion only blocks firing instead of a reaction.
     if (answer == 1) {
         if ((seq & kCancelLv4) && !inEmote(character)) {
             character->mUCharFlag0 |= kFlag0NoFire;

@@ -73,6 +73,9 @@ bool cThinkPlHm::think(uCharacter* character) {
     return false;
 }
 
+// The on-foot frame (`large` with a large weapon in hand), in priority order: the slow-motion button of the
+// special character offline, the anchor rescue, a fall start, the action buttons, the shots, the crouch, the
+// jump and dodge, and the move; with nothing to do the character stands.
 bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     if (mFTimer0 > 0.0f)
         mFTimer0 -= sVelderMain::getStepDelta();
@@ -87,6 +90,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     }
     if (runAnchorRescue(character))
         return true;
+    // The fall opens a short window (`mFTimer0`) in which the anchor may still catch a wall.
     if (character->isFallStart()) {
         requestAct(character, 0, 10);
         keepFallSpeed(character, large ? 0.05f : 0.1f);
@@ -98,6 +102,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     if (large) {
         const uCharacter* held = local ? local->getChar() : nullptr;
         const auto* egg = held ? zeCast<uWp64>(held->mpWp[0]) : nullptr;
+        // A carried egg is put away for the weapon of slot 7.
         if (egg && egg->mId == kEggWeapon && egg->mIsCarried) {
             startWeaponChange(character, 0, 7);
             return true;
@@ -115,6 +120,8 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
     return false;
 }
 
+// Within the fall window, when the ground is far below, the anchor catches the first wall behind, to either
+// side or ahead.
 bool cThinkPlHm::runAnchorRescue(uCharacter* character) {
     const sCollision* collision = sCollision::spInstance;
     if (character->mJump.mRno != cJump::PhaseFall || !(mFTimer0 > 0.0f) || !collision ||
@@ -138,6 +145,8 @@ bool cThinkPlHm::runAnchorRescue(uCharacter* character) {
     return false;
 }
 
+// The throw (0x200), the use, pick-up or boarding of button 0x1 (an unanswered press asks the game for its
+// action), and the weapon change (0x2000); throws and changes wait while attacks 17 and 19 hold the motion.
 bool cThinkPlHm::runActionButtons(uCharacter* character) {
     if ((character->mUCharFlag0 & kFlag0NoFire) ||
         (character->mStatus & (kStatusNoButtons | kStatusSideWeapon | kStatusReloading)) ||
@@ -162,6 +171,8 @@ bool cThinkPlHm::runActionButtons(uCharacter* character) {
     return started;
 }
 
+// The side weapon (slot 6) fires only on the ground and, when it fires, keeps slot 0 from firing too. A
+// heavy-recoil main weapon fired on the ground plays its own firing action.
 bool cThinkPlHm::runShots(uCharacter* character) {
     if (character->mStatus & kStatusSideWeapon)
         return false;
@@ -193,6 +204,8 @@ bool cThinkPlHm::runShots(uCharacter* character) {
     return false;
 }
 
+// In the air a large weapon fires its main shot (once only in the second rise, never under a low ceiling); on
+// the ground the side weapon goes first and the main one only when the side one did nothing.
 void cThinkPlHm::runLargeShots(uCharacter* character) {
     cJump& jump = character->mJump;
     if (jump.mMomentLand)
@@ -227,6 +240,8 @@ void cThinkPlHm::runLargeShots(uCharacter* character) {
     }
 }
 
+// Crouching follows button 0x20 and a low ceiling (not in the special state); each change restarts the stand
+// so the motion switches.
 void cThinkPlHm::runCrouch(uCharacter* character) {
     if (!(motionFlags(character) & kCancelLv1))
         return;
@@ -242,6 +257,8 @@ void cThinkPlHm::runCrouch(uCharacter* character) {
     }
 }
 
+// The dodge gesture: action (0, 81) in the special state, a turn and (0, 13) while crouched, a turn and (0,
+// 4) with the stick pushed, else (0, 3); button 1 instead starts action kind 13, or 14 for a large weapon.
 bool cThinkPlHm::runJumpDodge(uCharacter* character) {
     if ((character->mShotReq & (1u << 6)) || (character->mStatus & (kStatusSideWeapon | kStatusReloading)) ||
         (character->mReloadReq & 1u) || !(motionFlags(character) & kCancelLv2))
@@ -277,6 +294,9 @@ bool cThinkPlHm::runJumpDodge(uCharacter* character) {
     return true;
 }
 
+// The stick walks or runs the character toward its direction, more slowly while crouched; online, emote
+// buttons play their emote. With the stick at rest the character stands, though an emote plays on unless it
+// shoots or reloads.
 bool cThinkPlHm::runMove(uCharacter* character) {
     const cPlayer* local = cPlayer::getLocal();
     if (!local || !(motionFlags(character) & kCancelLv1))
@@ -332,6 +352,9 @@ void cThinkPlHm::runSwing(uCharacter* character) {
     }
 }
 
+// On the rope: the throw, the weapon in hand, letting go (button 4) or the anchor (button 2); then the
+// stick's vertical axis picks the rope motions 68 and 67 (73 once the climb timer allows) or the hang (66),
+// and touching the floor lands.
 bool cThinkPlHm::runRappel(uCharacter* character) {
     const u32 flags = motionFlags(character);
     const bool reloading = (character->mStatus & kStatusReloading) != 0;

@@ -85,6 +85,8 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
     findMechObject(character, mech);
 }
 
+// A weapon of a kind already held is only taken to top up its ammunition (not in the addictive mode offline),
+// and an egg marked for a team is taken only by that team; a buried item is marked for digging.
 bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
     const bool dig = item->mItemDigCnt != 0;
     if (dig) {
@@ -121,6 +123,8 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
     return true;
 }
 
+// A buried mech is dug out when near. Otherwise the mounts are tried before the cockpit; each point has the
+// model's reach (its height counting a quarter) and a cone it must be faced within.
 void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     const bool weak = character->mEnergy < kWeakEnergy;
     if (mech->mItemDigCnt != 0) {
@@ -159,6 +163,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
         const f32 gap = f32(getYawGap(facing, self, self + required)) * kYawUnit;
         if (!(gap < rigant->getRideCheckAngle(u32(i)) * 0.5f))
             continue;
+        // The cockpit: boarding, unless the character is too weak.
         if (i <= 1) {
             if (weak) {
                 mActObjFlag = ActObjTooWeak;
@@ -168,6 +173,8 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
             }
             return;
         }
+        // A mount: the held large weapon goes onto an empty one; a mounted weapon is taken from the side
+        // beside an ordinary one, or swapped for a held large one.
         const u32 mount = i == 2 ? 1 : 0;
         const u16 mountBit = mount == 1 ? ActObjMount1 : ActObjMount0;
         const u16 slotBit = mount == 1 ? ActObjSlot1 : ActObjSlot0;

@@ -50,6 +50,7 @@ bool cThinkPlRg::stageAllows() {
     return info && info->mGame.checkStageCondition();
 }
 
+// A downed mech (mode 4) may only bail out or fire its weapons.
 bool cThinkPlRg::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;
@@ -77,6 +78,9 @@ ZeVector3 cThinkPlRg::stickDir() {
     return local ? local->mPad.mDir[0] : ZeVector3(0.0f, 0.0f, 0.0f);
 }
 
+// A weapon within 400 on the left goes to mount 0 and on the right to mount 1, each where the model's `mSpec`
+// allows; none while jumping or blocked, and a timed-reload weapon, lying there or already in the mount,
+// only shows the mount.
 void cThinkPlRg::findActionObject(uCharacter* character) {
     mpActionObject = nullptr;
     mActObjFlag = 0;
@@ -117,6 +121,8 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     }
 }
 
+// Button 0x1 picks up into either mount where `mSpec` allows, else asks for the action; the eject trigger
+// dismounts where the stage and the mech allow it, else a refusal sound plays.
 bool cThinkPlRg::checkEjectButton(uCharacter* character) {
     auto* mech = zeCast<uRigant>(character);
     if (!mech)
@@ -224,6 +230,8 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
     return 1;
 }
 
+// A hit on a part marks the moment; once its parts are done breaking the answer is 12. Not in the online
+// leader-mech rule.
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech)
@@ -236,6 +244,8 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     return answer;
 }
 
+// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its first form), 14
+// flinches a drill and stays 14 on the others, and 8, 12 and 13 stay as they are.
 u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record, u16 level) {
     const u8 id = character->mId;
     const bool car = id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66;
@@ -282,6 +292,7 @@ u16 cThinkPlRg::selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* 
     return cThinkPlRg::selectDamageAction(character, record);
 }
 
+// In the air flinches and blows become 20; a hit on a part node marks the part hit.
 u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* record) {
     if (!character || !isRecordActive(record))
         return 0xFFFF;

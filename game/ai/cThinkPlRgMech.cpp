@@ -54,6 +54,8 @@ bool cThinkPlRg::runCommonSteps(uRigant* mech) {
     return checkEjectButton(mech);
 }
 
+// With the stick pushed the dash goes along it; otherwise the mech dashes in place, which the wheeled mech
+// cannot do in its first form.
 bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
     if (!isSpec(0x800) || !isTrg(0x2) || mech->isDashBlocked())
         return false;
@@ -72,6 +74,9 @@ bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
     return true;
 }
 
+// Each frame of a piloted mech: the camera's turn limit, the sickle's lock-on search, the special and the
+// vulcan, then the air or ground input, the actions and last the movement; the first step that takes the
+// frame ends it. Every step is gated by a bit of the model's `mSpec`.
 void cThinkPlRg::operateMech(uCharacter* character) {
     auto* mech = zeCast<uRigant>(character);
     if (!mech)
@@ -156,6 +161,8 @@ bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
     return false;
 }
 
+// The ground inputs that end or steer a running action: the shots, the hover, the drill's and 0x33's attack,
+// the rise and the drop, and the sickle's gesture chains; true when one took the frame.
 bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
     const u8 id = mech->mId;
     if (isSpec(0x40) && !hold)
@@ -193,6 +200,7 @@ bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
         }
         mech->mMoveVec = along;
     }
+    // The sickle mech's combo: a gesture or a released button picks the next swing.
     if (isSpec(0x2000000) && id == 0x07) {
         if (mech->isExState16()) {
             if (isGestureB(2))
@@ -217,6 +225,9 @@ bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
     return false;
 }
 
+// The button actions a mech starts, in priority order, each behind its `mSpec` bit: the anchor shot, the
+// dash, action 22, the side step, the hover, the attacks of the drill and of 0x41, the gestures, the sickle's
+// swings and the transformation; true when one took the frame.
 bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
     const u8 id = mech->mId;
     const u32 jump = mech->mJump.mRno;
@@ -301,6 +312,8 @@ bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
         if (isGestureC(0))
             return startAction28(mech), true;
     }
+    // The transformation: the drill swaps form, the wheeled mech in its first mode stands up; both change the
+    // camera's views.
     if (isSpec(0x20000) && isTrg(0x10) && jump == 1) {
         if (isDrill(id)) {
             const bool second = formOf(mech) == 1;
@@ -374,6 +387,8 @@ void cThinkPlRg::standOrIdle(uRigant* mech) {
     startIdleMove(mech);
 }
 
+// The stick walks the mech, or runs it where the model may (`mSpec` 0x8000); a mech that cannot stand still
+// keeps its idle move.
 bool cThinkPlRg::moveByStick(uRigant* mech, s32 magnitude) {
     if (magnitude >= kWalkStick) {
         steerByStick(mech, 0);

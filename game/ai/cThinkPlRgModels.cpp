@@ -76,6 +76,8 @@ u32 cThinkPlRg03::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
     return fireSlots(c, {0, 1, 6}, isForced, isLocked);
 }
 
+// The caterpillar drill (mode 0) turns the stick into a drive speed along its facing; the rate depends on the
+// push's direction, and with `flag` a forward push drives backward.
 void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
     if (!cPlayer::getLocal())
         return;
@@ -173,6 +175,7 @@ void cThinkPlRg06::operateMech(uCharacter* c) {
     standOrIdle(car);
 }
 
+// The wheeled mech in its driving form moves by its hover throttle (less while braking), not the stick.
 void cThinkPlRg06::steerByStick(uCharacter* c, u32 flag) {
     auto* car = zeCast<uRg06>(c);
     if (!car || car->mMode == 1) {
@@ -238,6 +241,7 @@ u32 cThinkPlRg41::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
 
 bool cThinkPlRg33::canStandStill(uCharacter* c) { return facesTarget(c); }
 
+// In the caterpillar form the drill eases toward a slow crawl ahead.
 void cThinkPlRg33::setIdleMoveVec(uCharacter* c) {
     const auto* drill = zeCast<uRg03>(c);
     if (!drill || !drill->mMode) {
@@ -303,6 +307,8 @@ bool cThinkPlRg20::checkDismount(uCharacter* c) {
            !(mech->mUCharFlag0 & kFlag0Leaving) && startDismount(mech);
 }
 
+// In the air (or hovering) only a blow-out or shrink-out counts (3); on the ground a blow-out is 3, a
+// shrink-out 2 and a plain hit 1 (8 electric), none during damages 2 and 3.
 u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     if (!c || !r || !r->Flag)
         return 0xFFFF;

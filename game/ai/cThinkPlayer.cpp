@@ -137,6 +137,9 @@ void cThinkPlayer::registerProperties(ZePropertyList& list) {
     list.add(P("mAnalogTurnRange", P::TypeF32, 0, this, &mAnalogTurnRange));
 }
 
+// Each frame of the local player: the empty-energy message once, the base reactions, the right stick to the
+// camera, the PDA button, then the camera and stick turned into world yaws, air steering, the aim and the
+// action object, and last the human's or the mech's action machine.
 bool cThinkPlayer::think(uCharacter* character) {
     if (character) {
         if (character->mUCharFlag0 & kFlag0Energy) {
@@ -172,6 +175,7 @@ bool cThinkPlayer::think(uCharacter* character) {
     local->mAnchorStatus = 0;
     local->mActionRequest = 0;
 
+    // The camera's flat facing is the frame the left stick is read in.
     const ZeVector3 view = camera->mpCam->mCameraPos - camera->mpCam->mTargetPos;
     f32 dx = view.x, dz = view.z;
     const f32 flat = std::sqrt(dx * dx + dz * dz);
@@ -204,6 +208,8 @@ bool cThinkPlayer::think(uCharacter* character) {
     }
 }
 
+// The stick's drift while rising or falling: a human 7 (none during an air action) and turning toward the
+// stick, a mech by its model, a creature 20 (30 in action 6).
 void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick) {
     character->mAdjVec = ZeVector3();
     const u32 jump = character->mJump.mRno;
@@ -233,6 +239,7 @@ void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const
     }
 }
 
+// The angle between the camera's line to the shoot target and its flat part, negative downward.
 f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     const uCtrlCamera* camera = getLocalCamera();
     if (!character || !camera)
@@ -247,6 +254,8 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     return aim.y < 0.0f ? -pitch : pitch;
 }
 
+// A hit the remote side reported against this player, applied once per hit id: the damage, the remote hit,
+// the kill mark when the life runs out, the hit direction and reaction, and the cockpit's damage mark.
 void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     if (character->isInvincible() || character->mRemoteDamageBlock || !mIsDmgReqFromPuppet)
         return;
@@ -276,6 +285,8 @@ void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     }
 }
 
+// A remote hit is applied first. A damage reaction swings the camera to its hit view; out of life the fall
+// view starts before the down.
 bool cThinkPlayer::handleReactions(uCharacter* character) {
     if (!character)
         return false;
@@ -324,6 +335,8 @@ ZeVector3& cThinkPlayer::getSightPos(ZeVector3& out) {
     return out;
 }
 
+// The aiming weapon: a thrown grenade, the side weapon while the anchor is out, else slot 0; a mech aims with
+// the longer ranged of its two. Without a weapon the shot starts just ahead of the camera's centre.
 ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera || !character) {
@@ -387,6 +400,8 @@ void cThinkPlayer::zoomOut(uCharacter* character) {
         weapon->applyZoom(cPlayer::getLocal()->getCtrlCam());
 }
 
+// While the controlled character has a status of `kStatusSpecMask` most action bits are off, whatever `mSpec`
+// says.
 bool cThinkPlayer::isSpec(u32 bit) const {
     static constexpr u32 kMasked[] = {0x1,     0x2,     0x4,      0x8,       0x10,     0x40,   0x200,
                                       0x800,   0x1000,  0x2000,   0x4000,    0x8000,   0xC000, 0x20000,
@@ -436,6 +451,8 @@ bool cThinkPlayer::isReloadTrigger(u32 side) const {
 
 bool cThinkPlayer::isTrigger8000000() const { return isTrg(0x8000000) && !isOn(0x80); }
 
+// Control type 0 uses the button, types 1 and 2 the gesture, and a PC keyboard the button too where
+// `pcButton` allows; never during the camera's turn.
 bool cThinkPlayer::isStepTrigger(u32 button, u32 gesture, bool pcButton) const {
     const uCtrlCamera* camera = getLocalCamera();
     if (!cPlayer::getLocal() || (camera && camera->mMode == kCamModeTurn))
@@ -459,6 +476,9 @@ bool cThinkPlayer::isTrigger20000() const { return isStepTrigger(0x20000, 3, tru
 
 bool cThinkPlayer::isTrigger10000() const { return isStepTrigger(0x10000, 4, true); }
 
+// The quick turn of control types 1 (right stick past `mAnalogTurnRange` with the turn button) and 2 (the
+// turn gesture): the angle is the stick's heading off straight ahead, up to half a turn, and the frames grow
+// with it from 3.
 bool cThinkPlayer::getQuickTurn(f32& angle, u32& frames) const {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlCamera* camera = getLocalCamera();
@@ -501,6 +521,7 @@ bool cThinkPlayer::isFoxTeam(u32 plNo) const {
     return rules && rules->isFoxTeamPlayer(plNo);
 }
 
+// Player `plNo`'s camera turns to the abyss or lava view when the character falls into one, once.
 void cThinkPlayer::startFallView(s32 plNo) {
     const cPlayer* slot = cPlayer::getSlot(plNo);
     if (!slot)
@@ -516,6 +537,8 @@ void cThinkPlayer::startFallView(s32 plNo) {
         camera->enterLavaView();
 }
 
+// Action kinds 22 to 31 on a mech: when the motion the kind expects runs, its follow-up and shots are
+// requested; the kind ends either way.
 bool cThinkPlayer::runRigantAction(uCharacter* character) {
     struct Follow {
         u8 mExpectMode, mExpectAction, mMode, mAction;

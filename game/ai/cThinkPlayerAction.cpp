@@ -52,6 +52,8 @@ uOm8320* cThinkPlayer::findUseObject(const uCharacter* character) {
     return nullptr;
 }
 
+// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), sets the camera
+// behind it and starts the use action (2, 27), ending any running kind.
 bool cThinkPlayer::runUseObject(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     if (!human || character->mControlStatus != uCharacter::ControlPlayer)
@@ -70,6 +72,7 @@ bool cThinkPlayer::runUseObject(uCharacter* character) {
     return true;
 }
 
+// Once the hands are free the spare weapon comes into slot 0; an empty weapon in hand is dropped.
 bool cThinkPlayer::runWeaponChange(uCharacter* character) {
     if (isBusy(character))
         return true;
@@ -88,6 +91,9 @@ bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {
     return true;
 }
 
+// The human player's action machine, each frame: a hold ends in the air or without a weapon, a use object
+// comes first, then the running kind's step (digging, using, weapon change, the shots, the hold, the anchor);
+// true while the action keeps the frame.
 bool cThinkPlayer::runHumanAction(uCharacter* character) {
     if (character->mStatus & kStatusHold) {
         if (isInAir(character)) {
@@ -111,6 +117,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
     }
     case ActWeaponChange:
         return runWeaponChange(character);
+    // Kinds 9 to 12 wait for the hands to be free, then fire once and end.
     case 9:
     case 10:
         if (isBusy(character))
@@ -141,6 +148,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         resetAction();
         return true;
     }
+    // Kinds 13 and 14 follow their opening motion with its second half, or end when it was cut off.
     case 13:
     case 14: {
         const u8 opening = mActKind == 13 ? 16 : 18;
@@ -170,6 +178,9 @@ s32 cThinkPlayer::digCount(const uCharacter* character) {
     return target ? target->mItemDigCnt : 0;
 }
 
+// A held interaction driven by tapping button 1: each tap refills the mash timer and counts; the start action
+// repeats while the timer runs, `goesOn` holds and the object still offers `flagBit`, then the end action
+// plays.
 bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn, u32 flagBit) {
     switch (mRno[0]) {
     case 0:
@@ -207,6 +218,7 @@ bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn,
     }
 }
 
+// Action kind 15: the side weapon's shot (1, 11); when its anchor goes out, anchor kind 18 takes over.
 bool cThinkPlayer::runShot15(uCharacter* character) {
     if (mRno[0] == 0) {
         if (isBusy(character))
@@ -228,6 +240,7 @@ bool cThinkPlayer::runShot15(uCharacter* character) {
     return true;
 }
 
+// Action kind 16: the hold starts with (0, 15) and lasts while the hold button is down; (0, 16) ends it.
 bool cThinkPlayer::runHold(uCharacter* character) {
     switch (mRno[0]) {
     case 0:
@@ -251,6 +264,8 @@ bool cThinkPlayer::runHold(uCharacter* character) {
     }
 }
 
+// Action kind 17, the rescue anchor: the shot at the wall point, then the hang (0, 71) once the anchor holds,
+// or the landing (0, 72) on the ground.
 bool cThinkPlayer::runShot17(uCharacter* character) {
     if (mRno[0] == 0) {
         if (isBusy(character))
@@ -281,6 +296,8 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
     return true;
 }
 
+// While hanging, input is kept for when the motion ends: a slot-0 shot, an anchor-weapon shot, a turn gesture
+// and the end button.
 void cThinkPlayer::collectAnchorInput(uCharacter* character) {
     if (!(character->getMotSeq(0) & kCancelLv3))
         return;
@@ -304,6 +321,7 @@ void cThinkPlayer::collectAnchorInput(uCharacter* character) {
         mAnchorInput |= AnchorTrigger4;
 }
 
+// The camera's next target and position kept on the line through its centre at their usual distances.
 void cThinkPlayer::aimAnchorView() {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera)
@@ -323,6 +341,9 @@ bool cThinkPlayer::endAnchor(uCharacter* character, u8 mode, u8 action) {
     return requestAndEnd(character, mode, action);
 }
 
+// The anchor's flight and hang, by step: the flight to a wall, ceiling, object or target; the hang with its
+// buffered input (step 1); then the closing motion of a turn, a climb, a shot or a second weapon. Losing the
+// hook or the end button in the air lets go.
 bool cThinkPlayer::runAnchor(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     const uCharacter* anchor = character->getAnchorWeapon();
@@ -385,6 +406,9 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
     }
 }
 
+// Hanging on the anchor: input pressed while the motion runs is buffered, and once it ends the first of fire,
+// second weapon, turn and end decides the next step; with none the character faces its way and turns. A lost
+// hook drops the character, keeping a charge it started.
 bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hooked) {
     if (!hooked) {
         if (character->mStatus & kStatusAnchorShot) {

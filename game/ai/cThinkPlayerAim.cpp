@@ -157,6 +157,8 @@ void cThinkPlayer::autoLockOn(uCharacter* character, uWeapon* weapon, f32 range)
         local->mpCockpit->setAimTarget(point);
 }
 
+// The nearest enemy on the other characters' line within `range` and `angleLimit` degrees of the aim, seen
+// from the camera; the unit the camera already fires at is left out.
 uCharacter* cThinkState::findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
                                           ZeVector3& point, f32& best, s32& joint) {
     const uCtrlCamera* camera = getLocalCamera();
@@ -181,6 +183,7 @@ uCharacter* cThinkState::findLockOnTarget(const uCharacter* shooter, f32 angleLi
     return found;
 }
 
+// Online the other players and homing shells are scored, offline the enemies; the shoot target stays.
 void cThinkPlayer::multiLockOn(uCharacter* character, uWeapon* weapon, f32 range) {
     if (!character)
         return;

@@ -58,6 +58,8 @@ void cThinkPlayer::cancelWeaponCharge(uCharacter* character, uWeapon* weapon, u3
     weapon->cancelCharge();
 }
 
+// Holding the button charges (once the weapon is idle and ready); the reload button cancels a charge, and
+// letting go fires it.
 u32 cThinkPlayer::runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u32 mask) {
     if (!(weapon->mStatus & uWeapon::kStatusCharging)) {
         if (isOn(mask) && weapon->mRno3 == uWeapon::StepIdle && !(weapon->mShootInterval > 0.0f))
@@ -82,6 +84,8 @@ u32 cThinkPlayer::runEmptyMagazine(uCharacter* character, uWeapon* weapon, u32 s
     return kFireNone;
 }
 
+// The zoom buttons of a human's main weapon; a weapon just changed drops its zoom. Control type 1 zooms only
+// with the right stick at rest, type 0 not while the block button is held.
 void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slot) {
     if (character->mGroup != uCharacter::GroupHuman || slot != 0) {
         weapon->mIsChange = false;
@@ -107,6 +111,9 @@ void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slo
         zoomOut(character);
 }
 
+// Offline in the addictive mode the ammunition is not checked: shots and charges need only the button.
+// Otherwise an empty trigger is reported, an empty magazine reloads once the shot has settled, and a charge
+// weapon without ammunition drops its charge.
 u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return kFireNone;
@@ -119,6 +126,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     const bool altButtons = character->mGroup == uCharacter::GroupMech && character->mId == kMechAltButtons;
     const u32 mask = kFireButton[altButtons ? 1 : 0][slot];
 
+    // The reload button takes the frame before any shot.
     if (weapon->isAutoReload() && mayReload(character, weapon, slot) && isReloadTrigger(slot) &&
         weapon->mBulletMax != 0 && weapon->canReload())
         return requestReload(character, slot);
@@ -143,6 +151,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
         }
     }
 
+    // With ammunition counted: an empty weapon reports its empty trigger, and an empty magazine reloads.
     if (weapon->isOutOfAmmo() && isTrg(mask))
         weapon->onEmptyTrigger(slot);
     switch (kind) {

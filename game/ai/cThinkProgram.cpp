@@ -1,5 +1,7 @@
 #include "cThinkProgram.h"
 
+// The operand words of the operations that take a fixed number; condition forms count theirs in
+// `operandCount`, and an unknown operation answers -1.
 s32 cThinkProgram::fixedOperands(u32 op) {
     switch (op) {
     case OpWaitFrames:
@@ -39,6 +41,8 @@ s32 cThinkProgram::operandCount(u32 offset) const {
     return isComparison(mpBank[offset + 1]) ? 3 : 2;
 }
 
+// One pass over the words with a stack of up to 64 open blocks, so a program from outside data cannot run off
+// its bank or close a block it did not open.
 bool cThinkProgram::validate() const {
     if (!isValid())
         return false;

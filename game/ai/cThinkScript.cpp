@@ -86,6 +86,8 @@ void cThinkScript::load(const cThinkProgram& program) {
     mPc = program.mEntry;
 }
 
+// One frame of the script: a wait counts down, else operations step until one yields; a program that never
+// yields starts over after `mEndlessLoopMax` steps. Answers the last operation run.
 u32 cThinkScript::exec(uCharacter* character, const cThinkProgram& program) {
     if (!mpOwner || !program.isValid() || !character || mIsInterruptStop)
         return kCannotRun;
@@ -113,6 +115,8 @@ u32 cThinkScript::exec(uCharacter* character, const cThinkProgram& program) {
     return mLastExecOp;
 }
 
+// While the main script waits, the interrupt runs; when it takes over (does not end with its end operation)
+// the main script stops until the interrupt ends, and then starts over.
 u32 cThinkScript::execWithInterrupt(uCharacter* character, const cThinkProgram& program,
                                     cThinkScript& interrupt, const cThinkProgram& interruptProgram) {
     if (mIsInterruptStop) {
@@ -144,6 +148,7 @@ bool cThinkScript::step() {
     return isSkipping(mBlock.mState) ? skip(op, at) : execute(op, at);
 }
 
+// Free word `index`, truncated, against `value`, both as unsigned words.
 bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     if (index >= kFreeNum)
         return false;
@@ -166,6 +171,8 @@ bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     }
 }
 
+// Reads a condition's code and argument (and a compared value): the think's own codes, always, a random
+// chance of the high half in the low half, or a comparison with a free word.
 bool cThinkScript::condition(bool& holds) {
     u32 code = 0;
     u32 argument = 0;
@@ -206,6 +213,8 @@ bool cThinkScript::leave() {
     return true;
 }
 
+// A break or continue: if-blocks up the stack skip to their ends until the nearest loop (or case, for a
+// break) is reached, which skips to its end; false without one.
 bool cThinkScript::breakOut(bool isContinue) {
     for (s32 i = mBlockDepth; i >= 0; --i) {
         u32& state = i == mBlockDepth ? mBlock.mState : mStack[i].mState;
@@ -234,6 +243,8 @@ bool cThinkScript::breakOut(bool isContinue) {
     return false;
 }
 
+// A closing word met while its block runs: else turns the branch, the loop ends jump back or pop the block,
+// and a `continue` pending in a skipped loop resumes it; false when the word does not fit the open block.
 bool cThinkScript::close(u32 op) {
     Block& block = mBlock;
     switch (op) {
@@ -415,6 +426,7 @@ bool cThinkScript::opIf(const Operation& o) {
     return push(state) ? false : fail();
 }
 
+// A while-not that holds skips its body; the loop comes back to this operation each time round.
 bool cThinkScript::opWhile(const Operation& o) {
     mWhileAt = o.at;
     bool holds = false;
@@ -458,6 +470,7 @@ bool cThinkScript::opCommand(const Operation& o) {
 
 bool cThinkScript::opNothing(const Operation&) { return false; }
 
+// The caller's blocks are saved whole (the timed loop's time truncated) and the routine starts with none.
 bool cThinkScript::opCall(const Operation& o) {
     if (mCallDepth >= kCallDepthMax || o.a >= mProgram.mWordNum)
         return fail();

@@ -119,6 +119,8 @@ cPathFind::ListNode* cPathFind::pick(u32* at) const {
     return found;
 }
 
+// Closes `entry` and opens its neighbours; those the filter refuses, that cannot be entered, cost more than
+// `mCostLimit` or are already known are left out.
 void cPathFind::expand(ListNode* entry, u32 at) {
     mCloseList.add(entry);
     const u32 num = mOpenList.getLength();
@@ -207,6 +209,7 @@ bool cPathFind::isKnown(const cPathNode* node) const {
     }
 }
 
+// The known nodes are an open-addressed set kept at most half full; it doubles as it grows.
 bool cPathFind::remember(const cPathNode* node) {
     if ((mKnownNum + 1) * 2 > mKnownCapacity) {
         const u32 capacity = mKnownCapacity ? mKnownCapacity * 2 : kKnownFirstCapacity;

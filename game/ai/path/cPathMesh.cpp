@@ -97,6 +97,7 @@ void cPathNode::registerProperties(ZePropertyList& list) {
 
 void cPathNode::setup(const nodeData&) {}
 
+// Every new link starts enabled.
 bool cPathNode::setLinkNum(u32 n) {
     zeFreeAndClear(mpLink);
     mLinkNum = n;
@@ -149,6 +150,7 @@ bool cPathMesh::createNodesOf(u32 n, const ZeClassInfo* classInfo) {
     return makeNodes(n, classInfo);
 }
 
+// The nodes are made of `classInfo`'s class when given; each node's id and index are its place in the list.
 bool cPathMesh::makeNodes(u32 n, const ZeClassInfo* classInfo) {
     clearNodes();
     if (n > 0) {

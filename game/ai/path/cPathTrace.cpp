@@ -38,6 +38,7 @@ void cPathTrace::registerProperties(ZePropertyList& list) {
     list.add(ZeProperty("mIsDraw", ZeProperty::TypeBool, 0, this, &mIsDraw));
 }
 
+// The found route is copied into points the trace walks, and the pass state starts over.
 void cPathTrace::onSearchDone() {
     if (!getRoute(mRouteNodeList))
         return;
@@ -104,6 +105,8 @@ u8 cPathTrace::getNextPos(ZeVector3& out, const ZeVector3& pos, const ZeVector3&
     return mStallTime >= 1.0f ? u8(ResultFailed) : result;
 }
 
+// A route point counts as passed once the character crosses the line through it square to the bisector of the
+// turn there, or stands inside its region, by `mPassMode`.
 bool cPathTrace::isPassed(const ZeVector3& pos) const {
     const cPathPoint* point = getPoint(mPointNo);
     if (!point)

@@ -69,6 +69,7 @@ void sPathFind::move() {
     }
 }
 
+// The bytes the path system accounts for: its own, the search slots, and every mesh with its nodes and links.
 u32 sPathFind::getMemorySize() const {
     u64 size = kSystemSize + u64(mSearchTableNum) * kSearchSlotSize;
     for (u32 i = 0; i < getPathMeshNum(); ++i) {
@@ -88,6 +89,7 @@ cPathMesh* sPathFind::getPathMesh(u32 mesh) const {
     return static_cast<cPathMesh*>(mAreaPathMeshList.get(mesh));
 }
 
+// On a failed allocation the list keeps only the meshes made so far.
 bool sPathFind::setPathMeshNum(u32 n) {
     clearPathMeshes();
     mAreaPathMeshList.setLength(n);
@@ -176,6 +178,7 @@ s16 sPathFind::getNextNodeById(u32 table, u32 from, u32 to) const {
     return entry < links->mLinkDataHead.mDataNum ? links->getLink(u32(entry)) : 0;
 }
 
+// Every table is tried even after one fails; the answer says whether all were made.
 bool sPathFind::allocRouteTables(u32 n) {
     if (n > kRouteTableMax)
         return false;
@@ -189,6 +192,7 @@ bool sPathFind::allocRouteTables(u32 n) {
     return isMade;
 }
 
+// The table is emptied before the copy, so a failed resize leaves it empty.
 bool sPathFind::copyRouteTable(u32 table, const rLinkData* source) {
     if (table >= mRouteTableNum || !source || !mpRouteTable[table])
         return false;
@@ -244,6 +248,7 @@ bool sPathFind::removeSearch(cPathFind* search) {
     return false;
 }
 
+// Room for `n` pending incremental searches, all empty; the old table is freed first.
 bool sPathFind::setSearchCapacity(u32 n) {
     freeSearchTable();
     if (n == 0)
