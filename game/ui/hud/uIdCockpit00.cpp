@@ -255,6 +255,8 @@ void uIdCockpit00::onFirstFrame() {
     prepareModePanels();
 }
 
+// Once at the first frame: the online panel, or the score-attack or trial panel's items for the game mode.
+// The trial's two total-time items sit 4 pixels above their authored place.
 void uIdCockpit00::prepareModePanels() {
     if (sNetwork::isOnlinePlay()) {
         initTeamPanel();
@@ -297,6 +299,8 @@ void uIdCockpit00::prepareModePanels() {
     }
 }
 
+// Once at the first frame: the six weapon panels' items by name; the unlimited mark draws beneath the
+// panel (priority 60 against 65).
 void uIdCockpit00::prepareWeaponPanel() {
     static constexpr const char* kNames[WeaponPanelNum][7] = {
         {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
@@ -443,6 +447,8 @@ void uIdCockpit00::prepareGauges() {
     }
 }
 
+// Each frame: takes the slot's character and its family, then shows or hides every part of the cockpit by
+// the main object's status bits, the PDA and the game mode.
 void uIdCockpit00::update() {
     uSprLayout::update();
     if (!mpResource || !mpPlayer || !mpCtrlPl)
@@ -459,6 +465,7 @@ void uIdCockpit00::update() {
     mIsScopeDisp = camera && camera->mZoomCtrl.mIsDispScope ? 1 : 0;
     const u8 id = mpChar->mId;
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
+    // The reticle and the weapon panels have their own looks for these mechs.
     mIsRg03Family = mech && (id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53);
     mIsRg06Family = mech && (id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66);
     mIsRg07 = mech && id == 0x07;
@@ -477,6 +484,7 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
+    // The leader mech of the leader rule shows no energy.
     const bool energy =
         gauges && !creature && !(sNetRuleMediator::currentGameRule() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
@@ -497,6 +505,7 @@ void uIdCockpit00::update() {
 
     if (mFlashTimer > 0)
         --mFlashTimer;
+    // Requests of this frame are used up; the next frame starts clean.
     mIsUpdated = 1;
     mIsGaugeSnap = 0;
     mIsCharChanged = 0;
@@ -537,6 +546,8 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     return true;
 }
 
+// Each frame in score attack: the combo window and the added score fade in while a chain runs and fade with
+// its timer; the combo gauge shows the timer's share of 239.76 frames (8 seconds).
 void uIdCockpit00::updateScorePanel(bool visible) {
     for (const auto& [items, count] : {std::pair<uSprMap* const*, u32>{mpScoreItem, u32(ScoreItemNum)},
                                        {mpScoreDigit, 9u},
@@ -572,6 +583,7 @@ void uIdCockpit00::updateScorePanel(bool visible) {
     if (uSprMap* gauge = mpScoreItem[ComboGauge]) {
         const s32 d = s32(r * 256.0f);
         s32& w = gauge->mScaleHDTV.mW;
+        // The gauge grows 60 % of the way each frame and drops at once.
         w = w < d ? s32(f32(d) - f32(d - w) * 0.4f) : d;
         const u32 green = u32(std::clamp(s32(r * 164.0f), 0, 255));
         gauge->mColor = (gauge->mColor & 0xFFFF00FF) | green << 8;
@@ -602,6 +614,8 @@ void uIdCockpit00::drawDigits(cTrans* context, uSprMap* const* digits, u32 count
     }
 }
 
+// Drawn by `canDraw` in score attack: the score, the combo count (hits after the first) and the last added
+// score, each held to its digits, over their windows.
 void uIdCockpit00::drawScorePanel(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || !mpScoreItem[ScoreWin])
@@ -710,6 +724,9 @@ void uIdCockpit00::drawExtra(cTrans* context) {
     swapMarks();
 }
 
+// After the layout's pass: the radar marks reported last frame, then the team-mates' signals. Other kinds go
+// first, then steady enemies, then blinking enemies, so the blinking ones stay on top; online, numbered marks
+// carry their number.
 void uIdCockpit00::drawMarks(cTrans* context) {
     if (!context || (mpRadar && mpRadar->mIsDisp != 1) || !mpResource)
         return;
@@ -829,6 +846,9 @@ u32 uIdCockpit00::aimColour(u32 base) const {
     return (camera->mFireHitScr & 0xC) && near ? kGreen : base;
 }
 
+// At draw time, when the context can project: the reticle, its ammunition bars and the empty warning placed
+// on the screen point of the camera's sight, coloured by what the sight is on. A mech's reticle halves spread
+// 16 pixels apart, except for the drill mechs.
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
     if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
         return;
@@ -1074,6 +1094,8 @@ u16 uIdCockpit00::radarYaw(const ZeVector3& offset) const {
     return to12Bit(mpChar->getAngleToPos(to));
 }
 
+// Each frame: the radar turns with the camera's view; last frame's marks are placed in range, faded toward
+// the edge and by height difference, and team-mates' signals grow and fade out from their report.
 void uIdCockpit00::updateRadar(bool visible) {
     show(mpMarkItem, false);
     show(mpObjective, false);
@@ -1092,6 +1114,7 @@ void uIdCockpit00::updateRadar(bool visible) {
         updateObjectiveArrow();
         return;
     }
+    // A mech sees farther, and farther still on the wide stage.
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
     const RadarRange& range = !mech                                            ? kRangeOther
                               : cMissionStage::getStageNo() == kWideRadarStage ? kRangeMechWide
@@ -1104,6 +1127,7 @@ void uIdCockpit00::updateRadar(bool visible) {
 
     const s32 timer = systemTimer();
     const bool online = sNetwork::isOnlinePlay();
+    // Enemy marks of last frame: the block being filled now is not complete yet.
     Mark* block = mMark[1 - mMarkBlock];
     const s32 count = std::min<s32>(mMarkNum[1 - mMarkBlock], kMarkNum);
     for (s32 i = 0; i < count; ++i) {
@@ -1129,6 +1153,7 @@ void uIdCockpit00::updateRadar(bool visible) {
         MarkLook look = mark.mKind < 14 ? kMarkLook[mark.mKind] : kOtherMarkLook;
         if (mark.mKind == 0)
             icon.mIsDisp = 0;
+        // Online, every enemy kind shows as the same red mark.
         if (online && mark.mKind >= 1 && mark.mKind <= 6) {
             look.mSprite = 16;
             look.mColour = 0xFFFF0000;
@@ -1144,6 +1169,7 @@ void uIdCockpit00::updateRadar(bool visible) {
         icon.mAttrFlag |= AttrKeepAspect;
     }
 
+    // Team-mates' signals: each report starts a pulse that grows while it fades, then ends.
     const f32 fade = 13.0f * sVelderMain::getStepDelta();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     for (u32 slot = 0; slot < kTeamMarkNum; ++slot) {
@@ -1174,6 +1200,8 @@ void uIdCockpit00::updateRadar(bool visible) {
     updateObjectiveArrow();
 }
 
+// Called each frame by the objective arrow. Offline it asks the mission's info for the next objective; online
+// the egg-post rule points at the post, and the egg rules at the home goal while carrying or else at an egg.
 bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     q = 1.0f;
     const u32 word = cMissionStage::mMissionStageNo;
@@ -1191,6 +1219,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         if (!info->getObjectivePos(target, 0))
             return false;
         const f32 h = std::fabs(pos.y - target.y);
+        // The arrow fades with height difference from 800 to 5000 units, down to a fifth.
         q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
         return true;
     }
@@ -1220,6 +1249,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
         if (!post || post->mId != kDataPostWeapon)
             continue;
+        // The player holding the egg has nothing to point at.
         if (post->mpHolder && rule != kRuleEggCarry && carrying)
             return false;
         if (rule == kRuleEggCarry && !isMyTeam(post))
@@ -1284,6 +1314,8 @@ void uIdCockpit00::updateHitMark(bool visible) {
     mpHitMark->mAttrFlag |= AttrKeepAspect;
 }
 
+// Each frame after a hit: the damage cursor (light or heavy) points toward the attacker; a ring copy of it
+// grows and fades first, then the cursor fades, by 6 of alpha a frame.
 void uIdCockpit00::updateDamageCursors(bool visible) {
     if (!mpCursor[0] || !mpCursor[1])
         return;
@@ -1323,6 +1355,7 @@ void uIdCockpit00::updateDamageCursors(bool visible) {
     menu::setAlpha(&mRing, mRingAlpha);
     mRingScale += 16;
     mRing.mScaleHDTV = {mRingScale, mRingScale};
+    // The direction is taken once per hit, so the cursor does not follow the camera.
     if (first) {
         const u16 rot = radarYaw(mDamageVec);
         mpCursor[0]->mRot = mpCursor[1]->mRot = mRing.mRot = rot;
@@ -1351,6 +1384,8 @@ void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
     drawItem(context, &mRing, mode);
 }
 
+// Each frame: the life bar (192 pixels for a soldier, 456 otherwise) and its lag bar, which shrinks a pixel a
+// frame behind it; below 20 % (a mech) or 30 % the bar flickers yellow and the danger warning may start.
 void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     show(mpDanger, false);
     const bool live = isLive(mpCtrlPl) && isLive(mpChar);
@@ -1389,6 +1424,9 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
 
 void uIdCockpit00::playDangerSound() { menu::playSound(kDangerSoundNo); }
 
+// The DANGER banner of a mech in danger: three times, a sound, a fade-in, a hold and a fade-out; then it
+// waits until the danger has passed before it can start again. It stops once the character is no longer a
+// live mech.
 void uIdCockpit00::updateDangerWarning(bool danger) {
     const bool liveMech = mpChar && mpChar->mGroup == uCharacter::GroupMech && !mpChar->isDeadState();
     if (mDangerState == 0) {
@@ -1420,6 +1458,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         mpDanger->mIsDisp = 1;
         menu::setAlpha(mpDanger, 0);
     };
+    // Step 0 starts the first of three showings; 1 fades in, 2 holds, 3 fades out and repeats.
     switch (mDangerStep) {
     case 0:
         mDangerRepeat = 2;
@@ -1511,6 +1550,8 @@ void uIdCockpit00::updateBoostGauge(bool visible) {
     fill->mScaleHDTV.mH = s32(f32(fill->mBaseScaleHDTV.mH) * full);
 }
 
+// Each frame: a new right-hand weapon slides its panel in from the third panel (a swap) or from the pick-up
+// panel (a pick-up); a change on either hand restarts its change bar. A character change does neither.
 void uIdCockpit00::updateWeaponPanel(bool visible) {
     static constexpr u32 kSlots[3] = {0, 1, uCharacter::kWeaponSlotNum - 1};
     for (u32 i = 0; i < 3; ++i) {
@@ -1568,6 +1609,8 @@ void uIdCockpit00::updatePickupPanels(bool visible) {
     }
 }
 
+// Each frame after the panels are filled: the change bars lose 32 pixels of height a frame, and the slide
+// closes a fifth of the way (at least a pixel) until the panel is home.
 void uIdCockpit00::animateWeaponPanel(bool visible) {
     const f32 step = sVelderMain::getStepDelta();
     for (uSprMap* change : mpChangeAnim) {
@@ -1762,6 +1805,8 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
     }
 }
 
+// Each frame: the boss gauge shows while `showBoss` is called that frame; it shakes by up to 4 pixels while
+// the shake timer runs, and its lag bar shrinks a pixel a frame behind the life.
 void uIdCockpit00::updateBossGauge(bool visible) {
     for (uSprMap* boss : mpBossItem)
         show(boss, false);
@@ -1770,6 +1815,7 @@ void uIdCockpit00::updateBossGauge(bool visible) {
     mBossShakeTimer -= sVelderMain::getStepDelta();
     sVelderMain* main = cockpitVelderMain();
     if (mBossShakeTimer > 0.0f && main) {
+        // Two draws from the main object's random numbers each shaking frame.
         mBossShake[0] = f32(s32(main->getRandom().next() & 7) - 4);
         mBossShake[1] = f32(s32(main->getRandom().next() & 7) - 4);
     } else {
@@ -1903,6 +1949,8 @@ void uIdCockpit00::initDataPostItems() {
     }
 }
 
+// Once at the first frame online: the gauge's full value (the egg time or the war potential setting) and the
+// copies of the team frame, player rows and team rows that the rule mode shows.
 void uIdCockpit00::initTeamPanel() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = sNetRuleMediator::currentGameRule();
@@ -1936,6 +1984,7 @@ void uIdCockpit00::initTeamPanel() {
 
     static constexpr const char* kTeamNames[4] = {"154_team_name_red", "155_team_name_blue",
                                                   "157_team_name_green", "156_team_name_yellow"};
+    // The team rows: a mark, a gauge and, for some rules, the team's name.
     const auto teamRows = [&](const char* mark, const char* gaugeItem, bool names) {
         for (u32 k = 0; k < kTeamNum; ++k) {
             copyItem(mTeamItem[k][TeamMarkItem], item(mark));
@@ -1947,6 +1996,7 @@ void uIdCockpit00::initTeamPanel() {
             }
         }
     };
+    // The local player's frame and the sixteen player rows.
     const auto frameAndRows = [&](const char* mark, const char* gaugeItem, const char* stock) {
         static constexpr const char* kFrame[PanelItemNum] = {"139_waku_team_0", "140_waku_team_1",
                                                              "143_mark_kojin",  "142_gage_team",
@@ -1963,6 +2013,7 @@ void uIdCockpit00::initTeamPanel() {
             mPlayerRank[r] = u8(r);
         }
     };
+    // The rows and single items of each rule mode.
     switch (mPanelRule) {
     case kRuleTeamWarPotential:
     case kRulePersonalWarPotential:
@@ -1997,6 +2048,7 @@ void uIdCockpit00::initTeamPanel() {
         show(single, false);
     mpFoxFlag = item("159_foxflag");
     show(mpFoxFlag, false);
+    // Nothing blinks, and every row starts at its base place.
     mPanelBlinkTimer = 0.0f;
     mBlinkTeam = -1;
     mIsPosTaken = 0;
@@ -2078,6 +2130,7 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     (this->*kUpdates[mPanelRule])(frame);
 }
 
+// Rows below the local player's sit 6 pixels lower (12 at standard definition); each row eases to its place.
 void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg) {
     s32 points[kPanelRowNum];
     for (u32 r = 0; r < kPanelRowNum; ++r)
@@ -2094,6 +2147,7 @@ void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* valu
             mStock[r] = 0;
             bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
         } else {
+            // Every 5001 points make a stock; the bar shows the rest.
             mStock[r] = s32(f32(p) * 1.9996e-4f);
             bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
         }
@@ -2147,6 +2201,8 @@ void uIdCockpit00::updateEggTimePanel(const TeamPanelFrame& frame) {
     updatePlayerRows(frame, egg, true);
 }
 
+// Each frame under the data-post rule: each post's pair of copies in its holder's colour; a team that comes
+// to hold all posts but one makes the held posts blink.
 void uIdCockpit00::updateDataPostPanel(const TeamPanelFrame& frame) {
     const u32 n = std::min(dataPostNum(), kDataPostPairNum);
     s32 held[kTeamNum] = {};
@@ -2320,6 +2376,8 @@ void uIdCockpit00::drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y) {
                                 style);
 }
 
+// Drawn each frame online: the shown copies, then the rule's numbers and texts over them. The name scroll
+// advances even while the panel is hidden.
 void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     mScrollTimer += sVelderMain::getStepDelta();
     if (!visible || !mpResource || mPanelRule < 0)
@@ -2349,6 +2407,8 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!info || !rules)
         return;
+    // The numbers of each rule mode: ranks, stocks and egg times on the player rows, post numbers, the fox
+    // gauge's value, team scores or team times.
     const cInfoGame::NetWork& net = info->mGame.mNetWork;
     constexpr u32 kWhiteText = 0xFFFFFFFF;
     switch (mPanelRule) {
