@@ -324,6 +324,9 @@ void uIdMissionSelect00::applyLanguage() {
 
 void uIdMissionSelect00::setRoutine(u32 routine, u32 step) { setRnoPhase(routine, step); }
 
+// Once at the first frame: the grid of 128-pixel tiles, the three rows 136 pixels apart, the scroll bar sized
+// to three of the open missions (hidden with three or fewer), the map and its cursor on the selected mission
+// at once, and the main object's special modes cleared for the mission to come.
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);
     setItemsDisp(false);
@@ -372,6 +375,7 @@ void uIdMissionSelect00::onFirstFrame() {
     mModeRequest = 0;
 }
 
+// Each frame: the routine of the screen's state; the fade-in ends a frame before the selection starts.
 void uIdMissionSelect00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -486,6 +490,8 @@ bool uIdMissionSelect00::takeDecideOrCancel(u32 trigger, bool leftClick, bool ri
     return false;
 }
 
+// In turn: a click on a scroll arrow moves the list by one; the mouse over a row picks that row, where the
+// wheel also scrolls; holding the button on the scroll bar jumps to that share of the list.
 s32 uIdMissionSelect00::pointedMission(bool& byMouse) {
     const s32 max = s32(mClearStageMax);
     s32 next = mSelect;
@@ -719,6 +725,8 @@ void uIdMissionSelect00::showConfirmWindow(bool shown) {
     }
 }
 
+// Each frame: the three rows from the top mission: its number, the open difficulties with their medals, the
+// complete mark when all four are complete, and for the selected row its colours, arrows and bonus letters.
 void uIdMissionSelect00::updateRows() {
     for (u32 r = 0; r < kRowNum; ++r) {
         uSprMap* item = mRow[r].mItem;
@@ -828,6 +836,9 @@ void uIdMissionSelect00::placeMapPoints() {
     }
 }
 
+// Each frame: the map cursor moves and grows toward the mission's point, quicker and larger while the
+// selection is still changing; the mission's picture beside it shrinks away meanwhile and grows back once the
+// selection has stayed for 8 frames.
 void uIdMissionSelect00::updateMapCursor() {
     const u32 old = mSelectOld >= 1 && mSelectOld <= s8(kMissionNum) ? u32(mSelectOld) : 0;
     const sprMap& point = mMapPoint[old];
@@ -871,6 +882,8 @@ void uIdMissionSelect00::updateMapCursor() {
     }
 }
 
+// Each draw: the background and the visible part of the world map, the grid, the map points, the rows' items
+// in their order, then the texts, prompts, dialog and score.
 bool uIdMissionSelect00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
@@ -933,6 +946,8 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     drawInfoLine(context, menu::language());
 }
 
+// Language 2 has its own layout; score attack shows the difficulty's name too, with the number placed for
+// each language's label.
 void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     sMessage* m = sMessage::spInstance;
     if (!m)
