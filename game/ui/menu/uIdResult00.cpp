@@ -222,6 +222,9 @@ bool uIdResult00::waitDone() {
     return mTimer <= 0.0f;
 }
 
+// Once at the first frame: type 1 finishes at once and type 2 shows nothing; the full result places the blue
+// bar a screen to the left (it slides in), lays out the grid and the digit rows 22 pixels a digit from the
+// right, and hides the cockpit.
 void uIdResult00::onFirstFrame() {
     setItemsDisp(false);
     if (mType == 1) {
@@ -254,6 +257,7 @@ void uIdResult00::onFirstFrame() {
     };
     align(mDataEnergyNum, kEnergyNum);
     align(mDataTime, kTimeNum);
+    // The minutes leave room for the colon.
     for (u32 i = 2; i < kTimeNum; ++i)
         mDataTime[i].mPosHDTV.mX -= 22;
     align(mDataKillGhNum, kKillNum);
@@ -277,6 +281,7 @@ void uIdResult00::onFirstFrame() {
         main->setStatusFlag(kHudHideFlag);
 }
 
+// Each frame: the phase's routine; a trial battle that ended by death shows the failed banner first.
 void uIdResult00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -446,6 +451,8 @@ void uIdResult00::setTimeDigits(uSprMap (&row)[kTimeNum], s32 seconds) {
     row[3].mIsDisp = (s / 600) % 10 != 0 || row[4].mIsDisp ? 1 : 0;
 }
 
+// A tally counts up by its row's step each frame, with a tick each frame; A or a click shows the total at
+// once. After 15 frames the next row starts. Score attack shows text labels in place of the row sprites.
 void uIdResult00::updateCount(u32 phase) {
     if (getStep() == 1) {
         if (!waitDone())
@@ -541,6 +548,9 @@ void uIdResult00::setBonusIcon(u32 slot, s32 state, f32 scale) {
     icon.mRotNow = u16(s32(icon.mRot) - s32((scale - 1.0f) * 512.0f)) & 0xFFF;
 }
 
+// The bonus letters, one every 5 frames from the right: a letter won in this run zooms in over the empty mark
+// with its own sound, one won before shows grey, one never won stays the empty mark. 15 frames after the
+// last, the prompt.
 void uIdResult00::revealBonus() {
     const u32 n = bonusCount();
     const u32 step = getStep();
@@ -598,6 +608,8 @@ void uIdResult00::revealBonus() {
         playSound(newest == 2 ? 19 : 8);
 }
 
+// The prompt: A, enter or a click goes on; in score attack, where the ranking is open, X or its choice goes
+// to the ranking. The mouse over a choice lights it, with a sound as it arrives.
 void uIdResult00::waitNext() {
     if (getStep() == 0) {
         playSound(28);
@@ -704,6 +716,8 @@ void uIdResult00::drawLabels(cTrans* context) {
     }
 }
 
+// Type 0: the screen darkened until the end, the grid, the hover light of the prompt, the copied digits and
+// letters, and in score attack its panel, labels, score and combo.
 bool uIdResult00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
