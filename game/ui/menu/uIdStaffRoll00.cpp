@@ -288,6 +288,9 @@ void uIdStaffRoll00::onFirstFrame() {
         hits->setBox({-kHitBox, -kHitBox, -kHitBox}, {kHitBox, kHitBox, kHitBox});
 }
 
+// Starts timeline row `row`: a fade row fades the screen (or, while the hidden game runs, only waits its
+// frames, so the game stays visible); the row's background and page are taken, and the logo page closes
+// the hidden game.
 void uIdStaffRoll00::setRow(u32 row) {
     if (row >= kRowNum)
         return;
@@ -327,6 +330,8 @@ void uIdStaffRoll00::setRow(u32 row) {
     mTimer = r.mFrames;
 }
 
+// Each frame of the roll: the row's wait or fade runs (a fade row waits a frame before it is tested), then
+// the next row starts. The page fades in or out by a tenth a frame.
 bool uIdStaffRoll00::stepTimeline() {
     const f32 step = frameStep();
     bool done = false;
@@ -368,6 +373,8 @@ bool uIdStaffRoll00::stepTimeline() {
     return ended;
 }
 
+// Each frame: the timeline until its end or START, which ends the roll; meanwhile the hidden game can start
+// until the logo page, which pauses it for a while and then ends it. After that, the closing fade.
 void uIdStaffRoll00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -457,6 +464,9 @@ void uIdStaffRoll00::updateGame() {
     countKills();
 }
 
+// The hidden game's spawns, one a wait while fewer than 50 are alive, placed around the player by the
+// template (a point farther than 100000 units from the world's origin goes to the other side). At 128 kills
+// the second wave's creature comes; at 256 kills, once it is gone, three manned mechs.
 void uIdStaffRoll00::spawn() {
     if (mAliveNum >= kAliveMax)
         return;
@@ -590,6 +600,8 @@ void uIdStaffRoll00::updateEnd() {
     setStep(2);
 }
 
+// Each draw: the row's background, dimmed to half and hidden while the game runs, the credit page at its
+// place and fade, and the kill counter.
 bool uIdStaffRoll00::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!prim || !context)

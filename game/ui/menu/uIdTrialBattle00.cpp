@@ -310,6 +310,8 @@ void uIdTrialBattle00::present() {
         presentBetween(step);
 }
 
+// The opening text of the trial: the titles, then the mission-number title and three blocks of lines, each
+// after its pair of marks, 20 frames apart.
 void uIdTrialBattle00::presentFirst(u32 step) {
     switch (step) {
     case 4:
@@ -342,6 +344,9 @@ void uIdTrialBattle00::presentFirst(u32 step) {
     }
 }
 
+// The screen between battles: the titles, then six blocks (the last battle's records, then the route and the
+// next battles), each after its pair of marks. Which pair goes with each block, and how far the first three
+// rise, depends on the kind; after the fifth battle the last block has no marks.
 void uIdTrialBattle00::presentBetween(u32 step) {
     const bool between = isBetweenKind(mTrialBattleNo);
     switch (step) {
@@ -478,6 +483,9 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
                                  mTrialBattleNo == 5 && block == 5);
 }
 
+// The choice once the text is out: decide (pad, enter or a click) goes on, or at the end saves; at the end, X
+// or the online choice saves and takes the online path. The mouse over an offered choice lights it, with a
+// sound as it arrives.
 void uIdTrialBattle00::updateChoice() {
     const bool last = mTrialBattleNo == KindLast;
     const bool online = last && isOnlineOffered();
@@ -686,6 +694,9 @@ void uIdTrialBattle00::drawNextBattles(cTrans* context) {
     }
 }
 
+// The route map: the links and battles the trial has passed through (a link between two battles picks its
+// line by the route taken before), and the next battle blinking. Dimmed, everything is at half alpha and
+// the blink slows to a quarter.
 void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
     const u32 bits = sInfoManager::spInstance ? sInfoManager::spInstance->mGame.mTrialWork.mRoute : 0;
     const auto link = [&](u32 bit, u32 index) {
