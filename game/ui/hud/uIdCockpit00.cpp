@@ -299,7 +299,7 @@ void uIdCockpit00::prepareModePanels() {
     }
 }
 
-// Once at the first frame: the six weapon panels' items by name; the unlimited mark draws beneath the
+// Once at the first frame: the six weapon panels' items by name; the unlimited mark draws over the
 // panel (priority 60 against 65).
 void uIdCockpit00::prepareWeaponPanel() {
     static constexpr const char* kNames[WeaponPanelNum][7] = {

@@ -114,6 +114,8 @@ void uIdContinue00::onFirstFrame() {
     }
 }
 
+// Each frame: the red line slides in from the left 32 pixels a frame and the banner shows; after a second
+// the menu opens, then its choice and the warning take the input.
 void uIdContinue00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -175,6 +177,8 @@ void uIdContinue00::showMenu() {
     setPhase(PhaseMenu);
 }
 
+// The menu by the pad, A, start or the mouse (trial battle skips Retry); Retry, and every choice in trial
+// battle, ends at once, while Restart and Quit ask first.
 void uIdContinue00::updateMenu() {
     const bool trial = isTrialBattle();
     const u8 before = mSelect;
@@ -294,6 +298,8 @@ s32 uIdContinue00::warningMessage(u32 select, s32 gameMode, bool noSave, f32& y)
     return cGameAreas::isSelectedMissionMode(gameMode) ? 539 : -1;
 }
 
+// Each draw: the dark red cover, the grid, the help line of the choice, and with the warning a darker cover,
+// its question (by the choice, the mode and a declined save) and yes and no.
 bool uIdContinue00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
