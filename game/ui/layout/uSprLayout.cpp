@@ -322,6 +322,10 @@ f32 uSprLayout::correctAspect(f32 value) {
     return value * f32(q) / f32(height);
 }
 
+// Draws a shown item of nonzero size: its place and size for display mode `mode`, moved and scaled by
+// `offset`, then scaled from the 1280 x 720 layout to the viewport; an item placed in pixels keeps its place,
+// and a keep-aspect item is squeezed to 16:9 of the viewport's width. In mode 0 the standard-definition
+// fields keep the screen rectangle drawn.
 bool drawSprMap(cTrans* context, const cUnit* unit, cSprAnm* drawer, sprMap* item, u8 mode,
                 const uSprLayout::Offset* offset, f32 depth) {
     if (!item || item->mIsDisp != 1)

@@ -111,6 +111,8 @@ void uIdInterMission00::update() {
     }
 }
 
+// Each frame of the presentation: after the shared build-up of the grid, the titles, the mission number and
+// three blocks, each after its mark and subtitle; then the blinking start prompt.
 void uIdInterMission00::present() {
     if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
                                  [this](s32 number) { playSound(number); }))
@@ -155,6 +157,8 @@ void uIdInterMission00::present() {
     }
 }
 
+// A block: its mark and its subtitle 8 frames apart, each with a sound, then its briefing lines revealed
+// (decide shows them all at once). A line the mission has no message for ends the block at once.
 bool uIdInterMission00::updateBlock(u32 block) {
     switch (getSub()) {
     case 0:

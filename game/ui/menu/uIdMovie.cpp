@@ -105,6 +105,9 @@ bool uIdMovie::countDown(u32 part, f32 wait, f32 step) {
     return true;
 }
 
+// Each frame: takes the requests event data wrote. Set 0 loops the monitor picture; sets 1-3 move their
+// three parts, the middle one looping and the outer two running to their last frame (set 3 moves only the
+// middle one). A pause holds the frames where they are.
 void uIdMovie::update() {
     setItemsDisp(false);
     mIsMove = mIsMoveReq;

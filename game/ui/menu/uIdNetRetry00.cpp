@@ -185,6 +185,8 @@ void uIdNetRetry00::update() {
     }
 }
 
+// Each draw until answered: the hover light, then the waiting line, the yes and no of the question, or the
+// line that a retry is no longer possible with its answer.
 bool uIdNetRetry00::canDraw(cTrans* context) {
     if (!mpResource || mStatus == StatusAnswered)
         return false;

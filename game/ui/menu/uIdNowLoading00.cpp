@@ -123,6 +123,8 @@ void uIdNowLoading00::killCamera() {
     mpCamera = nullptr;
 }
 
+// Each frame: the main object's loading bit shows the screen (with a free camera, unless quiet) and its end
+// removes the camera and the shots; while shown, the player's input, the ring marker and the text run.
 void uIdNowLoading00::update() {
     if (!mpResource)
         return;
