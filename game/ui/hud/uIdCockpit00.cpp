@@ -355,6 +355,8 @@ void uIdCockpit00::prepareReticle() {
     mpEmpty[1] = item("086_tamagire_1");
 }
 
+// Once at the first frame: both blocks of radar marks, the two halves of the auto-aim mark and the eight
+// lock-on marks copied from their layout items, all hidden; the aim and lock marks in red.
 void uIdCockpit00::prepareMarks() {
     mpMarkItem = item("enemy_mark");
     for (auto& block : mMark) {
@@ -384,6 +386,8 @@ void uIdCockpit00::prepareMarks() {
     }
 }
 
+// Once at the first frame: the hit mark and the two damage cursors centred on the radar in red, and the
+// sixteen team-mate signals copied from their item in blue, all hidden.
 void uIdCockpit00::prepareCopies() {
     static constexpr const char* kCursors[2] = {"150_damage_cursole", "151_l_damage_cursole"};
     mpHitMark = item("125_hitmark");
@@ -423,6 +427,7 @@ void uIdCockpit00::prepareRadar() {
     }
 }
 
+// Once at the first frame: the gauges' and prompts' items by name; the no-energy warning sits at (640, 560).
 void uIdCockpit00::prepareGauges() {
     for (u32 i = 0; i < 6; ++i)
         mpLife[i] = item(kLifeItems[i]);
@@ -765,6 +770,7 @@ void uIdCockpit00::swapMarks() {
         mark.mItem.mIsDisp = 0;
 }
 
+// Fills the block being filled this frame; the radar shows it next frame, after the blocks swap.
 void uIdCockpit00::addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number) {
     if (!mpResource || !mpPlayer || !mpCtrlPl || !mpChar || kind == 0)
         return;
@@ -996,6 +1002,8 @@ void uIdCockpit00::updateReticle(bool visible) {
     }
 }
 
+// Each frame: a new lock-on mark starts at scale 1024 and shrinks by 16 a frame to its own size; every mark
+// spins by its rotation speed.
 void uIdCockpit00::updateLockMarks(bool) {
     const f32 step = sVelderMain::getStepDelta();
     for (LockMark& entry : mLockMark) {
@@ -1016,6 +1024,8 @@ void uIdCockpit00::updateLockMarks(bool) {
     }
 }
 
+// Each draw: the marks reported this frame at their screen points; a mark not reported is off, so its next
+// report starts it anew.
 void uIdCockpit00::drawLockMarks(cTrans* context, bool visible) {
     if (!visible || !mpResource)
         return;
@@ -1038,6 +1048,7 @@ void uIdCockpit00::drawLockMarks(cTrans* context, bool visible) {
     }
 }
 
+// Each frame for 10 frames after an aim report: the two halves close in on the target a pixel a frame.
 void uIdCockpit00::updateAimMarks(bool) {
     if (!mIsAimDisp)
         return;
@@ -1052,6 +1063,7 @@ void uIdCockpit00::updateAimMarks(bool) {
     mAimMark[1].mPosHDTV.mY = std::max(0, s32(f32(mAimMark[1].mPosHDTV.mY) - step));
 }
 
+// A new aim report places the halves 24 pixels above and below the target's screen point.
 void uIdCockpit00::drawAimMarks(cTrans* context, bool visible) {
     if (!visible)
         return;
@@ -1260,6 +1272,8 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     return false;
 }
 
+// Each frame: the arrow on the radar points to the objective. Online it takes the objective's height factor
+// as its alpha; offline it fades in and out by 8 a frame, up to 224.
 void uIdCockpit00::updateObjectiveArrow() {
     if (!mpObjective)
         return;
@@ -1287,6 +1301,7 @@ void uIdCockpit00::updateObjectiveArrow() {
     }
 }
 
+// Each frame after a hit: the hit mark on the radar points toward the attacker and fades over 180 frames.
 void uIdCockpit00::updateHitMark(bool visible) {
     show(mpHitMark, false);
     if (!visible) {
@@ -1362,6 +1377,8 @@ void uIdCockpit00::updateDamageCursors(bool visible) {
     }
 }
 
+// Each draw: the cursors 100 pixels from the sight's screen point toward the attacker; the ring closes in by
+// 8 pixels as it fades.
 void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
     if (!visible || !context || !mIsCursorDisp || !mpCursor[0] || !mpCursor[1])
         return;
@@ -1499,6 +1516,8 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
     }
 }
 
+// Each frame: the four energy digits, orange while energy is being added and red below 100 (a soldier) or
+// 500.
 void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
     const s32 value = mpChar ? s32(mpChar->mEnergy) : 0;
     const s32 low = mpChar && mpChar->mGroup == uCharacter::GroupHuman ? 100 : 500;
@@ -1519,6 +1538,7 @@ void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
     }
 }
 
+// Each frame: the energy frame pulses red over 32 frames while the energy is empty.
 void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
     for (uSprMap* frame : mpEnergyFrame) {
         show(frame, visible);
