@@ -158,6 +158,8 @@ s32 repeatStep(u32 right, u32 left) {
 
 uIdPda00::uIdPda00() : uIdPda00(nullptr) {}
 
+// The stage's map, the grid's 54 tiles, and the circles and bar of the online player list copied from the
+// layout's items.
 uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
     mMapNo = findMapNo(cMissionStage::getStageNo());
     setup();
@@ -261,6 +263,8 @@ s32 uIdPda00::getFaceName(s32 faceType) {
     return faceType >= 0 && faceType < s32(kFaceNum) ? kFaceNames[faceType] : -1;
 }
 
+// Once at the first frame: the grid laid out, the explanations the player has seen (bits of the main object's
+// global event word 2) put in the log, the options and keys loaded, and the PDA closed.
 void uIdPda00::onFirstFrame() {
     for (u32 r = 0; r < 6; ++r) {
         for (u32 c = 0; c < 9; ++c)
@@ -280,6 +284,7 @@ void uIdPda00::onFirstFrame() {
     mPdaKeyLatch = 0;
 }
 
+// Each frame while open: the routine of the play mode; a trial battle's PDA waits under the pause screen.
 void uIdPda00::update() {
     uSprLayout::update();
     if (!mDataNum || !mpPlayer)
@@ -427,6 +432,8 @@ void uIdPda00::updateMenuTrialBattle() {
     updateMenuConfigOnly(false);
 }
 
+// Online and in trial battle the PDA opens straight on the configuration page; cancel closes it once the keys
+// can be kept.
 void uIdPda00::updateMenuConfigOnly(bool online) {
     switch (getMenu()) {
     case MenuOpening:
@@ -603,6 +610,8 @@ void uIdPda00::updatePageAnim() {
         closePage(getPage());
 }
 
+// A page opens from 0.15 of its size: three frames of the page alone, then the page and the map grow
+// together.
 bool uIdPda00::openPage(u32 page) {
     switch (getAnimStep()) {
     case 0:
@@ -1209,6 +1218,8 @@ void uIdPda00::resetOptions() {
     loadConfigValues();
 }
 
+// Run at each draw of the configuration page: after the header's short wait, the shown half shrinks away and
+// the other grows in.
 void uIdPda00::updateConfigSwitch() {
     switch (mConfigSwitchStep) {
     case 0:
@@ -1386,6 +1397,7 @@ void uIdPda00::openTrialBattle() {
     menu::show(item("009_exit"), true);
 }
 
+// Every page, the map and the timers back to their closed state; the pad goes back to the game.
 void uIdPda00::close() {
     for (uSprMap& tile : mDataLineBG)
         tile.mColor = tile.mBaseColor;
@@ -1541,6 +1553,8 @@ void uIdPda00::move3() {
         flashDataLines();
 }
 
+// Each frame while open: a hit sets the grid's hue to 1.8; it falls toward 0.4 for three frames, then climbs
+// slowly back to 2.5.
 void uIdPda00::flashDataLines() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
     if (!character)
@@ -1599,6 +1613,8 @@ void uIdPda00::drawText(cTrans* context, u32 set, s32 number, f32 x, f32 y, f32 
     m->drawMessage(context, set, number, {x, y, width, 24.0f}, style);
 }
 
+// The mission page's three headings and the chapter's nine lines under them, four, one and four; chapter 7
+// shows other lines except on stage 0x132.
 void uIdPda00::drawMissionText(cTrans* context) {
     constexpr s32 kBase = 420;
     constexpr u32 kDarkOrange = 0xFFFF8C00;
