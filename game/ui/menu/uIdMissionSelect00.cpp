@@ -250,6 +250,8 @@ u32 uIdMissionSelect00::openDifficulties(u32 mission) const {
     return n;
 }
 
+// Each mission's clear words per difficulty (score attack opens every one) and whether all its bonus letters
+// are won; the list holds the missions open on some difficulty.
 void uIdMissionSelect00::buildMissionTable() {
     const sInfoManager* info = sInfoManager::spInstance;
     const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
@@ -271,6 +273,8 @@ void uIdMissionSelect00::buildMissionTable() {
     }
 }
 
+// The signed-in player's profile suggests the difficulty; the first mission's highest open one at or below it
+// is taken.
 void uIdMissionSelect00::chooseDefaultDifficulty() {
     s32 difficulty = 1;
     if (sStorage::spInstance && sStorage::spInstance->getSignInState() != 0) {
@@ -295,6 +299,7 @@ void uIdMissionSelect00::buildRows() {
     }
 }
 
+// The difficulty labels' places and widths for languages whose words are longer.
 void uIdMissionSelect00::applyLanguage() {
     const u32 lang = menu::language();
     const s32 q = lang == 3 ? 447 : lang == 4 || lang == 6 ? 440 : lang == 5 ? 467 : lang == 12 ? 452 : 472;
@@ -410,6 +415,8 @@ void uIdMissionSelect00::update() {
     }
 }
 
+// Each frame of the selection: with no open mission any input leaves; else decide or cancel, a new mission
+// by the pad or the mouse, or else the difficulty of the row; then the list, map and cursor move.
 void uIdMissionSelect00::updateSelect() {
     const u32 trigger = menu::padTrigger();
     const bool leftClick = menu::action(menu::kActionLeftClick);
@@ -540,6 +547,8 @@ s32 uIdMissionSelect00::pointedMission(bool& byMouse) {
     return next;
 }
 
+// The difficulty held to those open for the mission, then stepped by the pad or the arrows, or taken from the
+// label under the mouse.
 void uIdMissionSelect00::selectRowDifficulty() {
     u32 n = openDifficulties(u32(mSelect));
     if (n < 1 || n > 4) {
@@ -581,6 +590,8 @@ void uIdMissionSelect00::animateSelect() {
     updateMapCursor();
 }
 
+// Up or down by one, held at the ends; the shown row follows within the three, so the list scrolls past them.
+// A move restarts the map cursor's 8-frame travel.
 s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
     const u32 repeat = menu::padRepeat();
     s32 next = current;
@@ -624,6 +635,7 @@ s32 uIdMissionSelect00::selectDifficulty(s32 current, s32 max, s32 min) {
     return next;
 }
 
+// The campaign's mission select asks for the game mode first, and score attack confirms the easy difficulty.
 void uIdMissionSelect00::decide() {
     playSound(9);
     const s32 mode = cGameAreas::getGameMode();
@@ -640,6 +652,7 @@ void uIdMissionSelect00::decide() {
     }
 }
 
+// A chosen mission sets the game's difficulty; then the screen fades out and reports the status.
 void uIdMissionSelect00::updateFadeOut(u8 status) {
     switch (getStep()) {
     case 0:
@@ -673,6 +686,8 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
     mIsOnChoice1 = grown(b);
 }
 
+// Either answer starts the mission: decide (but a click on no) asks the flow for game mode 4; no or cancel
+// keeps this one.
 void uIdMissionSelect00::updateModeChoice() {
     checkChoiceHover(751, 752);
     const u32 trigger = menu::padTrigger();
@@ -689,6 +704,7 @@ void uIdMissionSelect00::updateModeChoice() {
     }
 }
 
+// Yes starts on easy; no or cancel goes back to the selection.
 void uIdMissionSelect00::updateEasyConfirm() {
     checkChoiceHover(67, 68);
     const u32 trigger = menu::padTrigger();
