@@ -499,6 +499,8 @@ bool uIdOption00::isMouseOnText(s32 message, f32 x, f32 y, f32 w) const {
     return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
 }
 
+// Each frame of the screen: the shared-key warning takes decide; cancel leaves unless a key is awaited; then
+// the option page's rows, the tabs, the cursor and the key page.
 void uIdOption00::updateInput() {
     if (mIsKeyConflict) {
         if ((menu::padTrigger() & PadDecide) || menu::action(14)) {

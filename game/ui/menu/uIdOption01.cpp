@@ -803,6 +803,8 @@ s32* uIdOption01::getKeyCell(u8 page, u32 row, u32 device) {
     return nullptr;
 }
 
+// Leaving the options page needs every row unchanged; leaving a key page needs no key bound twice, and
+// requests its commits.
 bool uIdOption01::changePage(u8 page) {
     if (page == mPageNo || page > kPageOptions)
         return false;
@@ -940,6 +942,8 @@ void uIdOption01::updateKeyPage() {
     }
 }
 
+// Each frame while a key is awaited: after the capture wait, the first input pressed is bound; pressing the
+// cell's own key again cancels. A new key clears the shared-key mark once that key is left only once.
 void uIdOption01::updateKeyCapture() {
     const u32 row = mKeyRow[mPageNo], device = mKeyDevice;
     s32* cell = getKeyCell(mPageNo, row, device);
@@ -1044,6 +1048,8 @@ void uIdOption01::drawKeyPage(cTrans* context) {
 }
 #endif
 
+// The two buttons under the rows: restore defaults asks first, the other leaves. Up from the first button
+// goes back to the rows.
 void uIdOption01::updateButtons() {
     if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {

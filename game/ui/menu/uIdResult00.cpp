@@ -84,6 +84,8 @@ void uIdResultFailed00::onFirstFrame() {
     playSound(30);
 }
 
+// Each frame: the red line slides in from the left 32 pixels a frame and the failed title shows for a
+// second, then everything hides and `mStatus` turns 1.
 void uIdResultFailed00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -155,6 +157,8 @@ void uIdResult00::registerProperties(ZePropertyList& list) {
 
 bool uIdResult00::setup() { return setupLayout(kLayoutNumber); }
 
+// The copies the screen draws itself, from their layout items; in score attack the tallies sit lower, and
+// the score-attack panel gets its own place and height.
 void uIdResult00::bindCopies() {
     const s32 t = mIsScoreAttack ? kScoreAttackShift : 0;
     const auto bind = [this](uSprMap* row, u32 count, const char* name, s32 shift) {
@@ -322,6 +326,7 @@ void uIdResult00::update() {
     }
 }
 
+// The blue bar slides in from the left 64 pixels a frame and the complete titles show for 45 frames.
 void uIdResult00::updateBanner() {
     static constexpr const char* kTitles[4] = {"004_mc_mission0", "005_mc_complete0", "006_mc_mission1",
                                                "007_mc_complete1"};
@@ -367,6 +372,8 @@ void uIdResult00::runFailed() {
     setPhase(PhaseHeader);
 }
 
+// The result title and the mission number, placed by the language's width of the title (and further up and
+// left in score attack); after 15 frames the first tally starts, the score in score attack, else the energy.
 void uIdResult00::updateHeader() {
     if (getStep() == 0) {
         const s32 dx = mIsScoreAttack ? -120 : 0, dy = mIsScoreAttack ? -40 : 0;
@@ -394,6 +401,7 @@ void uIdResult00::updateHeader() {
     setPhase(mIsScoreAttack ? PhaseScore : PhaseEnergy);
 }
 
+// The combo row counts hits after the first, as the cockpit's combo does.
 s32 uIdResult00::countTarget(u32 phase) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info)
