@@ -86,6 +86,8 @@ bool uIdContinue00::isTrialBattle() const { return cGameAreas::isTrialBattle(); 
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 
+// Once at the first frame: the grid, the red line a screen to the left (it slides in), the bars and the
+// game-over sound; the lower cursors draw 55 priority steps nearer the front.
 void uIdContinue00::onFirstFrame() {
     setItemsDisp(false);
     for (const char* name : {"020_casor10", "021_casor11"}) {
@@ -231,6 +233,7 @@ void uIdContinue00::finish() {
     setPhase(PhaseDone);
 }
 
+// The warning: yes (pad, enter or a click off no) ends with the choice; no, B or a right click goes back.
 void uIdContinue00::updateWarning() {
     f32 noX = 708.0f, noW = 0.0f, noH = 0.0f;
     if (sMessage* m = sMessage::spInstance) {
@@ -258,6 +261,7 @@ void uIdContinue00::updateWarning() {
     }
 }
 
+// Each frame of the menu: the cursor on the choice and blinking, the chosen entry lit.
 void uIdContinue00::updateMenuLook() {
     const f32 y = (isTrialBattle() ? 320.0f : 372.0f) + 48.0f * f32(mSelect);
     for (const char* name : {"010_casor00", "011_casor01", "012_casor02"}) {

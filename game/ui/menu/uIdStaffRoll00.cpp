@@ -414,6 +414,7 @@ u8 uIdStaffRoll00::getKeyCode(u32 step) {
     return u8('A' + (step * 7 + 3) % 26);
 }
 
+// Other keys between the code's letters do not spoil it; pad input starts the code over.
 bool uIdStaffRoll00::checkGameStart() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (!pad)
@@ -432,6 +433,8 @@ bool uIdStaffRoll00::checkGameStart() {
     return true;
 }
 
+// The hidden game: the local player's character and camera come to life, invincible, with free ammunition
+// and life and energy kept, the cockpit, messages and PDA off, under a bright hemisphere light.
 void uIdStaffRoll00::startGame() {
     const s32 no = std::max(cPlayer::getLocalNo(), s32(0));
     cPlayer* player = cPlayer::activate(no);
@@ -524,6 +527,7 @@ void uIdStaffRoll00::spawn() {
     mSpawnTimer = kSpawnWait;
 }
 
+// Each frame of the hidden game: the live creatures counted; every spawn no longer alive counts as a kill.
 void uIdStaffRoll00::countKills() {
     const sUnit* units = sUnit::spInstance;
     if (!units)
@@ -633,6 +637,8 @@ bool uIdStaffRoll00::canDraw(cTrans* context) {
     return true;
 }
 
+// After the game has closed the count pulses yellow over 32 frames; during it, each new kill makes it jump
+// to size 50 and shrink back to 20.
 void uIdStaffRoll00::drawCounter(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     if (!message || mKillNum == 0)

@@ -275,6 +275,7 @@ void uIdTrialBattle00::onFirstFrame() {
     mMissionNo = 0;
 }
 
+// Each frame: the presentation, the choice, the save and the closing fade in turn, by `mStatus`.
 void uIdTrialBattle00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -389,6 +390,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
     }
 }
 
+// The whole trial's results: the titles, then five blocks, the first four after their pairs of marks.
 void uIdTrialBattle00::presentLast(u32 step) {
     switch (step) {
     case 4:
@@ -429,6 +431,8 @@ void uIdTrialBattle00::endPresentation() {
     mFTimer = 0.0f;
 }
 
+// A block's pair of marks raised by `dy` (the second with a sound, the first the frame after), then 8 frames
+// later its lines. A block without marks (`pair` -1) goes straight to its lines.
 bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     u32 sub = getSub();
     if (pair < 0 && sub < 2) {
@@ -454,6 +458,8 @@ bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     }
 }
 
+// A block's lines; between battles the last block lists the next battles. A line without a message ends the
+// block, except on the last screen, which reveals every line.
 bool uIdTrialBattle00::revealBlock(u32 block) {
     Block range;
     if (mTrialBattleNo == KindFirst) {
@@ -671,6 +677,8 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     return true;
 }
 
+// The next battles' lines as revealed: the first and last on their own rows, the others in two columns;
+// after the fifth battle the first five are left out.
 void uIdTrialBattle00::drawNextBattles(cTrans* context) {
     const NextList& next = nextList(mNextMissionNo);
     const u32 firstShown = mTrialBattleNo >= 5 ? 5 : 0;
