@@ -730,8 +730,7 @@ void uIdCockpit00::drawExtra(cTrans* context) {
 }
 
 // After the layout's pass: the radar marks reported last frame, then the team-mates' signals. Other kinds go
-// first, then steady enemies, then blinking enemies, so the blinking ones stay on top; online, numbered marks
-// carry their number.
+// first, then steady enemies, then blinking enemies; online, numbered marks carry their number.
 void uIdCockpit00::drawMarks(cTrans* context) {
     if (!context || (mpRadar && mpRadar->mIsDisp != 1) || !mpResource)
         return;

@@ -162,6 +162,8 @@ void uIdAlert00::showWindow(bool show) {
         mpWindow->mIsDisp = show ? 1 : 0;
 }
 
+// Type 0 closes the alert; another lays out its answers and, unless it is text only or a wait, tells the game
+// info that an answer is awaited.
 void uIdAlert00::setType(s32 type) {
     if (type < 0 || type >= s32(kTypeNum))
         type = 0;
@@ -197,6 +199,7 @@ void uIdAlert00::setNotice(s32 kind) {
     menu::locked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
 
+// The cursor's lit parts on the chosen answer and its dark parts on the other.
 void uIdAlert00::placeCursor(bool first) {
     const Type& type = getType(mAlertType);
     const bool shown = type.mKind == KindCursor;
@@ -266,6 +269,8 @@ void uIdAlert00::onFirstFrame() {
         line.mIsDisp = 0;
 }
 
+// Each frame: takes the game info's new alert type and notice kind, follows its quit request, then the
+// answers' input and the notice's grid.
 void uIdAlert00::update() {
     uSprLayout::update();
     sInfoManager* info = sInfoManager::spInstance;

@@ -209,6 +209,7 @@ void uIdInterMission00::updateFadeOut() {
         mStatus = StatusFinished;
 }
 
+// The background, the grid and the revealed briefing lines in three groups, four, one and the rest.
 bool uIdInterMission00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
