@@ -202,8 +202,8 @@ void uIdNowLoading00::input(f32 step) {
         mIsMarkerThrowReq = true;
 }
 
-// A shot at a random place near the text's left end: its effect, a pick-up, a little more blue in the text
-// and five frames of shaking.
+// A shot at a random place within a small area: its effect, a pick-up, a little more blue in the text and
+// five frames of shaking.
 void uIdNowLoading00::shoot() {
     const f32 x = -280.0f + f32(random() % 140) - 70.0f;
     const f32 y = f32(random() % 40) - 20.0f;
