@@ -250,6 +250,8 @@ bool uIdMessage00::setup() {
     return setupLayout(kLayoutNumber);
 }
 
+// Missions 0-7 and 9 have one voice bank each; missions 8 and 10 have one for each pair of stages, and other
+// stages of them none.
 s32 uIdMessage00::findBank(u32 missionStageNo) {
     const u32 mission = (missionStageNo >> 20) & 0xF;
     const u32 stage = (missionStageNo >> 8) & 0xFFF;

@@ -80,6 +80,7 @@ void uIdMovie::onFirstFrame() {
     startAnimation();
 }
 
+// Back to the first frames: the monitor's picture 0, or the set's start frames, each part's wait full.
 void uIdMovie::startAnimation() {
     if (mDataNo == 0) {
         if (uSprMap* monitor = getItem(0))

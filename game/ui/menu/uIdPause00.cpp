@@ -486,6 +486,7 @@ void uIdPause00::updateMenu() {
     updateCode();
 }
 
+// The question of restart or quit: yes ends the pause with that choice, no or cancel goes back to the menu.
 void uIdPause00::updateConfirm() {
     menu::stopPcConversion();
     bool onNo = false;
@@ -500,6 +501,7 @@ void uIdPause00::updateConfirm() {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopAllSe();
         closeStep();
+        // The decide sound comes after every sound has stopped, so it alone is heard.
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAlways(menu::kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
     } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
