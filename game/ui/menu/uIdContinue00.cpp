@@ -157,6 +157,7 @@ void uIdContinue00::update() {
     }
 }
 
+// In trial battle Retry is left out and the other entries move up 48 pixels.
 void uIdContinue00::showMenu() {
     const bool trial = isTrialBattle();
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {

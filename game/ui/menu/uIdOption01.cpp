@@ -391,6 +391,8 @@ void uIdOption01::move3() {
     }
 }
 
+// Once at the first frame: every row read and kept as its opening value, the save mark cleared, the key
+// pages' bindings loaded, and the options page's items shown.
 void uIdOption01::onFirstFrame() {
     setRnoPhase(0, 0);
     for (u32 row = 0; row < kRowNum; ++row) {
@@ -1174,6 +1176,7 @@ void uIdOption01::updateRows() {
         stepRow(-1);
 }
 
+// One step with wrapping, skipping values the settings item does not allow (the option rows allow all).
 void uIdOption01::stepRow(s32 direction) {
     const u32 row = u32(mRowNo);
     s32 min = 0, max = 0;

@@ -288,6 +288,7 @@ void uIdRecord00::placeRing() {
     }
 }
 
+// The class meter's fill: the share of the points won between this class's threshold and the next.
 void uIdRecord00::updateClassMeter() {
     const s32 rank = s32(saved<u32>(cInfoGame::kSkarrowRankOffset));
     const s32 points = saved<s32>(cInfoGame::kSkarrowRankPointOffset);
@@ -304,6 +305,8 @@ void uIdRecord00::updateClassMeter() {
     }
 }
 
+// Cursor part `n` on the focused list's row (win list or medal list); the first two blink, the fifth is the
+// wide highlight bar.
 void uIdRecord00::showCursor(u32 n) {
     uSprMap* item = findItem(ZeText(kCursors[n % 5]));
     if (!item)

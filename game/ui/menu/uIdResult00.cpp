@@ -528,6 +528,8 @@ void uIdResult00::updateCount(u32 phase) {
     }
 }
 
+// State -1 hides the slot, 0 shows the empty mark, 1 the letter dark (won before), 2 the letter won now,
+// fading and turning while `scale` is above 1.
 void uIdResult00::setBonusIcon(u32 slot, s32 state, f32 scale) {
     if (slot >= kBonusNum)
         return;

@@ -222,6 +222,8 @@ void uIdStartUp00::update() {
     updateWarning();
 }
 
+// Each frame of the menu: the four entries stacked for the selection, the selected one 50 pixels lower and
+// lit, the disabled ones dimmed; a new selection restarts the 5-frame change of the sub-menus.
 void uIdStartUp00::updateMainEntries() {
     if (mMenuNo != mMenuNoOld && mMenuNoOld != kNone)
         mMenuTimer = kMenuFrames;
@@ -371,6 +373,7 @@ void uIdStartUp00::updateBackgrounds() {
         --mMenuTimer;
 }
 
+// The rings on the chosen sub-entry or difficulty, or on the continue question's answer while it is asked.
 void uIdStartUp00::updateRings() {
     const bool entered = mSubMenuNo != kNone && mMenuNo < kMainNum;
     for (uSprMap* ring : mpRing) {
