@@ -510,7 +510,7 @@ void uIdCockpit00::update() {
 
     if (mFlashTimer > 0)
         --mFlashTimer;
-    // Requests of this frame are used up; the next frame starts clean.
+    // The gauge snap and the character change last one frame.
     mIsUpdated = 1;
     mIsGaugeSnap = 0;
     mIsCharChanged = 0;

@@ -230,7 +230,8 @@ s32 uIdOption01::getChoiceMessage(const char* name) {
     return -1;
 }
 
-// The voice-count row steps 48 to 64 whatever its item allows; choice rows step over their choice indexes.
+// The voice-count row's range is 48 to 64 whatever its item's own; choice rows step over their choice
+// indexes.
 bool uIdOption01::getRange(u32 row, s32& min, s32& max) const {
     if (row == kLimitBreakRow) {
         min = 0;
