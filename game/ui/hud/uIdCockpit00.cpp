@@ -489,7 +489,7 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
-    // The leader mech of the leader rule shows no energy.
+    // Under the leader-mech rule no mech shows its energy.
     const bool energy =
         gauges && !creature && !(sNetRuleMediator::currentGameRule() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
@@ -620,7 +620,7 @@ void uIdCockpit00::drawDigits(cTrans* context, uSprMap* const* digits, u32 count
 }
 
 // Drawn by `canDraw` in score attack: the score, the combo count (hits after the first) and the last added
-// score, each held to its digits, over their windows.
+// score, each capped to the digits it has.
 void uIdCockpit00::drawScorePanel(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || !mpScoreItem[ScoreWin])
@@ -769,7 +769,7 @@ void uIdCockpit00::swapMarks() {
         mark.mItem.mIsDisp = 0;
 }
 
-// Fills the block being filled this frame; the radar shows it next frame, after the blocks swap.
+// The radar shows this frame's marks next frame, after the blocks swap.
 void uIdCockpit00::addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number) {
     if (!mpResource || !mpPlayer || !mpCtrlPl || !mpChar || kind == 0)
         return;
@@ -851,9 +851,10 @@ u32 uIdCockpit00::aimColour(u32 base) const {
     return (camera->mFireHitScr & 0xC) && near ? kGreen : base;
 }
 
-// At draw time, when the context can project: the reticle, its ammunition bars and the empty warning placed
-// on the screen point of the camera's sight, coloured by what the sight is on. A mech's reticle halves spread
-// 16 pixels apart, except for the drill mechs.
+// At draw time: the reticle, its ammunition bars and the empty warning placed on the screen point of the
+// camera's sight (the last one found without a camera), the centre marks coloured by what the sight is on. A
+// mech's right-hand items sit 16 pixels right of the point and the others 16 left, except for the drill
+// mechs.
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
     if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
         return;
@@ -1125,7 +1126,8 @@ void uIdCockpit00::updateRadar(bool visible) {
         updateObjectiveArrow();
         return;
     }
-    // A mech sees farther, and farther still on the wide stage.
+    // A mech's radar fades marks over a greater height and draws them smaller; on the wide stage it also
+    // reaches six times as far.
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
     const RadarRange& range = !mech                                            ? kRangeOther
                               : cMissionStage::getStageNo() == kWideRadarStage ? kRangeMechWide
@@ -1569,8 +1571,9 @@ void uIdCockpit00::updateBoostGauge(bool visible) {
     fill->mScaleHDTV.mH = s32(f32(fill->mBaseScaleHDTV.mH) * full);
 }
 
-// Each frame: a new right-hand weapon slides its panel in from the third panel (a swap) or from the pick-up
-// panel (a pick-up); a change on either hand restarts its change bar. A character change does neither.
+// Each frame: a new right-hand weapon slides its panel in from the third panel when the two swapped, else
+// from the pick-up panel; a change on either hand restarts its change bar. Neither happens on the first
+// update or when the character changes.
 void uIdCockpit00::updateWeaponPanel(bool visible) {
     static constexpr u32 kSlots[3] = {0, 1, uCharacter::kWeaponSlotNum - 1};
     for (u32 i = 0; i < 3; ++i) {
@@ -2015,7 +2018,7 @@ void uIdCockpit00::initTeamPanel() {
             }
         }
     };
-    // The local player's frame and the sixteen player rows.
+    // The team frame and the sixteen player rows.
     const auto frameAndRows = [&](const char* mark, const char* gaugeItem, const char* stock) {
         static constexpr const char* kFrame[PanelItemNum] = {"139_waku_team_0", "140_waku_team_1",
                                                              "143_mark_kojin",  "142_gage_team",
@@ -2149,7 +2152,8 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     (this->*kUpdates[mPanelRule])(frame);
 }
 
-// Rows below the local player's sit 6 pixels lower (12 at standard definition); each row eases to its place.
+// Each frame: the valid players' rows ordered by `value`, highest first, each easing to its place; rows
+// ranked below the local player's sit 6 pixels lower (12 at standard definition).
 void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg) {
     s32 points[kPanelRowNum];
     for (u32 r = 0; r < kPanelRowNum; ++r)

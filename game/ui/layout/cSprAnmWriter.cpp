@@ -36,7 +36,7 @@ void cSprAnmWriter::addFrame(bool startsSequence) {
 }
 
 // A zero word, the texture size code and the sprite and frame counts; the frame records; then each sprite's
-// part count and its 20-byte parts: texture and screen places by their low bytes and packed high bits, size
+// part count and its 20-byte parts: texel and screen places by their low bytes and packed high bits, size
 // and scale.
 std::vector<u8> cSprAnmWriter::bytes() const {
     std::vector<u8> out;

@@ -322,10 +322,9 @@ f32 uSprLayout::correctAspect(f32 value) {
     return value * f32(q) / f32(height);
 }
 
-// Draws a shown item of nonzero size: its place and size for display mode `mode`, moved and scaled by
-// `offset`, then scaled from the 1280 x 720 layout to the viewport; an item placed in pixels keeps its place,
-// and a keep-aspect item is squeezed to 16:9 of the viewport's width. In mode 0 the standard-definition
-// fields keep the screen rectangle drawn.
+// Mode 0 draws from the high-definition fields and keeps the screen rectangle in the standard-definition
+// ones. An item placed in pixels is sized to the viewport but keeps its place; a keep-aspect item keeps its
+// shape on a viewport that is not 16:9.
 bool drawSprMap(cTrans* context, const cUnit* unit, cSprAnm* drawer, sprMap* item, u8 mode,
                 const uSprLayout::Offset* offset, f32 depth) {
     if (!item || item->mIsDisp != 1)

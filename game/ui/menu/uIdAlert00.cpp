@@ -90,7 +90,8 @@ const uIdAlert00::NoticeKind uIdAlert00::kNoticeKindTable[kNoticeKindNum] = {
     {0, 0, 0, 0}, {128, 0, 192, 12}, {128, 192, 0, 12}, {64, 0, 192, 12}, {64, 192, 0, 12},
 };
 
-// The cursor, rings and window draw above the grid lines (priority 1 against 2).
+// Clears the game info's alert and notice states and finds the items; the cursor, rings and window draw over
+// the grid lines (priority 1 against 2).
 uIdAlert00::uIdAlert00() {
     menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
     menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
@@ -393,7 +394,7 @@ void uIdAlert00::inputStep() {
 
 // Each frame of a notice request: kinds 1 and 3 bring the grid in (the columns drop from above, then the rows
 // sweep in from the left, each line 32 pixels behind the one before) while the backdrop darkens; kinds 2 and
-// 4 carry it off the other way while it clears. Kind 0 clears at once.
+// 4 move it on down, then right, off the screen while the backdrop clears. Kind 0 clears at once.
 void uIdAlert00::noticeStep() {
     const sInfoManager* info = sInfoManager::spInstance;
     if (info->mNoticeState != 2)

@@ -86,8 +86,8 @@ bool uIdContinue00::isTrialBattle() const { return cGameAreas::isTrialBattle(); 
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 
-// Once at the first frame: the grid, the red line a screen to the left (it slides in), the bars and the
-// game-over sound; the lower cursors draw 55 priority steps nearer the front.
+// Once at the first frame: the tiled backdrop, the red line a screen to the left (it slides in), the bars and
+// the game-over sound; cursors "020_casor10" and "021_casor11" draw 55 priority steps nearer the front.
 void uIdContinue00::onFirstFrame() {
     setItemsDisp(false);
     for (const char* name : {"020_casor10", "021_casor11"}) {
@@ -116,7 +116,7 @@ void uIdContinue00::onFirstFrame() {
     }
 }
 
-// Each frame: the red line slides in from the left 32 pixels a frame and the banner shows; after a second
+// Each frame: the red line slides in from the left 32 pixels a frame, then the banner shows; a second later
 // the menu opens, then its choice and the warning take the input.
 void uIdContinue00::update() {
     uSprLayout::update();
@@ -303,8 +303,8 @@ s32 uIdContinue00::warningMessage(u32 select, s32 gameMode, bool noSave, f32& y)
     return cGameAreas::isSelectedMissionMode(gameMode) ? 539 : -1;
 }
 
-// Each draw: the dark red cover, the grid, the help line of the choice, and with the warning a darker cover,
-// its question (by the choice, the mode and a declined save) and yes and no.
+// Each draw: the dark red cover, the tiled backdrop, the help line of the choice, and with the warning a
+// black cover, its question (by the choice, the mode and a declined save) and yes and no.
 bool uIdContinue00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;

@@ -177,7 +177,7 @@ void uIdExposition00::reset() {
 
 // Each frame: takes a new request from the game info's channel. A hidden window ends its short after-time by
 // clearing everything; a shown one is dropped by a puppet demo (when the PDA asked), by a screen that must
-// not pause or by the mission's end, waits under the pause screen, swaps its picture on a change of kind and
+// not pause or by the mission's end, waits under the pause screen, drops its picture on a change of kind and
 // runs its phases.
 void uIdExposition00::update() {
     uSprLayout::update();
@@ -223,7 +223,7 @@ void uIdExposition00::update() {
         setLinesDrawn(true);
         return;
     }
-    // A new kind: the old picture goes first, and the new one loads the frame after.
+    // A new kind: the old picture is released first; kind 0's controller picture loads a frame later.
     if (Kind != KindOld) {
         if (mNoDispTimer > 0.0f) {
             mNoDispTimer -= frameStep();
@@ -284,7 +284,7 @@ void uIdExposition00::undoPause() {
 
 // A window of kinds 1-9: a delay (from the PDA 10 frames, for kinds 2 and 9 three and one seconds), then the
 // game pauses and the window opens; A or a click closes it after 10 frames, X switches between kinds 7 and 8.
-// Opened from the PDA, the window claims the menu input meanwhile so that the PDA does not act on it.
+// Opened from the PDA, it marks the mouse taken during the delay, the opening and the close.
 void uIdExposition00::runPhases() {
     menu::stopPcConversion();
     switch (getPhase()) {

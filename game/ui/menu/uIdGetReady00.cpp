@@ -122,8 +122,8 @@ void uIdGetReady00::step(f32 s) {
     }
 }
 
-// Each frame from the creator's step 2. GET READY starting brings back the cockpit's radar, panels and
-// gauges, which were hidden until then.
+// Each frame from the creator's step 2 until GO. Its start clears the status bits that hide the cockpit's
+// radar, panels and gauges.
 void uIdGetReady00::stepGetReady(f32 s) {
     sVelderMain* main = sVelderMain::getInstance();
     uSprMap* ready0 = mpItem[ItemGetReady0];

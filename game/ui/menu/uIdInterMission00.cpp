@@ -111,8 +111,8 @@ void uIdInterMission00::update() {
     }
 }
 
-// Each frame of the presentation: after the shared build-up of the grid, the titles, the mission number and
-// three blocks, each after its mark and subtitle; then the blinking start prompt.
+// Each frame of the presentation: after the shared build-up of the grid, the titles, the mission number, the
+// three blocks of briefing lines and last the start prompt, 16 frames apart or as each block's wait says.
 void uIdInterMission00::present() {
     if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
                                  [this](s32 number) { playSound(number); }))

@@ -251,7 +251,7 @@ u32 uIdMissionSelect00::openDifficulties(u32 mission) const {
 }
 
 // Each mission's clear words per difficulty (score attack opens every one) and whether all its bonus letters
-// are won; the list holds the missions open on some difficulty.
+// are won; `mClearStageMax` counts the missions open on some difficulty.
 void uIdMissionSelect00::buildMissionTable() {
     const sInfoManager* info = sInfoManager::spInstance;
     const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
@@ -299,7 +299,8 @@ void uIdMissionSelect00::buildRows() {
     }
 }
 
-// The difficulty labels' places and widths for languages whose words are longer.
+// The difficulty labels by language: the third one and its medal at the language's own x, and for some
+// languages the labels moved or narrowed.
 void uIdMissionSelect00::applyLanguage() {
     const u32 lang = menu::language();
     const s32 q = lang == 3 ? 447 : lang == 4 || lang == 6 ? 440 : lang == 5 ? 467 : lang == 12 ? 452 : 472;
@@ -331,7 +332,7 @@ void uIdMissionSelect00::setRoutine(u32 routine, u32 step) { setRnoPhase(routine
 
 // Once at the first frame: the grid of 128-pixel tiles, the three rows 136 pixels apart, the scroll bar sized
 // to three of the open missions (hidden with three or fewer), the map and its cursor on the selected mission
-// at once, and the main object's special modes cleared for the mission to come.
+// at once, and the main object's special-character mode, no-save bit and slow request cleared.
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);
     setItemsDisp(false);
@@ -591,7 +592,7 @@ void uIdMissionSelect00::animateSelect() {
 }
 
 // Up or down by one, held at the ends; the shown row follows within the three, so the list scrolls past them.
-// A move restarts the map cursor's 8-frame travel.
+// A press restarts the 8 frames after which the map follows the selection.
 s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
     const u32 repeat = menu::padRepeat();
     s32 next = current;
@@ -852,9 +853,9 @@ void uIdMissionSelect00::placeMapPoints() {
     }
 }
 
-// Each frame: the map cursor moves and grows toward the mission's point, quicker and larger while the
-// selection is still changing; the mission's picture beside it shrinks away meanwhile and grows back once the
-// selection has stayed for 8 frames.
+// Each frame: the map cursor eases toward the point of the last settled mission, quicker and larger while the
+// selection is still changing; that mission's picture beside it shrinks away meanwhile and grows back once
+// the selection has stayed for 8 frames.
 void uIdMissionSelect00::updateMapCursor() {
     const u32 old = mSelectOld >= 1 && mSelectOld <= s8(kMissionNum) ? u32(mSelectOld) : 0;
     const sprMap& point = mMapPoint[old];

@@ -380,7 +380,7 @@ void uIdOption00::onFirstFrame() {
         mDataBG[i].mPosHDTV.mY = s32(128 * (i / 10));
         mDataBG[i].mIsDisp = 1;
     }
-    // The value arrows sit 8 pixels closer to the value than authored.
+    // The value arrows sit 8 pixels further out than authored.
     for (u32 i = 0; i < 4; ++i) {
         if (uSprMap* arrow = item(kOptionArrows[i]))
             arrow->mPosHDTV.mX += i < 2 ? 8 : -8;
@@ -411,8 +411,8 @@ void uIdOption00::onFirstFrame() {
     }
 }
 
-// Each frame: waits for the opening fade and places the cursor, then reads the input until the screen leaves,
-// which marks the settings step done once the closing fade ends.
+// Each frame: waits for the opening fade and places the cursor, then reads the input until the screen leaves;
+// a frame later, once no fade is running, it marks the settings step done.
 void uIdOption00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -547,7 +547,7 @@ void uIdOption00::updateOptionPage() {
             }
         }
     }
-    // A row move uses the frame.
+    // A row move takes the whole frame; the value is not stepped with it.
     if (row != mItemNo) {
         mItemNo = row;
         mBlinkAlpha = 191;
@@ -592,7 +592,7 @@ void uIdOption00::updateOptionPage() {
         }
         if (value != mItemValue[row])
             writeOption(u32(row), value);
-        // X on the control-type row turns the controller picture to its other half.
+        // X on the control-type row switches the controller picture between its two views.
         if (row == 5 && ((menu::padTrigger() & PadX) || menu::keyTriggered(KeyX)))
             mIsCtrlHM = !mIsCtrlHM;
     } else if (row == kRestoreRow && isDecide()) {
@@ -685,7 +685,8 @@ void uIdOption00::updateKeyPage() {
             }
         }
     }
-    // On an action cell the grid takes decide to await a key, unless the warning of a shared key is up.
+    // Decide on the restore row resets the keys; on an action cell the grid takes decide to await a key,
+    // unless the shared-key warning is up.
     mKeyRow[mKeyPageNo] = next;
     if (next == kKeyDefaultRow && isDecide()) {
         menu::playSound(menu::kSoundDecide);
@@ -895,7 +896,7 @@ bool uIdOption00::canDraw(cTrans* context) {
 }
 
 // The option page's texts: the headings, each row's label and value, the current row's help line and the
-// page tabs. English has its own two lines for the camera row.
+// page tabs. In English row 1's help is two fixed lines.
 void uIdOption00::drawOptionTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)

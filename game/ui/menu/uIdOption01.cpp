@@ -1310,7 +1310,7 @@ bool uIdOption01::canDraw(cTrans* context) {
 }
 
 // A row's label and value: on or off, a choice's message or name, or a number; a row that cannot be changed
-// now is grey. Some languages get narrower characters where their words are long.
+// now has a grey value. In some languages a few labels and row 3's choices draw narrower.
 void uIdOption01::drawRow(cTrans* context, u32 row) {
     sMessage* m = sMessage::spInstance;
     const u32 language = m->getLanguage();

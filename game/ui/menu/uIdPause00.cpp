@@ -408,9 +408,9 @@ void uIdPause00::updateWaiting() {
     }
 }
 
-// The menu of four choices by pad, keys or mouse. Back and cancel close after the input delay; settings opens
-// the PC settings screen over the pause; restart and quit ask first, except that where restart is denied quit
-// leaves at once and restart only sounds a refusal. The hidden sequence is read alongside.
+// The four choices by pad, keys or mouse. Back and cancel close once the opening's input delay has passed;
+// settings opens the PC settings screen over the pause; restart and quit ask first, but where restart is
+// denied quit leaves at once and restart sounds a refusal. The hidden sequence is read alongside.
 void uIdPause00::updateMenu() {
     sVelderMain* main = menu::mainObject();
     if (windowAway())

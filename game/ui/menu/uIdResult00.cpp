@@ -372,8 +372,8 @@ void uIdResult00::runFailed() {
     setPhase(PhaseHeader);
 }
 
-// The result title and the mission number, placed by the language's width of the title (and further up and
-// left in score attack); after 15 frames the first tally starts, the score in score attack, else the energy.
+// The result title and the mission number, the number moved by language (and both further up and left in
+// score attack); after 15 frames the first tally starts, the score in score attack, else the energy.
 void uIdResult00::updateHeader() {
     if (getStep() == 0) {
         const s32 dx = mIsScoreAttack ? -120 : 0, dy = mIsScoreAttack ? -40 : 0;

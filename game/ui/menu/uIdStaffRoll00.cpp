@@ -469,7 +469,7 @@ void uIdStaffRoll00::updateGame() {
 
 // The hidden game's spawns, one a wait while fewer than 50 are alive, placed around the player by the
 // template (a point farther than 100000 units from the world's origin goes to the other side). At 128 kills
-// the second wave's creature comes; at 256 kills, once it is gone, three manned mechs.
+// the second wave's creature comes; at 256 kills, once no creature of id 8 is left, three manned mechs.
 void uIdStaffRoll00::spawn() {
     if (mAliveNum >= kAliveMax)
         return;
@@ -637,8 +637,8 @@ bool uIdStaffRoll00::canDraw(cTrans* context) {
     return true;
 }
 
-// After the game has closed the count pulses yellow over 32 frames; during it, each new kill makes it jump
-// to size 50 and shrink back to 20.
+// For 90 frames after the logo page closes the game the count pulses yellow in a 32-frame cycle; during the
+// game, each new kill makes it jump to size 50 and shrink back to 20.
 void uIdStaffRoll00::drawCounter(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     if (!message || mKillNum == 0)

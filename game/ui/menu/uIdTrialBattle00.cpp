@@ -345,9 +345,9 @@ void uIdTrialBattle00::presentFirst(u32 step) {
     }
 }
 
-// The screen between battles: the titles, then six blocks (the last battle's records, then the route and the
-// next battles), each after its pair of marks. Which pair goes with each block, and how far the first three
-// rise, depends on the kind; after the fifth battle the last block has no marks.
+// The screen between battles: the titles, then six blocks (five record lines of the last battle, then the
+// list of next battles), each after its pair of marks. Which pair goes with each block, and how far the first
+// three rise, depends on the kind; after the fifth battle the last block has no marks.
 void uIdTrialBattle00::presentBetween(u32 step) {
     const bool between = isBetweenKind(mTrialBattleNo);
     switch (step) {
@@ -489,9 +489,9 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
                                  mTrialBattleNo == 5 && block == 5);
 }
 
-// The choice once the text is out: decide (pad, enter or a click) goes on, or at the end saves; at the end, X
-// or the online choice saves and takes the online path. The mouse over an offered choice lights it, with a
-// sound as it arrives.
+// The choice once the text is out: decide (pad, enter or a click) goes on, or at the end saves; at the end,
+// where offered, X or the online choice saves and takes the online path. The mouse over an offered choice
+// lights it, with a sound as it arrives.
 void uIdTrialBattle00::updateChoice() {
     const bool last = mTrialBattleNo == KindLast;
     const bool online = last && isOnlineOffered();

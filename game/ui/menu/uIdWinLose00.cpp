@@ -85,8 +85,8 @@ void uIdWinLose00::update() {
 }
 
 // Each frame: steps 0-3 the round-over or battle-over title fades in, holds a second and fades out; then
-// either steps 4-8, the result with its jingle and a line that zooms out to 20 times its width and fades,
-// or after a first round steps 9-12, the next-battle title held two seconds.
+// either steps 4-8, the result with its jingle and a line that widens (up to 20 times) as it fades in, then
+// fades, or after a first round steps 9-12, the next-battle title held two seconds.
 void uIdWinLose00::step(f32 s) {
     const auto perFrame = [s](f32 k) { return std::max(1, s32(k * s)); };
     switch (mWinLoseRno) {

@@ -325,8 +325,8 @@ void uIdPda00::updateLatches() {
 }
 
 // Each frame of the PDA in a single-player mission: opening (the stage map loaded), the tab row, a page, and
-// the closing wait. The mission tab has nothing to enter. Under the pause screen it waits, and reloads the
-// option values afterwards, since the pause menu may have changed them.
+// the closing wait. The mission tab has nothing to enter. Under the pause screen it waits, and it reloads the
+// option values once the pause screen has gone.
 void uIdPda00::updateMenu() {
     if (pdaStatusFlag() & kStatusClosed) {
         close();
@@ -549,9 +549,9 @@ void uIdPda00::commitKeys() {
         info->mConfig.applyKeyConfig();
 }
 
-// Each frame of an open page: the exit item lights under the mouse (offline); false when the close button or
-// a click on the exit asks to close and the key tables could be kept. Then the page's own update, and a page
-// switch opens the next page once the closing animation has ended.
+// Each frame of the tab row or a page: the exit item lights under the mouse (offline); false when the close
+// button or a click on the exit asks to close and the key tables could be kept. Then the page's own update,
+// and a page switch opens the next page once the closing animation has ended.
 bool uIdPda00::updateCommon() {
     const bool online = sNetwork::isOnlinePlay();
     bool onExit = false;
@@ -885,7 +885,7 @@ void uIdPda00::updateMessagePage() {
 }
 
 // The log cursor by the pad, the wheel, the pointed row, a drag on the scroll track or a held scroll arrow;
-// false when up is pressed on the newest entry, which leaves the list for the tab row.
+// false when up is pressed on the first entry, which leaves the list for the tab row.
 bool uIdPda00::updateMessageList() {
     const u32 repeat = menu::padRepeat();
     const u32 trigger = menu::padTrigger();
@@ -1023,7 +1023,7 @@ void uIdPda00::updateConfigPage() {
 }
 
 // The header row picks the pad options or the PC keys; down or the mouse on the body enters the rows, and up,
-// cancel or a tab goes back to the tab row (offline only). A change starts the switch 5 frames later.
+// cancel or a tab goes back to the tab row (not online or in trial battle). A change starts the switch.
 void uIdPda00::updateConfigHeader() {
     const bool online = sNetwork::isOnlinePlay();
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
@@ -1218,8 +1218,8 @@ void uIdPda00::resetOptions() {
     loadConfigValues();
 }
 
-// Run at each draw of the configuration page: after the header's short wait, the shown half shrinks away and
-// the other grows in.
+// Run at each draw of the configuration page: after a change on the header the shown half shrinks away and
+// the other grows in; then the wait set with the change runs out.
 void uIdPda00::updateConfigSwitch() {
     switch (mConfigSwitchStep) {
     case 0:
@@ -1645,7 +1645,7 @@ void uIdPda00::drawMissionText(cTrans* context) {
 
 // The message page's texts: five log rows from the first shown, each with its sender, and the selected
 // entry's sender and body below. A message entry's row shows its title (set 2, id + 500); an exposition entry
-// shows its own text and one shared body.
+// shows its own text and one of two shared bodies.
 void uIdPda00::drawMessageText(cTrans* context) {
     const auto text = [&](s32 number, f32 x, f32 y, u32 flags) {
         drawText(context, 2, number, x, y, 24.0f, flags, menu::kSilver);
