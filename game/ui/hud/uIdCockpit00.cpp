@@ -851,10 +851,9 @@ u32 uIdCockpit00::aimColour(u32 base) const {
     return (camera->mFireHitScr & 0xC) && near ? kGreen : base;
 }
 
-// At draw time: the reticle, its ammunition bars and the empty warning placed on the screen point of the
-// camera's sight (the last one found without a camera), the centre marks coloured by what the sight is on. A
-// mech's right-hand items sit 16 pixels right of the point and the others 16 left, except for the drill
-// mechs.
+// At draw time: the reticle, its bars and the empty warning on the sight's screen point (the last one found
+// without a camera), the centre marks coloured by what the sight is on. A mech's right-hand items sit 16
+// pixels right of the point and the others 16 left, except for the drill mechs.
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
     if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
         return;

@@ -175,10 +175,9 @@ void uIdExposition00::reset() {
     setLinesDrawn(true);
 }
 
-// Each frame: takes a new request from the game info's channel. A hidden window ends its short after-time by
-// clearing everything; a shown one is dropped by a puppet demo (when the PDA asked), by a screen that must
-// not pause or by the mission's end, waits under the pause screen, drops its picture on a change of kind and
-// runs its phases.
+// Each frame: takes the game info's new request. A hidden window clears everything when its after-time ends;
+// a shown one is dropped by a puppet demo (if the PDA asked for it), a no-pause screen or the mission's end,
+// waits under the pause screen, drops its picture on a change of kind and runs its phases.
 void uIdExposition00::update() {
     uSprLayout::update();
     if (!mpResource)

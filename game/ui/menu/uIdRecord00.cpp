@@ -586,9 +586,8 @@ void uIdRecord00::drawBack(cTrans* context) {
 }
 
 // The records page's texts: the title, a no-records line when empty, else the rows and the selected row's
-// records. Missions show energy, time and the three kill counts with each difficulty's letters; trials a
-// difficulty's best score, seconds and time (dashes without a medal); scores the score, combo, letters,
-// time and counts.
+// records: for missions energy, time, kills and letters; for trials best score, seconds and time (dashes
+// without a medal); for scores score, combo, letters, time and kills.
 void uIdRecord00::drawRecords(cTrans* context) {
     static constexpr s32 kTitles[3] = {1130, 1809, 1810};
     recordMessage(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, menu::kPlain);
