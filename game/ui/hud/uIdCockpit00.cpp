@@ -255,6 +255,8 @@ void uIdCockpit00::onFirstFrame() {
     prepareModePanels();
 }
 
+// Once at the first frame: the online panel, or the score-attack or trial panel's items for the game mode.
+// The trial's two total-time items sit 4 pixels above their authored place.
 void uIdCockpit00::prepareModePanels() {
     if (sNetwork::isOnlinePlay()) {
         initTeamPanel();
@@ -297,6 +299,8 @@ void uIdCockpit00::prepareModePanels() {
     }
 }
 
+// Once at the first frame: the six weapon panels' items by name; the unlimited mark draws over the
+// panel (priority 60 against 65).
 void uIdCockpit00::prepareWeaponPanel() {
     static constexpr const char* kNames[WeaponPanelNum][7] = {
         {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
@@ -351,6 +355,8 @@ void uIdCockpit00::prepareReticle() {
     mpEmpty[1] = item("086_tamagire_1");
 }
 
+// Once at the first frame: both blocks of radar marks, the two halves of the auto-aim mark and the eight
+// lock-on marks copied from their layout items, all hidden; the aim and lock marks in red.
 void uIdCockpit00::prepareMarks() {
     mpMarkItem = item("enemy_mark");
     for (auto& block : mMark) {
@@ -380,6 +386,8 @@ void uIdCockpit00::prepareMarks() {
     }
 }
 
+// Once at the first frame: the hit mark and the two damage cursors centred on the radar in red, and the
+// sixteen team-mate signals copied from their item in blue, all hidden.
 void uIdCockpit00::prepareCopies() {
     static constexpr const char* kCursors[2] = {"150_damage_cursole", "151_l_damage_cursole"};
     mpHitMark = item("125_hitmark");
@@ -419,6 +427,7 @@ void uIdCockpit00::prepareRadar() {
     }
 }
 
+// Once at the first frame: the gauges' and prompts' items by name; the no-energy warning sits at (640, 560).
 void uIdCockpit00::prepareGauges() {
     for (u32 i = 0; i < 6; ++i)
         mpLife[i] = item(kLifeItems[i]);
@@ -443,6 +452,8 @@ void uIdCockpit00::prepareGauges() {
     }
 }
 
+// Each frame: takes the slot's character and its family, then shows or hides every part of the cockpit by
+// the main object's status bits, the PDA and the game mode.
 void uIdCockpit00::update() {
     uSprLayout::update();
     if (!mpResource || !mpPlayer || !mpCtrlPl)
@@ -459,6 +470,7 @@ void uIdCockpit00::update() {
     mIsScopeDisp = camera && camera->mZoomCtrl.mIsDispScope ? 1 : 0;
     const u8 id = mpChar->mId;
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
+    // The reticle and the weapon panels have their own looks for these mechs.
     mIsRg03Family = mech && (id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53);
     mIsRg06Family = mech && (id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66);
     mIsRg07 = mech && id == 0x07;
@@ -477,6 +489,7 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
+    // Under the leader-mech rule no mech shows its energy.
     const bool energy =
         gauges && !creature && !(sNetRuleMediator::currentGameRule() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
@@ -497,6 +510,7 @@ void uIdCockpit00::update() {
 
     if (mFlashTimer > 0)
         --mFlashTimer;
+    // The gauge snap and the character change last one frame.
     mIsUpdated = 1;
     mIsGaugeSnap = 0;
     mIsCharChanged = 0;
@@ -537,6 +551,8 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     return true;
 }
 
+// Each frame in score attack: the combo window and the added score fade in while a chain runs and fade with
+// its timer; the combo gauge shows the timer's share of 239.76 frames (8 seconds).
 void uIdCockpit00::updateScorePanel(bool visible) {
     for (const auto& [items, count] : {std::pair<uSprMap* const*, u32>{mpScoreItem, u32(ScoreItemNum)},
                                        {mpScoreDigit, 9u},
@@ -572,6 +588,7 @@ void uIdCockpit00::updateScorePanel(bool visible) {
     if (uSprMap* gauge = mpScoreItem[ComboGauge]) {
         const s32 d = s32(r * 256.0f);
         s32& w = gauge->mScaleHDTV.mW;
+        // The gauge grows 60 % of the way each frame and drops at once.
         w = w < d ? s32(f32(d) - f32(d - w) * 0.4f) : d;
         const u32 green = u32(std::clamp(s32(r * 164.0f), 0, 255));
         gauge->mColor = (gauge->mColor & 0xFFFF00FF) | green << 8;
@@ -602,6 +619,8 @@ void uIdCockpit00::drawDigits(cTrans* context, uSprMap* const* digits, u32 count
     }
 }
 
+// Drawn by `canDraw` in score attack: the score, the combo count (hits after the first) and the last added
+// score, each capped to the digits it has.
 void uIdCockpit00::drawScorePanel(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || !mpScoreItem[ScoreWin])
@@ -710,6 +729,8 @@ void uIdCockpit00::drawExtra(cTrans* context) {
     swapMarks();
 }
 
+// After the layout's pass: the radar marks reported last frame, then the team-mates' signals. Other kinds go
+// first, then steady enemies, then blinking enemies; online, numbered marks carry their number.
 void uIdCockpit00::drawMarks(cTrans* context) {
     if (!context || (mpRadar && mpRadar->mIsDisp != 1) || !mpResource)
         return;
@@ -748,6 +769,7 @@ void uIdCockpit00::swapMarks() {
         mark.mItem.mIsDisp = 0;
 }
 
+// The radar shows this frame's marks next frame, after the blocks swap.
 void uIdCockpit00::addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number) {
     if (!mpResource || !mpPlayer || !mpCtrlPl || !mpChar || kind == 0)
         return;
@@ -829,6 +851,9 @@ u32 uIdCockpit00::aimColour(u32 base) const {
     return (camera->mFireHitScr & 0xC) && near ? kGreen : base;
 }
 
+// At draw time: the reticle, its bars and the empty warning on the sight's screen point (the last one found
+// without a camera), the centre marks coloured by what the sight is on. A mech's right-hand items sit 16
+// pixels right of the point and the others 16 left, except for the drill mechs.
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
     if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
         return;
@@ -976,6 +1001,8 @@ void uIdCockpit00::updateReticle(bool visible) {
     }
 }
 
+// Each frame: a new lock-on mark starts at scale 1024 and shrinks by 16 a frame to its own size; every mark
+// spins by its rotation speed.
 void uIdCockpit00::updateLockMarks(bool) {
     const f32 step = sVelderMain::getStepDelta();
     for (LockMark& entry : mLockMark) {
@@ -996,6 +1023,8 @@ void uIdCockpit00::updateLockMarks(bool) {
     }
 }
 
+// Each draw: the marks reported this frame at their screen points; a mark not reported is off, so its next
+// report starts it anew.
 void uIdCockpit00::drawLockMarks(cTrans* context, bool visible) {
     if (!visible || !mpResource)
         return;
@@ -1018,6 +1047,7 @@ void uIdCockpit00::drawLockMarks(cTrans* context, bool visible) {
     }
 }
 
+// Each frame for 10 frames after an aim report: the two halves close in on the target a pixel a frame.
 void uIdCockpit00::updateAimMarks(bool) {
     if (!mIsAimDisp)
         return;
@@ -1032,6 +1062,7 @@ void uIdCockpit00::updateAimMarks(bool) {
     mAimMark[1].mPosHDTV.mY = std::max(0, s32(f32(mAimMark[1].mPosHDTV.mY) - step));
 }
 
+// A new aim report places the halves 24 pixels above and below the target's screen point.
 void uIdCockpit00::drawAimMarks(cTrans* context, bool visible) {
     if (!visible)
         return;
@@ -1074,6 +1105,8 @@ u16 uIdCockpit00::radarYaw(const ZeVector3& offset) const {
     return to12Bit(mpChar->getAngleToPos(to));
 }
 
+// Each frame: the radar turns with the camera's view; last frame's marks are placed in range, faded toward
+// the edge and by height difference, and team-mates' signals grow and fade out from their report.
 void uIdCockpit00::updateRadar(bool visible) {
     show(mpMarkItem, false);
     show(mpObjective, false);
@@ -1092,6 +1125,8 @@ void uIdCockpit00::updateRadar(bool visible) {
         updateObjectiveArrow();
         return;
     }
+    // A mech's radar fades marks over a greater height and draws them smaller; on the wide stage it also
+    // reaches six times as far.
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
     const RadarRange& range = !mech                                            ? kRangeOther
                               : cMissionStage::getStageNo() == kWideRadarStage ? kRangeMechWide
@@ -1104,6 +1139,7 @@ void uIdCockpit00::updateRadar(bool visible) {
 
     const s32 timer = systemTimer();
     const bool online = sNetwork::isOnlinePlay();
+    // Enemy marks of last frame: the block being filled now is not complete yet.
     Mark* block = mMark[1 - mMarkBlock];
     const s32 count = std::min<s32>(mMarkNum[1 - mMarkBlock], kMarkNum);
     for (s32 i = 0; i < count; ++i) {
@@ -1129,6 +1165,7 @@ void uIdCockpit00::updateRadar(bool visible) {
         MarkLook look = mark.mKind < 14 ? kMarkLook[mark.mKind] : kOtherMarkLook;
         if (mark.mKind == 0)
             icon.mIsDisp = 0;
+        // Online, every enemy kind shows as the same red mark.
         if (online && mark.mKind >= 1 && mark.mKind <= 6) {
             look.mSprite = 16;
             look.mColour = 0xFFFF0000;
@@ -1144,6 +1181,7 @@ void uIdCockpit00::updateRadar(bool visible) {
         icon.mAttrFlag |= AttrKeepAspect;
     }
 
+    // Team-mates' signals: each report starts a pulse that grows while it fades, then ends.
     const f32 fade = 13.0f * sVelderMain::getStepDelta();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     for (u32 slot = 0; slot < kTeamMarkNum; ++slot) {
@@ -1174,6 +1212,8 @@ void uIdCockpit00::updateRadar(bool visible) {
     updateObjectiveArrow();
 }
 
+// Called each frame by the objective arrow. Offline it asks the mission's info for the next objective; online
+// the egg-post rule points at the post, and the egg rules at the home goal while carrying or else at an egg.
 bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     q = 1.0f;
     const u32 word = cMissionStage::mMissionStageNo;
@@ -1191,6 +1231,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         if (!info->getObjectivePos(target, 0))
             return false;
         const f32 h = std::fabs(pos.y - target.y);
+        // The arrow fades with height difference from 800 to 5000 units, down to a fifth.
         q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
         return true;
     }
@@ -1220,6 +1261,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
         if (!post || post->mId != kDataPostWeapon)
             continue;
+        // The player holding the egg has nothing to point at.
         if (post->mpHolder && rule != kRuleEggCarry && carrying)
             return false;
         if (rule == kRuleEggCarry && !isMyTeam(post))
@@ -1230,6 +1272,8 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     return false;
 }
 
+// Each frame: the arrow on the radar points to the objective. Online it takes the objective's height factor
+// as its alpha; offline it fades in and out by 8 a frame, up to 224.
 void uIdCockpit00::updateObjectiveArrow() {
     if (!mpObjective)
         return;
@@ -1257,6 +1301,7 @@ void uIdCockpit00::updateObjectiveArrow() {
     }
 }
 
+// Each frame after a hit: the hit mark on the radar points toward the attacker and fades over 180 frames.
 void uIdCockpit00::updateHitMark(bool visible) {
     show(mpHitMark, false);
     if (!visible) {
@@ -1284,6 +1329,8 @@ void uIdCockpit00::updateHitMark(bool visible) {
     mpHitMark->mAttrFlag |= AttrKeepAspect;
 }
 
+// Each frame after a hit: the damage cursor (light or heavy) points toward the attacker; a ring copy of it
+// grows and fades first, then the cursor fades, by 6 of alpha a frame.
 void uIdCockpit00::updateDamageCursors(bool visible) {
     if (!mpCursor[0] || !mpCursor[1])
         return;
@@ -1323,12 +1370,15 @@ void uIdCockpit00::updateDamageCursors(bool visible) {
     menu::setAlpha(&mRing, mRingAlpha);
     mRingScale += 16;
     mRing.mScaleHDTV = {mRingScale, mRingScale};
+    // The direction is taken once per hit, so the cursor does not follow the camera.
     if (first) {
         const u16 rot = radarYaw(mDamageVec);
         mpCursor[0]->mRot = mpCursor[1]->mRot = mRing.mRot = rot;
     }
 }
 
+// Each draw: the cursors 100 pixels from the sight's screen point toward the attacker; the ring closes in by
+// 8 pixels as it fades.
 void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
     if (!visible || !context || !mIsCursorDisp || !mpCursor[0] || !mpCursor[1])
         return;
@@ -1351,6 +1401,8 @@ void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
     drawItem(context, &mRing, mode);
 }
 
+// Each frame: the life bar (192 pixels for a soldier, 456 otherwise) and its lag bar, which shrinks a pixel a
+// frame behind it; below 20 % (a mech) or 30 % the bar flickers yellow and the danger warning may start.
 void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     show(mpDanger, false);
     const bool live = isLive(mpCtrlPl) && isLive(mpChar);
@@ -1389,6 +1441,9 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
 
 void uIdCockpit00::playDangerSound() { menu::playSound(kDangerSoundNo); }
 
+// The DANGER banner of a mech in danger: three times, a sound, a fade-in, a hold and a fade-out; then it
+// waits until the danger has passed before it can start again. It stops once the character is no longer a
+// live mech.
 void uIdCockpit00::updateDangerWarning(bool danger) {
     const bool liveMech = mpChar && mpChar->mGroup == uCharacter::GroupMech && !mpChar->isDeadState();
     if (mDangerState == 0) {
@@ -1420,6 +1475,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         mpDanger->mIsDisp = 1;
         menu::setAlpha(mpDanger, 0);
     };
+    // Step 0 starts the first of three showings; 1 fades in, 2 holds, 3 fades out and repeats.
     switch (mDangerStep) {
     case 0:
         mDangerRepeat = 2;
@@ -1460,6 +1516,8 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
     }
 }
 
+// Each frame: the four energy digits, orange while energy is being added and red below 100 (a soldier) or
+// 500.
 void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
     const s32 value = mpChar ? s32(mpChar->mEnergy) : 0;
     const s32 low = mpChar && mpChar->mGroup == uCharacter::GroupHuman ? 100 : 500;
@@ -1480,6 +1538,7 @@ void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
     }
 }
 
+// Each frame: the energy frame pulses red over 32 frames while the energy is empty.
 void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
     for (uSprMap* frame : mpEnergyFrame) {
         show(frame, visible);
@@ -1511,6 +1570,9 @@ void uIdCockpit00::updateBoostGauge(bool visible) {
     fill->mScaleHDTV.mH = s32(f32(fill->mBaseScaleHDTV.mH) * full);
 }
 
+// Each frame: a new right-hand weapon slides its panel in from the third panel when the two swapped, else
+// from the pick-up panel; a change on either hand restarts its change bar. Neither happens on the first
+// update or when the character changes.
 void uIdCockpit00::updateWeaponPanel(bool visible) {
     static constexpr u32 kSlots[3] = {0, 1, uCharacter::kWeaponSlotNum - 1};
     for (u32 i = 0; i < 3; ++i) {
@@ -1568,6 +1630,8 @@ void uIdCockpit00::updatePickupPanels(bool visible) {
     }
 }
 
+// Each frame after the panels are filled: the change bars lose 32 pixels of height a frame, and the slide
+// closes a fifth of the way (at least a pixel) until the panel is home.
 void uIdCockpit00::animateWeaponPanel(bool visible) {
     const f32 step = sVelderMain::getStepDelta();
     for (uSprMap* change : mpChangeAnim) {
@@ -1762,6 +1826,8 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
     }
 }
 
+// Each frame: the boss gauge shows while `showBoss` is called that frame; it shakes by up to 4 pixels while
+// the shake timer runs, and its lag bar shrinks a pixel a frame behind the life.
 void uIdCockpit00::updateBossGauge(bool visible) {
     for (uSprMap* boss : mpBossItem)
         show(boss, false);
@@ -1770,6 +1836,7 @@ void uIdCockpit00::updateBossGauge(bool visible) {
     mBossShakeTimer -= sVelderMain::getStepDelta();
     sVelderMain* main = cockpitVelderMain();
     if (mBossShakeTimer > 0.0f && main) {
+        // Two draws from the main object's random numbers each shaking frame.
         mBossShake[0] = f32(s32(main->getRandom().next() & 7) - 4);
         mBossShake[1] = f32(s32(main->getRandom().next() & 7) - 4);
     } else {
@@ -1903,6 +1970,8 @@ void uIdCockpit00::initDataPostItems() {
     }
 }
 
+// Once at the first frame online: the gauge's full value (the egg time or the war potential setting) and the
+// copies of the team frame, player rows and team rows that the rule mode shows.
 void uIdCockpit00::initTeamPanel() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = sNetRuleMediator::currentGameRule();
@@ -1936,6 +2005,7 @@ void uIdCockpit00::initTeamPanel() {
 
     static constexpr const char* kTeamNames[4] = {"154_team_name_red", "155_team_name_blue",
                                                   "157_team_name_green", "156_team_name_yellow"};
+    // The team rows: a mark, a gauge and, for some rules, the team's name.
     const auto teamRows = [&](const char* mark, const char* gaugeItem, bool names) {
         for (u32 k = 0; k < kTeamNum; ++k) {
             copyItem(mTeamItem[k][TeamMarkItem], item(mark));
@@ -1947,6 +2017,7 @@ void uIdCockpit00::initTeamPanel() {
             }
         }
     };
+    // The team frame and the sixteen player rows.
     const auto frameAndRows = [&](const char* mark, const char* gaugeItem, const char* stock) {
         static constexpr const char* kFrame[PanelItemNum] = {"139_waku_team_0", "140_waku_team_1",
                                                              "143_mark_kojin",  "142_gage_team",
@@ -1963,6 +2034,7 @@ void uIdCockpit00::initTeamPanel() {
             mPlayerRank[r] = u8(r);
         }
     };
+    // The rows and single items of each rule mode.
     switch (mPanelRule) {
     case kRuleTeamWarPotential:
     case kRulePersonalWarPotential:
@@ -1997,6 +2069,7 @@ void uIdCockpit00::initTeamPanel() {
         show(single, false);
     mpFoxFlag = item("159_foxflag");
     show(mpFoxFlag, false);
+    // Nothing blinks, and every row starts at its base place.
     mPanelBlinkTimer = 0.0f;
     mBlinkTeam = -1;
     mIsPosTaken = 0;
@@ -2078,6 +2151,8 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     (this->*kUpdates[mPanelRule])(frame);
 }
 
+// Each frame: the valid players' rows ordered by `value`, highest first, each easing to its place; rows
+// ranked below the local player's sit 6 pixels lower (12 at standard definition).
 void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg) {
     s32 points[kPanelRowNum];
     for (u32 r = 0; r < kPanelRowNum; ++r)
@@ -2094,6 +2169,7 @@ void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* valu
             mStock[r] = 0;
             bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
         } else {
+            // Every 5001 points make a stock; the bar shows the rest.
             mStock[r] = s32(f32(p) * 1.9996e-4f);
             bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
         }
@@ -2147,6 +2223,8 @@ void uIdCockpit00::updateEggTimePanel(const TeamPanelFrame& frame) {
     updatePlayerRows(frame, egg, true);
 }
 
+// Each frame under the data-post rule: each post's pair of copies in its holder's colour; a team that comes
+// to hold all posts but one makes the held posts blink.
 void uIdCockpit00::updateDataPostPanel(const TeamPanelFrame& frame) {
     const u32 n = std::min(dataPostNum(), kDataPostPairNum);
     s32 held[kTeamNum] = {};
@@ -2320,6 +2398,8 @@ void uIdCockpit00::drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y) {
                                 style);
 }
 
+// Drawn each frame online: the shown copies, then the rule's numbers and texts over them. The name scroll
+// advances even while the panel is hidden.
 void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     mScrollTimer += sVelderMain::getStepDelta();
     if (!visible || !mpResource || mPanelRule < 0)
@@ -2349,6 +2429,8 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!info || !rules)
         return;
+    // The numbers of each rule mode: ranks, stocks and egg times on the player rows, post numbers, the fox
+    // gauge's value, team scores or team times.
     const cInfoGame::NetWork& net = info->mGame.mNetWork;
     constexpr u32 kWhiteText = 0xFFFFFFFF;
     switch (mPanelRule) {

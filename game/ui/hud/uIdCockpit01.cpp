@@ -73,6 +73,8 @@ void uIdCockpit01::update() {
     }
 }
 
+// Each draw: the scope and its circle centred on the screen point of the camera's sight, the four masks at
+// their distances around it. With the PDA open or aiming stopped nothing moves, but drawing goes on.
 bool uIdCockpit01::canDraw(cTrans* context) {
     if (!mpResource || !mpPlayer)
         return false;

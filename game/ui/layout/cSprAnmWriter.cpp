@@ -35,6 +35,9 @@ void cSprAnmWriter::addFrame(bool startsSequence) {
     mFrames.push_back(frame);
 }
 
+// A zero word, the texture size code and the sprite and frame counts; the frame records; then each sprite's
+// part count and its 20-byte parts: texel and screen places by their low bytes and packed high bits, size
+// and scale.
 std::vector<u8> cSprAnmWriter::bytes() const {
     std::vector<u8> out;
     put<u16>(out, 0);

@@ -322,6 +322,9 @@ f32 uSprLayout::correctAspect(f32 value) {
     return value * f32(q) / f32(height);
 }
 
+// Mode 0 draws from the high-definition fields and keeps the screen rectangle in the standard-definition
+// ones. An item placed in pixels is sized to the viewport but keeps its place; a keep-aspect item keeps its
+// shape on a viewport that is not 16:9.
 bool drawSprMap(cTrans* context, const cUnit* unit, cSprAnm* drawer, sprMap* item, u8 mode,
                 const uSprLayout::Offset* offset, f32 depth) {
     if (!item || item->mIsDisp != 1)

@@ -32,8 +32,8 @@ void copyItem(const uSprLayout& screen, const char* name, uSprMap* items, u32 co
 void copyGrid(const uSprLayout& screen, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal,
               u32 horizontalNum);
 /// The grid's start: vertical line i at (16 i, -720 - 32 i), horizontal line j at (-1280 - 32 j, 16 j),
-/// all shown above the layout (priority + 128); vertical lines twice as wide with `wideVertical`. The two
-/// sweeping lines move 1280 to the right and show.
+/// all shown 128 priority steps further back than their items; vertical lines twice as wide with
+/// `wideVertical`. The two sweeping lines move 1280 to the right and show.
 void placeGrid(uSprLayout& screen, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal, u32 horizontalNum,
                bool wideVertical);
 /// One move of the lines down (or right) by 160, stopping at 0; true once the last line has arrived.

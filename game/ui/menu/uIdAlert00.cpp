@@ -90,6 +90,8 @@ const uIdAlert00::NoticeKind uIdAlert00::kNoticeKindTable[kNoticeKindNum] = {
     {0, 0, 0, 0}, {128, 0, 192, 12}, {128, 192, 0, 12}, {64, 0, 192, 12}, {64, 192, 0, 12},
 };
 
+// Clears the game info's alert and notice states and finds the items; the cursor, rings and window draw over
+// the grid lines (priority 1 against 2).
 uIdAlert00::uIdAlert00() {
     menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
     menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
@@ -161,6 +163,8 @@ void uIdAlert00::showWindow(bool show) {
         mpWindow->mIsDisp = show ? 1 : 0;
 }
 
+// Type 0 closes the alert; another lays out its answers and, unless it is text only or a wait, tells the game
+// info that an answer is awaited.
 void uIdAlert00::setType(s32 type) {
     if (type < 0 || type >= s32(kTypeNum))
         type = 0;
@@ -196,6 +200,7 @@ void uIdAlert00::setNotice(s32 kind) {
     menu::locked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
 
+// The cursor's lit parts on the chosen answer and its dark parts on the other.
 void uIdAlert00::placeCursor(bool first) {
     const Type& type = getType(mAlertType);
     const bool shown = type.mKind == KindCursor;
@@ -265,6 +270,8 @@ void uIdAlert00::onFirstFrame() {
         line.mIsDisp = 0;
 }
 
+// Each frame: takes the game info's new alert type and notice kind, follows its quit request, then the
+// answers' input and the notice's grid.
 void uIdAlert00::update() {
     uSprLayout::update();
     sInfoManager* info = sInfoManager::spInstance;
@@ -385,6 +392,9 @@ void uIdAlert00::inputStep() {
     }
 }
 
+// Each frame of a notice request: kinds 1 and 3 bring the grid in (the columns drop from above, then the rows
+// sweep in from the left, each line 32 pixels behind the one before) while the backdrop darkens; kinds 2 and
+// 4 move it on down, then right, off the screen while the backdrop clears. Kind 0 clears at once.
 void uIdAlert00::noticeStep() {
     const sInfoManager* info = sInfoManager::spInstance;
     if (info->mNoticeState != 2)
@@ -508,6 +518,8 @@ void uIdAlert00::quitStep() {
     }
 }
 
+// Each draw: the alert's text and answer labels (grey under the quit window), the notice's backdrop and
+// grid lines, and the quit window's question and answers until it closes.
 bool uIdAlert00::canDraw(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     const bool quitUp = mIsQuitDisp;

@@ -62,6 +62,9 @@ uIdBenchScore::Report uIdBenchScore::gather() {
     return report;
 }
 
+// The report's lines: the processor, the adapter, the back buffer's size and depth and the graphics
+// interface, one under another; above them the average and area rates (of the areas that ran) and, larger,
+// the frame rate.
 void uIdBenchScore::drawLines(cTrans* context, const Report& report) {
     sMessage* message = sMessage::spInstance;
     if (!message)

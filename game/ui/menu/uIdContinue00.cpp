@@ -86,6 +86,8 @@ bool uIdContinue00::isTrialBattle() const { return cGameAreas::isTrialBattle(); 
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
 
+// Once at the first frame: the tiled backdrop, the red line a screen to the left (it slides in), the bars and
+// the game-over sound; cursors "020_casor10" and "021_casor11" draw 55 priority steps nearer the front.
 void uIdContinue00::onFirstFrame() {
     setItemsDisp(false);
     for (const char* name : {"020_casor10", "021_casor11"}) {
@@ -114,6 +116,8 @@ void uIdContinue00::onFirstFrame() {
     }
 }
 
+// Each frame: the red line slides in from the left 32 pixels a frame, then the banner shows; a second later
+// the menu opens, then its choice and the warning take the input.
 void uIdContinue00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -153,6 +157,7 @@ void uIdContinue00::update() {
     }
 }
 
+// In trial battle Retry is left out and the other entries move up 48 pixels.
 void uIdContinue00::showMenu() {
     const bool trial = isTrialBattle();
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
@@ -175,6 +180,8 @@ void uIdContinue00::showMenu() {
     setPhase(PhaseMenu);
 }
 
+// The menu by the pad, A, start or the mouse (trial battle skips Retry); Retry, and every choice in trial
+// battle, ends at once, while Restart and Quit ask first.
 void uIdContinue00::updateMenu() {
     const bool trial = isTrialBattle();
     const u8 before = mSelect;
@@ -227,6 +234,7 @@ void uIdContinue00::finish() {
     setPhase(PhaseDone);
 }
 
+// The warning: yes (pad, enter or a click off no) ends with the choice; no, B or a right click goes back.
 void uIdContinue00::updateWarning() {
     f32 noX = 708.0f, noW = 0.0f, noH = 0.0f;
     if (sMessage* m = sMessage::spInstance) {
@@ -254,6 +262,7 @@ void uIdContinue00::updateWarning() {
     }
 }
 
+// Each frame of the menu: the cursor on the choice and blinking, the chosen entry lit.
 void uIdContinue00::updateMenuLook() {
     const f32 y = (isTrialBattle() ? 320.0f : 372.0f) + 48.0f * f32(mSelect);
     for (const char* name : {"010_casor00", "011_casor01", "012_casor02"}) {
@@ -294,6 +303,8 @@ s32 uIdContinue00::warningMessage(u32 select, s32 gameMode, bool noSave, f32& y)
     return cGameAreas::isSelectedMissionMode(gameMode) ? 539 : -1;
 }
 
+// Each draw: the dark red cover, the tiled backdrop, the help line of the choice, and with the warning a
+// black cover, its question (by the choice, the mode and a declined save) and yes and no.
 bool uIdContinue00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;

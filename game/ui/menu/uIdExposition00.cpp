@@ -175,6 +175,9 @@ void uIdExposition00::reset() {
     setLinesDrawn(true);
 }
 
+// Each frame: takes the game info's new request. A hidden window clears everything when its after-time ends;
+// a shown one is dropped by a puppet demo (if the PDA asked for it), a no-pause screen or the mission's end,
+// waits under the pause screen, drops its picture on a change of kind and runs its phases.
 void uIdExposition00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -219,6 +222,7 @@ void uIdExposition00::update() {
         setLinesDrawn(true);
         return;
     }
+    // A new kind: the old picture is released first; kind 0's controller picture loads a frame later.
     if (Kind != KindOld) {
         if (mNoDispTimer > 0.0f) {
             mNoDispTimer -= frameStep();
@@ -277,6 +281,9 @@ void uIdExposition00::undoPause() {
     }
 }
 
+// A window of kinds 1-9: a delay (from the PDA 10 frames, for kinds 2 and 9 three and one seconds), then the
+// game pauses and the window opens; A or a click closes it after 10 frames, X switches between kinds 7 and 8.
+// Opened from the PDA, it marks the mouse taken during the delay, the opening and the close.
 void uIdExposition00::runPhases() {
     menu::stopPcConversion();
     switch (getPhase()) {
@@ -335,6 +342,7 @@ void uIdExposition00::runPhases() {
     default:
         break;
     }
+    // The window bit, cleared by the close or by anything else, ends the window.
     if (getPhase() >= PhaseOpen && !(menu::systemFlag() & kSystemWindow))
         closeWindow();
 }
@@ -374,6 +382,8 @@ void uIdExposition00::drawText(cTrans* context, s32 offset, f32 x, f32 y, u32 fl
     m->drawMessageSet2(context, kTextBase, offset, {x, y, 24.0f, 24.0f}, style);
 }
 
+// The kind's title, heading and bar labels, the prompts at the bottom (kinds 7 and 8 also offer the switch)
+// and, but for kinds 1 and 2, one more line at the right; then the dark cover.
 void uIdExposition00::drawTexts(cTrans* context) {
     const KindEntry& entry = kExpositionKindEntries[Kind];
     if (entry.mTitle >= 0)

@@ -122,12 +122,15 @@ void uIdGetReady00::step(f32 s) {
     }
 }
 
+// Each frame from the creator's step 2 until GO. Its start clears the status bits that hide the cockpit's
+// radar, panels and gauges.
 void uIdGetReady00::stepGetReady(f32 s) {
     sVelderMain* main = sVelderMain::getInstance();
     uSprMap* ready0 = mpItem[ItemGetReady0];
     uSprMap* ready1 = mpItem[ItemGetReady1];
     uSprMap* line = mpItem[ItemLine];
     switch (mGetReadyRno) {
+    // Both words start transparent and five times their height.
     case 2:
         hideAll();
         for (uSprMap* item : {ready0, ready1}) {
@@ -146,6 +149,7 @@ void uIdGetReady00::stepGetReady(f32 s) {
             main->clearStatusFlag(kStartClearStatus);
         mGetReadyRno = 3;
         break;
+    // For two seconds: the words fade in while their height settles.
     case 3:
         fadeIn(ready0, s, 8.0f);
         fadeIn(ready1, s, 8.0f);
@@ -160,6 +164,8 @@ void uIdGetReady00::stepGetReady(f32 s) {
         applyScale(ready0, mScaleW0, mScaleH0);
         applyScale(ready1, mScaleW1, mScaleH1);
         break;
+    // The first word swells and the second shrinks; both fade after a frame, and once the second is below
+    // 0.4 of its height the line appears.
     case 4:
         grow(mScaleW0, 1.04f, s);
         grow(mScaleH0, 1.04f, s);
@@ -182,6 +188,7 @@ void uIdGetReady00::stepGetReady(f32 s) {
             }
         }
         break;
+    // The line stretches out to its widest and fades; GO follows.
     case 5:
         grow(mScaleW0, 1.04f, s);
         grow(mScaleH0, 1.04f, s);
@@ -207,6 +214,8 @@ void uIdGetReady00::stepGetReady(f32 s) {
     }
 }
 
+// Each frame after GET READY: the creator sees state 1 as GO appears. At the end the reticle and the action
+// prompt come back; online the remaining-time announcements follow.
 void uIdGetReady00::stepGo(f32 s) {
     sVelderMain* main = sVelderMain::getInstance();
     uSprMap* ready0 = mpItem[ItemGetReady0];
@@ -215,6 +224,7 @@ void uIdGetReady00::stepGo(f32 s) {
     uSprMap* go1 = mpItem[ItemGo1];
     uSprMap* line = mpItem[ItemLine];
     switch (mGetReadyRno) {
+    // GO appears at no size.
     case 6:
         mGetReadyRno = 7;
         mStatus = 1;
@@ -227,6 +237,7 @@ void uIdGetReady00::stepGo(f32 s) {
         }
         mScaleW0 = mScaleH0 = 0.3f;
         break;
+    // GO grows until its second word reaches its full size.
     case 7: {
         fadeOut(line, s, 8.0f);
         grow(mScaleW0, 1.15f, s);
@@ -247,6 +258,7 @@ void uIdGetReady00::stepGo(f32 s) {
         }
         break;
     }
+    // Everything fades out while GO swells a little more.
     case 8:
         fadeOut(line, s, 8.0f);
         fadeOut(go0, s, 8.0f);
@@ -272,6 +284,8 @@ void uIdGetReady00::stepGo(f32 s) {
     }
 }
 
+// Online after GO: each time the match's remaining time passes a threshold, its announcement fades in, holds
+// for three seconds and fades out; after the last one the banner stops.
 void uIdGetReady00::stepRemainder(f32 s) {
     uSprMap* remainder = mpItem[ItemRemainder];
     switch (mGetReadyRno) {

@@ -111,6 +111,8 @@ void uIdInterMission00::update() {
     }
 }
 
+// Each frame of the presentation: after the shared build-up of the grid, the titles, the mission number, the
+// three blocks of briefing lines and last the start prompt, 16 frames apart or as each block's wait says.
 void uIdInterMission00::present() {
     if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
                                  [this](s32 number) { playSound(number); }))
@@ -155,6 +157,8 @@ void uIdInterMission00::present() {
     }
 }
 
+// A block: its mark and its subtitle 8 frames apart, each with a sound, then its briefing lines revealed
+// (decide shows them all at once). A line the mission has no message for ends the block at once.
 bool uIdInterMission00::updateBlock(u32 block) {
     switch (getSub()) {
     case 0:
@@ -205,6 +209,7 @@ void uIdInterMission00::updateFadeOut() {
         mStatus = StatusFinished;
 }
 
+// The background, the grid and the revealed briefing lines in three groups, four, one and the rest.
 bool uIdInterMission00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;

@@ -250,6 +250,8 @@ bool uIdMessage00::setup() {
     return setupLayout(kLayoutNumber);
 }
 
+// Missions 0-7 and 9 have one voice bank each; missions 8 and 10 have one for each pair of stages, and other
+// stages of them none.
 s32 uIdMessage00::findBank(u32 missionStageNo) {
     const u32 mission = (missionStageNo >> 20) & 0xF;
     const u32 stage = (missionStageNo >> 8) & 0xFFF;
@@ -367,9 +369,13 @@ void uIdMessage00::placeItems(bool pda) {
     }
 }
 
+// Each draw: a requested line starts speaking; while the message window is shown the frames grow open, the
+// call icon blinks for a while (not with the PDA open), the portrait and the voice graph run, and once the
+// line has finished its end sound plays. A window that closes ends the line.
 void uIdMessage00::drawExtra(cTrans*) {
     for (uSprMap* item : mpItem)
         menu::show(item, false);
+    // A voice requested since the last draw.
     if (mIsVoiceRequest) {
         if (mVoiceMessageNo != -1 && mVoicePage != 255)
             startLine(mVoiceMessageNo, mVoicePage);
@@ -386,6 +392,7 @@ void uIdMessage00::drawExtra(cTrans*) {
         mIsVoiceEndPending = false;
         return;
     }
+    // The window has just opened.
     if (!mIsOpen) {
         mBlinkTimer = kBlinkFrames;
         mOpenStep = 0;
@@ -413,6 +420,7 @@ void uIdMessage00::drawExtra(cTrans*) {
     placeItems(pda);
     uSprMap* frame = mpItem[ItemFrame];
     uSprMap* voice = mpItem[ItemVoiceFrame];
+    // The two frames grow from nothing to their size before the contents show.
     if (mOpenStep == 0) {
         for (uSprMap* item : {frame, voice}) {
             if (item) {
@@ -442,6 +450,8 @@ void uIdMessage00::drawExtra(cTrans*) {
             return;
         mOpenStep = 2;
     }
+    // Open: the frames, the text, the portrait of the speaker and the voice graph, stepping through its 24
+    // pictures one a frame.
     menu::show(frame, true);
     menu::show(voice, true);
     menu::show(mpItem[ItemText], true);

@@ -250,6 +250,8 @@ u32 uIdMissionSelect00::openDifficulties(u32 mission) const {
     return n;
 }
 
+// Each mission's clear words per difficulty (score attack opens every one) and whether all its bonus letters
+// are won; `mClearStageMax` counts the missions open on some difficulty.
 void uIdMissionSelect00::buildMissionTable() {
     const sInfoManager* info = sInfoManager::spInstance;
     const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
@@ -271,6 +273,8 @@ void uIdMissionSelect00::buildMissionTable() {
     }
 }
 
+// The signed-in player's profile suggests the difficulty; the first mission's highest open one at or below it
+// is taken.
 void uIdMissionSelect00::chooseDefaultDifficulty() {
     s32 difficulty = 1;
     if (sStorage::spInstance && sStorage::spInstance->getSignInState() != 0) {
@@ -295,6 +299,8 @@ void uIdMissionSelect00::buildRows() {
     }
 }
 
+// The difficulty labels by language: the third one and its medal at the language's own x, and for some
+// languages the labels moved or narrowed.
 void uIdMissionSelect00::applyLanguage() {
     const u32 lang = menu::language();
     const s32 q = lang == 3 ? 447 : lang == 4 || lang == 6 ? 440 : lang == 5 ? 467 : lang == 12 ? 452 : 472;
@@ -324,6 +330,9 @@ void uIdMissionSelect00::applyLanguage() {
 
 void uIdMissionSelect00::setRoutine(u32 routine, u32 step) { setRnoPhase(routine, step); }
 
+// Once at the first frame: the grid of 128-pixel tiles, the three rows 136 pixels apart, the scroll bar sized
+// to three of the open missions (hidden with three or fewer), the map and its cursor on the selected mission
+// at once, and the main object's special-character mode, no-save bit and slow request cleared.
 void uIdMissionSelect00::onFirstFrame() {
     setRoutine(RoutineFadeIn);
     setItemsDisp(false);
@@ -372,6 +381,7 @@ void uIdMissionSelect00::onFirstFrame() {
     mModeRequest = 0;
 }
 
+// Each frame: the routine of the screen's state; the fade-in ends a frame before the selection starts.
 void uIdMissionSelect00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -406,6 +416,8 @@ void uIdMissionSelect00::update() {
     }
 }
 
+// Each frame of the selection: with no open mission any input leaves; else decide or cancel, a new mission
+// by the pad or the mouse, or else the difficulty of the row; then the list, map and cursor move.
 void uIdMissionSelect00::updateSelect() {
     const u32 trigger = menu::padTrigger();
     const bool leftClick = menu::action(menu::kActionLeftClick);
@@ -486,6 +498,8 @@ bool uIdMissionSelect00::takeDecideOrCancel(u32 trigger, bool leftClick, bool ri
     return false;
 }
 
+// In turn: a click on a scroll arrow moves the list by one; the mouse over a row picks that row, where the
+// wheel also scrolls; holding the button on the scroll bar jumps to that share of the list.
 s32 uIdMissionSelect00::pointedMission(bool& byMouse) {
     const s32 max = s32(mClearStageMax);
     s32 next = mSelect;
@@ -534,6 +548,8 @@ s32 uIdMissionSelect00::pointedMission(bool& byMouse) {
     return next;
 }
 
+// The difficulty held to those open for the mission, then stepped by the pad or the arrows, or taken from the
+// label under the mouse.
 void uIdMissionSelect00::selectRowDifficulty() {
     u32 n = openDifficulties(u32(mSelect));
     if (n < 1 || n > 4) {
@@ -575,6 +591,8 @@ void uIdMissionSelect00::animateSelect() {
     updateMapCursor();
 }
 
+// Up or down by one, held at the ends; the shown row follows within the three, so the list scrolls past them.
+// A press restarts the 8 frames after which the map follows the selection.
 s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
     const u32 repeat = menu::padRepeat();
     s32 next = current;
@@ -618,6 +636,7 @@ s32 uIdMissionSelect00::selectDifficulty(s32 current, s32 max, s32 min) {
     return next;
 }
 
+// The campaign's mission select asks for the game mode first, and score attack confirms the easy difficulty.
 void uIdMissionSelect00::decide() {
     playSound(9);
     const s32 mode = cGameAreas::getGameMode();
@@ -634,6 +653,7 @@ void uIdMissionSelect00::decide() {
     }
 }
 
+// A chosen mission sets the game's difficulty; then the screen fades out and reports the status.
 void uIdMissionSelect00::updateFadeOut(u8 status) {
     switch (getStep()) {
     case 0:
@@ -667,6 +687,8 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
     mIsOnChoice1 = grown(b);
 }
 
+// Either answer starts the mission: decide (but a click on no) asks the flow for game mode 4; no or cancel
+// keeps this one.
 void uIdMissionSelect00::updateModeChoice() {
     checkChoiceHover(751, 752);
     const u32 trigger = menu::padTrigger();
@@ -683,6 +705,7 @@ void uIdMissionSelect00::updateModeChoice() {
     }
 }
 
+// Yes starts on easy; no or cancel goes back to the selection.
 void uIdMissionSelect00::updateEasyConfirm() {
     checkChoiceHover(67, 68);
     const u32 trigger = menu::padTrigger();
@@ -719,6 +742,8 @@ void uIdMissionSelect00::showConfirmWindow(bool shown) {
     }
 }
 
+// Each frame: the three rows from the top mission: its number, the open difficulties with their medals, the
+// complete mark when all four are complete, and for the selected row its colours, arrows and bonus letters.
 void uIdMissionSelect00::updateRows() {
     for (u32 r = 0; r < kRowNum; ++r) {
         uSprMap* item = mRow[r].mItem;
@@ -828,6 +853,9 @@ void uIdMissionSelect00::placeMapPoints() {
     }
 }
 
+// Each frame: the map cursor eases toward the point of the last settled mission, quicker and larger while the
+// selection is still changing; that mission's picture beside it shrinks away meanwhile and grows back once
+// the selection has stayed for 8 frames.
 void uIdMissionSelect00::updateMapCursor() {
     const u32 old = mSelectOld >= 1 && mSelectOld <= s8(kMissionNum) ? u32(mSelectOld) : 0;
     const sprMap& point = mMapPoint[old];
@@ -871,6 +899,8 @@ void uIdMissionSelect00::updateMapCursor() {
     }
 }
 
+// Each draw: the background and the visible part of the world map, the grid, the map points, the rows' items
+// in their order, then the texts, prompts, dialog and score.
 bool uIdMissionSelect00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
@@ -933,6 +963,8 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     drawInfoLine(context, menu::language());
 }
 
+// Language 2 has its own layout; score attack shows the difficulty's name too, with the number placed for
+// each language's label.
 void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     sMessage* m = sMessage::spInstance;
     if (!m)

@@ -80,6 +80,7 @@ void uIdMovie::onFirstFrame() {
     startAnimation();
 }
 
+// Back to the first frames: the monitor's picture 0, or the set's start frames, each part's wait full.
 void uIdMovie::startAnimation() {
     if (mDataNo == 0) {
         if (uSprMap* monitor = getItem(0))
@@ -105,6 +106,9 @@ bool uIdMovie::countDown(u32 part, f32 wait, f32 step) {
     return true;
 }
 
+// Each frame: takes the requests event data wrote. Set 0 loops the monitor picture; sets 1-3 move their
+// three parts, the middle one looping and the outer two running to their last frame (set 3 moves only the
+// middle one). A pause holds the frames where they are.
 void uIdMovie::update() {
     setItemsDisp(false);
     mIsMove = mIsMoveReq;

@@ -42,6 +42,8 @@ bool uIdNetRetry00::setup() { return setupLayout(kLayoutNumber); }
 
 void uIdNetRetry00::playSound(s32 number) { menu::playSound(number); }
 
+// Once at the first frame: the cursors, the warning and the retry title drawn nearer the front, the title
+// placed for the language; on the host the panel shows from the start.
 void uIdNetRetry00::onFirstFrame() {
     setItemsDisp(false);
     const auto lower = [this](const char* name, u32 by) {
@@ -185,6 +187,8 @@ void uIdNetRetry00::update() {
     }
 }
 
+// Each draw until answered: the hover light, then the waiting line, the yes and no of the question, or the
+// line that a retry is no longer possible with its answer.
 bool uIdNetRetry00::canDraw(cTrans* context) {
     if (!mpResource || mStatus == StatusAnswered)
         return false;

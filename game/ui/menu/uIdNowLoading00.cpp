@@ -123,6 +123,8 @@ void uIdNowLoading00::killCamera() {
     mpCamera = nullptr;
 }
 
+// Each frame: the main object's loading bit shows the screen (with a free camera, unless quiet) and its end
+// removes the camera and the shots; while shown, the player's input, the ring marker and the text run.
 void uIdNowLoading00::update() {
     if (!mpResource)
         return;
@@ -173,6 +175,8 @@ void uIdNowLoading00::readButtons(u32& held, u32& pressed) const {
     }
 }
 
+// Each frame without the quiet bit: the fire button shoots once; held past the burst time and let go it fires
+// a burst; the throw button asks for the ring marker.
 void uIdNowLoading00::input(f32 step) {
     u32 held, pressed;
     readButtons(held, pressed);
@@ -198,6 +202,8 @@ void uIdNowLoading00::input(f32 step) {
         mIsMarkerThrowReq = true;
 }
 
+// A shot at a random place within a small area: its effect, a pick-up, a little more blue in the text and
+// five frames of shaking.
 void uIdNowLoading00::shoot() {
     const f32 x = -280.0f + f32(random() % 140) - 70.0f;
     const f32 y = f32(random() % 40) - 20.0f;
@@ -212,6 +218,7 @@ void uIdNowLoading00::shoot() {
     spawnPickup(position, {0.5f * scale, 1.7f * scale, 2.3f * scale});
 }
 
+// The text shakes while hit and turns bluer with each shot (red and green down, blue up).
 void uIdNowLoading00::textStep(f32 step) {
     if (mVibTimer > 0.0f) {
         mVibTimer -= step;

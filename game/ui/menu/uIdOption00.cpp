@@ -370,6 +370,8 @@ bool uIdOption00::isCapturedInputDown() {
     return pad() && pad()->mIsNowKeyBoardInput;
 }
 
+// Once at the first frame: the grid laid out in 128-pixel cells, the option frames and meters shown, the
+// option values read and kept as the opening values, and every set's key bindings loaded.
 void uIdOption00::onFirstFrame() {
     setRnoPhase(0, 0);
     setItemsDisp(false);
@@ -378,6 +380,7 @@ void uIdOption00::onFirstFrame() {
         mDataBG[i].mPosHDTV.mY = s32(128 * (i / 10));
         mDataBG[i].mIsDisp = 1;
     }
+    // The value arrows sit 8 pixels further out than authored.
     for (u32 i = 0; i < 4; ++i) {
         if (uSprMap* arrow = item(kOptionArrows[i]))
             arrow->mPosHDTV.mX += i < 2 ? 8 : -8;
@@ -408,6 +411,8 @@ void uIdOption00::onFirstFrame() {
     }
 }
 
+// Each frame: waits for the opening fade and places the cursor, then reads the input until the screen leaves;
+// a frame later, once no fade is running, it marks the settings step done.
 void uIdOption00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -494,6 +499,8 @@ bool uIdOption00::isMouseOnText(s32 message, f32 x, f32 y, f32 w) const {
     return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
 }
 
+// Each frame of the screen: the shared-key warning takes decide; cancel leaves unless a key is awaited; then
+// the option page's rows, the tabs, the cursor and the key page.
 void uIdOption00::updateInput() {
     if (mIsKeyConflict) {
         if ((menu::padTrigger() & PadDecide) || menu::action(14)) {
@@ -520,6 +527,9 @@ void uIdOption00::updateInput() {
     }
 }
 
+// The option rows: up and down wrap through row 0 (the tabs) and the restore row, the mouse picks a row. On a
+// value row left and right step the value (wrapping, or held at the ends for the meters, which the mouse also
+// drags from 0 to 100); each change is written at once. Restore sets the defaults and reads them back.
 void uIdOption00::updateOptionPage() {
     s32 row = mItemNo;
     if (isDown()) {
@@ -537,6 +547,7 @@ void uIdOption00::updateOptionPage() {
             }
         }
     }
+    // A row move takes the whole frame; the value is not stepped with it.
     if (row != mItemNo) {
         mItemNo = row;
         mBlinkAlpha = 191;
@@ -581,6 +592,7 @@ void uIdOption00::updateOptionPage() {
         }
         if (value != mItemValue[row])
             writeOption(u32(row), value);
+        // X on the control-type row switches the controller picture between its two views.
         if (row == 5 && ((menu::padTrigger() & PadX) || menu::keyTriggered(KeyX)))
             mIsCtrlHM = !mIsCtrlHM;
     } else if (row == kRestoreRow && isDecide()) {
@@ -609,6 +621,9 @@ void uIdOption00::updatePageChange() {
         changePage(0);
 }
 
+// The key page's rows: 0 the page tabs, 1 the group tabs, then the group's actions, the mouse speed and the
+// restore row. Left and right change the set on an action row, the speed (1-8, wrapping) or the group; the
+// mouse picks a cell, a row or a group tab. Restore resets every set's keys and the mouse speed.
 void uIdOption00::updateKeyPage() {
     u8& row = mKeyRow[mKeyPageNo];
     const u8 lastAction = u8(1 + kGroupRows[mKeyPageNo]);
@@ -639,6 +654,7 @@ void uIdOption00::updateKeyPage() {
             checkKeyConflict();
         }
     }
+    // The mouse, unless the pad moved the row this frame.
     if (menu::mouseActive() && next == row) {
         for (u8 i = 0; i < kGroupRows[mKeyPageNo]; ++i) {
             for (u8 set = 0; set < kSetNum; ++set) {
@@ -669,6 +685,8 @@ void uIdOption00::updateKeyPage() {
             }
         }
     }
+    // Decide on the restore row resets the keys; on an action cell the grid takes decide to await a key,
+    // unless the shared-key warning is up.
     mKeyRow[mKeyPageNo] = next;
     if (next == kKeyDefaultRow && isDecide()) {
         menu::playSound(menu::kSoundDecide);
@@ -686,6 +704,8 @@ void uIdOption00::updateKeyPage() {
         updateKeyGrid();
 }
 
+// The current cell: decide awaits a key; after a 15-frame wait the first input pressed is taken, pressing the
+// cell's own key again cancels. A new key clears the shared-key mark once that key is left only once.
 void uIdOption00::updateKeyGrid() {
     const u32 group = mKeyPageNo, row = u32(mKeyRow[group]) - 2, set = mKeySetNo;
     if (row >= kGroupRows[group])
@@ -721,6 +741,8 @@ void uIdOption00::updateKeyGrid() {
     }
 }
 
+// Each frame: the cursor's parts, the selection frame and the value arrows placed on the current row, tab or
+// cell; on the option page the three meters show their values.
 void uIdOption00::updateCursor() {
     uSprMap* frame = item("023_sentakuwaku");
     const auto placeParts = [this](s32 x, s32 y) {
@@ -769,6 +791,7 @@ void uIdOption00::updateCursor() {
         }
         return;
     }
+    // The key page: the frame stands on a cell of the current set, at 31 % of its authored width.
     const u8 row = mKeyRow[mKeyPageNo];
     if (row == 0) {
         placeParts(s32(kTabX[1]) - 18, s32(kTabY) + 12);
@@ -827,6 +850,8 @@ s32 uIdOption00::getHelpMessage() const {
     return mItemNo > 0 && mItemNo < s32(kRowNum) ? kRowTable[mItemNo].mHelp : -1;
 }
 
+// Each draw: the background, on the option page the controller picture of the chosen control type (bright
+// while its row is current), the grid, then the page's frames and texts.
 bool uIdOption00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
@@ -870,6 +895,8 @@ bool uIdOption00::canDraw(cTrans* context) {
     return true;
 }
 
+// The option page's texts: the headings, each row's label and value, the current row's help line and the
+// page tabs. In English row 1's help is two fixed lines.
 void uIdOption00::drawOptionTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -902,6 +929,9 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
     }
 }
 
+// The key page's texts: the shared-key warning, the group's action labels and their keys in each set (the
+// awaited cell blinks, a shared key is red, fixed cells stay empty), the tabs, the set headings and the mouse
+// speed.
 void uIdOption00::drawKeyTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)

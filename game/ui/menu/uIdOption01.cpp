@@ -160,6 +160,7 @@ sApp::Item* uIdOption01::findItem(u32 id) {
                                                 : nullptr;
 }
 
+// The limit-break and two volume rows read the option record's working copy; the others their settings item.
 s32 uIdOption01::readRow(u32 row) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (row >= kLimitBreakRow && row <= kBgmVolumeRow) {
@@ -229,6 +230,8 @@ s32 uIdOption01::getChoiceMessage(const char* name) {
     return -1;
 }
 
+// The voice-count row's range is 48 to 64 whatever its item's own; choice rows step over their choice
+// indexes.
 bool uIdOption01::getRange(u32 row, s32& min, s32& max) const {
     if (row == kLimitBreakRow) {
         min = 0;
@@ -287,6 +290,8 @@ bool uIdOption01::isValueAllowed(u32 row, s32 value) const {
     }
 }
 
+// One changed row into its settings item, or into the option record (marked to be saved) for the limit-break
+// and volume rows. The rows from the voice count on play the decide sound at the next update.
 void uIdOption01::applyRow(u32 row) {
     if (row == kLimitBreakRow || row == kSeVolumeRow || row == kBgmVolumeRow) {
         if (sInfoManager* info = sInfoManager::spInstance) {
@@ -312,6 +317,7 @@ void uIdOption01::applyRow(u32 row) {
     case sApp::Item::KindFlagChoice:
         if (value < 0 || u32(value) >= item->getChoiceCount())
             return;
+        // Kept so that an unconfirmed resolution can be put back.
         if (row == kResolutionRow)
             mOldResolution = readRow(row);
         item->setInteger(s32(item->getChoice(u32(value)).mValue));
@@ -345,6 +351,8 @@ void uIdOption01::reloadRow(u32 row) {
     mRowValue[row] = readRow(row);
 }
 
+// Runs the requests the update made: restore defaults (a changed resolution starts its 15-second test), the
+// key pages' commits, and the options' commit, after which every row is read back.
 void uIdOption01::move3() {
     menu::forgetEndedFade(mpFade);
     if (mIsReloadReq) {
@@ -384,6 +392,8 @@ void uIdOption01::move3() {
     }
 }
 
+// Once at the first frame: every row read and kept as its opening value, the save mark cleared, the key
+// pages' bindings loaded, and the options page's items shown.
 void uIdOption01::onFirstFrame() {
     setRnoPhase(0, 0);
     for (u32 row = 0; row < kRowNum; ++row) {
@@ -404,6 +414,8 @@ void uIdOption01::onFirstFrame() {
     mScrollY = 0.0f;
 }
 
+// Each frame: waits for the opening fade, runs the screen, then on leaving marks the settings step done and
+// lets the move lines draw again.
 void uIdOption01::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -450,6 +462,9 @@ void uIdOption01::updateDialogChoices(f32 y) {
     mIsOnNo = over(752, 688.0f) ? 1 : 0;
 }
 
+// Each frame while the screen runs. An open dialog takes the input: apply the changes (a new resolution then
+// starts its test), restore defaults, or keep the tested resolution; on a key page the shared-key warning or
+// a key capture. Otherwise the mouse picks the focus, leave is tested, and the focused part updates.
 void uIdOption01::updateRunning() {
     if (mIsDecideSeReq) {
         menu::playSound(menu::kSoundDecide);
@@ -461,6 +476,8 @@ void uIdOption01::updateRunning() {
         plate->mColor = (plate->mColor & 0x00FFFFFF) | 245u << 24;
         plate->mPrio = 8;
     }
+    // Apply on leaving: yes commits, no puts every row back to its value at opening; either way the screen
+    // goes.
     if (mIsApplyAsk) {
         updateDialogChoices(484.0f);
         const bool discard = mIsOnNo && menu::action(14);
@@ -484,6 +501,7 @@ void uIdOption01::updateRunning() {
         }
         return;
     }
+    // Restore defaults: the reload runs at the next `move3`.
     if (mIsResetAsk) {
         updateDialogChoices(484.0f);
         const bool no = mIsOnNo && menu::action(14);
@@ -497,6 +515,8 @@ void uIdOption01::updateRunning() {
         }
         return;
     }
+    // The resolution test: yes keeps it, no ends the count at once; when the 15 seconds run out the old
+    // resolution is committed again.
     if (mIsModeTest) {
         updateDialogChoices(468.0f);
         const bool no = mIsOnNo && menu::action(14);
@@ -533,6 +553,7 @@ void uIdOption01::updateRunning() {
         return;
     }
 #endif
+    // The mouse over a tab, the rows or the buttons moves the focus there.
     const u8 focus = mFocus;
 #if !ZE_DX10
     for (u8 page = 0; page <= kPageOptions; ++page) {
@@ -724,6 +745,8 @@ void uIdOption01::storeControlSettings(u32 device) {
     }
 }
 
+// Checked when a key page is left: actions against actions, further actions against further actions, then
+// the two against each other, on each device; the first pair found is the one the warning names.
 bool uIdOption01::findKeyConflict() {
     const auto hit = [this](s32 key, u32 device) {
         mIsKeyConflict = 1;
@@ -783,6 +806,8 @@ s32* uIdOption01::getKeyCell(u8 page, u32 row, u32 device) {
     return nullptr;
 }
 
+// Leaving the options page needs every row unchanged; leaving a key page needs no key bound twice, and
+// requests its commits.
 bool uIdOption01::changePage(u8 page) {
     if (page == mPageNo || page > kPageOptions)
         return false;
@@ -861,6 +886,8 @@ void uIdOption01::restoreKeyDefaults(u8 page) {
     mConflictKey = -1;
 }
 
+// A key page's rows: up from the first row goes to the tabs; left and right change the device on a key row
+// and the value on a control row; decide restores the defaults on the last row or awaits a key for the cell.
 void uIdOption01::updateKeyPage() {
     const u8 page = mPageNo;
     u8& row = mKeyRow[page];
@@ -890,6 +917,7 @@ void uIdOption01::updateKeyPage() {
             }
         }
     }
+    // A row move uses the frame; nothing else happens until the next one.
     if (next != row) {
         row = next;
         mBlinkAlpha = 191;
@@ -917,6 +945,8 @@ void uIdOption01::updateKeyPage() {
     }
 }
 
+// Each frame while a key is awaited: after the capture wait, the first input pressed is bound; pressing the
+// cell's own key again cancels. A new key clears the shared-key mark once that key is left only once.
 void uIdOption01::updateKeyCapture() {
     const u32 row = mKeyRow[mPageNo], device = mKeyDevice;
     s32* cell = getKeyCell(mPageNo, row, device);
@@ -971,6 +1001,8 @@ void uIdOption01::drawTabs(cTrans* context) {
     }
 }
 
+// A key page's texts: the shared-key warning, the device headings, each row's label and the bindings of the
+// devices that bind it; the awaited cell blinks and a key bound twice is red. Control rows show their value.
 void uIdOption01::drawKeyPage(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
@@ -1019,6 +1051,8 @@ void uIdOption01::drawKeyPage(cTrans* context) {
 }
 #endif
 
+// The two buttons under the rows: restore defaults asks first, the other leaves. Up from the first button
+// goes back to the rows.
 void uIdOption01::updateButtons() {
     if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {
@@ -1143,6 +1177,7 @@ void uIdOption01::updateRows() {
         stepRow(-1);
 }
 
+// One step with wrapping, skipping values the settings item does not allow (the option rows allow all).
 void uIdOption01::stepRow(s32 direction) {
     const u32 row = u32(mRowNo);
     s32 min = 0, max = 0;
@@ -1165,6 +1200,8 @@ void uIdOption01::stepRow(s32 direction) {
     }
 }
 
+// Each frame: the blink of the arrows and prompts, then the highlight, cursor, value arrows and scroll thumb
+// placed on the current row or button.
 void uIdOption01::updateItems() {
     mBlinkAlpha += s32(std::lround(f32(mBlinkVal) * sVelderMain::getStepDelta()));
     if (mBlinkAlpha >= 255 || mBlinkAlpha <= 64) {
@@ -1214,6 +1251,7 @@ void uIdOption01::updateItems() {
         blink(getItem(i), rows);
         place(getItem(i), x + 456.0f, y);
     }
+    // The thumb's height is the visible share of the left column, and it moves along the 320-pixel track.
     if (uSprMap* thumb = getItem(32); thumb && mpResource && mpResource->getItem(32)) {
         const sprMap& authored = *mpResource->getItem(32);
         thumb->mScaleHDTV.mH = authored.mScaleHDTV.mH * kVisibleRows / s32(kLeftRowNum);
@@ -1223,6 +1261,8 @@ void uIdOption01::updateItems() {
     }
 }
 
+// Each draw: the background, any open dialog with its yes and no, then the tabs and a key page, or the
+// column titles, the shown rows and the two buttons.
 bool uIdOption01::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
@@ -1269,6 +1309,8 @@ bool uIdOption01::canDraw(cTrans* context) {
     return true;
 }
 
+// A row's label and value: on or off, a choice's message or name, or a number; a row that cannot be changed
+// now has a grey value. In some languages a few labels and row 3's choices draw narrower.
 void uIdOption01::drawRow(cTrans* context, u32 row) {
     sMessage* m = sMessage::spInstance;
     const u32 language = m->getLanguage();

@@ -192,6 +192,8 @@ void uIdPause00::hideMenu() {
     showNamed("019_keikoku", false);
 }
 
+// Each frame of the menu: the cursor on the choice and blinking, the chosen entry lit, and restart greyed
+// while the mission denies it.
 void uIdPause00::updateItems() {
     if (mStatus == StatusClosing)
         return;
@@ -230,6 +232,9 @@ void uIdPause00::updateItems() {
     }
 }
 
+// The player has chosen: restart or quit raise the leave bits and clear the exposition and the global events,
+// and keep the game frozen; back lets the game and the vibration run again. An exposition under the pause
+// keeps its own freeze. The screen then waits 20 frames before it can open again.
 void uIdPause00::closeStep() {
     mStatus = StatusClosed;
     mFTimer0 = kCloseFrames;
@@ -270,6 +275,9 @@ void uIdPause00::closeStep() {
     }
 }
 
+// Each frame: the state's routine. After a choice it waits out the close time (at once while the window is
+// away); from the settings screen it comes back to the menu once that screen has ended; a closing menu waits
+// its 20 frames, or stops at once when pausing is blocked.
 void uIdPause00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -332,6 +340,9 @@ void uIdPause00::update() {
     mFTimer1 += frameStep();
 }
 
+// Before the menu shows: start, a pause request or the application losing its focus freezes the game; the
+// next frame the menu opens; a pause that an alert asked for first shows the notice and the alert and waits
+// for its answer. A pause blocked in between closes again as back.
 void uIdPause00::updateWaiting() {
     sVelderMain* main = menu::mainObject();
     sInfoManager* info = sInfoManager::spInstance;
@@ -397,6 +408,9 @@ void uIdPause00::updateWaiting() {
     }
 }
 
+// The four choices by pad, keys or mouse. Back and cancel close once the opening's input delay has passed;
+// settings opens the PC settings screen over the pause; restart and quit ask first, but where restart is
+// denied quit leaves at once and restart sounds a refusal. The hidden sequence is read alongside.
 void uIdPause00::updateMenu() {
     sVelderMain* main = menu::mainObject();
     if (windowAway())
@@ -472,6 +486,7 @@ void uIdPause00::updateMenu() {
     updateCode();
 }
 
+// The question of restart or quit: yes ends the pause with that choice, no or cancel goes back to the menu.
 void uIdPause00::updateConfirm() {
     menu::stopPcConversion();
     bool onNo = false;
@@ -486,6 +501,7 @@ void uIdPause00::updateConfirm() {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopAllSe();
         closeStep();
+        // The decide sound comes after every sound has stopped, so it alone is heard.
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAlways(menu::kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
     } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
@@ -524,6 +540,9 @@ void uIdPause00::clearCode() {
     mCodeTimer = 0.0f;
 }
 
+// The hidden sequences, read from the menu's input on the first difficulty offline: once the last input of a
+// sequence is taken, after 10 frames both shoulder buttons (or Z from the keyboard) apply it; any other
+// button spoils it until the menu opens again.
 void uIdPause00::updateCode() {
     const sInfoManager* info = sInfoManager::spInstance;
     if ((info && info->mGame.mSingleWork.mDifficulty != 0) || sNetwork::isOnlinePlay() || mIsCodeFailed ||
@@ -579,6 +598,9 @@ void uIdPause00::updateCode() {
     }
 }
 
+// The first and fourth sequences make the player invincible, the second and fifth give free ammunition, the
+// others give 500 energy (on the two guarded stages only to a mech that still has energy). None works on the
+// one stage that refuses them; a sound confirms one that took.
 void uIdPause00::applyCode() {
     mIsCodeApplied = 1;
     const u32 stage = cMissionStage::getStageNo();
@@ -618,6 +640,8 @@ void uIdPause00::applyCode() {
     }
 }
 
+// While the menu or its question is up: the screen darkened, the grid, the help line of the choice, and for a
+// question a darker layer with the question and yes and no.
 bool uIdPause00::canDraw(cTrans* context) {
     if (!context || mStatus == StatusWaiting || mStatus == StatusClosed || mStatus == StatusSettings)
         return false;

@@ -170,6 +170,9 @@ u16 uIdRecord00::clearWord(u32 mission, u32 difficulty) const {
     return info && mission < cInfoGame::kMissionNum ? info->getClearFlag(mission, difficulty % 4) : 0;
 }
 
+// Once at the first frame: the grid of 128-pixel tiles, then the page. The profile shows the country, the
+// character mark, the class meter, the kill ratio and the medal counts from the saved online record; the
+// records page lays out 4 rows of 8 bonus letters and counts its rows.
 void uIdRecord00::onFirstFrame() {
     setItemsDisp(false);
     for (u32 r = 0; r < 6; ++r) {
@@ -227,6 +230,8 @@ void uIdRecord00::onFirstFrame() {
             }
         }
     }
+    // The rows: the missions up to the first one never cleared, one row once a trial was played, or every
+    // mission once any score was recorded.
     mRowNum = 0;
     if (mRecordMode == RecordMissions) {
         for (u32 m = 1; m <= kMissionNum; ++m) {
@@ -283,6 +288,7 @@ void uIdRecord00::placeRing() {
     }
 }
 
+// The class meter's fill: the share of the points won between this class's threshold and the next.
 void uIdRecord00::updateClassMeter() {
     const s32 rank = s32(saved<u32>(cInfoGame::kSkarrowRankOffset));
     const s32 points = saved<s32>(cInfoGame::kSkarrowRankPointOffset);
@@ -299,6 +305,8 @@ void uIdRecord00::updateClassMeter() {
     }
 }
 
+// Cursor part `n` on the focused list's row (win list or medal list); the first two blink, the fifth is the
+// wide highlight bar.
 void uIdRecord00::showCursor(u32 n) {
     uSprMap* item = findItem(ZeText(kCursors[n % 5]));
     if (!item)
@@ -317,6 +325,8 @@ void uIdRecord00::showCursor(u32 n) {
     }
 }
 
+// Each frame: the fade-in, the page's input, then the closing fade, after which the cockpit bit is cleared
+// and, a frame later, the records step is marked done.
 void uIdRecord00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -369,6 +379,9 @@ bool uIdRecord00::checkBack() {
     return over && (menu::action(menu::kActionLeftClick) || menu::keyTriggered(menu::kKeyEnter));
 }
 
+// The records page's input: trial records pick a difficulty from the list, score records a difficulty across
+// the bottom and a mission, mission records a mission; the pad wraps and the mouse picks. Cancel, a right
+// click or the back label closes.
 void uIdRecord00::updateRecords() {
     const u32 trigger = menu::padTrigger();
     const bool back = (trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick);
@@ -436,6 +449,8 @@ void uIdRecord00::updateRecords() {
         close();
 }
 
+// The profile's input: up or down (or the mouse) moves between the win list and the medal list, left and
+// right (or the arrows) scroll the focused list round; cancel or back closes. The cursor's blink runs here.
 void uIdRecord00::updateProfile() {
     if ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick) || checkBack()) {
         close();
@@ -570,6 +585,9 @@ void uIdRecord00::drawBack(cTrans* context) {
                        256);
 }
 
+// The records page's texts: the title, a no-records line when empty, else the rows and the selected row's
+// records: for missions energy, time, kills and letters; for trials best score, seconds and time (dashes
+// without a medal); for scores score, combo, letters, time and kills.
 void uIdRecord00::drawRecords(cTrans* context) {
     static constexpr s32 kTitles[3] = {1130, 1809, 1810};
     recordMessage(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, menu::kPlain);
@@ -645,6 +663,8 @@ void uIdRecord00::drawRecords(cTrans* context) {
     }
 }
 
+// The profile's texts: the class and rank, the player's name, the win and medal lists with their counts, the
+// focused list's description, and the ten statistics with the kill ratio in the fifth place.
 void uIdRecord00::drawProfile(cTrans* context) {
     recordMessage(context, 1160, 512.0f, 72.0f, menu::kPlain);
     drawBack(context);
@@ -710,6 +730,7 @@ void uIdRecord00::drawProfile(cTrans* context) {
                 recordMessage(context, 69, x, y, menu::kRight);
             else
                 drawRatio(context, mRatio, x, y);
+            // These two are printed whole, without the count's cap.
         } else if (n == 5 || n == 6) {
             char buffer[24];
             std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(counts[n]));

@@ -84,6 +84,8 @@ void uIdResultFailed00::onFirstFrame() {
     playSound(30);
 }
 
+// Each frame: the red line slides in from the left 32 pixels a frame and the failed title shows for a
+// second, then everything hides and `mStatus` turns 1.
 void uIdResultFailed00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -155,6 +157,8 @@ void uIdResult00::registerProperties(ZePropertyList& list) {
 
 bool uIdResult00::setup() { return setupLayout(kLayoutNumber); }
 
+// The copies the screen draws itself, from their layout items; in score attack the tallies sit lower, and
+// the score-attack panel gets its own place and height.
 void uIdResult00::bindCopies() {
     const s32 t = mIsScoreAttack ? kScoreAttackShift : 0;
     const auto bind = [this](uSprMap* row, u32 count, const char* name, s32 shift) {
@@ -222,6 +226,9 @@ bool uIdResult00::waitDone() {
     return mTimer <= 0.0f;
 }
 
+// Once at the first frame: type 1 finishes at once and type 2 shows nothing; the full result places the blue
+// bar a screen to the left (it slides in), lays out the grid and the digit rows 22 pixels a digit from the
+// right, and hides the cockpit.
 void uIdResult00::onFirstFrame() {
     setItemsDisp(false);
     if (mType == 1) {
@@ -254,6 +261,7 @@ void uIdResult00::onFirstFrame() {
     };
     align(mDataEnergyNum, kEnergyNum);
     align(mDataTime, kTimeNum);
+    // The minutes leave room for the colon.
     for (u32 i = 2; i < kTimeNum; ++i)
         mDataTime[i].mPosHDTV.mX -= 22;
     align(mDataKillGhNum, kKillNum);
@@ -277,6 +285,7 @@ void uIdResult00::onFirstFrame() {
         main->setStatusFlag(kHudHideFlag);
 }
 
+// Each frame: the phase's routine; a trial battle that ended by death shows the failed banner first.
 void uIdResult00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -317,6 +326,7 @@ void uIdResult00::update() {
     }
 }
 
+// The blue bar slides in from the left 64 pixels a frame and the complete titles show for 45 frames.
 void uIdResult00::updateBanner() {
     static constexpr const char* kTitles[4] = {"004_mc_mission0", "005_mc_complete0", "006_mc_mission1",
                                                "007_mc_complete1"};
@@ -362,6 +372,8 @@ void uIdResult00::runFailed() {
     setPhase(PhaseHeader);
 }
 
+// The result title and the mission number, the number moved by language (and both further up and left in
+// score attack); after 15 frames the first tally starts, the score in score attack, else the energy.
 void uIdResult00::updateHeader() {
     if (getStep() == 0) {
         const s32 dx = mIsScoreAttack ? -120 : 0, dy = mIsScoreAttack ? -40 : 0;
@@ -389,6 +401,7 @@ void uIdResult00::updateHeader() {
     setPhase(mIsScoreAttack ? PhaseScore : PhaseEnergy);
 }
 
+// The combo row counts hits after the first, as the cockpit's combo does.
 s32 uIdResult00::countTarget(u32 phase) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info)
@@ -446,6 +459,8 @@ void uIdResult00::setTimeDigits(uSprMap (&row)[kTimeNum], s32 seconds) {
     row[3].mIsDisp = (s / 600) % 10 != 0 || row[4].mIsDisp ? 1 : 0;
 }
 
+// A tally counts up by its row's step each frame, with a tick each frame; A or a click shows the total at
+// once. After 15 frames the next row starts. Score attack shows text labels in place of the row sprites.
 void uIdResult00::updateCount(u32 phase) {
     if (getStep() == 1) {
         if (!waitDone())
@@ -513,6 +528,8 @@ void uIdResult00::updateCount(u32 phase) {
     }
 }
 
+// State -1 hides the slot, 0 shows the empty mark, 1 the letter dark (won before), 2 the letter won now,
+// fading and turning while `scale` is above 1.
 void uIdResult00::setBonusIcon(u32 slot, s32 state, f32 scale) {
     if (slot >= kBonusNum)
         return;
@@ -541,6 +558,9 @@ void uIdResult00::setBonusIcon(u32 slot, s32 state, f32 scale) {
     icon.mRotNow = u16(s32(icon.mRot) - s32((scale - 1.0f) * 512.0f)) & 0xFFF;
 }
 
+// The bonus letters, one every 5 frames from the right: a letter won in this run zooms in over the empty mark
+// with its own sound, one won before shows grey, one never won stays the empty mark. 15 frames after the
+// last, the prompt.
 void uIdResult00::revealBonus() {
     const u32 n = bonusCount();
     const u32 step = getStep();
@@ -598,6 +618,8 @@ void uIdResult00::revealBonus() {
         playSound(newest == 2 ? 19 : 8);
 }
 
+// The prompt: A, enter or a click goes on; in score attack, where the ranking is open, X or its choice goes
+// to the ranking. The mouse over a choice lights it, with a sound as it arrives.
 void uIdResult00::waitNext() {
     if (getStep() == 0) {
         playSound(28);
@@ -704,6 +726,8 @@ void uIdResult00::drawLabels(cTrans* context) {
     }
 }
 
+// Type 0: the screen darkened until the end, the grid, the hover light of the prompt, the copied digits and
+// letters, and in score attack its panel, labels, score and combo.
 bool uIdResult00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;

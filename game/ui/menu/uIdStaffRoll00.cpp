@@ -288,6 +288,9 @@ void uIdStaffRoll00::onFirstFrame() {
         hits->setBox({-kHitBox, -kHitBox, -kHitBox}, {kHitBox, kHitBox, kHitBox});
 }
 
+// Starts timeline row `row`: a fade row fades the screen (or, while the hidden game runs, only waits its
+// frames, so the game stays visible); the row's background and page are taken, and the logo page closes
+// the hidden game.
 void uIdStaffRoll00::setRow(u32 row) {
     if (row >= kRowNum)
         return;
@@ -327,6 +330,8 @@ void uIdStaffRoll00::setRow(u32 row) {
     mTimer = r.mFrames;
 }
 
+// Each frame of the roll: the row's wait or fade runs (a fade row waits a frame before it is tested), then
+// the next row starts. The page fades in or out by a tenth a frame.
 bool uIdStaffRoll00::stepTimeline() {
     const f32 step = frameStep();
     bool done = false;
@@ -368,6 +373,8 @@ bool uIdStaffRoll00::stepTimeline() {
     return ended;
 }
 
+// Each frame: the timeline until its end or START, which ends the roll; meanwhile the hidden game can start
+// until the logo page, which pauses it for a while and then ends it. After that, the closing fade.
 void uIdStaffRoll00::update() {
     uSprLayout::update();
     if (!mpResource)
@@ -407,6 +414,7 @@ u8 uIdStaffRoll00::getKeyCode(u32 step) {
     return u8('A' + (step * 7 + 3) % 26);
 }
 
+// Other keys between the code's letters do not spoil it; pad input starts the code over.
 bool uIdStaffRoll00::checkGameStart() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (!pad)
@@ -425,6 +433,8 @@ bool uIdStaffRoll00::checkGameStart() {
     return true;
 }
 
+// The hidden game: the local player's character and camera come to life, invincible, with free ammunition
+// and life and energy kept, the cockpit, messages and PDA off, under a bright hemisphere light.
 void uIdStaffRoll00::startGame() {
     const s32 no = std::max(cPlayer::getLocalNo(), s32(0));
     cPlayer* player = cPlayer::activate(no);
@@ -457,6 +467,9 @@ void uIdStaffRoll00::updateGame() {
     countKills();
 }
 
+// The hidden game's spawns, one a wait while fewer than 50 are alive, placed around the player by the
+// template (a point farther than 100000 units from the world's origin goes to the other side). At 128 kills
+// the second wave's creature comes; at 256 kills, once no creature of id 8 is left, three manned mechs.
 void uIdStaffRoll00::spawn() {
     if (mAliveNum >= kAliveMax)
         return;
@@ -514,6 +527,7 @@ void uIdStaffRoll00::spawn() {
     mSpawnTimer = kSpawnWait;
 }
 
+// Each frame of the hidden game: the live creatures counted; every spawn no longer alive counts as a kill.
 void uIdStaffRoll00::countKills() {
     const sUnit* units = sUnit::spInstance;
     if (!units)
@@ -590,6 +604,8 @@ void uIdStaffRoll00::updateEnd() {
     setStep(2);
 }
 
+// Each draw: the row's background, dimmed to half and hidden while the game runs, the credit page at its
+// place and fade, and the kill counter.
 bool uIdStaffRoll00::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!prim || !context)
@@ -621,6 +637,8 @@ bool uIdStaffRoll00::canDraw(cTrans* context) {
     return true;
 }
 
+// For 90 frames after the logo page closes the game the count pulses yellow in a 32-frame cycle; during the
+// game, each new kill makes it jump to size 50 and shrink back to 20.
 void uIdStaffRoll00::drawCounter(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     if (!message || mKillNum == 0)

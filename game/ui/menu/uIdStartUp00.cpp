@@ -98,6 +98,7 @@ void uIdStartUp00::registerProperties(ZePropertyList& list) {
 
 bool uIdStartUp00::setup() { return setupLayout(kLayoutNumber); }
 
+// Once at construction: the layout's items by name, so that each frame's updates use them directly.
 void uIdStartUp00::findItems() {
     const auto find = [this](const char* name) { return name ? findItem(ZeText(name)) : nullptr; };
     for (u32 i = 0; i < kMainNum; ++i) {
@@ -173,6 +174,9 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
     }
 }
 
+// Each frame: the mouse flags cleared, the help mark tested, then the entries, sub-menus, campaign panels,
+// backgrounds, rings and the mouse's hovers for the selection the title flow wrote; the warning last, since
+// it sets the help line over the others.
 void uIdStartUp00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -218,6 +222,8 @@ void uIdStartUp00::update() {
     updateWarning();
 }
 
+// Each frame of the menu: the four entries stacked for the selection, the selected one 50 pixels lower and
+// lit, the disabled ones dimmed; a new selection restarts the 5-frame change of the sub-menus.
 void uIdStartUp00::updateMainEntries() {
     if (mMenuNo != mMenuNoOld && mMenuNoOld != kNone)
         mMenuTimer = kMenuFrames;
@@ -278,6 +284,9 @@ void uIdStartUp00::updateSubMenus() {
         MessGroup = 2 + mMenuNo;
 }
 
+// Inside the campaign entry: the difficulty list (only the unlocked difficulties, except under the fourth
+// sub-entry) or, on continue, the saved game's panel with its mission and play time (frames at 29.97 a
+// second).
 void uIdStartUp00::updateCampaignExtras() {
     const bool entered = mMenuNo == 0 && mSubMenuNo != kNone;
     const bool listShown = entered && mDifficulty != kNone;
@@ -364,6 +373,7 @@ void uIdStartUp00::updateBackgrounds() {
         --mMenuTimer;
 }
 
+// The rings on the chosen sub-entry or difficulty, or on the continue question's answer while it is asked.
 void uIdStartUp00::updateRings() {
     const bool entered = mSubMenuNo != kNone && mMenuNo < kMainNum;
     for (uSprMap* ring : mpRing) {
@@ -387,6 +397,8 @@ void uIdStartUp00::updateRings() {
     }
 }
 
+// Each frame without a warning: which main entry, sub-entry, difficulty or question answer the mouse is over;
+// a click on any decides, a right click cancels.
 void uIdStartUp00::updateMouse() {
     const bool click = menu::action(0);
     if (mSubMenuNo == kNone) {
@@ -429,6 +441,8 @@ void uIdStartUp00::updateMouse() {
         mIsCancel = true;
 }
 
+// Each frame: the warning's box and its cursor on the answer; with a warning up, a click decides unless it is
+// on the second answer, which cancels like a right click.
 void uIdStartUp00::updateWarning() {
     menu::show(mpWarning, AlertType != 0);
     for (uSprMap* item : mpWarnCursor) {
@@ -460,6 +474,8 @@ void uIdStartUp00::updateWarning() {
         mIsCancel = true;
 }
 
+// The campaign's third sub-entry reads differently once a mission has been cleared, and the continue-data
+// question shows a line per answer.
 s32 uIdStartUp00::helpMessage() const {
     static constexpr s32 kMain[4] = {0, 1721, 1332, 8};
     static constexpr s32 kSub[4][5] = {{1, 2, 3, 1400, 1401},

@@ -128,6 +128,7 @@ void uIdTitle00::logoRect(const rTexture& texture, f32 (&rect)[4]) {
     rect[3] = scaleY(f32(texture.getHeight()));
 }
 
+// While the logo shows: the logo at (112, 96) over a backdrop that fills the viewport.
 bool uIdTitle00::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!context || !prim || !mIsLogoDisp || !mpTex)

@@ -275,6 +275,7 @@ void uIdTrialBattle00::onFirstFrame() {
     mMissionNo = 0;
 }
 
+// Each frame: the presentation, the choice, the save and the closing fade in turn, by `mStatus`.
 void uIdTrialBattle00::update() {
     if (!menu::beginUpdate(*this))
         return;
@@ -310,6 +311,8 @@ void uIdTrialBattle00::present() {
         presentBetween(step);
 }
 
+// The opening text of the trial: the titles, then the mission-number title and three blocks of lines, each
+// after its pair of marks, 20 frames apart.
 void uIdTrialBattle00::presentFirst(u32 step) {
     switch (step) {
     case 4:
@@ -342,6 +345,9 @@ void uIdTrialBattle00::presentFirst(u32 step) {
     }
 }
 
+// The screen between battles: the titles, then six blocks (five record lines of the last battle, then the
+// list of next battles), each after its pair of marks. Which pair goes with each block, and how far the first
+// three rise, depends on the kind; after the fifth battle the last block has no marks.
 void uIdTrialBattle00::presentBetween(u32 step) {
     const bool between = isBetweenKind(mTrialBattleNo);
     switch (step) {
@@ -384,6 +390,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
     }
 }
 
+// The whole trial's results: the titles, then five blocks, the first four after their pairs of marks.
 void uIdTrialBattle00::presentLast(u32 step) {
     switch (step) {
     case 4:
@@ -424,6 +431,8 @@ void uIdTrialBattle00::endPresentation() {
     mFTimer = 0.0f;
 }
 
+// A block's pair of marks raised by `dy` (the second with a sound, the first the frame after), then 8 frames
+// later its lines. A block without marks (`pair` -1) goes straight to its lines.
 bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     u32 sub = getSub();
     if (pair < 0 && sub < 2) {
@@ -449,6 +458,8 @@ bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     }
 }
 
+// A block's lines; between battles the last block lists the next battles. A line without a message ends the
+// block, except on the last screen, which reveals every line.
 bool uIdTrialBattle00::revealBlock(u32 block) {
     Block range;
     if (mTrialBattleNo == KindFirst) {
@@ -478,6 +489,9 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
                                  mTrialBattleNo == 5 && block == 5);
 }
 
+// The choice once the text is out: decide (pad, enter or a click) goes on, or at the end saves; at the end,
+// where offered, X or the online choice saves and takes the online path. The mouse over an offered choice
+// lights it, with a sound as it arrives.
 void uIdTrialBattle00::updateChoice() {
     const bool last = mTrialBattleNo == KindLast;
     const bool online = last && isOnlineOffered();
@@ -663,6 +677,8 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     return true;
 }
 
+// The next battles' lines as revealed: the first and last on their own rows, the others in two columns;
+// after the fifth battle the first five are left out.
 void uIdTrialBattle00::drawNextBattles(cTrans* context) {
     const NextList& next = nextList(mNextMissionNo);
     const u32 firstShown = mTrialBattleNo >= 5 ? 5 : 0;
@@ -686,6 +702,9 @@ void uIdTrialBattle00::drawNextBattles(cTrans* context) {
     }
 }
 
+// The route map: the links and battles the trial has passed through (a link between two battles picks its
+// line by the route taken before), and the next battle blinking. Dimmed, everything is at half alpha and
+// the blink slows to a quarter.
 void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
     const u32 bits = sInfoManager::spInstance ? sInfoManager::spInstance->mGame.mTrialWork.mRoute : 0;
     const auto link = [&](u32 bit, u32 index) {

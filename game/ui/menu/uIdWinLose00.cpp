@@ -84,6 +84,9 @@ void uIdWinLose00::update() {
         step(sVelderMain::getStepDelta());
 }
 
+// Each frame: steps 0-3 the round-over or battle-over title fades in, holds a second and fades out; then
+// either steps 4-8, the result with its jingle and a line that widens (up to 20 times) as it fades in, then
+// fades, or after a first round steps 9-12, the next-battle title held two seconds.
 void uIdWinLose00::step(f32 s) {
     const auto perFrame = [s](f32 k) { return std::max(1, s32(k * s)); };
     switch (mWinLoseRno) {
@@ -115,6 +118,7 @@ void uIdWinLose00::step(f32 s) {
             mWinLoseRno = mKind != KindFirstRound ? 4 : 9;
         break;
     }
+    // The result, its line and the jingle.
     case 4:
         showAt(mpLine, 0);
         showAt(mpResult[0], 0);
@@ -145,6 +149,7 @@ void uIdWinLose00::step(f32 s) {
         }
         break;
     }
+    // The flow may go on while the result fades.
     case 7:
         mTimer -= s;
         if (mTimer <= 0.0f) {
@@ -160,6 +165,7 @@ void uIdWinLose00::step(f32 s) {
             mStatus = 2;
         break;
     }
+    // After a first round: the next-battle title.
     case 9:
         showAt(mpResult[0], 0);
         showAt(mpResult[1], 0);

@@ -158,6 +158,8 @@ s32 repeatStep(u32 right, u32 left) {
 
 uIdPda00::uIdPda00() : uIdPda00(nullptr) {}
 
+// The stage's map, the grid's 54 tiles, and the circles and bar of the online player list copied from the
+// layout's items.
 uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
     mMapNo = findMapNo(cMissionStage::getStageNo());
     setup();
@@ -261,6 +263,8 @@ s32 uIdPda00::getFaceName(s32 faceType) {
     return faceType >= 0 && faceType < s32(kFaceNum) ? kFaceNames[faceType] : -1;
 }
 
+// Once at the first frame: the grid laid out, the explanations the player has seen (bits of the main object's
+// global event word 2) put in the log, the options and keys loaded, and the PDA closed.
 void uIdPda00::onFirstFrame() {
     for (u32 r = 0; r < 6; ++r) {
         for (u32 c = 0; c < 9; ++c)
@@ -280,6 +284,7 @@ void uIdPda00::onFirstFrame() {
     mPdaKeyLatch = 0;
 }
 
+// Each frame while open: the routine of the play mode; a trial battle's PDA waits under the pause screen.
 void uIdPda00::update() {
     uSprLayout::update();
     if (!mDataNum || !mpPlayer)
@@ -319,6 +324,9 @@ void uIdPda00::updateLatches() {
     p->mStopPcConv |= mask;
 }
 
+// Each frame of the PDA in a single-player mission: opening (the stage map loaded), the tab row, a page, and
+// the closing wait. The mission tab has nothing to enter. Under the pause screen it waits, and it reloads the
+// option values once the pause screen has gone.
 void uIdPda00::updateMenu() {
     if (pdaStatusFlag() & kStatusClosed) {
         close();
@@ -343,6 +351,8 @@ void uIdPda00::updateMenu() {
         playSound(SoundOpen);
         setMenu(MenuTabs);
         break;
+    // Decide, down or a pointed entry enters the message or configuration page; cancel closes the PDA once
+    // the keys can be kept; left, right or the mouse on a tab switches the page.
     case MenuTabs: {
         common = true;
         const bool entry = testMouseEntry();
@@ -422,6 +432,8 @@ void uIdPda00::updateMenuTrialBattle() {
     updateMenuConfigOnly(false);
 }
 
+// Online and in trial battle the PDA opens straight on the configuration page; cancel closes it once the keys
+// can be kept.
 void uIdPda00::updateMenuConfigOnly(bool online) {
     switch (getMenu()) {
     case MenuOpening:
@@ -478,6 +490,9 @@ bool uIdPda00::isMouseOnLogRow(s32 row, f32 width, f32 left) const {
     return menu::mouseIn(x, y, width, 24.0f);
 }
 
+// Whether the mouse points at an entry of the current page, so that the tab row enters it: a click on the
+// configuration header, a row of the configuration body, or a shown log row. After leaving the configuration
+// page, its wait must run out first.
 bool uIdPda00::testMouseEntry() {
     const bool allowed =
         menu::mouseActive() && !menu::action(menu::kActionButton2Held) && mMouseWaitTimer <= 0.0f;
@@ -534,6 +549,9 @@ void uIdPda00::commitKeys() {
         info->mConfig.applyKeyConfig();
 }
 
+// Each frame of the tab row or a page: the exit item lights under the mouse (offline); false when the close
+// button or a click on the exit asks to close and the key tables could be kept. Then the page's own update,
+// and a page switch opens the next page once the closing animation has ended.
 bool uIdPda00::updateCommon() {
     const bool online = sNetwork::isOnlinePlay();
     bool onExit = false;
@@ -592,6 +610,8 @@ void uIdPda00::updatePageAnim() {
         closePage(getPage());
 }
 
+// A page opens from 0.15 of its size: three frames of the page alone, then the page and the map grow
+// together.
 bool uIdPda00::openPage(u32 page) {
     switch (getAnimStep()) {
     case 0:
@@ -817,6 +837,8 @@ void uIdPda00::placeScrollThumb() {
     thumb->mScaleHDTV.mH = s32(f32(thumb->mBaseScaleHDTV.mH) * 5.0f / n + 0.5f);
 }
 
+// Each frame of the message page: inside the page, the log list moves and the selection bar, circles and
+// scroll thumb follow the shown row; decide on an exposition entry shows that exposition again.
 void uIdPda00::updateMessagePage() {
     if ((mStatus & StatusOpening) && !openPage(PageMessage))
         return;
@@ -862,6 +884,8 @@ void uIdPda00::updateMessagePage() {
     updateMoreMarks();
 }
 
+// The log cursor by the pad, the wheel, the pointed row, a drag on the scroll track or a held scroll arrow;
+// false when up is pressed on the first entry, which leaves the list for the tab row.
 bool uIdPda00::updateMessageList() {
     const u32 repeat = menu::padRepeat();
     const u32 trigger = menu::padTrigger();
@@ -885,6 +909,7 @@ bool uIdPda00::updateMessageList() {
     bool inList = false;
     for (s32 k = 0; k < rows; ++k)
         inList = inList || isMouseOnLogRow(k, 528.0f, -24.0f);
+    // The wheel scrolls only while the mouse is over the list.
     if (inList) {
         if (menu::action(menu::kActionWheelDown) && first + s32(kLogRows) < mMessNum) {
             ++mLogNo;
@@ -906,6 +931,7 @@ bool uIdPda00::updateMessageList() {
             }
         }
     }
+    // Holding the button on the track jumps the list to that share of the log.
     if (mMessNum > s32(kLogRows) && menu::action(menu::kActionButton1Held)) {
         const s32 top = mLogNo - mLogDispNo;
         const s32 old = mLogNo;
@@ -959,6 +985,8 @@ bool uIdPda00::isAutoLockOffered() {
     return !sNetwork::isOnlinePlay() && !(areas && areas->mGameMode == cGameAreas::GameModeScoreAttack);
 }
 
+// Each frame of the configuration page: online the player list too; then the header row, the pad options or
+// the PC keys, whichever has the focus.
 void uIdPda00::updateConfigPage() {
     if ((mStatus & StatusOpening) && !openPage(PageConfig))
         return;
@@ -994,6 +1022,8 @@ void uIdPda00::updateConfigPage() {
     updateConfigHeader();
 }
 
+// The header row picks the pad options or the PC keys; down or the mouse on the body enters the rows, and up,
+// cancel or a tab goes back to the tab row (not online or in trial battle). A change starts the switch.
 void uIdPda00::updateConfigHeader() {
     const bool online = sNetwork::isOnlinePlay();
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
@@ -1067,6 +1097,9 @@ s32 uIdPda00::optionRowUnderMouse() const {
     return hovered;
 }
 
+// The pad option rows: the cursor by the pad or the mouse (the auto-lock row is skipped where not offered),
+// values stepped or dragged on the two volume gauges, and every change applied at once. Up past the first
+// row, a tab or the header under the mouse gives the focus back to the header.
 void uIdPda00::updatePadOptions() {
     const uSprMap* panel = item("032_option_bg0");
     if (!panel)
@@ -1098,11 +1131,13 @@ void uIdPda00::updatePadOptions() {
             playSound(SoundCursor);
         }
     }
+    // Back to the header row.
     if (row == -1) {
         mMouseWaitTimer = 0.0f;
         mIsHeaderFocus = 1;
         mWaitTimer = 10.0f;
         resetBlink();
+        // The cursor stayed: the row's value may change.
     } else if (row == before) {
         const OptionRow& option = kOptionRows[row];
         s32 value = mConfigValue[row];
@@ -1119,6 +1154,7 @@ void uIdPda00::updatePadOptions() {
                            : stepValueClamp3(value, option.mMax, option.mMin);
             const uSprMap* frame = row == 6 ? item(kGauges[0][0]) : row == 7 ? item(kGauges[1][0]) : nullptr;
             u32 w = 0, h = 0;
+            // Held on a volume gauge, the value follows the mouse along it.
             if (value == mConfigValue[row] && menu::action(menu::kActionButton1Held) && frame &&
                 getItemSize(frame, w, h) && w > 0) {
                 s32 fx = 0, fy = 0;
@@ -1139,6 +1175,7 @@ void uIdPda00::updatePadOptions() {
         mConfigNo = row;
         resetBlink();
     }
+    // The selection bar, circles and value arrows follow the row.
     updateVolumeGauges(true);
     const OptionRow& current = kOptionRows[std::clamp(mConfigNo, 0, kRestoreRow)];
     menu::show(item("036_option_sentaku"), !mIsHeaderFocus);
@@ -1181,6 +1218,8 @@ void uIdPda00::resetOptions() {
     loadConfigValues();
 }
 
+// Run at each draw of the configuration page: after a change on the header the shown half shrinks away and
+// the other grows in; then the wait set with the change runs out.
 void uIdPda00::updateConfigSwitch() {
     switch (mConfigSwitchStep) {
     case 0:
@@ -1263,6 +1302,8 @@ void uIdPda00::drawPadOptions(cTrans* context) {
     text(kOptionRows[mConfigNo].mHint, x + 32.0f, 584.0f, 0x4000, menu::kSilver);
 }
 
+// The current tab lit and the others dimmed; outside a page the circles ring the current tab, whose place on
+// the message tab depends on the width of its title in each language.
 void uIdPda00::updateTabs(u32 page) {
     for (u32 t = 0; t < 3; ++t) {
         uSprMap* tab = item(kTabs[t][0]);
@@ -1356,6 +1397,7 @@ void uIdPda00::openTrialBattle() {
     menu::show(item("009_exit"), true);
 }
 
+// Every page, the map and the timers back to their closed state; the pad goes back to the game.
 void uIdPda00::close() {
     for (uSprMap& tile : mDataLineBG)
         tile.mColor = tile.mBaseColor;
@@ -1511,6 +1553,8 @@ void uIdPda00::move3() {
         flashDataLines();
 }
 
+// Each frame while open: a hit sets the grid's hue to 1.8; it falls toward 0.4 for three frames, then climbs
+// slowly back to 2.5.
 void uIdPda00::flashDataLines() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
     if (!character)
@@ -1569,6 +1613,8 @@ void uIdPda00::drawText(cTrans* context, u32 set, s32 number, f32 x, f32 y, f32 
     m->drawMessage(context, set, number, {x, y, width, 24.0f}, style);
 }
 
+// The mission page's three headings and the chapter's nine lines under them, four, one and four; chapter 7
+// shows other lines except on stage 0x132.
 void uIdPda00::drawMissionText(cTrans* context) {
     constexpr s32 kBase = 420;
     constexpr u32 kDarkOrange = 0xFFFF8C00;
@@ -1597,6 +1643,9 @@ void uIdPda00::drawMissionText(cTrans* context) {
         line(5 + j, 476.0f + 32.0f * f32(j));
 }
 
+// The message page's texts: five log rows from the first shown, each with its sender, and the selected
+// entry's sender and body below. A message entry's row shows its title (set 2, id + 500); an exposition entry
+// shows its own text and one of two shared bodies.
 void uIdPda00::drawMessageText(cTrans* context) {
     const auto text = [&](s32 number, f32 x, f32 y, u32 flags) {
         drawText(context, 2, number, x, y, 24.0f, flags, menu::kSilver);
@@ -1716,6 +1765,9 @@ void uIdPda00::updateMapMarkers() {
     heading->mRot = u16(s32(angle * kPdaAngleUnits) & 0xFFF);
 }
 
+// Offline only: the stage map texture over the map panel, scaled from the 1280 x 720 layout to the viewport
+// and cut to `mMapUVRect`; while no map is available (`updateMapMarkers` decides), a line of set 2 in its
+// place.
 void uIdPda00::drawMap(cTrans* context) {
     if (sNetwork::isOnlinePlay() || !mpMapTex)
         return;
@@ -1823,6 +1875,8 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
     return 15;
 }
 
+// Online, on the configuration page: the cursor on the player list by the pad or the mouse; Y or a click
+// shows the pointed player's card when the session allows it.
 void uIdPda00::updatePlayerList() {
     const u32 flags = netFlags();
     const bool decide = (menu::padTrigger() & menu::kPadY) != 0;
@@ -1887,6 +1941,8 @@ void uIdPda00::drawListSprite(cTrans* context, u32 sprite, f32 x, f32 y) {
         m->drawDesignSpriteScaled(context, sprite, {x, y, 32.0f, 24.0f}, 0x4000, 0xFFFFFFFF, nullptr);
 }
 
+// Online: each player's number, name, talk icon (with a headset) and connection mark, the spinning circles,
+// the selection bar 1.3 times wider than its item, and the help lines below.
 void uIdPda00::drawPlayerList(cTrans* context) {
     if (!sNetwork::isOnlinePlay())
         return;
@@ -2163,6 +2219,8 @@ void uIdPda00::updatePcKeys() {
     }
 }
 
+// The key grid's row cursor while no key is awaited: it skips fixed rows, leaves past the last row for the
+// mouse speed row and above the first for the column row; the mouse picks a row only when it moves.
 void uIdPda00::updateKeyGroupCursor(bool online) {
     const u32 group = mKeyPageNo % kKeyGroupNum;
     const s32 last = s32(keyRows(group)) - 1;
@@ -2249,6 +2307,8 @@ void uIdPda00::updateKeyCapture() {
     }
 }
 
+// The PC keys page: the group and column titles, the mouse speed, the warning of a shared key, and each row's
+// label and key; fixed rows dark, the shared key red, and the awaited row's prompt blinking.
 void uIdPda00::drawPcKeys(cTrans* context) {
     const u32 group = mKeyPageNo % kKeyGroupNum;
     const u32 column = mKeySetNo % kKeySetNum;
