@@ -160,6 +160,7 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     return true;
 }
 
+// Only the large beams of the second and third colours hum while they fly.
 s32 uShellEffect02::getLoopSound() const {
     if (mShellType >= 9 && mShellType <= 11)
         return 0;
@@ -186,6 +187,7 @@ void uShellEffect02::stopLoopSound() {
         sound->stopSe(request, no, this);
 }
 
+// The head stops at a wall or a laser-stopping hit and the tail keeps flying into it.
 void uShellEffect02::stopAt(const ZeVector3& pos) {
     const ZeVector3 tail = mPos - mDir * mLength;
     mLength = length(pos - tail);
@@ -195,6 +197,8 @@ void uShellEffect02::stopAt(const ZeVector3& pos) {
     mBeamState = BeamEnd;
 }
 
+// Each frame: the muzzle flash and hum on the first frame, then the head's flight while the bar grows for
+// the size's grow time, then the shrink and fade; false once the beam is gone.
 bool uShellEffect02::moveShell() {
     const f32 dt = getDeltaTime();
     const cShellParam& r = kFx02Rows[mShellType];
@@ -208,6 +212,7 @@ bool uShellEffect02::moveShell() {
         mBeamState = BeamFlight;
     }
     if (mBeamState == BeamFlight) {
+        // The flight time is over: the beam lets go of its hits and shrinks.
         if (mMoveTimer <= 0.0f) {
             if (node)
                 node->mEntry = false;
@@ -220,6 +225,8 @@ bool uShellEffect02::moveShell() {
             stopAt(record->mPos);
             return true;
         }
+        // One spark chance per ten metres of bar. Every type draws the numbers; only the large beams show
+        // sparks.
         const u32 sparks = u32(mLength * 0.001f);
         for (u32 i = 0; i < sparks; ++i) {
             const u32 n = sVelderMain::drawRandom();
@@ -244,6 +251,7 @@ bool uShellEffect02::moveShell() {
             node->setPoint(1, head);
             node->setAtckVec(mDir);
         }
+        // A splash where the head crossed the water surface this frame.
         const ZeVector3 before = head - mDir * (r.mSpeed * dt);
         const cGameAreas* areas = cGameAreas::getInstance();
         ZeVector3 at;
@@ -261,6 +269,7 @@ bool uShellEffect02::moveShell() {
         }
         return true;
     }
+    // Ended: the tail catches up with the head while the bar fades; the beam is gone when either runs out.
     stopLoopSound();
     if (mLength > 0.0f) {
         mLength -= r.mSpeed * dt;
@@ -295,6 +304,7 @@ void uShellEffect02::move3() {
     }
 }
 
+// The impact flash and sound, with a bubbling sound under water.
 void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

@@ -49,6 +49,8 @@ uShellEffectA3::uShellEffectA3(const ZeVector3& start, const ZeVector3& target, 
     mIsStopOnContact = 0;
 }
 
+// Places the blast's one node from the row (or `radius`) and sets how its type hits: straight types push
+// along the line to `target`, spreading and carried types from their centre.
 bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            const cShellA3Param* row, u8 type, u8 synchroMask, u8 isChain, f32 radius) {
     setPos(start);
@@ -67,6 +69,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     }
     mpOwner = owner;
     mSynchroMask = synchroMask;
+    // The straight and spreading types are spheres; the rest are upright capsules until they move.
     const bool sphere = isSphere(type);
     cHitTree::Node* node =
         initContactNode(start, sphere ? start : start + ZeVector3(0.0f, 1.0f, 0.0f),
@@ -94,6 +97,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     case 18:
         node->mAttr |= cHitAttr::LowCentre;
         break;
+    // Type 3 reads its row's speed as a heading in radians and its acceleration as the speed.
     case 3: {
         const f32 a = mSpeed;
         mDir = ZeVector3(std::sin(a), 0.0f, std::cos(a));
@@ -101,6 +105,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
         mSpeed = mAcceleration;
         break;
     }
+    // Type 13 is a fixed capsule from `start` to `target`.
     case 13:
         node->mAttr |= cHitAttr::LowCentre;
         node->setPoint(0, start);
@@ -117,6 +122,7 @@ void uShellEffectA3::registerProperties(ZePropertyList& list) {
     uShellEffect::registerProperties(list);
 }
 
+// At the end of the timer the blast may leave its push wave.
 bool uShellEffectA3::moveShell() {
     if (mMoveTimer <= 0.0f) {
         if (hasHitNode() && mIsChain)

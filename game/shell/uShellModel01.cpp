@@ -253,6 +253,8 @@ f32 uShellModel01::getFuse(u8 type) { return type < kTypeNum ? f32(kFuseFrames[t
 
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 
+// Aims the throw from `start` at `target`: the direction, the speed and `mFTimer0`, the frames the flight
+// should take to get there (discs fly at their own steady speed).
 bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type, bool isCopy) {
     mpHitParent = owner;
@@ -406,6 +408,8 @@ void uShellModel01::requestFuseEffect(u32 id, u32 mask, u32 line) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, mask, 0, line, 0);
 }
 
+// Once, when the bomb enters the stage: by type, the fuse and its effect, the first action, and for the
+// types with a body the rigid body that carries them, launched by an impulse or, for discs, a velocity.
 void uShellModel01::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
@@ -416,6 +420,7 @@ void uShellModel01::initRoutine() {
     }
     const u8 type = mShellType;
     const TypeInfo& kind = info(type);
+    // Grenades fly a ballistic path on a fuse of three seconds.
     if (isGrenade(type)) {
         requestFuseEffect(kind.mStartEffect, kSynchroFirst, kEffectLine);
         mSynchroFlag |= kSynchroFirst;
@@ -445,6 +450,7 @@ void uShellModel01::initRoutine() {
         } else {
             havok->applyLinearImpulse(mSpd, mpHavokBody);
             mSpd = ZeVector3();
+            // The sticky types' two looks: flattened pads and small ones.
             if (sh01InRange(type, 9, 11))
                 setScale(ZeVector3(7.0f, 7.0f, 2.5f));
             else if (sh01InRange(type, 16, 18))
@@ -457,6 +463,7 @@ void uShellModel01::initRoutine() {
         if (!mIsForce)
             requestAction(ModeAction, ActPhysics);
     }
+    // Bit 40 on the attack and damage nodes of the thrown types.
     if (type < kTypeNum) {
         if (isGrenade(type) || isDisc(type)) {
             if (cHitTree::Node* node = mHit.getNode(0))
@@ -467,6 +474,7 @@ void uShellModel01::initRoutine() {
                 node->mAttr |= kNodeAttrBit40;
         }
     }
+    // The launch speed is kept for the flight; the unit's own speed starts at rest.
     mFlySpd = mSpd;
     mSpd = ZeVector3();
 }
@@ -759,9 +767,12 @@ void uShellModel01::actExplode(u8 kind) {
     });
 }
 
+// The flash, the sound and the pad shake of a blast of `kind` (1 the strong one): under water a bubble
+// burst and a splash on the surface above, else the ground's effect by material and by the side it lies on.
 void uShellModel01::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
+    // The heavy bombs look for the wall or floor they lie against to turn the flash away from it.
     if (sh01InRange(mShellType, 12, 14))
         probeSurface(ZeVector3(), 100.0f);
     const ZeVector3 pos = getPos();
@@ -792,6 +803,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
             else
                 effect->requestEffectKind3(bareId, &pos, nullptr, this, 0, 0, 0, kEffectLine);
         };
+        // Bit 0: on a floor; bit 2: against a wall; neither: in the air, the flash turned level.
         if (flags & 1) {
             ground4(groundId);
         } else if (flags & 4) {
@@ -972,6 +984,8 @@ bool uShellModel01::playBounceSe(const ZeVector3& position, s32 material, bool f
     return true;
 }
 
+// The bomb's attack touched a unit or object: by type it sticks to it, bounces off it or, where the struck
+// node asks for it, goes off. A damaging attack record or a forced move leaves it alone.
 void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     if (mIsForce || !attack ||
@@ -986,6 +1000,7 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     if (struck->mAttr & kStrikeDetonateBit)
         detonate(getPos(), 5);
     ZeVector3 point = block->mPos;
+    // Some stage objects never hold a bomb: four of them only make it sound, two make a disc bounce.
     if (other && other->mGroup == GroupObject && other->mId == 0x86) {
         const u8 variant = other->mType;
         if (variant == 71 || variant == 74 || variant == 75 || variant == 76) {
@@ -995,6 +1010,7 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         if (variant == 25 || variant == 107)
             mIsBounced = 1;
     }
+    // A new hit id lets the bouncing types strike again.
     const u8 type = mShellType;
     if (!isGrenade(type) && !(isDisc(type) && !mIsBounced))
         attack->mUniqueID = cHitUniqueID::newId();
@@ -1027,6 +1043,8 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     }
 }
 
+// Bounces the bomb's body off the struck node, `offset` out along its surface, at three tenths of the
+// speed; a wall between the old and new position reflects it again.
 void uShellModel01::bounce(cHitTree::Node* damage, const ZeVector3& point, f32 offset, const char* sound,
                            s32 material) {
     sHavok* havok = sHavok::spInstance;
@@ -1061,6 +1079,8 @@ void uShellModel01::bounce(cHitTree::Node* damage, const ZeVector3& point, f32 o
     }
 }
 
+// Sticks the bomb to the struck unit at the node's joint, unless it is the thrower or one of its own
+// side; a disc that meets the world bounces instead. Online, the other machines learn where.
 void uShellModel01::stick(cHitTree::Node* damage, const ZeVector3& point, s32 material, cUnit* unit) {
     s8 joint = 0;
     cHit::toJointLocal(damage, point, joint, mEmHitJntOfs);
@@ -1098,6 +1118,7 @@ void uShellModel01::stick(cHitTree::Node* damage, const ZeVector3& point, s32 ma
         sendStickUpdate(unit, jointNo);
 }
 
+// Tells the item manager where the bomb stuck: on a player, a mech, a weapon or the stage.
 void uShellModel01::sendStickUpdate(cUnit* unit, u8 joint) {
     sItemManager* items = sItemManager::spInstance;
     if (!items)
@@ -1117,6 +1138,8 @@ void uShellModel01::sendStickUpdate(cUnit* unit, u8 joint) {
     }
 }
 
+// Shots and blasts set the bomb off with the strong blast; low sweeping attacks pass under it, and the
+// low stagger kinds only reach it on the ground.
 void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attacker;
     if (mMutekiTimer > 0 || isExploding())
@@ -1145,6 +1168,8 @@ void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     requestAction(ModeAction, ActExplodeStrong);
 }
 
+// The body's contacts: the first plays the type's contact sound, as loud as the bodies move fast, later
+// ones the material's impact sound; water and the materials 254 and 255 set the bomb off.
 void uShellModel01::onPhysicsContact(const void* record, u32 step) {
     (void)step;
     if (!record)
@@ -1171,6 +1196,7 @@ void uShellModel01::onPhysicsContact(const void* record, u32 step) {
     }
     if (isDisc(mShellType))
         mIsBounced = 1;
+    // Only contacts after a rest of five steps or more leave an effect.
     if (contact.mStepsSinceReport >= 5) {
         if (material == kWaterMaterial) {
             requestAction(ModeAction, ActExplodeStrong);

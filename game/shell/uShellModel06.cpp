@@ -98,6 +98,8 @@ void uShellModel06::releaseResources(u8 type, u8 taken) {
         uShellEffectAE::releaseResources(kSh06WaterBurst);
 }
 
+// Aims 150 cm above `target` and draws each fragment's random angle offset now, from the owner's random
+// numbers where it is a character.
 bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
                           f32 spread, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
@@ -163,6 +165,8 @@ void uShellModel06::initRoutine() {
 
 u32 uShellModel06::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
+// Each frame: reaching the split range calls for the burst; the flight runs in whole gravity steps of
+// the time since the launch, at most `kGravitySteps` a frame, splashing where it crosses water.
 void uShellModel06::update() {
     const f32 dt = frameStep();
     if (mRno2 != 1 && mRno2 != 2) {
@@ -199,6 +203,9 @@ void uShellModel06::update() {
     mStepTime += dt;
 }
 
+// Action 0 flies and looks ahead along this frame's path: a surface there stops the shell on it and calls
+// for the contact burst, fanned around the surface's normal. Actions 1 and 2 are the range and contact
+// bursts.
 void uShellModel06::modeAction() {
     switch (mRno2) {
     case 0: {
@@ -249,6 +256,7 @@ void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     (void)victim;
 }
 
+// Any damaging shot or blow sets off the contact burst in the air.
 void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)damage;
     (void)attacker;
@@ -298,6 +306,9 @@ uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVecto
     return fragment;
 }
 
+// Throws the fragments from one launch step behind the shell. Mode 0 fans them around the flight, or after
+// a contact sends one back and fans the rest around the surface's normal; mode 1 fans them around the
+// vertical (a single one flies straight on). Modes 2 and up split into nothing.
 void uShellModel06::burst() {
     if (mSplitMode >= 2)
         return;

@@ -68,6 +68,8 @@ bool uShellModelA4::requestResources() {
 
 void uShellModelA4::releaseResources() { sShA4ResMan.release(); }
 
+// Sets the shot up along `dir` with a little spread of launch speed and flight time; type 0 also draws its
+// end speed and fall time. The explosion row lends type 0 its fall time base and dive time.
 bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
         return false;
@@ -146,6 +148,9 @@ void uShellModelA4::flyOn(f32 speed) {
     mFTimer0 -= sVelderMain::getStepDelta();
 }
 
+// Each frame: flies and rolls until a contact bursts it or the flight time runs out; type 0 slows toward
+// its end speed, bends down over the dive time and then drops straight until it meets something or its fall
+// time ends.
 void uShellModelA4::update() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno2) {
@@ -183,6 +188,7 @@ void uShellModelA4::update() {
         if (!checkContact())
             flyOn(mEndSpeed);
         break;
+    // After the burst, the shell lingers until its timer runs out.
     case ActBurst:
         if (mFTimer1 <= 0.0f)
             finish(false);

@@ -137,6 +137,8 @@ void uShellModelB1::playImpactSound(const ZeVector3& at) {
         sound->playSeAt(request, set.mImpactSe, this, at, this, 1);
 }
 
+// Each frame: the trail and flight sound at the launch, then the straight flight until a contact or the end
+// of the flight time; the frame after that ends the shell.
 void uShellModelB1::update() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno2) {
@@ -157,6 +159,7 @@ void uShellModelB1::update() {
     }
     case PhaseFly: {
         const bool isTimeUp = mMoveTimer <= 0.0f;
+        // Out of time: the impact effects where the shell is.
         if (isTimeUp)
             onHitCharacter(getPos(), mDir, nullptr, u8(-1));
         cHitTree::Node* attack = mHit.getNode(0);
@@ -178,6 +181,8 @@ void uShellModelB1::update() {
         setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= step;
         mSpeed += mAcceleration * step;
+        // The water sets change their trail with the medium: a change seen this frame is requested on the
+        // next.
         if (isWaterSet()) {
             const u8 water = isUnderWater(getPos()) ? 1 : 0;
             if (mIsTrailReq) {
