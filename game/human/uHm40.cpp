@@ -378,6 +378,8 @@ void uHm40::runTurnMotion(bool busy) {
         mStatus &= ~kStatusBusy;
 }
 
+// The soldier's mode-2 actions: the table's poses and gestures, the turns on the spot, the fall and two
+// moment bits its think reads; the aim sets follow every frame.
 void uHm40::modeHandler2() {
     if (const Hm40UseEntry* entry = findHm40Entry(kHm40UseTable, mRno2)) {
         playAction(entry->mMotion, entry->mIsBusy, kTableBlend, entry->mIsFullSpeed ? 1.0f : mBaseMotSpd,
@@ -403,19 +405,24 @@ void uHm40::clearForDamage() {
         mStatus &= ~kStatusStagger;
 }
 
+// The soldier's damage reactions: its own flinches and downs by where the hit came from, and an electric
+// hit that keeps it down; the fall check waits until it is free again.
 void uHm40::modeHandler3() {
     mUCharFlag1 &= ~kFlag1SkipThink;
+    // On the first step; kinds 3 and 4 return to kind 0 when blown off or knocked down.
     if (mRno3 == 0) {
         clearForDamage();
         if ((mKind == 3 || mKind == 4) && (mRno2 == 3 || mRno2 == 185))
             mKind = 0;
         mIsFallCheck = 0;
     }
+    // Hit from the front half (within 90 degrees of straight ahead).
     const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
     const bool electric = (mUCharFlag0 & kHm40Flag0Electric) != 0;
     switch (mRno2) {
     case 3:
         uHuman::modeHandler3();
+        // Blown off: an electric hit keeps it shocked on the ground once it lands.
         if ((mMomentFlag & kMomentDown) && electric && isLayerEnded(0)) {
             requestAction(ModeDamage, mDownDir ? 192 : 191);
             mDownTimer = 0.0f;
@@ -428,6 +435,8 @@ void uHm40::modeHandler3() {
         playAction(868, true, kBlend, mBaseMotSpd, kPlayOnce, true);
         break;
     case 185:
+        // Knocked down, then shocked on the ground or getting up; it counts as down from the motion's turn
+        // mark.
         if (playAction(886, true, kBlend, mBaseMotSpd, kPlayOnce, true)) {
             if (electric) {
                 requestAction(ModeDamage, 192);
@@ -458,6 +467,7 @@ void uHm40::modeHandler3() {
         if (electric)
             mStatus |= kStatusBusy;
         break;
+    // Shocked on the ground: it stays down while the electric hit lasts, else gets up.
     case 191:
     case 192:
         mMomentFlag |= kMomentDown;
@@ -474,6 +484,7 @@ void uHm40::modeHandler3() {
         mIsFallCheck = 1;
 }
 
+// The soldier's own deaths by action number; true once the motion has ended.
 bool uHm40::runDeathAction() {
     switch (mRno2) {
     case 194:
