@@ -31,6 +31,8 @@ constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
         radius, speed);
 }
 
+// The beams' hit rows: types 0 to 26 in triplets of one colour and size (size by type mod 9, colour by
+// type / 9), then type 27.
 constexpr cShellParam kFx02Rows[uShellEffect02::kTypeNum] = {
     fx02Row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
     fx02Row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),

@@ -264,6 +264,9 @@ u32 uShellEffectA0::moveFalling(const Element& element, Particle& particle, bool
     return isInStruckBody(particle.mPos[particle.mCur & 1]) ? 1 : result;
 }
 
+// After the particles have moved: lays the chain of capsules through every `mSpacing`-th particle, each as
+// wide as its two ends' particles, under one new hit id a frame; links past the last particle switch off.
+// Once the hits are over every link shrinks to nothing at the breath's origin.
 bool uShellEffectA0::moveLate() {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     if (isAttackEnd()) {

@@ -102,6 +102,8 @@ bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, 
     return true;
 }
 
+// Each frame the wave moves two sweep steps, one node at each; when its timer runs out it starts the next
+// wave one spacing further from its own start, switches its nodes off and ends.
 bool uShellEffectB9::moveShell() {
     const f32 s = sVelderMain::getStepDelta();
     if (mChainTimer <= 0.0f) {

@@ -27,6 +27,8 @@ const u32 kSh03Effects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x02
                             0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
 cResMan sSh03ResMan;
 
+// A fragment's row: the attack and flight every type shares, with the type's invulnerability frames,
+// attribute bits, fuse and blast.
 constexpr uShellModel03::ParamRow sh03MakeRow(s16 muteki, u32 attrHigh, f32 fuse, s32 blastPoint,
                                               s16 blastMuteki, u32 blastHigh, f32 blastTimer, f32 radius,
                                               f32 blastSpeed) {
@@ -116,6 +118,8 @@ void uShellModel03::releaseResources(u8 taken) {
         uShellEffectAE::releaseResources(kSh03WaterBurst);
 }
 
+// Throws the fragment at twice its row's speed toward `target` under full gravity, with a push-apart node
+// that keeps fragments from piling into units; its hits wait for the arming delay.
 bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     if (type >= kTypeNum)
@@ -186,6 +190,8 @@ void uShellModel03::initRoutine() {
 
 u32 uShellModel03::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
+// Each frame: the fuse calls for the blast when it runs out; the fall runs in whole gravity steps of the
+// time since the launch, at most `kGravitySteps` a frame, splashing where it crosses water.
 void uShellModel03::update() {
     const f32 dt = frameStep();
     countDownControl(mChangeCtrlTimer, dt);
@@ -227,6 +233,8 @@ void uShellModel03::update() {
     mStepTime += dt;
 }
 
+// Action 0 falls: until the arming delay is over its hits sleep and a surface along a generous look-ahead
+// sets off the blast; once armed, its hits wake and the push-apart node sleeps. Action 1 is the blast.
 void uShellModel03::modeAction() {
     if (mRno2 == 1) {
         actExplode();

@@ -79,6 +79,8 @@ void uShellModel0A::releaseResources(u8 type) {
         sSh0AResSets.release(type);
 }
 
+// Aims at `aim` and keeps `target` to re-aim at; the homing waits longer before it starts the farther the
+// target is (type 1 always waits 30 frames).
 bool uShellModel0A::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* target, cUnit* owner,
                           cUnit* group, u8 type) {
     mStartPos = start;

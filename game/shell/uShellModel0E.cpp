@@ -135,6 +135,8 @@ void uShellModel0E::actFlight() {
 
 void uShellModel0E::rearm(const cShellA3Param& row) { rearmAttack(&row.mParam, row.mHitRadius); }
 
+// Stuck and armed: the attack takes the armed row for ten seconds, the warning effect starts in the last
+// three (synchro bit 8 instead of 4), then the bomb hides, explodes and ends the frame after.
 void uShellModel0E::actArmed() {
     const sVelderMain* main = sVelderMain::getInstance();
     const f32 fps = main ? main->getFps() : 60.0f;

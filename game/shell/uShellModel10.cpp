@@ -145,6 +145,9 @@ void uShellModel10::modeAction() {
     }
 }
 
+// The drift pattern, one step a frame: a full bob of one degree a frame while sliding sideways, then the
+// sideways slide eases out over the swing time, the side flips and the slide eases back in; the speed is
+// kept to unit length.
 void uShellModel10::drift() {
     const f32 dt = sVelderMain::getStepDelta();
     const f32 sign = f32(mDriftSign);

@@ -65,6 +65,7 @@ bool uShellModelShot::setupShot(cUnit* group, f32 radius) {
         node->mRadius = radius;
         node->mRadiusTimeNow = 0;
         node->mEntry = true;
+        // Only the attack sphere spares its group; the receiving sphere can be struck by anyone.
         if (type == cHitTree::Node::TypeContact) {
             node->mGroup = reinterpret_cast<uintptr_t>(group);
             node->mUniqueID = cHitUniqueID::newId();

@@ -122,6 +122,8 @@ void uShellModelA8::playSound(s32 no, f32 param14) {
     sound->setSeParam14(request, no, this, param14, 0);
 }
 
+// Builds the attack and body nodes (both off until the shot is under way) and sends the shot from `start`
+// along `dir` toward its waiting point, the record's offset in the owner's model space.
 bool uShellModelA8::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
                           cUnit* target, const BaseParam& record) {
     mStartPos = start;
@@ -294,6 +296,8 @@ void uShellModelA8::accelerateAndMove() {
     setPos(getPos() + mMoveVec * (mSpeed * getDeltaTime()));
 }
 
+// Flies to the waiting point, slowing and turning harder over its last metres; it hovers once there, or
+// attacks straight away if the wait runs out first. Any contact on the way blows it up.
 void uShellModelA8::flyToWaitPoint() {
     if (isContact()) {
         requestAction(ModeAction, ActExplode);
@@ -330,6 +334,8 @@ void uShellModelA8::arriveAtWaitPoint() {
     mIsExplodeLarge = true;
 }
 
+// Hovers at the waiting point facing the target's bearing from the launch, bobbing over a random period
+// of one to one and a half seconds, until the wait runs out.
 void uShellModelA8::hover() {
     if (isContact()) {
         requestAction(ModeAction, ActExplode);
@@ -374,6 +380,7 @@ void uShellModelA8::startAttack() {
     mMoveTgt = target ? target->getPos() : getPos() + f * 10000.0f;
     const ZeVector3 unit = normalisedOrSelf(f);
     const f32 tilt = angleBetween(kUp, unit);
+    // Pointing nearly straight up or down, the record's attack offset has no facing to turn with.
     if (tilt > 3.089233f || tilt < 0.05235988f) {
         mAtckVec = unit;
     } else {
@@ -390,6 +397,8 @@ void uShellModelA8::startAttack() {
     mIsExplodeLarge = false;
 }
 
+// Type 1: first bends toward the attack direction by ten degrees a frame, then homes on the target while
+// it speeds up; a contact or the end of the attack time blows it up.
 void uShellModelA8::attackHoming() {
     if (isContact() || mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActExplode);
@@ -408,6 +417,8 @@ void uShellModelA8::attackHoming() {
     accelerateAndMove();
 }
 
+// Type 2: bends onto the attack direction, then flies level toward the target until the ground comes up
+// ahead, then skims along it; touching the floor does not set it off, anything else does.
 void uShellModelA8::attackLowFlight() {
     if ((isContact() && !isFloorContact()) || mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActExplode);

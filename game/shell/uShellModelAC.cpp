@@ -231,6 +231,8 @@ void uShellModelAC::actPulse() {
     }
 }
 
+// Once the adhesion is over: a last pulse, then the marker flattens over 30 frames, fades out over 50 and
+// ends.
 void uShellModelAC::actFade() {
     switch (mRno3) {
     case 0:

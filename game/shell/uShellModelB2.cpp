@@ -96,6 +96,8 @@ void uShellModelB2::releaseResources(u8 type) {
         sShB2Sets[type].release();
 }
 
+// Aims at `target`; the shell leaves at a quarter of its speed and flies as far as the owner's shot range
+// (20 m without one).
 bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     const ParamRow& r = kParamTable[type];
@@ -159,6 +161,8 @@ void uShellModelB2::playHitSe(const ZeVector3& pos) {
         sound->playSeAt(sShB2Sets[mShellType].getSound(3), 26, this, pos, this, 1);
 }
 
+// Each frame: the flight sound at the launch, then a straight step that speeds up each frame, until a
+// blast is called for; the frame after the blast ends the shell.
 void uShellModelB2::update() {
     if (mRno2 == 0) {
         if (sVelderSound* sound = sVelderSound::spInstance) {
@@ -176,6 +180,7 @@ void uShellModelB2::update() {
         return;
     const ParamRow& r = kParamTable[mShellType];
     if (mShellType != kBallType)
+        // The ball type keeps the blast point its contact gave it.
         mBombPos = getPos();
     if (mIsExplosionReq) {
         setDrawEnable(false);
@@ -194,6 +199,7 @@ void uShellModelB2::update() {
         mRno2 = 2;
         return;
     }
+    // After piercing a character the next step starts from the point where it struck it.
     const ZeVector3 from = mIsPassReq ? mPassPos : mNextPos;
     moveTo(from);
     const ZeVector3 to = from + mDir * (mSpeed * sVelderMain::getStepDelta());
