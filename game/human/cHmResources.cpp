@@ -27,6 +27,8 @@ struct RecordColumns {
     u16 mDefeatScore, mCriticalScore, mPartScore;
 };
 
+// A human's character record from its table row; every human takes the anchor, all damage kinds, a patrol
+// area of 30 m and full core ratios.
 constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     cCharParamData r{};
     r.mLifeMax = c.mLife;

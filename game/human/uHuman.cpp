@@ -242,6 +242,9 @@ void uHuman::onActionChange() {
     }
 }
 
+// Once, when the human enters the stage: the foot and waist settings, the appearance (a puppet waits for
+// its owner's), the pilot pose when it starts in a mech, the territory and patrol area from its user work,
+// the melee and body nodes off, and the player's companion unit.
 void uHuman::initRoutine() {
     uFighter::initRoutine();
     mWaistAdjustFactor = 100.0f;
@@ -269,6 +272,7 @@ void uHuman::initRoutine() {
         mUCharFlag1 |= kFlag1StageCollision;
     }
     startMotion(s32(motion), 0.0f, 0.0f, mBaseMotSpd, 0);
+    // User work values above 100 name a territory and a patrol area.
     if (mUserWork[0] > 100)
         setTerritory(s32(mUserWork[0]));
     if (mUserWork[1] > 100)

@@ -347,6 +347,9 @@ void uHuman::actAnchorFly() {
     }
 }
 
+// One frame of the flight to the hook: the human flies straight at it at the fly speed, turning toward it
+// while it lies ahead. Near the hook a wall or a unit ends the flight by where it struck; farther off,
+// running into something head-on, passing the hook or running out of time ends it without a landing.
 void uHuman::updateAnchorFlight(const ZeVector3& hook) {
     const ZeVector3 toHook = hook - getPos();
     const f32 reach = length(toHook);
@@ -369,6 +372,8 @@ void uHuman::updateAnchorFlight(const ZeVector3& hook) {
             endAnchorFlight(kFlyNone, hook);
             return;
         }
+        // A push from a unit near the hook: a live stage object hooked from below (or with nothing under the
+        // hook) lands on the object, anything else on the unit.
     } else if (mObjAdj.mAdjNum > 0) {
         const f32 push = length(mObjAdj.mAdjVec);
         const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
@@ -410,6 +415,8 @@ bool uHuman::placeOnSegment(const ZeVector3& target, ZeVector3& hit) const {
            collision->checkSegment(ZeLineSegment(getPos(), target), &hit, nullptr, nullptr, 0, kFlyMask) != 0;
 }
 
+// Ends the flight by what it met: against a wall or a unit it stands just off the hook and settles; under
+// a ceiling or an object it hangs below the hook. Where the stage is in the way it drops instead.
 void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
     mAnchorFlyKind = kind;
     const f32 speed = length(mSpd);
@@ -529,6 +536,8 @@ void uHuman::actAnchorStrafeFast() {
     runAnchorStrafe(kMotions);
 }
 
+// Fires the anchor from the rope: faces the target, throws it at the shot target with the shot effect,
+// and is free once the anchor is back and no longer out or hooked.
 void uHuman::actAnchorShoot() {
     mSpd = ZeVector3();
     if (startUse(160, kPlayOnce, kCategoryRope))
@@ -560,6 +569,8 @@ void uHuman::actAnchorShoot() {
     }
 }
 
+// Lands from the hooked rope toward the way it moves: the forward landing and the sideways or turning one
+// blended by the angle; the forward one frees the human at frame 18 and holds the pose.
 void uHuman::actAnchorLand() {
     mStatus &= ~kStatusExternalPose;
     mRate = mSpd = ZeVector3();
@@ -668,6 +679,8 @@ void uHuman::actRopeLeap() {
     updateRopeLanding();
 }
 
+// Climbs off the rope onto the ledge: faces the hook's wall, lets go of the rope, leaps over onto the
+// ledge and lands.
 void uHuman::actRopeClimbOnto() {
     switch (mRno3) {
     case 0:
@@ -743,6 +756,8 @@ void uHuman::actAnchorFireStance() {
         mStatus &= ~kStatusBusy;
 }
 
+// Jumps off the hook (and, for the throw, lobs a grenade back at the hook first), then falls and lands as
+// from the rope.
 void uHuman::runHookJump(bool throwing) {
     if (mRno3 == 0) {
         mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;

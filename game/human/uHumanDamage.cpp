@@ -494,6 +494,9 @@ bool uHuman::actDieBlown() {
     return isLayerEnded(0);
 }
 
+// A fall into deep water or an abyss: the pose freezes and the body falls for `kWaterDeathTime` frames,
+// then hides; true at the end. Over water the splash and its sound play once, when the probe around the
+// body no longer finds ground.
 bool uHuman::actDieWater() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -31,6 +31,7 @@ struct DamageEntry {
     Finish mFinish;
 };
 
+// The move mode's actions: each handler and, where it differs, the one used with a heavy primary weapon.
 constexpr MoveEntry kMoveTable[] = {
     {0, &uHuman::actStand, &uHuman::actHeavyStand},
     {1, &uHuman::actWalk, &uHuman::actHeavyWalk},

@@ -70,6 +70,8 @@ void uHuman::landWith(s32 soft, const Vibration& softVib, s32 hard, const Vibrat
     requestJumpEffect(true, deepOnly);
 }
 
+// Runs one jump of `rule` as an action: the take-off motion, then the rise with the take-off effect, the
+// air until the ground is met, the soft or hard landing by the fall speed, and free once that motion ends.
 void uHuman::runJump(const JumpRule& rule) {
     switch (mRno3) {
     case 0:
@@ -78,6 +80,7 @@ void uHuman::runJump(const JumpRule& rule) {
             mActionCategory = kCategoryJump;
         if (!rule.mKeepsSpeed)
             mSpd = ZeVector3();
+        // A jump that starts in the air lets go of the anchor and any outside pose.
         if (rule.mTakeOff < 0) {
             mJump.mRno = cJump::PhaseRise;
             mJump.mSpd = 0.0f;
@@ -113,6 +116,7 @@ void uHuman::runJump(const JumpRule& rule) {
     default:
         break;
     }
+    // In the air; a heavy jump leaves the airborne moment bit off.
     if (mRno3 == 2) {
         if (mJump.mRno != cJump::PhaseGround) {
             if (!rule.mIsHeavy)
@@ -122,6 +126,8 @@ void uHuman::runJump(const JumpRule& rule) {
         mUCharFlag0 &= ~kFlag0Airborne;
         mSpd = ZeVector3();
         landWith(rule.mSoft, rule.mSoftVib, rule.mHard, rule.mHardVib, rule.mIsDeepOnly);
+        // A character that dropped into the stage with its hits and push asleep takes its stage collision on
+        // landing.
         if (rule.mTakeOff < 0 && mObjAdj.mSleep && mHit.mSleep && !(mUCharFlag1 & kFlag1StageCollision)) {
             mUCharFlag1 |= kFlag1StageCollision;
             mObjAdj.mSleep = false;

@@ -360,6 +360,9 @@ void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
         mStatus &= ~kStatusBusy;
 }
 
+// Runs toward the target point: just after starting to run the player may spin round with a quick turn
+// when the target lies far behind; a sharp change of heading turns on the spot (the pistols have their own
+// turns), otherwise the run layers play.
 void uHuman::actRun() {
     static constexpr TurnRule kRule = {{9, 30, 199}, {10, 31, 198}, 198, 199, true};
     static constexpr TurnRule kPistolRule = {
@@ -369,6 +372,7 @@ void uHuman::actRun() {
         mActionCategory = kCategoryRun;
         if (!isBusyExempt())
             mStatus |= kStatusBusy;
+        // The quick-turn window opens only when the run starts from another action.
         if (u8(mActOldNo >> 8) != 2)
             mRunTurnTimer = kRunTurnTime;
         mRno3 = 1;

@@ -319,6 +319,8 @@ void uHuman::actJumpOff() {
     runJumpOff(kSoft, kHard);
 }
 
+// Jumps down from the mech: the push-off motion, then a short hop forward along the facing, the fall and a
+// soft or hard landing by the fall speed with its pad shake, and free once the landing ends.
 void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
     constexpr f32 kForward = 5.0f;
     switch (mRno3) {

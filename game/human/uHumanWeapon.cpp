@@ -200,6 +200,9 @@ void uHuman::playLayer(u32 layer, u16 motion, f32 blend, f32 start, u32 flags, b
 
 void uHuman::stopUpperLayers() { stopLayers(4, 7); }
 
+// Each frame of the move mode: a shot or reload request of a one-hand weapon plays on the upper layers
+// over whatever the legs do, by how the human stands (free, hooked or on the rope); a motion without the
+// upper mark clears them. Large weapons have their own stances.
 void uHuman::updateUpperWeapon() {
     const uWeapon* weapon = getUpperWeapon();
     if (!weapon || weapon->isParamFlag2())
@@ -235,6 +238,7 @@ void uHuman::updateUpperWeapon() {
     }
 }
 
+// The four aim layers of a firing table, blended by where the aim points; layer 4 always at full weight.
 void uHuman::setFireLayers(u32 kind, bool restart, u32 flags) {
     const uCharacter* weapon = mpWp[0];
     if (!weapon)
@@ -406,6 +410,8 @@ void uHuman::updateStanceReload() {
         mStatus &= ~kStatusStanceReload;
 }
 
+// The reload of a standing shot: a large weapon's own motion, else the aim layers of the stand or the low
+// stance; true once layer 4 has ended.
 bool uHuman::updateStanceReloadLayers() {
     const uWeapon* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
@@ -463,6 +469,10 @@ void uHuman::startStance(s32 motion, f32 start, u32 flags) {
         startMotion(motion, kBlend, start, mBaseMotSpd, flags);
 }
 
+// The shot stance of mode 1: stops, raises the weapon by its reaction (the heavy recoil holds its pose,
+// weapon 14 has its own) with the elevation layer, and turns to the target. Free once facing it, ready to
+// shoot and, for the slow reactions, once the pose has settled. The quick form fires at once and stays busy
+// while the trigger is held.
 void uHuman::runShootStance(bool quick) {
     const s16 reaction = getUpperReaction();
     const bool crouch = isCrouching();
@@ -483,6 +493,7 @@ void uHuman::runShootStance(bool quick) {
         f32 start = 0.0f;
         if (quick)
             start = reaction == 2 ? (crouch ? 10.0f : 0.0f) : 12.0f;
+        // Weapon 14 standing fires its quick shot without a stance of its own.
         if (quick && class14 && !crouch) {
             startStance(-1, 0.0f, 0);
             mStatus |= kStatusFiring;
@@ -505,6 +516,7 @@ void uHuman::runShootStance(bool quick) {
         return;
     }
     const bool facing = faceTarget(mTargetPos);
+    // The elevation layer fades in as `mFTimer0` runs down.
     mFTimer0 = std::max(mFTimer0 - kHumanFadeStep * frameStep(), 0.0f);
     const bool frozen = reaction == 3 && !class14;
     getMotion(2).mBlend = frozen ? e : e - mFTimer0 * e;
@@ -573,6 +585,8 @@ void uHuman::actShootAlt() {
         mStatus &= ~kStatusBusy;
 }
 
+// A held burst on the spot: one motion by reaction, the elevation layer fading out toward the motion's end;
+// free once the trigger is let go and the motion is done.
 void uHuman::actShootHold() {
     if (!mpWp[0]) {
         mStatus &= ~(kStatusBusy | kStatusFiring);
@@ -604,6 +618,8 @@ void uHuman::actShootHold() {
         mStatus &= ~(kStatusBusy | kStatusFiring);
 }
 
+// Shoots while turning on the spot: four layers by the side and height of the target; past 45 degrees the
+// body turns the rest of the way itself, within it the layers blend toward the side.
 void uHuman::actShootTurn() {
     if (!mpWp[0]) {
         mStatus &= ~(kStatusBusy | kStatusFiring);

@@ -574,6 +574,9 @@ void uWeapon::update() {
     mIsHidden = visible ? 0 : 1;
 }
 
+// The weapon's action mode each frame: a broken weapon tells its holder and waits to die; otherwise it
+// lies free, goes back to its reset point, or in a hand turns the holder's shot and reload requests into
+// shots and reload steps before the held step runs.
 void uWeapon::updateNormalMode() {
     mShotActReq = false;
     if (mIsDieReq) {
@@ -596,6 +599,7 @@ void uWeapon::updateNormalMode() {
         updateReset();
         break;
     case ActionHeld:
+        // A shot request fires this frame; the mounted guns fire through their own request instead.
         if (mShotReq) {
             if (mpParam && mpParam->IsShotType == cWeaponParam::ShotCharge)
                 mShotReadyReq = false;
@@ -698,6 +702,8 @@ void uWeapon::startCartridge() {
 
 // Held.
 
+// A held weapon's frame: it follows its holder's visibility and control, then runs the held step (equip,
+// idle, sustained shot, reload or melee). A weapon that lost its holder dies, except online in a lobby.
 void uWeapon::updateHeld() {
     mpHolder = mpHolderLink ? mpHolderLink : getParent();
     uCharacter* holder = getHolderChar();
@@ -780,6 +786,9 @@ void uWeapon::updateHeld() {
     }
 }
 
+// Waiting in the hand: starts the charge (a melee for weapon 6), the sustained shot of the weapons that
+// fire one or the reload that was asked for, and switches a large weapon's hit parts when its holder or hand
+// has changed.
 void uWeapon::updateHeldIdle() {
     if (mShotReadyReq) {
         if (mpParam && mpParam->IsShotType == cWeaponParam::ShotCharge) {
@@ -895,6 +904,9 @@ void uWeapon::switchLargeHitParts() {
     mAppliedHandType = mHandType;
 }
 
+// Taken into a hand: the weapon's record, holder's area, motion and timers start afresh; in the spare slot
+// of a human it takes the spare slot's carry turn. Offline, a weapon once taken vanishes when it later lies
+// far from the player or for long.
 void uWeapon::onEquip() {
     mUCharFlag1 &= ~kFlag1Held;
     setQuat(ZeQuaternion::identity());

@@ -187,6 +187,9 @@ void uWeapon::adjustToGround(u32 retry, u32 flag) {
     mOldPos = getPos();
 }
 
+// Online, a lying weapon checks over a few frames whether it can be taken where it lies: not on the two
+// excluded ground bodies, not an egg kept far from its spawn, and resting on a plane or, against a wall, with
+// ground below. Its stage adjuster wakes only for the check.
 void uWeapon::updateTakeablePosition() {
     const auto close = [this] {
         mUCharFlag1 &= ~kFlag1Held;
@@ -199,6 +202,7 @@ void uWeapon::updateTakeablePosition() {
     }
     switch (mTakeableStep) {
     case 0:
+        // The check starts on a thinned-out frame so that lying weapons spread it over time.
         if (skipThisFrame(30, mUniqueID, 30))
             close();
         else
@@ -268,6 +272,8 @@ void uWeapon::onDrop() {
     mIsInTakeablePosition = true;
 }
 
+// Sends the weapon back to its reset point: it hides and sleeps, the reset position and load are decided
+// (by the machine that let go of it, when that was another one), and it reappears there after the timer.
 void uWeapon::updateReset() {
     const f32 step = frameStep();
     switch (mResetRno) {
@@ -348,6 +354,9 @@ void uWeapon::pickResetPos() {
                                  mId == 0x64 ? eggSpawnKind(getUserWork(0)) : 0);
 }
 
+// This machine decides the reset point itself, unless another machine let go of the weapon: then it takes
+// that machine's answer (asking again after a wait on answers 1 and 2), or after `kDecisionWait` frames
+// without one keeps the weapon where it is with a full load (the egg goes to its spawn).
 void uWeapon::updateResetDecision(f32 step) {
     if (!mIsPuppetLastReleaser) {
         pickResetPos();

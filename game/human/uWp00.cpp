@@ -358,10 +358,14 @@ void uWp00::reelIn() {
     mReelTime = mReelElapsed = 0.0f;
 }
 
+// Each frame of the hook's flight: past the range limit it misses and reels in. An aimed shot sticks
+// where the rope from the hand crosses a surface; a throw sticks where its hit node meets a wall or a
+// ceiling. A floor or an ignored material bounces it back, and a puppet's hook only reels in.
 void uWp00::updateFlight(bool aimed) {
     if (mRno3 == 0)
         startFlight(aimed);
     if (!aimed) {
+        // A thrown hook shows after a frame's delay, once it has left the hand.
         if (mShowDelay > 0)
             --mShowDelay;
         else
@@ -408,6 +412,7 @@ void uWp00::updateFlight(bool aimed) {
         playHitEffect(point, contact->mScrMaterial);
         return;
     }
+    // The holder's own machine decides where a puppet's hook sticks.
     if (isOyaPuppet()) {
         reelIn();
         return;
@@ -462,6 +467,7 @@ void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3
         if (const Joint* hooked = model->getJoint(joint))
             position = transformPoint(mAnchorHookPos, hooked->mWorldMat);
     }
+    // The character keeps the hooked bit until `releaseTarget` lets it go.
     if (auto* character = zeCast<uCharacter>(target))
         character->mStatus |= kStatusHooked;
     setPos(position);
@@ -477,6 +483,8 @@ void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3
     }
 }
 
+// The hook touched a character: by the character's answer it hooks the struck joint and starts following
+// it, or bounces off and reels in (an aimed shot keeps flying through the answers 1 and 2).
 void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, cUnit* victim) {
     mTargetHitPart = -1;
     if (isOyaPuppet()) {
@@ -529,6 +537,8 @@ void uWp00::releaseTarget() {
         target->mStatus &= ~kStatusHooked;
 }
 
+// Keeps the hook on the hooked joint and pulls the holder along after it; the hook reels in as soon as the
+// character dies, leaves its update, loses the joint or the hook, or the holder cannot be posed there.
 void uWp00::updateFollow() {
     if (mRno3 == 0) {
         onStuck();
@@ -554,6 +564,8 @@ void uWp00::updateFollow() {
         reelIn();
 }
 
+// Unpins the rope's end and reels it toward the hand each frame until every segment is short, then hands
+// over to the finish.
 void uWp00::updateReelIn() {
     if (mRno3 == 0) {
         mStatus &= ~(kStatusAimed | kStatusStuck);

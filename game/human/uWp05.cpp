@@ -93,6 +93,9 @@ void uWp05::initRoutine() {
     mMuzzleJntNo = 3;
 }
 
+// One shot: the pellets (the first straight at the aim point, the others scattered around it by the
+// holder's random numbers) and, with the first, the close blast; online each pellet and the blast take their
+// own shot ids.
 void uWp05::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder || !mpParam)
@@ -113,6 +116,8 @@ void uWp05::fire() {
             shootBullet(u8(kWp05ShotType + getNetMode()), from, target, true, firstId + i);
         if (!pellet || i != 0)
             continue;
+        // For the player the close blast sits `kBlastAhead` in front of the muzzle; for other holders it is
+        // measured from the aimed point instead.
         const ZeVector3 reference = mControlStatus == ControlPlayer ? pellet->mFirePos : target;
         const ZeVector3 direction = normalize(target - from);
         const ZeVector3 a = reference + direction * kBlastAhead;

@@ -155,6 +155,9 @@ void uWp42::onChargeCancel() {
     }
 }
 
+// After the release: the charge sounds stop and the level is kept, the next frame the charge and the
+// holder's locks are cleared, then the shot motion holds from frame 7 until the recovery time is over and the
+// rifle returns to its stance (a charged shot through its own motion).
 void uWp42::finishSustainedShot() {
     switch (mShotState) {
     case ShotIdle:
@@ -192,6 +195,8 @@ void uWp42::cancelCharge() {
     cancelHeldCharge(mRecoverTimer);
 }
 
+// One beam toward the aim: a normal beam up to charge level 1, a charged one that heats the gauge more at
+// level 2; the recovery time starts with it.
 void uWp42::fire() {
     mShotState = ShotIdle;
     mRno3 = StepSustainEnd;

@@ -214,6 +214,9 @@ void uWp47::openTube(u32 tube) {
     }
 }
 
+// Each frame the trigger is held: the charge time runs up to a second and each tube opens in turn, one
+// every `kTubeTime` frames with its own sound, a click as its open motion ends, and the lock marks follow
+// the targets on the cockpit.
 void uWp47::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= 60.0f)
@@ -274,6 +277,8 @@ void uWp47::onChargeCancel() {
     }
 }
 
+// After the release: the tube sounds stop and the charge level is kept, the next frame the holder's charge
+// and locks are cleared, and once the recovery time is over the opened tubes close and the weapon idles.
 void uWp47::finishSustainedShot() {
     if (mLockState == 0) {
         mLockState = 1;

@@ -195,6 +195,9 @@ void uWp49::beginSustainedShot() {
     setSynchroFlag(0x2);
 }
 
+// The charge motion, ten frames more, then the volley with its flash; the cool-down motion and sound start
+// once `mFTimer0` (twice the beams' hold time, from `fire`) has run out. The gun only turns about its
+// vertical axis.
 void uWp49::updateSustainedShot() {
     setSynchroFlag(0x2);
     ZeQuaternion q = getQuat();

@@ -156,6 +156,8 @@ void uWp4A::holdAim() {
     placeJointRotation(base, pitch);
 }
 
+// Sweeps the laser between 30 degrees below and above the barrel's line, at a speed that grows with how
+// far it has to turn (at least eight angle units a frame); only the pitch is kept.
 void uWp4A::cutSweep() {
     if (mTimer0 == 0) {
         mIsCutLaser = false;
@@ -252,6 +254,8 @@ void uWp4A::beginSustainedShot() {
     setSynchroFlag(0x2);
 }
 
+// The charge motion with its glow (a second glow from frame 10), then the shot: a mounted gun cuts with
+// the laser sweep, and the cool-down motion starts once the shot motion and any sweep are over.
 void uWp4A::updateSustainedShot() {
     const Motion& layer = getMotion(0);
     const bool ended = (layer.mState & Motion::StateEndPassed) != 0;

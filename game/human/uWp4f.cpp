@@ -81,6 +81,9 @@ void uWp4f::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     playHitSe();
 }
 
+// Each held frame: the claw strikes while its motion carries the attack mark (harder in the mech's strike
+// window), opens to grab when the mech asks, follows a manned mech's claw hold and closes again once the
+// mech lets go; an unmanned mech's claw rests.
 void uWp4f::updateHeld() {
     uWeapon::updateHeld();
     uFighter* mech = getClawMech();
