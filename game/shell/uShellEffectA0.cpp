@@ -186,6 +186,8 @@ void uShellEffectA0::holdWorldDirection() {
     mpParentMatrix = nullptr;
 }
 
+// Aims the breath at `point`: the origin is placed on its joint now and the direction is held in world
+// space from here on.
 void uShellEffectA0::setTargetPos(const ZeVector3& point) {
     mTargetPos = point;
     holdWorldDirection();
@@ -226,6 +228,8 @@ void uShellEffectA0::fetchForce() {
         setTargetPos(*target);
 }
 
+// Whether `pos` lies inside a body that one of the chain's links struck this pass, widened by the link's
+// radius; particles there die so the breath does not pass through what it hits.
 bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     for (u32 i = 0; i < count; ++i) {
@@ -352,6 +356,7 @@ void uShellEffectA0::groundBurst() {
     }
 }
 
+// Types 4 and 6 look a step ahead of their first link: a wall there stops their ground bursts.
 void uShellEffectA0::dispatchHit() {
     uShellEffect::dispatchHit();
     if (mShellType != 4 && mShellType != 6)
@@ -369,6 +374,8 @@ void uShellEffectA0::dispatchHit() {
         mIsBurstStop = true;
 }
 
+// A wall hit stops the ground bursts; types 0 and 2 sound, and the wave type starts one ground wave chain
+// from the point along its level heading.
 void uShellEffectA0::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)normal;
     (void)attr;

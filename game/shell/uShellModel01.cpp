@@ -491,6 +491,8 @@ void uShellModel01::countDownTimers(f32 step) {
         mNoHitSeTimer -= step;
 }
 
+// Each frame: the fuse and the action; the body-carried types follow their rigid body while it flies and
+// drop it once they stick or lie. Grenades and discs switch to their warning glow in the last 60 frames.
 void uShellModel01::update() {
     const f32 step = frameStep();
     const u8 type = mShellType;
@@ -503,6 +505,7 @@ void uShellModel01::update() {
         else
             havok->removeBody(&mpHavokBody);
     }
+    // A disc keeps its launch speed until it first bounces or its flight time is over.
     if (isDisc(type) && mpHavokBody && havok && !mIsBounced && mMoveTimer > getFuse(type) - mFTimer0)
         havok->setLinearVelocity(mLaunchSpd, mpHavokBody);
     runMode();
@@ -540,6 +543,8 @@ void uShellModel01::reportShot() {
     battle->addShot(shot, true);
 }
 
+// After the move: the attack capsule spans this frame's path, and the body can be struck once the receive
+// delay is over, so the bomb does not set itself off as it leaves the launcher.
 void uShellModel01::afterTransform() {
     if (isExploding())
         return;
@@ -561,6 +566,8 @@ void uShellModel01::afterTransform() {
     }
 }
 
+// The ballistic path of `step` frames: whole frames of gravity first, then the fraction of a frame along
+// the speed. Gravity starts once `mFTimer0`, the aimed flight time, has run out.
 void uShellModel01::stepBallistic(f32 step, ZeVector3& out) {
     out = ZeVector3();
     const auto gravityStep = [&] {
@@ -631,6 +638,8 @@ void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
     }
 }
 
+// Lands on the surface the attack met: the bomb lies there, turned onto it, on a fresh fuse; on water it
+// goes off instead. Online, the other machines learn where.
 void uShellModel01::land(const cAtckParam& block, bool toWater) {
     requestAction(ModeAction, toWater ? ActExplode : ActLie);
     setQuat(arcRotation(kUp, block.mScrNormal));
@@ -647,6 +656,8 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
         items->requestBombUpdate(this, 3, 0, 0, getPos(), getQuat());
 }
 
+// The fall of a bomb without a body, ballistic or (`simple`) under plain gravity, until the attack node
+// meets a floor or wall and the bomb lands.
 void uShellModel01::actFall(bool simple) {
     const f32 step = frameStep();
     if (simple) {
@@ -677,6 +688,7 @@ void uShellModel01::actFall(bool simple) {
         mSpd = mSpd * (1.0f / step);
 }
 
+// The heavy bombs' body flight; they switch to their warning glow once the fuse is down to 30 frames.
 void uShellModel01::actPhysics() {
     crossWater(mOldPos, getPos());
     const u8 type = mShellType;
@@ -694,6 +706,7 @@ void uShellModel01::actPhysics() {
     mSynchroFlag |= kSynchroFinal;
 }
 
+// Lying on the stage: the landing mark and sound once; online a bomb whose target was destroyed goes off.
 void uShellModel01::actLie() {
     if (const auto* target = zeCast<uCharacter>(mpTarget);
         target && sNetwork::isOnlinePlay() && target->isDestroyed())
@@ -825,6 +838,8 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         requestPadVibAt(1, 50000, 40000, 15, pos, 0, 500.0f);
 }
 
+// The blast of `kind` 10 cm above the bomb (grenades from their own top); on water only a burst of spray,
+// except for the plasma and field types.
 void uShellModel01::spawnBlast(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);

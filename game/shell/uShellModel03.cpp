@@ -315,6 +315,8 @@ void uShellModel03::splashAbove(const ZeVector3& point) {
     sh03PlayAt(kShellWaterBank, 22, this, surface + kUp * 10.0f);
 }
 
+// A fragment shot down in the air: the burst effect (a bubble burst and surface splash under water) and
+// its sound, then the end.
 void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)reversed;
@@ -332,6 +334,8 @@ void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     end();
 }
 
+// The fragment's blast where it met the stage, with the floor or wall effect by medium; on water only a
+// burst of spray shows.
 void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)normal;
     spawnBlast();
@@ -340,6 +344,7 @@ void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         end();
         return;
     }
+    // Bits 0, 1 and 3: a hard surface.
     const bool hard = (attr & 0xB) != 0;
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (isUnderWater(pos)) {

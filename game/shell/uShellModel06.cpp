@@ -270,6 +270,8 @@ void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
 
 void uShellModel06::spawnWaterBurst(const ZeVector3& pos) { addBurst(pos, kUp, kSh06WaterBurst); }
 
+// A burst at a unit: the shell drops to the ground below it and splits there, fanned around the way back;
+// over water only a burst of spray shows.
 void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)unit;

@@ -167,6 +167,8 @@ void uShellModel0A::stopFlightSe() {
         sound->stopSe(set->getSound(0), 0, this);
 }
 
+// Each frame: the exhaust and flight sound at the launch, then the flight until the explosion, and the end
+// the frame after it.
 void uShellModel0A::update() {
     if (mRno2 == 0) {
         const ZeVector3 offset(0.0f, 0.0f, -80.0f);

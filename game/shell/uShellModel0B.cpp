@@ -268,6 +268,7 @@ void uShellModel0B::modeAction() {
         actExplode(1);
         break;
     case ActFly:
+        // The lob's step works in a whole frame's displacement; the speed goes back to per-frame-step units.
         actFly();
         if (const f32 dt = frameStep(); dt != 0.0f)
             mSpd = mSpd * (1.0f / dt);
@@ -611,6 +612,8 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     reflectVector(mFlySpd, flight, away, 0.3f);
 }
 
+// Only damaging attacks set the mine off (and the anchor's touch, weapon 0); a low stagger attack only
+// reaches it on the ground. Every other hit sets off the strong blast.
 void uShellModel0B::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (!isAttackNode(attack))
         return;
@@ -643,6 +646,8 @@ f32 uShellModel0B::filterDamage(cVelderTree::Node* own, cVelderTree::Node* other
     return uShellModel01::filterDamage(own, otherNode, other, value);
 }
 
+// The attack capsule follows the lob's path in flight; on the ground both nodes rise from where the mine
+// was to the sensor's top at the adjuster's radius.
 void uShellModel0B::afterTransform() {
     if (isExploding())
         return;

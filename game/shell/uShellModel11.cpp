@@ -64,6 +64,8 @@ bool uShellModel11::requestResources() {
 
 void uShellModel11::releaseResources() { sSh11ResMan.release(); }
 
+// Launches the bomb along `dir` with its flight row and sound; it flies straight for 8 m before it starts
+// to wander, and sinks until it reaches the height of `aim`.
 bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                           cUnit* group) {
     mUCharFlag1 &= ~Flag1Alive;
@@ -211,6 +213,7 @@ void uShellModel11::modeAction() {
     }
 }
 
+// The blast or, for a hit in flight, the impact: the pad shake, the flight sound cut and the burst sound.
 void uShellModel11::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)reversed;

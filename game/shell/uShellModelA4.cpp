@@ -219,6 +219,9 @@ void uShellModelA4::finish(bool isShotDown) {
     endShell();
 }
 
+// Hides the shot and turns its attack node into the explosion sphere at `at`, under a new hit id and in
+// a group of its own so that it hurts everyone, with the pad shake and sound; the shot ends when the
+// explosion's time has run out.
 void uShellModelA4::burstAt(const ZeVector3& at) {
     if (mShellType >= kTypeNum)
         return;

@@ -203,6 +203,8 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once, when the shot enters: the start effect, the tail chain and, for the attacking types, the flight to
+// the waiting point with a short invulnerability; one hit takes its life.
 void uShellModelA8::initRoutine() {
     uShellModel::initRoutine();
     if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -478,6 +480,8 @@ void uShellModelA8::steerHoming() {
     face(mMoveVec, kPi);
 }
 
+// Turns the level heading toward the target by the record's rate while it stays within the homing angle;
+// a shot caught in smoke climbs out of it instead.
 void uShellModelA8::steerHorizontal() {
     if (!mpTarget)
         return;
@@ -501,6 +505,8 @@ void uShellModelA8::steerHorizontal() {
     mMoveVec = flat;
 }
 
+// Looks 2 m ahead along the move for the ground: on finding it the shot drops to skim height and its
+// attack heads along the slope.
 bool uShellModelA8::probeGroundAhead() {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
@@ -521,6 +527,8 @@ bool uShellModelA8::probeGroundAhead() {
     return true;
 }
 
+// Keeps the skimming shot between its low and high skim heights over the ground below, sinking where
+// there is none, and points the attack along the slope ahead.
 void uShellModelA8::followGround() {
     probeGroundAhead();
     const sCollision* collision = sCollision::spInstance;
@@ -545,6 +553,8 @@ void uShellModelA8::followGround() {
     setPos(pos);
 }
 
+// Two blasts 50 cm above the shot, the first without the blast attribute, then the flash and sound; the
+// shot ends at once.
 void uShellModelA8::explode() {
     setDrawEnable(false);
     const ZeVector3 pos = getPos();
@@ -590,6 +600,8 @@ void uShellModelA8::updateHitNodes() {
     }
 }
 
+// Only attacks within the destruction mask hurt it; smoke turns it upward once, and a hit that uses up
+// its life blows it up.
 void uShellModelA8::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (mMutekiTimer > 0.0f || !attack)
         return;

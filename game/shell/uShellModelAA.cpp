@@ -68,6 +68,7 @@ bool uShellModelAA::requestResources() {
 
 void uShellModelAA::releaseResources() { sShAAResMan.release(); }
 
+// Starts the wire at its owner's joint (or at `start` without one), the tip heading for `target`.
 void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint, s32 flag) {
     mJointOfs = start;
     mTargetPos = target;
@@ -146,6 +147,8 @@ void uShellModelAA::initRoutine() {
         kill();
 }
 
+// A strip of points pinned at both ends, with the attack capsule a little wider than the body capsule
+// along it; false when the strip or the hits cannot be made.
 bool uShellModelAA::initWire() {
     mCloth.init(kVertexNum, 2.0f);
     if (!hasVertices())
@@ -192,6 +195,7 @@ void uShellModelAA::attachToParentJoint() {
     setPos(transformPoint(mJointOfs, joint));
 }
 
+// The tip flies out, then the wire holds until its owner's anchor command cuts it, then it fades.
 void uShellModelAA::modeAction() {
     switch (mRno2) {
     case ActExtend:
@@ -225,6 +229,7 @@ void uShellModelAA::extendWire() {
     requestAction(ModeAction, ActAnchored);
 }
 
+// The cut wire hangs still for a while, then fades out and ends.
 void uShellModelAA::fadeOut() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno3) {
@@ -250,6 +255,8 @@ void uShellModelAA::fadeOut() {
     }
 }
 
+// Each frame: the strip follows its two ends and each joint sits on its point, turned along the wire and
+// three times as wide; the attack takes a new hit id every 30 frames so what stays on it is hurt again.
 void uShellModelAA::updateWire() {
     if (!hasVertices())
         return;
@@ -322,6 +329,8 @@ void uShellModelAA::onHit(cHitTree::Node* node) {
         sound->playSeAt(request, u32(block.mParam.Point) >= 1000u ? 17 : 19, this, block.mPos, this, 0);
 }
 
+// A hit costs the wire life and knocks its nearest point aside; once the life is gone it snaps at the
+// nearest segment and fades.
 void uShellModelAA::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attack;
     (void)attacker;

@@ -71,6 +71,7 @@ u8 uShellModelB1::effectSetOf(u8 kind) {
 
 cResMan& uShellModelB1::getMemberSet(Member member) { return sShB1Sets[member < kMemberNum ? member : 0]; }
 
+// Aims the shot of `kind` at `target` with the kind's row, its effect set and the set's scale.
 bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 kind) {
     if (kind >= kKindNum)
@@ -208,6 +209,7 @@ void uShellModelB1::update() {
     }
 }
 
+// The unit-hit effect of the shot's effect set; the water sets splash on water and bubble under it.
 void uShellModelB1::requestUnitHit(const ZeVector3& at, const ZeVector3& dir, u8 material) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -242,6 +244,7 @@ void uShellModelB1::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     requestUnitHit(pos, flat, material);
 }
 
+// A wall hit in flight: the flight sound stops, the impact sound plays and the set's wall effect shows.
 void uShellModelB1::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     if (mRno2 != PhaseFly)

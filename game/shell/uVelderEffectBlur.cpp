@@ -76,6 +76,8 @@ uVelderEffectBlur::uVelderEffectBlur(uCoord* owner, u32 synchroFlag, u32 type) {
         kill();
 }
 
+// Loads the blade set, attaches to `owner` with the type's group, corners and orientation, and makes the
+// empty history; the blur starts appearing.
 bool uVelderEffectBlur::setupBlur(uCoord* owner, u32 synchroFlag, u32 type) {
     if (type >= kTypeNum)
         return false;
@@ -152,6 +154,8 @@ void uVelderEffectBlur::move() {
     stepHistory();
 }
 
+// Takes the owner's blur requests of this frame, an armed mech's own or an actor model's, clearing them as
+// it reads; the blur finishes once the owner is gone or no longer shares its synchro bits.
 void uVelderEffectBlur::stepOwner() {
     if (!mpModel || !mIsActive)
         return;
@@ -181,6 +185,7 @@ void uVelderEffectBlur::stepOwner() {
         appear();
 }
 
+// Fades the blur in or out a fifth a step; an inactive blur finishes its effect.
 void uVelderEffectBlur::stepState() {
     if (mBlurState == BlurFinished)
         return;

@@ -55,6 +55,8 @@ void uVelderEffectWeather::reset() {
 }
 
 ZeVector3 uVelderEffectWeather::blockOffset(u32 blockNo, f32 a, f32 b) {
+    // The blocks tile the space around the camera 2 m up: block 0 ahead, then behind, far ahead, to the
+    // sides, above and below, and the four far corners; `a` and `b` are the two groups' half extents.
     switch (blockNo) {
     case 0:
         return {0, 200, b};
