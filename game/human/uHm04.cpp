@@ -387,6 +387,8 @@ void uHm41::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// The second companion's slow death: it dissolves with the death effects and waits `kDeathWait` frames
+// before it fades out; never true, since the fade-out action ends it.
 bool uHm41::actDieDissolve() {
     if (!(mStatus & StatusDead))
         mMutekiTimer = 2.0f;

@@ -218,6 +218,7 @@ bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     return mpVoice != nullptr;
 }
 
+// Once at the start: the foot height, the start effect and, for the anchor kind, an anchor in slot 6.
 void uHm40::initRoutine() {
     uHuman::initRoutine();
     ++mRno0;
@@ -353,6 +354,8 @@ bool uHm40::playAction(s32 motion, bool busy, f32 blend, f32 speed, u32 flags, b
     return true;
 }
 
+// Turns on the spot toward the target: a half turn past about 157 degrees, else a turn whose speed grows
+// with the angle; the body turns only during the motion's turn mark.
 void uHm40::runTurnMotion(bool busy) {
     if (mRno3 == 0) {
         const u32 angle = getAngleTo(mTargetPos);
@@ -508,6 +511,8 @@ bool uHm40::runDeathAction() {
     }
 }
 
+// The soldier's deaths: its dying replay, its own death motions, else the human's; an enemy then holds
+// in its dying pose, others end.
 void uHm40::modeHandler4() {
     if (mRno3 == 0) {
         mSpd = ZeVector3();

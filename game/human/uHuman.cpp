@@ -293,6 +293,9 @@ void uHuman::initRoutine() {
     }
 }
 
+// Each frame after the fighter's update: the foot adjustment off in the air and in a mech, the crouch
+// collision, the weapon on the hand or the body, the body node, and the periodic checks offline (online only
+// deep under water).
 void uHuman::update() {
     if (mStatus & (kStatusAnchorOut | kStatusAnchorHooked))
         mAnchorLength = getAnchorLength();
@@ -328,6 +331,8 @@ void uHuman::updateCrouchCollision() {
         node->mEntry = crouch;
 }
 
+// Moves the primary weapon between the hand and the body as the motion says: on the body it hangs at the
+// hip (a large one higher, the heavy one turned), and its hits are on only while aiming.
 void uHuman::updatePrimaryWeapon() {
     auto* weapon = zeCast<uWeapon>(getPrimaryWeapon());
     if (!weapon)

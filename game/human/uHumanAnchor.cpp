@@ -800,6 +800,8 @@ void uHuman::beforeJointUpdate() {
     leanTowardAnchor();
 }
 
+// Before the joints update, in the hanging motion: the root joint leans toward the hook while the rope is
+// longer than `kLeanReach`, and keeps its last lean otherwise.
 void uHuman::leanTowardAnchor() {
     if (getMotion(0).mMotionNo != 157)
         return;

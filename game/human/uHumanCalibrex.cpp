@@ -58,6 +58,8 @@ void uHuman::calibrexStart() {
     mSynchroFlag |= kSynchroStarted;
 }
 
+// One frame of the player's self-repair: energy turns into life, at a lower cost and rate while the life
+// is low, with the fractions left from the last frame; false once the life is full or it cannot heal.
 bool uHuman::calibrexTick() {
     if (isDeadState() || mControlStatus != ControlPlayer || mEnergy == 0.0f ||
         (!sNetwork::isOnlinePlay() && isTrialKeep()))
@@ -83,6 +85,8 @@ bool uHuman::calibrexTick() {
     return true;
 }
 
+// The self-repair waits for a need, boots up for `kBootTime` frames, heals until full or out of energy,
+// and cools down before it can start again.
 void uHuman::updateCalibrex() {
     switch (mCalibrexRno) {
     case CalibrexIdle:

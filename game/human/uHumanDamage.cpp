@@ -126,6 +126,8 @@ bool uHuman::actDieEaten() {
     return mIsEatEnd || mControlStatus == ControlEnemy;
 }
 
+// Fades the human and its weapon out over `kFadeOutTime` frames with its hits and push asleep; true once
+// it is gone.
 bool uHuman::actDieFadeOut() {
     uCharacter* weapon = mpWp[0];
     if (mRno3 == 0) {
@@ -283,6 +285,8 @@ void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     }
 }
 
+// Lying after a knock-down: invulnerable on the ground (an enemy only while it lands, unless
+// `enemyProtected`), then it gets up once the down time is over, unless a death is waiting.
 bool uHuman::runLying(bool enemyProtected, bool checkDying) {
     mMomentFlag |= kMomentDown;
     if (mRno3 == kStepLying) {
@@ -395,6 +399,8 @@ bool uHuman::actElectric() {
     return endReactionWhen(!(mUCharFlag0 & Flag0Electric));
 }
 
+// Knocked back by where the hit came from: a short slide along the hit, then the recovery motion of that
+// side; a hit from behind does not slide.
 bool uHuman::actKnockBack() {
     static constexpr u16 kMotions[4] = {121, 124, 126, 125};
     if (mRno3 == 0) {
@@ -422,6 +428,8 @@ bool uHuman::actKnockBack() {
     return false;
 }
 
+// A hard blow throws the human off its feet (out of a vehicle too), forward along its facing; it lands,
+// lies and gets up.
 bool uHuman::actHardBlow() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {

@@ -180,6 +180,8 @@ void uHuman::modeHandler3() {
     (this->*(entry ? entry->mHandler : &uHuman::actDamageLight))();
 }
 
+// The death mode: the action's handler, then by the table's finish the collapse, the enemy's fade-out or
+// the character's end.
 void uHuman::modeHandler4() {
     beginDamageStep();
     const DamageEntry* entry = findHumanEntry(kDeathTable, mRno2);

@@ -208,6 +208,8 @@ bool uHuman::canBlendUpperBody() const {
            !(getMotSeq(0) & kMotSeqNoUpper);
 }
 
+// The four aim layers of a gait, by crouch and pistol class (and the second environment's walk and run),
+// blended by where the aim points; a heavy weapon's gait motion restarts them from the first frame.
 void uHuman::updateGaitLayers(HumanGait gait, bool keepFrame) {
     const uCharacter* weapon = mpWp[0];
     if (!weapon)
@@ -253,6 +255,8 @@ void uHuman::updateUpperLayers(HumanGait gait, bool keepFrame) {
     }
 }
 
+// Plays motion `selector` on layer 0 with every other layer stopped; selectors 0, 4 and 8 stand for the
+// stand, walk and run layers and -1 keeps what plays.
 void uHuman::playBasicMotion(s32 selector, f32 blend, bool keepFrame) {
     switch (selector) {
     case -1:
@@ -479,6 +483,8 @@ void uHuman::actGetUp() {
         mMomentFlag |= kMomentDown;
 }
 
+// Turns on the spot toward the target: a half turn past about 113 degrees, else a quarter turn to the
+// side it lies on; the motion's turn offset guides the turn.
 void uHuman::actTurn() {
     if (mRno3 == 0) {
         constexpr u32 kHalfTurnFrom = 1281;

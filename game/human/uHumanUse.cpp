@@ -168,6 +168,7 @@ void uHuman::actSwapWeaponFull() {
     endUseAtMotionEnd();
 }
 
+// Takes hold of a mounted weapon with the grip motion of its class; a puppet then takes the hold pose.
 void uHuman::actMountedGrip() {
     const uCharacter* weapon = mpWp[0];
     if (!weapon) {
@@ -423,6 +424,8 @@ void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freez
     }
 }
 
+// One blow of a melee series: the motion at two thirds speed plus the series' speed-up (a puppet's at the
+// base speed), the melee nodes on where the motion marks them, and the swing effects as they start.
 void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects) {
     startUse(motion, 5, kCategoryTake);
     getMotion(0).mSpeed =

@@ -163,6 +163,8 @@ bool uHuman::addGrenades(s16 count) {
     return grenade && grenade->addBullets(count);
 }
 
+// After the mode has run: the human's reload, charge and shot requests of this frame pass on to the
+// primary weapon, with the shot target.
 void uHuman::afterMode() {
     auto* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
@@ -324,6 +326,8 @@ void uHuman::updateHookFireLayers() {
         mUpperRno = 0;
 }
 
+// The upper body's shot on the rope: one motion by the weapon's reaction with its elevation layer; the
+// recoiling reactions restart them with every shot.
 void uHuman::updateRopeFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const s16 reaction = weapon->mReaction;
@@ -556,6 +560,8 @@ u16 uHuman::getShootAltElevation(s16 reaction) const {
     return u16(base + (mElevationAngle >= 0.0f ? 0 : 1));
 }
 
+// The alternative standing shot: stops, raises the weapon by its reaction and turns to the shot target;
+// free once facing it and ready to shoot.
 void uHuman::actShootAlt() {
     const s16 reaction = getUpperReaction();
     if (mRno3 == 0) {

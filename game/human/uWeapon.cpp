@@ -518,6 +518,9 @@ void uWeapon::start() {
     sUnit::spInstance->addUnit(kMoundLine, mound);
 }
 
+// Once, when the weapon enters: the pick-up marker for the weapons that show one (hidden until it lies),
+// a load of the first user work's rounds, and the hand and stage push asleep. A demo weapon only hides its
+// marker.
 void uWeapon::initRoutine() {
     const u8 id = mId;
     const bool marked = (id >= 0x01 && id <= 0x06) || (id >= 0x0C && id <= 0x0F) ||

@@ -82,6 +82,8 @@ void uWeapon::aimFromSight(ZeVector3& out, const uCtrlCamera& camera) {
     closestPointOnSegment(out, position, camera.mCenterPos, camera.mSightPos);
 }
 
+// Weapon 8 aims from between the local player's feet and eye, halfway to a wall in between, unless the
+// player's eye status is set or it is kind 7; every other weapon aims from the eye.
 void uWeapon::aimFromEye(ZeVector3& out) const {
     const uCharacter* player = getLocalChar();
     const Joint* joint = player && player->getJointNum() ? player->getJoint(kEyeJoint) : nullptr;
@@ -133,6 +135,8 @@ void uWeapon::spreadShot(ZeVector3& out, const ZeVector3& from, const ZeVector3&
     }
 }
 
+// The local player's shot feedback: the record's pad shake (with a camera quake for weapon kinds 3 and 5)
+// and, for a human, a random recoil kick of the camera.
 void uWeapon::playShotFeedback() {
     uCharacter* holder = getHolderChar();
     if (!holder || holder->mControlStatus != ControlPlayer || !cPlayer::isLocalChar(holder) || !mpParam)
@@ -162,6 +166,8 @@ bool uWeapon::isShotVibrating() const {
     return lance && lance->mIsBeam != 0 && getMotion(0).getMotionNo() == kLanceBeamMotion;
 }
 
+// A mech's mounted weapon pitches toward its holder's target within its height limits; the player's own
+// mechs aim theirs themselves, and the spare slot's only reports that it is not turning.
 void uWeapon::turnMountedWeapon(uCharacter* holder) {
     if (!holder || holder->mGroup != GroupMech || mId == 0x4F || mId == 0x5F)
         return;

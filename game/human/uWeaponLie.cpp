@@ -128,6 +128,8 @@ void uWeapon::updateFree() {
     updateMarker();
 }
 
+// Once after a drop: a weapon that fell into the abyss goes to its reset, and one left empty goes to its
+// reset online or away offline; a weapon let go by another machine waits for that machine's word.
 bool uWeapon::checkEmptyDrop() {
     if (!(mUCharFlag1 & kFlag1DropPending))
         return false;
@@ -159,6 +161,8 @@ void uWeapon::updateMarker() {
     }
 }
 
+// Sets the lying weapon on the ground below it; `retry` 1 tries again on thinned-out frames until it
+// rests, and without ground a drop of `flag` 1 is lifted by its resting height.
 void uWeapon::adjustToGround(u32 retry, u32 flag) {
     if (retry == 0) {
         mIsAdjust = false;
@@ -395,6 +399,7 @@ void uWeapon::updateResetDecision(f32 step) {
     mResetTimer = 1.0f;
 }
 
+// The weapon's destruction: the effect and a small blast where it is, then the reset.
 void uWeapon::updateDieMode() {
     if (mRno2 == 0) {
         const Joint* joint = getJointNum() ? getJoint(0) : nullptr;

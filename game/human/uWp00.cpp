@@ -91,6 +91,8 @@ cAnchorState* cAnchorState::of(ZeObject* unit) { return zeCast<uWp00>(unit); }
 
 const cAnchorState* cAnchorState::of(const ZeObject* unit) { return zeCast<uWp00>(unit); }
 
+// The rope: 16 points from the hand to the hook, each hanging from the one before, pinned at both ends and
+// held straight until it is reeled in.
 uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);
@@ -426,6 +428,8 @@ void uWp00::updateFlight(bool aimed) {
     stickToSurface(type == StickCeiling ? ActionCeiling : ActionWall, type, point, plane);
 }
 
+// Stuck on a wall, a ceiling or where the rope crosses a surface: the hook stands a little back along its
+// flight with the material's effect and sound, and the rope's end is pinned there.
 void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, const ZePlane& plane) {
     setDrawEnable(true);
     requestActionForce(ModeAction, action);
@@ -617,6 +621,8 @@ void uWp00::updateFinish() {
     mClawState = ClawReset;
 }
 
+// Each frame: the rope runs from the hand to the hook (which it leads while the hook flies or follows a
+// character), then each rope joint turns along its segment and the claws move.
 void uWp00::updateRope() {
     if (!mRope.mpVertex)
         return;
@@ -743,6 +749,7 @@ ZeVector3 setShapeDirection(cAtckParam* block, const ZeVector3& vector) {
     return direction;
 }
 
+// The claws open or close a step a frame to their limit, then hold.
 void uWp00::updateClaws() {
     switch (mClawState) {
     case ClawReset:

@@ -138,6 +138,8 @@ void uWp03::finishSustainedShot() {
     mRno3 = StepIdle;
 }
 
+// One bolt, strong at charge level 2, homing on the slot's lock and paid from the holder's energy; a
+// holder without enough energy fires nothing.
 void uWp03::fire() {
     ZeVector3 from;
     getAimPos(from);

@@ -130,6 +130,7 @@ void uWp04::playReloadSound() {
     playClassSe(alive && (holder->mUCharFlag0 & (1u << 29)) ? 6 : 5);
 }
 
+// One rocket toward the aim, with the shot motion and sounds.
 void uWp04::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

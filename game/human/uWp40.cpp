@@ -73,6 +73,7 @@ void uWp40::initRoutine() {
     mLength = 0.0f;
 }
 
+// Hangs on its parent's joint, flies out on its cable, and when pulled back hangs hidden again.
 void uWp40::update() {
     applyActionRequest();
     switch (mRno2) {

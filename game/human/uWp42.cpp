@@ -118,6 +118,8 @@ void uWp42::beginSustainedShot() {
     mIsChargeSe = 1;
 }
 
+// While the trigger is held the charge builds; once full, the charged glow, sounds and motion play once,
+// then the rifle holds in its charged pose.
 void uWp42::updateSustainedShot() {
     const bool charged = holdCharge(kChargedTime, kChargedTime);
     mReaction = charged ? 3 : 4;

@@ -168,6 +168,8 @@ void uWp44::endReload() {
     mRno3 = StepIdle;
 }
 
+// One shot of `ShootNum` bullets: the first at the aim, the others scattered up to 4 m around it by the
+// holder's random numbers.
 void uWp44::fire() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);

@@ -132,6 +132,8 @@ void uWp46::beginSustainedShot() {
     mIsChargeSe = 1;
 }
 
+// While the trigger is held the charge builds; once full, the charged glow, sound and motion play once,
+// then the rifle holds in its charged pose.
 void uWp46::updateSustainedShot() {
     const bool charged = holdCharge(kChargeLimit, kChargedTime);
     mReaction = charged ? 3 : 4;
@@ -172,6 +174,8 @@ void uWp46::onChargeCancel() {
     }
 }
 
+// After the release: the charge sounds stop and the level is kept, the next frame the charge is cleared,
+// and once the recovery time is over the rifle returns to its stance.
 void uWp46::finishSustainedShot() {
     if (mShotState == ShotIdle) {
         mShotState = ShotReleased;
@@ -200,6 +204,7 @@ void uWp46::cancelCharge() {
     cancelHeldCharge(mRecoverTimer);
 }
 
+// One bolt toward the aim, charged or normal, heating the gauge by its kind; the recovery starts with it.
 void uWp46::fire() {
     mShotState = ShotIdle;
     mRno3 = StepSustainEnd;

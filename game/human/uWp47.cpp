@@ -185,6 +185,8 @@ void uWp47::beginSustainedShot() {
         getMotion(layer).mMotionNo = kNoMotion;
 }
 
+// Opens tube `tube` (1 first): its motion and sound, the charge level, the lock it takes of the holder's
+// target, the lock effect with the first tube and, under water, a wet opening at its muzzle.
 void uWp47::openTube(u32 tube) {
     mReaction = tube <= 2 ? 2 : 3;
     startLayer(tube - 1, kOpenMotions[tube - 1], 5.0f);

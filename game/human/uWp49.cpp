@@ -257,6 +257,8 @@ bool uWp49::isLocalAimCovering(const ZeVector3& start) const {
     return units <= 1024;
 }
 
+// The volley: a short beam from each of the five barrels along its bore, all left out when the local
+// player's view covers the first muzzle; the last beam's hold time sets how long the volley lasts.
 void uWp49::fire() {
     bool spawn = true;
     for (u32 k = 0; k < 5; ++k) {

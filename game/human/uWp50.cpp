@@ -122,6 +122,8 @@ void uWp50::startReload() {
     setPartsDisp(mHandType == 1 ? 18 : 17, true);
 }
 
+// After the opening motion ends the shells show once `kShellShowFrames` have passed, and the closing
+// motion plays.
 void uWp50::updateReload() {
     uWeapon::updateReload();
     const Motion& layer = getMotion(0);

@@ -163,6 +163,8 @@ void uWp64::onDrop() {
     mRestPos = getPos();
 }
 
+// While the egg lies free: its home is where it first came to rest; once it has been carried off and is
+// set down within reach of home again, the team's home message goes out. Online its lying time counts up.
 void uWp64::updateFreeHook() {
     if (mHomeStep == 0) {
         mHomeStep = 1;
