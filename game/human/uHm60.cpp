@@ -253,7 +253,7 @@ u32 uHmOnline::getAlbedoSlot(u32 part) const {
     return set < 0 ? kNoSlot : u32(set) * 4 + mKind;
 }
 
-// Binds the player's chosen albedo and normal textures for the drawn part, where it has them.
+// Binds the colour variant's albedo and normal textures for the drawn part, where it has them.
 void uHmOnline::applyMaterial(cTrans* ctx, cMaterial* material) {
     uHuman::applyMaterial(ctx, material);
     u32 part = kNoSlot;

@@ -223,6 +223,8 @@ void uHuman::beginDamageStep() {
         mStatus &= ~kStatusStagger;
 }
 
+// Hanging on the rope the human swings under gravity, held at the rope's length from the hook by its
+// hand; a contact with the stage stops the swing.
 void uHuman::swingOnRope() {
     if (isPuppet() || !isAnchorLocked() || !(mUCharFlag0 & kFlag0RopeHang))
         return;

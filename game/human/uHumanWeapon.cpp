@@ -288,6 +288,8 @@ bool uHuman::finishUpperFire() {
     return true;
 }
 
+// The upper body's shot while free, by reaction and stance (running, crouching); the recoiling reactions
+// restart the layers with each shot.
 void uHuman::updateFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const bool running = mRno1 == ModeMove && mRno2 == 2;
@@ -306,6 +308,8 @@ void uHuman::updateFireLayers() {
         mUpperRno = 0;
 }
 
+// The upper body's shot while hooked: the front or back aim on layer 4 and the side on layer 5, blended
+// by where the target lies.
 void uHuman::updateHookFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
@@ -369,6 +373,7 @@ u16 uHuman::getReloadMotion() const {
     return motions[mRno2 * 2 + (crouch ? 1 : 0)];
 }
 
+// The upper body's reload motion on layer 4, kept at its frame when the motion changes with the gait.
 void uHuman::runReloadLayer(u16 motion) {
     if (mUpperRno == 0) {
         mStatus |= kStatusReloading;
@@ -398,6 +403,8 @@ void uHuman::updateHookReloadLayers() {
 
 void uHuman::updateRopeReloadLayers() { runReloadLayer(193); }
 
+// A reload asked for during a stance plays on the upper layers until it ends; a motion without the upper
+// mark drops it.
 void uHuman::updateStanceReload() {
     if (mUCharFlag0 & kFlag0StanceReloadReq) {
         mUpperRno = 0;

@@ -163,6 +163,8 @@ const cWeaponParam* uWeapon::pickParam(const cWeaponParam* table) const {
     }
 }
 
+// Picks the weapon's record from `table` and starts it afresh: its life, reaction, shot interval, damage
+// mask and a full load.
 const cWeaponParam* uWeapon::setParamTable(const cWeaponParam* table) {
     mpParamTable = table;
     mpParam = pickParam(table);
@@ -212,6 +214,8 @@ void uWeapon::resetBulletTotal() {
         mBulletMax = mpParam->BulletMax < 0 ? s16(-1) : mpParam->BulletNum;
 }
 
+// Spends `-n` rounds from the magazine (and from the total, except for enemies), or adds `n` up to the
+// record's magazine and total; false when it cannot.
 bool uWeapon::addBullets(s16 n) {
     if (n < 0) {
         if (mBulletNum < -n)
@@ -277,6 +281,7 @@ void uWeapon::clearHolder() {
     mpHolderLink = nullptr;
 }
 
+// Lets go of the weapon where it falls; `checkEmptyDrop` decides next frame whether it lies there.
 void cWeaponState::dropAt(const ZeVector3& position) {
     auto& weapon = static_cast<uWeapon&>(*this);
     if (const auto* parent = zeCast<uCharacter>(weapon.getParent()))
@@ -293,6 +298,7 @@ void cWeaponState::dropAt(const ZeVector3& position) {
         weapon.mUCharFlag1 &= ~uWeapon::kFlag1ResetBullets;
 }
 
+// Online, a puppet player's human shows its weapon's held light while the owner asks for it.
 void uWeapon::updateHeldEffect(const uCharacter& holder) {
     if (!sNetwork::isOnlinePlay() || holder.mControlStatus != ControlPlayer || holder.mGroup != GroupHuman ||
         !holder.isPuppet())
@@ -451,6 +457,8 @@ f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     return pays ? (online ? 0.25f : 0.1f) : 0.0f;
 }
 
+// The charge's energy cost of this frame: the burner pays a fifth, and the frame time scales the cost
+// except in turbo (for most weapons only when frames run long).
 void uWeapon::consumeChargeEnergy(uCharacter* holder) {
     if (!holder)
         return;
@@ -559,6 +567,8 @@ void uWeapon::updateCollision() {
         kill();
 }
 
+// Each frame: the action or die mode, then the light and area groups of a held weapon and whether it is
+// drawn.
 void uWeapon::update() {
     applyActionRequest();
     if (mRno1 == ModeAction)
@@ -673,6 +683,7 @@ void uWeapon::recordShot() {
     }
 }
 
+// The muzzle flashes and cartridges that a shot queued, one each interval.
 void uWeapon::tickMuzzleAndCartridge() {
     const f32 step = frameStep();
     if (mMuzzleNum > 0) {
@@ -891,6 +902,8 @@ void uWeapon::setJointVectors(u32 index, const ZeVector3& vector) {
     work.mScale = vector;
 }
 
+// A large weapon's hit parts by its holder and hand: the three handheld guns by hand, the others only on
+// a mech.
 void uWeapon::switchLargeHitParts() {
     if (mId == 0x4F || mId == 0x5F)
         return;

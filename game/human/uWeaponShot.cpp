@@ -94,6 +94,8 @@ s32 uWeapon::pickShotSe(s32 remote, s32 human, s32 main, s32 other) const {
     return side == 0 ? human : side == 1 ? main : other;
 }
 
+// A mech weapon's upper (`mode` 1) or lower attack node, with the record for the player, online play or
+// the computer; off switches both.
 void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode) {
     cHitTree::Node* upper = mHit.getNode(3);
     cHitTree::Node* lower = mHit.getNode(4);

@@ -130,6 +130,7 @@ bool uWp00::requestResources() {
 
 void uWp00::releaseResources() { sResMan.release(); }
 
+// The anchor's model, sounds and its one contact capsule, whose hits count as its holder's.
 bool uWp00::bindResources() {
     if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applySound(this, 0) ||
         !sResMan.applySound(this, 3))
@@ -603,6 +604,8 @@ void uWp00::updateReelIn() {
     }
 }
 
+// Hidden, the anchor waits out the rest of the reel time, then lets go of its target and returns to idle
+// with its rope, claws and stick state reset.
 void uWp00::updateFinish() {
     setDrawEnable(false);
     if (mReelElapsed < mReelTime) {

@@ -109,6 +109,8 @@ bool uWp01::isHeldBySpecial(bool mode3) const {
     return mode3 ? main->isSpChar2(holder) : main->isSpChar1(holder);
 }
 
+// One bullet toward the aim; in the hands of the special characters the gun fires their own shot or homing
+// bolt instead.
 void uWp01::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

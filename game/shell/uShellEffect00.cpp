@@ -386,6 +386,7 @@ u32 uShellEffect00::getSplashFamily() const {
     return (t >= 10 && t <= 15) || t == 23 || t >= 28 ? 1 : 0;
 }
 
+// The splash and sounds where a to b crosses the water surface; `below` puts the splash just under it.
 void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, bool below) {
     ZeVector3 at;
     if (!waterCrossing(at, from, to))

@@ -288,6 +288,7 @@ bool uShellEffect02::moveShell() {
     return true;
 }
 
+// Type 27 stops at any hit; offline the flying beam goes into the battle's shot list so enemies can dodge.
 void uShellEffect02::move3() {
     uShellEffect::move3();
     cHitTree::Node* node = mHit.getNode(0);

@@ -203,7 +203,7 @@ bool uShellEffect09::moveShell() {
         break;
     }
     mPointTimer -= sVelderMain::getStepDelta();
-    // The newest trail point follows the missile between two kept points.
+    // A trail point is kept each frame step; in between, the newest one follows the missile.
     if (mPointTimer <= 0.0f) {
         pushTrailPoint();
         mPointTimer = 1.0f;
@@ -327,7 +327,7 @@ void uShellEffect09::flyStep() {
             }
         }
     }
-    // Move the attack segment along with the missile.
+    // Move on at the ramped speed, the attack segment along with the missile.
     const f32 speed = r.mSpeed + (r.mMaxSpeed - r.mSpeed) * k;
     const ZeVector3 old = mPos;
     const ZeVector3 next = old + mDir * (speed * dt);

@@ -208,6 +208,8 @@ void uShellEffect0F::playImpact(const ZeVector3& pos) {
     sound->playSeAt(request, 1, this, pos, nullptr, 1);
 }
 
+// The missile's cluster of explosions: one at the hit and the look's scatter more around it at random
+// headings, `mSpread` away.
 void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

@@ -205,6 +205,8 @@ bool uShellEffectA3::moveSpread() {
     return true;
 }
 
+// A carried blast: it rides along at `mTarget` from its owner while the owner shares its synchro bits,
+// sweeping from its last place and striking again every ten frames.
 bool uShellEffectA3::moveFollow() {
     cHitTree::Node* node = guardedNode(true);
     if (!node)
@@ -224,6 +226,7 @@ bool uShellEffectA3::moveFollow() {
     return true;
 }
 
+// Stops at the scene, and, for a blast tied to its owner's synchro bits, at the stage object `uOm8317`.
 bool uShellEffectA3::moveStraightStopScene() {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node)

@@ -187,6 +187,8 @@ bool uShellEffectA8::copyRecords(const cShellA8BurstParam* burst, const cShellA8
     return true;
 }
 
+// The set-up every member shares: the hit node of `radius`, the heading, life and speeds, and the look
+// of its type (the burst's effect version when `isEffect`).
 bool uShellEffectA8::setup(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group, f32 radius,
                            f32 life, f32 speed, f32 acceleration, bool isEffect) {
     if (!setupHit(pos, &kHitRow, mShellType, owner, group))

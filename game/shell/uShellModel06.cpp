@@ -66,6 +66,8 @@ uShellModel06::~uShellModel06() {
     releaseOnce(mResTaken, [&] { releaseResources(mShellType, mResTaken); });
 }
 
+// Loads the type's set, then the fragments' and the water burst's, counting in `taken` the steps that were
+// made so that a failed load can be given back.
 bool uShellModel06::requestResources(u8 type, u8* taken) {
     u8 local = 0;
     u8& steps = taken ? *taken : local;

@@ -233,6 +233,8 @@ void uShellModel0E::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     mSpd = ZeVector3();
 }
 
+// In flight the first wall or floor it touches holds the bomb: the stick mark and glow, the sticking
+// sound, and the armed action.
 void uShellModel0E::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     (void)material;

@@ -198,10 +198,10 @@ void uShellModel40::update() {
     }
     if (mRno2 != 1)
         return;
-    // A hit of the attack node marks the blast point, pushed 50 cm off a wall.
     const bool expired = mMoveTimer <= 0.0f;
     ZeVector3 at = getPos();
     ZeVector3 vec = kUp;
+    // A hit of the attack node marks the blast point, pushed 50 cm off a wall.
     if (cHitTree::Node* attack = mHit.getNode(0);
         isNodeHit(attack) && attack->mType != cHitTree::Node::TypeDamage) {
         if (const cAtckParam* block = attack->getAtckParam()) {

@@ -85,6 +85,7 @@ void uShellModelShot::initRoutine() {
     mRno0 = RoutineUpdate;
 }
 
+// Each frame: the action, then both spheres span the path of one frame's velocity ahead.
 void uShellModelShot::update() {
     applyActionRequest();
     runMode();

@@ -170,6 +170,7 @@ void uShellModelA9::fall() {
     }
 }
 
+// The burst where the shot landed: its flash, sound and a blast a little above it; the shot ends.
 void uShellModelA9::burst() {
     ++mRno0;
     const ZeVector3 pos = getPos();

@@ -284,6 +284,7 @@ void uShellModelAA::updateWire() {
     placeBody(vertexPos(kReceiveFrom), vertexPos(kTip));
 }
 
+// The segment of the wire nearest `point`, named by its first point.
 s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
     if (!hasVertices())
         return 0;

@@ -259,6 +259,8 @@ void uShellModelB2::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     splashCheck(pos, mPrevPos);
 }
 
+// A stage hit in flight calls for the blast (the ball type's 80 cm off the surface) with the floor or wall
+// effect; on water only a burst of spray shows.
 void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     if (mRno2 > 1)
         return;
@@ -302,6 +304,7 @@ void uShellModelB2::splashAtSurface(bool flat) {
         uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
 }
 
+// The impact flash and sound at a unit, with a bubble burst and surface splash under water.
 void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     stopFlightSe();
     sVelderEffect* effect = sVelderEffect::getInstance();
@@ -318,6 +321,7 @@ void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     playHitSe(pos);
 }
 
+// The impact flash and sound at the stage, by material; `flat` is a floor hit.
 void uShellModelB2::playStageImpact(const ZeVector3& pos, const ZeVector3& dir, u8 material, bool flat) {
     stopFlightSe();
     sVelderEffect* effect = sVelderEffect::getInstance();

@@ -54,9 +54,9 @@ void uVelderEffectWeather::reset() {
     mWeatherStatus = StatusOn;
 }
 
+// The blocks tile the space around the camera 2 m up: block 0 ahead, then farther ahead, behind, to the
+// sides, above and below, and the four far corners; `a` and `b` are the two groups' half extents.
 ZeVector3 uVelderEffectWeather::blockOffset(u32 blockNo, f32 a, f32 b) {
-    // The blocks tile the space around the camera 2 m up: block 0 ahead, then behind, far ahead, to the
-    // sides, above and below, and the four far corners; `a` and `b` are the two groups' half extents.
     switch (blockNo) {
     case 0:
         return {0, 200, b};
@@ -157,7 +157,7 @@ bool uVelderEffectWeather::testWeather() {
                 return false;
         }
     }
-    // A wall within 30 cm past the camera on the way to the block keeps the weather out from indoors.
+    // A wall between the block and a point 30 cm in front of the camera stops the weather.
     ZeVector3 toward = mPos - mCenterPos;
     const f32 l = length(toward);
     if (l >= 1.1920929e-7f)
