@@ -88,6 +88,8 @@ void uHm00::setEnvironmentParts(bool on) {
         setPartsDisp(part, on);
 }
 
+// The environment parts fade in or out one step of opacity every `kTransparencyStep` frames, with the
+// environment's fade bit.
 void uHm00::updatePartsTransparency() {
     if (mStatus & kStatusDying)
         return;
@@ -118,6 +120,7 @@ void uHm00::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// Fades every held weapon out with the human.
 void uHm00::fadeWeapons() {
     if (mRno3 == 0) {
         setEnvironmentParts(true);

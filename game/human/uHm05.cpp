@@ -86,6 +86,8 @@ bool uHm05::playAction(s32 motion, f32 blend, f32 speed, u32 flags) {
     return true;
 }
 
+// Turns on the spot by `motion`'s quarter or half turn: the motion plays, then the body takes the turn at
+// once and the root joint is turned back by as much, so the pose does not jump.
 void uHm05::turnInPlace(s32 motion) {
     if (mRno3 == 0) {
         mTimer0 = motion == 12 ? 3072 : motion == 13 ? 1024 : 2048;
@@ -180,6 +182,8 @@ void uHm05::modeHandler3() {
 
 void uHm05::runDyingReplay() { replayDying(358, false, 151); }
 
+// The soldier's deaths: its dying replay and its two death motions, after which it ends; the rest are the
+// human's.
 void uHm05::modeHandler4() {
     switch (mRno2) {
     case 150:

@@ -240,6 +240,8 @@ void uHm40::initRoutine() {
     mUCharFlag0 |= cHmResources::kFlag0NoEnergy;
 }
 
+// Each frame: the action, the weapon's hits while aiming, and the fall check: in the air for more than
+// `kFallFrames` frames the soldier falls.
 void uHm40::update() {
     applyActionRequest();
     runMode();
@@ -601,6 +603,8 @@ bool uHm40::actDieRagdoll() {
     return true;
 }
 
+// The route's walk or run with the soldier's own motions and a turn step of 128; the motion's frame
+// carries over only while the same gait goes on.
 bool uHm40::moveToward(const ZeVector3& target, bool walk, bool keepFrame) {
     constexpr f32 kRouteBlend = 5.0f;
     const u32 playing = getMotion(0).mMotionNo;

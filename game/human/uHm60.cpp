@@ -287,6 +287,8 @@ u32 uHmOnline::getAppearEffect() const {
     return isFreeForAllRule(gameRule) || colour > 3 ? mData.mAppear[4] : mData.mAppear[colour];
 }
 
+// The player character's four one-shot motions (actions 17 to 20), with their own flags; the rest are the
+// human's.
 void uHmOnline::modeHandler2() {
     if (mRno2 < 17 || mRno2 > 20) {
         uHuman::modeHandler2();

@@ -393,6 +393,8 @@ void uHuman::updateUpperJointFlag() {
     joint->mAttr = free ? u8(joint->mAttr & ~kJointFlagUpper) : u8(joint->mAttr | kJointFlagUpper);
 }
 
+// Online, the player's appearance keeps it invulnerable until its timer runs out, it shoots, boards a
+// mech or the appearance ends.
 void uHuman::updateAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay() || mAppearEffectTimer <= 0.0f)
         return;
@@ -443,6 +445,8 @@ void uHuman::startAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
+// Places the human where something else holds it (the hook); false when the stage blocks the move or it
+// moved too far in one frame, which lets go.
 bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn) {
     if (!(mStatus & kStatusExternalPose))
         return true;

@@ -194,6 +194,8 @@ void uHuman::actRopeHang() {
     endUseAtMotionEnd();
 }
 
+// Climbs the rope toward the hook down to the shortest rope; held at the top, the time there counts up
+// for the climb onto the ledge.
 void uHuman::actRopeClimbUp() {
     const bool fresh = mRno3 == 0;
     startRopeMotion(162);
@@ -211,6 +213,7 @@ void uHuman::actRopeClimbUp() {
     }
 }
 
+// Slides down the rope as far as the anchor's range.
 void uHuman::actRopeClimbDown() {
     const bool fresh = mRno3 == 0;
     mRappelClimbStartTimer = 0.0f;
@@ -257,6 +260,7 @@ void uHuman::actAnchorFire() {
         effect->requestEffectKind5(kShotEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
 }
 
+// Takes hold of the rope where the hand is and hangs from it once the current motion ends.
 void uHuman::actRopeAttach() {
     mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 = (mUCharFlag0 & ~kFlag0Airborne) | kFlag0RopeHang;
@@ -479,6 +483,8 @@ void uHuman::placeBelowHook(const ZeVector3& hook) {
     mSpd = ZeVector3();
 }
 
+// Settles after a flight that ended by a ceiling hook: with room under the hook the human hangs below it,
+// otherwise it lands without hanging.
 void uHuman::settleAnchorFlight(const ZeVector3& hook) {
     const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
     const sCollision* collision = sCollision::spInstance;
@@ -637,6 +643,7 @@ bool uHuman::updateRopeLanding() {
     return endBusyAction();
 }
 
+// Leaps off the hooked rope forward and up, then falls and lands; a puppet keeps its own leap timer.
 void uHuman::actAnchorLeap() {
     if (mRno3 == 0) {
         mRate = mSpd = ZeVector3();

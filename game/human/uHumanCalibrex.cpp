@@ -42,6 +42,7 @@ bool uHuman::calibrexNeedsHeal() const {
            mEnergy != 0.0f;
 }
 
+// Starts healing; the glow effects and the start sound play only once per repair.
 void uHuman::calibrexStart() {
     mCalibrexRno = CalibrexHeal;
     mCalibrexDecTimer = kDecTime;

@@ -191,6 +191,8 @@ void uHuman::replayDying(u16 motion, bool alwaysCount, u16 next) {
     }
 }
 
+// Pushed back along the hit without leaving the ground, turning to face where it came from; true at the
+// end of the motion.
 bool uHuman::actPushBack(s32 motion) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -318,6 +320,8 @@ bool uHuman::landBlown(u16 motion) {
     return true;
 }
 
+// Blown off its feet forward or backward by where the hit came from; it lands, lies and gets up, unless a
+// death is waiting.
 bool uHuman::actBlowOff() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -239,6 +239,7 @@ void uHuman::updateGaitLayers(HumanGait gait, bool keepFrame) {
     }
 }
 
+// The four upper aim layers of a gait, when the upper body may blend.
 void uHuman::updateUpperLayers(HumanGait gait, bool keepFrame) {
     if (!canBlendUpperBody())
         return;
@@ -299,6 +300,8 @@ bool uHuman::startTurnMotion(s32 motion, bool mirrored) {
     return true;
 }
 
+// The player turns on the spot when a gait motion of the rule plays and the target lies to that side;
+// true when the turn starts.
 bool uHuman::updateTurnInPlace(const TurnRule& rule) {
     if (mControlStatus != ControlPlayer || isCrouching() || isPuppet())
         return false;
@@ -321,6 +324,7 @@ bool uHuman::isTurnPlaying(const TurnRule& rule) const {
     return (current == u16(rule.mTurnPositive) || current == u16(rule.mTurnNegative)) && !isLayerEnded(0);
 }
 
+// A walking or standing gait action: the turn on the spot where the rule allows it, else the gait layers.
 void uHuman::runGaitAction(const TurnRule& rule, u8 category, HumanGait gait) {
     const bool keepFrame = mRno3 != 0;
     if (mRno3 == 0) {
@@ -453,6 +457,8 @@ bool uHuman::runMotionAction(s32 motion, f32 blend, u32 flags, s32 category) {
     return true;
 }
 
+// The roll: invulnerable during the motion's marked frames, with the dust (or splash under deep water) as
+// it rolls.
 void uHuman::actRoll() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {

@@ -136,6 +136,8 @@ void uHuman::actTakeHigh() {
     endUseAtMotionEnd();
 }
 
+// Swaps the primary weapon with the spare one: the crouching, pistol or common swap motion, held from
+// the freeze frame.
 void uHuman::actSwapWeapon() {
     if (!mpWp[0] || !mpWp[7]) {
         mStatus &= ~kStatusBusy;
@@ -215,6 +217,8 @@ bool uHuman::showFromVehicle() {
     return false;
 }
 
+// Walks up to the reserved mech: the boarding point beside its front, on the side the human stands, and
+// collision off on the way.
 void uHuman::actApproachRide() {
     if (mRno3 == 0) {
         startUse(0, kPlayOnce, kCategoryTake);
@@ -407,6 +411,8 @@ void uHuman::setMeleeNode(s32 index, bool on, const cHitParamRecord& record) {
     node->setAtckParam(&record);
 }
 
+// The first blow of a melee series: the melee nodes start off and the human turns to its target; a
+// frozen start holds from frame 12.
 void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze) {
     if (startUse(motion, kPlayOnce, kCategoryTake)) {
         resetWeaponCharge();

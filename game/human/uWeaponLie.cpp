@@ -257,6 +257,8 @@ void uWeapon::updateTakeablePosition() {
     }
 }
 
+// Let go by its holder: the weapon's hand state, motion, hits and held light are cleared and it counts as
+// takeable until the check says otherwise.
 void uWeapon::onDrop() {
     mUCharFlag1 |= kFlag1Held;
     mZoomLevel = 0;

@@ -30,6 +30,7 @@ constexpr cWeaponParam kWp05Standard = {1,    0,      5,      2, "ShotGun", 0,  
                                         0.0f, 100000, 100000, 0, 30,        8,     100, 35, 5,
                                         0,    0,      40,     1, 60000,     45000, 8,   1,  2};
 
+// The close blast of each shot: a sphere of 60 cm radius that lasts two frames.
 constexpr cShellA3Param shotgunBlast() {
     cShellA3Param row{};
     row.mParam.Point = 300;

@@ -165,6 +165,8 @@ u8 uWp08::getKindShotType(u8 kind, bool& addsNetMode) {
     return entry ? entry->mShotType : 0;
 }
 
+// The launcher's set: the models of its kinds (fewer offline), its shells, the common set and three
+// sound banks.
 bool uWp08::requestResources() {
     const bool online = sNetwork::isOnlinePlay();
     if (!sResMan.create(online ? kOtherNumOnline : kOtherNumOffline) || !sResMan.setArchive("wp08"))
@@ -245,6 +247,7 @@ cUnit* cModelShell::createShell(const ZeVector3& start, const ZeVector3& target,
     return uWp08::createShell(start, target, unitA, unitB, type, controlStatus, isRemote);
 }
 
+// One shell of the kind's shot type at the holder's shot target; the player feels a pad shake.
 void uWp08::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

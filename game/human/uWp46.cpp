@@ -157,6 +157,7 @@ void uWp46::updateSustainedShot() {
     }
 }
 
+// Stops whichever charge sounds are playing.
 void uWp46::onChargeCancel() {
     if (mIsChargeSe) {
         stopClassSe(11);

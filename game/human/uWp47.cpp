@@ -250,6 +250,7 @@ void uWp47::updateSustainedShot() {
     updateLockMarkers();
 }
 
+// The cockpit's lock marks on the locked targets that the local player's camera can see.
 void uWp47::updateLockMarkers() {
     const uCharacter* parent = getLockingParent();
     const cPlayer* local = cPlayer::getLocal();

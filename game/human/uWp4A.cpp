@@ -229,6 +229,8 @@ void uWp4A::afterTransform() {
     updateBounds();
 }
 
+// Taken up: the idle motion and the held glow; mounted beside a mech it hides its grip parts and keeps its
+// mounted turn as the base of the aim and the sweep.
 void uWp4A::onEquip() {
     uWeapon::onEquip();
     setMotion(0, 0, 5.0f, 0.0f, mBaseMotSpd, 0);
@@ -303,6 +305,8 @@ void uWp4A::finishSustainedShot() {
     setQuat(q);
 }
 
+// The shot: a laser of type 1 starting 8 m out along the muzzle joint, held while the gun keeps synchro
+// bit 16.
 void uWp4A::fire() {
     if (!mpHolder)
         return;

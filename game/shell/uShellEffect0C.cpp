@@ -349,6 +349,7 @@ void uShellEffect0C::fetchForce() {
     dropDeadAttach();
 }
 
+// The look's hit flash and sound where the beam strikes a unit.
 void uShellEffect0C::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

@@ -337,6 +337,7 @@ bool uShellEffect15::moveShell() {
     return true;
 }
 
+// A new blade style asked for takes effect here, before the hit pass: every node takes its row.
 void uShellEffect15::move3() {
     if (getBladeState() != BladeFinished && mBladeTypeReq != mBladeType) {
         mBladeType = mBladeTypeReq < kStyleNum ? mBladeTypeReq : mBladeType;

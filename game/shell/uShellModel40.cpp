@@ -307,6 +307,8 @@ void uShellModel40::updateCollision() {
     sBattle::spInstance->addShot(shot, false);
 }
 
+// The bubble burst and sound at the shell under water, then the splash at the surface above it (or at the
+// shell, unless `atSurface`).
 void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset, bool atSurface) {
     const ZeVector3 pos = getPos();
     sVelderEffect* effects = sVelderEffect::getInstance();

@@ -225,6 +225,7 @@ void uShellModelAB::breakParts(bool withSound) {
         sound->playSeAt(request, 2, this, joint.translation(), this, 0);
 }
 
+// A unit struck by the lump: the hit effect (a mech's own), then the lump breaks into its pieces and ends.
 void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uShellModel::onAttackContact(attack, damage, victim);
     if (mRno0 != RoutineUpdate)
