@@ -101,6 +101,7 @@ void uHuman::actAnchorRecall() {
 
 void uHuman::uprightYaw() { setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f)); }
 
+// Arrives at the hook with a jolt of the pad; `outside` poses the human where the anchor holds it.
 void uHuman::runArrive(s32 motion, f32 freezeFrame, bool outside) {
     mRate = mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -142,6 +143,7 @@ void uHuman::hangOnRope() {
     mSpd = ZeVector3();
 }
 
+// Grabs the rope at its current length and reels it in while the motion plays.
 void uHuman::actRopeGrab() {
     hangOnRope();
     if (mRno3 == 0) {
@@ -160,6 +162,7 @@ void uHuman::actRopeReelIn() {
     endUseAtMotionEnd();
 }
 
+// Lands at the foot of the rope and lets go of the anchor.
 void uHuman::actRopeLand() {
     if (mRno3 == 0) {
         mUCharFlag0 &= ~(kFlag0RopeHang | kFlag0Airborne);
@@ -183,6 +186,7 @@ void uHuman::startRopeMotion(s32 motion) {
         startMotion(motion, kBlend, 0.0f, mBaseMotSpd, 0);
 }
 
+// Hangs still on the rope, facing it.
 void uHuman::actRopeHang() {
     const bool fresh = getMotion(0).mMotionNo != 182;
     mRappelClimbStartTimer = 0.0f;
@@ -230,6 +234,7 @@ void uHuman::actRopeClimbDown() {
     }
 }
 
+// Calls the anchor back; busy until `kRetractTime` frames after the motion reaches `kRetractFrame`.
 void uHuman::actRopeRetract() {
     if (startUse(169, kPlayOnce, kCategoryRope)) {
         if (uCharacter* anchor = getAnchorWeapon())
@@ -245,6 +250,7 @@ void uHuman::actRopeRetract() {
         mStatus &= ~kStatusBusy;
 }
 
+// Fires the anchor as an aimed shot at the shot target, without stopping the human.
 void uHuman::actAnchorFire() {
     mStatus &= ~kStatusBusy;
     if (mRno3 != 0)
@@ -287,6 +293,7 @@ void uHuman::actFireReadyAnchor() {
         mStatus &= ~kStatusBusy;
 }
 
+// Braces against the hook, held where the anchor holds it, from frame 12 of the motion.
 void uHuman::actHookBrace() {
     mRate = mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -472,6 +479,7 @@ void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
     }
 }
 
+// Hangs the human below the hook, unless something blocks the way there.
 void uHuman::placeBelowHook(const ZeVector3& hook) {
     const ZeVector3 below(hook.x, hook.y - kBelowHook, hook.z);
     sHavok* havok = sHavok::spInstance;
@@ -615,6 +623,7 @@ void uHuman::actAnchorLand() {
     mStatus &= ~kStatusBusy;
 }
 
+// Lets go of the rope into the air at `upSpeed`; a heavy weapon's holder uses the heavy air motion.
 void uHuman::leaveRope(f32 upSpeed, s32 motion, f32 heavyStart) {
     mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;
     mActionCategory = kCategoryRope;
@@ -628,6 +637,7 @@ void uHuman::leaveRope(f32 upSpeed, s32 motion, f32 heavyStart) {
     mRno3 = 1;
 }
 
+// The fall from the rope until a soft or hard landing by the fall speed; true once free.
 bool uHuman::updateRopeLanding() {
     static constexpr PadVibration kSoftVib = {40000, 30000, 8};
     static constexpr PadVibration kHardVib = {60000, 50000, 16};
@@ -662,6 +672,7 @@ void uHuman::actAnchorLeap() {
     updateRopeLanding();
 }
 
+// Drops off the rope at half the swing, falling slowly at first.
 void uHuman::actAnchorDrop() {
     if (mRno3 == 0) {
         mSpd.x *= 0.5f;
@@ -674,6 +685,7 @@ void uHuman::actAnchorDrop() {
     updateRopeLanding();
 }
 
+// Leaps off the swinging rope along the way it swings, at a set speed.
 void uHuman::actRopeLeap() {
     if (mRno3 == 0) {
         mRate = ZeVector3();

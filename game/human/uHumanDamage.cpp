@@ -79,6 +79,7 @@ bool uHuman::endBusyAction() {
     return true;
 }
 
+// Starts a damage action's motion on its first step; false on the later steps.
 bool uHuman::beginHandler(s32 motion, f32 blend, u32 flags) {
     if (mRno3 != 0)
         return false;
@@ -114,6 +115,7 @@ bool uHuman::actDieHitAngle() {
     return isLayerEnded(0);
 }
 
+// Eaten: the human hides and freezes until the eater says it is done (an enemy ends at once).
 bool uHuman::actDieEaten() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -150,6 +152,7 @@ bool uHuman::actDieFadeOut() {
     return mFTimer0 <= 0.0f;
 }
 
+// The sideways speed of a blow, by the hit's power and direction; a player is thrown by its own scale.
 void uHuman::applyBlowOffSpeed() {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     const bool active = info && info->Flag;
@@ -275,6 +278,7 @@ bool uHuman::actDamageLight() {
 
 bool uHuman::actDamageMedium() { return runFlinch(101, 100, 102, 103, 356); }
 
+// Throws the human up by a hit, turned to face it (or away from it for `halfTurn`).
 void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     startMotion(motion, 0.0f, start, mBaseMotSpd, kPlayOnce);
     mJump.mRno = cJump::PhaseRise;
@@ -341,6 +345,7 @@ bool uHuman::actBlowOff() {
     return runLying(false, true);
 }
 
+// Falls down on the spot, lies and gets up.
 bool uHuman::actFallDown() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -352,6 +357,7 @@ bool uHuman::actFallDown() {
     return runLying(true, true);
 }
 
+// Knocked down on the spot by the side of the last blow, with a jolt of the pad.
 bool uHuman::actDown() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -363,6 +369,7 @@ bool uHuman::actDown() {
     return runLying(true, false);
 }
 
+// A flinch of four picked with the C library's random numbers, apart from the game's own draws.
 bool uHuman::actFlinchRandom() {
     static constexpr u16 kFlinches[4] = {104, 105, 107, 106};
     mSpd = ZeVector3();
@@ -391,6 +398,7 @@ bool uHuman::actLavaHit() {
     return runFlinch(101, 100, 102, 103, 356);
 }
 
+// Shocked by electricity until the electric bit clears.
 bool uHuman::actElectric() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -458,6 +466,7 @@ bool uHuman::actHardBlow() {
     return runLying(true, false);
 }
 
+// Staggers, a running one with its own motion; the stagger bit lasts as long as the motion.
 bool uHuman::actStagger() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {

@@ -316,6 +316,8 @@ void uWeapon::updateHeldEffect(const uCharacter& holder) {
     mSynchroFlag |= kSynchroHeldEffect;
 }
 
+// Switches a hit part that can take damage; the mounted guns have none, and on four mech models the
+// weapon's parts never take hits.
 void uWeapon::setHitPartEnable(bool enable, u32 part) {
     if (mId == 0x49 || mId == 0x4A || mId == 0x4F || mId == 0x5F)
         return;
@@ -337,6 +339,7 @@ f32 uWeapon::scoreOf(const ScorePair* table, f32 value) {
     return 0.0f;
 }
 
+// The lock score of `target` by how many locks of the owner already hold it, up to three.
 f32 uWeapon::getLockCountScore(const uCharacter* owner, const cUnit* target) const {
     if (!mpLockCountScoreTable || !owner)
         return 0.0f;
@@ -418,6 +421,7 @@ void uWeapon::applyZoom(uCtrlCamera* camera) const {
     camera->setZoom(step.mMagnification, step.mFlagA != 0, step.mFlagB != 0, 3.0f, false);
 }
 
+// In camera type 2 the local player's held weapon stays drawn unless its zoom step hides it.
 bool uWeapon::isHidden() const {
     if (mRno2 == ActionHeld && mpParam && uCtrlCamera::getCamType() == 2) {
         const ZoomList list = getZoomList(mpParam->ZoomType);
@@ -556,6 +560,7 @@ void uWeapon::initRoutine() {
     mLightGroup = kLightGroupHeld;
 }
 
+// Drops a holder that is gone; the anchors and the mounted guns end with their holder.
 void uWeapon::updateCollision() {
     if (mpHolderLink && !isLive(mpHolderLink))
         mpHolderLink = nullptr;
@@ -873,6 +878,7 @@ bool uWeapon::isEmptyOf(s16 count) const {
     return isAlive(owner) && mId != 0 && owner->mEnergy <= 0.0f;
 }
 
+// Runs the reload time down; true when it is over and the reload motion nears its end.
 bool uWeapon::isReloadDone() {
     if (!isTimedReload())
         return false;

@@ -110,6 +110,8 @@ s32 uWp47::getTubeRearJoint(u32 tube) const {
     return tube >= 1 && tube <= kTubeNum ? kTubeRears[getHoldSide()][tube - 1] : -1;
 }
 
+// The launch point and heading of tube `tube`: half a metre to the holder's outer side of the tube's rear
+// joint, fanned out and up by the tube's place.
 void uWp47::getTubeLaunch(u32 tube, ZeVector3& point, ZeVector3& direction) const {
     const s32 rear = getTubeRearJoint(tube);
     const Joint* joint = rear >= 0 && getJointNum() ? getJoint(u32(rear)) : nullptr;
@@ -174,6 +176,7 @@ void uWp47::onEquip() {
     mMoveDirJntNo = 0;
 }
 
+// A new charge: every lock and tube state starts over with only the base layer playing.
 void uWp47::beginSustainedShot() {
     mLockState = 0;
     mFTimer1 = 1.0f;

@@ -52,6 +52,8 @@ constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
 constexpr u32 kWaterSplash = 0x0400012A;
 
+// A row for the family's bomb types: a light attack with the type's attribute and damage levels, a fuse that
+// never runs out on its own and the launch speed.
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
     cShellParam r{};
     r.mParam.ShrinkPoint = 10;
@@ -530,6 +532,7 @@ void uShellModel01::updateCollision() {
         reportShot();
 }
 
+// Offline, the bomb goes into the battle's shot list along this frame's move, so that enemies can see it.
 void uShellModel01::reportShot() {
     sBattle* battle = sBattle::spInstance;
     if (sNetwork::isOnlinePlay() || !battle)
@@ -769,6 +772,8 @@ void uShellModel01::explode() { actExplode(0); }
 
 void uShellModel01::explodeStrong() { actExplode(1); }
 
+// The explosion of `kind`: on its first step the bomb hides, lets go of the unit it stuck to and sets off
+// its effects and blast (online the other machines are told); it ends ten frames later.
 void uShellModel01::actExplode(u8 kind) {
     hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
@@ -988,6 +993,8 @@ void uShellModel01::applyBombUpdate(const ZeVector3& position, const ZeQuaternio
         attack->mEntry = false;
 }
 
+// The material's bounce sound at most every ten frames, and only while the bomb moves more than 6 cm a
+// frame, unless `force`; true when it counted.
 bool uShellModel01::playBounceSe(const ZeVector3& position, s32 material, bool force) {
     if (!force && (mNoHitSeTimer > 0.0f || lengthSq(getPos() - mOldPos) <= 36.0f))
         return false;
