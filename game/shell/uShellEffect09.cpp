@@ -412,6 +412,7 @@ void uShellEffect09::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
     playImpactSound(pos);
 }
 
+// The trail as sprites midway along each stretch of the curve through the trail points.
 void uShellEffect09::draw(cTrans* context) {
     if (mPointCount < 2)
         return;

@@ -449,6 +449,7 @@ void uShellEffect15::playHitSound(const ZeVector3& pos) {
         sound->playSeByNameAt(kFx15BladeBank, kFx15HitSound, this, pos, nullptr, 1);
 }
 
+// The hit flash and sound of a blade strike, only for a mech's blade attack and the three light styles.
 void uShellEffect15::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;
@@ -495,6 +496,7 @@ void uShellEffect15::drawBlade(cTrans* context, cEffectRenderer& renderer,
         std::copy(kept[i], kept[i] + 4, &EffectRibbon::part(*faded[i]).mColor[0][0]);
 }
 
+// The blade while it shows, then its blur through the sweep history, as faded as both.
 void uShellEffect15::draw(cTrans* context) {
     cEffectRenderer* renderer = cEffectRenderer::spInstance;
     if (getSleep() || getElementNum() == 0 || !renderer)

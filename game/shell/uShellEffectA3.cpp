@@ -18,6 +18,7 @@ namespace {
 constexpr u32 kFxA3ContactEffect = 0x400007E;
 constexpr u32 kContactStage = 0x211;
 
+// The push wave's row: no damage, a strong push back and 20 invulnerability frames, spreading at `speed`.
 constexpr cShellA3Param chainRow(f32 speed) {
     cShellA3Param r{};
     r.mParam.HitStopTimer = 2;

@@ -261,6 +261,8 @@ bool uShellModel0A::isVisible(const ZeVector3& point) const {
     return dot(point - getPos(), mDir) > 0.0f;
 }
 
+// Shots wear the missile's durability down in flight; once it is gone the missile explodes where it was
+// hit.
 void uShellModel0A::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attacker;
     if (mRno2 != 1 || !damage || !attack || !damage->mpAtckParam || !attack->mpAtckParam)

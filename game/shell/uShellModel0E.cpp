@@ -190,6 +190,8 @@ void uShellModel0E::explodeAt(const ZeVector3& pos, const ZeVector3& dir, u32 va
     playSound(1, pos);
 }
 
+// The explosion at `pos`: the burst, a camera quake and pad shake, and a blast of the armed row, or of
+// the blast row after a hit.
 void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind6(kBurst, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine, 0);

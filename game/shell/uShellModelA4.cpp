@@ -118,6 +118,7 @@ void uShellModelA4::initRoutine() {
     mRno2 = ActLaunch;
 }
 
+// Moves to `to` along `dir` and adds `roll` degrees to the roll about the flight.
 void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
     aimAttack(getPos(), to, normalisedOrSelf(dir));
     placeBody(getPos(), to);
@@ -206,6 +207,7 @@ void uShellModelA4::update() {
         mSynchroFlag |= 1;
 }
 
+// The end: the closing effect, with the shot-down sound when it was shot.
 void uShellModelA4::finish(bool isShotDown) {
     switchOffHits();
     const ZeVector3 at = getPos();
@@ -262,6 +264,7 @@ void uShellModelA4::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     onHitCharacter(pos, normal, nullptr, u8(-1));
 }
 
+// Only attacks of the shot-down damage levels bring it down, never while it explodes.
 void uShellModelA4::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attack;
     (void)attacker;

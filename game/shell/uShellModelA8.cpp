@@ -273,6 +273,7 @@ bool uShellModelA8::isContact() const {
     return isNodeHit(node);
 }
 
+// A contact with the scene at a slope gentler than the collision's wall angle.
 bool uShellModelA8::isFloorContact() const {
     const cHitTree::Node* node = mHit.getNode(0);
     if (!node || (node->mType != cHitTree::Node::TypeContact && node->mType != cHitTree::Node::TypeRay))
@@ -323,6 +324,7 @@ void uShellModelA8::flyToWaitPoint() {
         arriveAtWaitPoint();
 }
 
+// Settles at the waiting point and starts to spin and bob, at a random phase of a random period.
 void uShellModelA8::arriveAtWaitPoint() {
     setPos(mMoveTgt);
     mSpeed = 0.0f;
@@ -456,6 +458,8 @@ void uShellModelA8::attackLowFlight() {
     }
 }
 
+// Every `IntervalFrame` frames the aim point moves to 1 m above the target once it has drifted more than
+// `ErrorDist` from it.
 void uShellModelA8::updateMoveTarget() {
     const auto* target = zeCast<uCoord>(mpTarget);
     if (!target)
@@ -468,6 +472,8 @@ void uShellModelA8::updateMoveTarget() {
         mMoveTgt = target->getPos() + ZeVector3(0.0f, 100.0f, 0.0f);
 }
 
+// Bends the move toward the aim point while it stays within the homing angle; caught in smoke, the shot
+// climbs instead.
 void uShellModelA8::steerHoming() {
     const f32 a = mBaseParam.AtckRotAngle * kDegree;
     if (mIsHitSmoke) {

@@ -217,6 +217,8 @@ void uShellModelAA::modeAction() {
     }
 }
 
+// The tip flies out until the line from the owner to it meets the stage; it anchors 1.5 m past the hit
+// and half a metre lower, and the wire starts to hang.
 void uShellModelAA::extendWire() {
     mTipPos = mTipPos + mDir * (mSpeed * getDeltaTime());
     const sCollision* collision = sCollision::spInstance;
@@ -305,6 +307,8 @@ s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
                                                                                                  : nearest;
 }
 
+// Snaps the wire at `segment`: that link and its part go, the wire turns slack and heavy, stops hurting,
+// and its points collide with the stage.
 void uShellModelAA::cutWire(s32 segment) {
     mCloth.setLink(segment, segment + 1, false);
     setPartsDisp(u32(segment), false);
@@ -319,6 +323,7 @@ void uShellModelAA::cutWire(s32 segment) {
     mIsCut = true;
 }
 
+// The hit effect and a heavy or light hit sound by the blow's power.
 void uShellModelAA::onHit(cHitTree::Node* node) {
     if (!node || node->mType != cHitTree::Node::TypeDamage || !node->mpAtckParam)
         return;

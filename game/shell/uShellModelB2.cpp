@@ -223,6 +223,8 @@ void uShellModelB2::moveTo(const ZeVector3& pos) {
     setPos(pos);
 }
 
+// Piercing a character costs the shell as much life as the character has at most, and its power drops by
+// the character's life left, to no less than 100.
 bool uShellModelB2::pierce(uCharacter& character) {
     addLife(-character.mLifeMax);
     if (mLife <= 0.0f)
@@ -280,6 +282,7 @@ void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 
 void uShellModelB2::onNoContact() { splashCheck(mNextPos, mPrevPos); }
 
+// The splash and sounds where from-to crosses the water surface.
 void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
     const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;

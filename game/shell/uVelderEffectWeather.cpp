@@ -281,6 +281,8 @@ bool uVelderEffectWeather::moveAndFade(Part& p, Particle& particle, Element& ele
     return true;
 }
 
+// A weather sprite: it moves and fades as the engine's do, turns, and grows or shrinks when its element
+// says so; one that shrinks to nothing dies.
 void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& element) {
     EffectSprite::Part& p = EffectSprite::part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
