@@ -231,6 +231,8 @@ bool uHuman::isAiming() const {
     return mRno0 == RoutineUpdate && mRno1 == ModeWeapon && (mRno2 == 17 || mRno2 == 19);
 }
 
+// A new action stops the extra motion layers; firing, reloading or an anchor out keeps the upper ones in
+// the move mode.
 void uHuman::onActionChange() {
     const bool keepUpper =
         mRno1 == ModeMove && (mStatus & (kStatusFiring | kStatusReloading | kStatusAnchorOut)) != 0;
@@ -380,6 +382,7 @@ void uHuman::updateBodyNode() {
     node->mEntry = (mStatus & kStatusPose) != 0;
 }
 
+// The upper body joint follows the upper layers except in the motions that leave it free.
 void uHuman::updateUpperJointFlag() {
     const u8* map = getJointMap();
     const u8 entry = map ? map[kUpperJointEntry] : kNoJoint;
@@ -413,6 +416,7 @@ void uHuman::updateAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
+// After leaving a mech the hits and push wake once the ride-off time is over.
 void uHuman::updateRideOff() {
     if (!mIsRideOffSpAct)
         return;
@@ -431,6 +435,7 @@ void uHuman::onAppear() {
     startAppearEffect();
 }
 
+// Online, the player's appearance: invulnerable for the rule's time, with the appearance effect once.
 void uHuman::startAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay())
         return;

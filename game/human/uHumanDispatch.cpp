@@ -148,6 +148,8 @@ bool uHuman::hasHeavyWeapon() const {
     return weapon && weapon->isParamFlag2();
 }
 
+// The move mode: the route moves, or the action's handler (its heavy form with a heavy weapon), then the
+// rope swing, stance reload, anchor shot and upper-body weapon that go on over every move.
 void uHuman::modeAction() {
     if (mRno2 >= kRouteFirst && mRno2 <= kRouteLast) {
         actRouteMove();
@@ -211,6 +213,8 @@ void uHuman::modeHandler5() {
         (this->*entry->mHandler)();
 }
 
+// Each step of the damage and death modes skips the think; the first step lets go of the anchor and the
+// charge (and the stagger, except for actions 13 and 14).
 void uHuman::beginDamageStep() {
     mUCharFlag1 &= ~Flag1SkipThink;
     mActionCategory = kDamageCategory;
@@ -245,6 +249,8 @@ void uHuman::swingOnRope() {
     mSpd = hook + toHand * mAnchorLength - hand;
 }
 
+// Lets go of the rope and calls the anchor back, with the release sound when it was out; false without
+// an anchor.
 bool uHuman::releaseAnchor() {
     mStatus &= ~(kStatusExternalPose | kStatusAnchorOut | kStatusAnchorHooked);
     mUCharFlag0 &= ~kFlag0RopeHang;

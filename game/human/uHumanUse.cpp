@@ -156,6 +156,7 @@ void uHuman::actSwapWeapon() {
     freezeFromFrame(kHumanFreezeFrame);
 }
 
+// Swaps the primary weapon with the full swap motion (the pistol or crouching one where it fits).
 void uHuman::actSwapWeaponFull() {
     if (!mpWp[0]) {
         mStatus &= ~kStatusBusy;
@@ -295,6 +296,7 @@ void uHuman::actBoard() {
     mStatus &= ~kStatusBusy;
 }
 
+// Climbs out of the mech through its exit motion, facing its way, with collision off for a while.
 void uHuman::actGetOff() {
     const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 == 0) {
@@ -310,6 +312,7 @@ void uHuman::actGetOff() {
     endUseAtMotionEnd();
 }
 
+// Jumps out of the mech with collision off for a while, then lands.
 void uHuman::actJumpOff() {
     if (mRno3 == 0) {
         showFromVehicle();
@@ -365,6 +368,7 @@ void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
     }
 }
 
+// Sits in the mech, in step with the pilot's motion.
 void uHuman::actRideMech() {
     mSpd = ZeVector3();
     auto* parent = zeCast<uCharacter>(getParent());

@@ -358,6 +358,8 @@ void uHuman::updateRopeFireLayers() {
         mUpperRno = 0;
 }
 
+// The reload motion of the primary weapon's class for the stand, walk (each crouched or not) and run; any
+// other action takes the class's last motion.
 u16 uHuman::getReloadMotion() const {
     const uCharacter* weapon = mpWp[0];
     const u16* motions = kReloadOthers;
@@ -679,6 +681,7 @@ void uHuman::actFireReady() {
         mStatus &= ~kStatusBusy;
 }
 
+// Raises the weapon to aim and turns to the target; free once facing it or after four frames.
 void uHuman::runAimEnter(s32 motion, s32 crouchMotion, f32 standStart) {
     if (mRno3 == 0) {
         const bool crouch = isCrouching();
@@ -714,6 +717,7 @@ s32 uHuman::getThrowMotion() const {
     return base + (isCrouching() ? 256 : 0);
 }
 
+// Throws the grenade of `style` at the shot target; a puppet's throw comes from its owner.
 void uHuman::releaseGrenade(u8 style) {
     uWeapon* grenade = getGrenadeWeapon();
     if (isPuppet() || !isAlive(grenade))
@@ -750,6 +754,8 @@ void uHuman::actThrowAim() {
         mStatus &= ~kStatusBusy;
 }
 
+// The quick throw: the throw motion from a later frame (the heavy grenade's from its own) and the grenade
+// at once, a crouching one of style 1.
 void uHuman::actThrowQuick() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {
@@ -763,6 +769,7 @@ void uHuman::actThrowQuick() {
         mStatus &= ~kStatusBusy;
 }
 
+// The first half of a throw from the rope: faces the target until the motion's release mark.
 void uHuman::actAirThrowStart() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {
@@ -774,6 +781,7 @@ void uHuman::actAirThrowStart() {
         mStatus &= ~kStatusBusy;
 }
 
+// The throw from the rope, grenade style 3, carrying on the first half's motion where it plays.
 void uHuman::actAirThrow() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {

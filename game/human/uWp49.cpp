@@ -138,6 +138,8 @@ ZeQuaternion uWp49::turnAim(ZeQuaternion& aim, const ZeQuaternion& orig, const Z
     return aim * orig;
 }
 
+// Places a gun by its holder: a handheld one at the holder's joint of its first user work, turned away
+// from the holder; a mounted one hovering beside it when `hover`.
 void uWp49::placeByHolder(uCharacter& gun, const uCharacter& holder, bool isMount, bool hover, f32 side) {
     if (!isMount) {
         const ZeMatrix* joint = holder.getWorldMatrix(s32(gun.getUserWork(0)));
@@ -245,6 +247,7 @@ void uWp49::finishSustainedShot() {
     setQuat(q);
 }
 
+// Whether the local player's aim points within 90 degrees of the direction from the gun to `start`.
 bool uWp49::isLocalAimCovering(const ZeVector3& start) const {
     const cPlayer* player = cPlayer::getLocal();
     const uCharacter* character = player ? player->getChar() : nullptr;

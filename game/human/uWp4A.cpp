@@ -122,6 +122,8 @@ void uWp4A::updateHeldIdle() {
     setSynchroFlag(0x40);
 }
 
+// Before the joints update: the handheld gun aims its barrel, a mounted one sweeps its cut or turns to
+// its holder's shot target, unless a motion plays.
 void uWp4A::beforeJointUpdate() {
     if (!getHolderChar())
         return;
