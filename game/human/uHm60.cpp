@@ -205,6 +205,7 @@ bool uHmOnline::requestOnline(cResMan& set, const cHmOnlineClass& data) {
     return true;
 }
 
+// Binds the character's set; models 62 and 63 also hold the mech part they drop.
 bool uHmOnline::bindOnline(cResMan& set) {
     if (!cHmResources::bind(set, *this, mData.mFiles, mpBaseTex))
         return false;
@@ -331,6 +332,7 @@ void uHmOnline::onPeriodicHook() {
         effects->requestEffectKind6(mData.mPeriodic, nullptr, nullptr, this, 0, 0, 0, 0, kEffectGroup);
 }
 
+// Models with a part bank drop their mech part at death, with its sound.
 void uHmOnline::onDieHitAngleHook() {
     if (!mData.mpPartBank)
         return;
@@ -371,6 +373,7 @@ HM_ONLINE_MEMBERS(uHm73)
 
 #undef HM_ONLINE_MEMBERS
 
+// The special character's low life: once below the low-life share it loses its part and smokes.
 void uHm69::update() {
     uHuman::update();
     const sVelderMain* main = sVelderMain::getInstance();

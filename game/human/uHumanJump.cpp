@@ -48,6 +48,8 @@ u32 uHuman::selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool 
     return landing ? kLandingEffect : kTakeOffEffect;
 }
 
+// The take-off or landing dust at the feet by the ground's material, a splash under deep water and nothing
+// in shallow water (unless `deepOnly`).
 void uHuman::requestJumpEffect(bool landing, bool deepOnly) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -163,6 +165,7 @@ void uHuman::actHeavyJumpMove() {
     runJump(kRule);
 }
 
+// Falls from where it stands without a take-off, as a jump that starts in the air.
 void uHuman::actFall() {
     static constexpr Vibration kFallSoft = {40000, 30000, 5};
     static constexpr Vibration kFallHard = {60000, 50000, 16};
@@ -175,6 +178,7 @@ void uHuman::actFall() {
     runJump(hasHeavyWeapon() ? kHeavyRule : kRule);
 }
 
+// Lands softly or hard by the fall speed; free once the landing motion ends.
 void uHuman::runLanding(s32 soft, s32 hard) {
     static constexpr Vibration kLandSoft = {40000, 30000, 8};
     static constexpr Vibration kLandHard = {60000, 50000, 16};

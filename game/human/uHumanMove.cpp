@@ -285,6 +285,8 @@ void uHuman::playBasicMotion(s32 selector, f32 blend, bool keepFrame) {
 
 bool uHuman::isBusyExempt() const { return mControlStatus == ControlNpc || mControlStatus == ControlEnemy; }
 
+// Starts a turn on the spot, a mirrored turn from the frame that matches the one playing; the extra layers
+// stop.
 bool uHuman::startTurnMotion(s32 motion, bool mirrored) {
     f32 start = 0.0f;
     if (mirrored) {
@@ -354,6 +356,7 @@ void uHuman::actWalk() {
     runGaitAction(kRule, kCategoryWalk, GaitWalking);
 }
 
+// Stands in a heavy weapon's stance, its crouching one when crouched; busy until the motion ends.
 void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -442,6 +445,7 @@ void uHuman::stopLayers(u32 first, u32 last) {
     }
 }
 
+// Plays one motion as an action: busy from the first step until it ends; true at the end.
 bool uHuman::runMotionAction(s32 motion, f32 blend, u32 flags, s32 category) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -477,6 +481,8 @@ void uHuman::actRoll() {
         mMutekiTimer = 0.0f;
 }
 
+// Gets up (from the side it fell on, or crouched); a character other than an enemy is invulnerable while
+// it gets up and counts as down throughout.
 void uHuman::actGetUp() {
     const s32 motion = isCrouching() ? 373 : mDownDir ? 116 : 117;
     if (mRno3 == 0)

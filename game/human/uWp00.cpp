@@ -176,6 +176,7 @@ void uWp00::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once at the start: hidden, on its own joints, with its holder's hand as the rope's start.
 void uWp00::initRoutine() {
     uWeapon::initRoutine();
     mUCharFlag0 &= ~Flag0ForceRequest;
@@ -649,6 +650,7 @@ void uWp00::updateRope() {
     turnClaws();
 }
 
+// The four prongs open about their two axes by `mClawAngle`.
 void uWp00::turnClaws() {
     Joint* joints = getJoints();
     const u32 num = getJointNum();
@@ -702,6 +704,7 @@ void uWp00::afterTransform() {
     updateHitShape();
 }
 
+// The hit line from last frame's point to just ahead of the hook.
 void uWp00::updateHitShape() {
     const Joint* hook = getJointNum() > kRopeLast ? getJoint(kRopeLast) : nullptr;
     const ZeMatrix frame = hook ? hook->mWorldMat : *getWorldMatrix(-1);
