@@ -210,6 +210,7 @@ bool uHm40::bindResources() { return bindClass(sResMan, kFiles40, 5); }
 bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     if (!cHmResources::bind(set, *this, files, nullptr))
         return false;
+    // The voice set is drawn at random at binding.
     const u32 number = sVelderMain::drawRandom();
     mVoiceNo = setNum == 4 ? (number & 3) : number % setNum;
     cResource* voice = nullptr;
@@ -312,6 +313,7 @@ void uHm40::actJumpMove() {
     mIsFallCheck = !(mStatus & kStatusBusy);
 }
 
+// Reels the rope in and hangs from the motion's turn mark.
 void uHm40::actRopeRetract() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

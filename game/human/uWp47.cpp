@@ -379,6 +379,7 @@ void uWp47::fire() {
     addHeat(mOverHeatGage, mIsOverHeat, kChargedHeat);
 }
 
+// A flash at the muzzle of each opened tube.
 void uWp47::fireMuzzle() {
     const u32 side = getHoldSide();
     const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;

@@ -193,6 +193,7 @@ bool uShellEffectA3::moveStraightKeepAim() { return stepStraight(false); }
 
 bool uShellEffectA3::moveStraight() { return stepStraight(true); }
 
+// The sphere grows by its speed each frame, the speed changing by the acceleration.
 bool uShellEffectA3::moveSpread() {
     cHitTree::Node* node = guardedNode(true);
     if (!node)
@@ -244,6 +245,7 @@ bool uShellEffectA3::moveStraightStopScene() {
     return moveStraight();
 }
 
+// The push wave at the blast's end: a spreading sphere of the blast's radius, from the online row online.
 void uShellEffectA3::spawnChain() {
     void* memory = allocUnit(sizeof(uShellEffectA3));
     if (!memory)

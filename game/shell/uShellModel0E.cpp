@@ -95,6 +95,7 @@ bool uShellModel0E::bindResources() {
            sSh0EResMan.applySound(this, 3);
 }
 
+// Once at the start: the trail and the flight sound.
 void uShellModel0E::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
