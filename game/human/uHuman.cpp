@@ -1,3 +1,5 @@
+// The on-foot human's set-up, shared resources, start, frame and state queries; its actions live in the
+// other uHuman files.
 #include "uHuman.h"
 #include "GameShared.h"
 #include "HumanFiles.h"

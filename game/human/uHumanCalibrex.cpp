@@ -1,3 +1,4 @@
+// The player's self-repair: when it starts, how it turns energy into life and when it cools down.
 #include "GameShared.h"
 #include "uHuman.h"
 

@@ -1,3 +1,5 @@
+// The on-foot human's damage and death actions: flinches, push-backs, blow-offs and knock-downs, lying and
+// getting up, and the deaths from collapse to dissolve and ragdoll.
 #include "GameShared.h"
 #include "uHuman.h"
 

@@ -1,3 +1,5 @@
+// The on-foot human's action tables and mode handlers: which handler runs each action of the move, weapon,
+// use, damage, death and ride modes, and the swing on the rope that goes on over every move.
 #include "GameShared.h"
 #include "uHuman.h"
 

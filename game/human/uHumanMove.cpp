@@ -1,3 +1,5 @@
+// The on-foot human's moves: the stand, walk and run layers blended by the aim, turns on the spot, the
+// roll, getting up, walking and running to a point, and the poses.
 #include "GameShared.h"
 #include "uHuman.h"
 

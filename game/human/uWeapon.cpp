@@ -1,3 +1,5 @@
+// The weapon family's set-up, records and rounds, its holder and slot, lock scores, zoom, charge costs and
+// the held frame; lying, aiming and firing live in the other uWeapon files.
 #include "uWeapon.h"
 #include "GameShared.h"
 
