@@ -70,6 +70,7 @@ constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     return r;
 }
 
+// The set's effect list from up to 16 effect ids, each as four bytes, low byte first.
 bool setHmResourcesEffects(cResMan& set, const u32* ids, u32 count) {
     if (!count)
         return true;

@@ -139,6 +139,7 @@ void uHm00::fadeWeapons() {
     }
 }
 
+// The dissolve, with the held weapons fading alongside and the ice look thinning twice as fast.
 bool uHm00::actDieDissolve() {
     fadeWeapons();
     const bool done = uHuman::actDieDissolve();

@@ -168,6 +168,7 @@ void uHm05::modeHandler2() {
     updateUpperWeapon();
 }
 
+// The soldier's own flinches (front or back by the hit) and its second reaction; the rest are the human's.
 void uHm05::modeHandler3() {
     mUCharFlag1 &= ~kFlag1SkipThink;
     if (mRno2 == 148) {

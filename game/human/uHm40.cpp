@@ -642,6 +642,7 @@ void uHm40::onHitAlt(cHitTree::Node* node) {
         effects->requestEffect(25, &info->DmgPos, nullptr, nullptr, 0, 0, 0, kEffectGroup);
 }
 
+// The last shot aims along the weapon's barrel, from its joint 0 toward its joint 1, past the aim point.
 void uHm40::fireDyingShot() {
     auto* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)

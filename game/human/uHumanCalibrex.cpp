@@ -116,6 +116,8 @@ void uHuman::updateCalibrex() {
     }
 }
 
+// A hit that would have killed the player offline: with energy left and the life above the low share
+// before it, the player keeps one point of life, turns invulnerable for a moment and starts to repair.
 bool uHuman::calibrexRescue(f32 oldLife, const cHitParam& attack) {
     if (attack.mParam.Attribute & kAttackLethal)
         return false;

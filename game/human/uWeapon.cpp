@@ -192,6 +192,7 @@ const cWeaponParam* cWeaponState::selectParam() {
     if (!weapon.mpParamTable)
         return mpParam;
     const u32 level = weapon.mDestructionLevel;
+    // Tells a piloted mech of model 0xE0 when its large mounted weapon starts or stops turning to aim.
     weapon.setParamTable(weapon.mpParamTable);
     weapon.mDestructionLevel = level;
     return mpParam;

@@ -44,6 +44,7 @@ constexpr f32 kEggSpawnReach = 200.0f;
 
 constexpr u8 kDieBlastKind = 1;
 
+// The small blast of a destroyed weapon: no damage, a strong blow-away within half a metre.
 constexpr cShellA3Param dieBlast() {
     cShellA3Param row{};
     row.mParam.BlownPoint = 5000;

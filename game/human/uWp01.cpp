@@ -131,6 +131,7 @@ void uWp01::fire() {
         playClassSe(isLocalPlayer(parent) ? 0 : 1, mMuzzleJntNo);
 }
 
+// The first special character's own shot; false when it cannot be made, so the gun fires as usual.
 bool uWp01::fireSpecialModel(const ZeVector3& to) {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);

@@ -104,6 +104,7 @@ void uWp03::beginSustainedShot() {
     mChargeSeStep = 1;
 }
 
+// While the trigger is held the charge builds; once strong, the full-charge glow and sounds play once.
 void uWp03::updateSustainedShot() {
     const bool strong = holdCharge(kChargeLimit, kStrongCharge);
     mReaction = strong ? 2 : 1;
@@ -125,6 +126,8 @@ void uWp03::onChargeCancel() {
     mChargeSeStep = 0;
 }
 
+// After the release the charge sounds stop and the level is kept; the next frame the charge and the
+// slot's lock are cleared and the gun idles.
 void uWp03::finishSustainedShot() {
     if (mChargeStep == 0) {
         mChargeStep = 1;

@@ -96,6 +96,7 @@ bool requestShells(bool online) {
            (!online || (uShellModel18::requestResources() && uShellModel19::requestResources()));
 }
 
+// Gives back the shells `requestShells` loaded; the last two exist only online.
 void releaseShells(bool online) {
     uShellModel01G::releaseResources();
     uShellModel01H::releaseResources();
@@ -226,6 +227,7 @@ void uWp08::playSoundHookA() {
         sound->playSeByNameAt(entry->mpBank, kWp08ThrowSound, this, getPos(), this, 0);
 }
 
+// The launcher's shots leave from the holder's throwing hand.
 void uWp08::getMuzzlePos(ZeVector3& out) const {
     const uCharacter* holder = getHolderChar();
     if (!holder) {

@@ -138,6 +138,7 @@ void uWp0F::finishSustainedShot() {
         playClassSe(getLoopSound() + 2, mMuzzleJntNo);
 }
 
+// A cancelled flame goes out at once, with its tail sound if the loop was still playing.
 void uWp0F::cancelCharge() {
     mStatus &= ~kStatusCharging;
     mRno3 = StepIdle;

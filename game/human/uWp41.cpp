@@ -111,6 +111,7 @@ void uWp41::onEquip() {
     applyHoldSet();
 }
 
+// The barrels start to spin, with the spin-up sound.
 void uWp41::startSpin() {
     if (mIsSpin)
         return;
@@ -122,6 +123,7 @@ void uWp41::startSpin() {
         sound->setSeParam14(sResMan.getSound(0), 1, this, 1.0f, 0);
 }
 
+// The barrels stop, with the spin-down sound.
 void uWp41::stopSpin() {
     if (!mIsSpin)
         return;

@@ -118,6 +118,7 @@ void uWp46::onEquip() {
     mMoveDirJntNo = set.mMoveDir;
 }
 
+// A new charge: the charge glow on the hand's side and the charge sounds.
 void uWp46::beginSustainedShot() {
     mShotState = ShotIdle;
     mFTimer1 = 1.0f;

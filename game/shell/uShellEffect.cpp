@@ -204,6 +204,7 @@ void uShellEffect::init() {
     clearVibration();
 }
 
+// Ends the flight: a scheduled effect only sleeps and goes on (true); any other shot ends.
 bool uShellEffect::endFlight() {
     mControlStatus = 0;
     if (getSchedulerMode()) {

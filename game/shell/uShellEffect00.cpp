@@ -406,6 +406,7 @@ void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, 
                                    kEffectLine);
 }
 
+// The splash of the type's family where it crosses water.
 u32 uShellEffect00::getWaterEffectId() const {
     const u8 t = mShellType;
     if (t <= 5 || t == 25)

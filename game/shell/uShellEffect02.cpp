@@ -125,6 +125,7 @@ uShellEffect02::uShellEffect02(const ZeVector3& start, const ZeVector3& target, 
         kill();
 }
 
+// The hum of the large beams stops with the beam.
 uShellEffect02::~uShellEffect02() {
     if (sVelderSound* sound = sVelderSound::spInstance;
         sound && (sFx02Sets[2].getItem() || sFx02Sets[3].getItem())) {
