@@ -31,8 +31,8 @@ constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
         radius, speed);
 }
 
-// The beams' hit rows: types 0 to 26 in triplets of one colour and size (size by type mod 9, colour by
-// type / 9), then type 27.
+// The beams' hit rows: types 0 to 26 in triplets of one colour and size (colour type / 9, size
+// (type mod 9) / 3), then type 27.
 constexpr cShellParam kFx02Rows[uShellEffect02::kTypeNum] = {
     fx02Row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
     fx02Row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),
@@ -125,7 +125,7 @@ uShellEffect02::uShellEffect02(const ZeVector3& start, const ZeVector3& target, 
         kill();
 }
 
-// The hum of the large beams stops with the beam.
+// The hum stops with the beam.
 uShellEffect02::~uShellEffect02() {
     if (sVelderSound* sound = sVelderSound::spInstance;
         sound && (sFx02Sets[2].getItem() || sFx02Sets[3].getItem())) {
@@ -163,7 +163,7 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     return true;
 }
 
-// Only the large beams of the second and third colours hum while they fly.
+// Only the beams of the second colour (types 9 to 17) hum while they fly, on two loops by size.
 s32 uShellEffect02::getLoopSound() const {
     if (mShellType >= 9 && mShellType <= 11)
         return 0;
@@ -228,8 +228,8 @@ bool uShellEffect02::moveShell() {
             stopAt(record->mPos);
             return true;
         }
-        // One spark chance per ten metres of bar. Every type draws the numbers; only the large beams show
-        // sparks.
+        // One spark chance per ten metres of bar. Every type draws the numbers; only types 9, 12 and 15
+        // show sparks.
         const u32 sparks = u32(mLength * 0.001f);
         for (u32 i = 0; i < sparks; ++i) {
             const u32 n = sVelderMain::drawRandom();

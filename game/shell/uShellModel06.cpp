@@ -239,6 +239,8 @@ void uShellModel06::modeAction() {
     }
 }
 
+// The burst at the split range or, after a contact, at the surface it met; the shell hides and ends ten
+// frames later.
 void uShellModel06::actBurst(bool isContact) {
     hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))

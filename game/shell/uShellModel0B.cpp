@@ -687,6 +687,8 @@ void uShellModel0B::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         requestAction(ModeAction, ActExplode);
 }
 
+// Another machine's word on where the mine came down: on the stage it unfolds there; on a unit only its
+// turn is taken.
 void uShellModel0B::applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
                                     u8 joint) {
     (void)joint;

@@ -211,7 +211,7 @@ void uShellModel40::update() {
                 at = at + normalisedOrSelf(block->mScrNormal) * 50.0f;
         }
     }
-    // Online, the shell's body takes no damage, so only the flight time sets it off here.
+    // Online the shell has no body to be shot down, so only the flight time sets it off here.
     if (sNetwork::isOnlinePlay()) {
         if (expired) {
             mIsExplosionReq = 1;

@@ -175,6 +175,8 @@ void uShellModelA1::modeAction() {
     }
 }
 
+// The registry shot's flight: the speed changes by `mRate` each frame; the first static surface ahead
+// stops it there and it dies.
 void uShellModelA1::fly() {
     mSpd = mSpd + mRate;
     updateFlyDir();

@@ -211,6 +211,7 @@ void uShellModelAB::fly() {
     mSpd = ZeVector3();
 }
 
+// Throws the lump's pieces off as stage debris, with the break sound when `withSound`.
 void uShellModelAB::breakParts(bool withSound) {
     if (!getJoint(0))
         return;

@@ -40,6 +40,7 @@ uShellModelAC::uShellModelAC() {
     requestAction(ModeAction, ActWait);
 }
 
+// The marker starts on its character, with that character's class code to pick its row.
 uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) {
     mDrawPassReq &= u8(~kShACHiddenPasses);
     mpResMan = &sShACResMan;

@@ -199,6 +199,7 @@ bool uVelderEffectEdit::colorHook(u32 kind, u32* colors, u32 count, f32, const Z
     }
 }
 
+// A fog-lit element takes the viewport's fog colour, scaled into a byte, and mixes half toward it.
 void uVelderEffectEdit::onElement(Element& element) {
     if (lightKindOf(element) != LightFog || !sCamera::spInstance)
         return;

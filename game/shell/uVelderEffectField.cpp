@@ -36,6 +36,8 @@ uVelderEffectField::uVelderEffectField(rEffectSetDataList* list, const char* sou
         playSound(soundName, soundId);
 }
 
+// Plays the field's sound at its place; sounds of kind 1 follow it and kind 2 also take the Doppler
+// setting, so the unit keeps their name and number.
 void uVelderEffectField::playSound(const char* soundName, u32 soundId) {
     const s32 no = s32(soundId & 0xFF);
     sVelderSound* sound = sVelderSound::spInstance;

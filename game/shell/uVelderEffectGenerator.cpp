@@ -30,6 +30,7 @@ bool uVelderEffectGenerator::isSynchroEnd() {
     return parent && !(parent->mSynchroFlag & mSynchroFlag);
 }
 
+// A generator tied to its parent sleeps while the parent is culled and shows only while it is shown.
 void uVelderEffectGenerator::fetchForce() {
     if (!mIsModelLink)
         return;

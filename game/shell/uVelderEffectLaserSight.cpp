@@ -55,6 +55,7 @@ bool uVelderEffectLaserSight::updatePosition() {
     return true;
 }
 
+// Each frame: the beam runs from the owner's laser start to its end point, hit or not.
 void uVelderEffectLaserSight::fetchForce() {
     if (mpChar) {
         mPos = mOffsetVec = mpChar->getLaserStartPos();
