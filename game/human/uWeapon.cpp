@@ -725,7 +725,8 @@ void uWeapon::startCartridge() {
 // Held.
 
 // A held weapon's frame: it follows its holder's visibility and control, then runs the held step (equip,
-// idle, sustained shot, reload or melee). A weapon that lost its holder dies, except online in a lobby.
+// idle, sustained shot, reload or melee). A weapon that lost its holder dies, unless online outside net
+// play.
 void uWeapon::updateHeld() {
     mpHolder = mpHolderLink ? mpHolderLink : getParent();
     uCharacter* holder = getHolderChar();

@@ -93,7 +93,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
 }
 
 // Fits height = A g² + B g over the horizontal distance g from the start, through the target's height and
-// an apex `h` above the start; the curve always opens downward.
+// its midpoint `h` above the start; the curve always opens downward.
 void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 heightFactor) {
     const f32 l = uShellModel::horizontalDistance(start, target);
     ZeVector3 u(target.x - start.x, 0.0f, target.z - start.z);
