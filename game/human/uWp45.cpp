@@ -130,9 +130,9 @@ void uWp45::fire() {
     getMuzzlePos(muzzle);
     spreadShot(aim, muzzle, holder->mShootTargetPos, getHoldSide());
     playClassSeAt(0, muzzle);
+    // The grenade of the split shot: it splits at 50 m into five fragments of mode 0.
     if (auto* grenade =
-            // The grenade of the split shot: it splits at 50 m into five fragments of mode 0.
-        new uShellModel06(muzzle, aim, 5000.0f, 0, 5, 0.0f, holder, holder, u8(getNetMode()))) {
+            new uShellModel06(muzzle, aim, 5000.0f, 0, 5, 0.0f, holder, holder, u8(getNetMode()))) {
         grenade->setControlStatus(mControlStatus);
         sUnit::spInstance->addUnit(kShotLine, grenade);
     }
