@@ -27,8 +27,7 @@ struct RecordColumns {
     u16 mDefeatScore, mCriticalScore, mPartScore;
 };
 
-// A human's character record from its table row; every human takes the anchor, all damage kinds, a patrol
-// area of 30 m and full core ratios.
+// A human's character record from its table row, with the values every human shares filled in.
 constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     cCharParamData r{};
     r.mLifeMax = c.mLife;
@@ -217,9 +216,9 @@ s32 cHmResources::getSignedHitAngle(const uHuman& human) {
     return s32(u32(human.getHitAngle() + 2048) & 0xFFF) - 2048;
 }
 
-// While standing, walking or running with a shot asked for, the upper body aims at the shot target: the
-// front or back aim on layer 2 and the side turn on layer 3, weighted by how far round the target is.
-// Without a shot the aim layers stop.
+// While standing, walking or running with a shot asked for and a weapon held, the upper body aims at the
+// shot target: the front or back aim on layer 2, the side turn on layer 3 weighted by the target's angle.
+// Otherwise the aim layers stop.
 void cHmResources::updateAimLayers(uHuman& human, const u16 (&stand)[5], const u16 (&run)[5]) {
     constexpr f32 kBlend = 5.0f;
     constexpr f32 kHalfPi = 1.57079633f;

@@ -119,8 +119,7 @@ void uHm04::update() {
     uHuman::update();
 }
 
-// The companion's own mode-2 actions, started by its script (0 to 8); the rest are the human's. Most play
-// one motion and stay busy until it ends.
+// The companion's own mode-2 actions 0 to 8; the rest are the human's.
 void uHm04::modeHandler2() {
     const bool first = mRno3 == 0;
     switch (mRno2) {
@@ -131,7 +130,8 @@ void uHm04::modeHandler2() {
         }
         break;
     case 1:
-        // Slide onto the target point over the motion's first frames, then stand in the pose it ends in.
+        // Slide onto the target point over the motion's first `kHm04SlideFrames` frames; when the motion
+        // ends, loop motion 789.
         if (first) {
             mStatus |= kStatusBusy;
             startMotion(776, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
@@ -202,7 +202,7 @@ void uHm04::modeHandler2() {
     }
 }
 
-// Walks to the target point; busy until within 8 cm.
+// Walks to the target point; busy until within 8 of it.
 void uHm04::actWalkTo() {
     if (mRno3 == 0) {
         runMotionAction(getWalkMotion(), kBlend, 0, kCategoryWalk);
@@ -213,7 +213,7 @@ void uHm04::actWalkTo() {
         mStatus &= ~kStatusBusy;
 }
 
-// Runs to the target point; busy until within 20 cm.
+// Runs to the target point; busy until within 20 of it.
 void uHm04::actRunTo() {
     if (mRno3 == 0) {
         runMotionAction(getRunMotion(), kBlend, 0, kCategoryRun);
@@ -307,7 +307,7 @@ void uHm41::modeHandler2() {
         break;
     case 16:
         if (first) {
-            // The idle of the character's sixth user work, one of two at random where it has two.
+            // The idle picked by user work 6, one of two at random where it has two.
             sVelderMain* main = sVelderMain::getInstance();
             const bool second = main && (main->rand() & 1);
             const u32 idle = getUserWork(6) % 3;
@@ -387,8 +387,8 @@ void uHm41::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
-// The second companion's slow death: it dissolves with the death effects and waits `kDeathWait` frames
-// before it fades out; never true, since the fade-out action ends it.
+// The second companion's death: it fades out with its death effects, waits `kDeathWait` frames, then
+// asks for death action 18. Never reports done.
 bool uHm41::actDieDissolve() {
     if (!(mStatus & StatusDead))
         mMutekiTimer = 2.0f;

@@ -108,9 +108,8 @@ void uHm05::turnInPlace(s32 motion) {
     mStatus &= ~kStatusBusy;
 }
 
-// The soldier's mode-2 actions: the table's motions (turning toward the target where the row says), the
-// stand, a run that turns toward the target every third frame, the turn toward an aim point and the turns
-// on the spot; the rest are the human's. A puppet never turns itself.
+// The soldier's mode-2 actions: its table's motions, the stand, a run, the turn toward an aim point and the
+// turns on the spot; the rest are the human's. A puppet never turns itself.
 void uHm05::modeHandler2() {
     const bool turns = !isPuppet();
     if (const Hm05UseEntry* entry = [this]() -> const Hm05UseEntry* {
@@ -138,7 +137,7 @@ void uHm05::modeHandler2() {
                     turnToward(mTargetPos, 64, 0);
             }
             break;
-        // The aim point lies `kAimReach` from the target along the direction the script gave.
+        // The aim point lies `kAimReach` from the target along the yaw in `mTargetDir.y`.
         case 133: {
             const f32 yaw = mTargetDir.y;
             const ZeVector3 point = mTargetPos + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * kAimReach;

@@ -219,7 +219,8 @@ bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     return mpVoice != nullptr;
 }
 
-// Once at the start: the foot height, the start effect and, for the anchor kind, an anchor in slot 6.
+// Once at the start: the foot height, the start effect and, for the anchor kind, a new anchor weapon in
+// slot 6 when it holds none.
 void uHm40::initRoutine() {
     uHuman::initRoutine();
     ++mRno0;
@@ -358,8 +359,8 @@ bool uHm40::playAction(s32 motion, bool busy, f32 blend, f32 speed, u32 flags, b
     return true;
 }
 
-// Turns on the spot toward the target: a half turn past about 157 degrees, else a turn whose speed grows
-// with the angle; the body turns only during the motion's turn mark.
+// Turns on the spot toward the target: past about 157 degrees the wide turn at a fixed step, else the
+// short turn at a step that grows with the angle; the body turns only during the motion's turn mark.
 void uHm40::runTurnMotion(bool busy) {
     if (mRno3 == 0) {
         const u32 angle = getAngleTo(mTargetPos);
@@ -386,7 +387,7 @@ void uHm40::runTurnMotion(bool busy) {
 }
 
 // The soldier's mode-2 actions: the table's poses and gestures, the turns on the spot, the fall and two
-// moment bits its think reads; the aim sets follow every frame.
+// actions that only set moment bits 24 and 25; the upper-body weapon follows every frame.
 void uHm40::modeHandler2() {
     if (const Hm40UseEntry* entry = findHm40Entry(kHm40UseTable, mRno2)) {
         playAction(entry->mMotion, entry->mIsBusy, kTableBlend, entry->mIsFullSpeed ? 1.0f : mBaseMotSpd,

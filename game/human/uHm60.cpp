@@ -373,7 +373,8 @@ HM_ONLINE_MEMBERS(uHm73)
 
 #undef HM_ONLINE_MEMBERS
 
-// The special character's low life: once below the low-life share it loses its part and smokes.
+// As the second special character, once its life falls below the `kLowLife` share it hides its first part and
+// starts effect 28 on itself, once.
 void uHm69::update() {
     uHuman::update();
     const sVelderMain* main = sVelderMain::getInstance();

@@ -233,8 +233,8 @@ bool uHuman::isAiming() const {
     return mRno0 == RoutineUpdate && mRno1 == ModeWeapon && (mRno2 == 17 || mRno2 == 19);
 }
 
-// A new action stops the extra motion layers; firing, reloading or an anchor out keeps the upper ones in
-// the move mode.
+// A new action stops the extra motion layers; in the move mode, firing, reloading or an anchor out keeps
+// layers 4 and up.
 void uHuman::onActionChange() {
     const bool keepUpper =
         mRno1 == ModeMove && (mStatus & (kStatusFiring | kStatusReloading | kStatusAnchorOut)) != 0;
@@ -246,9 +246,9 @@ void uHuman::onActionChange() {
     }
 }
 
-// Once, when the human enters the stage: the foot and waist settings, the appearance (a puppet waits for
-// its owner's), the pilot pose when it starts in a mech, the territory and patrol area from its user work,
-// the melee and body nodes off, and the player's companion unit.
+// Once, when the human enters the stage: the foot and waist settings, the appearance (a puppet only marks
+// itself alive and appeared), the pilot pose when it starts in a mech, the territory and patrol area, the
+// melee and body nodes off, and the player's companion unit.
 void uHuman::initRoutine() {
     uFighter::initRoutine();
     mWaistAdjustFactor = 100.0f;
@@ -276,7 +276,7 @@ void uHuman::initRoutine() {
         mUCharFlag1 |= kFlag1StageCollision;
     }
     startMotion(s32(motion), 0.0f, 0.0f, mBaseMotSpd, 0);
-    // User work values above 100 name a territory and a patrol area.
+    // User work 0 and 1 above 100 set the territory and the patrol area.
     if (mUserWork[0] > 100)
         setTerritory(s32(mUserWork[0]));
     if (mUserWork[1] > 100)
@@ -335,8 +335,8 @@ void uHuman::updateCrouchCollision() {
         node->mEntry = crouch;
 }
 
-// Moves the primary weapon between the hand and the body as the motion says: on the body it hangs at the
-// hip (a large one higher, the heavy one turned), and its hits are on only while aiming.
+// Moves the primary weapon between the hand and the body as the motion's body bit says; on the body a
+// large weapon sits higher than the rest, each at its own turn. Its hits are on only while aiming.
 void uHuman::updatePrimaryWeapon() {
     auto* weapon = zeCast<uWeapon>(getPrimaryWeapon());
     if (!weapon)
@@ -384,7 +384,7 @@ void uHuman::updateBodyNode() {
     node->mEntry = (mStatus & kStatusPose) != 0;
 }
 
-// The upper body joint follows the upper layers except in the motions that leave it free.
+// The upper joint carries the upper flag except during the layer-4 motions of `kUpperFreeMotions`.
 void uHuman::updateUpperJointFlag() {
     const u8* map = getJointMap();
     const u8 entry = map ? map[kUpperJointEntry] : kNoJoint;
@@ -418,7 +418,8 @@ void uHuman::updateAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
-// After leaving a mech the hits and push wake once the ride-off time is over.
+// After leaving a mech the hits and push wake once the ride-off time is over, unless the motion keeps
+// collision off.
 void uHuman::updateRideOff() {
     if (!mIsRideOffSpAct)
         return;
@@ -452,8 +453,8 @@ void uHuman::startAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
-// Places the human where something else holds it (the hook); false when the stage blocks the move or it
-// moved too far in one frame, which lets go.
+// Places the human where the anchor's hook holds it; false when the stage blocks the move or it moved
+// `kExternalPoseReach` or more in one frame.
 bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn) {
     if (!(mStatus & kStatusExternalPose))
         return true;

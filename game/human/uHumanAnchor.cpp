@@ -162,7 +162,7 @@ void uHuman::actRopeReelIn() {
     endUseAtMotionEnd();
 }
 
-// Lands at the foot of the rope and lets go of the anchor.
+// Lands off the rope and lets go of the anchor.
 void uHuman::actRopeLand() {
     if (mRno3 == 0) {
         mUCharFlag0 &= ~(kFlag0RopeHang | kFlag0Airborne);
@@ -383,8 +383,9 @@ void uHuman::updateAnchorFlight(const ZeVector3& hook) {
             endAnchorFlight(kFlyNone, hook);
             return;
         }
-        // A push from a unit near the hook: a live stage object hooked from below (or with nothing under the
-        // hook) lands on the object, anything else on the unit.
+        // Pushed by a unit near the hook: a live object pushing from `kObjectCeiling` or more off straight
+        // up, or hooked facing down over open space, ends the flight on the object; anything else on the
+        // unit.
     } else if (mObjAdj.mAdjNum > 0) {
         const f32 push = length(mObjAdj.mAdjVec);
         const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
@@ -491,8 +492,8 @@ void uHuman::placeBelowHook(const ZeVector3& hook) {
     mSpd = ZeVector3();
 }
 
-// Settles after a flight that ended by a ceiling hook: with room under the hook the human hangs below it,
-// otherwise it lands without hanging.
+// The step after a wall or unit stop: on a ceiling hook with something above and room under the hook the
+// human hangs below it; either way the flight then ends.
 void uHuman::settleAnchorFlight(const ZeVector3& hook) {
     const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
     const sCollision* collision = sCollision::spInstance;
@@ -550,8 +551,8 @@ void uHuman::actAnchorStrafeFast() {
     runAnchorStrafe(kMotions);
 }
 
-// Fires the anchor from the rope: faces the target, throws it at the shot target with the shot effect,
-// and is free once the anchor is back and no longer out or hooked.
+// Faces the target, then throws the anchor at the shot target with the shot effect; free once the anchor
+// is no longer out or hooked.
 void uHuman::actAnchorShoot() {
     mSpd = ZeVector3();
     if (startUse(160, kPlayOnce, kCategoryRope))
@@ -672,7 +673,7 @@ void uHuman::actAnchorLeap() {
     updateRopeLanding();
 }
 
-// Drops off the rope at half the swing, falling slowly at first.
+// Drops off the rope with half its swing speed; until it lands its vertical speed is halved each frame.
 void uHuman::actAnchorDrop() {
     if (mRno3 == 0) {
         mSpd.x *= 0.5f;

@@ -293,8 +293,8 @@ void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     }
 }
 
-// Lying after a knock-down: invulnerable on the ground (an enemy only while it lands, unless
-// `enemyProtected`), then it gets up once the down time is over, unless a death is waiting.
+// Lying after a knock-down: invulnerable while down (an enemy not during the fall motion, unless
+// `enemyProtected`); it gets up once the down time is over, unless `checkDying` and a death is waiting.
 bool uHuman::runLying(bool enemyProtected, bool checkDying) {
     mMomentFlag |= kMomentDown;
     if (mRno3 == kStepLying) {

@@ -215,8 +215,8 @@ void uHuman::modeHandler5() {
         (this->*entry->mHandler)();
 }
 
-// Each step of the damage and death modes skips the think; the first step lets go of the anchor and the
-// charge (and the stagger, except for actions 13 and 14).
+// Each step of the damage and death modes clears the think skip; the first step lets go of the anchor and
+// the charge (and the stagger, except for actions 13 and 14).
 void uHuman::beginDamageStep() {
     mUCharFlag1 &= ~Flag1SkipThink;
     mActionCategory = kDamageCategory;

@@ -48,8 +48,8 @@ u32 uHuman::selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool 
     return landing ? kLandingEffect : kTakeOffEffect;
 }
 
-// The take-off or landing dust at the feet by the ground's material, a splash under deep water and nothing
-// in shallow water (unless `deepOnly`).
+// The take-off or landing effect at the feet by the ground's material; the water one deep under water and
+// none in shallow water (unless `deepOnly`).
 void uHuman::requestJumpEffect(bool landing, bool deepOnly) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -128,8 +128,8 @@ void uHuman::runJump(const JumpRule& rule) {
         mUCharFlag0 &= ~kFlag0Airborne;
         mSpd = ZeVector3();
         landWith(rule.mSoft, rule.mSoftVib, rule.mHard, rule.mHardVib, rule.mIsDeepOnly);
-        // A character that dropped into the stage with its hits and push asleep takes its stage collision on
-        // landing.
+        // A character that dropped into the stage with its hits and push asleep takes its stage collision,
+        // push and foot adjustment on landing.
         if (rule.mTakeOff < 0 && mObjAdj.mSleep && mHit.mSleep && !(mUCharFlag1 & kFlag1StageCollision)) {
             mUCharFlag1 |= kFlag1StageCollision;
             mObjAdj.mSleep = false;

@@ -218,8 +218,8 @@ bool uHuman::showFromVehicle() {
     return false;
 }
 
-// Walks up to the reserved mech: the boarding point beside its front, on the side the human stands, and
-// collision off on the way.
+// Sets the boarding point of the reserved mech (beside its front, on the human's side) as the target and
+// turns toward it with collision off; free once it faces it.
 void uHuman::actApproachRide() {
     if (mRno3 == 0) {
         startUse(0, kPlayOnce, kCategoryTake);

@@ -202,9 +202,9 @@ void uHuman::playLayer(u32 layer, u16 motion, f32 blend, f32 start, u32 flags, b
 
 void uHuman::stopUpperLayers() { stopLayers(4, 7); }
 
-// Each frame of the move mode: a shot or reload request of a one-hand weapon plays on the upper layers
-// over whatever the legs do, by how the human stands (free, hooked or on the rope); a motion without the
-// upper mark clears them. Large weapons have their own stances.
+// Each frame of the moves: a shot or reload request plays on the upper layers over whatever the legs do,
+// by how the human stands (free, hooked or on the rope); a motion without the upper mark clears them.
+// Large weapons are left out.
 void uHuman::updateUpperWeapon() {
     const uWeapon* weapon = getUpperWeapon();
     if (!weapon || weapon->isParamFlag2())
@@ -423,8 +423,8 @@ void uHuman::updateStanceReload() {
         mStatus &= ~kStatusStanceReload;
 }
 
-// The reload of a standing shot: a large weapon's own motion, else the aim layers of the stand or the low
-// stance; true once layer 4 has ended.
+// The reload during a shot stance: a large weapon's own motion, else the aim layers of the stand or, running
+// or crouched, the low stance; true once layer 4 has ended.
 bool uHuman::updateStanceReloadLayers() {
     const uWeapon* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
@@ -482,10 +482,9 @@ void uHuman::startStance(s32 motion, f32 start, u32 flags) {
         startMotion(motion, kBlend, start, mBaseMotSpd, flags);
 }
 
-// The shot stance of mode 1: stops, raises the weapon by its reaction (the heavy recoil holds its pose,
-// weapon 14 has its own) with the elevation layer, and turns to the target. Free once facing it, ready to
-// shoot and, for the slow reactions, once the pose has settled. The quick form fires at once and stays busy
-// while the trigger is held.
+// The weapon mode's shot stance: raises the weapon by its reaction with the elevation layer and turns to the
+// target; free once facing it, ready to shoot and the pose has settled. The quick form fires at once and
+// stays busy while the trigger is held.
 void uHuman::runShootStance(bool quick) {
     const s16 reaction = getUpperReaction();
     const bool crouch = isCrouching();
@@ -717,7 +716,7 @@ s32 uHuman::getThrowMotion() const {
     return base + (isCrouching() ? 256 : 0);
 }
 
-// Throws the grenade of `style` at the shot target; a puppet's throw comes from its owner.
+// Throws the grenade of `style` at the shot target; a puppet throws nothing here.
 void uHuman::releaseGrenade(u8 style) {
     uWeapon* grenade = getGrenadeWeapon();
     if (isPuppet() || !isAlive(grenade))
@@ -781,7 +780,8 @@ void uHuman::actAirThrowStart() {
         mStatus &= ~kStatusBusy;
 }
 
-// The throw from the rope, grenade style 3, carrying on the first half's motion where it plays.
+// The throw from the rope with grenade style 3: motion 173 from frame 15, or motion 64 carried on where it
+// plays.
 void uHuman::actAirThrow() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {

@@ -192,7 +192,7 @@ const cWeaponParam* cWeaponState::selectParam() {
     if (!weapon.mpParamTable)
         return mpParam;
     const u32 level = weapon.mDestructionLevel;
-    // Tells a piloted mech of model 0xE0 when its large mounted weapon starts or stops turning to aim.
+    // The record starts afresh; the damage mask stays.
     weapon.setParamTable(weapon.mpParamTable);
     weapon.mDestructionLevel = level;
     return mpParam;
@@ -464,7 +464,7 @@ f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     return pays ? (online ? 0.25f : 0.1f) : 0.0f;
 }
 
-// The charge's energy cost of this frame: the burner pays a fifth, and the frame time scales the cost
+// The charge's energy cost of this frame: the burner (0x0F) pays a fifth, and the frame time scales the cost
 // except in turbo (for most weapons only when frames run long).
 void uWeapon::consumeChargeEnergy(uCharacter* holder) {
     if (!holder)
@@ -534,7 +534,7 @@ void uWeapon::start() {
 }
 
 // Once, when the weapon enters: the pick-up marker for the weapons that show one (hidden until it lies),
-// a load of the first user work's rounds, and the hand and stage push asleep. A demo weapon only hides its
+// the rounds total of user work 0 loaded, and the stage and unit push asleep. A demo weapon only hides its
 // marker.
 void uWeapon::initRoutine() {
     const u8 id = mId;
@@ -912,8 +912,8 @@ void uWeapon::setJointVectors(u32 index, const ZeVector3& vector) {
     work.mScale = vector;
 }
 
-// A large weapon's hit parts by its holder and hand: the three handheld guns by hand, the others only on
-// a mech.
+// A large weapon's hit parts by its holder and hand: weapons 0x4D, 0x4E and 0x50 by hand, the others only
+// on a mech.
 void uWeapon::switchLargeHitParts() {
     if (mId == 0x4F || mId == 0x5F)
         return;

@@ -82,8 +82,8 @@ void uWeapon::aimFromSight(ZeVector3& out, const uCtrlCamera& camera) {
     closestPointOnSegment(out, position, camera.mCenterPos, camera.mSightPos);
 }
 
-// Weapon 8 aims from between the local player's feet and eye, halfway to a wall in between, unless the
-// player's eye status is set or it is kind 7; every other weapon aims from the eye.
+// The local player's eye; weapon 8 instead takes eye height above the feet, or halfway up to whatever lies
+// between feet and eye, unless the eye status is set (its kind 7 leaves `out` as it is).
 void uWeapon::aimFromEye(ZeVector3& out) const {
     const uCharacter* player = getLocalChar();
     const Joint* joint = player && player->getJointNum() ? player->getJoint(kEyeJoint) : nullptr;
@@ -166,8 +166,8 @@ bool uWeapon::isShotVibrating() const {
     return lance && lance->mIsBeam != 0 && getMotion(0).getMotionNo() == kLanceBeamMotion;
 }
 
-// A mech's mounted weapon pitches toward its holder's target within its height limits; the player's own
-// mechs aim theirs themselves, and the spare slot's only reports that it is not turning.
+// A mech's mounted weapon pitches toward its holder's target within its height limits; a player's own
+// mech is left out, and the spare slot's only reports that it is not turning.
 void uWeapon::turnMountedWeapon(uCharacter* holder) {
     if (!holder || holder->mGroup != GroupMech || mId == 0x4F || mId == 0x5F)
         return;
@@ -192,6 +192,7 @@ void uWeapon::turnMountedWeapon(uCharacter* holder) {
     notifyAimTurning(!reached);
 }
 
+// Tells a piloted mech of model 0xE0 when its large mounted weapon starts or stops turning to aim.
 void uWeapon::notifyAimTurning(bool turning) {
     if (!isParamFlag2() || mOwnerKind != OwnerMech)
         return;

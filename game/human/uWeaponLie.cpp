@@ -44,7 +44,7 @@ constexpr f32 kEggSpawnReach = 200.0f;
 
 constexpr u8 kDieBlastKind = 1;
 
-// The small blast of a destroyed weapon: no damage, a strong blow-away within half a metre.
+// The small blast of a destroyed weapon: no damage, a strong blow-away within a radius of 50.
 constexpr cShellA3Param dieBlast() {
     cShellA3Param row{};
     row.mParam.BlownPoint = 5000;
@@ -129,8 +129,8 @@ void uWeapon::updateFree() {
     updateMarker();
 }
 
-// Once after a drop: a weapon that fell into the abyss goes to its reset, and one left empty goes to its
-// reset online or away offline; a weapon let go by another machine waits for that machine's word.
+// Once after a drop: a weapon that fell into the abyss goes to its reset, and one left empty, or let go by
+// another machine, goes to its reset online or away offline.
 bool uWeapon::checkEmptyDrop() {
     if (!(mUCharFlag1 & kFlag1DropPending))
         return false;

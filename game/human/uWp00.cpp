@@ -416,7 +416,6 @@ void uWp00::updateFlight(bool aimed) {
         playHitEffect(point, contact->mScrMaterial);
         return;
     }
-    // The holder's own machine decides where a puppet's hook sticks.
     if (isOyaPuppet()) {
         reelIn();
         return;

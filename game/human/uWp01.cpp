@@ -148,8 +148,8 @@ bool uWp01::fireSpecialModel(const ZeVector3& to) {
     return true;
 }
 
-// A special character's homing bolt, paid from its energy: it homes on the holder's lock target, which a
-// local holder copies into the weapon slot's first lock so that puppets follow the same target.
+// The second special character's homing bolt, paid from its energy: it homes on the slot's first lock,
+// which a local holder first sets to its own lock target.
 void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
     if (holder.mEnergy <= 0.0f)
         return;

@@ -30,7 +30,7 @@ constexpr cWeaponParam kWp05Standard = {1,    0,      5,      2, "ShotGun", 0,  
                                         0.0f, 100000, 100000, 0, 30,        8,     100, 35, 5,
                                         0,    0,      40,     1, 60000,     45000, 8,   1,  2};
 
-// The close blast of each shot: a sphere of 60 cm radius that lasts two frames.
+// The close blast of each shot: a sphere of radius 60 that lasts two frames.
 constexpr cShellA3Param shotgunBlast() {
     cShellA3Param row{};
     row.mParam.Point = 300;
@@ -95,8 +95,7 @@ void uWp05::initRoutine() {
 }
 
 // One shot: the pellets (the first straight at the aim point, the others scattered around it by the
-// holder's random numbers) and, with the first, the close blast; online each pellet and the blast take their
-// own shot ids.
+// holder's random numbers) and, with the first, the close blast; each pellet takes its own shot id.
 void uWp05::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder || !mpParam)

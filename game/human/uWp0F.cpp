@@ -90,7 +90,7 @@ void uWp0F::beginSustainedShot() {
 
 // The flame lights a frame after the trigger, with its loop sound (the previous tail sound cut), then
 // burns while the holder has energy and holds the trigger, up to a time limit, paying energy each frame; a
-// puppet's flame burns for a set time, since the trigger is on another machine.
+// puppet's flame burns for a set time.
 void uWp0F::updateSustainedShot() {
     switch (mFlameStep) {
     case 0:

@@ -119,7 +119,7 @@ void uWp42::beginSustainedShot() {
 }
 
 // While the trigger is held the charge builds; once full, the charged glow, sounds and motion play once,
-// then the rifle holds in its charged pose.
+// and motion 7 follows when that motion ends.
 void uWp42::updateSustainedShot() {
     const bool charged = holdCharge(kChargedTime, kChargedTime);
     mReaction = charged ? 3 : 4;
@@ -157,9 +157,9 @@ void uWp42::onChargeCancel() {
     }
 }
 
-// After the release: the charge sounds stop and the level is kept, the next frame the charge and the
-// holder's locks are cleared, then the shot motion holds from frame 7 until the recovery time is over and the
-// rifle returns to its stance (a charged shot through its own motion).
+// After the release: the charge sounds stop and the level is kept; the next frame the charge and the
+// holder's locks are cleared; the charged shot's motion then holds from frame 7, and once the recovery time
+// is over the rifle returns to its stance (through motion 6 after a charged shot).
 void uWp42::finishSustainedShot() {
     switch (mShotState) {
     case ShotIdle:

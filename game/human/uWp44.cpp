@@ -169,7 +169,7 @@ void uWp44::endReload() {
     mRno3 = StepIdle;
 }
 
-// One shot of `ShootNum` bullets: the first at the aim, the others scattered up to 4 m around it by the
+// One shot of `ShootNum` bullets: the first at the aim, the others scattered up to 400 on each axis by the
 // holder's random numbers.
 void uWp44::fire() {
     ZeVector3 muzzle;

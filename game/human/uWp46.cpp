@@ -134,7 +134,7 @@ void uWp46::beginSustainedShot() {
 }
 
 // While the trigger is held the charge builds; once full, the charged glow, sound and motion play once,
-// then the rifle holds in its charged pose.
+// and motion 7 follows when that motion ends.
 void uWp46::updateSustainedShot() {
     const bool charged = holdCharge(kChargeLimit, kChargedTime);
     mReaction = charged ? 3 : 4;

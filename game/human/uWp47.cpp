@@ -110,8 +110,8 @@ s32 uWp47::getTubeRearJoint(u32 tube) const {
     return tube >= 1 && tube <= kTubeNum ? kTubeRears[getHoldSide()][tube - 1] : -1;
 }
 
-// The launch point and heading of tube `tube`: half a metre to the holder's outer side of the tube's rear
-// joint, fanned out and up by the tube's place.
+// The launch point and heading of tube `tube`: 50 to the holder's outer side of the tube's rear joint,
+// fanned out and up by the tube's place.
 void uWp47::getTubeLaunch(u32 tube, ZeVector3& point, ZeVector3& direction) const {
     const s32 rear = getTubeRearJoint(tube);
     const Joint* joint = rear >= 0 && getJointNum() ? getJoint(u32(rear)) : nullptr;
@@ -219,7 +219,7 @@ void uWp47::openTube(u32 tube) {
     }
 }
 
-// Each frame the trigger is held: the charge time runs up to a second and each tube opens in turn, one
+// Each frame the trigger is held: the charge time runs up to 60 frames and each tube opens in turn, one
 // every `kTubeTime` frames with its own sound, a click as its open motion ends, and the lock marks follow
 // the targets on the cockpit.
 void uWp47::updateSustainedShot() {

@@ -307,7 +307,7 @@ void uWp4A::finishSustainedShot() {
     setQuat(q);
 }
 
-// The shot: a laser of type 1 starting 8 m out along the muzzle joint, held while the gun keeps synchro
+// The shot: a laser of type 1 starting 800 out along the muzzle joint, alive while the gun keeps synchro
 // bit 16.
 void uWp4A::fire() {
     if (!mpHolder)

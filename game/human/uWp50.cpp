@@ -160,7 +160,7 @@ s32 uWp50::getShotSeNo() const {
     return mHandType == 1 ? 17 : 16;
 }
 
-// One shell toward the aim with the shot motion and sound; the two-stage reload starts over.
+// One shell toward the aim with the shot motion and sound; the reload starts over.
 void uWp50::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)
