@@ -215,7 +215,7 @@ bool uShellEffect00::requestResources(u8 type) { return sFx00ResSets.request(typ
 void uShellEffect00::releaseResources(u8 type) { sFx00ResSets.release(type); }
 bool uShellEffect00::isReady() { return mHold.bind(sFx00ResSets, mShellType, this); }
 
-// The step is the gap between trail effects in centimetres. Kind 1's look and gap follow the trail class;
+// The step is the gap between trail effects. Kind 1's look and gap follow the trail class;
 // kinds 7, 8 and 10 have a gap and no effect list.
 uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) const {
     u32 id = 0;
@@ -264,7 +264,8 @@ uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) 
 }
 
 // Reads the type's row and trail and aims at `target`. An instant bullet (no speed, or types 25 and 26)
-// covers the distance in its row's frames and lives two more; the others fly at their row's speed.
+// lives its row's frames and two more, covering the distance in them (25 and 26 keep their row's speed);
+// the others fly at their row's speed.
 bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
     // Types past the table fly with the first row's hit values and no trail.
@@ -428,8 +429,8 @@ void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
 }
 
 // Lays up to `mTrailMax` trail effects along a to b at random gaps of 1.5 to 2.5 trail steps, each turned
-// off the line by up to the spread. The local player's shots lay them from the muzzle on; others from the
-// far end back, keeping one step clear of the shooter.
+// off the line by up to the spread. The local player's shots lay them from the near end on; others from the
+// far end back, keeping one step clear of the near end.
 void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
     const f32 distance = length(b - a);
     const f32 offset = sVelderMain::drawRandomUnit() * 0.5f * mTrailStep;

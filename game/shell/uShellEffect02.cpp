@@ -228,7 +228,7 @@ bool uShellEffect02::moveShell() {
             stopAt(record->mPos);
             return true;
         }
-        // One spark chance per ten metres of bar. Every type draws the numbers; only types 9, 12 and 15
+        // One spark chance per 1000 of bar. Every type draws the numbers; only types 9, 12 and 15
         // show sparks.
         const u32 sparks = u32(mLength * 0.001f);
         for (u32 i = 0; i < sparks; ++i) {
@@ -289,7 +289,7 @@ bool uShellEffect02::moveShell() {
     return true;
 }
 
-// Type 27 stops at any hit; offline the flying beam goes into the battle's shot list so enemies can dodge.
+// Type 27 stops at any hit; offline the flying beam goes into the battle's shot list each frame.
 void uShellEffect02::move3() {
     uShellEffect::move3();
     cHitTree::Node* node = mHit.getNode(0);

@@ -248,7 +248,7 @@ bool uShellEffect09::nextPhase() {
     return mMoveTimer > 0.0f;
 }
 
-// Turns the missile off `around` by up to 80 cm at the target's distance, in a random direction.
+// Turns the missile off `around` by up to 80 at the target's distance, in a random direction.
 void uShellEffect09::veer(const ZeVector3& around) {
     const f32 x = 50.0f - f32(fx09RandomValue() % 100);
     const f32 y = 50.0f - f32(fx09RandomValue() % 100);
@@ -363,7 +363,7 @@ void uShellEffect09::pushTrailPoint() {
         mTrailPoints[i] = kept[i - 1];
 }
 
-// The shot report lets enemies dodge the missile; it is sent only while flying offline.
+// A dead target is dropped; outside net play the flying missile goes into the battle's shot list each frame.
 void uShellEffect09::move3() {
     uShellEffect::move3();
     dropDeadTarget();

@@ -229,8 +229,8 @@ void uShellEffect0C::stopLoopSound() {
         sound->stopSe(request, number, this);
 }
 
-// The muzzle follows the attach unit's joint (or its own matrix); the beam reaches the row's speed in
-// centimetres, cut short by the first static surface.
+// The muzzle follows the attach unit's joint (or its own matrix); the beam reaches as far as the row's
+// speed, cut short by the first static surface.
 bool uShellEffect0C::aimLaser(ZeVector3& normal) {
     const ZeMatrix* frame = nullptr;
     if (mpAttachUnit) {

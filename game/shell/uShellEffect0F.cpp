@@ -136,8 +136,8 @@ void uShellEffect0F::aimAtTarget() {
         mAimPos = coord->getOwnWorldMatrix().translation();
 }
 
-// Each frame: turns toward the target once a turn step within the cone for the flight time, then flies on
-// straight while the body dies out; after a hit it stays where it struck. The flight sound follows it.
+// Each frame: for the flight time it turns toward the aim point once a frame step while that lies in the
+// cone, then flies on straight while the body dies out; after a hit it stays where it struck.
 bool uShellEffect0F::moveShell() {
     const f32 dt = getDeltaTime();
     const cShell0FParam& r = kFx0FRows[mShellType];

@@ -164,7 +164,7 @@ bool uShellEffect13::moveShell() {
         return true;
     }
     default:
-        // The fade is per frame, not per second; below 0.7 the beam no longer hurts.
+        // The fade takes no account of the frame time; below 0.7 the beam no longer hurts.
         mAlpha -= getStyleRow(mStyle).mFadeRate;
         if (mAlpha < 0.7f && node)
             node->mEntry = false;

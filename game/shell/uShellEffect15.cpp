@@ -449,7 +449,7 @@ void uShellEffect15::playHitSound(const ZeVector3& pos) {
         sound->playSeByNameAt(kFx15BladeBank, kFx15HitSound, this, pos, nullptr, 1);
 }
 
-// The hit flash and sound of a blade strike, only for a mech's blade attack and the three light styles.
+// The hit flash and sound of a blade strike, only for a mech's blade attack and styles 0 to 2.
 void uShellEffect15::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

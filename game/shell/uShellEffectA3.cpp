@@ -70,7 +70,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     }
     mpOwner = owner;
     mSynchroMask = synchroMask;
-    // The straight and spreading types are spheres; the rest are upright capsules until they move.
+    // Types 1, 9 and 15 to 18 are spheres; the rest start as short upright capsules.
     const bool sphere = isSphere(type);
     cHitTree::Node* node =
         initContactNode(start, sphere ? start : start + ZeVector3(0.0f, 1.0f, 0.0f),
@@ -123,7 +123,7 @@ void uShellEffectA3::registerProperties(ZePropertyList& list) {
     uShellEffect::registerProperties(list);
 }
 
-// At the end of the timer the blast may leave its push wave.
+// Each frame until the timer runs out, the type's move; then a chain blast leaves its push wave.
 bool uShellEffectA3::moveShell() {
     if (mMoveTimer <= 0.0f) {
         if (hasHitNode() && mIsChain)

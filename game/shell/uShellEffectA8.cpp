@@ -172,7 +172,7 @@ rSoundRequest* uShellEffectA8::getSound() const {
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
-// The carrier's own copies of the records, in one work block, so that the creator's may go.
+// The carrier's own copies of the burst and homing records, in one work block.
 bool uShellEffectA8::copyRecords(const cShellA8BurstParam* burst, const cShellA8TargetParam* target) {
     const u64 size = (burst ? sizeof(cShellA8BurstParam) : 0) + (target ? sizeof(cShellA8TargetParam) : 0);
     void* block = allocWork(size);

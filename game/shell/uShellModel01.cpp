@@ -422,7 +422,7 @@ void uShellModel01::initRoutine() {
     }
     const u8 type = mShellType;
     const TypeInfo& kind = info(type);
-    // Grenades fly a ballistic path on a fuse of three seconds.
+    // Grenades fly a ballistic path on a fuse of 180 frames.
     if (isGrenade(type)) {
         requestFuseEffect(kind.mStartEffect, kSynchroFirst, kEffectLine);
         mSynchroFlag |= kSynchroFirst;
@@ -465,7 +465,7 @@ void uShellModel01::initRoutine() {
         if (!mIsForce)
             requestAction(ModeAction, ActPhysics);
     }
-    // Bit 40 on the attack and damage nodes of the thrown types.
+    // Bit 40 on the attack node of grenades and discs and on the body node of types up to 21.
     if (type < kTypeNum) {
         if (isGrenade(type) || isDisc(type)) {
             if (cHitTree::Node* node = mHit.getNode(0))
@@ -532,7 +532,7 @@ void uShellModel01::updateCollision() {
         reportShot();
 }
 
-// Offline, the bomb goes into the battle's shot list along this frame's move, so that enemies can see it.
+// Offline, the bomb goes into the battle's shot list along this frame's move.
 void uShellModel01::reportShot() {
     sBattle* battle = sBattle::spInstance;
     if (sNetwork::isOnlinePlay() || !battle)
@@ -547,7 +547,7 @@ void uShellModel01::reportShot() {
 }
 
 // After the move: the attack capsule spans this frame's path, and the body can be struck once the receive
-// delay is over, so the bomb does not set itself off as it leaves the launcher.
+// delay is over.
 void uShellModel01::afterTransform() {
     if (isExploding())
         return;
@@ -691,7 +691,8 @@ void uShellModel01::actFall(bool simple) {
         mSpd = mSpd * (1.0f / step);
 }
 
-// The heavy bombs' body flight; they switch to their warning glow once the fuse is down to 30 frames.
+// The body-carried flight: a splash where it crosses water; types 12 to 14 and 22 switch to their warning
+// glow once the fuse is down to 30 frames.
 void uShellModel01::actPhysics() {
     crossWater(mOldPos, getPos());
     const u8 type = mShellType;
@@ -790,7 +791,7 @@ void uShellModel01::actExplode(u8 kind) {
 void uShellModel01::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
-    // The heavy bombs look for the wall or floor they lie against to turn the flash away from it.
+    // Types 12 to 14 first probe the surface they lie against.
     if (sh01InRange(mShellType, 12, 14))
         probeSurface(ZeVector3(), 100.0f);
     const ZeVector3 pos = getPos();
@@ -843,8 +844,8 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         requestPadVibAt(1, 50000, 40000, 15, pos, 0, 500.0f);
 }
 
-// The blast of `kind` 10 cm above the bomb (grenades from their own top); on water only a burst of spray,
-// except for the plasma and field types.
+// The blast of `kind` 10 above the bomb (grenades also 20 along their own up, type 15 10 more); on water
+// only a burst of spray, except for the plasma types and type 23.
 void uShellModel01::spawnBlast(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);
@@ -993,7 +994,7 @@ void uShellModel01::applyBombUpdate(const ZeVector3& position, const ZeQuaternio
         attack->mEntry = false;
 }
 
-// The material's bounce sound at most every ten frames, and only while the bomb moves more than 6 cm a
+// The material's bounce sound at most every ten frames, and only while the bomb moves more than 6 a
 // frame, unless `force`; true when it counted.
 bool uShellModel01::playBounceSe(const ZeVector3& position, s32 material, bool force) {
     if (!force && (mNoHitSeTimer > 0.0f || lengthSq(getPos() - mOldPos) <= 36.0f))

@@ -118,8 +118,8 @@ void uShellModel03::releaseResources(u8 taken) {
         uShellEffectAE::releaseResources(kSh03WaterBurst);
 }
 
-// Throws the fragment at twice its row's speed toward `target` under full gravity, with a push-apart node
-// that keeps fragments from piling into units; its hits wait for the arming delay.
+// Throws the fragment at twice its row's speed toward `target` under full gravity, with a push node of
+// radius 50; its hits wait for the arming delay.
 bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     if (type >= kTypeNum)
@@ -315,7 +315,7 @@ void uShellModel03::splashAbove(const ZeVector3& point) {
     sh03PlayAt(kShellWaterBank, 22, this, surface + kUp * 10.0f);
 }
 
-// A fragment shot down in the air: the burst effect (a bubble burst and surface splash under water) and
+// A fragment that strikes a unit: the burst effect (a bubble burst and surface splash under water) and
 // its sound, then the end.
 void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {

@@ -100,7 +100,7 @@ void uShellModel06::releaseResources(u8 type, u8 taken) {
         uShellEffectAE::releaseResources(kSh06WaterBurst);
 }
 
-// Aims 150 cm above `target` and draws each fragment's random angle offset now, from the owner's random
+// Aims 150 above `target` and draws each fragment's random angle offset now, from the owner's random
 // numbers where it is a character.
 bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
                           f32 spread, cUnit* owner, cUnit* group, u8 type) {
@@ -260,7 +260,7 @@ void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     (void)victim;
 }
 
-// Any damaging shot or blow sets off the contact burst in the air.
+// Any damaging contact or ray hit sets off the contact burst in the air.
 void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)damage;
     (void)attacker;
@@ -274,8 +274,8 @@ void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
 
 void uShellModel06::spawnWaterBurst(const ZeVector3& pos) { addBurst(pos, kUp, kSh06WaterBurst); }
 
-// A burst at a unit: the shell drops to the ground below it and splits there, fanned around the way back;
-// over water only a burst of spray shows.
+// The contact burst: the shell drops to the ground below it and splits there, fanned around the way back;
+// over water only the water burst shows.
 void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)unit;

@@ -394,8 +394,8 @@ void uShellModel0B::actDeploy() {
     mScrAdj.mRadius = 50.0f * d;
 }
 
-// Crawls along its heading until the crawl fuse runs out, then stops and goes off ten frames later; the
-// sensor, water under it or a touch on its sensor sets it off sooner. Offline it wanders as it goes.
+// Crawls along its heading for the type's fuse, then stops and goes off ten frames later; water under it
+// or the stage touching its sensor sets it off sooner. Offline it wanders as it goes.
 void uShellModel0B::actCrawl() {
     const f32 dt = frameStep();
     cHitTree::Node* sensor = mHit.getNode(2);
@@ -483,7 +483,7 @@ void uShellModel0B::wander() {
     mSpd = turnVecY(local, getAngle().y);
 }
 
-// A random push down the slope under the crawling mine; online only its height, to keep the machines alike.
+// A random push along the slope's normal under the crawling mine; online only its height is kept.
 void uShellModel0B::calcGroundPush() {
     const u32 low = sVelderMain::drawRandom() & 0xF;
     const f32 factor = low < 10 ? 0.0f : low <= 12 ? 0.04f : 0.06f;
@@ -612,8 +612,8 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     reflectVector(mFlySpd, flight, away, 0.3f);
 }
 
-// Only damaging attacks set the mine off (and the anchor's touch, weapon 0); a low stagger attack only
-// reaches it on the ground. Every other hit sets off the strong blast.
+// A damaging attack (or the touch of weapon 0, the anchor) sets off the strong blast; a low stagger attack
+// only while the mine is on the ground.
 void uShellModel0B::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (!isAttackNode(attack))
         return;

@@ -64,8 +64,8 @@ bool uShellModel11::requestResources() {
 
 void uShellModel11::releaseResources() { sSh11ResMan.release(); }
 
-// Launches the bomb along `dir` with its flight row and sound; it flies straight for 8 m before it starts
-// to wander, and sinks until it reaches the height of `aim`.
+// Launches the bomb along `dir` with its flight row and sound; it flies straight for 800 across before it
+// starts to wander, and sinks until it reaches the height of `aim`.
 bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                           cUnit* group) {
     mUCharFlag1 &= ~Flag1Alive;

@@ -201,7 +201,7 @@ void uShellModel40::update() {
     const bool expired = mMoveTimer <= 0.0f;
     ZeVector3 at = getPos();
     ZeVector3 vec = kUp;
-    // A hit of the attack node marks the blast point, pushed 50 cm off a wall.
+    // A hit of the attack node marks the blast point, pushed 50 off a wall.
     if (cHitTree::Node* attack = mHit.getNode(0);
         isNodeHit(attack) && attack->mType != cHitTree::Node::TypeDamage) {
         if (const cAtckParam* block = attack->getAtckParam()) {
@@ -239,7 +239,7 @@ void uShellModel40::update() {
     for (; mStepCount < s32(mStepTime) && taken < kStepMax; ++taken) {
         to = to + mDir * (mSpeed * 0.98f);
         mSpeed += mAcceleration;
-        // Shell 11 drops along a curve and never slows below two centimetres a step.
+        // Shell 11 drops along a curve and never slows below 2 a step.
         if (mShellType == 11) {
             if (mSpeed <= 2.0f)
                 mSpeed = 2.0f;
@@ -293,7 +293,7 @@ void uShellModel40::explode(const ZeVector3& at) {
     mRno2 = 2;
 }
 
-// Reports the live shell to the battle's shot list so that enemies can see it coming.
+// Offline, the flying shell goes into the battle's shot list each frame.
 void uShellModel40::updateCollision() {
     uShellModel::updateCollision();
     if (mRno2 != 1 || sNetwork::isOnlinePlay() || !sBattle::spInstance)

@@ -299,7 +299,7 @@ void uShellModelA8::accelerateAndMove() {
     setPos(getPos() + mMoveVec * (mSpeed * getDeltaTime()));
 }
 
-// Flies to the waiting point, slowing and turning harder over its last metres; it hovers once there, or
+// Flies to the waiting point, slowing and turning harder as it nears it; it hovers once there, or
 // attacks straight away if the wait runs out first. Any contact on the way blows it up.
 void uShellModelA8::flyToWaitPoint() {
     if (isContact()) {
@@ -339,7 +339,7 @@ void uShellModelA8::arriveAtWaitPoint() {
 }
 
 // Hovers at the waiting point facing the target's bearing from the launch, bobbing over a random period
-// of one to one and a half seconds, until the wait runs out.
+// of 60 to 90 frames, until the wait runs out.
 void uShellModelA8::hover() {
     if (isContact()) {
         requestAction(ModeAction, ActExplode);
@@ -458,7 +458,7 @@ void uShellModelA8::attackLowFlight() {
     }
 }
 
-// Every `IntervalFrame` frames the aim point moves to 1 m above the target once it has drifted more than
+// Every `IntervalFrame` frames the aim point moves to 100 above the target once it has drifted more than
 // `ErrorDist` from it.
 void uShellModelA8::updateMoveTarget() {
     const auto* target = zeCast<uCoord>(mpTarget);
@@ -511,7 +511,7 @@ void uShellModelA8::steerHorizontal() {
     mMoveVec = flat;
 }
 
-// Looks 2 m ahead along the move for the ground: on finding it the shot drops to skim height and its
+// Looks 200 past this frame's move for the ground: on finding it the shot drops to skim height and its
 // attack heads along the slope.
 bool uShellModelA8::probeGroundAhead() {
     const sCollision* collision = sCollision::spInstance;
@@ -559,7 +559,7 @@ void uShellModelA8::followGround() {
     setPos(pos);
 }
 
-// Two blasts 50 cm above the shot, the first without the blast attribute, then the flash and sound; the
+// Two blasts 50 above the shot, the first without the blast attribute, then the flash and sound; the
 // shot ends at once.
 void uShellModelA8::explode() {
     setDrawEnable(false);

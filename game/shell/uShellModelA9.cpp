@@ -130,9 +130,9 @@ void uShellModelA9::playSound(s32 no, bool attached) {
         sound->playSeAt(request, no, this, getPos(), nullptr, 0);
 }
 
-// Each frame of the fall: every 30 frames a ray looks 15 m down and the ground sound plays once it finds
-// ground; the first static surface ahead stops the shot there with a ground or wall effect and calls for the
-// burst. The model's spin turns joint 0.
+// Each frame of the fall: every 30 frames a ray looks 1500 down and the ground sound plays once it finds
+// ground; the first static surface ahead stops the shot there with the ground effect (on a floor) or the
+// burst effect and calls for the burst. The model's spin turns joint 0.
 void uShellModelA9::fall() {
     const f32 dt = getDeltaTime();
     if (mIsGroundCheck) {

@@ -217,8 +217,8 @@ void uShellModelAA::modeAction() {
     }
 }
 
-// The tip flies out until the line from the owner to it meets the stage; it anchors 1.5 m past the hit
-// and half a metre lower, and the wire starts to hang.
+// The tip flies out until the line from the owner to it meets the stage; it anchors 150 past the hit
+// and 50 lower, and the wire starts to hang.
 void uShellModelAA::extendWire() {
     mTipPos = mTipPos + mDir * (mSpeed * getDeltaTime());
     const sCollision* collision = sCollision::spInstance;

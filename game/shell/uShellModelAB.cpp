@@ -64,7 +64,7 @@ void uShellModelAB::releaseResources() {
 }
 
 // Aims the lob: a steady horizontal speed toward `aim` on a curve through a midpoint raised by the given
-// share of half the run; an aim right above the start is moved 10 cm off so the run has a direction.
+// share of half the run; an aim right above the start is moved 10 across so the run has a direction.
 bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen, f32 speed,
                           cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)

@@ -97,7 +97,7 @@ void uShellModelB2::releaseResources(u8 type) {
 }
 
 // Aims at `target`; the shell leaves at a quarter of its speed and flies as far as the owner's shot range
-// (20 m without one).
+// (20000 without one).
 bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     const ParamRow& r = kParamTable[type];
@@ -179,8 +179,8 @@ void uShellModelB2::update() {
     if (mRno2 != 1)
         return;
     const ParamRow& r = kParamTable[mShellType];
+    // The ball type keeps the blast point its contact gave it.
     if (mShellType != kBallType)
-        // The ball type keeps the blast point its contact gave it.
         mBombPos = getPos();
     if (mIsExplosionReq) {
         setDrawEnable(false);
@@ -261,7 +261,7 @@ void uShellModelB2::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     splashCheck(pos, mPrevPos);
 }
 
-// A stage hit in flight calls for the blast (the ball type's 80 cm off the surface) with the floor or wall
+// A stage hit in flight calls for the blast (the ball type's 80 off the surface) with the floor or wall
 // effect; on water only a burst of spray shows.
 void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     if (mRno2 > 1)

@@ -94,7 +94,7 @@ void uVelderEffectMark::init() {
 }
 
 // Finds the set's first mark element for the unit's group and material; humans other than the local
-// player read the second set. False for a mech or a set that holds no mark.
+// player read the second set. False for any other unit or a set that holds no mark.
 bool uVelderEffectMark::chooseElement() {
     mpElementData = nullptr;
     mpElementExt = nullptr;

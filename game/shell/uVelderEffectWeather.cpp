@@ -54,7 +54,7 @@ void uVelderEffectWeather::reset() {
     mWeatherStatus = StatusOn;
 }
 
-// The blocks tile the space around the camera 2 m up: block 0 ahead, then farther ahead, behind, to the
+// The blocks tile the space around the camera 200 up: block 0 ahead, then farther ahead, behind, to the
 // sides, above and below, and the four far corners; `a` and `b` are the two groups' half extents.
 ZeVector3 uVelderEffectWeather::blockOffset(u32 blockNo, f32 a, f32 b) {
     switch (blockNo) {
@@ -157,7 +157,7 @@ bool uVelderEffectWeather::testWeather() {
                 return false;
         }
     }
-    // A wall between the block and a point 30 cm in front of the camera stops the weather.
+    // A wall between the block and a point 30 in front of the camera stops the weather.
     ZeVector3 toward = mPos - mCenterPos;
     const f32 l = length(toward);
     if (l >= 1.1920929e-7f)
