@@ -219,6 +219,8 @@ void uWp00::playSound(s32 number, const ZeVector3* at) {
         sound->playSe(request, number, this, this, 0);
 }
 
+// Each frame: the anchor's action (idle at the hand, flight, stuck, following, reeling in), then the rope;
+// a shot the action fired is handed to the holder's anchor slot.
 void uWp00::update() {
     // A holder on its way out is dropped while it still exists, as a parent unit is.
     if (mpOya && !mpOya->isEnable())

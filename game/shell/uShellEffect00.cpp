@@ -527,6 +527,8 @@ void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         placeHitTrail(pos);
 }
 
+// A wall hit: the impact effect and sounds of the bullet's family (near, far or soft pair by bit 0), then
+// the splash where its flight crossed water; type 27 shows nothing.
 void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     const u8 t = mShellType;
     if (t == 27)
