@@ -399,7 +399,7 @@ void uHuman::updateUpperJointFlag() {
 }
 
 // Online, the player's appearance keeps it invulnerable until its timer runs out, it shoots, boards a
-// mech or the appearance ends.
+// mech or an appearance-end moment bit is set.
 void uHuman::updateAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay() || mAppearEffectTimer <= 0.0f)
         return;

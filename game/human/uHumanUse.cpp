@@ -296,7 +296,8 @@ void uHuman::actBoard() {
     mStatus &= ~kStatusBusy;
 }
 
-// Climbs out of the mech through its exit motion, facing its way, with collision off for a while.
+// Climbs out of the mech through its exit motion, set upright at its heading, with collision off for a
+// while.
 void uHuman::actGetOff() {
     const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 == 0) {

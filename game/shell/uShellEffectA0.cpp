@@ -229,7 +229,7 @@ void uShellEffectA0::fetchForce() {
 }
 
 // Whether `pos` lies inside a body that one of the chain's links struck this pass, widened by the link's
-// radius; particles there die so the breath does not pass through what it hits.
+// radius; a particle's step there answers step flag 1 instead of its own.
 bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     for (u32 i = 0; i < count; ++i) {

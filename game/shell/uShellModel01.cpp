@@ -52,8 +52,8 @@ constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
 constexpr u32 kWaterSplash = 0x0400012A;
 
-// A row for the family's bomb types: a light attack with the type's attribute and damage levels, a fuse that
-// never runs out on its own and the launch speed.
+// A row for the family's bomb types: a light attack with the type's attribute and damage levels, a move
+// timer of 10000 frames and the launch speed.
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
     cShellParam r{};
     r.mParam.ShrinkPoint = 10;
