@@ -27,6 +27,7 @@ struct RecordColumns {
     u16 mDefeatScore, mCriticalScore, mPartScore;
 };
 
+// A human's character record from its table row, with the values every human shares filled in.
 constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     cCharParamData r{};
     r.mLifeMax = c.mLife;
@@ -68,6 +69,7 @@ constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     return r;
 }
 
+// The set's effect list from up to 16 effect ids, each as four bytes, low byte first.
 bool setHmResourcesEffects(cResMan& set, const u32* ids, u32 count) {
     if (!count)
         return true;
@@ -214,6 +216,9 @@ s32 cHmResources::getSignedHitAngle(const uHuman& human) {
     return s32(u32(human.getHitAngle() + 2048) & 0xFFF) - 2048;
 }
 
+// While standing, walking or running with a shot asked for and a weapon held, the upper body aims at the
+// shot target: the front or back aim on layer 2, the side turn on layer 3 weighted by the target's angle.
+// Otherwise the aim layers stop.
 void cHmResources::updateAimLayers(uHuman& human, const u16 (&stand)[5], const u16 (&run)[5]) {
     constexpr f32 kBlend = 5.0f;
     constexpr f32 kHalfPi = 1.57079633f;

@@ -88,6 +88,8 @@ void uHm00::setEnvironmentParts(bool on) {
         setPartsDisp(part, on);
 }
 
+// Each frame: part `kTransparencyPart` steps one level toward opaque or clear every `kTransparencyStep`
+// frames, following the environment's fade bit; the environment parts show while it is above 0.
 void uHm00::updatePartsTransparency() {
     if (mStatus & kStatusDying)
         return;
@@ -118,6 +120,8 @@ void uHm00::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// Fades every held weapon out with the human; the first frame also stops the human and shows its
+// environment parts.
 void uHm00::fadeWeapons() {
     if (mRno3 == 0) {
         setEnvironmentParts(true);
@@ -136,6 +140,8 @@ void uHm00::fadeWeapons() {
     }
 }
 
+// The dissolve, with the held weapons fading alongside; the ice look's value doubles each frame until it
+// passes 0.3.
 bool uHm00::actDieDissolve() {
     fadeWeapons();
     const bool done = uHuman::actDieDissolve();

@@ -119,6 +119,7 @@ void uHm04::update() {
     uHuman::update();
 }
 
+// The companion's own mode-2 actions 0 to 8; the rest are the human's.
 void uHm04::modeHandler2() {
     const bool first = mRno3 == 0;
     switch (mRno2) {
@@ -129,6 +130,8 @@ void uHm04::modeHandler2() {
         }
         break;
     case 1:
+        // Slide onto the target point over the motion's first `kHm04SlideFrames` frames; when the motion
+        // ends, loop motion 789.
         if (first) {
             mStatus |= kStatusBusy;
             startMotion(776, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
@@ -181,6 +184,7 @@ void uHm04::modeHandler2() {
     case 7:
         playOnce(*this, mRno2 == 6 ? 791 : 794, kTableBlend, 0.0f, 1.0f, 0, isLayerEnded(0));
         break;
+    // Turn on the spot toward the target, by the side it lies on.
     case 8:
         if (first) {
             const bool positive = getSignedAngleTo(mTargetPos) > 0;
@@ -198,6 +202,7 @@ void uHm04::modeHandler2() {
     }
 }
 
+// Walks to the target point; busy until within 8 of it.
 void uHm04::actWalkTo() {
     if (mRno3 == 0) {
         runMotionAction(getWalkMotion(), kBlend, 0, kCategoryWalk);
@@ -208,6 +213,7 @@ void uHm04::actWalkTo() {
         mStatus &= ~kStatusBusy;
 }
 
+// Runs to the target point; busy until within 20 of it.
 void uHm04::actRunTo() {
     if (mRno3 == 0) {
         runMotionAction(getRunMotion(), kBlend, 0, kCategoryRun);
@@ -218,6 +224,7 @@ void uHm04::actRunTo() {
         mStatus &= ~kStatusBusy;
 }
 
+// Reels the rope in and hangs once the motion reaches its end frame.
 void uHm04::actRopeRetract() {
     if (mRno3 == 0) {
         runMotionAction(792, kBlend, kPlayOnce, -1);
@@ -256,6 +263,7 @@ void uHm41::update() {
         mStatus &= ~kStatusAnchorHooked;
 }
 
+// Rocks back and forth between two frames of the motion, without being busy.
 void uHm41::runRocking() {
     constexpr f32 kLow = 18.0f;
     constexpr f32 kHigh = 28.0f;
@@ -273,6 +281,7 @@ void uHm41::runRocking() {
         startMotion(796, 0.0f, kLow, kRockSpeed, kPlayOnce);
 }
 
+// The second companion's mode-2 actions (its script's idles, poses and rocking); the rest are the human's.
 void uHm41::modeHandler2() {
     const bool first = mRno3 == 0;
     switch (mRno2) {
@@ -298,6 +307,7 @@ void uHm41::modeHandler2() {
         break;
     case 16:
         if (first) {
+            // The idle picked by user work 6, one of two at random where it has two.
             sVelderMain* main = sVelderMain::getInstance();
             const bool second = main && (main->rand() & 1);
             const u32 idle = getUserWork(6) % 3;
@@ -324,6 +334,7 @@ void uHm41::modeHandler2() {
         runRocking();
         break;
     case 22:
+        // The rocking motion played on to its end from the frame it has reached.
         if (first) {
             const bool playing = getMotion(0).mMotionNo == 796;
             const f32 from = playing ? getMotion(0).mFrame : 0.0f;
@@ -376,6 +387,8 @@ void uHm41::onShock() {
     mSynchroFlag |= kSynchroShock;
 }
 
+// The second companion's death: it fades out with its death effects, waits `kDeathWait` frames, then
+// asks for death action 18. Never reports done.
 bool uHm41::actDieDissolve() {
     if (!(mStatus & StatusDead))
         mMutekiTimer = 2.0f;

@@ -86,6 +86,8 @@ bool uHm05::playAction(s32 motion, f32 blend, f32 speed, u32 flags) {
     return true;
 }
 
+// Turns on the spot by `motion`'s quarter or half turn: the motion plays, then the body takes the turn at
+// once and the root joint is turned back by as much, so the pose does not jump.
 void uHm05::turnInPlace(s32 motion) {
     if (mRno3 == 0) {
         mTimer0 = motion == 12 ? 3072 : motion == 13 ? 1024 : 2048;
@@ -106,6 +108,8 @@ void uHm05::turnInPlace(s32 motion) {
     mStatus &= ~kStatusBusy;
 }
 
+// The soldier's mode-2 actions: its table's motions, the stand, a run, the turn toward an aim point and the
+// turns on the spot; the rest are the human's. A puppet never turns itself.
 void uHm05::modeHandler2() {
     const bool turns = !isPuppet();
     if (const Hm05UseEntry* entry = [this]() -> const Hm05UseEntry* {
@@ -133,6 +137,7 @@ void uHm05::modeHandler2() {
                     turnToward(mTargetPos, 64, 0);
             }
             break;
+        // The aim point lies `kAimReach` from the target along the yaw in `mTargetDir.y`.
         case 133: {
             const f32 yaw = mTargetDir.y;
             const ZeVector3 point = mTargetPos + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * kAimReach;
@@ -162,6 +167,7 @@ void uHm05::modeHandler2() {
     updateUpperWeapon();
 }
 
+// The soldier's own flinches (front or back by the hit) and its second reaction; the rest are the human's.
 void uHm05::modeHandler3() {
     mUCharFlag1 &= ~kFlag1SkipThink;
     if (mRno2 == 148) {
@@ -176,6 +182,8 @@ void uHm05::modeHandler3() {
 
 void uHm05::runDyingReplay() { replayDying(358, false, 151); }
 
+// The soldier's deaths: its dying replay and its two death motions, after which it ends; the rest are the
+// human's.
 void uHm05::modeHandler4() {
     switch (mRno2) {
     case 150:

@@ -210,6 +210,7 @@ bool uHm40::bindResources() { return bindClass(sResMan, kFiles40, 5); }
 bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     if (!cHmResources::bind(set, *this, files, nullptr))
         return false;
+    // The voice set is drawn at random at binding.
     const u32 number = sVelderMain::drawRandom();
     mVoiceNo = setNum == 4 ? (number & 3) : number % setNum;
     cResource* voice = nullptr;
@@ -218,6 +219,8 @@ bool uHm40::bindClass(cResMan& set, const cHmFiles& files, u32 setNum) {
     return mpVoice != nullptr;
 }
 
+// Once at the start: the foot height, the start effect and, for the anchor kind, a new anchor weapon in
+// slot 6 when it holds none.
 void uHm40::initRoutine() {
     uHuman::initRoutine();
     ++mRno0;
@@ -239,6 +242,8 @@ void uHm40::initRoutine() {
     mUCharFlag0 |= cHmResources::kFlag0NoEnergy;
 }
 
+// Each frame: the action, the weapon's hits while aiming, and the fall check: in the air for more than
+// `kFallFrames` frames the soldier falls.
 void uHm40::update() {
     applyActionRequest();
     runMode();
@@ -309,6 +314,7 @@ void uHm40::actJumpMove() {
     mIsFallCheck = !(mStatus & kStatusBusy);
 }
 
+// Reels the rope in and hangs from the motion's turn mark.
 void uHm40::actRopeRetract() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -353,6 +359,8 @@ bool uHm40::playAction(s32 motion, bool busy, f32 blend, f32 speed, u32 flags, b
     return true;
 }
 
+// Turns on the spot toward the target: past about 157 degrees the wide turn at a fixed step, else the
+// short turn at a step that grows with the angle; the body turns only during the motion's turn mark.
 void uHm40::runTurnMotion(bool busy) {
     if (mRno3 == 0) {
         const u32 angle = getAngleTo(mTargetPos);
@@ -378,6 +386,8 @@ void uHm40::runTurnMotion(bool busy) {
         mStatus &= ~kStatusBusy;
 }
 
+// The soldier's mode-2 actions: the table's poses and gestures, the turns on the spot, the fall and two
+// actions that only set moment bits 24 and 25; the upper-body weapon follows every frame.
 void uHm40::modeHandler2() {
     if (const Hm40UseEntry* entry = findHm40Entry(kHm40UseTable, mRno2)) {
         playAction(entry->mMotion, entry->mIsBusy, kTableBlend, entry->mIsFullSpeed ? 1.0f : mBaseMotSpd,
@@ -403,19 +413,24 @@ void uHm40::clearForDamage() {
         mStatus &= ~kStatusStagger;
 }
 
+// The soldier's damage reactions: its own flinches and downs by where the hit came from, and an electric
+// hit that keeps it down; the fall check waits until it is free again.
 void uHm40::modeHandler3() {
     mUCharFlag1 &= ~kFlag1SkipThink;
+    // On the first step; kinds 3 and 4 return to kind 0 when blown off or knocked down.
     if (mRno3 == 0) {
         clearForDamage();
         if ((mKind == 3 || mKind == 4) && (mRno2 == 3 || mRno2 == 185))
             mKind = 0;
         mIsFallCheck = 0;
     }
+    // Hit from the front half (within 90 degrees of straight ahead).
     const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
     const bool electric = (mUCharFlag0 & kHm40Flag0Electric) != 0;
     switch (mRno2) {
     case 3:
         uHuman::modeHandler3();
+        // Blown off: an electric hit keeps it shocked on the ground once it lands.
         if ((mMomentFlag & kMomentDown) && electric && isLayerEnded(0)) {
             requestAction(ModeDamage, mDownDir ? 192 : 191);
             mDownTimer = 0.0f;
@@ -428,6 +443,8 @@ void uHm40::modeHandler3() {
         playAction(868, true, kBlend, mBaseMotSpd, kPlayOnce, true);
         break;
     case 185:
+        // Knocked down, then shocked on the ground or getting up; it counts as down from the motion's turn
+        // mark.
         if (playAction(886, true, kBlend, mBaseMotSpd, kPlayOnce, true)) {
             if (electric) {
                 requestAction(ModeDamage, 192);
@@ -458,6 +475,7 @@ void uHm40::modeHandler3() {
         if (electric)
             mStatus |= kStatusBusy;
         break;
+    // Shocked on the ground: it stays down while the electric hit lasts, else gets up.
     case 191:
     case 192:
         mMomentFlag |= kMomentDown;
@@ -474,6 +492,7 @@ void uHm40::modeHandler3() {
         mIsFallCheck = 1;
 }
 
+// The soldier's own deaths by action number; true once the motion has ended.
 bool uHm40::runDeathAction() {
     switch (mRno2) {
     case 194:
@@ -497,6 +516,8 @@ bool uHm40::runDeathAction() {
     }
 }
 
+// The soldier's deaths: its dying replay, its own death motions, else the human's; an enemy then holds
+// in its dying pose, others end.
 void uHm40::modeHandler4() {
     if (mRno3 == 0) {
         mSpd = ZeVector3();
@@ -585,6 +606,8 @@ bool uHm40::actDieRagdoll() {
     return true;
 }
 
+// The route's walk or run with the soldier's own motions and a turn step of 128; the motion's frame
+// carries over only while the same gait goes on.
 bool uHm40::moveToward(const ZeVector3& target, bool walk, bool keepFrame) {
     constexpr f32 kRouteBlend = 5.0f;
     const u32 playing = getMotion(0).mMotionNo;
@@ -620,6 +643,7 @@ void uHm40::onHitAlt(cHitTree::Node* node) {
         effects->requestEffect(25, &info->DmgPos, nullptr, nullptr, 0, 0, 0, kEffectGroup);
 }
 
+// The last shot aims along the weapon's barrel, from its joint 0 toward its joint 1, past the aim point.
 void uHm40::fireDyingShot() {
     auto* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)

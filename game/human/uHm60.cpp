@@ -205,6 +205,7 @@ bool uHmOnline::requestOnline(cResMan& set, const cHmOnlineClass& data) {
     return true;
 }
 
+// Binds the character's set; models 62 and 63 also hold the mech part they drop.
 bool uHmOnline::bindOnline(cResMan& set) {
     if (!cHmResources::bind(set, *this, mData.mFiles, mpBaseTex))
         return false;
@@ -253,6 +254,7 @@ u32 uHmOnline::getAlbedoSlot(u32 part) const {
     return set < 0 ? kNoSlot : u32(set) * 4 + mKind;
 }
 
+// Binds the colour variant's albedo and normal textures for the drawn part, where it has them.
 void uHmOnline::applyMaterial(cTrans* ctx, cMaterial* material) {
     uHuman::applyMaterial(ctx, material);
     u32 part = kNoSlot;
@@ -286,6 +288,8 @@ u32 uHmOnline::getAppearEffect() const {
     return isFreeForAllRule(gameRule) || colour > 3 ? mData.mAppear[4] : mData.mAppear[colour];
 }
 
+// The player character's four one-shot motions (actions 17 to 20), with their own flags; the rest are the
+// human's.
 void uHmOnline::modeHandler2() {
     if (mRno2 < 17 || mRno2 > 20) {
         uHuman::modeHandler2();
@@ -328,6 +332,7 @@ void uHmOnline::onPeriodicHook() {
         effects->requestEffectKind6(mData.mPeriodic, nullptr, nullptr, this, 0, 0, 0, 0, kEffectGroup);
 }
 
+// Models with a part bank drop their mech part at death, with its sound.
 void uHmOnline::onDieHitAngleHook() {
     if (!mData.mpPartBank)
         return;
@@ -368,6 +373,8 @@ HM_ONLINE_MEMBERS(uHm73)
 
 #undef HM_ONLINE_MEMBERS
 
+// As the second special character, once its life falls below the `kLowLife` share it hides its first part and
+// starts effect 28 on itself, once.
 void uHm69::update() {
     uHuman::update();
     const sVelderMain* main = sVelderMain::getInstance();

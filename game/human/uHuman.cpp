@@ -1,3 +1,5 @@
+// The on-foot human's set-up, shared resources, start, frame and state queries; its actions live in the
+// other uHuman files.
 #include "uHuman.h"
 #include "GameShared.h"
 #include "HumanFiles.h"
@@ -231,6 +233,8 @@ bool uHuman::isAiming() const {
     return mRno0 == RoutineUpdate && mRno1 == ModeWeapon && (mRno2 == 17 || mRno2 == 19);
 }
 
+// A new action stops the extra motion layers; in the move mode, firing, reloading or an anchor out keeps
+// layers 4 and up.
 void uHuman::onActionChange() {
     const bool keepUpper =
         mRno1 == ModeMove && (mStatus & (kStatusFiring | kStatusReloading | kStatusAnchorOut)) != 0;
@@ -242,6 +246,9 @@ void uHuman::onActionChange() {
     }
 }
 
+// Once, when the human enters the stage: the foot and waist settings, the appearance (a puppet only marks
+// itself alive and appeared), the pilot pose when it starts in a mech, the territory and patrol area, the
+// melee and body nodes off, and the player's companion unit.
 void uHuman::initRoutine() {
     uFighter::initRoutine();
     mWaistAdjustFactor = 100.0f;
@@ -269,6 +276,7 @@ void uHuman::initRoutine() {
         mUCharFlag1 |= kFlag1StageCollision;
     }
     startMotion(s32(motion), 0.0f, 0.0f, mBaseMotSpd, 0);
+    // User work 0 and 1 above 100 set the territory and the patrol area.
     if (mUserWork[0] > 100)
         setTerritory(s32(mUserWork[0]));
     if (mUserWork[1] > 100)
@@ -289,6 +297,9 @@ void uHuman::initRoutine() {
     }
 }
 
+// Each frame after the fighter's update: the foot adjustment off in the air and in a mech, the crouch
+// collision, the weapon on the hand or the body, the body node, and the periodic checks offline (online only
+// deep under water).
 void uHuman::update() {
     if (mStatus & (kStatusAnchorOut | kStatusAnchorHooked))
         mAnchorLength = getAnchorLength();
@@ -324,6 +335,8 @@ void uHuman::updateCrouchCollision() {
         node->mEntry = crouch;
 }
 
+// Moves the primary weapon between the hand and the body as the motion's body bit says; on the body a
+// large weapon sits higher than the rest, each at its own turn. Its hits are on only while aiming.
 void uHuman::updatePrimaryWeapon() {
     auto* weapon = zeCast<uWeapon>(getPrimaryWeapon());
     if (!weapon)
@@ -371,6 +384,7 @@ void uHuman::updateBodyNode() {
     node->mEntry = (mStatus & kStatusPose) != 0;
 }
 
+// The upper joint carries the upper flag except during the layer-4 motions of `kUpperFreeMotions`.
 void uHuman::updateUpperJointFlag() {
     const u8* map = getJointMap();
     const u8 entry = map ? map[kUpperJointEntry] : kNoJoint;
@@ -384,6 +398,8 @@ void uHuman::updateUpperJointFlag() {
     joint->mAttr = free ? u8(joint->mAttr & ~kJointFlagUpper) : u8(joint->mAttr | kJointFlagUpper);
 }
 
+// Online, the player's appearance keeps it invulnerable until its timer runs out, it shoots, boards a
+// mech or an appearance-end moment bit is set.
 void uHuman::updateAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay() || mAppearEffectTimer <= 0.0f)
         return;
@@ -402,6 +418,8 @@ void uHuman::updateAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
+// After leaving a mech the hits and push wake once the ride-off time is over, unless the motion keeps
+// collision off.
 void uHuman::updateRideOff() {
     if (!mIsRideOffSpAct)
         return;
@@ -420,6 +438,7 @@ void uHuman::onAppear() {
     startAppearEffect();
 }
 
+// Online, the player's appearance: invulnerable for the rule's time, with the appearance effect once.
 void uHuman::startAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay())
         return;
@@ -434,6 +453,8 @@ void uHuman::startAppearEffect() {
     mSynchroFlag |= kHumanSynchroAppear;
 }
 
+// Places the human where the anchor's hook holds it; false when the stage blocks the move or it moved
+// `kExternalPoseReach` or more in one frame.
 bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn) {
     if (!(mStatus & kStatusExternalPose))
         return true;

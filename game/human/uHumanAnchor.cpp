@@ -101,6 +101,7 @@ void uHuman::actAnchorRecall() {
 
 void uHuman::uprightYaw() { setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f)); }
 
+// Arrives at the hook with a jolt of the pad; `outside` poses the human where the anchor holds it.
 void uHuman::runArrive(s32 motion, f32 freezeFrame, bool outside) {
     mRate = mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -142,6 +143,7 @@ void uHuman::hangOnRope() {
     mSpd = ZeVector3();
 }
 
+// Grabs the rope at its current length and reels it in while the motion plays.
 void uHuman::actRopeGrab() {
     hangOnRope();
     if (mRno3 == 0) {
@@ -160,6 +162,7 @@ void uHuman::actRopeReelIn() {
     endUseAtMotionEnd();
 }
 
+// Lands off the rope and lets go of the anchor.
 void uHuman::actRopeLand() {
     if (mRno3 == 0) {
         mUCharFlag0 &= ~(kFlag0RopeHang | kFlag0Airborne);
@@ -183,6 +186,7 @@ void uHuman::startRopeMotion(s32 motion) {
         startMotion(motion, kBlend, 0.0f, mBaseMotSpd, 0);
 }
 
+// Hangs still on the rope, facing it.
 void uHuman::actRopeHang() {
     const bool fresh = getMotion(0).mMotionNo != 182;
     mRappelClimbStartTimer = 0.0f;
@@ -194,6 +198,8 @@ void uHuman::actRopeHang() {
     endUseAtMotionEnd();
 }
 
+// Climbs the rope toward the hook down to the shortest rope; held at the top, the time there counts up
+// for the climb onto the ledge.
 void uHuman::actRopeClimbUp() {
     const bool fresh = mRno3 == 0;
     startRopeMotion(162);
@@ -211,6 +217,7 @@ void uHuman::actRopeClimbUp() {
     }
 }
 
+// Slides down the rope as far as the anchor's range.
 void uHuman::actRopeClimbDown() {
     const bool fresh = mRno3 == 0;
     mRappelClimbStartTimer = 0.0f;
@@ -227,6 +234,7 @@ void uHuman::actRopeClimbDown() {
     }
 }
 
+// Calls the anchor back; busy until `kRetractTime` frames after the motion reaches `kRetractFrame`.
 void uHuman::actRopeRetract() {
     if (startUse(169, kPlayOnce, kCategoryRope)) {
         if (uCharacter* anchor = getAnchorWeapon())
@@ -242,6 +250,7 @@ void uHuman::actRopeRetract() {
         mStatus &= ~kStatusBusy;
 }
 
+// Fires the anchor as an aimed shot at the shot target, without stopping the human.
 void uHuman::actAnchorFire() {
     mStatus &= ~kStatusBusy;
     if (mRno3 != 0)
@@ -257,6 +266,7 @@ void uHuman::actAnchorFire() {
         effect->requestEffectKind5(kShotEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
 }
 
+// Takes hold of the rope where the hand is and hangs from it once the current motion ends.
 void uHuman::actRopeAttach() {
     mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 = (mUCharFlag0 & ~kFlag0Airborne) | kFlag0RopeHang;
@@ -283,6 +293,7 @@ void uHuman::actFireReadyAnchor() {
         mStatus &= ~kStatusBusy;
 }
 
+// Braces against the hook, held where the anchor holds it, from frame 12 of the motion.
 void uHuman::actHookBrace() {
     mRate = mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -347,6 +358,9 @@ void uHuman::actAnchorFly() {
     }
 }
 
+// One frame of the flight to the hook: the human flies straight at it at the fly speed, turning toward it
+// while it lies ahead. Near the hook a wall or a unit ends the flight by where it struck; farther off,
+// running into something head-on, passing the hook or running out of time ends it without a landing.
 void uHuman::updateAnchorFlight(const ZeVector3& hook) {
     const ZeVector3 toHook = hook - getPos();
     const f32 reach = length(toHook);
@@ -369,6 +383,9 @@ void uHuman::updateAnchorFlight(const ZeVector3& hook) {
             endAnchorFlight(kFlyNone, hook);
             return;
         }
+        // Pushed by a unit near the hook: a live object pushing from `kObjectCeiling` or more off straight
+        // up, or hooked facing down over open space, ends the flight on the object; anything else on the
+        // unit.
     } else if (mObjAdj.mAdjNum > 0) {
         const f32 push = length(mObjAdj.mAdjVec);
         const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
@@ -410,6 +427,8 @@ bool uHuman::placeOnSegment(const ZeVector3& target, ZeVector3& hit) const {
            collision->checkSegment(ZeLineSegment(getPos(), target), &hit, nullptr, nullptr, 0, kFlyMask) != 0;
 }
 
+// Ends the flight by what it met: against a wall or a unit it stands just off the hook and settles; under
+// a ceiling or an object it hangs below the hook. Where the stage is in the way it drops instead.
 void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
     mAnchorFlyKind = kind;
     const f32 speed = length(mSpd);
@@ -461,6 +480,7 @@ void uHuman::endAnchorFlight(u8 kind, const ZeVector3& hook) {
     }
 }
 
+// Hangs the human below the hook, unless something blocks the way there.
 void uHuman::placeBelowHook(const ZeVector3& hook) {
     const ZeVector3 below(hook.x, hook.y - kBelowHook, hook.z);
     sHavok* havok = sHavok::spInstance;
@@ -472,6 +492,8 @@ void uHuman::placeBelowHook(const ZeVector3& hook) {
     mSpd = ZeVector3();
 }
 
+// The step after a wall or unit stop: on a ceiling hook with something above and room under the hook the
+// human hangs below it; either way the flight then ends.
 void uHuman::settleAnchorFlight(const ZeVector3& hook) {
     const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
     const sCollision* collision = sCollision::spInstance;
@@ -529,6 +551,8 @@ void uHuman::actAnchorStrafeFast() {
     runAnchorStrafe(kMotions);
 }
 
+// Faces the target, then throws the anchor at the shot target with the shot effect; free once the anchor
+// is no longer out or hooked.
 void uHuman::actAnchorShoot() {
     mSpd = ZeVector3();
     if (startUse(160, kPlayOnce, kCategoryRope))
@@ -560,6 +584,8 @@ void uHuman::actAnchorShoot() {
     }
 }
 
+// Lands from the hooked rope toward the way it moves: the forward landing and the sideways or turning one
+// blended by the angle; the forward one frees the human at frame 18 and holds the pose.
 void uHuman::actAnchorLand() {
     mStatus &= ~kStatusExternalPose;
     mRate = mSpd = ZeVector3();
@@ -598,6 +624,7 @@ void uHuman::actAnchorLand() {
     mStatus &= ~kStatusBusy;
 }
 
+// Lets go of the rope into the air at `upSpeed`; a heavy weapon's holder uses the heavy air motion.
 void uHuman::leaveRope(f32 upSpeed, s32 motion, f32 heavyStart) {
     mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;
     mActionCategory = kCategoryRope;
@@ -611,6 +638,7 @@ void uHuman::leaveRope(f32 upSpeed, s32 motion, f32 heavyStart) {
     mRno3 = 1;
 }
 
+// The fall from the rope until a soft or hard landing by the fall speed; true once free.
 bool uHuman::updateRopeLanding() {
     static constexpr PadVibration kSoftVib = {40000, 30000, 8};
     static constexpr PadVibration kHardVib = {60000, 50000, 16};
@@ -626,6 +654,7 @@ bool uHuman::updateRopeLanding() {
     return endBusyAction();
 }
 
+// Leaps off the hooked rope forward and up, then falls and lands; a puppet keeps its own leap timer.
 void uHuman::actAnchorLeap() {
     if (mRno3 == 0) {
         mRate = mSpd = ZeVector3();
@@ -644,6 +673,7 @@ void uHuman::actAnchorLeap() {
     updateRopeLanding();
 }
 
+// Drops off the rope with half its swing speed; until it lands its vertical speed is halved each frame.
 void uHuman::actAnchorDrop() {
     if (mRno3 == 0) {
         mSpd.x *= 0.5f;
@@ -656,6 +686,7 @@ void uHuman::actAnchorDrop() {
     updateRopeLanding();
 }
 
+// Leaps off the swinging rope along the way it swings, at a set speed.
 void uHuman::actRopeLeap() {
     if (mRno3 == 0) {
         mRate = ZeVector3();
@@ -668,6 +699,8 @@ void uHuman::actRopeLeap() {
     updateRopeLanding();
 }
 
+// Climbs off the rope onto the ledge: faces the hook's wall, lets go of the rope, leaps over onto the
+// ledge and lands.
 void uHuman::actRopeClimbOnto() {
     switch (mRno3) {
     case 0:
@@ -743,6 +776,8 @@ void uHuman::actAnchorFireStance() {
         mStatus &= ~kStatusBusy;
 }
 
+// Jumps off the hook (and, for the throw, lobs a grenade back at the hook first), then falls and lands as
+// from the rope.
 void uHuman::runHookJump(bool throwing) {
     if (mRno3 == 0) {
         mStatus = (mStatus | kStatusBusy) & ~kStatusExternalPose;
@@ -785,6 +820,8 @@ void uHuman::beforeJointUpdate() {
     leanTowardAnchor();
 }
 
+// Before the joints update, in the hanging motion: the root joint leans toward the hook while the rope is
+// longer than `kLeanReach`, and keeps its last lean otherwise.
 void uHuman::leanTowardAnchor() {
     if (getMotion(0).mMotionNo != 157)
         return;

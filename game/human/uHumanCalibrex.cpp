@@ -1,3 +1,4 @@
+// The player's self-repair: when it starts, how it turns energy into life and when it cools down.
 #include "GameShared.h"
 #include "uHuman.h"
 
@@ -42,6 +43,7 @@ bool uHuman::calibrexNeedsHeal() const {
            mEnergy != 0.0f;
 }
 
+// Starts healing; the glow effects and the start sound play only once per repair.
 void uHuman::calibrexStart() {
     mCalibrexRno = CalibrexHeal;
     mCalibrexDecTimer = kDecTime;
@@ -58,6 +60,8 @@ void uHuman::calibrexStart() {
     mSynchroFlag |= kSynchroStarted;
 }
 
+// One frame of the player's self-repair: energy turns into life, at a lower cost and rate while the life
+// is low, with the fractions left from the last frame; false once the life is full or it cannot heal.
 bool uHuman::calibrexTick() {
     if (isDeadState() || mControlStatus != ControlPlayer || mEnergy == 0.0f ||
         (!sNetwork::isOnlinePlay() && isTrialKeep()))
@@ -83,6 +87,8 @@ bool uHuman::calibrexTick() {
     return true;
 }
 
+// The self-repair waits for a need, boots up for `kBootTime` frames, heals until full or out of energy,
+// and cools down before it can start again.
 void uHuman::updateCalibrex() {
     switch (mCalibrexRno) {
     case CalibrexIdle:
@@ -110,6 +116,8 @@ void uHuman::updateCalibrex() {
     }
 }
 
+// A hit that would have killed the player offline: with energy left and the life above the low share
+// before it, the player keeps one point of life, turns invulnerable for a moment and starts to repair.
 bool uHuman::calibrexRescue(f32 oldLife, const cHitParam& attack) {
     if (attack.mParam.Attribute & kAttackLethal)
         return false;

@@ -1,3 +1,5 @@
+// The on-foot human's damage and death actions: flinches, push-backs, blow-offs and knock-downs, lying and
+// getting up, and the deaths from collapse to dissolve and ragdoll.
 #include "GameShared.h"
 #include "uHuman.h"
 
@@ -79,6 +81,7 @@ bool uHuman::endBusyAction() {
     return true;
 }
 
+// Starts a damage action's motion on its first step; false on the later steps.
 bool uHuman::beginHandler(s32 motion, f32 blend, u32 flags) {
     if (mRno3 != 0)
         return false;
@@ -114,6 +117,7 @@ bool uHuman::actDieHitAngle() {
     return isLayerEnded(0);
 }
 
+// Eaten: the human hides and freezes until the eater says it is done (an enemy ends at once).
 bool uHuman::actDieEaten() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -126,6 +130,8 @@ bool uHuman::actDieEaten() {
     return mIsEatEnd || mControlStatus == ControlEnemy;
 }
 
+// Fades the human and its weapon out over `kFadeOutTime` frames with its hits and push asleep; true once
+// it is gone.
 bool uHuman::actDieFadeOut() {
     uCharacter* weapon = mpWp[0];
     if (mRno3 == 0) {
@@ -148,6 +154,7 @@ bool uHuman::actDieFadeOut() {
     return mFTimer0 <= 0.0f;
 }
 
+// The sideways speed of a blow, by the hit's power and direction; a player is thrown by its own scale.
 void uHuman::applyBlowOffSpeed() {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     const bool active = info && info->Flag;
@@ -189,6 +196,8 @@ void uHuman::replayDying(u16 motion, bool alwaysCount, u16 next) {
     }
 }
 
+// Pushed back along the hit without leaving the ground, turning to face where it came from; true at the
+// end of the motion.
 bool uHuman::actPushBack(s32 motion) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -271,6 +280,7 @@ bool uHuman::actDamageLight() {
 
 bool uHuman::actDamageMedium() { return runFlinch(101, 100, 102, 103, 356); }
 
+// Throws the human up by a hit, turned to face it (or away from it for `halfTurn`).
 void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     startMotion(motion, 0.0f, start, mBaseMotSpd, kPlayOnce);
     mJump.mRno = cJump::PhaseRise;
@@ -283,6 +293,8 @@ void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     }
 }
 
+// Lying after a knock-down: invulnerable while down (an enemy not during the fall motion, unless
+// `enemyProtected`); it gets up once the down time is over, unless `checkDying` and a death is waiting.
 bool uHuman::runLying(bool enemyProtected, bool checkDying) {
     mMomentFlag |= kMomentDown;
     if (mRno3 == kStepLying) {
@@ -314,6 +326,8 @@ bool uHuman::landBlown(u16 motion) {
     return true;
 }
 
+// Blown off its feet forward or backward by where the hit came from; it lands, lies and gets up, unless a
+// death is waiting.
 bool uHuman::actBlowOff() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -333,6 +347,7 @@ bool uHuman::actBlowOff() {
     return runLying(false, true);
 }
 
+// Falls down on the spot, lies and gets up.
 bool uHuman::actFallDown() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -344,6 +359,7 @@ bool uHuman::actFallDown() {
     return runLying(true, true);
 }
 
+// Knocked down on the spot by the side of the last blow, with a jolt of the pad.
 bool uHuman::actDown() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -355,6 +371,7 @@ bool uHuman::actDown() {
     return runLying(true, false);
 }
 
+// A flinch of four picked with the C library's random numbers, apart from the game's own draws.
 bool uHuman::actFlinchRandom() {
     static constexpr u16 kFlinches[4] = {104, 105, 107, 106};
     mSpd = ZeVector3();
@@ -383,6 +400,7 @@ bool uHuman::actLavaHit() {
     return runFlinch(101, 100, 102, 103, 356);
 }
 
+// Shocked by electricity until the electric bit clears.
 bool uHuman::actElectric() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -395,6 +413,8 @@ bool uHuman::actElectric() {
     return endReactionWhen(!(mUCharFlag0 & Flag0Electric));
 }
 
+// Knocked back by where the hit came from: a short slide along the hit, then the recovery motion of that
+// side; a hit from behind does not slide.
 bool uHuman::actKnockBack() {
     static constexpr u16 kMotions[4] = {121, 124, 126, 125};
     if (mRno3 == 0) {
@@ -422,6 +442,8 @@ bool uHuman::actKnockBack() {
     return false;
 }
 
+// A hard blow throws the human off its feet (out of a vehicle too), forward along its facing; it lands,
+// lies and gets up.
 bool uHuman::actHardBlow() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
@@ -446,6 +468,7 @@ bool uHuman::actHardBlow() {
     return runLying(true, false);
 }
 
+// Staggers, a running one with its own motion; the stagger bit lasts as long as the motion.
 bool uHuman::actStagger() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -494,6 +517,9 @@ bool uHuman::actDieBlown() {
     return isLayerEnded(0);
 }
 
+// A fall into deep water or an abyss: the pose freezes and the body falls for `kWaterDeathTime` frames,
+// then hides; true at the end. Over water the splash and its sound play once, when the probe around the
+// body no longer finds ground.
 bool uHuman::actDieWater() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

@@ -1,3 +1,5 @@
+// The on-foot human's action tables and mode handlers: which handler runs each action of the move, weapon,
+// use, damage, death and ride modes, and the swing on the rope that goes on over every move.
 #include "GameShared.h"
 #include "uHuman.h"
 
@@ -31,6 +33,7 @@ struct DamageEntry {
     Finish mFinish;
 };
 
+// The move mode's actions: each handler and, where it differs, the one used with a heavy primary weapon.
 constexpr MoveEntry kMoveTable[] = {
     {0, &uHuman::actStand, &uHuman::actHeavyStand},
     {1, &uHuman::actWalk, &uHuman::actHeavyWalk},
@@ -147,6 +150,8 @@ bool uHuman::hasHeavyWeapon() const {
     return weapon && weapon->isParamFlag2();
 }
 
+// The move mode: the route moves, or the action's handler (its heavy form with a heavy weapon), then the
+// rope swing, stance reload, anchor shot and upper-body weapon that go on over every move.
 void uHuman::modeAction() {
     if (mRno2 >= kRouteFirst && mRno2 <= kRouteLast) {
         actRouteMove();
@@ -179,6 +184,8 @@ void uHuman::modeHandler3() {
     (this->*(entry ? entry->mHandler : &uHuman::actDamageLight))();
 }
 
+// The death mode: the action's handler, then by the table's finish the collapse, the enemy's fade-out or
+// the character's end.
 void uHuman::modeHandler4() {
     beginDamageStep();
     const DamageEntry* entry = findHumanEntry(kDeathTable, mRno2);
@@ -208,6 +215,8 @@ void uHuman::modeHandler5() {
         (this->*entry->mHandler)();
 }
 
+// Each step of the damage and death modes clears the think skip; the first step lets go of the anchor and
+// the charge (and the stagger, except for actions 13 and 14).
 void uHuman::beginDamageStep() {
     mUCharFlag1 &= ~Flag1SkipThink;
     mActionCategory = kDamageCategory;
@@ -220,6 +229,8 @@ void uHuman::beginDamageStep() {
         mStatus &= ~kStatusStagger;
 }
 
+// Hanging on the rope the human swings under gravity, held at the rope's length from the hook by its
+// hand; a contact with the stage stops the swing.
 void uHuman::swingOnRope() {
     if (isPuppet() || !isAnchorLocked() || !(mUCharFlag0 & kFlag0RopeHang))
         return;
@@ -240,6 +251,8 @@ void uHuman::swingOnRope() {
     mSpd = hook + toHand * mAnchorLength - hand;
 }
 
+// Lets go of the rope and calls the anchor back, with the release sound when it was out; false without
+// an anchor.
 bool uHuman::releaseAnchor() {
     mStatus &= ~(kStatusExternalPose | kStatusAnchorOut | kStatusAnchorHooked);
     mUCharFlag0 &= ~kFlag0RopeHang;

@@ -60,6 +60,7 @@ void uHuman::playCommonSeAt(s32 number, const ZeVector3& position) {
         sound->playSeAt(bank, number, this, position, this, 0);
 }
 
+// The contact sound of the human's own attack at the point where it met the unit.
 void uHuman::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uFighter::onAttackContact(attack, damage, victim);
     const cAtckParam* record = attack && attack->mEntry ? attack->getAtckParam() : nullptr;

@@ -48,6 +48,8 @@ u32 uHuman::selectJumpEffect(bool landing, bool deepOnly, bool underWater, bool 
     return landing ? kLandingEffect : kTakeOffEffect;
 }
 
+// The take-off or landing effect at the feet by the ground's material; the water one deep under water and
+// none in shallow water (unless `deepOnly`).
 void uHuman::requestJumpEffect(bool landing, bool deepOnly) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -70,6 +72,8 @@ void uHuman::landWith(s32 soft, const Vibration& softVib, s32 hard, const Vibrat
     requestJumpEffect(true, deepOnly);
 }
 
+// Runs one jump of `rule` as an action: the take-off motion, then the rise with the take-off effect, the
+// air until the ground is met, the soft or hard landing by the fall speed, and free once that motion ends.
 void uHuman::runJump(const JumpRule& rule) {
     switch (mRno3) {
     case 0:
@@ -78,6 +82,7 @@ void uHuman::runJump(const JumpRule& rule) {
             mActionCategory = kCategoryJump;
         if (!rule.mKeepsSpeed)
             mSpd = ZeVector3();
+        // A jump that starts in the air lets go of the anchor and any outside pose.
         if (rule.mTakeOff < 0) {
             mJump.mRno = cJump::PhaseRise;
             mJump.mSpd = 0.0f;
@@ -113,6 +118,7 @@ void uHuman::runJump(const JumpRule& rule) {
     default:
         break;
     }
+    // In the air; a heavy jump leaves the airborne moment bit off.
     if (mRno3 == 2) {
         if (mJump.mRno != cJump::PhaseGround) {
             if (!rule.mIsHeavy)
@@ -122,6 +128,8 @@ void uHuman::runJump(const JumpRule& rule) {
         mUCharFlag0 &= ~kFlag0Airborne;
         mSpd = ZeVector3();
         landWith(rule.mSoft, rule.mSoftVib, rule.mHard, rule.mHardVib, rule.mIsDeepOnly);
+        // A character that dropped into the stage with its hits and push asleep takes its stage collision,
+        // push and foot adjustment on landing.
         if (rule.mTakeOff < 0 && mObjAdj.mSleep && mHit.mSleep && !(mUCharFlag1 & kFlag1StageCollision)) {
             mUCharFlag1 |= kFlag1StageCollision;
             mObjAdj.mSleep = false;
@@ -157,6 +165,7 @@ void uHuman::actHeavyJumpMove() {
     runJump(kRule);
 }
 
+// Falls from where it stands without a take-off, as a jump that starts in the air.
 void uHuman::actFall() {
     static constexpr Vibration kFallSoft = {40000, 30000, 5};
     static constexpr Vibration kFallHard = {60000, 50000, 16};
@@ -169,6 +178,7 @@ void uHuman::actFall() {
     runJump(hasHeavyWeapon() ? kHeavyRule : kRule);
 }
 
+// Lands softly or hard by the fall speed; free once the landing motion ends.
 void uHuman::runLanding(s32 soft, s32 hard) {
     static constexpr Vibration kLandSoft = {40000, 30000, 8};
     static constexpr Vibration kLandHard = {60000, 50000, 16};

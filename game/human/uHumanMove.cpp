@@ -1,3 +1,5 @@
+// The on-foot human's moves: the stand, walk and run layers blended by the aim, turns on the spot, the
+// roll, getting up, walking and running to a point, and the poses.
 #include "GameShared.h"
 #include "uHuman.h"
 
@@ -208,6 +210,8 @@ bool uHuman::canBlendUpperBody() const {
            !(getMotSeq(0) & kMotSeqNoUpper);
 }
 
+// The four aim layers of a gait, by crouch and pistol class (and the second environment's walk and run),
+// blended by where the aim points; a heavy weapon's gait motion restarts them from the first frame.
 void uHuman::updateGaitLayers(HumanGait gait, bool keepFrame) {
     const uCharacter* weapon = mpWp[0];
     if (!weapon)
@@ -237,6 +241,7 @@ void uHuman::updateGaitLayers(HumanGait gait, bool keepFrame) {
     }
 }
 
+// The four upper aim layers of a gait, when the upper body may blend.
 void uHuman::updateUpperLayers(HumanGait gait, bool keepFrame) {
     if (!canBlendUpperBody())
         return;
@@ -253,6 +258,8 @@ void uHuman::updateUpperLayers(HumanGait gait, bool keepFrame) {
     }
 }
 
+// Plays motion `selector` on layer 0 with every other layer stopped; selectors 0, 4 and 8 stand for the
+// stand, walk and run layers and -1 keeps what plays.
 void uHuman::playBasicMotion(s32 selector, f32 blend, bool keepFrame) {
     switch (selector) {
     case -1:
@@ -280,6 +287,8 @@ void uHuman::playBasicMotion(s32 selector, f32 blend, bool keepFrame) {
 
 bool uHuman::isBusyExempt() const { return mControlStatus == ControlNpc || mControlStatus == ControlEnemy; }
 
+// Starts a turn on the spot, a mirrored turn from the frame that matches the one playing; the extra layers
+// stop.
 bool uHuman::startTurnMotion(s32 motion, bool mirrored) {
     f32 start = 0.0f;
     if (mirrored) {
@@ -295,6 +304,8 @@ bool uHuman::startTurnMotion(s32 motion, bool mirrored) {
     return true;
 }
 
+// The player turns on the spot when a gait motion of the rule plays and the target lies to that side;
+// true when the turn starts.
 bool uHuman::updateTurnInPlace(const TurnRule& rule) {
     if (mControlStatus != ControlPlayer || isCrouching() || isPuppet())
         return false;
@@ -317,6 +328,7 @@ bool uHuman::isTurnPlaying(const TurnRule& rule) const {
     return (current == u16(rule.mTurnPositive) || current == u16(rule.mTurnNegative)) && !isLayerEnded(0);
 }
 
+// A walking or standing gait action: the turn on the spot where the rule allows it, else the gait layers.
 void uHuman::runGaitAction(const TurnRule& rule, u8 category, HumanGait gait) {
     const bool keepFrame = mRno3 != 0;
     if (mRno3 == 0) {
@@ -346,6 +358,7 @@ void uHuman::actWalk() {
     runGaitAction(kRule, kCategoryWalk, GaitWalking);
 }
 
+// Stands in a heavy weapon's stance, its crouching one when crouched; busy until the motion ends.
 void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -360,6 +373,9 @@ void uHuman::runHeavyStance(s32 motion, s32 crouchMotion) {
         mStatus &= ~kStatusBusy;
 }
 
+// Runs toward the target point: just after starting to run the player may spin round with a quick turn
+// when the target lies far behind; a sharp change of heading turns on the spot (the pistols have their own
+// turns), otherwise the run layers play.
 void uHuman::actRun() {
     static constexpr TurnRule kRule = {{9, 30, 199}, {10, 31, 198}, 198, 199, true};
     static constexpr TurnRule kPistolRule = {
@@ -369,6 +385,7 @@ void uHuman::actRun() {
         mActionCategory = kCategoryRun;
         if (!isBusyExempt())
             mStatus |= kStatusBusy;
+        // The quick-turn window opens only when the run starts from another action.
         if (u8(mActOldNo >> 8) != 2)
             mRunTurnTimer = kRunTurnTime;
         mRno3 = 1;
@@ -430,6 +447,7 @@ void uHuman::stopLayers(u32 first, u32 last) {
     }
 }
 
+// Plays one motion as an action: busy from the first step until it ends; true at the end.
 bool uHuman::runMotionAction(s32 motion, f32 blend, u32 flags, s32 category) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -445,6 +463,8 @@ bool uHuman::runMotionAction(s32 motion, f32 blend, u32 flags, s32 category) {
     return true;
 }
 
+// The roll: invulnerable during the motion's marked frames, with the dust (or splash under deep water) as
+// it rolls.
 void uHuman::actRoll() {
     mSpd = ZeVector3();
     if (mRno3 == 0) {
@@ -463,6 +483,8 @@ void uHuman::actRoll() {
         mMutekiTimer = 0.0f;
 }
 
+// Gets up (from the side it fell on, or crouched); a character other than an enemy is invulnerable while
+// it gets up and counts as down throughout.
 void uHuman::actGetUp() {
     const s32 motion = isCrouching() ? 373 : mDownDir ? 116 : 117;
     if (mRno3 == 0)
@@ -475,6 +497,8 @@ void uHuman::actGetUp() {
         mMomentFlag |= kMomentDown;
 }
 
+// Turns on the spot toward the target: a half turn past about 113 degrees, else a quarter turn to the
+// side it lies on; the motion's turn offset guides the turn.
 void uHuman::actTurn() {
     if (mRno3 == 0) {
         constexpr u32 kHalfTurnFrom = 1281;

@@ -136,6 +136,8 @@ void uHuman::actTakeHigh() {
     endUseAtMotionEnd();
 }
 
+// Swaps the primary weapon with the spare one: the crouching, pistol or common swap motion, held from
+// the freeze frame.
 void uHuman::actSwapWeapon() {
     if (!mpWp[0] || !mpWp[7]) {
         mStatus &= ~kStatusBusy;
@@ -154,6 +156,7 @@ void uHuman::actSwapWeapon() {
     freezeFromFrame(kHumanFreezeFrame);
 }
 
+// Swaps the primary weapon with the full swap motion (the pistol or crouching one where it fits).
 void uHuman::actSwapWeaponFull() {
     if (!mpWp[0]) {
         mStatus &= ~kStatusBusy;
@@ -168,6 +171,7 @@ void uHuman::actSwapWeaponFull() {
     endUseAtMotionEnd();
 }
 
+// Takes hold of a mounted weapon with the grip motion of its class; a puppet then takes the hold pose.
 void uHuman::actMountedGrip() {
     const uCharacter* weapon = mpWp[0];
     if (!weapon) {
@@ -214,6 +218,8 @@ bool uHuman::showFromVehicle() {
     return false;
 }
 
+// Sets the boarding point of the reserved mech (beside its front, on the human's side) as the target and
+// turns toward it with collision off; free once it faces it.
 void uHuman::actApproachRide() {
     if (mRno3 == 0) {
         startUse(0, kPlayOnce, kCategoryTake);
@@ -290,6 +296,8 @@ void uHuman::actBoard() {
     mStatus &= ~kStatusBusy;
 }
 
+// Climbs out of the mech through its exit motion, set upright at its heading, with collision off for a
+// while.
 void uHuman::actGetOff() {
     const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 == 0) {
@@ -305,6 +313,7 @@ void uHuman::actGetOff() {
     endUseAtMotionEnd();
 }
 
+// Jumps out of the mech with collision off for a while, then lands.
 void uHuman::actJumpOff() {
     if (mRno3 == 0) {
         showFromVehicle();
@@ -319,6 +328,8 @@ void uHuman::actJumpOff() {
     runJumpOff(kSoft, kHard);
 }
 
+// Jumps down from the mech: the push-off motion, then a short hop forward along the facing, the fall and a
+// soft or hard landing by the fall speed with its pad shake, and free once the landing ends.
 void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
     constexpr f32 kForward = 5.0f;
     switch (mRno3) {
@@ -358,6 +369,7 @@ void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
     }
 }
 
+// Sits in the mech, in step with the pilot's motion.
 void uHuman::actRideMech() {
     mSpd = ZeVector3();
     auto* parent = zeCast<uCharacter>(getParent());
@@ -404,6 +416,8 @@ void uHuman::setMeleeNode(s32 index, bool on, const cHitParamRecord& record) {
     node->setAtckParam(&record);
 }
 
+// The first blow of a melee series: the melee nodes start off and the human turns to its target; a
+// frozen start holds from frame 12.
 void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze) {
     if (startUse(motion, kPlayOnce, kCategoryTake)) {
         resetWeaponCharge();
@@ -421,6 +435,8 @@ void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freez
     }
 }
 
+// One blow of a melee series: the motion at two thirds speed plus the series' speed-up (a puppet's at the
+// base speed), the melee nodes on where the motion marks them, and the swing effects as they start.
 void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects) {
     startUse(motion, 5, kCategoryTake);
     getMotion(0).mSpeed =

@@ -163,6 +163,8 @@ bool uHuman::addGrenades(s16 count) {
     return grenade && grenade->addBullets(count);
 }
 
+// After the mode has run: the human's reload, charge and shot requests of this frame pass on to the
+// primary weapon, with the shot target.
 void uHuman::afterMode() {
     auto* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
@@ -200,6 +202,9 @@ void uHuman::playLayer(u32 layer, u16 motion, f32 blend, f32 start, u32 flags, b
 
 void uHuman::stopUpperLayers() { stopLayers(4, 7); }
 
+// Each frame of the moves: a shot or reload request plays on the upper layers over whatever the legs do,
+// by how the human stands (free, hooked or on the rope); a motion without the upper mark clears them.
+// Large weapons are left out.
 void uHuman::updateUpperWeapon() {
     const uWeapon* weapon = getUpperWeapon();
     if (!weapon || weapon->isParamFlag2())
@@ -235,6 +240,7 @@ void uHuman::updateUpperWeapon() {
     }
 }
 
+// The four aim layers of a firing table, blended by where the aim points; layer 4 always at full weight.
 void uHuman::setFireLayers(u32 kind, bool restart, u32 flags) {
     const uCharacter* weapon = mpWp[0];
     if (!weapon)
@@ -282,6 +288,8 @@ bool uHuman::finishUpperFire() {
     return true;
 }
 
+// The upper body's shot while free, by reaction and stance (running, crouching); the recoiling reactions
+// restart the layers with each shot.
 void uHuman::updateFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const bool running = mRno1 == ModeMove && mRno2 == 2;
@@ -300,6 +308,8 @@ void uHuman::updateFireLayers() {
         mUpperRno = 0;
 }
 
+// The upper body's shot while hooked: the front or back aim on layer 4 and the side on layer 5, blended
+// by where the target lies.
 void uHuman::updateHookFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
@@ -320,6 +330,8 @@ void uHuman::updateHookFireLayers() {
         mUpperRno = 0;
 }
 
+// The upper body's shot on the rope: one motion by the weapon's reaction with its elevation layer; the
+// recoiling reactions restart them with every shot.
 void uHuman::updateRopeFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const s16 reaction = weapon->mReaction;
@@ -346,6 +358,8 @@ void uHuman::updateRopeFireLayers() {
         mUpperRno = 0;
 }
 
+// The reload motion of the primary weapon's class for the stand, walk (each crouched or not) and run; any
+// other action takes the class's last motion.
 u16 uHuman::getReloadMotion() const {
     const uCharacter* weapon = mpWp[0];
     const u16* motions = kReloadOthers;
@@ -361,6 +375,7 @@ u16 uHuman::getReloadMotion() const {
     return motions[mRno2 * 2 + (crouch ? 1 : 0)];
 }
 
+// The upper body's reload motion on layer 4, kept at its frame when the motion changes with the gait.
 void uHuman::runReloadLayer(u16 motion) {
     if (mUpperRno == 0) {
         mStatus |= kStatusReloading;
@@ -390,6 +405,8 @@ void uHuman::updateHookReloadLayers() {
 
 void uHuman::updateRopeReloadLayers() { runReloadLayer(193); }
 
+// A reload asked for during a stance plays on the upper layers until it ends; a motion without the upper
+// mark drops it.
 void uHuman::updateStanceReload() {
     if (mUCharFlag0 & kFlag0StanceReloadReq) {
         mUpperRno = 0;
@@ -406,6 +423,8 @@ void uHuman::updateStanceReload() {
         mStatus &= ~kStatusStanceReload;
 }
 
+// The reload during a shot stance: a large weapon's own motion, else the aim layers of the stand or, running
+// or crouched, the low stance; true once layer 4 has ended.
 bool uHuman::updateStanceReloadLayers() {
     const uWeapon* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
@@ -463,6 +482,9 @@ void uHuman::startStance(s32 motion, f32 start, u32 flags) {
         startMotion(motion, kBlend, start, mBaseMotSpd, flags);
 }
 
+// The weapon mode's shot stance: raises the weapon by its reaction with the elevation layer and turns to the
+// target; free once facing it, ready to shoot and the pose has settled. The quick form fires at once and
+// stays busy while the trigger is held.
 void uHuman::runShootStance(bool quick) {
     const s16 reaction = getUpperReaction();
     const bool crouch = isCrouching();
@@ -483,6 +505,7 @@ void uHuman::runShootStance(bool quick) {
         f32 start = 0.0f;
         if (quick)
             start = reaction == 2 ? (crouch ? 10.0f : 0.0f) : 12.0f;
+        // Weapon 14 standing fires its quick shot without a stance of its own.
         if (quick && class14 && !crouch) {
             startStance(-1, 0.0f, 0);
             mStatus |= kStatusFiring;
@@ -505,6 +528,7 @@ void uHuman::runShootStance(bool quick) {
         return;
     }
     const bool facing = faceTarget(mTargetPos);
+    // The elevation layer fades in as `mFTimer0` runs down.
     mFTimer0 = std::max(mFTimer0 - kHumanFadeStep * frameStep(), 0.0f);
     const bool frozen = reaction == 3 && !class14;
     getMotion(2).mBlend = frozen ? e : e - mFTimer0 * e;
@@ -544,6 +568,8 @@ u16 uHuman::getShootAltElevation(s16 reaction) const {
     return u16(base + (mElevationAngle >= 0.0f ? 0 : 1));
 }
 
+// The alternative standing shot: stops, raises the weapon by its reaction and turns to the shot target;
+// free once facing it and ready to shoot.
 void uHuman::actShootAlt() {
     const s16 reaction = getUpperReaction();
     if (mRno3 == 0) {
@@ -573,6 +599,8 @@ void uHuman::actShootAlt() {
         mStatus &= ~kStatusBusy;
 }
 
+// A held burst on the spot: one motion by reaction, the elevation layer fading out toward the motion's end;
+// free once the trigger is let go and the motion is done.
 void uHuman::actShootHold() {
     if (!mpWp[0]) {
         mStatus &= ~(kStatusBusy | kStatusFiring);
@@ -604,6 +632,8 @@ void uHuman::actShootHold() {
         mStatus &= ~(kStatusBusy | kStatusFiring);
 }
 
+// Shoots while turning on the spot: four layers by the side and height of the target; past 45 degrees the
+// body turns the rest of the way itself, within it the layers blend toward the side.
 void uHuman::actShootTurn() {
     if (!mpWp[0]) {
         mStatus &= ~(kStatusBusy | kStatusFiring);
@@ -650,6 +680,7 @@ void uHuman::actFireReady() {
         mStatus &= ~kStatusBusy;
 }
 
+// Raises the weapon to aim and turns to the target; free once facing it or after four frames.
 void uHuman::runAimEnter(s32 motion, s32 crouchMotion, f32 standStart) {
     if (mRno3 == 0) {
         const bool crouch = isCrouching();
@@ -685,6 +716,7 @@ s32 uHuman::getThrowMotion() const {
     return base + (isCrouching() ? 256 : 0);
 }
 
+// Throws the grenade of `style` at the shot target; a puppet throws nothing here.
 void uHuman::releaseGrenade(u8 style) {
     uWeapon* grenade = getGrenadeWeapon();
     if (isPuppet() || !isAlive(grenade))
@@ -721,6 +753,8 @@ void uHuman::actThrowAim() {
         mStatus &= ~kStatusBusy;
 }
 
+// The quick throw: the throw motion from a later frame (the heavy grenade's from its own) and the grenade
+// at once, a crouching one of style 1.
 void uHuman::actThrowQuick() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {
@@ -734,6 +768,7 @@ void uHuman::actThrowQuick() {
         mStatus &= ~kStatusBusy;
 }
 
+// The first half of a throw from the rope: faces the target until the motion's release mark.
 void uHuman::actAirThrowStart() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {
@@ -745,6 +780,8 @@ void uHuman::actAirThrowStart() {
         mStatus &= ~kStatusBusy;
 }
 
+// The throw from the rope with grenade style 3: motion 173 from frame 15, or motion 64 carried on where it
+// plays.
 void uHuman::actAirThrow() {
     mMomentFlag |= kMomentThrow;
     if (mRno3 == 0) {

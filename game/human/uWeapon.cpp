@@ -1,3 +1,5 @@
+// The weapon family's set-up, records and rounds, its holder and slot, lock scores, zoom, charge costs and
+// the held frame; lying, aiming and firing live in the other uWeapon files.
 #include "uWeapon.h"
 #include "GameShared.h"
 
@@ -163,6 +165,8 @@ const cWeaponParam* uWeapon::pickParam(const cWeaponParam* table) const {
     }
 }
 
+// Picks the weapon's record from `table` and starts it afresh: its life, reaction, shot interval, damage
+// mask and a full load.
 const cWeaponParam* uWeapon::setParamTable(const cWeaponParam* table) {
     mpParamTable = table;
     mpParam = pickParam(table);
@@ -188,6 +192,7 @@ const cWeaponParam* cWeaponState::selectParam() {
     if (!weapon.mpParamTable)
         return mpParam;
     const u32 level = weapon.mDestructionLevel;
+    // The record starts afresh; the damage mask stays.
     weapon.setParamTable(weapon.mpParamTable);
     weapon.mDestructionLevel = level;
     return mpParam;
@@ -212,6 +217,8 @@ void uWeapon::resetBulletTotal() {
         mBulletMax = mpParam->BulletMax < 0 ? s16(-1) : mpParam->BulletNum;
 }
 
+// Spends `-n` rounds from the magazine (and from the total, except for enemies), or adds `n` up to the
+// record's magazine and total; false when it cannot.
 bool uWeapon::addBullets(s16 n) {
     if (n < 0) {
         if (mBulletNum < -n)
@@ -277,6 +284,7 @@ void uWeapon::clearHolder() {
     mpHolderLink = nullptr;
 }
 
+// Lets go of the weapon where it falls; `checkEmptyDrop` decides next frame whether it lies there.
 void cWeaponState::dropAt(const ZeVector3& position) {
     auto& weapon = static_cast<uWeapon&>(*this);
     if (const auto* parent = zeCast<uCharacter>(weapon.getParent()))
@@ -293,6 +301,7 @@ void cWeaponState::dropAt(const ZeVector3& position) {
         weapon.mUCharFlag1 &= ~uWeapon::kFlag1ResetBullets;
 }
 
+// Online, a puppet player's human shows its weapon's held light while the owner asks for it.
 void uWeapon::updateHeldEffect(const uCharacter& holder) {
     if (!sNetwork::isOnlinePlay() || holder.mControlStatus != ControlPlayer || holder.mGroup != GroupHuman ||
         !holder.isPuppet())
@@ -310,6 +319,8 @@ void uWeapon::updateHeldEffect(const uCharacter& holder) {
     mSynchroFlag |= kSynchroHeldEffect;
 }
 
+// Switches a hit part that can take damage; the mounted guns have none, and on four mech models the
+// weapon's parts never take hits.
 void uWeapon::setHitPartEnable(bool enable, u32 part) {
     if (mId == 0x49 || mId == 0x4A || mId == 0x4F || mId == 0x5F)
         return;
@@ -331,6 +342,7 @@ f32 uWeapon::scoreOf(const ScorePair* table, f32 value) {
     return 0.0f;
 }
 
+// The lock score of `target` by how many locks of the owner already hold it, up to three.
 f32 uWeapon::getLockCountScore(const uCharacter* owner, const cUnit* target) const {
     if (!mpLockCountScoreTable || !owner)
         return 0.0f;
@@ -412,6 +424,7 @@ void uWeapon::applyZoom(uCtrlCamera* camera) const {
     camera->setZoom(step.mMagnification, step.mFlagA != 0, step.mFlagB != 0, 3.0f, false);
 }
 
+// In camera type 2 the local player's held weapon stays drawn unless its zoom step hides it.
 bool uWeapon::isHidden() const {
     if (mRno2 == ActionHeld && mpParam && uCtrlCamera::getCamType() == 2) {
         const ZoomList list = getZoomList(mpParam->ZoomType);
@@ -451,6 +464,8 @@ f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     return pays ? (online ? 0.25f : 0.1f) : 0.0f;
 }
 
+// The charge's energy cost of this frame: the burner (0x0F) pays a fifth, and the frame time scales the cost
+// except in turbo (for most weapons only when frames run long).
 void uWeapon::consumeChargeEnergy(uCharacter* holder) {
     if (!holder)
         return;
@@ -518,6 +533,9 @@ void uWeapon::start() {
     sUnit::spInstance->addUnit(kMoundLine, mound);
 }
 
+// Once, when the weapon enters: the pick-up marker for the weapons that show one (hidden until it lies),
+// the rounds total of user work 0 loaded, and the stage and unit push asleep. A demo weapon only hides its
+// marker.
 void uWeapon::initRoutine() {
     const u8 id = mId;
     const bool marked = (id >= 0x01 && id <= 0x06) || (id >= 0x0C && id <= 0x0F) ||
@@ -545,6 +563,7 @@ void uWeapon::initRoutine() {
     mLightGroup = kLightGroupHeld;
 }
 
+// Drops a holder that is gone; the anchors and the mounted guns end with their holder.
 void uWeapon::updateCollision() {
     if (mpHolderLink && !isLive(mpHolderLink))
         mpHolderLink = nullptr;
@@ -556,6 +575,8 @@ void uWeapon::updateCollision() {
         kill();
 }
 
+// Each frame: the action or die mode, then the light and area groups of a held weapon and whether it is
+// drawn.
 void uWeapon::update() {
     applyActionRequest();
     if (mRno1 == ModeAction)
@@ -574,6 +595,9 @@ void uWeapon::update() {
     mIsHidden = visible ? 0 : 1;
 }
 
+// The weapon's action mode each frame: a broken weapon tells its holder and waits to die; otherwise it
+// lies free, goes back to its reset point, or in a hand turns the holder's shot and reload requests into
+// shots and reload steps before the held step runs.
 void uWeapon::updateNormalMode() {
     mShotActReq = false;
     if (mIsDieReq) {
@@ -596,6 +620,7 @@ void uWeapon::updateNormalMode() {
         updateReset();
         break;
     case ActionHeld:
+        // A shot request fires this frame; the mounted guns fire through their own request instead.
         if (mShotReq) {
             if (mpParam && mpParam->IsShotType == cWeaponParam::ShotCharge)
                 mShotReadyReq = false;
@@ -666,6 +691,7 @@ void uWeapon::recordShot() {
     }
 }
 
+// The muzzle flashes and cartridges that a shot queued, one each interval.
 void uWeapon::tickMuzzleAndCartridge() {
     const f32 step = frameStep();
     if (mMuzzleNum > 0) {
@@ -698,6 +724,9 @@ void uWeapon::startCartridge() {
 
 // Held.
 
+// A held weapon's frame: it follows its holder's visibility and control, then runs the held step (equip,
+// idle, sustained shot, reload or melee). A weapon that lost its holder dies, unless online outside net
+// play.
 void uWeapon::updateHeld() {
     mpHolder = mpHolderLink ? mpHolderLink : getParent();
     uCharacter* holder = getHolderChar();
@@ -780,6 +809,9 @@ void uWeapon::updateHeld() {
     }
 }
 
+// Waiting in the hand: starts the charge (a melee for weapon 6), the sustained shot of the weapons that
+// fire one or the reload that was asked for, and switches a large weapon's hit parts when its holder or hand
+// has changed.
 void uWeapon::updateHeldIdle() {
     if (mShotReadyReq) {
         if (mpParam && mpParam->IsShotType == cWeaponParam::ShotCharge) {
@@ -850,6 +882,7 @@ bool uWeapon::isEmptyOf(s16 count) const {
     return isAlive(owner) && mId != 0 && owner->mEnergy <= 0.0f;
 }
 
+// Runs the reload time down; true when it is over and the reload motion nears its end.
 bool uWeapon::isReloadDone() {
     if (!isTimedReload())
         return false;
@@ -879,6 +912,8 @@ void uWeapon::setJointVectors(u32 index, const ZeVector3& vector) {
     work.mScale = vector;
 }
 
+// A large weapon's hit parts by its holder and hand: weapons 0x4D, 0x4E and 0x50 by hand, the others only
+// on a mech.
 void uWeapon::switchLargeHitParts() {
     if (mId == 0x4F || mId == 0x5F)
         return;
@@ -895,6 +930,9 @@ void uWeapon::switchLargeHitParts() {
     mAppliedHandType = mHandType;
 }
 
+// Taken into a hand: the weapon's record, holder's area, motion and timers start afresh; in the spare slot
+// of a human it takes the spare slot's carry turn. Offline, a weapon once taken vanishes when it later lies
+// far from the player or for long.
 void uWeapon::onEquip() {
     mUCharFlag1 &= ~kFlag1Held;
     setQuat(ZeQuaternion::identity());

@@ -82,6 +82,8 @@ void uWeapon::aimFromSight(ZeVector3& out, const uCtrlCamera& camera) {
     closestPointOnSegment(out, position, camera.mCenterPos, camera.mSightPos);
 }
 
+// The local player's eye; weapon 8 instead takes eye height above the feet, or halfway up to whatever lies
+// between feet and eye, unless the eye status is set (its kind 7 leaves `out` as it is).
 void uWeapon::aimFromEye(ZeVector3& out) const {
     const uCharacter* player = getLocalChar();
     const Joint* joint = player && player->getJointNum() ? player->getJoint(kEyeJoint) : nullptr;
@@ -133,6 +135,8 @@ void uWeapon::spreadShot(ZeVector3& out, const ZeVector3& from, const ZeVector3&
     }
 }
 
+// The local player's shot feedback: the record's pad shake (with a camera quake for weapon kinds 3 and 5)
+// and, for a human, a random recoil kick of the camera.
 void uWeapon::playShotFeedback() {
     uCharacter* holder = getHolderChar();
     if (!holder || holder->mControlStatus != ControlPlayer || !cPlayer::isLocalChar(holder) || !mpParam)
@@ -162,6 +166,8 @@ bool uWeapon::isShotVibrating() const {
     return lance && lance->mIsBeam != 0 && getMotion(0).getMotionNo() == kLanceBeamMotion;
 }
 
+// A mech's mounted weapon pitches toward its holder's target within its height limits; a player's own
+// mech is left out, and the spare slot's only reports that it is not turning.
 void uWeapon::turnMountedWeapon(uCharacter* holder) {
     if (!holder || holder->mGroup != GroupMech || mId == 0x4F || mId == 0x5F)
         return;
@@ -186,6 +192,7 @@ void uWeapon::turnMountedWeapon(uCharacter* holder) {
     notifyAimTurning(!reached);
 }
 
+// Tells a piloted mech of model 0xE0 when its large mounted weapon starts or stops turning to aim.
 void uWeapon::notifyAimTurning(bool turning) {
     if (!isParamFlag2() || mOwnerKind != OwnerMech)
         return;

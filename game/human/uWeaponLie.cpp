@@ -44,6 +44,7 @@ constexpr f32 kEggSpawnReach = 200.0f;
 
 constexpr u8 kDieBlastKind = 1;
 
+// The small blast of a destroyed weapon: no damage, a strong blow-away within a radius of 50.
 constexpr cShellA3Param dieBlast() {
     cShellA3Param row{};
     row.mParam.BlownPoint = 5000;
@@ -128,6 +129,8 @@ void uWeapon::updateFree() {
     updateMarker();
 }
 
+// Once after a drop: a weapon that fell into the abyss goes to its reset, and one left empty, or let go by
+// another machine, goes to its reset online or away offline.
 bool uWeapon::checkEmptyDrop() {
     if (!(mUCharFlag1 & kFlag1DropPending))
         return false;
@@ -159,6 +162,8 @@ void uWeapon::updateMarker() {
     }
 }
 
+// Sets the lying weapon on the ground below it; `retry` 1 tries again on thinned-out frames until it
+// rests, and without ground a drop of `flag` 1 is lifted by its resting height.
 void uWeapon::adjustToGround(u32 retry, u32 flag) {
     if (retry == 0) {
         mIsAdjust = false;
@@ -187,6 +192,9 @@ void uWeapon::adjustToGround(u32 retry, u32 flag) {
     mOldPos = getPos();
 }
 
+// Online, a lying weapon checks over a few frames whether it can be taken where it lies: not on the two
+// excluded ground bodies, not an egg kept far from its spawn, and resting on a plane or, against a wall, with
+// ground below. Its stage adjuster wakes only for the check.
 void uWeapon::updateTakeablePosition() {
     const auto close = [this] {
         mUCharFlag1 &= ~kFlag1Held;
@@ -199,6 +207,7 @@ void uWeapon::updateTakeablePosition() {
     }
     switch (mTakeableStep) {
     case 0:
+        // The check starts on a thinned-out frame so that lying weapons spread it over time.
         if (skipThisFrame(30, mUniqueID, 30))
             close();
         else
@@ -249,6 +258,8 @@ void uWeapon::updateTakeablePosition() {
     }
 }
 
+// Let go by its holder: the weapon's hand state, motion, hits and held light are cleared and it counts as
+// takeable until the check says otherwise.
 void uWeapon::onDrop() {
     mUCharFlag1 |= kFlag1Held;
     mZoomLevel = 0;
@@ -268,6 +279,8 @@ void uWeapon::onDrop() {
     mIsInTakeablePosition = true;
 }
 
+// Sends the weapon back to its reset point: it hides and sleeps, the reset position and load are decided
+// (by the machine that let go of it, when that was another one), and it reappears there after the timer.
 void uWeapon::updateReset() {
     const f32 step = frameStep();
     switch (mResetRno) {
@@ -348,6 +361,9 @@ void uWeapon::pickResetPos() {
                                  mId == 0x64 ? eggSpawnKind(getUserWork(0)) : 0);
 }
 
+// This machine decides the reset point itself, unless another machine let go of the weapon: then it takes
+// that machine's answer (asking again after a wait on answers 1 and 2), or after `kDecisionWait` frames
+// without one keeps the weapon where it is with a full load (the egg goes to its spawn).
 void uWeapon::updateResetDecision(f32 step) {
     if (!mIsPuppetLastReleaser) {
         pickResetPos();
@@ -386,6 +402,7 @@ void uWeapon::updateResetDecision(f32 step) {
     mResetTimer = 1.0f;
 }
 
+// The weapon's destruction: the effect and a small blast where it is, then the reset.
 void uWeapon::updateDieMode() {
     if (mRno2 == 0) {
         const Joint* joint = getJointNum() ? getJoint(0) : nullptr;

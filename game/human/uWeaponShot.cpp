@@ -27,6 +27,7 @@ constexpr u32 kWeaponCommonSlot = 3;
 
 namespace {
 
+// A row of the infantry weapons' hit-node records by power and attribute bits.
 constexpr cHitParamRecord infantryAttack(s32 point, u32 high) {
     cHitParamRecord record;
     record.Point = point;
@@ -40,6 +41,7 @@ constexpr cHitParamRecord infantryAttack(s32 point, u32 high) {
     return record;
 }
 
+// A row of the mech weapons' hit-node records by power, attribute bits and invulnerability frames.
 constexpr cHitParamRecord mechAttack(s32 point, u32 high, s16 muteki) {
     cHitParamRecord record;
     record.Point = point;
@@ -94,6 +96,8 @@ s32 uWeapon::pickShotSe(s32 remote, s32 human, s32 main, s32 other) const {
     return side == 0 ? human : side == 1 ? main : other;
 }
 
+// A mech weapon's upper (`mode` 1) or lower attack node, with the record for the player, online play or
+// the computer; off switches both.
 void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 mode) {
     cHitTree::Node* upper = mHit.getNode(3);
     cHitTree::Node* lower = mHit.getNode(4);
@@ -132,6 +136,7 @@ u32 uWeapon::takeShotIds(u32 count) {
     return holder ? allocNetUniqueId(holder, count) : 0;
 }
 
+// One bullet of `type` from `from` toward `to`; the player's bullets draw their trail from the muzzle.
 uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId,
                                      u32 netId) {
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
@@ -148,6 +153,7 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
     return bullet;
 }
 
+// One bullet at the aim with its own shot id and the local or remote shot sound.
 void uWeapon::fireAimedBullet(u8 type, s32 localSe, s32 remoteSe) {
     uCharacter* holder = getHolderChar();
     if (!holder)
@@ -188,6 +194,7 @@ bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
     return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
 }
 
+// The holder when it can pay for the shot, the cost paid; online a refused shot is left out of the record.
 uCharacter* uWeapon::takeEnergyHolder() {
     uCharacter* holder = getHolderChar();
     if (!holder)
@@ -201,6 +208,8 @@ uCharacter* uWeapon::takeEnergyHolder() {
     return holder;
 }
 
+// Counts the charge up to `limit` frames while the trigger is held and ends the shot at its release; true
+// once the charge has lasted `full` frames.
 bool uWeapon::holdCharge(f32 limit, f32 full) {
     if (mShotReadyReq) {
         if (mFTimer1 <= limit)
@@ -249,6 +258,8 @@ void uWeapon::playChargeSePair(s32 no) {
     playClassSe(no + 1, mMuzzleJntNo);
 }
 
+// The holder's lock target for this weapon's slot: a local holder copies its current lock into the slot,
+// a puppet keeps the one its owner sent.
 void uWeapon::takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const {
     target = nullptr;
     joint = -1;
@@ -294,6 +305,7 @@ bool uWeapon::isMuzzleRemoteVariant() const {
     return sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
 }
 
+// Switches the weapon's attack node, with the record for the player, online play or the computer.
 void uWeapon::setHitEnableFrom(const cHitParamRecord* records, bool enable) {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node)

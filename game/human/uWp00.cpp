@@ -91,6 +91,8 @@ cAnchorState* cAnchorState::of(ZeObject* unit) { return zeCast<uWp00>(unit); }
 
 const cAnchorState* cAnchorState::of(const ZeObject* unit) { return zeCast<uWp00>(unit); }
 
+// The rope: 16 points from the hand to the hook, each hanging from the one before, pinned at both ends and
+// held straight until it is reeled in.
 uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);
@@ -128,6 +130,7 @@ bool uWp00::requestResources() {
 
 void uWp00::releaseResources() { sResMan.release(); }
 
+// The anchor's model, sounds and its one contact capsule, whose hits count as its holder's.
 bool uWp00::bindResources() {
     if (!requestResources() || !sResMan.applyModel(this) || !sResMan.applySound(this, 0) ||
         !sResMan.applySound(this, 3))
@@ -173,6 +176,7 @@ void uWp00::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once at the start: hidden, on its own joints, with its holder's hand as the rope's start.
 void uWp00::initRoutine() {
     uWeapon::initRoutine();
     mUCharFlag0 &= ~Flag0ForceRequest;
@@ -215,6 +219,8 @@ void uWp00::playSound(s32 number, const ZeVector3* at) {
         sound->playSe(request, number, this, this, 0);
 }
 
+// Each frame: the anchor's action (idle at the hand, flight, stuck, following, reeling in), then the rope;
+// a shot the action fired is handed to the holder's anchor slot.
 void uWp00::update() {
     // A holder on its way out is dropped while it still exists, as a parent unit is.
     if (mpOya && !mpOya->isEnable())
@@ -358,10 +364,14 @@ void uWp00::reelIn() {
     mReelTime = mReelElapsed = 0.0f;
 }
 
+// Each frame of the hook's flight: past the range limit it misses and reels in. An aimed shot sticks
+// where the rope from the hand crosses a surface; a throw sticks where its hit node meets a wall or a
+// ceiling. A floor or an ignored material bounces it back, and a puppet's hook only reels in.
 void uWp00::updateFlight(bool aimed) {
     if (mRno3 == 0)
         startFlight(aimed);
     if (!aimed) {
+        // A thrown hook shows after a frame's delay, once it has left the hand.
         if (mShowDelay > 0)
             --mShowDelay;
         else
@@ -421,6 +431,8 @@ void uWp00::updateFlight(bool aimed) {
     stickToSurface(type == StickCeiling ? ActionCeiling : ActionWall, type, point, plane);
 }
 
+// Stuck on a wall, a ceiling or where the rope crosses a surface: the hook stands a little back along its
+// flight with the material's effect and sound, and the rope's end is pinned there.
 void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, const ZePlane& plane) {
     setDrawEnable(true);
     requestActionForce(ModeAction, action);
@@ -462,6 +474,7 @@ void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3
         if (const Joint* hooked = model->getJoint(joint))
             position = transformPoint(mAnchorHookPos, hooked->mWorldMat);
     }
+    // The character keeps the hooked bit until `releaseTarget` lets it go.
     if (auto* character = zeCast<uCharacter>(target))
         character->mStatus |= kStatusHooked;
     setPos(position);
@@ -477,6 +490,8 @@ void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3
     }
 }
 
+// The hook touched a character: by the character's answer it hooks the struck joint and starts following
+// it, or bounces off and reels in (an aimed shot keeps flying through the answers 1 and 2).
 void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, cUnit* victim) {
     mTargetHitPart = -1;
     if (isOyaPuppet()) {
@@ -529,6 +544,8 @@ void uWp00::releaseTarget() {
         target->mStatus &= ~kStatusHooked;
 }
 
+// Keeps the hook on the hooked joint and pulls the holder along after it; the hook reels in as soon as the
+// character dies, leaves its update, loses the joint or the hook, or the holder cannot be posed there.
 void uWp00::updateFollow() {
     if (mRno3 == 0) {
         onStuck();
@@ -554,6 +571,8 @@ void uWp00::updateFollow() {
         reelIn();
 }
 
+// Unpins the rope's end and reels it toward the hand each frame until every segment is short, then hands
+// over to the finish.
 void uWp00::updateReelIn() {
     if (mRno3 == 0) {
         mStatus &= ~(kStatusAimed | kStatusStuck);
@@ -587,6 +606,8 @@ void uWp00::updateReelIn() {
     }
 }
 
+// Hidden, the anchor waits out the rest of the reel time, then lets go of its target and returns to idle
+// with its rope, claws and stick state reset.
 void uWp00::updateFinish() {
     setDrawEnable(false);
     if (mReelElapsed < mReelTime) {
@@ -605,6 +626,8 @@ void uWp00::updateFinish() {
     mClawState = ClawReset;
 }
 
+// Each frame: the rope runs from the hand to the hook (which it leads while the hook flies or follows a
+// character), then each rope joint turns along its segment and the claws move.
 void uWp00::updateRope() {
     if (!mRope.mpVertex)
         return;
@@ -628,6 +651,7 @@ void uWp00::updateRope() {
     turnClaws();
 }
 
+// The four prongs open about their two axes by `mClawAngle`.
 void uWp00::turnClaws() {
     Joint* joints = getJoints();
     const u32 num = getJointNum();
@@ -681,6 +705,7 @@ void uWp00::afterTransform() {
     updateHitShape();
 }
 
+// The hit line from last frame's point to just ahead of the hook.
 void uWp00::updateHitShape() {
     const Joint* hook = getJointNum() > kRopeLast ? getJoint(kRopeLast) : nullptr;
     const ZeMatrix frame = hook ? hook->mWorldMat : *getWorldMatrix(-1);
@@ -731,6 +756,7 @@ ZeVector3 setShapeDirection(cAtckParam* block, const ZeVector3& vector) {
     return direction;
 }
 
+// The claws open or close a step a frame to their limit, then hold.
 void uWp00::updateClaws() {
     switch (mClawState) {
     case ClawReset:

@@ -109,6 +109,8 @@ bool uWp01::isHeldBySpecial(bool mode3) const {
     return mode3 ? main->isSpChar2(holder) : main->isSpChar1(holder);
 }
 
+// One bullet toward the aim; in the hands of the special characters the gun fires their own shot or homing
+// bolt instead.
 void uWp01::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)
@@ -129,6 +131,7 @@ void uWp01::fire() {
         playClassSe(isLocalPlayer(parent) ? 0 : 1, mMuzzleJntNo);
 }
 
+// The first special character's own shot; false when it cannot be made, so the gun fires as usual.
 bool uWp01::fireSpecialModel(const ZeVector3& to) {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
@@ -145,6 +148,8 @@ bool uWp01::fireSpecialModel(const ZeVector3& to) {
     return true;
 }
 
+// The second special character's homing bolt, paid from its energy: it homes on the slot's first lock,
+// which a local holder first sets to its own lock target.
 void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
     if (holder.mEnergy <= 0.0f)
         return;

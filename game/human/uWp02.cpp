@@ -71,6 +71,7 @@ void uWp02::initRoutine() {
     mMuzzleJntNo = 2;
 }
 
+// One bullet at the aim; the local player hears the scoped or the plain shot.
 void uWp02::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -104,6 +104,7 @@ void uWp03::beginSustainedShot() {
     mChargeSeStep = 1;
 }
 
+// While the trigger is held the charge builds; once strong, the full-charge glow and sounds play once.
 void uWp03::updateSustainedShot() {
     const bool strong = holdCharge(kChargeLimit, kStrongCharge);
     mReaction = strong ? 2 : 1;
@@ -125,6 +126,8 @@ void uWp03::onChargeCancel() {
     mChargeSeStep = 0;
 }
 
+// After the release the charge sounds stop and the level is kept; the next frame the charge and the
+// slot's lock are cleared and the gun idles.
 void uWp03::finishSustainedShot() {
     if (mChargeStep == 0) {
         mChargeStep = 1;
@@ -138,6 +141,8 @@ void uWp03::finishSustainedShot() {
     mRno3 = StepIdle;
 }
 
+// One bolt, strong at charge level 2, homing on the slot's lock and paid from the holder's energy; a
+// holder without enough energy fires nothing.
 void uWp03::fire() {
     ZeVector3 from;
     getAimPos(from);

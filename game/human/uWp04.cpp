@@ -101,6 +101,7 @@ s32 uWp04::getWaterDepth(const ZeVector3& origin) {
     return s32((crossing.y - origin.y) * 0.6f);
 }
 
+// The muzzle flash by the water depth at the aim point: the under-water one when it is submerged.
 void uWp04::fireMuzzle() {
     ZeVector3 origin;
     getAimPos(origin);
@@ -130,6 +131,7 @@ void uWp04::playReloadSound() {
     playClassSe(alive && (holder->mUCharFlag0 & (1u << 29)) ? 6 : 5);
 }
 
+// One rocket toward the aim, with the shot motion and sounds.
 void uWp04::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -30,6 +30,7 @@ constexpr cWeaponParam kWp05Standard = {1,    0,      5,      2, "ShotGun", 0,  
                                         0.0f, 100000, 100000, 0, 30,        8,     100, 35, 5,
                                         0,    0,      40,     1, 60000,     45000, 8,   1,  2};
 
+// The close blast of each shot: a sphere of radius 60 that lasts two frames.
 constexpr cShellA3Param shotgunBlast() {
     cShellA3Param row{};
     row.mParam.Point = 300;
@@ -93,6 +94,8 @@ void uWp05::initRoutine() {
     mMuzzleJntNo = 3;
 }
 
+// One shot: the pellets (the first straight at the aim point, the others scattered around it by the
+// holder's random numbers) and, with the first, the close blast; each pellet takes its own shot id.
 void uWp05::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder || !mpParam)
@@ -113,6 +116,8 @@ void uWp05::fire() {
             shootBullet(u8(kWp05ShotType + getNetMode()), from, target, true, firstId + i);
         if (!pellet || i != 0)
             continue;
+        // For the player the close blast sits `kBlastAhead` in front of the muzzle; for other holders it is
+        // measured from the aimed point instead.
         const ZeVector3 reference = mControlStatus == ControlPlayer ? pellet->mFirePos : target;
         const ZeVector3 direction = normalize(target - from);
         const ZeVector3 a = reference + direction * kBlastAhead;

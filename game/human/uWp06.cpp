@@ -67,6 +67,8 @@ void uWp06::initRoutine() {
 
 void uWp06::onNetCreate() { registerParamTable(&uShellEffect04::getRow(7).mParam); }
 
+// One homing bolt at the holder's lock target, paid from the holder's energy; a holder without enough
+// energy fires nothing.
 void uWp06::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder || isRefusedForEnergy(*holder))

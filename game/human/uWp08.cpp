@@ -96,6 +96,7 @@ bool requestShells(bool online) {
            (!online || (uShellModel18::requestResources() && uShellModel19::requestResources()));
 }
 
+// Gives back the shells `requestShells` loaded; the last two exist only online.
 void releaseShells(bool online) {
     uShellModel01G::releaseResources();
     uShellModel01H::releaseResources();
@@ -165,6 +166,8 @@ u8 uWp08::getKindShotType(u8 kind, bool& addsNetMode) {
     return entry ? entry->mShotType : 0;
 }
 
+// The launcher's set: the models of its kinds (fewer offline), its shells, the common set and three
+// sound banks.
 bool uWp08::requestResources() {
     const bool online = sNetwork::isOnlinePlay();
     if (!sResMan.create(online ? kOtherNumOnline : kOtherNumOffline) || !sResMan.setArchive("wp08"))
@@ -224,6 +227,7 @@ void uWp08::playSoundHookA() {
         sound->playSeByNameAt(entry->mpBank, kWp08ThrowSound, this, getPos(), this, 0);
 }
 
+// The launcher's shots leave from the holder's throwing hand.
 void uWp08::getMuzzlePos(ZeVector3& out) const {
     const uCharacter* holder = getHolderChar();
     if (!holder) {
@@ -245,6 +249,7 @@ cUnit* cModelShell::createShell(const ZeVector3& start, const ZeVector3& target,
     return uWp08::createShell(start, target, unitA, unitB, type, controlStatus, isRemote);
 }
 
+// One shell of the kind's shot type at the holder's shot target; the player feels a pad shake.
 void uWp08::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -86,6 +86,7 @@ void uWp0C::startReload() {
     mDropStep = 0;
 }
 
+// The empty magazine drops once `kMagazineDropTime` frames of the reload have passed.
 void uWp0C::updateReload() {
     if (mDropStep == 0) {
         mDropTime += frameStep();

@@ -83,6 +83,7 @@ void uWp0D::startReload() {
     mDropStep = 0;
 }
 
+// The spent casings drop once `kCasingDropTime` frames of the reload have passed.
 void uWp0D::updateReload() {
     if (mDropStep == 0) {
         mDropTime += frameStep();

@@ -72,6 +72,7 @@ void uWp0E::initRoutine() {
     mMuzzleJntNo = 0;
 }
 
+// One ball shell at half size toward the aim, with the shot sound; the reload starts over.
 void uWp0E::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -88,6 +88,9 @@ void uWp0F::beginSustainedShot() {
     mFlameTime = 0.0f;
 }
 
+// The flame lights a frame after the trigger, with its loop sound (the previous tail sound cut), then
+// burns while the holder has energy and holds the trigger, up to a time limit, paying energy each frame; a
+// puppet's flame burns for a set time.
 void uWp0F::updateSustainedShot() {
     switch (mFlameStep) {
     case 0:
@@ -135,6 +138,7 @@ void uWp0F::finishSustainedShot() {
         playClassSe(getLoopSound() + 2, mMuzzleJntNo);
 }
 
+// A cancelled flame goes out at once, with its tail sound if the loop was still playing.
 void uWp0F::cancelCharge() {
     mStatus &= ~kStatusCharging;
     mRno3 = StepIdle;

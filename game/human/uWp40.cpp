@@ -44,6 +44,7 @@ void uWp40::registerProperties(ZePropertyList& list) {
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
 }
 
+// Hangs the anchor on its parent's joint `mParentNo`; its own joints start at rest.
 void uWp40::setOya(cUnit* oya) {
     mpOya = oya;
     const auto* model = zeCast<uModel>(oya);
@@ -73,6 +74,7 @@ void uWp40::initRoutine() {
     mLength = 0.0f;
 }
 
+// Hangs on its parent's joint, flies out on its cable, and when pulled back hangs hidden again.
 void uWp40::update() {
     applyActionRequest();
     switch (mRno2) {
@@ -135,6 +137,7 @@ void uWp40::updateFlight() {
 
 void uWp40::updateLocalMatrix() { uCoord::updateLocalMatrix(); }
 
+// Placed in world space by itself: its joints chain from its own matrix, not from a parent.
 void uWp40::updateWorldMatrix() {
     mWorldMatrix = mLocalMatrix;
     Joint* joints = getJoints();

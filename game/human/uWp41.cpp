@@ -111,6 +111,7 @@ void uWp41::onEquip() {
     applyHoldSet();
 }
 
+// The barrels start to spin, with the spin-up sound.
 void uWp41::startSpin() {
     if (mIsSpin)
         return;
@@ -122,6 +123,7 @@ void uWp41::startSpin() {
         sound->setSeParam14(sResMan.getSound(0), 1, this, 1.0f, 0);
 }
 
+// The barrels stop, with the spin-down sound.
 void uWp41::stopSpin() {
     if (!mIsSpin)
         return;
@@ -134,6 +136,8 @@ void uWp41::stopSpin() {
         sound->setSeParam14(sResMan.getSound(0), 2, this, 1.0f, 0);
 }
 
+// The barrel spins at full speed while the gun cycles, then slows and stops (with its spin sound); an
+// unheld gun stops at once.
 void uWp41::updateBarrel() {
     if (mControlStatus == ControlNone) {
         mSpinSpeed = 0.0f;
@@ -153,6 +157,7 @@ void uWp41::updateBarrel() {
     }
 }
 
+// The spin sound at the muzzle; on a mech whose other hand spins too, the pair plays at a lower volume.
 void uWp41::updateSpinSound() {
     const auto* parent = zeCast<uCharacter>(getParent());
     sVelderSound* sound = sVelderSound::spInstance;
@@ -191,6 +196,8 @@ void uWp41::fire() {
     startSpin();
 }
 
+// The muzzle flash: online its under-water form where the muzzle is wet, the computer's own flash, and the
+// remote form for the player's mech.
 void uWp41::fireMuzzle() {
     u32 id = 0x2000005;
     bool remote = true;

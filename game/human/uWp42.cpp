@@ -118,6 +118,8 @@ void uWp42::beginSustainedShot() {
     mIsChargeSe = 1;
 }
 
+// While the trigger is held the charge builds; once full, the charged glow, sounds and motion play once,
+// and motion 7 follows when that motion ends.
 void uWp42::updateSustainedShot() {
     const bool charged = holdCharge(kChargedTime, kChargedTime);
     mReaction = charged ? 3 : 4;
@@ -155,6 +157,9 @@ void uWp42::onChargeCancel() {
     }
 }
 
+// After the release: the charge sounds stop and the level is kept; the next frame the charge and the
+// holder's locks are cleared; the charged shot's motion then holds from frame 7, and once the recovery time
+// is over the rifle returns to its stance (through motion 6 after a charged shot).
 void uWp42::finishSustainedShot() {
     switch (mShotState) {
     case ShotIdle:
@@ -192,6 +197,8 @@ void uWp42::cancelCharge() {
     cancelHeldCharge(mRecoverTimer);
 }
 
+// One beam toward the aim: a normal beam up to charge level 1, a charged one that heats the gauge more at
+// level 2; the recovery time starts with it.
 void uWp42::fire() {
     mShotState = ShotIdle;
     mRno3 = StepSustainEnd;

@@ -114,6 +114,7 @@ void uWp43::updateHeld() {
         setPartsDisp(part, mBulletNum != 0 && (part == set.mLoaded[0] || part == set.mLoaded[1]));
 }
 
+// One missile toward the aim, with the shot motion; the local player hears the hand's two shot sounds.
 void uWp43::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -144,6 +144,7 @@ void uWp44::beginSustainedShot() {
     hideSpent(getHoldSide());
 }
 
+// After a shot the case ejects at its moment, and the drum turns on to its next chamber by its frame.
 void uWp44::updateSustainedShot() {
     if (!mPostShotFlag && isCartridgeMoment(2) && ejectsOnReload()) {
         startCartridge();
@@ -168,6 +169,8 @@ void uWp44::endReload() {
     mRno3 = StepIdle;
 }
 
+// One shot of `ShootNum` bullets: the first at the aim, the others scattered up to 400 on each axis by the
+// holder's random numbers.
 void uWp44::fire() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
@@ -212,6 +215,7 @@ void uWp44::startCartridge() {
     mCartridgeInterval = mCartridgeIntervalOrg = 1.0f;
 }
 
+// A motion of the gun, with smoke and a sound at the muzzle under water.
 void uWp44::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
     ZeVector3 muzzle;

@@ -130,6 +130,7 @@ void uWp45::fire() {
     getMuzzlePos(muzzle);
     spreadShot(aim, muzzle, holder->mShootTargetPos, getHoldSide());
     playClassSeAt(0, muzzle);
+    // The split shot's grenade: it splits at a horizontal range of 5000 into five fragments of mode 0.
     if (auto* grenade =
             new uShellModel06(muzzle, aim, 5000.0f, 0, 5, 0.0f, holder, holder, u8(getNetMode()))) {
         grenade->setControlStatus(mControlStatus);

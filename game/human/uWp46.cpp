@@ -118,6 +118,7 @@ void uWp46::onEquip() {
     mMoveDirJntNo = set.mMoveDir;
 }
 
+// A new charge: the charge glow on the hand's side and the charge sounds.
 void uWp46::beginSustainedShot() {
     mShotState = ShotIdle;
     mFTimer1 = 1.0f;
@@ -132,6 +133,8 @@ void uWp46::beginSustainedShot() {
     mIsChargeSe = 1;
 }
 
+// While the trigger is held the charge builds; once full, the charged glow, sound and motion play once,
+// and motion 7 follows when that motion ends.
 void uWp46::updateSustainedShot() {
     const bool charged = holdCharge(kChargeLimit, kChargedTime);
     mReaction = charged ? 3 : 4;
@@ -155,6 +158,7 @@ void uWp46::updateSustainedShot() {
     }
 }
 
+// Stops whichever charge sounds are playing.
 void uWp46::onChargeCancel() {
     if (mIsChargeSe) {
         stopClassSe(11);
@@ -172,6 +176,8 @@ void uWp46::onChargeCancel() {
     }
 }
 
+// After the release: the charge sounds stop and the level is kept, the next frame the charge is cleared,
+// and once the recovery time is over the rifle returns to its stance.
 void uWp46::finishSustainedShot() {
     if (mShotState == ShotIdle) {
         mShotState = ShotReleased;
@@ -200,6 +206,7 @@ void uWp46::cancelCharge() {
     cancelHeldCharge(mRecoverTimer);
 }
 
+// One bolt toward the aim, charged or normal, heating the gauge by its kind; the recovery starts with it.
 void uWp46::fire() {
     mShotState = ShotIdle;
     mRno3 = StepSustainEnd;

@@ -110,6 +110,8 @@ s32 uWp47::getTubeRearJoint(u32 tube) const {
     return tube >= 1 && tube <= kTubeNum ? kTubeRears[getHoldSide()][tube - 1] : -1;
 }
 
+// The launch point and heading of tube `tube`: 50 to the holder's outer side of the tube's rear joint,
+// fanned out and up by the tube's place.
 void uWp47::getTubeLaunch(u32 tube, ZeVector3& point, ZeVector3& direction) const {
     const s32 rear = getTubeRearJoint(tube);
     const Joint* joint = rear >= 0 && getJointNum() ? getJoint(u32(rear)) : nullptr;
@@ -174,6 +176,7 @@ void uWp47::onEquip() {
     mMoveDirJntNo = 0;
 }
 
+// A new charge: every lock and tube state starts over with only the base layer playing.
 void uWp47::beginSustainedShot() {
     mLockState = 0;
     mFTimer1 = 1.0f;
@@ -185,6 +188,8 @@ void uWp47::beginSustainedShot() {
         getMotion(layer).mMotionNo = kNoMotion;
 }
 
+// Opens tube `tube` (1 first): its motion and sound, the charge level, the lock it takes of the holder's
+// target, the lock effect with the first tube and, under water, a wet opening at its muzzle.
 void uWp47::openTube(u32 tube) {
     mReaction = tube <= 2 ? 2 : 3;
     startLayer(tube - 1, kOpenMotions[tube - 1], 5.0f);
@@ -214,6 +219,9 @@ void uWp47::openTube(u32 tube) {
     }
 }
 
+// Each frame the trigger is held: the charge time runs up to 60 frames and each tube opens in turn, one
+// every `kTubeTime` frames with its own sound, a click as its open motion ends, and the lock marks follow
+// the targets on the cockpit.
 void uWp47::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= 60.0f)
@@ -245,6 +253,7 @@ void uWp47::updateSustainedShot() {
     updateLockMarkers();
 }
 
+// The cockpit's lock marks on the locked targets that the local player's camera can see.
 void uWp47::updateLockMarkers() {
     const uCharacter* parent = getLockingParent();
     const cPlayer* local = cPlayer::getLocal();
@@ -274,6 +283,8 @@ void uWp47::onChargeCancel() {
     }
 }
 
+// After the release: the tube sounds stop and the charge level is kept, the next frame the holder's charge
+// and locks are cleared, and once the recovery time is over the opened tubes close and the weapon idles.
 void uWp47::finishSustainedShot() {
     if (mLockState == 0) {
         mLockState = 1;
@@ -368,6 +379,7 @@ void uWp47::fire() {
     addHeat(mOverHeatGage, mIsOverHeat, kChargedHeat);
 }
 
+// A flash at the muzzle of each opened tube.
 void uWp47::fireMuzzle() {
     const u32 side = getHoldSide();
     const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;

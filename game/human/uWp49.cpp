@@ -138,6 +138,8 @@ ZeQuaternion uWp49::turnAim(ZeQuaternion& aim, const ZeQuaternion& orig, const Z
     return aim * orig;
 }
 
+// Places a gun by its holder: a handheld one at the holder's joint of its first user work, turned away
+// from the holder; a mounted one hovering beside it when `hover`.
 void uWp49::placeByHolder(uCharacter& gun, const uCharacter& holder, bool isMount, bool hover, f32 side) {
     if (!isMount) {
         const ZeMatrix* joint = holder.getWorldMatrix(s32(gun.getUserWork(0)));
@@ -195,6 +197,9 @@ void uWp49::beginSustainedShot() {
     setSynchroFlag(0x2);
 }
 
+// The charge motion, ten frames more, then the volley with its flash; the cool-down motion and sound start
+// once `mFTimer0` (twice the beams' hold time, from `fire`) has run out. The gun only turns about its
+// vertical axis.
 void uWp49::updateSustainedShot() {
     setSynchroFlag(0x2);
     ZeQuaternion q = getQuat();
@@ -242,6 +247,7 @@ void uWp49::finishSustainedShot() {
     setQuat(q);
 }
 
+// Whether the local player's aim points within 90 degrees of the direction from the gun to `start`.
 bool uWp49::isLocalAimCovering(const ZeVector3& start) const {
     const cPlayer* player = cPlayer::getLocal();
     const uCharacter* character = player ? player->getChar() : nullptr;
@@ -254,6 +260,8 @@ bool uWp49::isLocalAimCovering(const ZeVector3& start) const {
     return units <= 1024;
 }
 
+// The volley: a short beam from each of the five barrels along its bore, all left out when the local
+// player's view covers the first muzzle; the last beam's hold time sets how long the volley lasts.
 void uWp49::fire() {
     bool spawn = true;
     for (u32 k = 0; k < 5; ++k) {

@@ -122,6 +122,8 @@ void uWp4A::updateHeldIdle() {
     setSynchroFlag(0x40);
 }
 
+// Before the joints update: the handheld gun aims its barrel, a mounted one sweeps its cut or turns to
+// its holder's shot target, unless a motion plays.
 void uWp4A::beforeJointUpdate() {
     if (!getHolderChar())
         return;
@@ -156,6 +158,8 @@ void uWp4A::holdAim() {
     placeJointRotation(base, pitch);
 }
 
+// Sweeps the laser between 30 degrees below and above the barrel's line, at a speed that grows with how
+// far it has to turn (at least eight angle units a frame); only the pitch is kept.
 void uWp4A::cutSweep() {
     if (mTimer0 == 0) {
         mIsCutLaser = false;
@@ -227,6 +231,8 @@ void uWp4A::afterTransform() {
     updateBounds();
 }
 
+// Taken up: the idle motion and the held glow; mounted beside a mech it hides its grip parts and keeps its
+// mounted turn as the base of the aim and the sweep.
 void uWp4A::onEquip() {
     uWeapon::onEquip();
     setMotion(0, 0, 5.0f, 0.0f, mBaseMotSpd, 0);
@@ -252,6 +258,8 @@ void uWp4A::beginSustainedShot() {
     setSynchroFlag(0x2);
 }
 
+// The charge motion with its glow (a second glow from frame 10), then the shot: a mounted gun cuts with
+// the laser sweep, and the cool-down motion starts once the shot motion and any sweep are over.
 void uWp4A::updateSustainedShot() {
     const Motion& layer = getMotion(0);
     const bool ended = (layer.mState & Motion::StateEndPassed) != 0;
@@ -299,6 +307,8 @@ void uWp4A::finishSustainedShot() {
     setQuat(q);
 }
 
+// The shot: a laser of type 1 starting 800 out along the muzzle joint, alive while the gun keeps synchro
+// bit 16.
 void uWp4A::fire() {
     if (!mpHolder)
         return;

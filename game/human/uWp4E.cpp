@@ -93,6 +93,8 @@ s32 uWp4E::getShotSeNo() const {
     return mHandType == 1 ? 0 : 1;
 }
 
+// Fires one missile from the next of the four tubes on the holder's side, with the flash along the launch
+// joint (for the models that have one) or the pod's own facing.
 void uWp4E::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

@@ -68,6 +68,8 @@ uFighter* uWp4f::getClawMech() const {
     return holder->mId == 0x00 || holder->mId == 0x08 || holder->mId == 0x50 ? holder : nullptr;
 }
 
+// The strike flash (a human's or another's) and sound where the claw hit, unless the record's bit 4 asks
+// for none.
 void uWp4f::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uCharacter::onAttackContact(attack, damage, victim);
     const cAtckParam* record = attack ? attack->getAtckParam() : nullptr;
@@ -81,6 +83,9 @@ void uWp4f::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     playHitSe();
 }
 
+// Each held frame: the claw strikes while its motion carries the attack mark (harder in the mech's strike
+// window), opens to grab when the mech asks, follows a manned mech's claw hold and closes again once the
+// mech lets go; an unmanned mech's claw rests.
 void uWp4f::updateHeld() {
     uWeapon::updateHeld();
     uFighter* mech = getClawMech();

@@ -98,6 +98,8 @@ void uWp50::updateHeld() {
         setShellParts(false);
 }
 
+// Taken into a hand: the parts and muzzle of that hand's side; models without the full cannon hide two
+// more parts.
 void uWp50::onEquip() {
     const uCharacter* holder = getHolderChar();
     if (!holder)
@@ -122,6 +124,8 @@ void uWp50::startReload() {
     setPartsDisp(mHandType == 1 ? 18 : 17, true);
 }
 
+// After the opening motion ends the shells show once `kShellShowFrames` have passed, and the closing
+// motion plays.
 void uWp50::updateReload() {
     uWeapon::updateReload();
     const Motion& layer = getMotion(0);
@@ -156,6 +160,7 @@ s32 uWp50::getShotSeNo() const {
     return mHandType == 1 ? 17 : 16;
 }
 
+// One shell toward the aim with the shot motion and sound; the reload starts over.
 void uWp50::fire() {
     uCharacter* holder = getHolderChar();
     if (!holder)

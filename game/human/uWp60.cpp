@@ -102,6 +102,7 @@ void uWp60::onDrop() {
     showParts(kWp60PartSets[0].mParts);
 }
 
+// One stake toward the aim with the shot motion and sound.
 void uWp60::fire() {
     ZeVector3 from, to;
     getAimPos(from);
@@ -143,6 +144,7 @@ void uWp60::startReload() {
     mLoadStep = 0;
 }
 
+// The spent case drops once `kCaseFrames` of the reload have passed.
 void uWp60::updateReload() {
     if (mLoadStep == 0) {
         mLoadTime += frameStep();

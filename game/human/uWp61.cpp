@@ -115,6 +115,8 @@ void uWp61::fire() {
     mIsLaunchReq = 1;
 }
 
+// A launch that `fire` prepared goes out here: the launch motion, then the four missiles one after the
+// other at set waits, and the pod is free again once the motion has ended.
 void uWp61::updateHeldIdle() {
     uWeapon::updateHeldIdle();
     mSkipShotRecord = false;
@@ -126,6 +128,7 @@ void uWp61::updateHeldIdle() {
         mLaunchStep = 1;
         mLaunchTime = kFirstWait;
     }
+    // The missiles of one launch count as a single shot.
     mSkipShotRecord = true;
     mIsLaunching = true;
     if (mLaunchStep <= kMissileNum) {

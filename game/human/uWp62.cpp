@@ -166,6 +166,8 @@ void uWp62::updateSustainedShot() {
     mBeamStep = 0;
 }
 
+// The beam ends: the closing motion and sound with a 30-frame wait before the next shot, then idle once
+// the motion has played.
 void uWp62::finishSustainedShot() {
     mIsBeam = 0;
     if (mBeamStep == 0) {

@@ -163,6 +163,8 @@ void uWp64::onDrop() {
     mRestPos = getPos();
 }
 
+// While the egg lies free: its home is where it first came to rest; once it has been carried off and is
+// set down within reach of home again, the team's home message goes out. Online its lying time counts up.
 void uWp64::updateFreeHook() {
     if (mHomeStep == 0) {
         mHomeStep = 1;
@@ -204,6 +206,8 @@ void uWp64::updateHeldIdle() {
         mRefPos = holder->getPos();
 }
 
+// The egg's online messages: a carry note, then the usual state; carrying it sets its lying time back to
+// zero, lying free counts it up.
 void uWp64::receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed) {
     if (kind == kItemCarry) {
         notifyCarry(packed);

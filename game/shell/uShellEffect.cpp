@@ -204,6 +204,7 @@ void uShellEffect::init() {
     clearVibration();
 }
 
+// Ends the flight: a scheduled effect only sleeps and goes on (true); any other shot ends.
 bool uShellEffect::endFlight() {
     mControlStatus = 0;
     if (getSchedulerMode()) {
@@ -215,6 +216,9 @@ bool uShellEffect::endFlight() {
     return false;
 }
 
+// Each frame: a shot that leaves the game area ends; otherwise the type's flight, the effect's own move
+// while it shows, the late step and the hit set's update. A step that answers false ends the flight (a
+// scheduled effect only sleeps).
 void uShellEffect::move() {
     if (const cGameAreaHits* area = cGameAreaHits::getInstance(); area && !area->isInsideBox(mPos)) {
         mHit.mSleep = true;
@@ -250,6 +254,8 @@ void uShellEffect::move3() {
     flushPadVibration();
 }
 
+// The first contact node that struck something alerts the owner's enemies and calls the wall hook (a hit
+// on the scene alone) or the character hook.
 void uShellEffect::dispatchHit() {
     for (u32 i = 0; i < mHit.getNum(); ++i) {
         cHitTree::Node* node = mHit.getNode(i);

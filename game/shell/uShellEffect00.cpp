@@ -48,6 +48,7 @@ constexpr cShellParam fx00Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
     return r;
 }
 
+// The bullets' hit values, flight frames, radii, speeds and acceleration by type.
 constexpr cShellParam kFx00Rows[uShellEffect00::kTypeNum] = {
     fx00Row(100, 95, 15, 0, 0, 5, 0, 0x42000000000, 1, 0.15f, 2, 20, 0, 0),
     fx00Row(75, 65, 25, 0, 0, 5, 0, 0x8002400000000, 1, 0.2f, 2, 15, 0, 0),
@@ -131,6 +132,7 @@ struct TrailRow {
     u8 mKind, mClass, mMax;
     f32 mSpread;
 };
+// The trail of each type.
 constexpr TrailRow kTrailRows[uShellEffect00::kTypeNum] = {
     {1, 2, 3, kOneDegree},
     {1, 2, 3, kOneDegree},
@@ -213,6 +215,8 @@ bool uShellEffect00::requestResources(u8 type) { return sFx00ResSets.request(typ
 void uShellEffect00::releaseResources(u8 type) { sFx00ResSets.release(type); }
 bool uShellEffect00::isReady() { return mHold.bind(sFx00ResSets, mShellType, this); }
 
+// The step is the gap between trail effects. Kind 1's look and gap follow the trail class;
+// kinds 7, 8 and 10 have a gap and no effect list.
 uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) const {
     u32 id = 0;
     Trail trail{nullptr, -1, 0.0f};
@@ -259,6 +263,9 @@ uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) 
     return trail;
 }
 
+// Reads the type's row and trail and aims at `target`. An instant bullet (no speed, or types 25 and 26)
+// lives its row's frames and two more, covering the distance in them (25 and 26 keep their row's speed);
+// the others fly at their row's speed.
 bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
     // Types past the table fly with the first row's hit values and no trail.
@@ -272,6 +279,7 @@ bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUni
     mTrailClass = trail.mClass;
     mTrailMax = trail.mMax;
     mTrailSpread = trail.mSpread;
+    // Type 27 of the local player in camera type 2 takes its own trail kind.
     if (type == 27) {
         const auto* shooter = zeCast<uCharacter>(owner);
         const sInfoManager* info = sInfoManager::spInstance;
@@ -311,6 +319,9 @@ bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUni
     return true;
 }
 
+// Each frame: one straight step (the first at the trail step's speed), the attack segment along it and
+// the segment the next trail is laid on; the bullet ends at a hit or at the end of its time, with a splash
+// sound where its whole flight crossed water.
 bool uShellEffect00::moveShell() {
     mIsTrailDrawn = false;
     if (mMoveTimer <= 0.0f) {
@@ -359,6 +370,7 @@ bool uShellEffect00::moveShell() {
     return true;
 }
 
+// Lays the trail on the last segment once a frame step has passed, and splashes where it crossed water.
 void uShellEffect00::move3() {
     uShellEffect::move3();
     if (mIsTrailDrawn || mShellType == 27)
@@ -375,6 +387,7 @@ u32 uShellEffect00::getSplashFamily() const {
     return (t >= 10 && t <= 15) || t == 23 || t >= 28 ? 1 : 0;
 }
 
+// The splash and sounds where a to b crosses the water surface; `below` puts the splash just under it.
 void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, bool below) {
     ZeVector3 at;
     if (!waterCrossing(at, from, to))
@@ -394,6 +407,7 @@ void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, 
                                    kEffectLine);
 }
 
+// The splash of the type's family where it crosses water.
 u32 uShellEffect00::getWaterEffectId() const {
     const u8 t = mShellType;
     if (t <= 5 || t == 25)
@@ -414,6 +428,9 @@ void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
         sVelderSound::spInstance->playSeAt(request, no, this, pos, nullptr, 0);
 }
 
+// Lays up to `mTrailMax` trail effects along a to b at random gaps of 1.5 to 2.5 trail steps, each turned
+// off the line by up to the spread. The local player's shots lay them from the near end on; others from the
+// far end back, keeping one step clear of the near end.
 void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
     const f32 distance = length(b - a);
     const f32 offset = sVelderMain::drawRandomUnit() * 0.5f * mTrailStep;
@@ -510,6 +527,8 @@ void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         placeHitTrail(pos);
 }
 
+// A wall hit: the impact effect and sounds of the bullet's family (near, far or soft pair by bit 0), then
+// the splash where its flight crossed water; type 27 shows nothing.
 void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     const u8 t = mShellType;
     if (t == 27)

@@ -31,6 +31,8 @@ constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
         radius, speed);
 }
 
+// The beams' hit rows: types 0 to 26 in triplets of one colour and size (colour type / 9, size
+// (type mod 9) / 3), then type 27.
 constexpr cShellParam kFx02Rows[uShellEffect02::kTypeNum] = {
     fx02Row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
     fx02Row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),
@@ -123,6 +125,7 @@ uShellEffect02::uShellEffect02(const ZeVector3& start, const ZeVector3& target, 
         kill();
 }
 
+// The hum stops with the beam.
 uShellEffect02::~uShellEffect02() {
     if (sVelderSound* sound = sVelderSound::spInstance;
         sound && (sFx02Sets[2].getItem() || sFx02Sets[3].getItem())) {
@@ -160,6 +163,7 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     return true;
 }
 
+// Only the beams of the second colour (types 9 to 17) hum while they fly, on two loops by size.
 s32 uShellEffect02::getLoopSound() const {
     if (mShellType >= 9 && mShellType <= 11)
         return 0;
@@ -186,6 +190,7 @@ void uShellEffect02::stopLoopSound() {
         sound->stopSe(request, no, this);
 }
 
+// The head stops at a wall or a laser-stopping hit and the tail keeps flying into it.
 void uShellEffect02::stopAt(const ZeVector3& pos) {
     const ZeVector3 tail = mPos - mDir * mLength;
     mLength = length(pos - tail);
@@ -195,6 +200,8 @@ void uShellEffect02::stopAt(const ZeVector3& pos) {
     mBeamState = BeamEnd;
 }
 
+// Each frame: the muzzle flash and hum on the first frame, then the head's flight while the bar grows for
+// the size's grow time, then the shrink and fade; false once the beam is gone.
 bool uShellEffect02::moveShell() {
     const f32 dt = getDeltaTime();
     const cShellParam& r = kFx02Rows[mShellType];
@@ -208,6 +215,7 @@ bool uShellEffect02::moveShell() {
         mBeamState = BeamFlight;
     }
     if (mBeamState == BeamFlight) {
+        // The flight time is over: the beam lets go of its hits and shrinks.
         if (mMoveTimer <= 0.0f) {
             if (node)
                 node->mEntry = false;
@@ -220,6 +228,8 @@ bool uShellEffect02::moveShell() {
             stopAt(record->mPos);
             return true;
         }
+        // One spark chance per 1000 of bar. Every type draws the numbers; only types 9, 12 and 15
+        // show sparks.
         const u32 sparks = u32(mLength * 0.001f);
         for (u32 i = 0; i < sparks; ++i) {
             const u32 n = sVelderMain::drawRandom();
@@ -244,6 +254,7 @@ bool uShellEffect02::moveShell() {
             node->setPoint(1, head);
             node->setAtckVec(mDir);
         }
+        // A splash where the head crossed the water surface this frame.
         const ZeVector3 before = head - mDir * (r.mSpeed * dt);
         const cGameAreas* areas = cGameAreas::getInstance();
         ZeVector3 at;
@@ -261,6 +272,7 @@ bool uShellEffect02::moveShell() {
         }
         return true;
     }
+    // Ended: the tail catches up with the head while the bar fades; the beam is gone when either runs out.
     stopLoopSound();
     if (mLength > 0.0f) {
         mLength -= r.mSpeed * dt;
@@ -277,6 +289,7 @@ bool uShellEffect02::moveShell() {
     return true;
 }
 
+// Type 27 stops at any hit; offline the flying beam goes into the battle's shot list each frame.
 void uShellEffect02::move3() {
     uShellEffect::move3();
     cHitTree::Node* node = mHit.getNode(0);
@@ -295,6 +308,7 @@ void uShellEffect02::move3() {
     }
 }
 
+// The impact flash and sound, with a bubbling sound under water.
 void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

@@ -255,6 +255,8 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     playImpact(pos, underWater);
 }
 
+// A wall hit: the loop sound stops and the look's scene effect shows, with the under-water material
+// below the surface.
 void uShellEffect04::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     stopLoopSound();

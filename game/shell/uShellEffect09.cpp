@@ -157,6 +157,7 @@ void uShellEffect09::refreshTarget() {
         readTargetPos(mpTarget, mTargetJoint, mTargetPos);
 }
 
+// The trail fades while the missile is no longer flying; its loop sound stops at once.
 bool uShellEffect09::fadeTrail() {
     stopLoopSound();
     mFade -= getDeltaTime() * getStyle(mTrailStyle).mFadeRate;
@@ -167,6 +168,8 @@ bool uShellEffect09::fadeTrail() {
     return true;
 }
 
+// Each frame: the launch flash and loop sound on the first, then the flight, then the trail's fade after a
+// hit or the end of the phases; false once the trail has faded out. A trail point is kept each frame.
 bool uShellEffect09::moveShell() {
     sSoundN* soundN = sSoundN::spInstance;
     switch (getMoveState()) {
@@ -200,6 +203,7 @@ bool uShellEffect09::moveShell() {
         break;
     }
     mPointTimer -= sVelderMain::getStepDelta();
+    // A trail point is kept each frame step; in between, the newest one follows the missile.
     if (mPointTimer <= 0.0f) {
         pushTrailPoint();
         mPointTimer = 1.0f;
@@ -215,6 +219,8 @@ void uShellEffect09::endFlight() {
     setMoveState(MoveSpent);
 }
 
+// Adds the next phase's time when the current one runs out: odd phases take the type's phase row, even ones
+// the main row again (type 3 with random extras and a veer). Type 1 flies a single phase.
 bool uShellEffect09::nextPhase() {
     if (mPhaseCount == 0 || mShellType == 1)
         return false;
@@ -242,6 +248,7 @@ bool uShellEffect09::nextPhase() {
     return mMoveTimer > 0.0f;
 }
 
+// Turns the missile off `around` by up to 80 at the target's distance, in a random direction.
 void uShellEffect09::veer(const ZeVector3& around) {
     const f32 x = 50.0f - f32(fx09RandomValue() % 100);
     const f32 y = 50.0f - f32(fx09RandomValue() % 100);
@@ -251,6 +258,8 @@ void uShellEffect09::veer(const ZeVector3& around) {
     setDir(normalisedOrSelf(around * distance + off * 80.0f));
 }
 
+// One frame of flight: stop at a hit, run down the phase time, ramp the speed and turn limit up, home in on
+// the target within the cone, then move and splash where the path crosses water.
 void uShellEffect09::flyStep() {
     const f32 dt = getDeltaTime();
     const cShell09Param& r = getRow(mShellType);
@@ -271,6 +280,7 @@ void uShellEffect09::flyStep() {
         endFlight();
         return;
     }
+    // `k` runs from 0 to 1 over the ramp time and scales both the speed and the turn limit.
     if (mRampTimer < r.mRampTime)
         mRampTimer += dt;
     else
@@ -289,6 +299,8 @@ void uShellEffect09::flyStep() {
         } else {
             mRetargetTimer -= dt;
         }
+        // The cone is mapped onto the cosine linearly: at 180 degrees or more the missile never loses the
+        // target.
         const ZeVector3 w = normalisedOrSelf(mTargetPos - mPos);
         const f32 c = std::clamp(dot(mDir, w), -1.0f, 1.0f);
         if (w.x == 0.0f && w.y == 0.0f && w.z == 0.0f) {
@@ -297,6 +309,7 @@ void uShellEffect09::flyStep() {
             mIsHoming = false;
         } else {
             const f32 a = std::fabs(std::acos(c));
+            // Turn toward the target by at most the turn limit; type 3 weaves about its line once on it.
             const f32 m = k * mTurnRate * kDegree;
             if (a > m) {
                 const f32 t = m / a;
@@ -314,6 +327,7 @@ void uShellEffect09::flyStep() {
             }
         }
     }
+    // Move on at the ramped speed, the attack segment along with the missile.
     const f32 speed = r.mSpeed + (r.mMaxSpeed - r.mSpeed) * k;
     const ZeVector3 old = mPos;
     const ZeVector3 next = old + mDir * (speed * dt);
@@ -336,6 +350,7 @@ void uShellEffect09::flyStep() {
     }
 }
 
+// Shifts the trail one point back: the trail grows while flying and shrinks after a hit.
 void uShellEffect09::pushTrailPoint() {
     ZeVector3 kept[kTrailNum];
     std::copy(std::begin(mTrailPoints), std::end(mTrailPoints), kept);
@@ -348,6 +363,7 @@ void uShellEffect09::pushTrailPoint() {
         mTrailPoints[i] = kept[i - 1];
 }
 
+// A dead target is dropped; outside net play the flying missile goes into the battle's shot list each frame.
 void uShellEffect09::move3() {
     uShellEffect::move3();
     dropDeadTarget();
@@ -396,6 +412,7 @@ void uShellEffect09::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
     playImpactSound(pos);
 }
 
+// The trail as sprites midway along each stretch of the curve through the trail points.
 void uShellEffect09::draw(cTrans* context) {
     if (mPointCount < 2)
         return;

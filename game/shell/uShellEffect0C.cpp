@@ -229,6 +229,8 @@ void uShellEffect0C::stopLoopSound() {
         sound->stopSe(request, number, this);
 }
 
+// The muzzle follows the attach unit's joint (or its own matrix); the beam reaches as far as the row's
+// speed, cut short by the first static surface.
 bool uShellEffect0C::aimLaser(ZeVector3& normal) {
     const ZeMatrix* frame = nullptr;
     if (mpAttachUnit) {
@@ -280,6 +282,9 @@ bool uShellEffect0C::checkAttach() {
     return false;
 }
 
+// Each frame while held: the beam spans from the muzzle to its end and takes a new hit id every 10
+// frames, so what stays in it is struck again; the glow shows only while the beam meets a surface. Once the
+// attach unit lets go the beam is cut, and the unit ends when the glow has died out.
 bool uShellEffect0C::moveShell() {
     const bool held = checkAttach();
     s32 number = 0;
@@ -344,6 +349,7 @@ void uShellEffect0C::fetchForce() {
     dropDeadAttach();
 }
 
+// The look's hit flash and sound where the beam strikes a unit.
 void uShellEffect0C::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

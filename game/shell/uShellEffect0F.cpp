@@ -136,6 +136,8 @@ void uShellEffect0F::aimAtTarget() {
         mAimPos = coord->getOwnWorldMatrix().translation();
 }
 
+// Each frame: for the flight time it turns toward the aim point once a frame step while that lies in the
+// cone, then flies on straight while the body dies out; after a hit it stays where it struck.
 bool uShellEffect0F::moveShell() {
     const f32 dt = getDeltaTime();
     const cShell0FParam& r = kFx0FRows[mShellType];
@@ -160,6 +162,8 @@ bool uShellEffect0F::moveShell() {
         const ZeVector3 toAim = normalisedOrSelf(mAimPos - mPos);
         f32 d = dot(mFlyDir, toAim);
         d = d < -1.0f ? -1.0f : d > 1.0f ? 1.0f : d;
+        // Out of the cone: the target is let go and the aim point is moved on by how far the missile has
+        // flown.
         if (toAim == ZeVector3() || d < (90.0f - r.mConeAngle) / 90.0f) {
             mpTarget = nullptr;
             mAimPos = mAimPos + (mPos - mStartPos);
@@ -187,6 +191,8 @@ bool uShellEffect0F::moveShell() {
         node->setAtckVec(mFlyDir);
     }
     setPos(next);
+    // The drawn heading eases toward the aim, tilted up, a fifth a frame; the flight itself follows
+    // `mFlyDir`.
     const ZeVector3 toAim = normalisedOrSelf(mAimPos - next);
     const ZeVector3 look = normalisedOrSelf(toAim - mFlyDir + ZeVector3(0, 1, 0));
     setDir(normalisedOrSelf(mDir * 0.8f + look * 0.2f));
@@ -202,6 +208,8 @@ void uShellEffect0F::playImpact(const ZeVector3& pos) {
     sound->playSeAt(request, 1, this, pos, nullptr, 1);
 }
 
+// The missile's cluster of explosions: one at the hit and the look's scatter more around it at random
+// headings, `mSpread` away.
 void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;

@@ -153,6 +153,7 @@ void uShellEffect12::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         sound->playSeByNameAt(kFx12ImpactSound, 0, this, pos, nullptr, 1);
 }
 
+// A wall hit: the scene effect by material (the under-water one below the surface) and the impact sound.
 void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     const cGameAreas* areas = cGameAreas::getInstance();

@@ -98,6 +98,8 @@ void uShellEffect13::spanNode() {
     node->setAtckVec(mDir);
 }
 
+// Each frame: the head shoots out until the life time, the type's length or a hit stops it; the beam then
+// holds for the rest of its hold time and retracts into its head (type 0) or fades (type 1). False once gone.
 bool uShellEffect13::moveShell() {
     const f32 dt = getDeltaTime();
     const cShellParam& r = kFx13Rows[mShellType];
@@ -114,6 +116,7 @@ bool uShellEffect13::moveShell() {
         }
         mLifeTimer -= dt;
         mHoldTimer -= dt;
+        // A unit's body or the scene stops the head where it struck; the beam stays that long.
         const cAtckParam* record = node ? node->getAtckParam() : nullptr;
         if (isNodeHit(node) && record &&
             (record->mpDmgNode ? record->mpDmgNode->mpUnit != nullptr : record->mScrHitFlag)) {
@@ -134,6 +137,7 @@ bool uShellEffect13::moveShell() {
         return true;
     }
     case MoveHold: {
+        // While it holds, the whole beam is a live attack again.
         if (node)
             node->mEntry = true;
         const f32 step = sVelderMain::getStepDelta();
@@ -160,6 +164,7 @@ bool uShellEffect13::moveShell() {
         return true;
     }
     default:
+        // The fade takes no account of the frame time; below 0.7 the beam no longer hurts.
         mAlpha -= getStyleRow(mStyle).mFadeRate;
         if (mAlpha < 0.7f && node)
             node->mEntry = false;

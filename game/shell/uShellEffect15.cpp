@@ -132,6 +132,8 @@ void uShellEffect15::onBlurAppear(ZeObject* owner, u32) { static_cast<uShellEffe
 void uShellEffect15::onBlurVanish(ZeObject* owner, u32) { static_cast<uShellEffect15*>(owner)->blurVanish(); }
 void uShellEffect15::onBlurOff(ZeObject* owner, u32) { static_cast<uShellEffect15*>(owner)->blurOff(); }
 
+// Loads the type's look, attaches the effect to the parent and builds the ten attack nodes under one hit
+// id, with the sweep history; the blade starts appearing at its shortest length.
 bool uShellEffect15::setup(cUnit* parent, u32 synchro, u8 type) {
     mShellType = type;
     mIsHitFx = 0;
@@ -192,6 +194,7 @@ void uShellEffect15::setEntries(bool on) {
     }
 }
 
+// Each new appearance is a new swing: the nodes take a fresh hit id so the blade may strike again.
 void uShellEffect15::bladeAppear() {
     const BladeState state = getBladeState();
     if (state == BladeAppearing || state == BladeShown || state == BladeFinished)
@@ -257,6 +260,8 @@ void uShellEffect15::applyRequests(bool appear, bool off, bool blurOn, bool blur
         bladeAppear();
 }
 
+// Takes this frame's blade and blur requests of the parent, a piloted mech's entry or an actor model's,
+// clearing each as it is read.
 void uShellEffect15::takeRequests(cUnit& parent) {
     const cPilotedMech::BladeRequests blades = cPilotedMech::bladeRequestsOf(&parent);
     if (blades.mKind != cPilotedMech::BladeRequests::KindNone) {
@@ -282,6 +287,8 @@ void uShellEffect15::takeRequests(cUnit& parent) {
     }
 }
 
+// Each frame: the blade lives while its parent lives and shares a synchro bit; then the blade and the blur
+// fade in and out a fifth a frame. A blade that has faded out switches off.
 bool uShellEffect15::moveShell() {
     mIsHitFx = 0;
     cUnit* parent = getModel();
@@ -330,6 +337,7 @@ bool uShellEffect15::moveShell() {
     return true;
 }
 
+// A new blade style asked for takes effect here, before the hit pass: every node takes its row.
 void uShellEffect15::move3() {
     if (getBladeState() != BladeFinished && mBladeTypeReq != mBladeType) {
         mBladeType = mBladeTypeReq < kStyleNum ? mBladeTypeReq : mBladeType;
@@ -369,6 +377,8 @@ bool uShellEffect15::isSweepEqual(u32 a, u32 b) const {
     return ba.x == bb.x && ba.y == bb.y && ba.z == bb.z && ta.x == tb.x && ta.y == tb.y && ta.z == tb.z;
 }
 
+// After the parent has moved: pushes the blade's line onto the sweep history (the first frame fills all of
+// it), picks the span that moved, as the blade blur does, and sweeps the nodes between the last two lines.
 bool uShellEffect15::moveLate() {
     if (!mpSweep || mSweepNum == 0)
         return true;
@@ -439,6 +449,7 @@ void uShellEffect15::playHitSound(const ZeVector3& pos) {
         sound->playSeByNameAt(kFx15BladeBank, kFx15HitSound, this, pos, nullptr, 1);
 }
 
+// The hit flash and sound of a blade strike, only for a mech's blade attack and styles 0 to 2.
 void uShellEffect15::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                     u8 material) {
     (void)unit;
@@ -485,6 +496,7 @@ void uShellEffect15::drawBlade(cTrans* context, cEffectRenderer& renderer,
         std::copy(kept[i], kept[i] + 4, &EffectRibbon::part(*faded[i]).mColor[0][0]);
 }
 
+// The blade while it shows, then its blur through the sweep history, as faded as both.
 void uShellEffect15::draw(cTrans* context) {
     cEffectRenderer* renderer = cEffectRenderer::spInstance;
     if (getSleep() || getElementNum() == 0 || !renderer)

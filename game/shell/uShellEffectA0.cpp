@@ -186,6 +186,8 @@ void uShellEffectA0::holdWorldDirection() {
     mpParentMatrix = nullptr;
 }
 
+// Aims the breath at `point`: the origin is placed on its joint now and the direction is held in world
+// space from here on.
 void uShellEffectA0::setTargetPos(const ZeVector3& point) {
     mTargetPos = point;
     holdWorldDirection();
@@ -226,6 +228,8 @@ void uShellEffectA0::fetchForce() {
         setTargetPos(*target);
 }
 
+// Whether `pos` lies inside a body that one of the chain's links struck this pass, widened by the link's
+// radius; a particle's step there answers step flag 1 instead of its own.
 bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     for (u32 i = 0; i < count; ++i) {
@@ -264,6 +268,9 @@ u32 uShellEffectA0::moveFalling(const Element& element, Particle& particle, bool
     return isInStruckBody(particle.mPos[particle.mCur & 1]) ? 1 : result;
 }
 
+// After the particles have moved: lays the chain of capsules through every `mSpacing`-th particle, each as
+// wide as its two ends' particles, under one new hit id a frame; links past the last particle switch off.
+// Once the hits are over every link shrinks to nothing at the breath's origin.
 bool uShellEffectA0::moveLate() {
     const u32 count = std::min(mHit.getNum(), getChainRow().mNodeNum);
     if (isAttackEnd()) {
@@ -349,6 +356,7 @@ void uShellEffectA0::groundBurst() {
     }
 }
 
+// Types 4 and 6 look a step ahead of their first link: a wall there stops their ground bursts.
 void uShellEffectA0::dispatchHit() {
     uShellEffect::dispatchHit();
     if (mShellType != 4 && mShellType != 6)
@@ -366,6 +374,8 @@ void uShellEffectA0::dispatchHit() {
         mIsBurstStop = true;
 }
 
+// A wall hit stops the ground bursts; types 0 and 2 sound, and the wave type starts one ground wave chain
+// from the point along its level heading.
 void uShellEffectA0::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)normal;
     (void)attr;

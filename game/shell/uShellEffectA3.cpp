@@ -18,6 +18,7 @@ namespace {
 constexpr u32 kFxA3ContactEffect = 0x400007E;
 constexpr u32 kContactStage = 0x211;
 
+// The push wave's row: no damage, a strong push back and 20 invulnerability frames, spreading at `speed`.
 constexpr cShellA3Param chainRow(f32 speed) {
     cShellA3Param r{};
     r.mParam.HitStopTimer = 2;
@@ -49,6 +50,8 @@ uShellEffectA3::uShellEffectA3(const ZeVector3& start, const ZeVector3& target, 
     mIsStopOnContact = 0;
 }
 
+// Places the blast's one node from the row (or `radius`) and sets how its type hits: straight types push
+// along the line to `target`, spreading and carried types from their centre.
 bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            const cShellA3Param* row, u8 type, u8 synchroMask, u8 isChain, f32 radius) {
     setPos(start);
@@ -67,6 +70,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     }
     mpOwner = owner;
     mSynchroMask = synchroMask;
+    // Types 1, 9 and 15 to 18 are spheres; the rest start as short upright capsules.
     const bool sphere = isSphere(type);
     cHitTree::Node* node =
         initContactNode(start, sphere ? start : start + ZeVector3(0.0f, 1.0f, 0.0f),
@@ -94,6 +98,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     case 18:
         node->mAttr |= cHitAttr::LowCentre;
         break;
+    // Type 3 reads its row's speed as a heading in radians and its acceleration as the speed.
     case 3: {
         const f32 a = mSpeed;
         mDir = ZeVector3(std::sin(a), 0.0f, std::cos(a));
@@ -101,6 +106,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
         mSpeed = mAcceleration;
         break;
     }
+    // Type 13 is a fixed capsule from `start` to `target`.
     case 13:
         node->mAttr |= cHitAttr::LowCentre;
         node->setPoint(0, start);
@@ -117,6 +123,7 @@ void uShellEffectA3::registerProperties(ZePropertyList& list) {
     uShellEffect::registerProperties(list);
 }
 
+// Each frame until the timer runs out, the type's move; then a chain blast leaves its push wave.
 bool uShellEffectA3::moveShell() {
     if (mMoveTimer <= 0.0f) {
         if (hasHitNode() && mIsChain)
@@ -186,6 +193,7 @@ bool uShellEffectA3::moveStraightKeepAim() { return stepStraight(false); }
 
 bool uShellEffectA3::moveStraight() { return stepStraight(true); }
 
+// The sphere grows by its speed each frame, the speed changing by the acceleration.
 bool uShellEffectA3::moveSpread() {
     cHitTree::Node* node = guardedNode(true);
     if (!node)
@@ -199,6 +207,8 @@ bool uShellEffectA3::moveSpread() {
     return true;
 }
 
+// A carried blast: it rides along at `mTarget` from its owner while the owner shares its synchro bits,
+// sweeping from its last place and striking again every ten frames.
 bool uShellEffectA3::moveFollow() {
     cHitTree::Node* node = guardedNode(true);
     if (!node)
@@ -218,6 +228,7 @@ bool uShellEffectA3::moveFollow() {
     return true;
 }
 
+// Stops at the scene, and, for a blast tied to its owner's synchro bits, at the stage object `uOm8317`.
 bool uShellEffectA3::moveStraightStopScene() {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node)
@@ -234,6 +245,7 @@ bool uShellEffectA3::moveStraightStopScene() {
     return moveStraight();
 }
 
+// The push wave at the blast's end: a spreading sphere of the blast's radius, from the online row online.
 void uShellEffectA3::spawnChain() {
     void* memory = allocUnit(sizeof(uShellEffectA3));
     if (!memory)

@@ -172,6 +172,7 @@ rSoundRequest* uShellEffectA8::getSound() const {
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
+// The carrier's own copies of the burst and homing records, in one work block.
 bool uShellEffectA8::copyRecords(const cShellA8BurstParam* burst, const cShellA8TargetParam* target) {
     const u64 size = (burst ? sizeof(cShellA8BurstParam) : 0) + (target ? sizeof(cShellA8TargetParam) : 0);
     void* block = allocWork(size);
@@ -187,6 +188,8 @@ bool uShellEffectA8::copyRecords(const cShellA8BurstParam* burst, const cShellA8
     return true;
 }
 
+// The set-up every member shares: the hit node of `radius`, the heading, life and speeds, and the look
+// of its type (the burst's effect version when `isEffect`).
 bool uShellEffectA8::setup(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group, f32 radius,
                            f32 life, f32 speed, f32 acceleration, bool isEffect) {
     if (!setupHit(pos, &kHitRow, mShellType, owner, group))
@@ -242,8 +245,11 @@ void uShellEffectA8::updateTargetPoint() {
         mpHoming->mHomingPos = coord->getOwnWorldMatrix().translation();
 }
 
+// One frame of a homing bomblet: it only tracks the target point during its delay, then turns toward it by
+// at most the turn rate and gives up for good once the target leaves the cone.
 void uShellEffectA8::homingStep() {
     const sVelderMain* main = sVelderMain::getInstance();
+    // In turbo the homing runs one step a frame whatever the frame time.
     const f32 step = !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
     if (mHomingDelay > 0.0f) {
         updateTargetPoint();
@@ -263,6 +269,7 @@ void uShellEffectA8::homingStep() {
     }
     const ZeVector3 dir = getDir();
     const f32 d = std::clamp(dot(dir, to), -1.0f, 1.0f);
+    // The cone is mapped onto the cosine linearly, as the swarm missile does.
     if (d < (90.0f - f32(mpHoming->mConeAngle)) * 0.011111111f) {
         mIsHoming = false;
         return;
@@ -275,6 +282,8 @@ void uShellEffectA8::homingStep() {
         setDir(to);
 }
 
+// Keeps a bouncing bomblet off the stage: a surface ahead, within the speed and the gap, mirrors its
+// heading and leaves it the gap away from the surface; a head-on hit picks a random level heading.
 ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
@@ -300,6 +309,8 @@ ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
     return hit + normal * mBounceReach;
 }
 
+// Each frame: any hit or the end of the life ends the shot (a carrier bursts first); the carrier keeps the
+// target point fresh for its bomblets, homing ones steer, falling ones drop and speed up by a fixed gain.
 bool uShellEffectA8::moveShell() {
     const f32 dt = getDeltaTime();
     cHitTree::Node* node = mHit.getNode(0);
@@ -338,6 +349,8 @@ bool uShellEffectA8::moveShell() {
     return true;
 }
 
+// The carrier's burst at the end of its flight: a ring of falling bomblets spread evenly over the cone
+// around straight down, then random bouncing ones and, with a target, homing ones.
 void uShellEffectA8::burst() {
     const cShellA8BurstParam& b = *mpBurst;
     const u32 line = getMoveLine() + 1;
@@ -354,6 +367,7 @@ void uShellEffectA8::burst() {
         if (units)
             units->addUnit(line, unit);
     };
+    // Each falling bomblet gets its own angle from the cone's axis and goes round twice over the ring.
     for (u32 k = b.mFallNum; k >= 1; --k) {
         const f32 t = f32(k) / f32(b.mFallNum);
         const f32 twice = 2.0f * t;
@@ -371,6 +385,7 @@ void uShellEffectA8::burst() {
         if (rSoundRequest* request = sound ? getSound() : nullptr)
             sound->playSeAt(request, kBurstSound, this, mPos, nullptr, 1);
     }
+    // The other swarms: one bomblet in each equal slice of the turn, tilted at random within the cone.
     const auto swarm = [&](u32 count, bool homing) {
         const f32 s = kTurn / f32(count);
         for (u32 k = count; k >= 1; --k) {

@@ -145,6 +145,7 @@ bool uShellEffectAD::setup(const ZeVector3& start, ZeVector3 aim, f32 height, f3
     return true;
 }
 
+// Fits the curve through a midpoint raised by `height` (taken as positive, 0 as 1) times half the run.
 void uShellEffectAD::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 height) {
     ZeVector3 run(aim.x - start.x, 0.0f, aim.z - start.z);
     const f32 l = length(run);
@@ -170,6 +171,8 @@ f32 uShellEffectAD::getArcHeight(const ZeVector3& pos) const {
     return mArcA * g * g + mArcB * g + mArcC + mStartPos.y;
 }
 
+// Each frame: flies along the curve until its time runs out; types 0 and 1 end at any hit, the others
+// only at the stage. The flight sound follows.
 bool uShellEffectAD::moveShell() {
     if (mMoveTimer <= 0.0f)
         return false;
@@ -207,6 +210,7 @@ void uShellEffectAD::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         sound->playSeAt(request, 3, this, pos, nullptr, 0);
 }
 
+// A wall hit: the burst type leaves an expanding burst there; the others show the stage hit and sound.
 void uShellEffectAD::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     stopFlightSound();

@@ -130,6 +130,9 @@ bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit*
     return true;
 }
 
+// Each frame until its timer runs out: the capsule grows toward its largest radius and length over the
+// growth time, then shrinks with the time left; the pad shakes every frame, and kind 6 sounds at its tip
+// every fifth frame.
 bool uShellEffectAE::moveShell() {
     if (mMoveTimer <= 0.0f)
         return false;

@@ -73,6 +73,8 @@ void uShellEffectB9::releaseResources() { sFxB9ResSets.release(0); }
 
 bool uShellEffectB9::isReady() { return mHold.bind(sFxB9ResSets, 0, this); }
 
+// Drops the wave onto the ground below `start`, lifts it above it and builds its sweep and shock spheres;
+// each wave shows its effect and sound. No ground or a chain past its last index ends the chain.
 bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, cUnit* group, s16 chainNo) {
     setDir(dir);
     const sCollision* collision = sCollision::spInstance;
@@ -102,6 +104,8 @@ bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, 
     return true;
 }
 
+// Each frame the wave moves two sweep steps, one node at each; when its timer runs out it starts the next
+// wave one spacing further from its own start, switches its nodes off and ends.
 bool uShellEffectB9::moveShell() {
     const f32 s = sVelderMain::getStepDelta();
     if (mChainTimer <= 0.0f) {

@@ -58,6 +58,9 @@ void uShellModel::updateCollision() {
     scanHits();
 }
 
+// After the hit pass: the first contact node that struck something alerts the owner's enemies at the
+// contact and calls the wall or character hook; each contact node passed over without a hit calls
+// `onNoContact`.
 void uShellModel::scanHits() {
     if (mRno0 != RoutineUpdate)
         return;
@@ -163,6 +166,8 @@ void uShellModel::runTimedFlight(f32& moveTimer, f32& changeCtrlTimer, bool coun
     runMode();
 }
 
+// The common start of a straight shot: aims at `aim` at the row's speed under full gravity, with the
+// attack and body capsules.
 bool uShellModel::launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim,
                                  cUnit* owner, cUnit* group, ZeVector3& dir) {
     setPos(start);

@@ -52,6 +52,8 @@ constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
 constexpr u32 kWaterSplash = 0x0400012A;
 
+// A row for the family's bomb types: a light attack with the type's attribute and damage levels, a move
+// timer of 10000 frames and the launch speed.
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
     cShellParam r{};
     r.mParam.ShrinkPoint = 10;
@@ -253,6 +255,8 @@ f32 uShellModel01::getFuse(u8 type) { return type < kTypeNum ? f32(kFuseFrames[t
 
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 
+// Aims the throw from `start` at `target`: the direction, the speed and `mFTimer0`, the frames the flight
+// should take to get there (discs fly at their own steady speed).
 bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type, bool isCopy) {
     mpHitParent = owner;
@@ -406,6 +410,8 @@ void uShellModel01::requestFuseEffect(u32 id, u32 mask, u32 line) {
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, mask, 0, line, 0);
 }
 
+// Once, when the bomb enters the stage: by type, the fuse and its effect, the first action, and for the
+// types with a body the rigid body that carries them, launched by an impulse or, for discs, a velocity.
 void uShellModel01::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
@@ -416,6 +422,7 @@ void uShellModel01::initRoutine() {
     }
     const u8 type = mShellType;
     const TypeInfo& kind = info(type);
+    // Grenades fly a ballistic path on a fuse of 180 frames.
     if (isGrenade(type)) {
         requestFuseEffect(kind.mStartEffect, kSynchroFirst, kEffectLine);
         mSynchroFlag |= kSynchroFirst;
@@ -445,6 +452,7 @@ void uShellModel01::initRoutine() {
         } else {
             havok->applyLinearImpulse(mSpd, mpHavokBody);
             mSpd = ZeVector3();
+            // The sticky types' two looks: flattened pads and small ones.
             if (sh01InRange(type, 9, 11))
                 setScale(ZeVector3(7.0f, 7.0f, 2.5f));
             else if (sh01InRange(type, 16, 18))
@@ -457,6 +465,7 @@ void uShellModel01::initRoutine() {
         if (!mIsForce)
             requestAction(ModeAction, ActPhysics);
     }
+    // Bit 40 on the attack node of grenades and discs and on the body node of types up to 21.
     if (type < kTypeNum) {
         if (isGrenade(type) || isDisc(type)) {
             if (cHitTree::Node* node = mHit.getNode(0))
@@ -467,6 +476,7 @@ void uShellModel01::initRoutine() {
                 node->mAttr |= kNodeAttrBit40;
         }
     }
+    // The launch speed is kept for the flight; the unit's own speed starts at rest.
     mFlySpd = mSpd;
     mSpd = ZeVector3();
 }
@@ -483,6 +493,8 @@ void uShellModel01::countDownTimers(f32 step) {
         mNoHitSeTimer -= step;
 }
 
+// Each frame: the fuse and the action; the body-carried types follow their rigid body while it flies and
+// drop it once they stick or lie. Grenades and discs switch to their warning glow in the last 60 frames.
 void uShellModel01::update() {
     const f32 step = frameStep();
     const u8 type = mShellType;
@@ -495,6 +507,7 @@ void uShellModel01::update() {
         else
             havok->removeBody(&mpHavokBody);
     }
+    // A disc keeps its launch speed until it first bounces or its flight time is over.
     if (isDisc(type) && mpHavokBody && havok && !mIsBounced && mMoveTimer > getFuse(type) - mFTimer0)
         havok->setLinearVelocity(mLaunchSpd, mpHavokBody);
     runMode();
@@ -519,6 +532,7 @@ void uShellModel01::updateCollision() {
         reportShot();
 }
 
+// Offline, the bomb goes into the battle's shot list along this frame's move.
 void uShellModel01::reportShot() {
     sBattle* battle = sBattle::spInstance;
     if (sNetwork::isOnlinePlay() || !battle)
@@ -532,6 +546,8 @@ void uShellModel01::reportShot() {
     battle->addShot(shot, true);
 }
 
+// After the move: the attack capsule spans this frame's path, and the body can be struck once the receive
+// delay is over.
 void uShellModel01::afterTransform() {
     if (isExploding())
         return;
@@ -553,6 +569,8 @@ void uShellModel01::afterTransform() {
     }
 }
 
+// The ballistic path of `step` frames: whole frames of gravity first, then the fraction of a frame along
+// the speed. Gravity starts once `mFTimer0`, the aimed flight time, has run out.
 void uShellModel01::stepBallistic(f32 step, ZeVector3& out) {
     out = ZeVector3();
     const auto gravityStep = [&] {
@@ -623,6 +641,8 @@ void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
     }
 }
 
+// Lands on the surface the attack met: the bomb lies there, turned onto it, on a fresh fuse; on water it
+// goes off instead. Online, the other machines learn where.
 void uShellModel01::land(const cAtckParam& block, bool toWater) {
     requestAction(ModeAction, toWater ? ActExplode : ActLie);
     setQuat(arcRotation(kUp, block.mScrNormal));
@@ -639,6 +659,8 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
         items->requestBombUpdate(this, 3, 0, 0, getPos(), getQuat());
 }
 
+// The fall of a bomb without a body, ballistic or (`simple`) under plain gravity, until the attack node
+// meets a floor or wall and the bomb lands.
 void uShellModel01::actFall(bool simple) {
     const f32 step = frameStep();
     if (simple) {
@@ -669,6 +691,8 @@ void uShellModel01::actFall(bool simple) {
         mSpd = mSpd * (1.0f / step);
 }
 
+// The body-carried flight: a splash where it crosses water; types 12 to 14 and 22 switch to their warning
+// glow once the fuse is down to 30 frames.
 void uShellModel01::actPhysics() {
     crossWater(mOldPos, getPos());
     const u8 type = mShellType;
@@ -686,6 +710,7 @@ void uShellModel01::actPhysics() {
     mSynchroFlag |= kSynchroFinal;
 }
 
+// Lying on the stage: the landing mark and sound once; online a bomb whose target was destroyed goes off.
 void uShellModel01::actLie() {
     if (const auto* target = zeCast<uCharacter>(mpTarget);
         target && sNetwork::isOnlinePlay() && target->isDestroyed())
@@ -748,6 +773,8 @@ void uShellModel01::explode() { actExplode(0); }
 
 void uShellModel01::explodeStrong() { actExplode(1); }
 
+// The explosion of `kind`: on its first step the bomb hides, lets go of the unit it stuck to and sets off
+// its effects and blast (online the other machines are told); it ends ten frames later.
 void uShellModel01::actExplode(u8 kind) {
     hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
@@ -759,9 +786,12 @@ void uShellModel01::actExplode(u8 kind) {
     });
 }
 
+// The flash, the sound and the pad shake of a blast of `kind` (1 the strong one): under water a bubble
+// burst and a splash on the surface above, else the ground's effect by material and by the side it lies on.
 void uShellModel01::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
+    // Types 12 to 14 first probe the surface they lie against.
     if (sh01InRange(mShellType, 12, 14))
         probeSurface(ZeVector3(), 100.0f);
     const ZeVector3 pos = getPos();
@@ -792,6 +822,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
             else
                 effect->requestEffectKind3(bareId, &pos, nullptr, this, 0, 0, 0, kEffectLine);
         };
+        // Bit 0: on a floor; bit 2: against a wall; neither: in the air, the flash turned level.
         if (flags & 1) {
             ground4(groundId);
         } else if (flags & 4) {
@@ -813,6 +844,8 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         requestPadVibAt(1, 50000, 40000, 15, pos, 0, 500.0f);
 }
 
+// The blast of `kind` 10 above the bomb (grenades also 20 along their own up, type 15 10 more); on water
+// only a burst of spray, except for the plasma types and type 23.
 void uShellModel01::spawnBlast(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);
@@ -961,6 +994,8 @@ void uShellModel01::applyBombUpdate(const ZeVector3& position, const ZeQuaternio
         attack->mEntry = false;
 }
 
+// The material's bounce sound at most every ten frames, and only while the bomb moves more than 6 a
+// frame, unless `force`; true when it counted.
 bool uShellModel01::playBounceSe(const ZeVector3& position, s32 material, bool force) {
     if (!force && (mNoHitSeTimer > 0.0f || lengthSq(getPos() - mOldPos) <= 36.0f))
         return false;
@@ -972,6 +1007,8 @@ bool uShellModel01::playBounceSe(const ZeVector3& position, s32 material, bool f
     return true;
 }
 
+// The bomb's attack touched a unit or object: by type it sticks to it, bounces off it or, where the struck
+// node asks for it, goes off. A damaging attack record or a forced move leaves it alone.
 void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     if (mIsForce || !attack ||
@@ -986,6 +1023,7 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     if (struck->mAttr & kStrikeDetonateBit)
         detonate(getPos(), 5);
     ZeVector3 point = block->mPos;
+    // Some stage objects never hold a bomb: four of them only make it sound, two make a disc bounce.
     if (other && other->mGroup == GroupObject && other->mId == 0x86) {
         const u8 variant = other->mType;
         if (variant == 71 || variant == 74 || variant == 75 || variant == 76) {
@@ -995,6 +1033,7 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         if (variant == 25 || variant == 107)
             mIsBounced = 1;
     }
+    // A new hit id lets the bouncing types strike again.
     const u8 type = mShellType;
     if (!isGrenade(type) && !(isDisc(type) && !mIsBounced))
         attack->mUniqueID = cHitUniqueID::newId();
@@ -1027,6 +1066,8 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     }
 }
 
+// Bounces the bomb's body off the struck node, `offset` out along its surface, at three tenths of the
+// speed; a wall between the old and new position reflects it again.
 void uShellModel01::bounce(cHitTree::Node* damage, const ZeVector3& point, f32 offset, const char* sound,
                            s32 material) {
     sHavok* havok = sHavok::spInstance;
@@ -1061,6 +1102,8 @@ void uShellModel01::bounce(cHitTree::Node* damage, const ZeVector3& point, f32 o
     }
 }
 
+// Sticks the bomb to the struck unit at the node's joint, unless it is the thrower or one of its own
+// side; a disc that meets the world bounces instead. Online, the other machines learn where.
 void uShellModel01::stick(cHitTree::Node* damage, const ZeVector3& point, s32 material, cUnit* unit) {
     s8 joint = 0;
     cHit::toJointLocal(damage, point, joint, mEmHitJntOfs);
@@ -1098,6 +1141,7 @@ void uShellModel01::stick(cHitTree::Node* damage, const ZeVector3& point, s32 ma
         sendStickUpdate(unit, jointNo);
 }
 
+// Tells the item manager where the bomb stuck: on a player, a mech, a weapon or the stage.
 void uShellModel01::sendStickUpdate(cUnit* unit, u8 joint) {
     sItemManager* items = sItemManager::spInstance;
     if (!items)
@@ -1117,6 +1161,8 @@ void uShellModel01::sendStickUpdate(cUnit* unit, u8 joint) {
     }
 }
 
+// Shots and blasts set the bomb off with the strong blast; low sweeping attacks pass under it, and the
+// low stagger kinds only reach it on the ground.
 void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attacker;
     if (mMutekiTimer > 0 || isExploding())
@@ -1145,6 +1191,8 @@ void uShellModel01::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     requestAction(ModeAction, ActExplodeStrong);
 }
 
+// The body's contacts: the first plays the type's contact sound, as loud as the bodies move fast, later
+// ones the material's impact sound; water and the materials 254 and 255 set the bomb off.
 void uShellModel01::onPhysicsContact(const void* record, u32 step) {
     (void)step;
     if (!record)
@@ -1171,6 +1219,7 @@ void uShellModel01::onPhysicsContact(const void* record, u32 step) {
     }
     if (isDisc(mShellType))
         mIsBounced = 1;
+    // Only contacts after a rest of five steps or more leave an effect.
     if (contact.mStepsSinceReport >= 5) {
         if (material == kWaterMaterial) {
             requestAction(ModeAction, ActExplodeStrong);

@@ -27,6 +27,8 @@ const u32 kSh03Effects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x02
                             0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
 cResMan sSh03ResMan;
 
+// A fragment's row: the attack and flight every type shares, with the type's invulnerability frames,
+// attribute bits, fuse and blast.
 constexpr uShellModel03::ParamRow sh03MakeRow(s16 muteki, u32 attrHigh, f32 fuse, s32 blastPoint,
                                               s16 blastMuteki, u32 blastHigh, f32 blastTimer, f32 radius,
                                               f32 blastSpeed) {
@@ -116,6 +118,8 @@ void uShellModel03::releaseResources(u8 taken) {
         uShellEffectAE::releaseResources(kSh03WaterBurst);
 }
 
+// Throws the fragment at twice its row's speed toward `target` under full gravity, with a push node of
+// radius 50; its hits wait for the arming delay.
 bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     if (type >= kTypeNum)
@@ -186,6 +190,8 @@ void uShellModel03::initRoutine() {
 
 u32 uShellModel03::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
+// Each frame: the fuse calls for the blast when it runs out; the fall runs in whole gravity steps of the
+// time since the launch, at most `kGravitySteps` a frame, splashing where it crosses water.
 void uShellModel03::update() {
     const f32 dt = frameStep();
     countDownControl(mChangeCtrlTimer, dt);
@@ -227,6 +233,8 @@ void uShellModel03::update() {
     mStepTime += dt;
 }
 
+// Action 0 falls: until the arming delay is over its hits sleep and a surface along a generous look-ahead
+// sets off the blast; once armed, its hits wake and the push-apart node sleeps. Action 1 is the blast.
 void uShellModel03::modeAction() {
     if (mRno2 == 1) {
         actExplode();
@@ -307,6 +315,8 @@ void uShellModel03::splashAbove(const ZeVector3& point) {
     sh03PlayAt(kShellWaterBank, 22, this, surface + kUp * 10.0f);
 }
 
+// A fragment that strikes a unit: the burst effect (a bubble burst and surface splash under water) and
+// its sound, then the end.
 void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)reversed;
@@ -324,6 +334,8 @@ void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     end();
 }
 
+// The fragment's blast where it met the stage, with the floor or wall effect by medium; on water only a
+// burst of spray shows.
 void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)normal;
     spawnBlast();
@@ -332,6 +344,7 @@ void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         end();
         return;
     }
+    // Bits 0, 1 and 3: a hard surface.
     const bool hard = (attr & 0xB) != 0;
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (isUnderWater(pos)) {

@@ -66,6 +66,8 @@ uShellModel06::~uShellModel06() {
     releaseOnce(mResTaken, [&] { releaseResources(mShellType, mResTaken); });
 }
 
+// Loads the type's set, then the fragments' and the water burst's, counting in `taken` the steps that were
+// made so that a failed load can be given back.
 bool uShellModel06::requestResources(u8 type, u8* taken) {
     u8 local = 0;
     u8& steps = taken ? *taken : local;
@@ -98,6 +100,8 @@ void uShellModel06::releaseResources(u8 type, u8 taken) {
         uShellEffectAE::releaseResources(kSh06WaterBurst);
 }
 
+// Aims 150 above `target` and draws each fragment's random angle offset now, from the owner's random
+// numbers where it is a character.
 bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
                           f32 spread, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
@@ -163,6 +167,8 @@ void uShellModel06::initRoutine() {
 
 u32 uShellModel06::pendingSteps() const { return dueSteps(mStepTime, mStepCount, kGravitySteps); }
 
+// Each frame: reaching the split range calls for the burst; the flight runs in whole gravity steps of
+// the time since the launch, at most `kGravitySteps` a frame, splashing where it crosses water.
 void uShellModel06::update() {
     const f32 dt = frameStep();
     if (mRno2 != 1 && mRno2 != 2) {
@@ -199,6 +205,9 @@ void uShellModel06::update() {
     mStepTime += dt;
 }
 
+// Action 0 flies and looks ahead along this frame's path: a surface there stops the shell on it and calls
+// for the contact burst, fanned around the surface's normal. Actions 1 and 2 are the range and contact
+// bursts.
 void uShellModel06::modeAction() {
     switch (mRno2) {
     case 0: {
@@ -230,6 +239,8 @@ void uShellModel06::modeAction() {
     }
 }
 
+// The burst at the split range or, after a contact, at the surface it met; the shell hides and ends ten
+// frames later.
 void uShellModel06::actBurst(bool isContact) {
     hideThenEnd(10.0f, [&] {
         if (auto* target = zeCast<uCharacter>(mpTarget))
@@ -249,6 +260,7 @@ void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     (void)victim;
 }
 
+// Any damaging contact or ray hit sets off the contact burst in the air.
 void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)damage;
     (void)attacker;
@@ -262,6 +274,8 @@ void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
 
 void uShellModel06::spawnWaterBurst(const ZeVector3& pos) { addBurst(pos, kUp, kSh06WaterBurst); }
 
+// The contact burst: the shell drops to the ground below it and splits there, fanned around the way back;
+// over water only the water burst shows.
 void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)unit;
@@ -298,6 +312,9 @@ uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVecto
     return fragment;
 }
 
+// Throws the fragments from one launch step behind the shell. Mode 0 fans them around the flight, or after
+// a contact sends one back and fans the rest around the surface's normal; mode 1 fans them around the
+// vertical (a single one flies straight on). Modes 2 and up split into nothing.
 void uShellModel06::burst() {
     if (mSplitMode >= 2)
         return;

@@ -74,6 +74,8 @@ void uShellModel08::explode() { actField(0, kField); }
 
 void uShellModel08::explodeStrong() { actField(1, kField + 1); }
 
+// The bomb's own flash and sound for a blast of `kind`: the floor effect unless it lies against a wall
+// only, the wall effect there, and the bare flash in the air.
 void uShellModel08::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);

@@ -79,6 +79,8 @@ void uShellModel0A::releaseResources(u8 type) {
         sSh0AResSets.release(type);
 }
 
+// Aims at `aim` and keeps `target` to re-aim at; the homing waits longer before it starts the farther the
+// target is (type 1 always waits 30 frames).
 bool uShellModel0A::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* target, cUnit* owner,
                           cUnit* group, u8 type) {
     mStartPos = start;
@@ -165,6 +167,8 @@ void uShellModel0A::stopFlightSe() {
         sound->stopSe(set->getSound(0), 0, this);
 }
 
+// Each frame: the exhaust and flight sound at the launch, then the flight until the explosion, and the end
+// the frame after it.
 void uShellModel0A::update() {
     if (mRno2 == 0) {
         const ZeVector3 offset(0.0f, 0.0f, -80.0f);
@@ -257,6 +261,8 @@ bool uShellModel0A::isVisible(const ZeVector3& point) const {
     return dot(point - getPos(), mDir) > 0.0f;
 }
 
+// Shots wear the missile's durability down in flight; once it is gone the missile explodes where it was
+// hit.
 void uShellModel0A::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attacker;
     if (mRno2 != 1 || !damage || !attack || !damage->mpAtckParam || !attack->mpAtckParam)

@@ -101,6 +101,7 @@ bool uShellModel0B::isTriggerUnit(const cUnit* unit) {
            (character->mGroup == GroupMech && (character->mStatus & StatusAboard));
 }
 
+// Aims the lob from `start` at `target` at the flight speed; the fuse runs from the throw.
 void uShellModel0B::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           bool isCopy) {
     const cShellParam& shot = kParamTable[kMineType].mShot;
@@ -234,6 +235,8 @@ void uShellModel0B::initRoutine() {
     mObjAdj.mSleep = true;
 }
 
+// Each frame: the fuse (stopped while the mine unfolds), the timers and the action, then the crawl's
+// push out of the stage.
 void uShellModel0B::update() {
     const f32 dt = frameStep();
     if (mRno2 != ActDeploy && !isExploding()) {
@@ -265,6 +268,7 @@ void uShellModel0B::modeAction() {
         actExplode(1);
         break;
     case ActFly:
+        // The lob's step works in a whole frame's displacement; the speed goes back to per-frame-step units.
         actFly();
         if (const f32 dt = frameStep(); dt != 0.0f)
             mSpd = mSpd * (1.0f / dt);
@@ -287,6 +291,8 @@ const cAtckParam* uShellModel0B::stageContact(const cHitTree::Node* node) {
     return block && block->mScrHitFlag ? block : nullptr;
 }
 
+// The lob: a wall throws the mine back at half speed; a floor settles it upright to unfold, or sets it off
+// on water. Online, the other machines learn where it came down.
 void uShellModel0B::actFly() {
     const f32 dt = frameStep();
     stepBallistic(dt, mSpd);
@@ -332,9 +338,12 @@ void uShellModel0B::actFly() {
         items->requestBombUpdate(this, 3, 0, 0, getPos(), getQuat());
 }
 
+// Unfolds where it settled: the sensor switches on as the motion nears its end, then rises to its full
+// height over ten frames; anything that touches it on the way sets the mine off.
 void uShellModel0B::actDeploy() {
     cHitTree::Node* sensor = mHit.getNode(2);
     if (mRno3 == 0) {
+        // Armed: from now on the mine's attack hits its own side too.
         if (cHitTree::Node* attack = mHit.getNode(0))
             attack->mGroup = 0;
         mUCharFlag1 |= Flag1Alive;
@@ -353,6 +362,7 @@ void uShellModel0B::actDeploy() {
         mFTimer0 = 0.0f;
         if (sensor)
             sensor->mEntry = true;
+        // No unfold effect in shallow water; the deep-water one under deep water.
         const cGameAreas* area = cGameAreas::getInstance();
         u32 unfold = 0x03000021;
         if (area && area->isDeepUnderWater(pos))
@@ -384,6 +394,8 @@ void uShellModel0B::actDeploy() {
     mScrAdj.mRadius = 50.0f * d;
 }
 
+// Crawls along its heading for the type's fuse, then stops and goes off ten frames later; water under it
+// or the stage touching its sensor sets it off sooner. Offline it wanders as it goes.
 void uShellModel0B::actCrawl() {
     const f32 dt = frameStep();
     cHitTree::Node* sensor = mHit.getNode(2);
@@ -409,6 +421,7 @@ void uShellModel0B::actCrawl() {
             }
         mRno3 = 1;
     }
+    // The sensor sweeps the two diagonals in turn, one a frame.
     if (mRno3 == 1) {
         if (mFTimer0 > 0.0f) {
             static const ZeVector3 kTop[2] = {ZeVector3(30.0f, 0.0f, 30.0f), ZeVector3(-30.0f, 0.0f, 30.0f)};
@@ -424,6 +437,7 @@ void uShellModel0B::actCrawl() {
             mContactAttr = mScrAdj.mHitFlag;
             if ((mContactAttr & 1) && mScrAdj.mFloorMaterial == s32(kWaterMaterial))
                 requestAction(ModeAction, ActExplode);
+            // On the ground the slope pushes it; in the air it falls.
             if (mContactAttr & 0xF) {
                 calcGroundPush();
                 mSpd = mSpd + mGroundPush;
@@ -446,6 +460,8 @@ void uShellModel0B::actCrawl() {
         wander();
 }
 
+// Draws a turn of up to two seconds (at least ten frames), rarely toward the local player and otherwise
+// away from them (a negative step), and turns the crawl with the mine.
 void uShellModel0B::wander() {
     if (mTurnStep == 0) {
         const sMain* main = sMain::spInstance;
@@ -467,6 +483,7 @@ void uShellModel0B::wander() {
     mSpd = turnVecY(local, getAngle().y);
 }
 
+// A random push along the slope's normal under the crawling mine; online only its height is kept.
 void uShellModel0B::calcGroundPush() {
     const u32 low = sVelderMain::drawRandom() & 0xF;
     const f32 factor = low < 10 ? 0.0f : low <= 12 ? 0.04f : 0.06f;
@@ -487,6 +504,8 @@ void uShellModel0B::actExplode(u8 kind) {
     });
 }
 
+// The flash, sound, pad shake and blast of a blast of `kind` (1 the strong one); the weak blast on water is
+// only a burst of spray.
 void uShellModel0B::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 200.0f, -50.0f);
@@ -539,6 +558,8 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
     }
 }
 
+// The lobbed mine met a unit: a human, a creature or a manned mech sets it off; off a flat top of a box
+// node it settles to unfold, off anything else it bounces.
 void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     if (!attack || !damage || !isAttackNode(attack))
         return;
@@ -550,6 +571,7 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     const s32 material =
         other && (state == StateCreated || state == StateAlive) ? s32(other->mCharMaterial) : -1;
     playBounceSe(block->mPos, material, false);
+    // Some stage objects never hold the mine.
     if (other && other->mGroup == GroupObject && other->mId == 0x86) {
         const u8 variant = other->mType;
         if (variant == 71 || variant == 74 || variant == 75 || variant == 76)
@@ -590,6 +612,8 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     reflectVector(mFlySpd, flight, away, 0.3f);
 }
 
+// A damaging attack (or the touch of weapon 0, the anchor) sets off the strong blast; a low stagger attack
+// only while the mine is on the ground.
 void uShellModel0B::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (!isAttackNode(attack))
         return;
@@ -622,6 +646,8 @@ f32 uShellModel0B::filterDamage(cVelderTree::Node* own, cVelderTree::Node* other
     return uShellModel01::filterDamage(own, otherNode, other, value);
 }
 
+// The attack capsule follows the lob's path in flight; on the ground both nodes rise from where the mine
+// was to the sensor's top at the adjuster's radius.
 void uShellModel0B::afterTransform() {
     if (isExploding())
         return;
@@ -661,6 +687,8 @@ void uShellModel0B::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         requestAction(ModeAction, ActExplode);
 }
 
+// Another machine's word on where the mine came down: on the stage it unfolds there; on a unit only its
+// turn is taken.
 void uShellModel0B::applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
                                     u8 joint) {
     (void)joint;

@@ -140,6 +140,7 @@ void uShellModel0D::actExplode() {
     });
 }
 
+// The explosion: the hard or soft burst by `flag` and the ground below, the pad shake, sound and blast.
 void uShellModel0D::spawnExplosion(u32 flag) {
     const ZeVector3 pos = getPos();
     ZeVector3 probe = pos;

@@ -95,6 +95,7 @@ bool uShellModel0E::bindResources() {
            sSh0EResMan.applySound(this, 3);
 }
 
+// Once at the start: the trail and the flight sound.
 void uShellModel0E::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
@@ -135,6 +136,8 @@ void uShellModel0E::actFlight() {
 
 void uShellModel0E::rearm(const cShellA3Param& row) { rearmAttack(&row.mParam, row.mHitRadius); }
 
+// Stuck and armed: the attack takes the armed row for ten seconds, the warning effect starts in the last
+// three (synchro bit 8 instead of 4), then the bomb hides, explodes and ends the frame after.
 void uShellModel0E::actArmed() {
     const sVelderMain* main = sVelderMain::getInstance();
     const f32 fps = main ? main->getFps() : 60.0f;
@@ -188,6 +191,8 @@ void uShellModel0E::explodeAt(const ZeVector3& pos, const ZeVector3& dir, u32 va
     playSound(1, pos);
 }
 
+// The explosion at `pos`: the burst, a camera quake and pad shake, and a blast of the armed row, or of
+// the blast row after a hit.
 void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind6(kBurst, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine, 0);
@@ -231,6 +236,8 @@ void uShellModel0E::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
     mSpd = ZeVector3();
 }
 
+// In flight the first wall or floor it touches holds the bomb: the stick mark and glow, the sticking
+// sound, and the armed action.
 void uShellModel0E::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     (void)material;

@@ -64,6 +64,8 @@ void uShellModel10::releaseResources() {
     uShellEffectAE::releaseResources(kFireKind1);
 }
 
+// Sets the mine adrift along the line to `aim`, its side axis across it, at a random point of its bob;
+// it lives five seconds before it bursts by itself.
 bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
     mStartPos = start;
@@ -145,6 +147,9 @@ void uShellModel10::modeAction() {
     }
 }
 
+// The drift pattern, one step a frame: a full bob of one degree a frame while sliding sideways, then the
+// sideways slide eases out over the swing time, the side flips and the slide eases back in; the speed is
+// kept to unit length.
 void uShellModel10::drift() {
     const f32 dt = sVelderMain::getStepDelta();
     const f32 sign = f32(mDriftSign);
@@ -194,6 +199,8 @@ void uShellModel10::actBurst(u8 set) {
     });
 }
 
+// Sends the fire shells of the current set along each horizontal direction that no wall blocks close by,
+// with the burst's effect and sound.
 void uShellModel10::burst(const ZeVector3& at) {
     const sCollision* collision = sCollision::spInstance;
     for (u32 i = 0; i < kDirNum; ++i) {

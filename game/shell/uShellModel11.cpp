@@ -64,6 +64,8 @@ bool uShellModel11::requestResources() {
 
 void uShellModel11::releaseResources() { sSh11ResMan.release(); }
 
+// Launches the bomb along `dir` with its flight row and sound; it flies straight for 800 across before it
+// starts to wander, and sinks until it reaches the height of `aim`.
 bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                           cUnit* group) {
     mUCharFlag1 &= ~Flag1Alive;
@@ -113,6 +115,8 @@ void uShellModel11::initRoutine() {
     mArmTimer = kArmTime;
 }
 
+// Each frame: the flight timer, then the attack node follows the bomb; its body can be shot only once the
+// arming time is over.
 void uShellModel11::update() {
     const f32 dt = sVelderMain::getStepDelta();
     runTimedFlight(mMoveTimer, mChangeCtrlTimer, mRno2 != ActExplode, ActExplode, dt);
@@ -128,6 +132,7 @@ void uShellModel11::update() {
     }
 }
 
+// Looks one frame ahead: a surface there stops the bomb on it and sets it off.
 void uShellModel11::sweep() {
     const sCollision* collision = sCollision::spInstance;
     ZeVector3 hit;
@@ -146,6 +151,7 @@ void uShellModel11::sweep() {
 
 void uShellModel11::rearm(const cShellParam& row) { rearmAttack(&row.mParam, row.mHitRadius); }
 
+// Every five frames a new heading up to 90 degrees to the side and a random level speed.
 void uShellModel11::wanderStep() {
     if (mWanderStep == 0) {
         const u32 r1 = uShellModel::nextRandom();
@@ -165,6 +171,8 @@ void uShellModel11::wanderStep() {
         mWanderStep = 0;
 }
 
+// Flies straight out for its range, then wanders while it sinks, until it drops to just above the aim
+// point's height, meets a surface or its time runs out; the blast widens its own node and ends after a wait.
 void uShellModel11::modeAction() {
     switch (mRno2) {
     case ActFly: {
@@ -182,6 +190,7 @@ void uShellModel11::modeAction() {
             mMoveTimer = kWander.mMoveTimer;
         }
         wanderStep();
+        // The sinking builds up between two wander steps: each new step starts level again.
         mSpd.y -= kSink;
         if (mAimPos.y + kAboveAim >= getPos().y)
             requestAction(ModeAction, ActExplode);
@@ -204,6 +213,7 @@ void uShellModel11::modeAction() {
     }
 }
 
+// The blast or, for a hit in flight, the impact: the pad shake, the flight sound cut and the burst sound.
 void uShellModel11::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)reversed;

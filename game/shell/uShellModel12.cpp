@@ -51,6 +51,7 @@ bool uShellModel12::requestResources() { return sh12FillSet(); }
 
 void uShellModel12::releaseResources() { sSh12ResMan.release(); }
 
+// Aims the shot at `aim` with its one attack capsule; it lives `kLife` frames.
 bool uShellModel12::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
     mStartPos = start;
@@ -94,6 +95,8 @@ void uShellModel12::initRoutine() {
     mSynchroFlag |= 1;
 }
 
+// Each frame until its life runs out: the speed builds up along its line and the attack reaches `kReach`
+// ahead of it.
 void uShellModel12::update() {
     const f32 dt = sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {

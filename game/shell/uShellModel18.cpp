@@ -67,6 +67,8 @@ bool uShellModel18::bindResources() {
     return bindMember(binding, requestResources());
 }
 
+// The heavy bomb's own flash, sound and pad shake for a blast of `kind` (1 the strong one): under water by
+// whether it lies on the bottom, else by the floor or wall it lies against.
 void uShellModel18::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
@@ -105,6 +107,7 @@ void uShellModel18::spawnExplosionEffects(u8 kind) {
             else
                 effect->requestEffectKind3(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         };
+        // Bit 0: on a floor; bit 2: against a wall; neither: in the air, the flash turned level.
         if (flags & 1) {
             onGround(near);
         } else if (flags & 4) {

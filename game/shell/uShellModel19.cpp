@@ -76,6 +76,8 @@ void uShellModel19::explode() { actField(0, kField); }
 
 void uShellModel19::explodeStrong() { actField(1, kField + 1); }
 
+// The bomb's own flash and sound for a blast of `kind`: the floor effect unless it lies against a wall
+// only, the wall effect there, and the bare wall flash in the air.
 void uShellModel19::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);

@@ -162,6 +162,8 @@ void uShellModel40::initRoutine() {
     mRno2 = 0;
 }
 
+// Starts the trail of the shell's effect set for the medium it is in. Sets 1 and 2 start it further back at
+// the launch; set 2 has no trail but the launch one.
 void uShellModel40::requestTrail(bool launch) {
     u32 id;
     if (mEffectSet == 0)
@@ -176,6 +178,8 @@ void uShellModel40::requestTrail(bool launch) {
         effect->requestEffectKind2(id, &offset, &mDir, this, 0, 1, 0, 0, getMoveLine() + 1, 0);
 }
 
+// Each frame: the launch on the first frame, then the flight in whole steps until a hit, a shot-down body or
+// the end of the flight time sets off the blast; the frame after the blast ends the shell.
 void uShellModel40::update() {
     if (mRno2 == 0) {
         mSynchroFlag |= 1;
@@ -197,6 +201,7 @@ void uShellModel40::update() {
     const bool expired = mMoveTimer <= 0.0f;
     ZeVector3 at = getPos();
     ZeVector3 vec = kUp;
+    // A hit of the attack node marks the blast point, pushed 50 off a wall.
     if (cHitTree::Node* attack = mHit.getNode(0);
         isNodeHit(attack) && attack->mType != cHitTree::Node::TypeDamage) {
         if (const cAtckParam* block = attack->getAtckParam()) {
@@ -206,6 +211,7 @@ void uShellModel40::update() {
                 at = at + normalisedOrSelf(block->mScrNormal) * 50.0f;
         }
     }
+    // Online the shell has no body to be shot down, so only the flight time sets it off here.
     if (sNetwork::isOnlinePlay()) {
         if (expired) {
             mIsExplosionReq = 1;
@@ -226,12 +232,14 @@ void uShellModel40::update() {
         explode(at);
         return;
     }
+    // Advance one step per frame of flight time since the launch, at most `kStepMax` in one frame.
     const ZeVector3 from = getPos();
     ZeVector3 to = from;
     u32 taken = 0;
     for (; mStepCount < s32(mStepTime) && taken < kStepMax; ++taken) {
         to = to + mDir * (mSpeed * 0.98f);
         mSpeed += mAcceleration;
+        // Shell 11 drops along a curve and never slows below 2 a step.
         if (mShellType == 11) {
             if (mSpeed <= 2.0f)
                 mSpeed = 2.0f;
@@ -247,6 +255,7 @@ void uShellModel40::update() {
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     else if (taken > 0)
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrSelf(to - from)));
+    // A splash where the path crosses the water surface.
     const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (mEffectSet != 2 && area && area->hasWater() && area->getWaterCrossing(surface, from, to)) {
@@ -256,6 +265,7 @@ void uShellModel40::update() {
         uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
         uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 31 : 32, this, surface, this);
     }
+    // On a change of medium the trail is requested anew the frame after, in the new medium's look.
     mIsInWater = isUnderWater(getPos()) ? 1 : 0;
     if (mIsInWater != mIsInWaterOld && mIsTrailOn) {
         mIsTrailOn = 0;
@@ -271,6 +281,7 @@ void uShellModel40::update() {
     mIsInWaterOld = mIsInWater;
 }
 
+// Leaves the blast and the pad shake at `at` and hides the shell until the next frame ends it.
 void uShellModel40::explode(const ZeVector3& at) {
     setDrawEnable(false);
     const u8 type = mShellType < kShellTypeNum ? mShellType : 0;
@@ -282,6 +293,7 @@ void uShellModel40::explode(const ZeVector3& at) {
     mRno2 = 2;
 }
 
+// Offline, the flying shell goes into the battle's shot list each frame.
 void uShellModel40::updateCollision() {
     uShellModel::updateCollision();
     if (mRno2 != 1 || sNetwork::isOnlinePlay() || !sBattle::spInstance)
@@ -295,6 +307,8 @@ void uShellModel40::updateCollision() {
     sBattle::spInstance->addShot(shot, false);
 }
 
+// The bubble burst and sound at the shell under water, then the splash at the surface above it (or at the
+// shell, unless `atSurface`).
 void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset, bool atSurface) {
     const ZeVector3 pos = getPos();
     sVelderEffect* effects = sVelderEffect::getInstance();
@@ -311,6 +325,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     uShellModel::playAt(kShellWaterBank, 22, this, surface + surfaceOffset, this);
 }
 
+// The impact effects and sounds of a blast away from a wall, by effect set and medium.
 void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)unit;
@@ -339,6 +354,7 @@ void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     }
 }
 
+// A wall hit: a splash on the water surface, else the set's impact effects by medium.
 void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     if (material == kSh40WaterMaterial) {
         if (mEffectSet == 2)

@@ -65,6 +65,7 @@ bool uShellModelShot::setupShot(cUnit* group, f32 radius) {
         node->mRadius = radius;
         node->mRadiusTimeNow = 0;
         node->mEntry = true;
+        // Only the attack sphere spares its group; the receiving sphere can be struck by anyone.
         if (type == cHitTree::Node::TypeContact) {
             node->mGroup = reinterpret_cast<uintptr_t>(group);
             node->mUniqueID = cHitUniqueID::newId();
@@ -84,6 +85,7 @@ void uShellModelShot::initRoutine() {
     mRno0 = RoutineUpdate;
 }
 
+// Each frame: the action, then both spheres span the path of one frame's velocity ahead.
 void uShellModelShot::update() {
     applyActionRequest();
     runMode();
@@ -173,6 +175,8 @@ void uShellModelA1::modeAction() {
     }
 }
 
+// The registry shot's flight: the speed changes by `mRate` each frame; the first static surface ahead
+// stops it there and it dies.
 void uShellModelA1::fly() {
     mSpd = mSpd + mRate;
     updateFlyDir();

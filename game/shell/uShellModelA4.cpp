@@ -68,6 +68,8 @@ bool uShellModelA4::requestResources() {
 
 void uShellModelA4::releaseResources() { sShA4ResMan.release(); }
 
+// Sets the shot up along `dir` with a little spread of launch speed and flight time; type 0 also draws its
+// end speed and fall time. The explosion row lends type 0 its fall time base and dive time.
 bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
         return false;
@@ -116,6 +118,7 @@ void uShellModelA4::initRoutine() {
     mRno2 = ActLaunch;
 }
 
+// Moves to `to` along `dir` and adds `roll` degrees to the roll about the flight.
 void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
     aimAttack(getPos(), to, normalisedOrSelf(dir));
     placeBody(getPos(), to);
@@ -146,6 +149,9 @@ void uShellModelA4::flyOn(f32 speed) {
     mFTimer0 -= sVelderMain::getStepDelta();
 }
 
+// Each frame: flies and rolls until a contact bursts it or the flight time runs out; type 0 slows toward
+// its end speed, bends down over the dive time and then drops straight until it meets something or its fall
+// time ends.
 void uShellModelA4::update() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno2) {
@@ -183,6 +189,7 @@ void uShellModelA4::update() {
         if (!checkContact())
             flyOn(mEndSpeed);
         break;
+    // After the burst, the shell lingers until its timer runs out.
     case ActBurst:
         if (mFTimer1 <= 0.0f)
             finish(false);
@@ -200,6 +207,7 @@ void uShellModelA4::update() {
         mSynchroFlag |= 1;
 }
 
+// The end: the closing effect, with the shot-down sound when it was shot.
 void uShellModelA4::finish(bool isShotDown) {
     switchOffHits();
     const ZeVector3 at = getPos();
@@ -213,6 +221,9 @@ void uShellModelA4::finish(bool isShotDown) {
     endShell();
 }
 
+// Hides the shot and turns its attack node into the explosion sphere at `at`, under a new hit id and in
+// a group of its own so that it hurts everyone, with the pad shake and sound; the shot ends when the
+// explosion's time has run out.
 void uShellModelA4::burstAt(const ZeVector3& at) {
     if (mShellType >= kTypeNum)
         return;
@@ -253,6 +264,7 @@ void uShellModelA4::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     onHitCharacter(pos, normal, nullptr, u8(-1));
 }
 
+// Only attacks of the shot-down damage levels bring it down, never while it explodes.
 void uShellModelA4::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attack;
     (void)attacker;

@@ -122,6 +122,8 @@ void uShellModelA8::playSound(s32 no, f32 param14) {
     sound->setSeParam14(request, no, this, param14, 0);
 }
 
+// Builds the attack and body nodes (both off until the shot is under way) and sends the shot from `start`
+// along `dir` toward its waiting point, the record's offset in the owner's model space.
 bool uShellModelA8::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
                           cUnit* target, const BaseParam& record) {
     mStartPos = start;
@@ -201,6 +203,8 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once, when the shot enters: the start effect, the tail chain and, for the attacking types, the flight to
+// the waiting point with a short invulnerability; one hit takes its life.
 void uShellModelA8::initRoutine() {
     uShellModel::initRoutine();
     if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -269,6 +273,7 @@ bool uShellModelA8::isContact() const {
     return isNodeHit(node);
 }
 
+// A contact with the scene at a slope gentler than the collision's wall angle.
 bool uShellModelA8::isFloorContact() const {
     const cHitTree::Node* node = mHit.getNode(0);
     if (!node || (node->mType != cHitTree::Node::TypeContact && node->mType != cHitTree::Node::TypeRay))
@@ -294,6 +299,8 @@ void uShellModelA8::accelerateAndMove() {
     setPos(getPos() + mMoveVec * (mSpeed * getDeltaTime()));
 }
 
+// Flies to the waiting point, slowing and turning harder as it nears it; it hovers once there, or
+// attacks straight away if the wait runs out first. Any contact on the way blows it up.
 void uShellModelA8::flyToWaitPoint() {
     if (isContact()) {
         requestAction(ModeAction, ActExplode);
@@ -317,6 +324,7 @@ void uShellModelA8::flyToWaitPoint() {
         arriveAtWaitPoint();
 }
 
+// Settles at the waiting point and starts to spin and bob, at a random phase of a random period.
 void uShellModelA8::arriveAtWaitPoint() {
     setPos(mMoveTgt);
     mSpeed = 0.0f;
@@ -330,6 +338,8 @@ void uShellModelA8::arriveAtWaitPoint() {
     mIsExplodeLarge = true;
 }
 
+// Hovers at the waiting point facing the target's bearing from the launch, bobbing over a random period
+// of 60 to 90 frames, until the wait runs out.
 void uShellModelA8::hover() {
     if (isContact()) {
         requestAction(ModeAction, ActExplode);
@@ -374,6 +384,7 @@ void uShellModelA8::startAttack() {
     mMoveTgt = target ? target->getPos() : getPos() + f * 10000.0f;
     const ZeVector3 unit = normalisedOrSelf(f);
     const f32 tilt = angleBetween(kUp, unit);
+    // Pointing nearly straight up or down, the record's attack offset has no facing to turn with.
     if (tilt > 3.089233f || tilt < 0.05235988f) {
         mAtckVec = unit;
     } else {
@@ -390,6 +401,8 @@ void uShellModelA8::startAttack() {
     mIsExplodeLarge = false;
 }
 
+// Type 1: first bends toward the attack direction by ten degrees a frame, then homes on the target while
+// it speeds up; a contact or the end of the attack time blows it up.
 void uShellModelA8::attackHoming() {
     if (isContact() || mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActExplode);
@@ -408,6 +421,8 @@ void uShellModelA8::attackHoming() {
     accelerateAndMove();
 }
 
+// Type 2: bends onto the attack direction, then flies level toward the target until the ground comes up
+// ahead, then skims along it; touching the floor does not set it off, anything else does.
 void uShellModelA8::attackLowFlight() {
     if ((isContact() && !isFloorContact()) || mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActExplode);
@@ -443,6 +458,8 @@ void uShellModelA8::attackLowFlight() {
     }
 }
 
+// Every `IntervalFrame` frames the aim point moves to 100 above the target once it has drifted more than
+// `ErrorDist` from it.
 void uShellModelA8::updateMoveTarget() {
     const auto* target = zeCast<uCoord>(mpTarget);
     if (!target)
@@ -455,6 +472,8 @@ void uShellModelA8::updateMoveTarget() {
         mMoveTgt = target->getPos() + ZeVector3(0.0f, 100.0f, 0.0f);
 }
 
+// Bends the move toward the aim point while it stays within the homing angle; caught in smoke, the shot
+// climbs instead.
 void uShellModelA8::steerHoming() {
     const f32 a = mBaseParam.AtckRotAngle * kDegree;
     if (mIsHitSmoke) {
@@ -467,6 +486,8 @@ void uShellModelA8::steerHoming() {
     face(mMoveVec, kPi);
 }
 
+// Turns the level heading toward the target by the record's rate while it stays within the homing angle;
+// a shot caught in smoke climbs out of it instead.
 void uShellModelA8::steerHorizontal() {
     if (!mpTarget)
         return;
@@ -490,6 +511,8 @@ void uShellModelA8::steerHorizontal() {
     mMoveVec = flat;
 }
 
+// Looks 200 past this frame's move for the ground: on finding it the shot drops to skim height and its
+// attack heads along the slope.
 bool uShellModelA8::probeGroundAhead() {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
@@ -510,6 +533,8 @@ bool uShellModelA8::probeGroundAhead() {
     return true;
 }
 
+// Keeps the skimming shot between its low and high skim heights over the ground below, sinking where
+// there is none, and points the attack along the slope ahead.
 void uShellModelA8::followGround() {
     probeGroundAhead();
     const sCollision* collision = sCollision::spInstance;
@@ -534,6 +559,8 @@ void uShellModelA8::followGround() {
     setPos(pos);
 }
 
+// Two blasts 50 above the shot, the first without the blast attribute, then the flash and sound; the
+// shot ends at once.
 void uShellModelA8::explode() {
     setDrawEnable(false);
     const ZeVector3 pos = getPos();
@@ -579,6 +606,8 @@ void uShellModelA8::updateHitNodes() {
     }
 }
 
+// Only attacks within the destruction mask hurt it; smoke turns it upward once, and a hit that uses up
+// its life blows it up.
 void uShellModelA8::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     if (mMutekiTimer > 0.0f || !attack)
         return;

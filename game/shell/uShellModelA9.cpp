@@ -130,6 +130,9 @@ void uShellModelA9::playSound(s32 no, bool attached) {
         sound->playSeAt(request, no, this, getPos(), nullptr, 0);
 }
 
+// Each frame of the fall: every 30 frames a ray looks 1500 down and the ground sound plays once it finds
+// ground; the first static surface ahead stops the shot there with the ground effect (on a floor) or the
+// burst effect and calls for the burst. The model's spin turns joint 0.
 void uShellModelA9::fall() {
     const f32 dt = getDeltaTime();
     if (mIsGroundCheck) {
@@ -167,6 +170,7 @@ void uShellModelA9::fall() {
     }
 }
 
+// The burst where the shot landed: its flash, sound and a blast a little above it; the shot ends.
 void uShellModelA9::burst() {
     ++mRno0;
     const ZeVector3 pos = getPos();

@@ -68,6 +68,7 @@ bool uShellModelAA::requestResources() {
 
 void uShellModelAA::releaseResources() { sShAAResMan.release(); }
 
+// Starts the wire at its owner's joint (or at `start` without one), the tip heading for `target`.
 void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint, s32 flag) {
     mJointOfs = start;
     mTargetPos = target;
@@ -146,6 +147,8 @@ void uShellModelAA::initRoutine() {
         kill();
 }
 
+// A strip of points pinned at both ends, with the attack capsule a little wider than the body capsule
+// along it; false when the strip or the hits cannot be made.
 bool uShellModelAA::initWire() {
     mCloth.init(kVertexNum, 2.0f);
     if (!hasVertices())
@@ -192,6 +195,7 @@ void uShellModelAA::attachToParentJoint() {
     setPos(transformPoint(mJointOfs, joint));
 }
 
+// The tip flies out, then the wire holds until its owner's anchor command cuts it, then it fades.
 void uShellModelAA::modeAction() {
     switch (mRno2) {
     case ActExtend:
@@ -213,6 +217,8 @@ void uShellModelAA::modeAction() {
     }
 }
 
+// The tip flies out until the line from the owner to it meets the stage; it anchors 150 past the hit
+// and 50 lower, and the wire starts to hang.
 void uShellModelAA::extendWire() {
     mTipPos = mTipPos + mDir * (mSpeed * getDeltaTime());
     const sCollision* collision = sCollision::spInstance;
@@ -225,6 +231,7 @@ void uShellModelAA::extendWire() {
     requestAction(ModeAction, ActAnchored);
 }
 
+// The cut wire hangs still for a while, then fades out and ends.
 void uShellModelAA::fadeOut() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno3) {
@@ -250,6 +257,8 @@ void uShellModelAA::fadeOut() {
     }
 }
 
+// Each frame: the strip follows its two ends and each joint sits on its point, turned along the wire and
+// three times as wide; the attack takes a new hit id every 30 frames so what stays on it is hurt again.
 void uShellModelAA::updateWire() {
     if (!hasVertices())
         return;
@@ -277,6 +286,7 @@ void uShellModelAA::updateWire() {
     placeBody(vertexPos(kReceiveFrom), vertexPos(kTip));
 }
 
+// The segment of the wire nearest `point`, named by its first point.
 s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
     if (!hasVertices())
         return 0;
@@ -297,6 +307,8 @@ s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
                                                                                                  : nearest;
 }
 
+// Snaps the wire at `segment`: that link and its part go, the wire turns slack and heavy, stops hurting,
+// and its points collide with the stage.
 void uShellModelAA::cutWire(s32 segment) {
     mCloth.setLink(segment, segment + 1, false);
     setPartsDisp(u32(segment), false);
@@ -311,6 +323,7 @@ void uShellModelAA::cutWire(s32 segment) {
     mIsCut = true;
 }
 
+// The hit effect and a heavy or light hit sound by the blow's power.
 void uShellModelAA::onHit(cHitTree::Node* node) {
     if (!node || node->mType != cHitTree::Node::TypeDamage || !node->mpAtckParam)
         return;
@@ -322,6 +335,8 @@ void uShellModelAA::onHit(cHitTree::Node* node) {
         sound->playSeAt(request, u32(block.mParam.Point) >= 1000u ? 17 : 19, this, block.mPos, this, 0);
 }
 
+// A hit costs the wire life and knocks its nearest point aside; once the life is gone it snaps at the
+// nearest segment and fades.
 void uShellModelAA::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     (void)attack;
     (void)attacker;

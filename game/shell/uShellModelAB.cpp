@@ -63,6 +63,8 @@ void uShellModelAB::releaseResources() {
     cStageDebris::getInstance().releaseShellPartResources();
 }
 
+// Aims the lob: a steady horizontal speed toward `aim` on a curve through a midpoint raised by the given
+// share of half the run; an aim right above the start is moved 10 across so the run has a direction.
 bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen, f32 speed,
                           cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
@@ -171,6 +173,8 @@ void uShellModelAB::breakApart(bool withSound) {
     endShell();
 }
 
+// One frame of the lob along the curve: out of time it breaks apart silently; a stage hit shows the
+// surface's effect and breaks it just off the surface.
 void uShellModelAB::fly() {
     ZeVector3 next = getPos() + mSpd * getDeltaTime();
     next.y = getArcHeight(next);
@@ -207,6 +211,7 @@ void uShellModelAB::fly() {
     mSpd = ZeVector3();
 }
 
+// Throws the lump's pieces off as stage debris, with the break sound when `withSound`.
 void uShellModelAB::breakParts(bool withSound) {
     if (!getJoint(0))
         return;
@@ -221,6 +226,7 @@ void uShellModelAB::breakParts(bool withSound) {
         sound->playSeAt(request, 2, this, joint.translation(), this, 0);
 }
 
+// A unit struck by the lump: the hit effect (a mech's own), then the lump breaks into its pieces and ends.
 void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     uShellModel::onAttackContact(attack, damage, victim);
     if (mRno0 != RoutineUpdate)

@@ -40,6 +40,7 @@ uShellModelAC::uShellModelAC() {
     requestAction(ModeAction, ActWait);
 }
 
+// The marker starts on its character, with that character's class code to pick its row.
 uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) {
     mDrawPassReq &= u8(~kShACHiddenPasses);
     mpResMan = &sShACResMan;
@@ -109,6 +110,7 @@ void uShellModelAC::initRoutine() {
     mRno0 = RoutineUpdate;
 }
 
+// Its own frame, outside the character routine: the step, the move, the draw flags, the matrices and hits.
 void uShellModelAC::move() {
     mOldPos = getPos();
     mMomentOldFlag = mMomentFlag;
@@ -131,6 +133,8 @@ void uShellModelAC::updateWorldMatrix() {
         attachToOyaChar();
 }
 
+// Shows the part that fits the marked character's class and pins the marker's joints onto the class's
+// joints; a class without a row shows the common part unpinned.
 void uShellModelAC::attachToOyaChar() {
     const AttachRow* row = nullptr;
     for (const AttachRow& r : kAttachTable) {
@@ -167,6 +171,7 @@ void uShellModelAC::runMode() {
         modeAction();
 }
 
+// Waits one frame, then throbs until the adhesion ends, then fades.
 void uShellModelAC::modeAction() {
     switch (mRno2) {
     case ActWait:
@@ -207,6 +212,8 @@ void uShellModelAC::playPulse() {
         sound->playSeAt(request, kPulseSe, this, getPos(), this, 1);
 }
 
+// Throbs: each pulse of 50 frames swells the marker and lets it settle; once the marked character is free
+// of the adhesion it stops and fades.
 void uShellModelAC::actPulse() {
     if (mRno3 == 0) {
         setLayerBit(true);
@@ -231,6 +238,8 @@ void uShellModelAC::actPulse() {
     }
 }
 
+// Once the adhesion is over: a last pulse, then the marker flattens over 30 frames, fades out over 50 and
+// ends.
 void uShellModelAC::actFade() {
     switch (mRno3) {
     case 0:

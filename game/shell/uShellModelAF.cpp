@@ -92,6 +92,8 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     return true;
 }
 
+// Fits height = A g² + B g over the horizontal distance g from the start, through the target's height and
+// its midpoint `h` above the start; the curve always opens downward.
 void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 heightFactor) {
     const f32 l = uShellModel::horizontalDistance(start, target);
     ZeVector3 u(target.x - start.x, 0.0f, target.z - start.z);
@@ -164,6 +166,8 @@ void uShellModelAF::playSmallImpact(const ZeVector3& at) {
         sound->playSeAt(request, kImpactSe, this, at, this, 1);
 }
 
+// Each frame: the trail and flight sound at the launch, then the flight along the curve until the flight
+// time runs out or a node is hit; the frame after that ends the shell.
 void uShellModelAF::update() {
     switch (mRno2) {
     case PhaseLaunch:
@@ -181,6 +185,7 @@ void uShellModelAF::update() {
         [[fallthrough]];
     case PhaseFly: {
         bool isEnding = false;
+        // Out of time: the shell bursts where it is.
         if (mMoveTimer <= 0.0f) {
             onHitCharacter(getPos(), mDir, nullptr, u8(-1));
             isEnding = true;
@@ -188,6 +193,7 @@ void uShellModelAF::update() {
         cHitTree::Node* attack = mHit.getNode(0);
         if (isNodeHit(attack) && isAttackNode(attack) && attack->mpAtckParam)
             isEnding = true;
+        // A blow on the body node shoots the shell down in the air.
         cHitTree::Node* body = mHit.getNode(1);
         if (isNodeHit(body)) {
             const ZeVector3 at = body->mpAtckParam ? body->mpAtckParam->mPos : ZeVector3();
@@ -209,6 +215,7 @@ void uShellModelAF::update() {
             mRno2 = PhaseEnd;
             return;
         }
+        // The horizontal speed is steady; the height comes from the curve.
         const ZeVector3 from = getPos();
         ZeVector3 to = from + mSpd * getDeltaTime();
         to.y = getArcHeight(to);

@@ -83,6 +83,8 @@ f32 uShellModelB0::solveSpeed(f32 elevation, f32 run, f32 rise, f32 gravity) {
     return std::clamp(v, mSpeedMin, mSpeedMax);
 }
 
+// Aims the lob: the launch axis keeps its elevation and turns by at most `kMaxTurn` toward the target's
+// bearing, and the speed is solved for that elevation. A target straight above or below fails.
 bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const ZeVector3& axis,
                           cUnit* owner, const cShellA3Param* param) {
     setStartPos(start);
@@ -161,6 +163,7 @@ void uShellModelB0::burst(const ZeVector3& at, const ZeVector3& dir) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kBurst, &at, &dir, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
+    // The burst is silent once its owner has died.
     if (rSoundRequest* request = sShB0ResMan.getSound(0); isOwnerAlive() && sound && request)
         sound->playSeAt(request, kShB0BurstSe, this, at, this, 1);
 }
@@ -184,6 +187,8 @@ bool uShellModelB0::findContact(u32 index, ZeVector3& at, ZeVector3& dir) const 
     return true;
 }
 
+// Each frame: arms both attack nodes under one hit id and starts the trail and sound at the launch, then
+// falls freely until it is shot down, strikes something or its time runs out; the frame after that ends it.
 void uShellModelB0::update() {
     const f32 step = getDeltaTime();
     switch (mRno2) {
@@ -208,6 +213,7 @@ void uShellModelB0::update() {
     }
     case PhaseFly: {
         mSynchroFlag |= 1;
+        // Shot down: it bursts in the air.
         if (mLife <= 0.0f) {
             mRno2 = PhaseDone;
             burst(getPos(), normalisedOrSelf(mAddVec) * -1.0f);

@@ -71,6 +71,7 @@ u8 uShellModelB1::effectSetOf(u8 kind) {
 
 cResMan& uShellModelB1::getMemberSet(Member member) { return sShB1Sets[member < kMemberNum ? member : 0]; }
 
+// Aims the shot of `kind` at `target` with the kind's row, its effect set and the set's scale.
 bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 kind) {
     if (kind >= kKindNum)
@@ -137,6 +138,8 @@ void uShellModelB1::playImpactSound(const ZeVector3& at) {
         sound->playSeAt(request, set.mImpactSe, this, at, this, 1);
 }
 
+// Each frame: the trail and flight sound at the launch, then the straight flight until a contact or the end
+// of the flight time; the frame after that ends the shell.
 void uShellModelB1::update() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno2) {
@@ -157,6 +160,7 @@ void uShellModelB1::update() {
     }
     case PhaseFly: {
         const bool isTimeUp = mMoveTimer <= 0.0f;
+        // Out of time: the impact effects where the shell is.
         if (isTimeUp)
             onHitCharacter(getPos(), mDir, nullptr, u8(-1));
         cHitTree::Node* attack = mHit.getNode(0);
@@ -178,6 +182,8 @@ void uShellModelB1::update() {
         setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= step;
         mSpeed += mAcceleration * step;
+        // The water sets change their trail with the medium: a change seen this frame is requested on the
+        // next.
         if (isWaterSet()) {
             const u8 water = isUnderWater(getPos()) ? 1 : 0;
             if (mIsTrailReq) {
@@ -203,6 +209,7 @@ void uShellModelB1::update() {
     }
 }
 
+// The unit-hit effect of the shot's effect set; the water sets splash on water and bubble under it.
 void uShellModelB1::requestUnitHit(const ZeVector3& at, const ZeVector3& dir, u8 material) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
@@ -237,6 +244,7 @@ void uShellModelB1::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     requestUnitHit(pos, flat, material);
 }
 
+// A wall hit in flight: the flight sound stops, the impact sound plays and the set's wall effect shows.
 void uShellModelB1::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     if (mRno2 != PhaseFly)

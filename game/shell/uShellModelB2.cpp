@@ -96,6 +96,8 @@ void uShellModelB2::releaseResources(u8 type) {
         sShB2Sets[type].release();
 }
 
+// Aims at `target`; the shell leaves at a quarter of its speed and flies as far as the owner's shot range
+// (20000 without one).
 bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type) {
     const ParamRow& r = kParamTable[type];
@@ -159,6 +161,8 @@ void uShellModelB2::playHitSe(const ZeVector3& pos) {
         sound->playSeAt(sShB2Sets[mShellType].getSound(3), 26, this, pos, this, 1);
 }
 
+// Each frame: the flight sound at the launch, then a straight step that speeds up each frame, until a
+// blast is called for; the frame after the blast ends the shell.
 void uShellModelB2::update() {
     if (mRno2 == 0) {
         if (sVelderSound* sound = sVelderSound::spInstance) {
@@ -175,6 +179,7 @@ void uShellModelB2::update() {
     if (mRno2 != 1)
         return;
     const ParamRow& r = kParamTable[mShellType];
+    // The ball type keeps the blast point its contact gave it.
     if (mShellType != kBallType)
         mBombPos = getPos();
     if (mIsExplosionReq) {
@@ -194,6 +199,7 @@ void uShellModelB2::update() {
         mRno2 = 2;
         return;
     }
+    // After piercing a character the next step starts from the point where it struck it.
     const ZeVector3 from = mIsPassReq ? mPassPos : mNextPos;
     moveTo(from);
     const ZeVector3 to = from + mDir * (mSpeed * sVelderMain::getStepDelta());
@@ -217,6 +223,8 @@ void uShellModelB2::moveTo(const ZeVector3& pos) {
     setPos(pos);
 }
 
+// Piercing a character costs the shell as much life as the character has at most, and its power drops by
+// the character's life left, to no less than 100.
 bool uShellModelB2::pierce(uCharacter& character) {
     addLife(-character.mLifeMax);
     if (mLife <= 0.0f)
@@ -253,6 +261,8 @@ void uShellModelB2::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     splashCheck(pos, mPrevPos);
 }
 
+// A stage hit in flight calls for the blast (the ball type's 80 off the surface) with the floor or wall
+// effect; on water only a burst of spray shows.
 void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     if (mRno2 > 1)
         return;
@@ -272,6 +282,7 @@ void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 
 void uShellModelB2::onNoContact() { splashCheck(mNextPos, mPrevPos); }
 
+// The splash and sounds where from-to crosses the water surface.
 void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
     const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
@@ -296,6 +307,7 @@ void uShellModelB2::splashAtSurface(bool flat) {
         uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
 }
 
+// The impact flash and sound at a unit, with a bubble burst and surface splash under water.
 void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     stopFlightSe();
     sVelderEffect* effect = sVelderEffect::getInstance();
@@ -312,6 +324,7 @@ void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     playHitSe(pos);
 }
 
+// The impact flash and sound at the stage, by material; `flat` is a floor hit.
 void uShellModelB2::playStageImpact(const ZeVector3& pos, const ZeVector3& dir, u8 material, bool flat) {
     stopFlightSe();
     sVelderEffect* effect = sVelderEffect::getInstance();

@@ -76,6 +76,8 @@ uVelderEffectBlur::uVelderEffectBlur(uCoord* owner, u32 synchroFlag, u32 type) {
         kill();
 }
 
+// Loads the blade set, attaches to `owner` with the type's group, corners and orientation, and makes the
+// empty history; the blur starts appearing.
 bool uVelderEffectBlur::setupBlur(uCoord* owner, u32 synchroFlag, u32 type) {
     if (type >= kTypeNum)
         return false;
@@ -152,6 +154,8 @@ void uVelderEffectBlur::move() {
     stepHistory();
 }
 
+// Takes the owner's blur requests of this frame, an armed mech's own or an actor model's, clearing them as
+// it reads; the blur finishes once the owner is gone or no longer shares its synchro bits.
 void uVelderEffectBlur::stepOwner() {
     if (!mpModel || !mIsActive)
         return;
@@ -181,6 +185,7 @@ void uVelderEffectBlur::stepOwner() {
         appear();
 }
 
+// Fades the blur in or out a fifth a step; an inactive blur finishes its effect.
 void uVelderEffectBlur::stepState() {
     if (mBlurState == BlurFinished)
         return;
@@ -210,6 +215,9 @@ bool uVelderEffectBlur::isEntryEqual(u32 a, u32 b) const {
            outer[a].x == outer[b].x && outer[a].y == outer[b].y && outer[a].z == outer[b].z;
 }
 
+// Each frame: pushes the blade's current edge points onto the history (the first frame fills all of it)
+// and picks the drawn span, from the first pair that moved to the last one before the history stands still;
+// a blade that has not moved draws nothing.
 void uVelderEffectBlur::stepHistory() {
     if (!mpHistory)
         return;
@@ -264,6 +272,8 @@ void uVelderEffectBlur::draw(cTrans* context) {
                kSubdivisions, mFade, mOrientation);
 }
 
+// Draws the ribbon as lit quads with the first particle's colour, size and texture cell; the corner
+// templates are turned by `orientation` and mixed along the ribbon.
 void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& element,
                                    const ZeVector4* inner, const ZeVector4* outer, u32 n, u32 first, u32 last,
                                    u32 subdivisions, f32 fade, u32 orientation) {
@@ -305,6 +315,7 @@ void uVelderEffectBlur::drawRibbon(cTrans* context, uEffectEdit& unit, Element& 
     const s16 word = ElementParam::read<s16>(block, ElementParam::kPrimitiveWord);
     const cEffectRenderer::View view =
         cEffectRenderer::spInstance ? cEffectRenderer::spInstance->getView(context) : cEffectRenderer::View();
+    // Curved ribbons take their two rows of points from the frame's work memory.
     const u32 scratchSize = u32(2 * (subdivisions + 1) * sizeof(ZeVector4));
     auto* scratch =
         last - first >= 2 && sEffect::spInstance
@@ -327,6 +338,7 @@ void uVelderEffectBlur::forEachRibbonQuad(const ZeVector4* inner, const ZeVector
     const u32 j = last > first ? last - first : 0;
     if (j == 0 || subdivisions == 0)
         return;
+    // One segment is a single quad.
     if (j == 1) {
         const ZeVector3 in[2] = {point3(inner[first]), point3(inner[last])};
         const ZeVector3 out[2] = {point3(outer[first]), point3(outer[last])};
@@ -339,6 +351,7 @@ void uVelderEffectBlur::forEachRibbonQuad(const ZeVector4* inner, const ZeVector
     ZeVector3* rowPoints[2] = {scratch, scratch + points};
     const ZeVector4* rows[2] = {inner, outer};
     const f32 sub = f32(subdivisions);
+    // Two segments: one cubic through the three rows, drawn as three strips.
     if (j == 2) {
         ZeCubicCoefs cubic[2];
         for (u32 r = 0; r < 2; ++r) {
@@ -355,6 +368,7 @@ void uVelderEffectBlur::forEachRibbonQuad(const ZeVector4* inner, const ZeVector
         }
         return;
     }
+    // More segments: a cubic through four neighbouring rows for each, evaluated over its own third.
     for (u32 segment = 0; segment < j; ++segment) {
         const u32 start = segment == 0 ? first : segment == j - 1 ? first + segment - 2 : first + segment - 1;
         const f32 t0 = segment == 0 ? 0.0f : segment == j - 1 ? 2.0f / 3.0f : 1.0f / 3.0f;

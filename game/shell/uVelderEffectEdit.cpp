@@ -106,6 +106,8 @@ bool uVelderEffectEdit::updatePosition() {
     return true;
 }
 
+// True when the effect should end with its parent character: the parent hides, the parent's synchro bits
+// no longer share one with the effect's, or the part the effect sits on has broken off.
 bool uVelderEffectEdit::isSynchroEnd() {
     const uCharacter* parent = zeCast<uCharacter>(mpModel);
     if (!parent)
@@ -147,6 +149,8 @@ void uVelderEffectEdit::applyParentView(ParentView view) {
         setTrans(view == ParentShown);
 }
 
+// Each frame: the tinted creatures' glow turns from yellow to red in their action 1, and the wind and the
+// parent's view are taken.
 void uVelderEffectEdit::fetchForce() {
     const ZeClassInfo* tinted = tintCreatureClass();
     if (tinted && mpModel && ZeClassInfo::isKindOf(mpModel, tinted)) {
@@ -164,6 +168,8 @@ void uVelderEffectEdit::fetchForce() {
         applyParentView(parentView(mpModel));
 }
 
+// Recolours a particle's vertices by the element's light kind: the tint colour, or a mix toward the scene
+// or fog light by `mLightRate`; false for a kind it leaves alone.
 bool uVelderEffectEdit::colorHook(u32 kind, u32* colors, u32 count, f32, const ZeVector3&) {
     switch (kind) {
     case LightKeep:
@@ -193,6 +199,7 @@ bool uVelderEffectEdit::colorHook(u32 kind, u32* colors, u32 count, f32, const Z
     }
 }
 
+// A fog-lit element takes the viewport's fog colour, scaled into a byte, and mixes half toward it.
 void uVelderEffectEdit::onElement(Element& element) {
     if (lightKindOf(element) != LightFog || !sCamera::spInstance)
         return;

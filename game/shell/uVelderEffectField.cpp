@@ -36,6 +36,8 @@ uVelderEffectField::uVelderEffectField(rEffectSetDataList* list, const char* sou
         playSound(soundName, soundId);
 }
 
+// Plays the field's sound at its place; sounds of kind 1 follow it and kind 2 also take the Doppler
+// setting, so the unit keeps their name and number.
 void uVelderEffectField::playSound(const char* soundName, u32 soundId) {
     const s32 no = s32(soundId & 0xFF);
     sVelderSound* sound = sVelderSound::spInstance;
@@ -76,6 +78,8 @@ void uVelderEffectField::move() {
     }
 }
 
+// Each frame: elements farther from viewport 0's camera than the culling distance stop updating and
+// drawing, and the unit sleeps while all of them are out of reach.
 void uVelderEffectField::fetchForce() {
     uVelderEffectEdit::fetchForce();
     const uCamera* camera = sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr;
@@ -98,6 +102,7 @@ void uVelderEffectField::fetchForce() {
     mCullingNum = culled;
 }
 
+// A particle's hit of code 1 sounds for the stage's dripping water and fireball sets, found by their path.
 void uVelderEffectField::onParticleHit(u32 code, const ZeVector3& point, const ZeVector3&) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (code != 1 || !mpSetDataList || !sound)

@@ -30,6 +30,7 @@ bool uVelderEffectGenerator::isSynchroEnd() {
     return parent && !(parent->mSynchroFlag & mSynchroFlag);
 }
 
+// A generator tied to its parent sleeps while the parent is culled and shows only while it is shown.
 void uVelderEffectGenerator::fetchForce() {
     if (!mIsModelLink)
         return;
@@ -77,6 +78,9 @@ u16 uVelderEffectFieldGenerator::getSpawnAllValue(const rEffectSetDataList& list
     return value;
 }
 
+// Makes one field unit at `pos`, seeded by its serial number, unless the generator culls it: too far from
+// viewport 0's camera, or on stage 0x204 with the weather off. A generator that culls its own children
+// hands them no culling distance; one that makes every child leaves the culling to them.
 uEffectEdit* uVelderEffectFieldGenerator::createChild(const ZeVector3& pos, const ZeVector3* dir, uCoord*,
                                                       u32 serial) {
     if (!mpSetDataList)

@@ -10,6 +10,8 @@
 
 ZE_CLASS_DEFINE(uVelderEffectLaserSight, uVelderEffectEdit, Effect)
 
+// Loads the sight's set and follows `owner`'s laser from its start to its end point while the owner shares
+// a bit of `synchroFlag`.
 uVelderEffectLaserSight::uVelderEffectLaserSight(uCharacter* owner, u32 synchroFlag) {
     auto* list = static_cast<rEffectSetDataList*>(
         velderLoadOptional(&rEffectSetDataList::sClassRecord, kSetPath, sResource::RequestLoad));
@@ -53,6 +55,7 @@ bool uVelderEffectLaserSight::updatePosition() {
     return true;
 }
 
+// Each frame: the beam runs from the owner's laser start to its end point, hit or not.
 void uVelderEffectLaserSight::fetchForce() {
     if (mpChar) {
         mPos = mOffsetVec = mpChar->getLaserStartPos();
@@ -66,6 +69,7 @@ void uVelderEffectLaserSight::fetchForce() {
     mDirectionVec = mDir = d;
 }
 
+// Draws the beam as line strips from the start to the end, one every `mDivideDist`.
 void uVelderEffectLaserSight::draw(cTrans* context) {
     uVelderEffectEdit::draw(context);
     sPrim* prim = sPrim::spInstance;

@@ -93,6 +93,8 @@ void uVelderEffectMark::init() {
         kill();
 }
 
+// Finds the set's first mark element for the unit's group and material; humans other than the local
+// player read the second set. False for any other unit or a set that holds no mark.
 bool uVelderEffectMark::chooseElement() {
     mpElementData = nullptr;
     mpElementExt = nullptr;
@@ -132,7 +134,10 @@ u16 uVelderEffectMark::pickTime(const u16 (&pair)[2]) {
     return pair[1] == 0 ? pair[0] : u16(pair[0] + n % (u32(pair[1]) + 1u));
 }
 
+// Once at the start: sizes the quad, lays it on the ground under the joint and draws its times, pattern
+// and colour. False when the joint or an element is missing or the ground is too uneven to hold it.
 bool uVelderEffectMark::place() {
+    // The joint's rotation turns the quad; without a character it lies along the world axes.
     ZeMatrix r = ZeMatrix::identity();
     if (mpModel) {
         if (!mpModel->isEnable())
@@ -154,6 +159,7 @@ bool uVelderEffectMark::place() {
     setTransMode(block[ElementParam::kPassMask]);
     mBufferIndex = 0;
 
+    // Drop each corner onto the ground below or above it, within `kDropHeight`.
     const f32 w = markPick(block, kWidth, randFloat());
     const f32 h = markPick(block, kHeight, randFloat());
     const f32 tolerance = std::max(w, h) * 0.7f;
@@ -172,12 +178,14 @@ bool uVelderEffectMark::place() {
         if (collision && collision->checkSegment(drop, &hit, nullptr, nullptr, 2, kMarkGroundMask))
             corner[i].y = hit.y;
     }
+    // A mark over a step or a steep slope would float: leave it out.
     if (std::fabs(corner[0].y - corner[2].y) > tolerance ||
         std::fabs(corner[1].y - corner[3].y) > tolerance ||
         std::fabs(corner[0].y - corner[1].y) > tolerance || std::fabs(corner[2].y - corner[3].y) > tolerance)
         return false;
     mPos = (corner[0] + corner[1] + corner[2] + corner[3]) * 0.25f;
 
+    // Draw the fade-in, stay and fade-out times.
     const Timing& timing = *mpElementExt;
     mAppear = pickTime(timing.mAppear);
     mStay = pickTime(timing.mStay);
@@ -197,6 +205,7 @@ bool uVelderEffectMark::place() {
         mAlphaFactor = 1.0f;
     }
 
+    // The texture pattern, the draw key and the colour.
     const u32 anim = block[kAnimBase] + randInt() % (u32(block[kAnimBase + 1]) + 1u);
     const u32 frame = block[kFrameBase] + randInt() % (u32(block[kFrameBase + 1]) + 1u);
     const u8 mode = u8(randomizeParams(block[kMode], block[kModeMask]));
@@ -213,6 +222,7 @@ bool uVelderEffectMark::place() {
     const u32 alpha = u32(f32(mBaseColor >> 24) * mAlphaFactor);
     mColor[0] = mColor[1] = (mBaseColor & 0x00FFFFFF) | alpha << 24;
 
+    // The four vertices, all at the drawn size.
     const f32 size = markPick(block, kValue, randFloat());
     mSize[0] = mSize[1] = mSize[2] = size;
     const ZeVector3 tangent(r.m[1][0], r.m[1][1], r.m[1][2]);
@@ -235,10 +245,13 @@ void uVelderEffectMark::setQuadUV() {
                         mPattern.mMode);
 }
 
+// Each frame: keeps the mark held while its owner stands still and runs the state table's steps, then
+// blends the colour between the last two steps.
 void uVelderEffectMark::move() {
     if (!mpElementData)
         return;
     const uFighter* fighter = mpModel && mpModel->isEnable() ? zeCast<uFighter>(mpModel) : nullptr;
+    // Once the owner moves off or acts, the mark lets go of it for good.
     if (fighter && isBaseState(*fighter)) {
         mIsHold = 1;
     } else {
@@ -261,6 +274,8 @@ void uVelderEffectMark::move() {
         setQuadUV();
 }
 
+// The state machine: fade in over `mAppear`, stay `mStay` steps (or while held, up to the hold limit), fade
+// out over `mVanish`; the alpha is written into the colour buffer of this step.
 bool uVelderEffectMark::step(f32 s) {
     bool applies = false;
     switch (mMarkState) {

@@ -54,6 +54,8 @@ void uVelderEffectWeather::reset() {
     mWeatherStatus = StatusOn;
 }
 
+// The blocks tile the space around the camera 200 up: block 0 ahead, then farther ahead, behind, to the
+// sides, above and below, and the four far corners; `a` and `b` are the two groups' half extents.
 ZeVector3 uVelderEffectWeather::blockOffset(u32 blockNo, f32 a, f32 b) {
     switch (blockNo) {
     case 0:
@@ -121,6 +123,9 @@ void uVelderEffectWeather::registerProperties(ZePropertyList& list) {
     list.add(P("mWeatherType", P::TypeU32, 0, this, &mWeatherType));
 }
 
+// False where the weather should stop: a scene box that turns the generator off at the block's place or at
+// any corner of its emission box, or a wall between the block and the camera. A change of stage ends the
+// block for good.
 bool uVelderEffectWeather::testWeather() {
     if (cMissionStage::getStageNo() != mStageNo) {
         finish();
@@ -152,6 +157,7 @@ bool uVelderEffectWeather::testWeather() {
                 return false;
         }
     }
+    // A wall between the block and a point 30 in front of the camera stops the weather.
     ZeVector3 toward = mPos - mCenterPos;
     const f32 l = length(toward);
     if (l >= 1.1920929e-7f)
@@ -161,6 +167,9 @@ bool uVelderEffectWeather::testWeather() {
            !collision->isSegmentHit(ZeLineSegment(mPos, mCenterPos + toward * 30.0f), nullptr, 2, 0x63000);
 }
 
+// Each frame: the block follows viewport 0's camera, turned with its horizontal view, and runs its status:
+// it finishes where the weather stops, falls dormant once its particles are gone and restarts where the
+// weather falls again.
 void uVelderEffectWeather::fetchForce() {
     if (const uCamera* camera = sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr) {
         ZeVector3 d = camera->mTargetPos - camera->mCameraPos;
@@ -169,6 +178,7 @@ void uVelderEffectWeather::fetchForce() {
         if (l >= 1.1920929e-7f)
             d = d * (1.0f / l);
         const f32 c = d.z;
+        // Looking straight back along -Z: a half turn about the up axis.
         if (c < -0.999f) {
             mQuat = ZeQuaternion(0, 1, 0, 0);
         } else {
@@ -187,6 +197,7 @@ void uVelderEffectWeather::fetchForce() {
     if (inGameArea() && mWeatherStatus != StatusEnded)
         on = testWeather();
     mForce = windAt(mPos);
+    // The timer of the scene box at the block, else the weather's own.
     if (getTimerControl()) {
         const sSceneBox* boxes = sceneBoxes();
         sSceneBox::Result box;
@@ -223,6 +234,8 @@ void uVelderEffectWeather::fetchForce() {
     }
 }
 
+// The engine's step of one element, with its own particle updates for sprites and GPU sprites; false once
+// the element has emitted all and every particle is gone.
 bool uVelderEffectWeather::updateElement(Element& element) {
     element.mFlag ^= FlagParity;
     mpRandomIndex = &element.mRandomIndex;
@@ -268,6 +281,8 @@ bool uVelderEffectWeather::moveAndFade(Part& p, Particle& particle, Element& ele
     return true;
 }
 
+// A weather sprite: it moves and fades as the engine's do, turns, and grows or shrinks when its element
+// says so; one that shrinks to nothing dies.
 void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& element) {
     EffectSprite::Part& p = EffectSprite::part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
