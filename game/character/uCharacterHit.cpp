@@ -264,6 +264,9 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
     return finishDamage(damage, node, *record, source, core, table, falloff, killed, remote);
 }
 
+// Below half life the spirit (a percentage) takes its share off the damage. A player's hit on an NPC, a
+// hit on the dead and a blocked hit deal nothing; a shield takes a soldier's damage until it breaks.
+// False also when the character survives a fall it was knocked into (it is blown out instead).
 bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
                                  bool core, s32 table, bool remote) {
     const u32 flags = lowWord(record.mParam.Attribute);
@@ -299,6 +302,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         onGuarded();
         afterGuarded();
     }
+    // A remote hit's parts are settled on the machine that owns the character, but for creatures.
     if (!remote || mGroup == GroupCreature) {
         damage = limitPartDamage(index, damage);
         const bool kept = damagePartHook(index, damage, flags, flags2);
@@ -315,6 +319,8 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     return true;
 }
 
+// A kill the attack spares leaves 1 life. A killed soldier or creature that no player controls drops its
+// pickups, and its score goes to the player who killed it.
 s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record,
                              const uCharacter* source, bool core, s32 table, f32 falloff, bool killed,
                              bool remote) {
@@ -348,6 +354,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         resetDamageCounter();
     }
     onDamageEffect(flags, flags2);
+    // Shrink and blow points wear down like the damage; running out of either is a break, and every break
+    // lengthens the damage reaction and the pad's vibration.
     u32 breaks = 0;
     if (mpCharParam) {
         const u32 index = u32(mHit.indexOf(node));
@@ -377,6 +385,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     } else if (!remote) {
         mDamageRemain += f32(damage) + kDamageRemainStep;
     }
+    // This machine's mech, or its soldier on the hardest level, loses energy with the damage.
     if (cPlayer::isLocalChar(this) && !isDeadState() &&
         (mGroup == GroupMech || hitDifficulty() == kHitHardest)) {
         const sVelderMain* main = sVelderMain::getInstance();
@@ -390,6 +399,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     return damage;
 }
 
+// Called for each hit of the frame: the hit record keeps the strongest, which the damage reaction reads.
+// Every hit, weaker or not, adds to the attacker's `mAttackRemain`.
 void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     const cDmgParam* record =
@@ -577,6 +588,9 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     cockpit->setDamageMark(vector * kCockpitMarkLength, s32(record->mParam.DestructionLevel));
 }
 
+// When a character no player controls is hit, the characters near it that can perceive where it stands
+// hear of it: `kAlertTime` frames of alert and the attacker. Silent weapons alert no one, and only hits
+// between foes alert: creatures against soldiers or mechs, and a player's attacks.
 void uCharacter::alertOnAttack(cUnit* attacker) {
     if (mControlStatus == ControlPlayer)
         return;

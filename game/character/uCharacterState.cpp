@@ -156,6 +156,8 @@ void uCharacter::update() {
     mIsHidden = visible ? 0 : 1;
 }
 
+// Each update, after the action request: the handler of the mode byte, then `afterMode`. A death already
+// handled leaves an uncontrolled character's body: a mech waits idle online, anything else dies away.
 void uCharacter::runMode() {
     switch (mRno1) {
     case 0:
@@ -233,6 +235,9 @@ void uCharacter::modeHandler11() {
     }
 }
 
+// The body's death is marked handled (a local mech's too as died); a remote player's puppet is left to
+// its own machine. Players and enemies keep their routine (but shells); a mech nobody controls waits
+// idle online to be boarded again, and the rest go to the death routine.
 void uCharacter::end() {
     const bool puppet = isPuppet();
     if (!(mControlStatus == ControlPlayer && puppet)) {
@@ -296,6 +301,8 @@ void uCharacter::onDie() {
     }
 }
 
+// The dissolve shows carbon on the listed stages or when forced, else ice; the motions freeze and the
+// body stops pushing others apart.
 void uCharacter::startDieFade(f32 radius, f32 time) {
     mStatus |= StatusDissolving;
     mFreezeRadius = radius;
@@ -424,6 +431,8 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
     }
 }
 
+// A creature drops its energy pickup (unless told not to), the body hides, and after `kVanishWait`
+// frames (longer for a boss) the character ends.
 void uCharacter::actVanish() {
     switch (mRno3) {
     case 0:

@@ -147,6 +147,9 @@ void uControl::clearSlotRequests(uCharacter* character) {
     }
 }
 
+// Each frame: the controller ends with its character (or a boarded mech without its pilot), then runs its
+// step. Online the run step takes the remote messages before the think and sends this player's action and
+// movement after it; a character whose death is handled ends the controller.
 void uControl::move() {
     dropGone(mpChar);
     dropGone(mpSubChar);
@@ -271,6 +274,9 @@ u32 uControl::getThinkFamily(u8& controlStatus) const {
     return FamilyNone;
 }
 
+// The think is made from the word (family, group, id, type) of the character; a mech with a soldier in
+// the second place gets it as its pilot, both marked aboard. Online both share the controller's random
+// numbers, so that a puppet draws what its player drew.
 void uControl::bindThink() {
     if (mpThink) {
         if (mpChar)

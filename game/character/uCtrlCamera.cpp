@@ -73,6 +73,9 @@ uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
 
 uCtrlCamera::~uCtrlCamera() = default;
 
+// From the constructor and on each reset of the controller: follow mode for a player slot, the default
+// distances (400 to the camera, 500 to the aim point) and offsets, no shake, and for this machine's player
+// the pad reversal, speed and camera type of the options.
 void uCtrlCamera::initStep() {
     mMode = mPlNo >= 0 ? ModeFollow : ModeInactive;
     mSightPos = {};
@@ -382,6 +385,9 @@ void uCtrlCamera::setWideViewOff() {
     mIsWideView = false;
 }
 
+// When the camera takes a new character (a start, a ride, a respawn): an abyss or lava fall gets its own
+// view; else the character is followed in the view of the camera type. Mechs and creatures start in view 0
+// and turn to the far view at once, or blend back to view 0 with camera type 2.
 void uCtrlCamera::setupForChar(uCharacter* character, u32 jointNo, f32 pitch) {
     mIsAbyss = false;
     mIsLava = false;
@@ -464,6 +470,8 @@ void uCtrlCamera::applyCamType(bool onlyIfChanged) {
     mZoomCtrl.release(mViewCtrl, mpModel);
 }
 
+// Each frame in the far view of a mech: the near view while it shoots and for 90 frames after, the far view
+// again while it jumps or once those frames ran out.
 void uCtrlCamera::applyMechView() {
     const uCharacter* mech = livingCharacter(mpModel);
     if (!mech || mech->mGroup != uCharacter::GroupMech || mViewCtrl.mType != 1) {
@@ -572,6 +580,8 @@ void uCtrlCamera::move3() {
     mPosAdj.readContact();
 }
 
+// Each frame from `move`: the running mode's step. The lava view only runs its linear move and aims where
+// the camera looks.
 void uCtrlCamera::stepMode() {
     switch (mMode) {
     case ModeFollow:
@@ -728,6 +738,9 @@ void uCtrlCamera::adjustPositions() {
     }
 }
 
+// After the follow modes' step: the zoom blend sets the field of view, the character fades by nearness,
+// the fade's start switches the automatic sniper view on (2) or off (3), the camera distance is fitted, and
+// a zoom blend while anything moves asks for a re-aim of the fire point.
 void uCtrlCamera::updateZoomAndTrans(bool isTurning) {
     bool zoomed = false;
     if (mZoomCtrl.mRno != 0) {
@@ -819,6 +832,8 @@ void uCtrlCamera::updateFireTarget() {
     partner->getShapeEnds(nullptr, &mFireTgt);
 }
 
+// Each frame: the environment map found on its line once, then off for type 0, centred on the followed
+// model's offset for type 2 or at the camera in the joint's space for type 1 (online play).
 void uCtrlCamera::updateEnvMap() {
     if (!mpEnvMap) {
         const sUnit* units = sUnit::spInstance;

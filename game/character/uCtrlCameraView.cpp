@@ -246,6 +246,9 @@ void uCtrlCamera::TransControl::reset() {
     mIsHideLock = getCamType() == 2;
 }
 
+// The followed character's opacity this frame, by the camera's distance to the centre less the centre's
+// drop: it fades out over `mTimerMax` frames inside the start length, stays hidden until the camera is past
+// the return length, then fades in. The scope hides it at once; camera type 2 keeps it hidden.
 f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVector3& centre, bool scopeShown,
                                          f32 centreDrop, f32 centreLen) {
     if (!mIsCalc)
@@ -253,6 +256,7 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
     f32 d = length(cameraPos - centre);
     f32 m = mCenterAdjScale * centreDrop;
     const cGameAreas* area = cGameAreas::getInstance();
+    // On stage 0x850 the drop counts for at most a tenth of the centre's length.
     if (area && area->isGameArea() && cMissionStage::getStageNo() == 0x850)
         m = std::fmin(m, mCenterAdjScale * centreLen * 0.1f);
     if (scopeShown) {

@@ -122,6 +122,8 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
         sItemManager::spInstance->holdItem(made, this);
 }
 
+// At the stage start and at each online respawn. A creature carries no weapons; a mech's pilot is made
+// too, on the free-mech line.
 bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uCharacter* weapon1) {
     const cPlayer* slot = cPlayer::getSlot(mPlNo);
     if (!slot)
@@ -137,6 +139,8 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     if (online)
         character->setUserWork(0, info.mUserValue);
 
+    // The record's life and energy, unless the slot starts afresh; stage 0x222 always takes them and an
+    // offline trial battle on stage 0x622 never.
     bool copyStats = !info.mStart;
     const u32 stage = cMissionStage::getStageNo();
     const cGameAreas* area = cGameAreas::getInstance();
@@ -170,6 +174,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     }
     if (!isMech)
         return true;
+    // The leader mech: ten times its life and energy that does not run out.
     const bool rule4 = online && sNetRuleMediator::currentGameRule() == kRuleLeaderMech;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
@@ -281,6 +286,9 @@ void uCtrlPlayer::thinkStep() {
     }
 }
 
+// Each think frame of this machine's player: the view switches of pad 0 (offline only), then the
+// soldier's scope offsets and the quick-turn swings of the camera; the character's zoom hook stays on
+// while a swing or a long scope hold runs.
 void uCtrlPlayer::viewInput() {
     if (isPuppetThink() || !isLive(mpChar))
         return;
@@ -325,6 +333,8 @@ void uCtrlPlayer::viewInput() {
         }
         zoomRequest = slot->mPadHoldCount > 11999;
     }
+    // With aim option 0 or the alternate pad, two triggers swing the camera a quarter turn and the third a
+    // half turn over 8 frames; aim options 1 and 2 take the think's quick turn.
     bool swing = false;
     if (human->getAimState() == 1 && camera) {
         const cThinkPlayerState* think = getPlayerThink();
@@ -367,6 +377,8 @@ ZeVector3 uCtrlPlayer::getLightColour() const {
     return ZeVector3(1.4688f, 1.4501f, 1.3872f) * s;
 }
 
+// Each think frame: the light key switches the light (never for a creature, a dead character or mech
+// 0xE0); once off, the light fades out by `kLightFadeStep` a frame before it is hidden.
 void uCtrlPlayer::lightStep() {
     if (!mpChar)
         return;
@@ -558,6 +570,9 @@ void uCtrlPlayer::respawnStep() {
     }
 }
 
+// Once, when the online player's character dies: the bounty of the KFP rule moves, a mech dies, this
+// machine's player sends its death with the bullets left in weapon slots 0 and 1, and the respawn cycle
+// begins. A puppet goes straight to its new character, or gives up once its machine left the session.
 void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     mIsRebornWaiting = true;
     mIsDieReceived = false;
@@ -634,6 +649,9 @@ void uCtrlPlayer::transferBounty() {
     info->setBounty(own, 0);
 }
 
+// The respawn cycle's create step: the old characters go, new ones take the re-equipped weapons and the
+// mission places them. This machine's player gets 150 frames unharmed; a puppet stays hidden until its
+// first state arrives.
 void uCtrlPlayer::respawn(sVelderMain* main) {
     setRespawnStep(RespawnRun);
     cPlayer* slot = cPlayer::getSlot(mPlNo);
