@@ -153,6 +153,8 @@ cChapter0E::cChapter0E() {
         info->mGame.updateMissionTimer();
 }
 
+// The session rule goes back to its defaults and the online flags and screens are cleared, so that the
+// chapters after this one start out of net play.
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;
@@ -261,6 +263,8 @@ void cChapter0E::killScreens() {
     online::killOwned(mpFade);
 }
 
+// Each frame: the running phase's handler. Leaving the session ends the chapter with code 1, going to
+// the title with code 3; the wait phase counts down into the lobby.
 void cChapter0E::move() {
     dropGoneScreens();
     cChapterBase::move();
@@ -309,6 +313,8 @@ void cChapter0E::moveStart() {
         setPhase(PhaseLobby);
 }
 
+// Step 0 opens the lobby screen (a retry keeps the half and the loaded archive); step 1 waits for the
+// stage the lobby decided and loads it; both then watch for the lobby's exit.
 void cChapter0E::moveLobby() {
     sVelderMain* main = sVelderMain::getInstance();
     switch (getStep()) {
@@ -593,6 +599,8 @@ void cChapter0E::moveMatch() {
     }
 }
 
+// Every slot back to its defaults, this machine's personal rule at lobby progress 3, a fresh environment
+// and the match's mission; players whose link is gone are dropped at once.
 void cChapter0E::setUpMatch() {
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
         if (cPlayer* player = cPlayer::getSlot(slot))
@@ -629,6 +637,8 @@ void cChapter0E::setUpMatch() {
     setUpCounters();
 }
 
+// The rule's counters at the match start: war potential from the gauge, the fox team's start and goal
+// from the stage's fox marker, and the egg rules' keep times; the rankings start at last place.
 void cChapter0E::setUpCounters() {
     sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
@@ -665,6 +675,7 @@ void cChapter0E::setUpCounters() {
         const s32 limit = s32(rule->mFoxGoal * 0.01f);
         if (start < 0)
             start = 0;
+        // A start of 0, or at the goal or past it, starts the fox team halfway.
         if (start == 0 || start >= limit)
             start = s32(f32(limit) * 0.5f);
         if (rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum))
@@ -733,6 +744,9 @@ void cChapter0E::startPlay() {
     setPhase(PhaseMatch, 7);
 }
 
+// Each match frame: the stage's timeline is stepped by hand. A guest that receives the host's frame runs
+// faster or slower to close the gap (the short way round on a looping timeline), and back at normal speed
+// once it has caught up; the host always runs at normal speed.
 void cChapter0E::followTimeline() {
     sNetRuleMediator* rule = flow::rules();
     const u32 count = mpSchedulerEdit ? mpSchedulerEdit->getFrameNum() : 0;
@@ -858,6 +872,8 @@ void cChapter0E::endFirstHalf() {
     publishFinal();
 }
 
+// A two-half match adds the first half's counters before the evaluation; a ranked match also counts the
+// opponents met for the save.
 void cChapter0E::endMatch() {
     const bool twoHalves = mIsHalfTimeMatch;
     if (mIsSecondHalf) {
@@ -947,6 +963,9 @@ void cChapter0E::startFadeOut() {
     mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
 }
 
+// Each frame of the result screen: its choice leads to the save and leaving the session, or in a player
+// match to the retry question; then a fade back into the lobby. A peer that announced its leaving is no
+// error here.
 void cChapter0E::moveResults() {
     keepLocalUnhurt();
     if (const sNetRuleMediator* rule = flow::rules())
@@ -1098,6 +1117,8 @@ void cChapter0E::moveBetweenHalves() {
     }
 }
 
+// The second half starts over three frames: the lobby view and the second-half flags, the stage loaded
+// again, then the stage started without the lobby's voice.
 void cChapter0E::moveSecondHalf() {
     checkSignIn();
     if (checkError())
@@ -1260,6 +1281,8 @@ void cChapter0E::moveError() {
     }
 }
 
+// The lobby comes back after `kWait` frames. A retry stays in the session with every player's lobby
+// progress reset; otherwise the session is left.
 void cChapter0E::backToLobby() {
     setPhase(PhaseWait);
     mWaitFrame = kWait;
@@ -1455,6 +1478,9 @@ void cChapter0E::updateTeamRanking() {
     }
 }
 
+// Host: each active player's rank-point gain, from 100 up to 99999. The gain adds a bonus for large
+// sessions, the war potential won (weighted by the rule), the life left, the data posts held, the fox
+// rules' win and hunt rewards by the player count, the team's or the player's place, and the rule's own.
 void cChapter0E::calcRankPoints() {
     sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
@@ -1744,6 +1770,8 @@ void cChapter0E::storeLife() {
             s16(cPlayer::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
 }
 
+// At the end of a two-half match the saved first half joins the second; the weapon kills stay capped at
+// 255 and the kill streaks keep the longer of the two halves.
 void cChapter0E::addFirstHalf() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)
@@ -1909,6 +1937,8 @@ void cChapter0E::writeSkill(s32 rule) {
     }
 }
 
+// Only in ranked matches, for players who were there from the start. This machine's player also writes
+// its points views (and the kill ratio for the war-potential rules); a win writes the rule's win view.
 u32 cChapter0E::writeLeaderboards(u32 slot) {
     const sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
@@ -1931,6 +1961,7 @@ u32 cChapter0E::writeLeaderboards(u32 slot) {
                 f64(matches);
         ratio = std::clamp(ratio, -99.99, 99.99);
     }
+    // The high word holds 10000 plus the kill ratio in hundredths, the low word the ranked match count.
     const u64 packed = u64(u32(10000 - s32(ratio * -100.0))) << 32 | u32(matches);
     const s32 gameRule = rule->mSessionRule.gameRule;
     const bool own = s32(slot) == online::myIndex();

@@ -136,6 +136,8 @@ void cDemoStartUp::move() {
     }
 }
 
+// While an alert is pending, each frame in place of the menu: the notice goes up, the alert stays until
+// it is answered, then the notice goes down; true while it runs.
 bool cDemoStartUp::moveAlert() {
     if (!mPendingAlert)
         return false;
@@ -385,6 +387,9 @@ void cDemoStartUp::refuse(s32 alert) {
         mPendingAlert = alert;
 }
 
+// On the decide button in the item list. Menu 0: a new game asks about overwriting the save, then the
+// difficulty; continuing needs save data and item 2 a cleared mission; Trial Battle and Score Attack show a
+// note offline. Menu 1's online modes are refused, with their alert, without the link or sign-in they need.
 void cDemoStartUp::decideItem() {
     const bool link = mLinkState != 0;
     const u32 signIn = online::signInState();
@@ -529,6 +534,8 @@ void cDemoStartUp::fadeOutTo(u8 next) {
     setSub(SubFadeOut);
 }
 
+// Each frame: the four background movies play one after another; one that does not open leaves the
+// background still.
 void cDemoStartUp::moveMovie() {
     switch (mMovieState) {
     case MovieOpen:
@@ -563,6 +570,8 @@ void cDemoStartUp::moveMovie() {
     }
 }
 
+// After the fade-out: the area manager gets the chosen menu's flow (demo types 3 to 6) and item; for the
+// online menu also the match kind, and for the records the item's online switch.
 void cDemoStartUp::leave() {
     sAreaManager* areas = sAreaManager::getInstance();
     if (!areas)

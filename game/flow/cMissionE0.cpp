@@ -164,6 +164,9 @@ void cMissionE0::movePlay() {
     }
 }
 
+// Each match frame: a stalled link, fewer than two members or the host gone (in host mode), this machine
+// dropped, or the limit break; then whether the rule still has two sides: another team, another player,
+// the fox team and its hunters, or both leaders.
 s32 cMissionE0::getEndReason() {
     const sVelderMain* main = sVelderMain::getInstance();
     const sNetRuleMediator* rule = flow::rules();
@@ -266,6 +269,8 @@ void cMissionE0::storeDataPostTeams() {
     }
 }
 
+// Host, before the egg times: the wins that end a match at once. Every data post held by one team, the fox
+// team at its goal, a leader who died (a leader's broken mech marks `mIsDown`), or a KFP team at its goal.
 bool cMissionE0::checkHostFirst() {
     cInfoGame* info = flow::game();
     const sNetRuleMediator* rule = flow::rules();
@@ -320,6 +325,8 @@ bool cMissionE0::checkHostFirst() {
     }
 }
 
+// Each frame of the egg rules: the keep times of the holders (teams on a post, players with the egg) run
+// down. Time cannot run out while a holder runs, unless the holder is the side nearest to winning.
 void cMissionE0::moveEggTimes() {
     sNetRuleMediator* rule = flow::rules();
     cInfoGame* info = flow::game();
@@ -379,6 +386,9 @@ void cMissionE0::moveEggTimes() {
     }
 }
 
+// Host, after the egg times: the ends by a count running out or reaching its goal. War potential at 0 (in
+// the leader rule only while no leader mech is down), the data posts taken, the fox team's potential gone,
+// a team's or a player's egg time out, or an egg-carry goal.
 bool cMissionE0::checkHostSecond() {
     cInfoGame* info = flow::game();
     const sNetRuleMediator* rule = flow::rules();
