@@ -114,6 +114,8 @@ ZE_CLASS_DEFINE(cScr923, cScr, Area)
 namespace {
 
 using ScrInit = cScrInit;
+// The stage scripts' rows by stage: the first sub-stage of each area adds its main model, full bounds and
+// start; some add a trial battle start, the water height or the slope limits.
 constexpr cScrInit kInit[] = {
     {0x100, ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart, {-1049, -12800, 876}, 0.0f, 0.0f},
     {0x102, ScrInit::kWater, {}, 0.0f, -18000.0f},
@@ -632,6 +634,8 @@ bool isCameraAtWaterSurface() {
     return std::fabs(position.y - crossing.y) < kSurfaceRange;
 }
 
+// Each frame on the online water stages: the stage models of the water's groups switch draw passes by
+// whether the camera is under water, or in both at once while it sits at the surface.
 void switchWaterView(u32 stage) {
     const WaterView* view = nullptr;
     for (const WaterView& row : kWaterView)
