@@ -148,6 +148,9 @@ s32 getNetStartKind(bool respawn) {
     }
 }
 
+// The online start of this machine's player among the object set's start records of its team or rule
+// (any player's start when it has none). Mode 1 takes the one farthest from the players; otherwise the
+// first start of a team game goes by player index and a respawn or free-for-all draws at random.
 void placeNetPlayer(u32 mode, bool respawn) {
     const rObjSet* set = currentObjSet();
     if (!set || set->getHmSetNum() == 0 || mode > 4)

@@ -241,6 +241,8 @@ bool cChapterBase::runBenchmark() {
     return true;
 }
 
+// The benchmark's start: play locked in its warm-up, a plain mission, the score screen, the tick measure
+// restarted, the first camera flight and the creatures it watches.
 void cChapterBase::startBenchmarkRun() {
     sVelderMain* main = sVelderMain::getInstance();
     setState(*this, StateWarmUp);

@@ -171,6 +171,8 @@ bool cEventExecPuppetDemo::loadTimeline(const char* name) {
     return true;
 }
 
+// Each frame of the command: one step of the demo, from the hold of the play and the fade-out through the
+// timeline's run to the fade-in; false once the play is given back.
 bool cEventExecPuppetDemo::exec() {
     if (!isLive(mpTimeline))
         mpTimeline = nullptr;

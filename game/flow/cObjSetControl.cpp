@@ -222,6 +222,8 @@ uCharacter* createHumanFromSetRecord(const cObjSetRecord& record, uControl* cont
     return unit;
 }
 
+// A mech of the set record with the record's enabled weapons in slots 0 to 3; the listed mechs carry
+// none or one. A weapon that cannot be made discards the mech and what it holds.
 uCharacter* createMechFromSetRecord(const cObjSetRecord& record) {
     uCharacter* unit = createUnitFromSetRecord(record);
     if (!unit)

@@ -107,6 +107,9 @@ void cStageBase::registerProperties(ZePropertyList& list) {
 
 bool cStageBase::isContinue() const { return aVelderGame::getChapterMark() != 0; }
 
+// Once when the stage starts: a fresh stage (not a continue) clears its enemy, area-hit and bullet set
+// marks; then the area sets, the always-running timeline (paused), the tool timelines, the object sets
+// and the current sub-stage's script. Group 7 loads nothing.
 bool cStageBase::init() {
     const u32 stage = stageNo();
     const u32 group = stage >> 8;

@@ -360,6 +360,8 @@ bool uRealEventCtrl::start(const u32* script, u32 wordNum) {
     return true;
 }
 
+// A waiting thread wakes when its frame count or timer runs out, or when the event demo it waits for
+// has ended; a thread that kills its controller ends the frame.
 void uRealEventCtrl::move() {
     for (u32 i = 0; i < kSlotNum; ++i) {
         if (!isLive(mpThink[i]))
@@ -664,6 +666,8 @@ const u32* uRealEventCtrl::opTimedWait(const Operation& o) {
     return nullptr;
 }
 
+// The spawn instructions: the object-set record embedded in the script at word `record` is read for the
+// instruction's unit family and spawned; the unit and its controller take slot `slot` and its event think.
 void uRealEventCtrl::spawnRecord(u32 op, u32 slot, u32 record, u32 think) {
     const u32 family = spawnFamily(op);
     cObjSetRecord read;
