@@ -461,6 +461,8 @@ bool uCharacter::spawnPickups(const ZeVector3& position, u32 amount, const ZeVec
     return true;
 }
 
+// One energy pickup of `amount` thrown from `position` as a unit of the object set; none in the
+// fox-creature rule online unless pickups are allowed.
 bool uCharacter::spawnPickupOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity,
                                 u16 lifetime, bool special) {
     const sVelderMain* main = sVelderMain::getInstance();

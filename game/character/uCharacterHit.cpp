@@ -439,6 +439,8 @@ void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, 
     }
 }
 
+// For a hit another machine reported: the hit record takes the points of the named network record (all
+// zero without one) at `position`.
 void uCharacter::applyDamageById(cUnit* attacker, const ZeVector3& position, u32 index,
                                  cHitTree::Node* node) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
@@ -479,6 +481,8 @@ void uCharacter::applyRemoteHit(cUnit* attacker, s32 /*power*/, u32 node) {
     applyScriptDamage(info->DmgPoint, node);
 }
 
+// Unlike a hit's damage, no scaling, spirit or guard applies: the part, the life, the status effects,
+// the shrink and blow points and the vibration.
 s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!info || !info->Flag)
@@ -565,6 +569,8 @@ s16 uCharacter::scaleBlown(s32 index, s16 value) const {
 
 void uCharacter::onKilled() { spreadFear(); }
 
+// The cockpit's hit mark points along the hit's direction; attacks that mark only pillars or no mechs
+// leave it out.
 void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     alertOnAttack(attacker);
     if (mControlStatus != ControlPlayer || mGroup < GroupHuman || mGroup > GroupCreature || !node ||

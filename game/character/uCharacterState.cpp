@@ -100,6 +100,7 @@ void uCharacter::resetMode() {
     mRno1 = ModeAction;
 }
 
+// Each frame: the routine byte's step; a character asked to delete fades out first unless it is culled.
 void uCharacter::stepState() {
     switch (mRno0) {
     case RoutineInit:
@@ -122,6 +123,8 @@ void uCharacter::stepState() {
     }
 }
 
+// Once, on the first frame: the body's push-apart and hit nodes join, and the depth pre-pass reaches 3000
+// to 5000 units by the character's kind (a weapon takes its holder's).
 void uCharacter::initRoutine() {
     RenderInfo& render = getRenderInfo();
     render.mRenderMode = (render.mRenderMode & ~0x1u) | 0x2000u;
@@ -274,6 +277,8 @@ void uCharacter::end() {
     }
 }
 
+// The death routine: a mech or object drops its pickups, the body leaves physics, a boss counts as beaten,
+// and the unit ends unless a controller still holds it.
 void uCharacter::onDie() {
     switch (mRno1) {
     case 0:

@@ -224,6 +224,9 @@ void uControl::postStep() {
         mpChar->setEnvironment(true);
 }
 
+// Each run frame: a controller not yet ready keeps its character frozen and hidden. Otherwise the think
+// steps (unless its wait runs), then the ride changes it asked for, and the drops, breaks, pickups, energy
+// and mech events go out.
 void uControl::thinkStep() {
     if (mpThink && mpChar && !mIsReady) {
         mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;

@@ -244,6 +244,9 @@ u8* uControl::pickSideMessage(u32 subChannel) {
     return last;
 }
 
+// The frame's main message: the last reliable one, a death outranking the rest; else the unreliable one
+// of the highest kind, dropped when older than the last action applied (a damage report never is). Every
+// message looked at is marked taken.
 u8* uControl::pickMessage() {
     u8* chosen = nullptr;
     for (u32 i = 0; i < mMessageNum; ++i) {
@@ -346,6 +349,8 @@ bool uControl::isMessageInRange(const u8* message) const {
     }
 }
 
+// A damage report must come from another player, carry a hit id of that player and name an attack
+// record that a weapon of one of its characters holds (or no record).
 bool uControl::isPossibleDamage(const u8* message) const {
     const u8 attacker = M::getU8(message, 66);
     if (attacker >= M::kPlayerNum || s32(attacker) == getPlayerNo())
@@ -369,6 +374,8 @@ bool uControl::isPossibleDamage(const u8* message) const {
     return false;
 }
 
+// A puppet's other body takes only a ride change, which the puppet follows at once. After a death only
+// the death's own messages may come (but for mechs); anything else is an application error.
 bool uControl::admitMessage(const u8* message) {
     const uCharacter* character = mpChar;
     if (!message || !character || !isMessageInRange(message))
@@ -671,6 +678,8 @@ void uControl::applyShot(const u8* message) {
     character->saveKeySeed();
 }
 
+// The action forced, the life and the movement; a state that is no death shows the character again, and
+// the first one after a respawn finishes the rebirth.
 void uControl::applyState(const u8* message) {
     uCharacter* character = mpChar;
     if (!character)
@@ -1086,6 +1095,8 @@ void uControl::sendAnchor(u8* block) {
         out.setU8(133, anchor->mAnchorJoint);
 }
 
+// Each frame nothing else went out: a movement message once the player is 300 units from the last sent
+// place, or every 10 clock ticks during an action whose movement is synchronised.
 void uControl::sendMoveStep() {
     uCharacter* character = mpChar;
     sVelderNetwork* network = getNetwork();
@@ -1156,6 +1167,8 @@ void uControl::sendState() {
     network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
 }
 
+// Each frame: the weapons the character let go return to the item manager and leave their slots; this
+// machine's player reports each drop on side channel 1.
 void uControl::sendWeaponDrops() {
     uCharacter* character = mpChar;
     if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||

@@ -445,6 +445,8 @@ void uCtrlCamera::applyCamSpeed(bool onlyIfChanged) {
         mSightPos = mpCam->mTargetPos;
 }
 
+// When the camera type option changed (or when forced): the far or near view blends in over 20 frames; a
+// soldier's weapon zoom and the character's zoom start again, camera type 2 in the sniper view.
 void uCtrlCamera::applyCamType(bool onlyIfChanged) {
     if (!isLocal() || !mpModel)
         return;
@@ -702,6 +704,8 @@ void uCtrlCamera::updateCentre() {
         base + ZeVector3(mCenterOfs.x, height, mCenterOfs.z) + camera.row(0) * side + camera.row(1) * up;
 }
 
+// The camera placed at once behind the model, `pitch` tilted, at the view's distances (or at the set
+// start points); the aim and the fire target start on the view line.
 void uCtrlCamera::initView(f32 pitch) {
     updateCentre();
     ZeVector3 position;

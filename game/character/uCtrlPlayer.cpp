@@ -99,6 +99,8 @@ cThinkPlayerState* uCtrlPlayer::getPlayerThink() const { return cThinkPlayerStat
 
 bool uCtrlPlayer::isPuppetThink() const { return cThinkState::isPuppet(mpThink); }
 
+// Unless the slot starts afresh, the record's bullets are taken, within the weapon's own limits. The item
+// manager holds each new weapon for this controller, but a mech's, reused ones and model `skipId`.
 void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum,
                              bool keepStats, bool reuseWeapons, bool isMech, u32 skipId) {
     uCharacter* made = code ? uCharacter::createByClassId(code) : nullptr;
@@ -261,6 +263,8 @@ void uCtrlPlayer::keyCommandStep() {
         think->mpKeyCommand = mpKeyCommand;
 }
 
+// Each frame: the benchmark carries the character with camera 0, hidden; the no-energy mode keeps it
+// unhurt; then the key command, the think, the view switches, the light and the team colour.
 void uCtrlPlayer::thinkStep() {
     sVelderMain* main = sVelderMain::getInstance();
     const u32 systemFlag = main ? main->mSystemFlag : 0;
@@ -413,6 +417,8 @@ void uCtrlPlayer::lightStep() {
     updateLight();
 }
 
+// The light sits at the character's joint and shines from just below the camera toward the character; a
+// puppet and the light mechs switch on their own lamp.
 void uCtrlPlayer::updateLight() {
     if (isPuppetThink()) {
         mpChar->onLightOn();
@@ -441,6 +447,8 @@ void uCtrlPlayer::updateLight() {
         mpChar->onLightOn();
 }
 
+// When the player's machine left the session: a mech it rode is left idle and empty, and a soldier drops
+// its weapons emptied of bullets.
 void uCtrlPlayer::checkCharacterState(bool flag) {
     mIsLightOn = 0;
     if (mIsSessionLeft && mpChar) {

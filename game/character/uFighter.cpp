@@ -132,6 +132,8 @@ void uFighter::dispatchAction() {
     afterAction();
 }
 
+// The real-time demo's actions by `mRno2`: stop, walk or run to `mRtdData` along the route, turn, play a
+// motion, and the two actions the families fill in.
 void uFighter::modeHandler7() {
     switch (mRno2) {
     case 0:

@@ -1449,6 +1449,8 @@ void cChapter0E::updatePersonalRanking() {
     }
 }
 
+// Team rules rank the teams by score; the fox rules put the fox team first unless its war potential ran
+// out; the personal egg rule ranks the players directly.
 void cChapter0E::updateTeamRanking() {
     sNetRuleMediator* rule = flow::rules();
     if (!rule)

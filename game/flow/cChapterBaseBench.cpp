@@ -299,6 +299,8 @@ void cChapterBase::stepBenchmarkFlight() {
     }
 }
 
+// After the fade: the first pass changes to the benchmark's second stage and loads it; the second pass
+// ends the run. True once both passes are done.
 bool cChapterBase::stepBenchmarkNextStage() {
     sDvdQueue* queue = sDvdQueue::spInstance;
     if (!flow::fadeDone(mpFade))

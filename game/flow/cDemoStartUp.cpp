@@ -263,6 +263,8 @@ void cDemoStartUp::moveOverwrite(u32 pressed) {
     }
 }
 
+// A yes sets the difficulty and, for a new game, fresh save data that is also the committed copy; a no
+// goes back to the difficulty. The second ask only leads on to the first.
 void cDemoStartUp::moveConfirm(u32 pressed) {
     if (pressed & (PadDecide | PadCancel)) {
         const bool yes = (pressed & PadDecide) && (!mpScreen || mpScreen->mIsYes);
@@ -483,6 +485,8 @@ void cDemoStartUp::decideItem() {
     }
 }
 
+// The cursor skips the difficulties the mask locks and wraps round. A new game on the lowest difficulty
+// asks its confirmation twice.
 void cDemoStartUp::moveDifficulty(u32 pressed) {
     const u8 mask = difficultyMask();
     auto step = [&](s32 by) {

@@ -265,6 +265,8 @@ void cMissionBase::dropGoneUnits() {
     forgetMissionUnit(mpRanking);
 }
 
+// Each frame: the start, the play, the stage change or the ending by `mStatus`; the event executor runs
+// only while the mission plays.
 bool cMissionBase::move() {
     dropGoneUnits();
     bool ended = false;
@@ -295,6 +297,8 @@ bool cMissionBase::move() {
     return ended;
 }
 
+// The first frames: warm-up and full music volume, the fade-in waited for, then play is released (not in
+// the benchmark or a puppet demo). The players and the stage already run meanwhile.
 void cMissionBase::moveStart() {
     sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {

@@ -193,6 +193,8 @@ uCharacter* createUnitFromSetRecord(const cObjSetRecord& record) {
     return unit;
 }
 
+// A soldier of the set record with its three weapons: the first by the soldier's model, the second always
+// model 0x08 (some kinds fall back to 0); each is held by the item manager for `controller`.
 uCharacter* createHumanFromSetRecord(const cObjSetRecord& record, uControl* controller) {
     uCharacter* unit = createUnitFromSetRecord(record);
     if (!unit)

@@ -212,6 +212,8 @@ const cScrInit* cScrInit::find(u32 stage) {
     return nullptr;
 }
 
+// After the script base's start: the row's main model and its collision, the full bounds, the start
+// (chapter 3 starts stage 0x130 elsewhere), the trial battle's start, the water and the slope limits.
 void cScrInit::apply(cScr& script, u32 stage) {
     const cScrInit* row = find(stage);
     if (!row)

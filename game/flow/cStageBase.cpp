@@ -346,6 +346,8 @@ cScr* cStageBase::changeScr(u32 stageNo) {
     return createScr(stageNo);
 }
 
+// At the stage's end: the local player's equipment is kept for the next stage, then the timelines, the
+// script, the object sets, the players' units, the unit lines and the physics world go.
 bool cStageBase::release() {
     if (cPlayer* local = cPlayer::getLocal())
         local->mInfo.storeEquipment(local->getCtrlPl());
