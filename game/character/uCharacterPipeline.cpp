@@ -272,8 +272,8 @@ void uCharacter::updateOcclusion() {
         return;
     const sVelderMain* main = sVelderMain::getInstance();
     const u32 rule = getUserWork(kUserWorkOcclusion);
+    // The period differs by unit so that the tests spread over the frames.
     if (!main || rule == kOcclusionNever ||
-        // The period differs by unit so that the tests spread over the frames.
         main->mSystemTimer % (kOcclusionPeriod + mUniqueID % kOcclusionSpread))
         return;
     const cPlayer* local = cPlayer::getLocal();

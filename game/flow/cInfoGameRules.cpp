@@ -171,6 +171,8 @@ void cInfoGame::updateMissionTimer() {
     mSingleWork.mMissionTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
 }
 
+// The saved equipment keeps at least 1000 energy, and each weapon of the first player whose bullets
+// now exceed the saved count saves its bullets and maximum.
 void cInfoGame::updateBestAmmo() {
     writeSave<f32>(kEquipMainEnergy, std::max(readSave<f32>(kEquipMainEnergy), 1000.0f));
     const cPlayer* first = cPlayer::getSlot(0);

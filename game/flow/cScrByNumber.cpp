@@ -767,6 +767,8 @@ bool cScr922::init() {
     return ok;
 }
 
+// Each frame: the near sound emitters play their sound every `kEmitterPeriod` frames, each on its own
+// phase; nothing while paused.
 bool cScr922::move() {
     markStageModel("scr\\stage9\\s922\\s922", mIsDone);
     const sVelderMain* main = sVelderMain::getInstance();
@@ -852,6 +854,8 @@ bool spawnFixedCreature() {
     return spawnControlledFromSetRecord(record);
 }
 
+// Once mission bit 0x80000000 of word 7 is up, the stage's first collision gives way to the other two and
+// the physics world takes the second stage collision.
 bool cScr131::move() {
     const bool ok = cScr::move();
     if (!sScrEditData::spInstance || !sScrEditData::spInstance->mpEditCollision[1])
@@ -890,6 +894,8 @@ bool cScr224::move() {
     return cScr::move();
 }
 
+// The stage's area hit raises bit 30 of word 5 and asks for the boss archive: models 0, 1 and 5 and the
+// effect fields go, and once the archive has loaded the fixed creature is spawned.
 bool cScr412::move() {
     switch (mState) {
     case 0:
@@ -914,6 +920,8 @@ bool cScr412::move() {
     return cScr::move();
 }
 
+// As stage 0x412: the effect field goes at bit 30 of word 5, and once the archive has loaded bit 29
+// goes up and the fixed creature is spawned.
 bool cScr603::move() {
     switch (mState) {
     case 0:
