@@ -222,6 +222,8 @@ void cChapter0E::registerProperties(ZePropertyList& list) {
     list.add(P("mDataPostDistanceVioceSendMin", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMin));
 }
 
+// Once: out of net play, the chapter's system bit, the online message screen and the campaign game mode
+// with no special character, slow motion, save skip or frame wait.
 bool cChapter0E::init() {
     cChapterBase::init();
     if (sNetwork* net = sNetwork::spInstance) {
@@ -718,6 +720,8 @@ void cChapter0E::setUpCounters() {
     std::fill(std::begin(env.teamRanking), std::end(env.teamRanking), s8(sNetRuleMediator::kTeamNum - 1));
 }
 
+// The match begins: the host's verdict wait, the data posts rebuilt, the members at the start counted,
+// net play on, and the stage's timeline paused so that `followTimeline` steps it.
 void cChapter0E::startPlay() {
     mTimeOutFrame = kHostVerdictWait;
     mIsFinishedInLocal = false;
@@ -922,6 +926,8 @@ bool cChapter0E::takeBanner() {
     return true;
 }
 
+// After the banner: every player's leaderboards are written and the match ends on the service, then the
+// result screen. A network error other than the session's end leads to the error step.
 void cChapter0E::moveAfterMatch() {
     if (sVelderNetwork* net = online::velderNetwork(); net && net->isError()) {
         if (net->getAppError() != cMissionE0::EndSession) {
@@ -1092,6 +1098,8 @@ void cChapter0E::moveHalfEnd() {
     }
 }
 
+// Half time: each member's half-time flag is waited for (at most `kSyncTime` frames, the late ones are
+// dropped), then after `kWait` frames the second half starts as a retry.
 void cChapter0E::moveBetweenHalves() {
     checkSignIn();
     if (checkError())

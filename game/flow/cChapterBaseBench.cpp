@@ -275,6 +275,8 @@ void cChapterBase::startBenchmarkRun() {
     spawnCreatures(random);
 }
 
+// Each frame of a camera flight: the second flight measures its ticks from `kMeasureStart` on; a flight
+// that ended is recorded and pauses, and a cancel records the run as cancelled.
 void cChapterBase::stepBenchmarkFlight() {
     sVelderMain* main = sVelderMain::getInstance();
     const bool second = state(*this) == StateSecondFlight;

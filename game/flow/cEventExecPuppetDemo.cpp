@@ -306,6 +306,8 @@ void cEventExecPuppetDemo::stepRun() {
     mStep = PuppetStepEnd;
 }
 
+// The play is given back: the sound, the stop masks, camera 0 to the first player, the stage's and the
+// script's resume, the viewports and the view. On stage 0x223 the fade-in waits two frames more.
 void cEventExecPuppetDemo::stepEnd(sVelderMain* main) {
     pauseSound(false);
     setStopMasks(0);

@@ -269,6 +269,8 @@ void swapScrModelA() {
     showScrModel(1, swapped);
 }
 
+// Which of stage models 1, 2 and 4 show goes by where the local player stands: x above -21130, else y
+// above 7300, else the rest.
 void swapScrModelB() {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;

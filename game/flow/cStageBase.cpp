@@ -282,6 +282,8 @@ void cStageBase::placeRuleObject(const rObjSet::Record& templ, u32 family, s32 k
         mpObjSetControl->spawnRecord(family, record);
 }
 
+// Each frame: the script, the object sets and the filter; with word bit 0x80000 only the script runs.
+// A resume lets the first two timelines move again.
 bool cStageBase::move() {
     for (uScheduler*& timeline : mpScheduler) {
         if (timeline && !timeline->isEnable())

@@ -276,6 +276,8 @@ void sAreaHit::areaJump(const Record& record) {
     requestEventCommand(command);
 }
 
+// The event number's high byte is the kind, its low byte the entry: kind 0 takes the event table of the
+// game mode, kind 1 runs each entry once (marked in the bullet-set word), higher kinds always.
 void sAreaHit::realTimeEvent(u32 number) {
     const u32 index = number & 0xFF;
     const u32 kind = (number >> 8) & 0xFF;
@@ -302,6 +304,8 @@ void sAreaHit::realTimeEvent(u32 number) {
         uRealEventCtrl::create(*script);
 }
 
+// A message the chapter hooks sets the chapter's event bits instead of showing itself; a message record
+// without an action check fires only once.
 void sAreaHit::message(const Record& record) {
     const u32 chapter = aVelderGame::getChapterNo();
     const u16 number = u16(record.mMessageNo);
@@ -325,6 +329,7 @@ void sAreaHit::message(const Record& record) {
         mIsFired = true;
 }
 
+// The next stage's archive: the listed pairs load it as the next stage, any other stage by its set.
 void sAreaHit::preload(u32 stage) {
     sDvdQueue* queue = sDvdQueue::spInstance;
     if (!queue)
@@ -339,6 +344,8 @@ void sAreaHit::preload(u32 stage) {
     queue->requestStageSetArchive(stage, 1);
 }
 
+// The boss areas: 0x412 and 0x603 raise bit 30 of word 5 (0x603 also sets its continue point), and with
+// 0x612 ask for the boss archive.
 void sAreaHit::stageAction() {
     mIsFired = true;
     sVelderMain* main = sVelderMain::getInstance();
