@@ -98,6 +98,8 @@ bool uCtrlCamera::ViewControl::set(const cUnit* character, u32 view, u32 type) {
     return true;
 }
 
+// Blends to `view` of the character's table over `frames` (at once for 0), starting from the current
+// parameters at distance `oldPosDist`; false for a view the table lacks. The same view is kept unless forced.
 bool uCtrlCamera::ViewControl::change(const cUnit* character, f32 oldPosDist, u32 view, f32 frames,
                                       bool force) {
     if (!force && view == mView)

@@ -1513,6 +1513,8 @@ void cChapter0E::calcRankPoints() {
         factor = 0.5f;
     else if (gameRule == kRuleKfp)
         factor = 0.25f;
+    // By the number of players: the fox team's win and the hunters' win in the two fox rules. By the number
+    // of manned teams (2 to 4): each place's share per opponent. By place: a free-for-all player's points.
     constexpr s32 kFoxWin[17] = {0,    0,    500,  1000, 1500, 2000, 1000, 1250, 1500,
                                  1750, 2000, 1350, 1500, 1650, 1850, 1400, 1500};
     constexpr s32 kHunt3[17] = {0,   0,   1000, 750, 500, 250, 750, 625, 500,
@@ -1567,12 +1569,14 @@ void cChapter0E::calcRankPoints() {
             s32 others = 0;
             for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
                 others += other == team ? 0 : membersOf(*rule, other);
+            // A team's place pays for every opponent, shared among the team's members.
             const s32 place = manned >= 2 && manned <= 4
                                   ? kPlace[manned - 2][placeOf(rule->mGameEnvironment.teamRanking[team])]
                                   : 0;
             const s32 members = membersOf(*rule, team);
             gain += s64(others) * place / (members > 1 ? members : 1);
         } else if (isFreeForAllRule(gameRule)) {
+            // The table is read from its end, so that last place always gets 0 whatever the player count.
             s32 index = s32(mPersonalRanking[slot]) - s32(t) + 16;
             index = index < 0 ? 0 : index > 15 ? 15 : index;
             gain += kPersonal[index];
