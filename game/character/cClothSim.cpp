@@ -171,6 +171,7 @@ void cClothSim::simulate() {
     }
 }
 
+// The strip laid straight between its two end points, now pinned, each vertex pushed out of the stage.
 void cClothSim::layLine() {
     if (mVertexNum <= 0)
         return;

@@ -372,6 +372,7 @@ void uCtrlCamera::setWideViewOn() {
     mIsWideView = true;
 }
 
+// Back to the normal view: the view's own distance and a field of view of 50 degrees.
 void uCtrlCamera::setWideViewOff() {
     u32 count = 0;
     const ViewParam* table = viewTableOf(mpModel, count);
@@ -650,6 +651,8 @@ void uCtrlCamera::placeBehind(const ZeVector3& target) {
     writeCamera(mCenterPos + normalize(mCenterPos - target) * getViewDist(), target);
 }
 
+// Each frame of the follow mode: the pad turns the aim on its sphere (slower in the scope), within the
+// rotation limit and the aim margin, and the camera sits behind the centre opposite the aim.
 void uCtrlCamera::stepFollow() {
     ZeVector3 position;
     ZeVector3 target;
@@ -729,6 +732,8 @@ void uCtrlCamera::initView(f32 pitch) {
     writeCamera(position, aim);
 }
 
+// The centre's height fit moves the centre, the aim and the camera together; then the camera's distance
+// is fitted in front of walls.
 void uCtrlCamera::adjustPositions() {
     ZeVector3 centre = mCenterPos;
     mCenterAdj.adjust(mpModel, centre, mZoomCtrl.mZoomNow, isSniperView());
@@ -779,6 +784,8 @@ void uCtrlCamera::updateZoomAndTrans(bool isTurning) {
         mSightCtrl.rayToSphere(mpCam->mCameraPos, mSightPos, mCenterPos, mFireAdjust, mTgtDist);
 }
 
+// The camera never rests within `kWaterMargin` of the water surface: it moves to whichever side of the
+// surface a sphere of that radius fits.
 void uCtrlCamera::keepAboveWater() {
     const cGameAreas* area = cGameAreas::getInstance();
     f32 surface = 0.0f;
@@ -795,6 +802,8 @@ void uCtrlCamera::keepAboveWater() {
     shiftView({0.0f, height - position.y, 0.0f});
 }
 
+// Each frame: the fire ray runs along the camera's line through the aim point, from the point of that line
+// nearest the fire position, `mFireRange` long; its owner is the followed model, which it ignores.
 void uCtrlCamera::updateFireRay() {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node || !mpCam)

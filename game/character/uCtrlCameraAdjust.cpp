@@ -25,6 +25,7 @@ struct BlockWork {
     ZeVector3 mNormal;
 };
 
+// The collision's callback for each face met: keeps the normal of a face turned against the sweep.
 u32 recordFacing(const sCollision::HitInfo& info, void* user) {
     auto& work = *static_cast<BlockWork*>(user);
     if (!info.mpTriangle || !info.mpVertex)
@@ -64,6 +65,7 @@ void setupNode(cObjAdj& set, cUnit* owner) {
     }
 }
 
+// The node's capsule from `p0` to `p1`, or the node switched off.
 void placeNode(cObjAdj& set, bool on, const ZeVector3& p0, const ZeVector3& p1, f32 radius) {
     cObjAdjTree::Node* node = set.getNode(0);
     if (!node)

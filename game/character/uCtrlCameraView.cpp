@@ -168,6 +168,8 @@ void uCtrlCamera::ZoomControl::setZoom(ViewControl& view, const cUnit* character
     view.change(character, oldPosDist, wanted, frames, true);
 }
 
+// The automatic sniper view: views 2 and 3 of the table (near and far), blended in or out over
+// `mTimerAdjust` frames while the zoom stays.
 void uCtrlCamera::ZoomControl::setAutoSniper(ViewControl& view, const cUnit* character, f32 oldPosDist,
                                              bool on) {
     mTimer = mTimerAdjust;

@@ -475,6 +475,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
     uControl::checkCharacterState(flag);
 }
 
+// The offline end: a living mech and its pilot vanish from view, and the think hears of the player's end.
 void uCtrlPlayer::endStepOffline() {
     mIsLightOn = 0;
     if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isLive(mpChar) && !mpChar->isDeadState()) {

@@ -244,6 +244,8 @@ bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
     return false;
 }
 
+// Whether `position` lies near an active data box of the local player's side: online a post its team
+// holds (the fox creature's target always counts), offline one not yet opened.
 bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     const s32 local = cPlayer::getLocalNo();
     if (local < 0)

@@ -150,6 +150,8 @@ bool cMissionE0::move() {
     return over;
 }
 
+// Each match frame: an end reason becomes the network's application error; the match timer runs
+// (not with the still timer) and the end conditions are checked.
 void cMissionE0::movePlay() {
     if (const s32 reason = getEndReason()) {
         if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
@@ -230,6 +232,8 @@ bool cMissionE0::checkEndConditions() {
     return flow::isHost() && checkHostSecond();
 }
 
+// The match time is up unless a holder keeps it running (`mIsTimeHold`). In the egg rules a guest
+// outside host mode leaves the end to the host, and forgets a session-end error meanwhile.
 bool cMissionE0::checkTimeLimit() {
     const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
@@ -248,6 +252,7 @@ bool cMissionE0::checkTimeLimit() {
     return true;
 }
 
+// Each frame of the data-post rule: each post's team, and the posts each manned team holds.
 void cMissionE0::storeDataPostTeams() {
     cInfoGame* info = flow::game();
     const sItemManager* items = sItemManager::spInstance;

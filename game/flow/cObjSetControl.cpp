@@ -142,6 +142,8 @@ public:
 
 cObjSetSpawns sSpawns;
 
+// Each record of area group `group` among the first `count` is spawned with `spawn`; false when none
+// matched.
 bool spawnRecords(ZeByteSpan records, u32 count, s32 group,
                   bool (*spawn)(const cObjSetRecord&, uCharacter**, uControl**)) {
     bool matched = false;
@@ -339,6 +341,8 @@ bool cObjSetSpawns::spawnControlled(const cObjSetRecord& record, uCharacter** un
         record, [&](uControl*) { return createUnitFromSetRecord(record); }, unitOut, controllerOut);
 }
 
+// A unit of the record with its controller when the record has one; nothing for another difficulty,
+// a disabled record or while spawning is refused.
 bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
     if (isSystemFlagRefused() || !record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) ||
         record.mEnabled != 1)

@@ -473,6 +473,7 @@ const u32* uRealEventCtrl::opDemo(const Operation& o) {
     return o.mpNext;
 }
 
+// A unit of the running stage's object sets by id into slot `arg[0]`, with its event think.
 const u32* uRealEventCtrl::opSpawnById(const Operation& o) {
     const u32* arg = o.mpArg;
     const cMissionBase* mission = cMissionBase::getRunning();
@@ -559,6 +560,8 @@ const u32* uRealEventCtrl::opThink(const Operation& o) {
     return o.mpNext;
 }
 
+// The thread's condition from a flag bit: mode 0 sets it, 1 ands the bit in, 2 ors it in; a branch
+// reads it.
 const u32* uRealEventCtrl::opFlagCheck(const Operation& o) {
     const u32* arg = o.mpArg;
     Context& context = *mpContext;
@@ -599,6 +602,8 @@ const u32* uRealEventCtrl::opImpact(const Operation& o) {
     return o.mpNext;
 }
 
+// The first player moves to a point (turn in degrees) and the camera follows it; when the start
+// cannot be set, the thread waits a frame and goes on without the camera.
 const u32* uRealEventCtrl::opPlace(const Operation& o) {
     const u32* arg = o.mpArg;
     const ZeVector3 position{f32(s32(arg[0])), f32(s32(arg[1])), f32(s32(arg[2]))};
