@@ -249,7 +249,7 @@ void uCharacter::requestContactEffectNoWater(u32 kind, const ZeVector3& position
 
 // Each frame, for the feet that touched ground this frame near this machine's camera: a new touch makes
 // the floor's dust and footstep (lava gives a mech its magma burst, a creature its own reaction), and a
-// foot that stays down leaves its trail without the water splash.
+// foot that stays down keeps making its contact effect, never the water one.
 void uCharacter::updateFootContacts() {
     const u32 num = mContactNum < kContactNum ? mContactNum : kContactNum;
     mContactNum = 0;

@@ -302,7 +302,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         onGuarded();
         afterGuarded();
     }
-    // A remote hit's parts are settled on the machine that owns the character, but for creatures.
+    // A remote hit leaves the parts alone, but for creatures.
     if (!remote || mGroup == GroupCreature) {
         damage = limitPartDamage(index, damage);
         const bool kept = damagePartHook(index, damage, flags, flags2);
@@ -355,7 +355,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     }
     onDamageEffect(flags, flags2);
     // Shrink and blow points wear down like the damage; running out of either is a break, and every break
-    // lengthens the damage reaction and the pad's vibration.
+    // adds to `mDamageRemain` and to the pad's vibration.
     u32 breaks = 0;
     if (mpCharParam) {
         const u32 index = u32(mHit.indexOf(node));
@@ -399,8 +399,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     return damage;
 }
 
-// Called for each hit of the frame: the hit record keeps the strongest, which the damage reaction reads.
-// Every hit, weaker or not, adds to the attacker's `mAttackRemain`.
+// Called for each hit of the frame: the hit record keeps the strongest. Every hit, weaker or not, adds to
+// the attacker's `mAttackRemain`.
 void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     const cDmgParam* record =

@@ -141,7 +141,8 @@ s8 uCharacter::probeArea() const {
 
 // Each frame. Offline, a character stops updating (is culled) while it is out of cull range or the floor
 // under it lies in another stage area than the running one; a carried unit is culled with its holder. One
-// that leaves the area box ends (never a player), but online a mech or weapon goes back to its start.
+// that leaves the area box ends (never a player), but online a mech or weapon stays, and the host sends a
+// stored one back to its start.
 void uCharacter::updateCulling() {
     const cGameAreaHits* areaHit = cGameAreaHits::getInstance();
     const bool inside = !areaHit || areaHit->isInsideBox(getPos());

@@ -123,8 +123,8 @@ void uCharacter::stepState() {
     }
 }
 
-// Once, on the first frame: the body's push-apart and hit nodes join, and the depth pre-pass reaches 3000
-// to 5000 units by the character's kind (a weapon takes its holder's).
+// Once, on the first frame: the body's push-apart and hit nodes join, and the depth pre-pass distance is
+// set by the character's kind (a weapon takes its holder's).
 void uCharacter::initRoutine() {
     RenderInfo& render = getRenderInfo();
     render.mRenderMode = (render.mRenderMode & ~0x1u) | 0x2000u;

@@ -278,8 +278,8 @@ u32 uControl::getThinkFamily(u8& controlStatus) const {
 }
 
 // The think is made from the word (family, group, id, type) of the character; a mech with a soldier in
-// the second place gets it as its pilot, both marked aboard. Online both share the controller's random
-// numbers, so that a puppet draws what its player drew.
+// the second place gets it as its pilot, both marked aboard. Online both draw from the controller's random
+// numbers, whose seed the messages carry.
 void uControl::bindThink() {
     if (mpThink) {
         if (mpChar)

@@ -798,7 +798,8 @@ void uControl::setPuppetWeapons(u8 index0, u8 index1, u8 index2) {
 }
 
 // The other body's message means the remote player left or boarded a mech. Leaving: the mech acts out the
-// ride-off reason (thrown out, destroyed or stepped out) and the pilot is set down at the mech's place.
+// ride-off reason (thrown out; given up, when it dies; or stepped out) and the pilot is set down at the
+// mech's place.
 bool uControl::followRemoteRide(const u8* message) {
     uCharacter* character = mpChar;
     if (!message || !character || !mpThink)
@@ -1119,7 +1120,7 @@ void uControl::sendMoveStep() {
 }
 
 // Each shooting frame of this machine's player: aim, muzzles, shot bits and their weapons' network ids,
-// charge levels and lock-on targets. A soldier's second weapon goes on side channel 3.
+// charge levels and lock-on targets. A soldier's shot with its second weapon goes on side channel 3.
 void uControl::sendState() {
     uCharacter* character = mpChar;
     sVelderNetwork* network = getNetwork();

@@ -73,7 +73,7 @@ uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
 
 uCtrlCamera::~uCtrlCamera() = default;
 
-// From the constructor and on each reset of the controller: follow mode for a player slot, the default
+// From the constructor and on the controller's start step: follow mode for a player slot, the default
 // distances (400 to the camera, 500 to the aim point) and offsets, no shake, and for this machine's player
 // the pad reversal, speed and camera type of the options.
 void uCtrlCamera::initStep() {
@@ -387,8 +387,8 @@ void uCtrlCamera::setWideViewOff() {
 }
 
 // When the camera takes a new character (a start, a ride, a respawn): an abyss or lava fall gets its own
-// view; else the character is followed in the view of the camera type. Mechs and creatures start in view 0
-// and turn to the far view at once, or blend back to view 0 with camera type 2.
+// view; else the character is followed in the view of the camera type. Mechs and creatures take view 0,
+// then at once the view of the camera type.
 void uCtrlCamera::setupForChar(uCharacter* character, u32 jointNo, f32 pitch) {
     mIsAbyss = false;
     mIsLava = false;

@@ -1951,7 +1951,7 @@ void cChapter0E::writeSkill(s32 rule) {
     }
 }
 
-// Only in ranked matches, for players who were there from the start. This machine's player also writes
+// Not in player matches, and only for players who were there from the start. This machine's player writes
 // its points views (and the kill ratio for the war-potential rules); a win writes the rule's win view.
 u32 cChapter0E::writeLeaderboards(u32 slot) {
     const sNetRuleMediator* rule = flow::rules();

@@ -391,7 +391,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 
 // At a death in an online match, by the kill kind (0 on foot, 1 in a mech, 2 a give-up): the victim loses
 // its rank's base points times the kind's multiplier (a tenth more on foot; nothing for a give-up), and a
-// killer of the other side gains them, capped. A leader killed in its mech moves 10000 at once.
+// killer of the other side gains the base points, capped. A leader killed in its mech moves 10000.
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||

@@ -166,7 +166,7 @@ void cMissionE0::movePlay() {
     }
 }
 
-// Each match frame: a stalled link, fewer than two members or the host gone (in host mode), this machine
+// Each match frame: a stalled link, fewer than two members or the host gone (net mode 0), this machine
 // dropped, or the limit break; then whether the rule still has two sides: another team, another player,
 // the fox team and its hunters, or both leaders.
 s32 cMissionE0::getEndReason() {
@@ -232,8 +232,8 @@ bool cMissionE0::checkEndConditions() {
     return flow::isHost() && checkHostSecond();
 }
 
-// The match time is up unless a holder keeps it running (`mIsTimeHold`). In the egg rules a guest
-// outside host mode leaves the end to the host, and forgets a session-end error meanwhile.
+// The match time is up unless a holder keeps it running (`mIsTimeHold`). In the egg rules a guest in a
+// net mode other than 0 leaves the end to the host, and forgets a session-end error meanwhile.
 bool cMissionE0::checkTimeLimit() {
     const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)

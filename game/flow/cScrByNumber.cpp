@@ -639,7 +639,7 @@ bool isCameraAtWaterSurface() {
 }
 
 // Each frame on the online water stages: the stage models of the water's groups switch draw passes by
-// whether the camera is under water, or in both at once while it sits at the surface.
+// whether the camera is under water, and take a set of their own while it sits at the surface.
 void switchWaterView(u32 stage) {
     const WaterView* view = nullptr;
     for (const WaterView& row : kWaterView)

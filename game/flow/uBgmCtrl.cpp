@@ -130,8 +130,9 @@ void uBgmCtrl::move() {
 }
 
 // Set from the controller's data (the "CtrlCommand" property). 1 stops the outside music, 2 mutes it, 3
-// pauses it, 4 releases all music, 9, 10 and 12 stop it for good; each also stops this controller's own
-// stream. 5 starts the own stream, 6 and 7 pause or resume it, 8 stops it, 11 and 14 play fixed pieces.
+// pauses it, 4 releases all music, 9, 10, 12 and 13 stop it and let it go; all but 4 also stop this
+// controller's own stream, and only while no command is recorded. 5 starts the own stream, 6 and 7 pause
+// or resume it, 8 stops it, 11 and 14 play fixed pieces.
 void uBgmCtrl::setCommand(u32 command) {
     sVelderSound* s = sounds();
     if (!s)
