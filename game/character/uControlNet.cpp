@@ -727,7 +727,8 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
         }
     }
 
-    // A held height, a guard or a position-keeping status keeps the puppet where it stands.
+    // An action that holds its height keeps the puppet's height on a movement message; a guard or the
+    // position-keeping status keeps its whole place.
     ZeVector3 position = M::getVector(message, M::OffPos);
     const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
     const bool keepStatus = (character->mStatus & kStatusKeepPos) != 0;
