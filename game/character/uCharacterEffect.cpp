@@ -367,7 +367,8 @@ void uCharacter::updateWaterEffects() {
         areas->addWaterRipple(falling ? above : below, falling ? below : above, mGroup);
     }
 
-    // Wading: the body under water to the wading height for `kWadeTime` frames; creatures do not wade.
+    // Wading: while the wading height is under water, a spray and a sound every `kWadeTime` frames;
+    // creatures do not wade.
     if (mGroup == GroupCreature)
         return;
     const bool mech = mGroup == GroupMech;

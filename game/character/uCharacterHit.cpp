@@ -264,9 +264,9 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
     return finishDamage(damage, node, *record, source, core, table, falloff, killed, remote);
 }
 
-// Below half life the spirit (a percentage) takes its share off the damage. A player's hit on an NPC, a
-// hit on the dead and a blocked hit deal nothing; a shield takes a soldier's damage until it breaks.
-// False also when the character survives a fall it was knocked into (it is blown out instead).
+// True when the hit ends the life. Below half life the spirit (a percentage) takes its share off a local
+// hit. A player's hit on an NPC, a hit on the dead and a blocked hit deal nothing; a shield takes a
+// soldier's damage until it breaks. A life ended where `survivesFall` says so blows the body out instead.
 bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
                                  bool core, s32 table, bool remote) {
     const u32 flags = lowWord(record.mParam.Attribute);
@@ -319,8 +319,8 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     return true;
 }
 
-// A kill the attack spares leaves 1 life. A killed soldier or creature that no player controls drops its
-// pickups, and its score goes to the player who killed it.
+// A kill the character survives (`survivesKill`) leaves 1 life. A killed soldier or creature that no
+// player controls drops its pickups; any killed character no player controls scores for its killer.
 s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record,
                              const uCharacter* source, bool core, s32 table, f32 falloff, bool killed,
                              bool remote) {
@@ -399,8 +399,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     return damage;
 }
 
-// Called for each hit of the frame: the hit record keeps the strongest. Every hit, weaker or not, adds to
-// the attacker's `mAttackRemain`.
+// Called for each hit of the frame: the hit record keeps the strongest. Every local hit, weaker or not,
+// adds to the attacker's `mAttackRemain`.
 void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     const cDmgParam* record =
@@ -481,8 +481,8 @@ void uCharacter::applyRemoteHit(cUnit* attacker, s32 /*power*/, u32 node) {
     applyScriptDamage(info->DmgPoint, node);
 }
 
-// Unlike a hit's damage, no scaling, spirit or guard applies: the part, the life, the status effects,
-// the shrink and blow points and the vibration.
+// The hit record's damage as it stands, without the scaling, spirit or guards of a local hit; a remote
+// hit ends here.
 s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!info || !info->Flag)
@@ -569,8 +569,8 @@ s16 uCharacter::scaleBlown(s32 index, s16 value) const {
 
 void uCharacter::onKilled() { spreadFear(); }
 
-// The cockpit's hit mark points along the hit's direction; attacks that mark only pillars or no mechs
-// leave it out.
+// Alerts those around, then for a player's soldier, mech or creature the cockpit's hit mark points along
+// the hit's direction. Flagged attacks leave it out: one unless a mech made it, one when a mech did.
 void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     alertOnAttack(attacker);
     if (mControlStatus != ControlPlayer || mGroup < GroupHuman || mGroup > GroupCreature || !node ||
@@ -594,8 +594,8 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     cockpit->setDamageMark(vector * kCockpitMarkLength, s32(record->mParam.DestructionLevel));
 }
 
-// When a character no player controls is hit, the characters near it that can perceive where it stands
-// hear of it: `kAlertTime` frames of alert and the attacker. Silent weapons alert no one, and only hits
+// When a character no player controls is hit, the live characters of its side that perceive its place
+// get `kAlertTime` more frames of alert and the attacker. Silent weapons alert no one, and only hits
 // between foes alert: creatures against soldiers or mechs, and a player's attacks.
 void uCharacter::alertOnAttack(cUnit* attacker) {
     if (mControlStatus == ControlPlayer)

@@ -499,9 +499,9 @@ void uCharacter::updateAllyType() {
     notifyCockpitChar();
 }
 
-// Each frame, for a character the radar tracks: adds its mark to this machine's cockpit while it is alive
-// and near a friendly box (anywhere in the sub-areas of stage 0x622). Soldiers aboard, two creatures and
-// most weapons, shells and objects show none; a shown weapon is marked where its holder stands.
+// Each frame, for a character the radar tracks: adds its mark to this machine's cockpit while it is near a
+// friendly box (anywhere on a sub-area of stage 0x622), a player or enemy only while alive. Soldiers aboard,
+// two creatures and most weapons, shells and objects show none; a shown weapon is marked at its holder.
 void uCharacter::updateRadarEntry() {
     if (!(mUCharFlag0 & Flag0Radar) || (mMomentFlag & MomentRadarHide))
         return;

@@ -306,8 +306,8 @@ void uCharacter::onDie() {
     }
 }
 
-// The dissolve shows carbon on the listed stages or when forced, else ice; the motions freeze and the
-// body stops pushing others apart.
+// The dissolve shows carbon on the listed stages or when forced, else ice; the body stops pushing others
+// apart.
 void uCharacter::startDieFade(f32 radius, f32 time) {
     mStatus |= StatusDissolving;
     mFreezeRadius = radius;

@@ -108,8 +108,8 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     moveWeaponToLine(weapon, kCarriedLine);
 }
 
-// A soldier keeps the weapon it held as its spare when that still has bullets or the new one asks for
-// it. In net play a player's change is announced: a plain weapon by its unit code, the rule item by the
+// A soldier keeps the weapon it held as its spare when that still has bullets or the new one is a large
+// weapon. In net play a player's change is announced: a plain weapon by its unit code, the rule item by the
 // rule's message (the egg-carry rule names the egg's team; a puppet's is the next message).
 void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
     if (slot >= kWeaponSlotNum)
@@ -339,7 +339,7 @@ void uCharacter::setRideReserved(uCharacter* mech) {
 
 // For a soldier or a mech looking for a weapon to take: the nearest free, drawn weapon on the item line
 // within reach height, across the ground; `out` is its distance. Soldiers take only weapons in a takeable
-// place and rule items of their team; mechs only their own kind, never rule items.
+// place and rule items of their team; mechs only large weapons, never rule items.
 uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool needSight, u32 slot,
                                           bool sightFlag, bool ignoreTeam) {
     out = FLT_MAX;

@@ -375,7 +375,7 @@ bool uControl::isPossibleDamage(const u8* message) const {
 }
 
 // A puppet's other body takes only a ride change, which the puppet follows at once. After a death only
-// the death's own messages may come (but for mechs); anything else is an application error.
+// die, death and give-up reliable messages may come (but for mechs); another is an application error.
 bool uControl::admitMessage(const u8* message) {
     const uCharacter* character = mpChar;
     if (!message || !character || !isMessageInRange(message))
@@ -637,7 +637,7 @@ bool uControl::applyDamage(const u8* message) {
 }
 
 // Aim point, muzzles, the shot weapons' network ids, charge levels and the lock-on targets of the two
-// weapon slots; a lock names a player by slot, or a crawling mine by table and index.
+// weapon slots; a lock names a player by slot, or an item by table and index.
 void uControl::applyShot(const u8* message) {
     uCharacter* character = mpChar;
     character->mShootTargetPos = M::getVector(message, M::OffPayload);
@@ -705,7 +705,8 @@ void uControl::applyState(const u8* message) {
 }
 
 // Smoothing: a movement message of a smoothed action feeds the puppet's position buffer over a window of
-// 10 to 60 clock ticks, wider when messages come further apart; anything else places the puppet at once.
+// 10 to 60 clock ticks that widens when messages come further apart; anything else places the puppet at
+// once.
 void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     uCharacter* character = mpChar;
     if (!character)
@@ -727,8 +728,8 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
         }
     }
 
-    // An action that holds its height keeps the puppet's height on a movement message; a guard or the
-    // position-keeping status keeps its whole place.
+    // An action that holds its height keeps the puppet's height on a movement message; action 13 of mode 0
+    // (a soldier's roll) or the position-keeping status keeps its whole place.
     ZeVector3 position = M::getVector(message, M::OffPos);
     const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
     const bool keepStatus = (character->mStatus & kStatusKeepPos) != 0;
@@ -839,7 +840,8 @@ bool uControl::followRemoteRide(const u8* message) {
         getOff();
         return true;
     }
-    // Boarding: false for a dead mech; a mech another player owns is taken only when it is this machine's.
+    // Boarding: false for a dead mech; a mech a player already holds is not boarded again (true when it is
+    // this machine's player).
     if (group == uCharacter::GroupMech && character->mGroup == uCharacter::GroupHuman) {
         auto* ride = zeCast<uCharacter>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
         cPilotedMech* seat = ride ? ride->getPilotedMech() : nullptr;
@@ -1041,7 +1043,7 @@ bool uControl::sendNewAction() {
             return false;
         return send(M::KindAction, 0, false, block);
     }
-    // A creature's actions are reliable, but for two creatures' actions 11 and 20.
+    // A creature's mode-1 actions are reliable, but for two creatures' actions 11 and 20.
     const bool creatureAction =
         character->mGroup == uCharacter::GroupCreature && mode == 1 &&
         !((character->mId == 0xA2 || character->mId == 0xA3) && (action == 20 || action == 11));
@@ -1169,8 +1171,8 @@ void uControl::sendState() {
     network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
 }
 
-// Each frame: the weapons the character let go return to the item manager and leave their slots; this
-// machine's player reports each drop on side channel 1.
+// Each frame for a player's soldier or mech: the weapons it let go return to the item manager and leave
+// their slots; this machine's player reports each drop on side channel 1.
 void uControl::sendWeaponDrops() {
     uCharacter* character = mpChar;
     if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||

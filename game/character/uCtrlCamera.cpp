@@ -73,7 +73,7 @@ uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
 
 uCtrlCamera::~uCtrlCamera() = default;
 
-// From the constructor and on the controller's start step: follow mode for a player slot, the default
+// From the constructor: follow mode for a player slot, the default
 // distances (400 to the camera, 500 to the aim point) and offsets, no shake, and for this machine's player
 // the pad reversal, speed and camera type of the options.
 void uCtrlCamera::initStep() {

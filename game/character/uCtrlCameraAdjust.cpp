@@ -151,9 +151,9 @@ void uCtrlCamera::CenterAdjust::updateCheck(const uModel* model, u32 jointNo) {
               base + ZeVector3(0.0f, mLenCheckMax + mCheckAdd, 0.0f), mRadiusCheck);
 }
 
-// Each follow frame: the height of the centre over the character's base. Crouching and jumping shorten it
-// (mechs and creatures check with wider spheres); a low ceiling pushes it down at once, a floor ridge keeps
-// it up, and otherwise it moves toward its length by `mSpd` a frame.
+// Each follow frame: the height of the centre over the character's base. Crouching and jumping change it
+// (mechs and creatures check with their own sphere sizes); a low ceiling pushes it down at once, a floor
+// ridge keeps it up, and otherwise it moves toward its length by `mSpd` a frame.
 void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f32 zoom, bool sniper) {
     if (!mIsCheck)
         return;
@@ -181,7 +181,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
     mIsAdjust = false;
     b = std::fmin(b, mObjLen);
 
-    // The ceiling: a sphere swept up from the lowest centre.
+    // The ceiling: a sphere between the lowest and the highest centre, swept down from the top.
     const f32 f = centre.y - mLenMax;
     const auto at = [&](f32 height) { return ZeVector3(centre.x, height, centre.z); };
     const ZeVector3 low = at(f + mLenMin + c);
@@ -195,7 +195,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
         mIsAdjust = true;
     }
 
-    // The floor: a wider sphere swept from the bottom up sets the least height.
+    // The floor: a sphere swept from the bottom up sets the least height.
     const ZeVector3 floorTop = at(mIsAdjust ? f + b : f + mLenMax);
     const ZeVector3 floorBottom = at(f + mLenMin);
     f32 t = mLenMin;

@@ -86,9 +86,9 @@ bool uCtrlCamera::applyRotLimit() {
     return true;
 }
 
-// For a turn of the camera: the nearest living character within `maxYaw` of the aim turned by `yawOffset`,
-// and within `maxPitch` too unless it stands within `minHeight` of the centre's height. Without one the
-// turn keeps `yawOffset`.
+// For a turn of the camera: the yaw from the aim to the nearest living character within `maxYaw` of the
+// aim turned by `yawOffset`, and within `maxPitch` too unless it stands within `minHeight` of the centre's
+// height; `yawOffset` without one.
 f32 uCtrlCamera::findLockTarget(f32 yawOffset, f32 maxYaw, f32 maxPitch, f32 minHeight,
                                 ZeVector3* target) const {
     const ZeVector3 aim = flattened(mSightPos - mCenterPos);

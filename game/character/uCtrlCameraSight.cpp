@@ -102,7 +102,8 @@ f32 uCtrlCamera::SightControl::signedPower(u32 n, f32 x) {
 // speed. `speedScale` scales the turn.
 void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& sightPos,
                                        const ZeVector3& centre, f32 radius, f32 speedScale) {
-    // Shape the input: halved with `mIsPadHalf`, the mouse without dead zone or response curve.
+    // Shape the input: halved with `mIsPadHalf`; the mouse has no dead zone, nor a response curve unless
+    // halved.
     f32 rawX = f32(mPadX);
     f32 rawY = f32(mPadY);
     f32 deadZone = mPadMargin;
@@ -163,7 +164,7 @@ void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& 
         mSpdNow = mSpdBase;
     }
 
-    // Turn by yaw around the camera's up axis and pitch around its right axis, then keep the elevation.
+    // Turn by yaw around the camera's up axis and pitch around its right axis, then limit the pitch.
     const f32 d = mMoveScale * mSpdNow;
     const f32 h = -speedScale * x * d * mSpdRateX * step;
     const f32 v = speedScale * y * d * mSpdRateY * step;

@@ -309,8 +309,9 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
     }
 }
 
-// Each follow frame: the followed character's transparency from `calcAlpha`; a mech fades from farther
-// off and never stays hidden. 0 without a visible character, 2 when a fade-out began, 3 a fade-in, else 1.
+// Each follow frame: the followed character's transparency from `calcAlpha`; a mech's lengths scale by
+// `mLenScaleRG`, and mechs and creatures never stay hidden. 0 without an enabled character or for a
+// puppet, 2 when a fade-out began, 3 a fade-in, else 1.
 u32 uCtrlCamera::TransControl::update(cUnit* unit, const ZeVector3& cameraPos, const ZeVector3& centre,
                                       bool scopeShown, f32 centreDrop, f32 centreLen) {
     auto* character = zeCast<uCharacter>(unit);

@@ -176,7 +176,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     }
     if (!isMech)
         return true;
-    // The leader mech: ten times its life and energy that does not run out.
+    // The leader-mech rule: ten times the mech's life, and 9999 energy for it and its pilot.
     const bool rule4 = online && sNetRuleMediator::currentGameRule() == kRuleLeaderMech;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);

@@ -112,7 +112,8 @@ void uHavokModel::setJointRotation(Joint& joint, const ZeMatrix& matrix) {
     joint.setMatrix(local);
 }
 
-// A soldier's rag doll and the physics props pose their model from their bodies this way.
+// Poses the model from its physics bodies (rag dolls, physics objects): the unit takes the first body's
+// place, and each joint turns with its body against its parent's.
 void uHavokModel::applyBodiesToJoints(const rHavokConstraintLayout* layout, cPhysicsBody* const* bodies) {
     sHavok* havok = sHavok::spInstance;
     if (!havok || !layout || !bodies || !bodies[0])

@@ -202,7 +202,7 @@ void uHavokToolVehicle::initRoutine() {
 }
 
 // Each frame of the tool: drive with the pad; the save button writes the data and the next two frames
-// rebuild the vehicle from the file read back, so that an edit takes effect at once.
+// rebuild the vehicle from the file read back.
 void uHavokToolVehicle::update() {
     mRequest = 0;
     mRequest2 = 0;
