@@ -140,7 +140,7 @@ bool aVelderGame::exitPhase() {
 }
 
 // The chapter class by the word's mission mode: 0 the single-player chapter of the game mode, 1 the
-// online chapter, 2 the test chapter; none when the class is missing.
+// online chapter, 2 the one-mission chapter; none when the class is missing.
 void aVelderGame::createChapter() {
     const u32 mode = getMissionMode();
     const char* name = nullptr;

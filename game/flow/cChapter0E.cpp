@@ -876,8 +876,8 @@ void cChapter0E::endFirstHalf() {
     publishFinal();
 }
 
-// A two-half match adds the first half's counters before the evaluation; a ranked match also counts the
-// opponents met for the save.
+// The match's end: a two-half match adds the first half's counters, the host evaluates, the skill is
+// written and the win-or-lose banner shows; a ranked match also counts the opponents met for the save.
 void cChapter0E::endMatch() {
     const bool twoHalves = mIsHalfTimeMatch;
     if (mIsSecondHalf) {

@@ -242,7 +242,7 @@ bool cChapterBase::runBenchmark() {
 }
 
 // The benchmark's start: play locked in its warm-up, a plain mission, the score screen, the tick measure
-// restarted, the first camera flight and the creatures it watches.
+// restarted, the first camera flight and the spawned creatures.
 void cChapterBase::startBenchmarkRun() {
     sVelderMain* main = sVelderMain::getInstance();
     setState(*this, StateWarmUp);

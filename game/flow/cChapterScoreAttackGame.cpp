@@ -148,7 +148,7 @@ bool cChapterScoreAttackGame::skipMovie() {
     return true;
 }
 
-// Each mission frame of the steps in `kScenes`: once play has warmed up, the scene's trigger (a mission
+// Each mission frame of the steps in `kScenes`: once the warm-up flag is up, the scene's trigger (a mission
 // event bit, or the area flag) can start its music and a fade out and in; the scene runs once.
 void cChapterScoreAttackGame::runScene() {
     sVelderMain* main = sVelderMain::getInstance();

@@ -418,7 +418,7 @@ void cChapterTrialBattleGame::runPhase() {
 }
 
 // Once after each battle: the battle's energy and time join the run's, the mission result is recorded,
-// and a death or a won final ends the run at the total; else the step's selection adds its bonus and
+// and a death or a final ends the run at the total; else the step's selection adds its bonus and
 // sends the run on to the next battle by the time.
 bool cChapterTrialBattleGame::runSelection() {
     cInfoGame* info = flow::game();

@@ -574,8 +574,8 @@ void cDemoStartUp::moveMovie() {
     }
 }
 
-// After the fade-out: the area manager gets the chosen menu's flow (demo types 3 to 6) and item; for the
-// online menu also the match kind, and for the records the item's online switch.
+// After the fade-out: the area manager gets the chosen menu's flow (demo types 3 to 6) and item; the
+// online menu gives the match kind instead, and the records also the item's online switch.
 void cDemoStartUp::leave() {
     sAreaManager* areas = sAreaManager::getInstance();
     if (!areas)

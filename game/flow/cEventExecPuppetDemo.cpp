@@ -172,7 +172,7 @@ bool cEventExecPuppetDemo::loadTimeline(const char* name) {
 }
 
 // Each frame of the command: one step of the demo, from the hold of the play and the fade-out through the
-// timeline's run to the fade-in; false once the play is given back.
+// timeline's run to the fade-in; false once the fade-in after the demo has ended.
 bool cEventExecPuppetDemo::exec() {
     if (!isLive(mpTimeline))
         mpTimeline = nullptr;

@@ -460,7 +460,8 @@ bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId,
 }
 
 // A stage change over several frames: fade out with play locked, drop the old stage, wait
-// `kStageFrames` frames, load the new stage's archives, build it with the player at its start, and fade
+// `kStageFrames` frames, load the new stage's archives, build it with the local player at the asked place,
+// and fade
 // in while the event executor and the stage already run; then play resumes.
 void cMissionBase::moveStageChange() {
     sVelderMain* main = sVelderMain::getInstance();
@@ -833,8 +834,8 @@ bool cMissionBase::moveContinue() {
     return true;
 }
 
-// Campaign progress is saved on the way out, unless saving is off; the other modes restore the game
-// data to what it was.
+// Campaign progress is saved on the way out; with saving off, or in the other modes, the game data goes
+// back to what it was.
 bool cMissionBase::moveQuit() {
     const sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {

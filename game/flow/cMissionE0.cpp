@@ -166,7 +166,8 @@ void cMissionE0::movePlay() {
     }
 }
 
-// Each match frame: a stalled link, fewer than two members or the host gone (net mode 0), this machine
+// Each match frame, the reason the match ends now (else `EndNone`): a stalled link, fewer than two
+// members or the host gone (net mode 0), this machine
 // dropped, or the limit break; then whether the rule still has two sides: another team, another player,
 // the fox team and its hunters, or both leaders.
 s32 cMissionE0::getEndReason() {

@@ -53,8 +53,8 @@ cScr::cScr() {
         main->clearStatusFlag(kStatusScriptLock);
 }
 
-// The stage's models, effect fields and timelines are killed and every stage layer (collision, area hits,
-// scene boxes, stage physics, sound, routes) is emptied for the next sub-stage.
+// The stage's models, effect fields and timelines are killed and the stage's collision, area hits, scene
+// boxes, script edit data and stage physics are emptied.
 cScr::~cScr() {
     if (isLive(mpInfiniteLight))
         mpInfiniteLight->kill();

@@ -212,7 +212,7 @@ bool cScr223::init() {
     return ok;
 }
 
-// Each frame, the mission's flag steps in order, each raising the event bit the stage's script waits for.
+// Each frame, the stage's own checks, each raising an event bit the stage's script waits for.
 bool cScr223::move() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main)

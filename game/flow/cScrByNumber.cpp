@@ -896,8 +896,8 @@ bool cScr224::move() {
     return cScr::move();
 }
 
-// The stage's area hit raises bit 30 of word 5 and asks for the boss archive: models 0, 1 and 5 and the
-// effect fields go, and once the archive has loaded the fixed creature is spawned.
+// Once bit 30 of word 5 is up (the boss area's hit raises it and asks for the boss archive): models 0, 1
+// and 5 and the effect fields go, and once the archive has loaded the fixed creature is spawned.
 bool cScr412::move() {
     switch (mState) {
     case 0:

@@ -412,7 +412,8 @@ bool sAreaHit::flagCheck(u32 mode, u32 kind, u32 bit) {
 }
 
 // Kinds below `kKindMission` are the global event words, the next eight the mission event words, then the
-// main object's system, status, stop-move, stop-transparency and data-box flags. Bit 0 is a word's top bit.
+// main object's system, status, stop-move, stop-transparency and data-box flags. Bit 0 is a word's top bit;
+// operation 0 clears it, 1 sets it, 2 toggles it.
 void sAreaHit::flagControl(u32 operation, u32 kind, u32 bit) {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main || operation > 2)
