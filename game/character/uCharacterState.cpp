@@ -306,8 +306,7 @@ void uCharacter::onDie() {
     }
 }
 
-// The dissolve shows carbon on the listed stages or when forced, else ice; the body stops pushing others
-// apart.
+// The dissolve shows carbon on the listed stages or when forced, else ice; the body stops pushing apart.
 void uCharacter::startDieFade(f32 radius, f32 time) {
     mStatus |= StatusDissolving;
     mFreezeRadius = radius;

@@ -705,8 +705,7 @@ void uControl::applyState(const u8* message) {
 }
 
 // Smoothing: a movement message of a smoothed action feeds the puppet's position buffer over a window of
-// 10 to 60 clock ticks that widens when messages come further apart; anything else places the puppet at
-// once.
+// 10 to 60 clock ticks, widening when messages come further apart; anything else places it at once.
 void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     uCharacter* character = mpChar;
     if (!character)

@@ -102,8 +102,7 @@ f32 uCtrlCamera::SightControl::signedPower(u32 n, f32 x) {
 // speed. `speedScale` scales the turn.
 void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& sightPos,
                                        const ZeVector3& centre, f32 radius, f32 speedScale) {
-    // Shape the input: halved with `mIsPadHalf`; the mouse has no dead zone, nor a response curve unless
-    // halved.
+    // Shape the input: halved with `mIsPadHalf`; the mouse skips the dead zone, and the curve unless halved.
     f32 rawX = f32(mPadX);
     f32 rawY = f32(mPadY);
     f32 deadZone = mPadMargin;

@@ -153,8 +153,8 @@ cChapter0E::cChapter0E() {
         info->mGame.updateMissionTimer();
 }
 
-// The session rule goes back to its defaults and the online flags and screens are cleared, so that the
-// chapters after this one start out of net play.
+// Out of net play: the session rule goes back to its defaults, the session is cleared, and the chapter's
+// flags, screens, alert and notice go.
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;

@@ -459,10 +459,9 @@ bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId,
     return true;
 }
 
-// A stage change over several frames: fade out with play locked, drop the old stage, wait
-// `kStageFrames` frames, load the new stage's archives, build it with the local player at the asked place,
-// and fade
-// in while the event executor and the stage already run; then play resumes.
+// A stage change over several frames: fade out with play locked, drop the old stage, wait `kStageFrames`
+// frames, load the new stage's archives, build it with the local player at the asked place, and fade in
+// while the event executor and the stage already run; then play resumes.
 void cMissionBase::moveStageChange() {
     sVelderMain* main = sVelderMain::getInstance();
     sDvdQueue* queue = sDvdQueue::spInstance;
