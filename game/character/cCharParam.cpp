@@ -109,6 +109,8 @@ void cCharParam::registerProperties(ZePropertyList& list) {
     list.add(P("mCoreBlownRatio", P::TypeS16, 0, this, &mCoreBlownRatio));
 }
 
+// From the character's parameter record when it is made: the shrink and blow gauges and the parts' lives
+// start full, the fear at 0, no part broken.
 bool cCharParam::set(const cCharParamData* data) {
     if (!data)
         return false;

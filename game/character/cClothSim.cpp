@@ -137,6 +137,9 @@ bool cClothSim::pushOut(ZeVector3& out, const ZeVector3& centre, u32 listMask, u
     return true;
 }
 
+// One step of the cloth from one position buffer into the other: each free vertex is pulled by its
+// stretched springs, falls, is damped and held to `mMaxSpeed`, and is pushed out of the stage; pinned
+// vertices stay at their home point.
 void cClothSim::simulate() {
     const s32 current = mDb & 1;
     const s32 next = 1 - current;
@@ -168,6 +171,7 @@ void cClothSim::simulate() {
     }
 }
 
+// The strip laid straight between its two end points, now pinned, each vertex pushed out of the stage.
 void cClothSim::layLine() {
     if (mVertexNum <= 0)
         return;

@@ -98,6 +98,9 @@ u32 cJump::probeGround(ZePlane& plane, const ZeVector3& position, const ZeVector
     return flags | castDown(plane, position, up, down, mask);
 }
 
+// Each frame after the move. A ground contact lands a fall (never a rise); on the ground a probe under
+// the feet gives the ground plane, tilted by at most `kMaxGroundTilt`, or starts a fall when it finds
+// nothing. True only when that probe finds a floor; a contact frame returns false.
 bool cJump::checkGround(u8 type, u8 kind, s32 contact, const ZeVector3& position, const ZeVector3& second,
                         const ZeVector3& velocity, ZePlane* plane, u32 mask) {
     mLandAddGravity = false;

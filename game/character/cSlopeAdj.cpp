@@ -132,6 +132,8 @@ ZeVector3 cSlopeAdj::getGroundPoint(const ZeMatrix& frame, u32 probe, u32 mask) 
     return ground;
 }
 
+// Each frame: the unit tilts toward the ground's normal under its probes, by at most `mRadSpd` a frame;
+// `sideways` and `forward` damp the tilt about each axis. Without ground it turns back upright.
 void cSlopeAdj::adjust(uCoord& unit, f32 sideways, f32 forward, u32 mask, bool useGround) {
     if (mSleep)
         return;

@@ -454,6 +454,8 @@ bool uCharacter::probeJointGround(u32 joint, ZeVector3& point, ZeVector3& normal
     return true;
 }
 
+// The ground within `halfHeight` above or below `position`: the adjust plane the character stands on,
+// else the stage's static collision; `attribute` its floor material or the physics body under it.
 bool uCharacter::findGroundBelow(ZeVector3& position, s32& attribute, f32 halfHeight) const {
     attribute = -1;
     const ZeVector3 top = position + ZeVector3(0.0f, halfHeight, 0.0f);

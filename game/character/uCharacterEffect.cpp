@@ -247,6 +247,9 @@ void uCharacter::requestContactEffectNoWater(u32 kind, const ZeVector3& position
     onEffectRequestedNoArea(kind, at, normal, 0);
 }
 
+// Each frame, for the feet that touched ground this frame near this machine's camera: a new touch makes
+// the floor's dust and footstep (lava gives a mech its magma burst, a creature its own reaction), and a
+// foot that stays down keeps making its contact effect, never the water one.
 void uCharacter::updateFootContacts() {
     const u32 num = mContactNum < kContactNum ? mContactNum : kContactNum;
     mContactNum = 0;
@@ -298,6 +301,9 @@ void uCharacter::updateFootContacts() {
     }
 }
 
+// Each frame in online play with water near this machine's camera: splashes where the probe lines between
+// two joints cross the surface (an entry splash when new or moved, a stay splash every `kStayPeriod`
+// frames), a fall or rise splash with ripples when the body crosses it, and the wading spray and sound.
 void uCharacter::updateWaterEffects() {
     const cGameAreas* areas = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() || !areas || !areas->hasWater())
@@ -347,6 +353,7 @@ void uCharacter::updateWaterEffects() {
         mIsWaterProbeIn[i] = 1;
     }
 
+    // Crossing the surface by at least `kSurfaceStep` a frame.
     const f32 rise = getPos().y - mOldPos.y;
     ZeVector3 cross;
     if ((rise <= -kSurfaceStep * step || rise >= kSurfaceStep * step) &&
@@ -360,6 +367,8 @@ void uCharacter::updateWaterEffects() {
         areas->addWaterRipple(falling ? above : below, falling ? below : above, mGroup);
     }
 
+    // Wading: while the wading height is under water, a spray and a sound every `kWadeTime` frames;
+    // creatures do not wade.
     if (mGroup == GroupCreature)
         return;
     const bool mech = mGroup == GroupMech;
@@ -453,6 +462,8 @@ bool uCharacter::spawnPickups(const ZeVector3& position, u32 amount, const ZeVec
     return true;
 }
 
+// One energy pickup of `amount` thrown from `position` as a unit of the object set; none in the
+// fox-creature rule online unless pickups are allowed.
 bool uCharacter::spawnPickupOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity,
                                 u16 lifetime, bool special) {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -264,6 +264,9 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
     return finishDamage(damage, node, *record, source, core, table, falloff, killed, remote);
 }
 
+// True when the hit ends the life. Below half life the spirit (a percentage) takes its share off a local
+// hit. A player's hit on an NPC, a hit on the dead and a blocked hit deal nothing; a shield takes a
+// soldier's damage until it breaks. A life ended where `survivesFall` says so blows the body out instead.
 bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
                                  bool core, s32 table, bool remote) {
     const u32 flags = lowWord(record.mParam.Attribute);
@@ -299,6 +302,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         onGuarded();
         afterGuarded();
     }
+    // A remote hit leaves the parts alone, but for creatures.
     if (!remote || mGroup == GroupCreature) {
         damage = limitPartDamage(index, damage);
         const bool kept = damagePartHook(index, damage, flags, flags2);
@@ -315,6 +319,8 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     return true;
 }
 
+// A kill the character survives (`survivesKill`) leaves 1 life. A killed soldier or creature that no
+// player controls drops its pickups; any killed character no player controls scores for its killer.
 s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record,
                              const uCharacter* source, bool core, s32 table, f32 falloff, bool killed,
                              bool remote) {
@@ -348,6 +354,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         resetDamageCounter();
     }
     onDamageEffect(flags, flags2);
+    // Shrink and blow points wear down like the damage; running out of either is a break, and every break
+    // adds to `mDamageRemain` and to the pad's vibration.
     u32 breaks = 0;
     if (mpCharParam) {
         const u32 index = u32(mHit.indexOf(node));
@@ -377,6 +385,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     } else if (!remote) {
         mDamageRemain += f32(damage) + kDamageRemainStep;
     }
+    // This machine's mech, or its soldier on the hardest level, loses energy with the damage.
     if (cPlayer::isLocalChar(this) && !isDeadState() &&
         (mGroup == GroupMech || hitDifficulty() == kHitHardest)) {
         const sVelderMain* main = sVelderMain::getInstance();
@@ -390,6 +399,8 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     return damage;
 }
 
+// Called for each hit of the frame: the hit record keeps the strongest. Every local hit, weaker or not,
+// adds to the attacker's `mAttackRemain`.
 void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     const cDmgParam* record =
@@ -428,6 +439,8 @@ void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, 
     }
 }
 
+// For a hit another machine reported: the hit record takes the points of the named network record (all
+// zero without one) at `position`.
 void uCharacter::applyDamageById(cUnit* attacker, const ZeVector3& position, u32 index,
                                  cHitTree::Node* node) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
@@ -468,6 +481,8 @@ void uCharacter::applyRemoteHit(cUnit* attacker, s32 /*power*/, u32 node) {
     applyScriptDamage(info->DmgPoint, node);
 }
 
+// The hit record's damage as it stands, without the scaling, spirit or guards of a local hit; a remote
+// hit ends here.
 s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {
     cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!info || !info->Flag)
@@ -554,6 +569,8 @@ s16 uCharacter::scaleBlown(s32 index, s16 value) const {
 
 void uCharacter::onKilled() { spreadFear(); }
 
+// Alerts those around, then for a player's soldier, mech or creature the cockpit's hit mark points along
+// the hit's direction. Flagged attacks leave it out: one unless a mech made it, one when a mech did.
 void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     alertOnAttack(attacker);
     if (mControlStatus != ControlPlayer || mGroup < GroupHuman || mGroup > GroupCreature || !node ||
@@ -577,6 +594,9 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     cockpit->setDamageMark(vector * kCockpitMarkLength, s32(record->mParam.DestructionLevel));
 }
 
+// When a character no player controls is hit, the live characters of its side that perceive its place
+// get `kAlertTime` more frames of alert and the attacker. Silent weapons alert no one, and only hits
+// between foes alert: creatures against soldiers or mechs, and a player's attacks.
 void uCharacter::alertOnAttack(cUnit* attacker) {
     if (mControlStatus == ControlPlayer)
         return;

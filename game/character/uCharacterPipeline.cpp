@@ -139,6 +139,10 @@ s8 uCharacter::probeArea() const {
     return area ? area : getCurrentArea();
 }
 
+// Each frame. Offline, a character stops updating (is culled) while it is out of cull range or the floor
+// under it lies in another stage area than the running one; a carried unit is culled with its holder. One
+// that leaves the area box ends (never a player), but online a mech or weapon stays, and the host sends a
+// stored one back to its start.
 void uCharacter::updateCulling() {
     const cGameAreaHits* areaHit = cGameAreaHits::getInstance();
     const bool inside = !areaHit || areaHit->isInsideBox(getPos());
@@ -149,6 +153,7 @@ void uCharacter::updateCulling() {
         mUCharFlag0 &= ~Flag0Culling;
         if (sNetwork::isOnlinePlay() || (mUCharFlag0 & Flag0NoCull))
             return;
+        // A player only records the running area.
         if (mControlStatus == ControlPlayer) {
             mPlayerStageNo[1] = mPlayerStageNo[0];
             mPlayerStageNo[0] = getCurrentArea();
@@ -237,6 +242,9 @@ void uCharacter::saveOldState() {
     }
 }
 
+// Every few frames for a character near this machine's camera: hidden from the extra draw pass when a
+// ceiling (or by its occlusion rule a wall, or a floor faced from below) lies between them. Carried units
+// follow their holder; the local player, shells and the listed units are never tested.
 void uCharacter::updateOcclusion() {
     if (mDemoMode || (mControlStatus == ControlPlayer && !isPuppet()))
         return;
@@ -265,6 +273,7 @@ void uCharacter::updateOcclusion() {
         return;
     const sVelderMain* main = sVelderMain::getInstance();
     const u32 rule = getUserWork(kUserWorkOcclusion);
+    // The period differs by unit so that the tests spread over the frames.
     if (!main || rule == kOcclusionNever ||
         main->mSystemTimer % (kOcclusionPeriod + mUniqueID % kOcclusionSpread))
         return;
@@ -291,6 +300,8 @@ void uCharacter::updateOcclusion() {
         mDrawPassVisible |= kDrawPassExtra;
 }
 
+// Each frame: the invulnerability, damage, attack and alert timers run down; a player's energy is spent
+// (faster in the cold); shrink and blow points recover; smoke and explosion marks wear off.
 void uCharacter::updateTimers() {
     if (mDemoMode)
         return;

@@ -42,6 +42,8 @@ void uCharacter::requestPadVib(u8 level, u16 start, u16 end, u16 time, u8 priori
     mPadRequest = {1, priority, level, start, end, time};
 }
 
+// A vibration felt from `position`: full strength within `range` of the local player, weaker with the
+// distance beyond it; a held request gives way only to one of higher priority or nearer the local player.
 void uCharacter::requestPadVibAt(u8 level, u16 start, u16 end, u16 time, const ZeVector3& position,
                                  u8 priority, f32 range) {
     if (mPadRequestAt.mActive &&

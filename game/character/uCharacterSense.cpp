@@ -459,6 +459,8 @@ uCharacter* uCharacter::otherLiveEnemy(cUnit* unit, bool exploding) const {
     return other;
 }
 
+// The kind of mark the radar and the cockpit show for the character: this machine's player, other players
+// and enemies by their kind and weight, mechs without a pilot, and weapons by their model.
 void uCharacter::updateAllyType() {
     const bool heavy = getWeight() > kHeavyWeight;
     if (mControlStatus == ControlPlayer) {
@@ -497,6 +499,9 @@ void uCharacter::updateAllyType() {
     notifyCockpitChar();
 }
 
+// Each frame, for a character the radar tracks: adds its mark to this machine's cockpit while it is near a
+// friendly box (anywhere on a sub-area of stage 0x622), a player or enemy only while alive. Soldiers aboard,
+// two creatures and most weapons, shells and objects show none; a shown weapon is marked at its holder.
 void uCharacter::updateRadarEntry() {
     if (!(mUCharFlag0 & Flag0Radar) || (mMomentFlag & MomentRadarHide))
         return;
@@ -518,6 +523,7 @@ void uCharacter::updateRadarEntry() {
     case GroupHuman:
         if (mStatus & StatusAboard) {
             shown = false;
+            // In team play a teammate in one of the marked motions also gets its team mark.
         } else if (visible && isTeamMatch()) {
             const u16 motion = u16(getMotion(0).getMotionNo());
             bool marked = mId == kTeamMarkModel && motion == kTeamMarkMotion102;

@@ -100,6 +100,7 @@ void uCharacter::resetMode() {
     mRno1 = ModeAction;
 }
 
+// Each frame: the routine byte's step; a character asked to delete fades out first unless it is culled.
 void uCharacter::stepState() {
     switch (mRno0) {
     case RoutineInit:
@@ -122,6 +123,8 @@ void uCharacter::stepState() {
     }
 }
 
+// Once, on the first frame: the body's push-apart and hit nodes join, and the depth pre-pass distance is
+// set by the character's kind (a weapon takes its holder's).
 void uCharacter::initRoutine() {
     RenderInfo& render = getRenderInfo();
     render.mRenderMode = (render.mRenderMode & ~0x1u) | 0x2000u;
@@ -156,6 +159,8 @@ void uCharacter::update() {
     mIsHidden = visible ? 0 : 1;
 }
 
+// Each update, after the action request: the handler of the mode byte, then `afterMode`. A death already
+// handled leaves an uncontrolled character's body: a mech waits idle online, anything else dies away.
 void uCharacter::runMode() {
     switch (mRno1) {
     case 0:
@@ -233,6 +238,9 @@ void uCharacter::modeHandler11() {
     }
 }
 
+// The body's death is marked handled (a local mech's too as died); a remote player's puppet is left to
+// its own machine. Players and enemies keep their routine (but shells); a mech nobody controls waits
+// idle online to be boarded again, and the rest go to the death routine.
 void uCharacter::end() {
     const bool puppet = isPuppet();
     if (!(mControlStatus == ControlPlayer && puppet)) {
@@ -269,6 +277,8 @@ void uCharacter::end() {
     }
 }
 
+// The death routine: a mech or object drops its pickups, the body leaves physics, a boss counts as beaten,
+// and the unit ends unless a controller still holds it.
 void uCharacter::onDie() {
     switch (mRno1) {
     case 0:
@@ -296,6 +306,7 @@ void uCharacter::onDie() {
     }
 }
 
+// The dissolve shows carbon on the listed stages or when forced, else ice; the body stops pushing apart.
 void uCharacter::startDieFade(f32 radius, f32 time) {
     mStatus |= StatusDissolving;
     mFreezeRadius = radius;
@@ -424,6 +435,8 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
     }
 }
 
+// A creature drops its energy pickup (unless told not to), the body hides, and after `kVanishWait`
+// frames (longer for a boss) the character ends.
 void uCharacter::actVanish() {
     switch (mRno3) {
     case 0:

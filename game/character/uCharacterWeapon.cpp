@@ -108,6 +108,9 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     moveWeaponToLine(weapon, kCarriedLine);
 }
 
+// A soldier keeps the weapon it held as its spare when that still has bullets or the new one is a large
+// weapon. In net play a player's change is announced: a plain weapon by its unit code, the rule item by the
+// rule's message (the egg-carry rule names the egg's team; a puppet's is the next message).
 void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
     if (slot >= kWeaponSlotNum)
         return;
@@ -121,6 +124,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
                 wp->takeOff();
         }
     }
+    // The old weapon and the new one leave whatever slots held them, the spare too.
     for (u32 i = 0; i < kWeaponSlotNum; ++i) {
         if (mpWp[i] && (mpWp[i] == previous || mpWp[i] == weapon))
             releaseWeapon(i, true);
@@ -132,6 +136,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
         if ((old && old->mBulletNum > 0) || (next && next->isParamFlag2()))
             equipWeapon(previous, kSpareSlot);
     }
+    // An empty hand takes out the spare.
     if (!weapon) {
         uCharacter* spare = mpWp[kSpareSlot];
         if (!spare)
@@ -332,6 +337,9 @@ void uCharacter::setRideReserved(uCharacter* mech) {
         mpRideReservedRg = mech;
 }
 
+// For a soldier or a mech looking for a weapon to take: the nearest free, drawn weapon on the item line
+// within reach height, across the ground; `out` is its distance. Soldiers take only weapons in a takeable
+// place and rule items of their team; mechs only large weapons, never rule items.
 uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool needSight, u32 slot,
                                           bool sightFlag, bool ignoreTeam) {
     out = FLT_MAX;
@@ -342,6 +350,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
     const bool mech = c->mGroup == GroupMech;
     if (!human && !mech)
         return nullptr;
+    // Some mechs carry none, nor does the second special character offline, nor the fox team online.
     if (mech && isWeaponListed(kNoWeaponMechs, c->mId))
         return nullptr;
     const bool online = sNetwork::isOnlinePlay();

@@ -147,6 +147,9 @@ void uControl::clearSlotRequests(uCharacter* character) {
     }
 }
 
+// Each frame: the controller ends with its character (or a boarded mech without its pilot), then runs its
+// step. Online the run step takes the remote messages before the think and sends this player's action and
+// movement after it; a character whose death is handled ends the controller.
 void uControl::move() {
     dropGone(mpChar);
     dropGone(mpSubChar);
@@ -221,6 +224,9 @@ void uControl::postStep() {
         mpChar->setEnvironment(true);
 }
 
+// Each run frame: a controller not yet ready keeps its character frozen and hidden. Otherwise the think
+// steps (unless its wait runs), then the ride changes it asked for, and the drops, breaks, pickups, energy
+// and mech events go out.
 void uControl::thinkStep() {
     if (mpThink && mpChar && !mIsReady) {
         mpChar->mUCharFlag1 |= uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw;
@@ -271,6 +277,9 @@ u32 uControl::getThinkFamily(u8& controlStatus) const {
     return FamilyNone;
 }
 
+// The think is made from the word (family, group, id, type) of the character; a mech with a soldier in
+// the second place gets it as its pilot, both marked aboard. Online both draw from the controller's random
+// numbers, whose seed the messages carry.
 void uControl::bindThink() {
     if (mpThink) {
         if (mpChar)

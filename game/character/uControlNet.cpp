@@ -244,6 +244,9 @@ u8* uControl::pickSideMessage(u32 subChannel) {
     return last;
 }
 
+// The frame's main message: the last reliable one, a death outranking the rest; else the unreliable one
+// of the highest kind, dropped when older than the last action applied (a damage report never is). Every
+// message looked at is marked taken.
 u8* uControl::pickMessage() {
     u8* chosen = nullptr;
     for (u32 i = 0; i < mMessageNum; ++i) {
@@ -346,6 +349,8 @@ bool uControl::isMessageInRange(const u8* message) const {
     }
 }
 
+// A damage report must come from another player, carry a hit id of that player and name an attack
+// record that a weapon of one of its characters holds (or no record).
 bool uControl::isPossibleDamage(const u8* message) const {
     const u8 attacker = M::getU8(message, 66);
     if (attacker >= M::kPlayerNum || s32(attacker) == getPlayerNo())
@@ -369,6 +374,8 @@ bool uControl::isPossibleDamage(const u8* message) const {
     return false;
 }
 
+// A puppet's other body takes only a ride change, which the puppet follows at once. After a death only
+// die, death and give-up reliable messages may come (but for mechs); another is an application error.
 bool uControl::admitMessage(const u8* message) {
     const uCharacter* character = mpChar;
     if (!message || !character || !isMessageInRange(message))
@@ -394,6 +401,8 @@ bool uControl::admitMessage(const u8* message) {
     return true;
 }
 
+// Called by `receiveStep` for each side channel's last message and the frame's picked main message; each
+// kind drives the puppet's action, movement, shot, weapons or ride. A death message ends the controller.
 bool uControl::applyMessage(u8* message) {
     if (!admitMessage(message))
         return false;
@@ -416,6 +425,7 @@ bool uControl::applyMessage(u8* message) {
         applyShot(message);
         return true;
     case M::KindShotState:
+        // A dead soldier's shooting state is dropped: applying it would force the death action away.
         if (character->mGroup == uCharacter::GroupHuman && character->mRno1 == uCharacter::ModeDie)
             return true;
         applyState(message);
@@ -448,6 +458,7 @@ bool uControl::applyMessage(u8* message) {
         mIsDieReceived = true;
         return true;
     case M::KindDeath:
+        // The weapons keep the ammunition counts the death reports.
         applyDeathAmmunition(message);
         setStep(StepEnd);
         return true;
@@ -625,6 +636,8 @@ bool uControl::applyDamage(const u8* message) {
     return true;
 }
 
+// Aim point, muzzles, the shot weapons' network ids, charge levels and the lock-on targets of the two
+// weapon slots; a lock names a player by slot, or an item by table and index.
 void uControl::applyShot(const u8* message) {
     uCharacter* character = mpChar;
     character->mShootTargetPos = M::getVector(message, M::OffPayload);
@@ -665,6 +678,8 @@ void uControl::applyShot(const u8* message) {
     character->saveKeySeed();
 }
 
+// The action forced, the life and the movement; a state that is no death shows the character again, and
+// the first one after a respawn finishes the rebirth.
 void uControl::applyState(const u8* message) {
     uCharacter* character = mpChar;
     if (!character)
@@ -689,6 +704,8 @@ void uControl::applyState(const u8* message) {
     mIsRebornWaiting = false;
 }
 
+// Smoothing: a movement message of a smoothed action feeds the puppet's position buffer over a window of
+// 10 to 60 clock ticks, widening when messages come further apart; anything else places it at once.
 void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     uCharacter* character = mpChar;
     if (!character)
@@ -710,6 +727,8 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
         }
     }
 
+    // An action that holds its height keeps the puppet's height on a movement message; action 13 of mode 0
+    // (a soldier's roll) or the position-keeping status keeps its whole place.
     ZeVector3 position = M::getVector(message, M::OffPos);
     const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
     const bool keepStatus = (character->mStatus & kStatusKeepPos) != 0;
@@ -735,6 +754,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
                   f32(M::getS16(message, M::OffMoveVec + 4))) *
         (1.0f / kNetDirScale);
 
+    // The state word: status bit 9, the owner's light, the soldier's hook and the mech's mode byte.
     const u32 word = M::getWord40(message);
     character->mStatus =
         (word & M::WordStatusBit9) ? character->mStatus | kStatusBit9 : character->mStatus & ~kStatusBit9;
@@ -754,6 +774,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     mTinyRandom.mSeed = M::getU32(message, M::OffKeySeed);
     setPuppetWeapons(M::getU8(message, M::OffWeapon), M::getU8(message, M::OffWeapon + 1),
                      M::getU8(message, M::OffWeapon + 2));
+    // A weapon charging on the sender starts charging here; one the sender stopped drops its charge.
     for (u32 slot = 0; slot < 2; ++slot) {
         auto* weapon = cWeaponState::of(character->mpWp[slot]);
         if (!weapon)
@@ -777,12 +798,16 @@ void uControl::setPuppetWeapons(u8 index0, u8 index1, u8 index2) {
     }
 }
 
+// The other body's message means the remote player left or boarded a mech. Leaving: the mech acts out the
+// ride-off reason (thrown out; given up, when it dies; or stepped out) and the pilot is set down at the
+// mech's place.
 bool uControl::followRemoteRide(const u8* message) {
     uCharacter* character = mpChar;
     if (!message || !character || !mpThink)
         return false;
     const u8 group = M::getU8(message, M::OffGroup);
     const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
+    // Leaving the mech.
     if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
         uCharacter* pilot = cThinkState::of(mpThink)->mpPilot;
         if (rideRG == -1 || !isLive(pilot))
@@ -814,6 +839,8 @@ bool uControl::followRemoteRide(const u8* message) {
         getOff();
         return true;
     }
+    // Boarding: false for a dead mech; a mech a player already holds is not boarded again (true when it is
+    // this machine's player).
     if (group == uCharacter::GroupMech && character->mGroup == uCharacter::GroupHuman) {
         auto* ride = zeCast<uCharacter>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
         cPilotedMech* seat = ride ? ride->getPilotedMech() : nullptr;
@@ -876,6 +903,8 @@ void uControl::sendDamageReport() {
         send(M::KindDamage, 0, false, block);
 }
 
+// Each frame for this machine's player: its death, then one of new action, reload or charge, then the time
+// and place of the last send. Another machine's player only sends the damage its puppet took here.
 void uControl::sendActionStep() {
     uCharacter* character = mpChar;
     sVelderNetwork* network = getNetwork();
@@ -917,6 +946,9 @@ void uControl::sendActionStep() {
     }
 }
 
+// The request (mode, action) picks the message kind, first match winning: give-up, thrown out, hit, anchor,
+// step, reload, charge, take, leave, guard, place, fast move and plain action. Boarding and getting off
+// send nothing; `mRideOffReason` goes out in the state word instead.
 bool uControl::sendNewAction() {
     uCharacter* character = mpChar;
     u8 block[kMessageSize] = {};
@@ -926,6 +958,7 @@ bool uControl::sendNewAction() {
     auto withState = [&] { sVelderNetwork::packState(block, character); };
 
     if (source.mActKind == kCodeGiveUp) {
+        // 1 stepped out, 2 thrown out, 3 given up; the receiving mech acts these out in `followRemoteRide`.
         mRideOffReason = 3;
         withState();
         out.setU32(M::OffPayload, u32(source.mAttackerCode));
@@ -1003,17 +1036,21 @@ bool uControl::sendNewAction() {
         out.setF32(kPayloadF, human ? human->getUseAngle() : 0.0f);
         return send(M::KindPlace, 0, true, block);
     }
+    // The fast moves go out at most every 4 clock ticks.
     if (mode == 2 && action >= 17 && action <= 20) {
         if (getClock() - mLastSendFrame < kFastActionInterval)
             return false;
         return send(M::KindAction, 0, false, block);
     }
+    // A creature's mode-1 actions are reliable, but for two creatures' actions 11 and 20.
     const bool creatureAction =
         character->mGroup == uCharacter::GroupCreature && mode == 1 &&
         !((character->mId == 0xA2 || character->mId == 0xA3) && (action == 20 || action == 11));
     return send(M::KindAction, 0, creatureAction, block);
 }
 
+// Target kinds: 1 a mech, 2 a weapon, 6 a player's creature (by item index or player slot), 3 to 5 a
+// point in the world by the anchor's state. A hooked anchor sends the hook's point and joint.
 void uControl::sendAnchor(u8* block) {
     M out(block);
     const uCharacter* weapon = mpChar->getAnchorWeapon();
@@ -1061,6 +1098,8 @@ void uControl::sendAnchor(u8* block) {
         out.setU8(133, anchor->mAnchorJoint);
 }
 
+// Each frame nothing else went out: a movement message once the player is 300 units from the last sent
+// place, or every 10 clock ticks during an action whose movement is synchronised.
 void uControl::sendMoveStep() {
     uCharacter* character = mpChar;
     sVelderNetwork* network = getNetwork();
@@ -1082,6 +1121,8 @@ void uControl::sendMoveStep() {
     mLastSendPos = character->getPos();
 }
 
+// Each shooting frame of this machine's player: aim, muzzles, shot bits and their weapons' network ids,
+// charge levels and lock-on targets. A soldier's shot with its second weapon goes on side channel 3.
 void uControl::sendState() {
     uCharacter* character = mpChar;
     sVelderNetwork* network = getNetwork();
@@ -1129,6 +1170,8 @@ void uControl::sendState() {
     network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
 }
 
+// Each frame for a player's soldier or mech: the weapons it let go return to the item manager and leave
+// their slots; this machine's player reports each drop on side channel 1.
 void uControl::sendWeaponDrops() {
     uCharacter* character = mpChar;
     if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||

@@ -159,6 +159,8 @@ uCharacter* uControl::dismount(cThinkState& think, uCharacter* mech) {
     return pilot;
 }
 
+// The pilot steps out with the mech's energy, the controller takes the pilot again with a new think, and
+// the mech is left on the free-mech line.
 void uControl::getOff() {
     uCharacter* mech = mpChar;
     cThinkState* think = cThinkState::of(mpThink);

@@ -73,6 +73,9 @@ uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
 
 uCtrlCamera::~uCtrlCamera() = default;
 
+// From the constructor: follow mode for a player slot, the default
+// distances (400 to the camera, 500 to the aim point) and offsets, no shake, and for this machine's player
+// the pad reversal, speed and camera type of the options.
 void uCtrlCamera::initStep() {
     mMode = mPlNo >= 0 ? ModeFollow : ModeInactive;
     mSightPos = {};
@@ -369,6 +372,7 @@ void uCtrlCamera::setWideViewOn() {
     mIsWideView = true;
 }
 
+// Back to the normal view: the view's own distance and a field of view of 50 degrees.
 void uCtrlCamera::setWideViewOff() {
     u32 count = 0;
     const ViewParam* table = viewTableOf(mpModel, count);
@@ -382,6 +386,9 @@ void uCtrlCamera::setWideViewOff() {
     mIsWideView = false;
 }
 
+// When the camera takes a new character (a start, a ride, a respawn): an abyss or lava fall gets its own
+// view; else the character is followed in the view of the camera type. Mechs and creatures take view 0,
+// then at once the view of the camera type.
 void uCtrlCamera::setupForChar(uCharacter* character, u32 jointNo, f32 pitch) {
     mIsAbyss = false;
     mIsLava = false;
@@ -439,6 +446,8 @@ void uCtrlCamera::applyCamSpeed(bool onlyIfChanged) {
         mSightPos = mpCam->mTargetPos;
 }
 
+// When the camera type option changed (or when forced): the far or near view blends in over 20 frames; a
+// soldier's weapon zoom and the character's zoom start again, camera type 2 in the sniper view.
 void uCtrlCamera::applyCamType(bool onlyIfChanged) {
     if (!isLocal() || !mpModel)
         return;
@@ -464,6 +473,8 @@ void uCtrlCamera::applyCamType(bool onlyIfChanged) {
     mZoomCtrl.release(mViewCtrl, mpModel);
 }
 
+// Each frame in the far view of a mech: the near view while it shoots and for 90 frames after, the far view
+// again while it jumps or once those frames ran out.
 void uCtrlCamera::applyMechView() {
     const uCharacter* mech = livingCharacter(mpModel);
     if (!mech || mech->mGroup != uCharacter::GroupMech || mViewCtrl.mType != 1) {
@@ -572,6 +583,8 @@ void uCtrlCamera::move3() {
     mPosAdj.readContact();
 }
 
+// Each frame from `move`: the running mode's step. The lava view only runs its linear move and aims where
+// the camera looks.
 void uCtrlCamera::stepMode() {
     switch (mMode) {
     case ModeFollow:
@@ -638,6 +651,8 @@ void uCtrlCamera::placeBehind(const ZeVector3& target) {
     writeCamera(mCenterPos + normalize(mCenterPos - target) * getViewDist(), target);
 }
 
+// Each frame of the follow mode: the pad turns the aim on its sphere (slower in the scope), within the
+// rotation limit and the aim margin, and the camera sits behind the centre opposite the aim.
 void uCtrlCamera::stepFollow() {
     ZeVector3 position;
     ZeVector3 target;
@@ -692,6 +707,8 @@ void uCtrlCamera::updateCentre() {
         base + ZeVector3(mCenterOfs.x, height, mCenterOfs.z) + camera.row(0) * side + camera.row(1) * up;
 }
 
+// The camera placed at once behind the model, `pitch` tilted, at the view's distances (or at the set
+// start points); the aim and the fire target start on the view line.
 void uCtrlCamera::initView(f32 pitch) {
     updateCentre();
     ZeVector3 position;
@@ -715,6 +732,8 @@ void uCtrlCamera::initView(f32 pitch) {
     writeCamera(position, aim);
 }
 
+// The centre's height fit moves the centre, the aim and the camera together; then the camera's distance
+// is fitted in front of walls.
 void uCtrlCamera::adjustPositions() {
     ZeVector3 centre = mCenterPos;
     mCenterAdj.adjust(mpModel, centre, mZoomCtrl.mZoomNow, isSniperView());
@@ -728,6 +747,9 @@ void uCtrlCamera::adjustPositions() {
     }
 }
 
+// After the follow modes' step: the zoom blend sets the field of view, the character fades by nearness,
+// the fade's start switches the automatic sniper view on (2) or off (3), the camera distance is fitted, and
+// a zoom blend while anything moves asks for a re-aim of the fire point.
 void uCtrlCamera::updateZoomAndTrans(bool isTurning) {
     bool zoomed = false;
     if (mZoomCtrl.mRno != 0) {
@@ -762,6 +784,8 @@ void uCtrlCamera::updateZoomAndTrans(bool isTurning) {
         mSightCtrl.rayToSphere(mpCam->mCameraPos, mSightPos, mCenterPos, mFireAdjust, mTgtDist);
 }
 
+// The camera never rests within `kWaterMargin` of the water surface: it moves to whichever side of the
+// surface a sphere of that radius fits.
 void uCtrlCamera::keepAboveWater() {
     const cGameAreas* area = cGameAreas::getInstance();
     f32 surface = 0.0f;
@@ -778,6 +802,8 @@ void uCtrlCamera::keepAboveWater() {
     shiftView({0.0f, height - position.y, 0.0f});
 }
 
+// Each frame: the fire ray runs along the camera's line through the aim point, from the point of that line
+// nearest the fire position, `mFireRange` long; its owner is the followed model, which it ignores.
 void uCtrlCamera::updateFireRay() {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node || !mpCam)
@@ -819,6 +845,8 @@ void uCtrlCamera::updateFireTarget() {
     partner->getShapeEnds(nullptr, &mFireTgt);
 }
 
+// Each frame: the environment map found on its line once, then off for type 0, centred on the followed
+// model's offset for type 2 or at the camera in the joint's space for type 1 (online play).
 void uCtrlCamera::updateEnvMap() {
     if (!mpEnvMap) {
         const sUnit* units = sUnit::spInstance;

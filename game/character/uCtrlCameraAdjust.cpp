@@ -25,6 +25,7 @@ struct BlockWork {
     ZeVector3 mNormal;
 };
 
+// The collision's callback for each face met: keeps the normal of a face turned against the sweep.
 u32 recordFacing(const sCollision::HitInfo& info, void* user) {
     auto& work = *static_cast<BlockWork*>(user);
     if (!info.mpTriangle || !info.mpVertex)
@@ -64,6 +65,7 @@ void setupNode(cObjAdj& set, cUnit* owner) {
     }
 }
 
+// The node's capsule from `p0` to `p1`, or the node switched off.
 void placeNode(cObjAdj& set, bool on, const ZeVector3& p0, const ZeVector3& p1, f32 radius) {
     cObjAdjTree::Node* node = set.getNode(0);
     if (!node)
@@ -149,6 +151,9 @@ void uCtrlCamera::CenterAdjust::updateCheck(const uModel* model, u32 jointNo) {
               base + ZeVector3(0.0f, mLenCheckMax + mCheckAdd, 0.0f), mRadiusCheck);
 }
 
+// Each follow frame: the height of the centre over the character's base. Crouching and jumping change it
+// (mechs and creatures check with their own sphere sizes); a low ceiling pushes it down at once, a floor
+// ridge keeps it up, and otherwise it moves toward its length by `mSpd` a frame.
 void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f32 zoom, bool sniper) {
     if (!mIsCheck)
         return;
@@ -176,6 +181,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
     mIsAdjust = false;
     b = std::fmin(b, mObjLen);
 
+    // The ceiling: a sphere between the lowest and the highest centre, swept down from the top.
     const f32 f = centre.y - mLenMax;
     const auto at = [&](f32 height) { return ZeVector3(centre.x, height, centre.z); };
     const ZeVector3 low = at(f + mLenMin + c);
@@ -189,6 +195,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
         mIsAdjust = true;
     }
 
+    // The floor: a sphere swept from the bottom up sets the least height.
     const ZeVector3 floorTop = at(mIsAdjust ? f + b : f + mLenMax);
     const ZeVector3 floorBottom = at(f + mLenMin);
     f32 t = mLenMin;
@@ -197,6 +204,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
     else if (sweep(floorBottom, floorTop, d, contact))
         t = std::fmax(contact.y - f, mLenMin);
 
+    // Ease toward the allowed height; a ceiling found this frame cuts it at once.
     f32 u = mLenNow;
     if (mIsAdjust && b < u)
         u = b;

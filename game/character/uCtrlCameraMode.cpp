@@ -86,6 +86,9 @@ bool uCtrlCamera::applyRotLimit() {
     return true;
 }
 
+// For a turn of the camera: the yaw from the aim to the nearest living character within `maxYaw` of the
+// aim turned by `yawOffset`, and within `maxPitch` too unless it stands within `minHeight` of the centre's
+// height; `yawOffset` without one.
 f32 uCtrlCamera::findLockTarget(f32 yawOffset, f32 maxYaw, f32 maxPitch, f32 minHeight,
                                 ZeVector3* target) const {
     const ZeVector3 aim = flattened(mSightPos - mCenterPos);
@@ -123,6 +126,8 @@ f32 uCtrlCamera::findLockTarget(f32 yawOffset, f32 maxYaw, f32 maxPitch, f32 min
     return wrapToPi(yawOfVector(flattened(bestPoint - mCenterPos)) - yawOfVector(aim));
 }
 
+// A quick turn of the camera by `yawOffset` over `frames` frames, drawn onto the nearest character near
+// that direction (wider with auto lock offline); `level` also brings the aim level with the centre.
 void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     if (mMode != ModeFollow && mMode != ModeTurn)
         return;
@@ -142,6 +147,8 @@ void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     mMode = ModeTurn;
 }
 
+// Each frame of the turn: the aim turns its share of the yaw; the turn ends with its time or at the
+// rotation limit.
 void uCtrlCamera::stepTurn() {
     ZeVector3 position;
     ZeVector3 target;
@@ -187,6 +194,7 @@ void uCtrlCamera::orbitAround(const ZeVector3& point, const ZeVector3& carry) {
     mSightCtrl.mPadY = 0;
 }
 
+// The camera keeps its place and looks at the model; the pad still moves the aim around the centre.
 void uCtrlCamera::stepLookAtModel() {
     auto [position, target] = readViewAndCentre();
     const ZeVector3 look = mpModel->getPos() + mFollowTgtOfs;
@@ -243,6 +251,8 @@ void uCtrlCamera::enterAbyssView() {
     mAbyssRno = 0;
 }
 
+// Each frame of a fall into the abyss: the camera watches the falling model until its death is handled,
+// then holds its aim, closing in flat to `kAbyssNear`.
 void uCtrlCamera::stepAbyss() {
     auto [position, target] = readViewAndCentre();
     ZeVector3 look = target;
@@ -263,6 +273,7 @@ void uCtrlCamera::stepAbyss() {
     orbitAround(target, mCenterPos - mCenterOld);
 }
 
+// Into the lava view: the camera rises onto the lava surface above it (5 units over it) at once.
 void uCtrlCamera::enterLavaView() {
     const auto [position, target] = readViewAndCentre();
     ZeVector3 placed = position;

@@ -97,8 +97,12 @@ f32 uCtrlCamera::SightControl::signedPower(u32 n, f32 x) {
     return x < 0.0f ? -result : result;
 }
 
+// Each frame of the follow modes: the stick (or mouse) turns the aim point around the centre, faster the
+// longer the stick is held past the acceleration rate; a sharp change of direction drops back to the base
+// speed. `speedScale` scales the turn.
 void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& sightPos,
                                        const ZeVector3& centre, f32 radius, f32 speedScale) {
+    // Shape the input: halved with `mIsPadHalf`; the mouse skips the dead zone, and the curve unless halved.
     f32 rawX = f32(mPadX);
     f32 rawY = f32(mPadY);
     f32 deadZone = mPadMargin;
@@ -130,6 +134,7 @@ void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& 
     if (mReversePad == 2 || mReversePad == 3)
         x = -x;
 
+    // The speed builds up while the stick is held hard, after `mAccelTimeMax` frames.
     const f32 step = sVelderMain::getStepDelta();
     if (mAccelFlag) {
         s16 direction = -1;
@@ -158,6 +163,7 @@ void uCtrlCamera::SightControl::update(const ZeMatrix& cameraMatrix, ZeVector3& 
         mSpdNow = mSpdBase;
     }
 
+    // Turn by yaw around the camera's up axis and pitch around its right axis, then limit the pitch.
     const f32 d = mMoveScale * mSpdNow;
     const f32 h = -speedScale * x * d * mSpdRateX * step;
     const f32 v = speedScale * y * d * mSpdRateY * step;

@@ -98,6 +98,8 @@ bool uCtrlCamera::ViewControl::set(const cUnit* character, u32 view, u32 type) {
     return true;
 }
 
+// Blends to `view` of the character's table over `frames` (at once for 0), starting from the current
+// parameters at distance `oldPosDist`; false for a view the table lacks. The same view is kept unless forced.
 bool uCtrlCamera::ViewControl::change(const cUnit* character, f32 oldPosDist, u32 view, f32 frames,
                                       bool force) {
     if (!force && view == mView)
@@ -166,6 +168,8 @@ void uCtrlCamera::ZoomControl::setZoom(ViewControl& view, const cUnit* character
     view.change(character, oldPosDist, wanted, frames, true);
 }
 
+// The automatic sniper view: views 2 and 3 of the table (near and far), blended in or out over
+// `mTimerAdjust` frames while the zoom stays.
 void uCtrlCamera::ZoomControl::setAutoSniper(ViewControl& view, const cUnit* character, f32 oldPosDist,
                                              bool on) {
     mTimer = mTimerAdjust;
@@ -246,6 +250,9 @@ void uCtrlCamera::TransControl::reset() {
     mIsHideLock = getCamType() == 2;
 }
 
+// The followed character's opacity this frame, by the camera's distance to the centre less the centre's
+// drop: it fades out over `mTimerMax` frames inside the start length, stays hidden until the camera is past
+// the return length, then fades in. The scope hides it at once; camera type 2 keeps it hidden.
 f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVector3& centre, bool scopeShown,
                                          f32 centreDrop, f32 centreLen) {
     if (!mIsCalc)
@@ -253,6 +260,7 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
     f32 d = length(cameraPos - centre);
     f32 m = mCenterAdjScale * centreDrop;
     const cGameAreas* area = cGameAreas::getInstance();
+    // On stage 0x850 the drop counts for at most a tenth of the centre's length.
     if (area && area->isGameArea() && cMissionStage::getStageNo() == 0x850)
         m = std::fmin(m, mCenterAdjScale * centreLen * 0.1f);
     if (scopeShown) {
@@ -301,6 +309,9 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
     }
 }
 
+// Each follow frame: the followed character's transparency from `calcAlpha`; a mech's lengths scale by
+// `mLenScaleRG`, and mechs and creatures never stay hidden. 0 without an enabled character or for a
+// puppet, 2 when a fade-out began, 3 a fade-in, else 1.
 u32 uCtrlCamera::TransControl::update(cUnit* unit, const ZeVector3& cameraPos, const ZeVector3& centre,
                                       bool scopeShown, f32 centreDrop, f32 centreLen) {
     auto* character = zeCast<uCharacter>(unit);

@@ -99,6 +99,8 @@ cThinkPlayerState* uCtrlPlayer::getPlayerThink() const { return cThinkPlayerStat
 
 bool uCtrlPlayer::isPuppetThink() const { return cThinkState::isPuppet(mpThink); }
 
+// Unless the slot starts afresh, the record's bullets are taken, within the weapon's own limits. The item
+// manager holds each new weapon for this controller, but a mech's, reused ones and model `skipId`.
 void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum,
                              bool keepStats, bool reuseWeapons, bool isMech, u32 skipId) {
     uCharacter* made = code ? uCharacter::createByClassId(code) : nullptr;
@@ -122,6 +124,8 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
         sItemManager::spInstance->holdItem(made, this);
 }
 
+// At the stage start and at each online respawn. A creature carries no weapons; a mech's pilot is made
+// too, on the free-mech line.
 bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uCharacter* weapon1) {
     const cPlayer* slot = cPlayer::getSlot(mPlNo);
     if (!slot)
@@ -137,6 +141,8 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     if (online)
         character->setUserWork(0, info.mUserValue);
 
+    // The record's life and energy, unless the slot starts afresh; stage 0x222 always takes them and an
+    // offline trial battle on stage 0x622 never.
     bool copyStats = !info.mStart;
     const u32 stage = cMissionStage::getStageNo();
     const cGameAreas* area = cGameAreas::getInstance();
@@ -170,6 +176,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uChar
     }
     if (!isMech)
         return true;
+    // The leader-mech rule: ten times the mech's life, and 9999 energy for it and its pilot.
     const bool rule4 = online && sNetRuleMediator::currentGameRule() == kRuleLeaderMech;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
@@ -256,6 +263,8 @@ void uCtrlPlayer::keyCommandStep() {
         think->mpKeyCommand = mpKeyCommand;
 }
 
+// Each frame: the benchmark carries the character with camera 0, hidden; the no-energy mode keeps it
+// unhurt; then the key command, the think, the view switches, the light and the team colour.
 void uCtrlPlayer::thinkStep() {
     sVelderMain* main = sVelderMain::getInstance();
     const u32 systemFlag = main ? main->mSystemFlag : 0;
@@ -281,6 +290,9 @@ void uCtrlPlayer::thinkStep() {
     }
 }
 
+// Each think frame of this machine's player: the view switches of pad 0 (offline only), then the
+// soldier's scope offsets and the quick-turn swings of the camera; the character's zoom hook stays on
+// while a swing or a long scope hold runs.
 void uCtrlPlayer::viewInput() {
     if (isPuppetThink() || !isLive(mpChar))
         return;
@@ -325,6 +337,8 @@ void uCtrlPlayer::viewInput() {
         }
         zoomRequest = slot->mPadHoldCount > 11999;
     }
+    // With aim option 0 or the alternate pad, two triggers swing the camera a quarter turn and the third a
+    // half turn over 8 frames; aim options 1 and 2 take the think's quick turn.
     bool swing = false;
     if (human->getAimState() == 1 && camera) {
         const cThinkPlayerState* think = getPlayerThink();
@@ -367,6 +381,8 @@ ZeVector3 uCtrlPlayer::getLightColour() const {
     return ZeVector3(1.4688f, 1.4501f, 1.3872f) * s;
 }
 
+// Each think frame: the light key switches the light (never for a creature, a dead character or mech
+// 0xE0); once off, the light fades out by `kLightFadeStep` a frame before it is hidden.
 void uCtrlPlayer::lightStep() {
     if (!mpChar)
         return;
@@ -401,6 +417,8 @@ void uCtrlPlayer::lightStep() {
     updateLight();
 }
 
+// The light sits at the character's joint and shines from just below the camera toward the character; a
+// puppet and the light mechs switch on their own lamp.
 void uCtrlPlayer::updateLight() {
     if (isPuppetThink()) {
         mpChar->onLightOn();
@@ -429,6 +447,8 @@ void uCtrlPlayer::updateLight() {
         mpChar->onLightOn();
 }
 
+// When the player's machine left the session: a mech it rode is left idle and empty, and a soldier drops
+// its weapons emptied of bullets.
 void uCtrlPlayer::checkCharacterState(bool flag) {
     mIsLightOn = 0;
     if (mIsSessionLeft && mpChar) {
@@ -455,6 +475,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
     uControl::checkCharacterState(flag);
 }
 
+// The offline end: a living mech and its pilot vanish from view, and the think hears of the player's end.
 void uCtrlPlayer::endStepOffline() {
     mIsLightOn = 0;
     if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isLive(mpChar) && !mpChar->isDeadState()) {
@@ -558,6 +579,9 @@ void uCtrlPlayer::respawnStep() {
     }
 }
 
+// Once, when the online player's character dies: the bounty of the KFP rule moves, a mech dies, this
+// machine's player sends its death with the bullets left in weapon slots 0 and 1, and the respawn cycle
+// begins. A puppet goes straight to its new character, or gives up once its machine left the session.
 void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     mIsRebornWaiting = true;
     mIsDieReceived = false;
@@ -634,6 +658,9 @@ void uCtrlPlayer::transferBounty() {
     info->setBounty(own, 0);
 }
 
+// The respawn cycle's create step: the old characters go, new ones take the re-equipped weapons and the
+// mission places them. This machine's player gets 150 frames unharmed; a puppet stays hidden until its
+// first state arrives.
 void uCtrlPlayer::respawn(sVelderMain* main) {
     setRespawnStep(RespawnRun);
     cPlayer* slot = cPlayer::getSlot(mPlNo);

@@ -132,6 +132,8 @@ void uFighter::dispatchAction() {
     afterAction();
 }
 
+// The real-time demo's actions by `mRno2`: stop, walk or run to `mRtdData` along the route, turn, play a
+// motion, and the two actions the families fill in.
 void uFighter::modeHandler7() {
     switch (mRno2) {
     case 0:
@@ -239,6 +241,8 @@ void uFighter::endRouteWalk(bool demo, bool keepStatus) {
     markRouteArrived(demo, keepStatus);
 }
 
+// Step 0 plans the route, step 1 follows its nodes, step 2 walks straight at the target and step 3 holds
+// the arrival marks. Actions 112 to 117 walk and 118 to 123 run; even ones stop at the last node.
 void uFighter::actRouteMove() {
     const bool demo = mRno1 == ModeDemo;
     const u8 action = mRno2;
@@ -250,6 +254,7 @@ void uFighter::actRouteMove() {
     const bool hasMesh = paths && mPathMeshNo >= 0 && paths->getPathMesh(mesh);
     bool restart = false;
 
+    // Plan: straight at the target when nothing blocks it and there is no path mesh, else a node route.
     if (mRno3 == 0) {
         mSpd = ZeVector3();
         mMoveGait = GaitNone;
@@ -270,6 +275,7 @@ void uFighter::actRouteMove() {
                 endRouteWalk(demo, keepStatus);
             return;
         }
+        // A start node beyond the patrol area is not walked to; the character goes straight or gives up.
         const f32 patrolArea = mpCharParam ? f32(mpCharParam->mPatrolArea) : 0.0f;
         if (length(start->mPos - getPos()) > patrolArea) {
             if (!demo && isWayClear(target)) {
@@ -301,6 +307,7 @@ void uFighter::actRouteMove() {
         restart = true;
     }
 
+    // Follow the route's next node; its end either stops the walk or hands over to the straight line.
     if (mRno3 == 1) {
         const ZeVector3 from = getRoutePos();
         ZeVector3 steer = target;
@@ -337,6 +344,7 @@ void uFighter::actRouteMove() {
         return;
     }
 
+    // The straight line: the walk ends within the arrive distance of the target.
     if (mRno3 == 2) {
         moveToward(target, walk, false);
         if (length(target - getRoutePos()) < kFighterArriveDistance) {

@@ -112,6 +112,8 @@ void uHavokModel::setJointRotation(Joint& joint, const ZeMatrix& matrix) {
     joint.setMatrix(local);
 }
 
+// Poses the model from its physics bodies (rag dolls, physics objects): the unit takes the first body's
+// place, and each joint turns with its body against its parent's.
 void uHavokModel::applyBodiesToJoints(const rHavokConstraintLayout* layout, cPhysicsBody* const* bodies) {
     sHavok* havok = sHavok::spInstance;
     if (!havok || !layout || !bodies || !bodies[0])
@@ -123,6 +125,7 @@ void uHavokModel::applyBodiesToJoints(const rHavokConstraintLayout* layout, cPhy
     mWorldMatrix.setRow(3, mPos, 1.0f);
     const ZeMatrix unitInverse = inverse(mWorldMatrix);
 
+    // The inverse turn of each joint's body, for the later entries that name it as their parent.
     ZeMatrix table[kJointTableNum];
     for (ZeMatrix& entry : table)
         entry = ZeMatrix::identity();
@@ -175,6 +178,8 @@ void uHavokModel::applyVehicleWheels(const rHavokVehicleData* data, cPhysicsVehi
     }
 }
 
+// Each driving frame: the shift inputs change gear, gear 0 holds the handbrake, the throttle builds up
+// by 0.2 a frame and falls back without input, and the steering returns to centre unless held.
 void uHavokModel::driveVehicle(cPhysicsVehicle* vehicle, const rHavokVehicleData* data, f32& steer,
                                f32& throttle, s8& gear, cPhysicsConstraint* balance,
                                cPhysicsGenericData* axisSet, u32 axisIndex, u32 steerIndex) {

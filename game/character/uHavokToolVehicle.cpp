@@ -201,6 +201,8 @@ void uHavokToolVehicle::initRoutine() {
     mRno0 = RoutineUpdate;
 }
 
+// Each frame of the tool: drive with the pad; the save button writes the data and the next two frames
+// rebuild the vehicle from the file read back.
 void uHavokToolVehicle::update() {
     mRequest = 0;
     mRequest2 = 0;

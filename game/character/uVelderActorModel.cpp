@@ -161,6 +161,8 @@ struct uVelderActorModel::CoatingPass final : ColourPathPass {
     s32 mTechnique;
 };
 
+// The main pass: an uncoated model draws its depth first and then its primitives; a coated one (the
+// freeze look) draws its primitives and then the coating over them. Other passes draw as a plain model.
 void uVelderActorModel::draw(cTrans* ctx) {
     if (ctx->getBlock().getPassKind() != cTrans::Block::PassMain) {
         uModel::draw(ctx);

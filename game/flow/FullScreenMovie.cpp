@@ -26,6 +26,8 @@ rMovie* findMovie(const char* name) {
 
 void kill(cUnit*& unit) { online::killOwned(unit); }
 
+// The movie plays into a render target that a screen plane shows, at the sound-effect level; both units
+// are made or neither, and false leaves both null.
 bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane) {
     movie = nullptr;
     plane = nullptr;

@@ -148,6 +148,9 @@ s32 getNetStartKind(bool respawn) {
     }
 }
 
+// The online start of this machine's player among the object set's start records of its team or rule
+// (any player's start when it has none). Mode 1 takes the one farthest from the players; otherwise the
+// first start of a team game goes by player index and a respawn or free-for-all draws at random.
 void placeNetPlayer(u32 mode, bool respawn) {
     const rObjSet* set = currentObjSet();
     if (!set || set->getHmSetNum() == 0 || mode > 4)
@@ -184,6 +187,8 @@ void placeNetPlayer(u32 mode, bool respawn) {
     cPlayer::setStartPos(recordPosition(*record), rotation, s32(own));
 }
 
+// Modes 0 and 1: a weapon's spawn point, random or farthest from the players; modes 2 to 4 a start of
+// kind 50, 51 or 52 at random (modes 3 and 4 swap their kinds in the second battle).
 const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     const rObjSet* set = currentObjSet();
     if (!set || !sNetwork::isOnlinePlay() || mode > 4)

@@ -90,6 +90,9 @@ bool aInit::initPhase() {
     return true;
 }
 
+// Each frame: the rating logo (when the rating system has one), the maker's logo, then the other logos
+// in turn; once the load queue is idle, the language and the system sound banks load and the flow jumps
+// to the front end.
 bool aInit::mainPhase() {
     const u32 step = mRno & 0xFF, sub = (mRno >> 8) & 0xFF;
     switch (step) {

@@ -41,6 +41,8 @@ bool aInit2::initPhase() {
     return true;
 }
 
+// Each frame: the maker's logo, then the other logos in turn, and the jump to the front end. Once nothing
+// is loading, the skip button goes straight to the front end from any logo but the last.
 bool aInit2::mainPhase() {
     const u32 step = mRno & 0xFF, sub = (mRno >> 8) & 0xFF;
     switch (step) {

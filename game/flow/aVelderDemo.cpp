@@ -62,6 +62,8 @@ bool aVelderDemo::initPhase() {
     return true;
 }
 
+// Each frame: after the title archive has loaded, the flow of the area manager's demo type runs; a new
+// demo type replaces the flow in the same frame.
 bool aVelderDemo::mainPhase() {
     sAreaManager* areas = sAreaManager::getInstance();
     sVelderMain* main = sVelderMain::getInstance();

@@ -54,6 +54,9 @@ bool aVelderGame::initPhase() {
     return true;
 }
 
+// Each frame of the game area. The chapter's end code picks the front end to return to: 1 the start-up
+// menu, 2 the mission select of the campaign or of score attack (the archives released), 3 the title.
+// A restart waits three frames before the chapter is made again.
 bool aVelderGame::mainPhase() {
     sAreaManager* areas = sAreaManager::getInstance();
     const u32 step = mRno & 0xFF;
@@ -136,6 +139,8 @@ bool aVelderGame::exitPhase() {
     return true;
 }
 
+// The chapter class by the word's mission mode: 0 the single-player chapter of the game mode, 1 the
+// online chapter, 2 the one-mission chapter; none when the class is missing.
 void aVelderGame::createChapter() {
     const u32 mode = getMissionMode();
     const char* name = nullptr;

@@ -13,6 +13,8 @@ void cAreaBase::registerProperties(ZePropertyList& list) {
     list.add(P("mJumpFlg", P::TypeBool, 0, this, &mJumpFlg));
 }
 
+// Each frame: the area's phase runs until it reports done, then the next; after the exit phase the area
+// manager releases the area.
 void cAreaBase::move() {
     bool done = false;
     switch (mState) {

@@ -153,6 +153,8 @@ cChapter0E::cChapter0E() {
         info->mGame.updateMissionTimer();
 }
 
+// Out of net play: the session rule goes back to its defaults, the session is cleared, and the chapter's
+// flags, screens, alert and notice go.
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;
@@ -220,6 +222,8 @@ void cChapter0E::registerProperties(ZePropertyList& list) {
     list.add(P("mDataPostDistanceVioceSendMin", P::TypeF32, 0, this, &mDataPostDistanceVioceSendMin));
 }
 
+// Once: out of net play, the chapter's system bit, the online message screen and the campaign game mode
+// with no special character, slow motion, save skip or frame wait.
 bool cChapter0E::init() {
     cChapterBase::init();
     if (sNetwork* net = sNetwork::spInstance) {
@@ -261,6 +265,8 @@ void cChapter0E::killScreens() {
     online::killOwned(mpFade);
 }
 
+// Each frame: the running phase's handler. Leaving the session ends the chapter with code 1, going to
+// the title with code 3; the wait phase counts down into the lobby.
 void cChapter0E::move() {
     dropGoneScreens();
     cChapterBase::move();
@@ -309,6 +315,8 @@ void cChapter0E::moveStart() {
         setPhase(PhaseLobby);
 }
 
+// Step 0 opens the lobby screen (a retry keeps the half and the loaded archive); step 1 waits for the
+// stage the lobby decided and loads it; both then watch for the lobby's exit.
 void cChapter0E::moveLobby() {
     sVelderMain* main = sVelderMain::getInstance();
     switch (getStep()) {
@@ -593,6 +601,8 @@ void cChapter0E::moveMatch() {
     }
 }
 
+// Every slot back to its defaults, this machine's personal rule at lobby progress 3, a fresh environment
+// and the match's mission; players whose link is gone are dropped at once.
 void cChapter0E::setUpMatch() {
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
         if (cPlayer* player = cPlayer::getSlot(slot))
@@ -629,6 +639,8 @@ void cChapter0E::setUpMatch() {
     setUpCounters();
 }
 
+// The rule's counters at the match start: war potential from the gauge, the fox team's start and goal
+// from the stage's fox marker, and the egg rules' keep times; the rankings start at last place.
 void cChapter0E::setUpCounters() {
     sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
@@ -665,6 +677,7 @@ void cChapter0E::setUpCounters() {
         const s32 limit = s32(rule->mFoxGoal * 0.01f);
         if (start < 0)
             start = 0;
+        // A start of 0, or at the goal or past it, starts the fox team halfway.
         if (start == 0 || start >= limit)
             start = s32(f32(limit) * 0.5f);
         if (rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum))
@@ -707,6 +720,8 @@ void cChapter0E::setUpCounters() {
     std::fill(std::begin(env.teamRanking), std::end(env.teamRanking), s8(sNetRuleMediator::kTeamNum - 1));
 }
 
+// The match begins: the host's verdict wait, the data posts rebuilt, the members at the start counted,
+// net play on, and the stage's timeline paused so that `followTimeline` steps it.
 void cChapter0E::startPlay() {
     mTimeOutFrame = kHostVerdictWait;
     mIsFinishedInLocal = false;
@@ -733,6 +748,9 @@ void cChapter0E::startPlay() {
     setPhase(PhaseMatch, 7);
 }
 
+// Each match frame: the stage's timeline is stepped by hand. A guest that receives the host's frame runs
+// faster or slower to close the gap (the short way round on a looping timeline), and back at normal speed
+// once it has caught up; the host always runs at normal speed.
 void cChapter0E::followTimeline() {
     sNetRuleMediator* rule = flow::rules();
     const u32 count = mpSchedulerEdit ? mpSchedulerEdit->getFrameNum() : 0;
@@ -858,6 +876,8 @@ void cChapter0E::endFirstHalf() {
     publishFinal();
 }
 
+// The match's end: a two-half match adds the first half's counters, the host evaluates, the skill is
+// written and the win-or-lose banner shows; a ranked match also counts the opponents met for the save.
 void cChapter0E::endMatch() {
     const bool twoHalves = mIsHalfTimeMatch;
     if (mIsSecondHalf) {
@@ -906,6 +926,8 @@ bool cChapter0E::takeBanner() {
     return true;
 }
 
+// After the banner: every player's leaderboards are written and the match ends on the service, then the
+// result screen. A network error other than the session's end leads to the error step.
 void cChapter0E::moveAfterMatch() {
     if (sVelderNetwork* net = online::velderNetwork(); net && net->isError()) {
         if (net->getAppError() != cMissionE0::EndSession) {
@@ -947,6 +969,9 @@ void cChapter0E::startFadeOut() {
     mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
 }
 
+// Each frame of the result screen: its choice leads to the save and leaving the session, or in a player
+// match to the retry question; then a fade back into the lobby. A peer that announced its leaving is no
+// error here.
 void cChapter0E::moveResults() {
     keepLocalUnhurt();
     if (const sNetRuleMediator* rule = flow::rules())
@@ -1073,6 +1098,8 @@ void cChapter0E::moveHalfEnd() {
     }
 }
 
+// Half time: each member's half-time flag is waited for (at most `kSyncTime` frames, the late ones are
+// dropped), then after `kWait` frames the second half starts as a retry.
 void cChapter0E::moveBetweenHalves() {
     checkSignIn();
     if (checkError())
@@ -1098,6 +1125,8 @@ void cChapter0E::moveBetweenHalves() {
     }
 }
 
+// The second half starts over three frames: the lobby view and the second-half flags, the stage loaded
+// again, then the stage started without the lobby's voice.
 void cChapter0E::moveSecondHalf() {
     checkSignIn();
     if (checkError())
@@ -1260,6 +1289,8 @@ void cChapter0E::moveError() {
     }
 }
 
+// The lobby comes back after `kWait` frames. A retry stays in the session with every player's lobby
+// progress reset; otherwise the session is left.
 void cChapter0E::backToLobby() {
     setPhase(PhaseWait);
     mWaitFrame = kWait;
@@ -1426,6 +1457,8 @@ void cChapter0E::updatePersonalRanking() {
     }
 }
 
+// Team rules rank the teams by score; the fox rules put the fox team first unless its war potential ran
+// out; the personal egg rule ranks the players directly.
 void cChapter0E::updateTeamRanking() {
     sNetRuleMediator* rule = flow::rules();
     if (!rule)
@@ -1455,6 +1488,9 @@ void cChapter0E::updateTeamRanking() {
     }
 }
 
+// Host: each active player's rank-point gain, from 100 up to 99999. The gain adds a bonus for large
+// sessions, the war potential won (weighted by the rule), the life left, the data posts held, the fox
+// rules' win and hunt rewards by the player count, the team's or the player's place, and the rule's own.
 void cChapter0E::calcRankPoints() {
     sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
@@ -1477,6 +1513,8 @@ void cChapter0E::calcRankPoints() {
         factor = 0.5f;
     else if (gameRule == kRuleKfp)
         factor = 0.25f;
+    // By the number of players: the fox team's win and the hunters' win in the two fox rules. By the number
+    // of manned teams (2 to 4): each place's share per opponent. By place: a free-for-all player's points.
     constexpr s32 kFoxWin[17] = {0,    0,    500,  1000, 1500, 2000, 1000, 1250, 1500,
                                  1750, 2000, 1350, 1500, 1650, 1850, 1400, 1500};
     constexpr s32 kHunt3[17] = {0,   0,   1000, 750, 500, 250, 750, 625, 500,
@@ -1531,12 +1569,14 @@ void cChapter0E::calcRankPoints() {
             s32 others = 0;
             for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
                 others += other == team ? 0 : membersOf(*rule, other);
+            // A team's place pays for every opponent, shared among the team's members.
             const s32 place = manned >= 2 && manned <= 4
                                   ? kPlace[manned - 2][placeOf(rule->mGameEnvironment.teamRanking[team])]
                                   : 0;
             const s32 members = membersOf(*rule, team);
             gain += s64(others) * place / (members > 1 ? members : 1);
         } else if (isFreeForAllRule(gameRule)) {
+            // The table is read from its end, so that last place always gets 0 whatever the player count.
             s32 index = s32(mPersonalRanking[slot]) - s32(t) + 16;
             index = index < 0 ? 0 : index > 15 ? 15 : index;
             gain += kPersonal[index];
@@ -1744,6 +1784,8 @@ void cChapter0E::storeLife() {
             s16(cPlayer::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
 }
 
+// At the end of a two-half match the saved first half joins the second; the weapon kills stay capped at
+// 255 and the kill streaks keep the longer of the two halves.
 void cChapter0E::addFirstHalf() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)
@@ -1909,6 +1951,8 @@ void cChapter0E::writeSkill(s32 rule) {
     }
 }
 
+// Not in player matches, and only for players who were there from the start. This machine's player writes
+// its points views (and the kill ratio for the war-potential rules); a win writes the rule's win view.
 u32 cChapter0E::writeLeaderboards(u32 slot) {
     const sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
@@ -1931,6 +1975,7 @@ u32 cChapter0E::writeLeaderboards(u32 slot) {
                 f64(matches);
         ratio = std::clamp(ratio, -99.99, 99.99);
     }
+    // The high word holds 10000 plus the kill ratio in hundredths, the low word the ranked match count.
     const u64 packed = u64(u32(10000 - s32(ratio * -100.0))) << 32 | u32(matches);
     const s32 gameRule = rule->mSessionRule.gameRule;
     const bool own = s32(slot) == online::myIndex();

@@ -91,6 +91,8 @@ bool cChapterBase::runMission() {
     return true;
 }
 
+// A mission starts afresh on a word with bit 0 set, unless it is a continue; a retry from the start keeps
+// its retry count.
 void cChapterBase::startMission() {
     sVelderMain* main = sVelderMain::getInstance();
     sInfoManager* info = sInfoManager::spInstance;

@@ -241,6 +241,8 @@ bool cChapterBase::runBenchmark() {
     return true;
 }
 
+// The benchmark's start: play locked in its warm-up, a plain mission, the score screen, the tick measure
+// restarted, the first camera flight and the spawned creatures.
 void cChapterBase::startBenchmarkRun() {
     sVelderMain* main = sVelderMain::getInstance();
     setState(*this, StateWarmUp);
@@ -273,6 +275,8 @@ void cChapterBase::startBenchmarkRun() {
     spawnCreatures(random);
 }
 
+// Each frame of a camera flight: the second flight measures its ticks from `kMeasureStart` on; a flight
+// that ended is recorded and pauses, and a cancel records the run as cancelled.
 void cChapterBase::stepBenchmarkFlight() {
     sVelderMain* main = sVelderMain::getInstance();
     const bool second = state(*this) == StateSecondFlight;
@@ -297,6 +301,8 @@ void cChapterBase::stepBenchmarkFlight() {
     }
 }
 
+// After the fade: the first pass changes to the benchmark's second stage and loads it; the second pass
+// ends the run. True once both passes are done.
 bool cChapterBase::stepBenchmarkNextStage() {
     sDvdQueue* queue = sDvdQueue::spInstance;
     if (!flow::fadeDone(mpFade))

@@ -79,6 +79,9 @@ bool cChapterScoreAttackGame::init() {
     return true;
 }
 
+// Each frame: the step named by the step table's first letter ('I' briefing, 'M' mission with its scene,
+// 'N' skipped, 'd' a story movie skipped); the chapter ends once a finished step has moved the run on to
+// another chapter.
 void cChapterScoreAttackGame::move() {
     if (chapterstep::current() >= kStepNum) {
         mEndCode = 2;
@@ -112,6 +115,8 @@ void cChapterScoreAttackGame::move() {
         mEndCode = 2;
 }
 
+// A story movie is not shown: its step word is taken, the next step's archive asked for (the mission
+// archive before "Mission10_1") and the movie's own released, then the run moves on.
 bool cChapterScoreAttackGame::skipMovie() {
     sVelderMain* main = sVelderMain::getInstance();
     sDvdQueue* queue = sDvdQueue::spInstance;
@@ -143,6 +148,8 @@ bool cChapterScoreAttackGame::skipMovie() {
     return true;
 }
 
+// Each mission frame of the steps in `kScenes`: once the warm-up flag is up, the scene's trigger (a mission
+// event bit, or the area flag) can start its music and a fade out and in; the scene runs once.
 void cChapterScoreAttackGame::runScene() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main)

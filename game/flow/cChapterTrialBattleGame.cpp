@@ -62,6 +62,8 @@ struct Selection {
     Branch mBranch[3];
 };
 constexpr f32 kInf = 3.0e38f;
+// The selection after each battle, by the battle's step. The early ones branch on the last battle's
+// time, the last five on the run's total time; each branch sets the next battle's time limits.
 constexpr Selection kSelections[] = {
     {7,
      0,
@@ -236,6 +238,8 @@ f32 cChapterTrialBattleGame::getBonus(u32 row, u32 difficultyOf) {
     return kBonusBase[row] * kBonusScale[difficultyOf < 4 ? difficultyOf : 1];
 }
 
+// Each frame: the step named by the step table's first letter runs ('I' briefing, 'M' battle, 'N'
+// skipped, 'S' selection, 'T' total, 'R' ranking); after a step that finished, the load queue is waited for.
 void cChapterTrialBattleGame::move() {
     if (chapterstep::current() >= kStepNum) {
         mEndCode = 1;
@@ -273,6 +277,9 @@ void cChapterTrialBattleGame::move() {
         mEndCode = 1;
 }
 
+// Sub-states 0 to 3 start the battle over four frames: the mission, the blanked pads and battle status,
+// a frame's wait, then the get-ready screen and the settings of the step's battle. Then the mission runs
+// until it ends; true on that frame.
 bool cChapterTrialBattleGame::runBattle() {
     sVelderMain* main = sVelderMain::getInstance();
     cInfoGame* info = flow::game();
@@ -332,6 +339,7 @@ bool cChapterTrialBattleGame::runBattle() {
     default:
         break;
     }
+    // The running battle; its phases stop while the pause screen is up.
     if (!mpMission)
         return false;
     if (!mpMission->move()) {
@@ -409,6 +417,9 @@ void cChapterTrialBattleGame::runPhase() {
     }
 }
 
+// Once after each battle: the battle's energy and time join the run's, the mission result is recorded,
+// and a death or a final ends the run at the total; else the step's selection adds its bonus and
+// sends the run on to the next battle by the time.
 bool cChapterTrialBattleGame::runSelection() {
     cInfoGame* info = flow::game();
     if (!info) {
@@ -417,6 +428,7 @@ bool cChapterTrialBattleGame::runSelection() {
     }
     cInfoGame::TrialWork& trial = info->mTrialWork;
     trial.mEnergy = std::min(trial.mEnergy + info->mSingleWork.mEnergy, f32(kScoreCap));
+    // The run's time counts in whole seconds; the 0.1 keeps the conversion back from losing a second.
     const f32 sum = trial.mLastBattleTime + trial.mTime;
     const s32 seconds = s32(sum * kSecondsPerFrame);
     f32 frames = f32(seconds) * kFramesPerSecond;

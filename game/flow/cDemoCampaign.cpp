@@ -24,6 +24,8 @@ enum Item : u8 { ItemNewGame, ItemContinue, ItemMissionSelect, ItemTrialBattle, 
 
 cDemoCampaign::~cDemoCampaign() { close(mpMissionSelect); }
 
+// Each frame: the start clears the no-save and story-skip bits, the item is chosen, and the flow leaves
+// for the game area (demo type 7) or back to the start-up menu.
 void cDemoCampaign::move() {
     takeDone(sPhaseDone, u32(mNextPhase));
     forgetGone(mpMissionSelect);
@@ -61,6 +63,9 @@ void cDemoCampaign::move() {
     }
 }
 
+// The start-up menu's item sets the word and the game mode. A new game or a continue starts from the
+// saved story word; with the developer switch on, a new game with the development button held starts at
+// word 0 with the story skipped.
 void cDemoCampaign::choose() {
     sAreaManager* areas = sAreaManager::getInstance();
     const sInfoManager* info = sInfoManager::spInstance;

@@ -124,6 +124,8 @@ void cDemoRecord::moveScreen() {
     }
 }
 
+// When the link goes while the records are shown: once loading has stopped, the notice and the link
+// alert; after it is answered, a fade-out and the leave.
 void cDemoRecord::moveLinkLost() {
     sInfoManager* info = sInfoManager::spInstance;
     switch (subState()) {

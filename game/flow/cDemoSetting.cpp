@@ -34,6 +34,9 @@ void cDemoSetting::finish(u8 next) {
     gSettingStepDone = 1;
 }
 
+// Each frame: the screen the demo parameter names (0 the options, 1 the PC settings) runs until it closes;
+// changed options are saved, the screen fades out, and the flow goes back to where it came from (the
+// title when it was entered from there, else the start-up menu).
 void cDemoSetting::move() {
     takeDone(gSettingStepDone, mNextPhase);
     forgetGone(mpFade);

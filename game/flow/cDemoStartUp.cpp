@@ -136,6 +136,8 @@ void cDemoStartUp::move() {
     }
 }
 
+// While an alert is pending, each frame in place of the menu: the notice goes up, the alert stays until
+// it is answered, then the notice goes down; true while it runs.
 bool cDemoStartUp::moveAlert() {
     if (!mPendingAlert)
         return false;
@@ -261,6 +263,8 @@ void cDemoStartUp::moveOverwrite(u32 pressed) {
     }
 }
 
+// A yes sets the difficulty and, for a new game, fresh save data that is also the committed copy; a no
+// goes back to the difficulty. The second ask only leads on to the first.
 void cDemoStartUp::moveConfirm(u32 pressed) {
     if (pressed & (PadDecide | PadCancel)) {
         const bool yes = (pressed & PadDecide) && (!mpScreen || mpScreen->mIsYes);
@@ -385,6 +389,9 @@ void cDemoStartUp::refuse(s32 alert) {
         mPendingAlert = alert;
 }
 
+// On the decide button in the item list. Menu 0: a new game asks about overwriting the save, then the
+// difficulty; continuing needs save data and item 2 a cleared mission; Trial Battle and Score Attack show a
+// note offline. Menu 1's online modes are refused, with their alert, without the link or sign-in they need.
 void cDemoStartUp::decideItem() {
     const bool link = mLinkState != 0;
     const u32 signIn = online::signInState();
@@ -478,6 +485,8 @@ void cDemoStartUp::decideItem() {
     }
 }
 
+// The cursor skips the difficulties the mask locks and wraps round. A new game on the lowest difficulty
+// asks its confirmation twice.
 void cDemoStartUp::moveDifficulty(u32 pressed) {
     const u8 mask = difficultyMask();
     auto step = [&](s32 by) {
@@ -529,6 +538,8 @@ void cDemoStartUp::fadeOutTo(u8 next) {
     setSub(SubFadeOut);
 }
 
+// Each frame: the four background movies play one after another; one that does not open leaves the
+// background still.
 void cDemoStartUp::moveMovie() {
     switch (mMovieState) {
     case MovieOpen:
@@ -563,6 +574,8 @@ void cDemoStartUp::moveMovie() {
     }
 }
 
+// After the fade-out: the area manager gets the chosen menu's flow (demo types 3 to 6) and item; the
+// online menu gives the match kind instead, and the records also the item's online switch.
 void cDemoStartUp::leave() {
     sAreaManager* areas = sAreaManager::getInstance();
     if (!areas)

@@ -79,6 +79,8 @@ void cDemoTitle::finish(u8 next) {
     sPhaseDone = 1;
 }
 
+// Each frame: the phase's handler; a phase `finish` asked for begins at the next frame. The options, the
+// benchmark and the menu fade out into their flow; a pending invitation sends the menu straight online.
 void cDemoTitle::move() {
     takeDone(sPhaseDone, mNextPhase);
     forgetGone(mpTitle);
@@ -167,6 +169,7 @@ void cDemoTitle::moveTitle() {
         setSubState(TitleWait);
         break;
     case TitleWait: {
+        // A choice or a press ends the wait at once; else the attract movie comes when the time runs out.
         const sVelderPad* pad = sVelderPad::spVelderInstance;
         if (pad && pad->isKeyTriggered(kEscape)) {
             if (sInfoManager* info = sInfoManager::spInstance)
@@ -207,6 +210,8 @@ void cDemoTitle::moveTitle() {
     }
 }
 
+// The attract movie plays once: a skip goes back to the title, while a movie that ran to its end (or did
+// not open) goes on to the second start-up area.
 void cDemoTitle::moveAttract() {
     switch (subState()) {
     case AttractOpen: {
@@ -260,6 +265,8 @@ void cDemoTitle::moveAttract() {
     }
 }
 
+// The pad's user takes over; a signed-out user gets the sign-in screen (backing out returns to the
+// title), and a signed-in user's save data is loaded before the start-up menu.
 void cDemoTitle::moveSignIn() {
     sVelderMain* main = sVelderMain::getInstance();
     sVelderStorage* s = sVelderStorage::getInstance();

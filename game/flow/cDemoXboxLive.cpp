@@ -12,6 +12,9 @@ ZE_CLASS_DEFINE(cDemoXboxLive, cDemoBase, Area)
 
 u8 cDemoXboxLive::sPhaseDone = 0;
 
+// Once, on entering online play: a system link plays without the online service, a ranked match with the
+// server mode and a player match without it; the word becomes the online word and the next frame hands
+// over to the game area.
 void cDemoXboxLive::move() {
     takeDone(sPhaseDone, u32(mNextPhase));
     if (phase() != 0) {

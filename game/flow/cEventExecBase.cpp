@@ -38,6 +38,8 @@ void EventCommand::setClassName(const char* name) {
     std::strncpy(mClassName, name, kNameSize - 1);
 }
 
+// Once: mode 1 is a full stage change by the mission (the stage loads with a fade); otherwise only the
+// script changes to the new sub-stage's and the player keeps its place.
 bool cEventExecChangeStage::exec() {
     if (mStep != 0)
         return false;

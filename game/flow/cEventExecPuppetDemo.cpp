@@ -171,6 +171,8 @@ bool cEventExecPuppetDemo::loadTimeline(const char* name) {
     return true;
 }
 
+// Each frame of the command: one step of the demo, from the hold of the play and the fade-out through the
+// timeline's run to the fade-in; false once the fade-in after the demo has ended.
 bool cEventExecPuppetDemo::exec() {
     if (!isLive(mpTimeline))
         mpTimeline = nullptr;
@@ -304,6 +306,8 @@ void cEventExecPuppetDemo::stepRun() {
     mStep = PuppetStepEnd;
 }
 
+// The play is given back: the sound, the stop masks, camera 0 to the first player, the stage's and the
+// script's resume, the viewports and the view. On stage 0x223 the fade-in waits two frames more.
 void cEventExecPuppetDemo::stepEnd(sVelderMain* main) {
     pauseSound(false);
     setStopMasks(0);

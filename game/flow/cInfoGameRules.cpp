@@ -171,6 +171,8 @@ void cInfoGame::updateMissionTimer() {
     mSingleWork.mMissionTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
 }
 
+// The saved equipment keeps at least 1000 energy, and each weapon of the first player whose bullets
+// now exceed the saved count saves its bullets and maximum.
 void cInfoGame::updateBestAmmo() {
     writeSave<f32>(kEquipMainEnergy, std::max(readSave<f32>(kEquipMainEnergy), 1000.0f));
     const cPlayer* first = cPlayer::getSlot(0);
@@ -242,6 +244,8 @@ bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
     return false;
 }
 
+// Whether `position` lies near an active data box of the local player's side: online a post its team
+// holds (the fox creature's target always counts), offline one not yet opened.
 bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     const s32 local = cPlayer::getLocalNo();
     if (local < 0)
@@ -385,6 +389,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
     }
 }
 
+// At a death in an online match, by the kill kind (0 on foot, 1 in a mech, 2 a give-up): the victim loses
+// its rank's base points times the kind's multiplier (a tenth more on foot; nothing for a give-up), and a
+// killer of the other side gains the base points, capped. A leader killed in its mech moves 10000.
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||

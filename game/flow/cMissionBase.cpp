@@ -265,6 +265,8 @@ void cMissionBase::dropGoneUnits() {
     forgetMissionUnit(mpRanking);
 }
 
+// Each frame: the start, the play, the stage change or the ending by `mStatus`; the event executor runs
+// only while the mission plays.
 bool cMissionBase::move() {
     dropGoneUnits();
     bool ended = false;
@@ -295,6 +297,8 @@ bool cMissionBase::move() {
     return ended;
 }
 
+// The first frames: warm-up and full music volume, the fade-in waited for, then play is released (not in
+// the benchmark or a puppet demo). The players and the stage already run meanwhile.
 void cMissionBase::moveStart() {
     sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {
@@ -330,6 +334,9 @@ void cMissionBase::moveStage() {
         mpStage->move();
 }
 
+// Each frame of play. While the local player has its controllers, the mission-end event bit ends the
+// mission by the word's kind; without them the player is out: trial and score-attack runs end, the
+// campaign goes to the continue screen. The pause screen can restart or quit; then hints and messages.
 void cMissionBase::movePlaying() {
     sVelderMain* main = sVelderMain::getInstance();
     sInfoManager* info = sInfoManager::spInstance;
@@ -416,6 +423,8 @@ bool cMissionBase::tryChapterMessages() {
     return false;
 }
 
+// Messages with a delay wait one at a time: the first is held for its frames, and another one arriving
+// meanwhile fires the held one at once and takes its place.
 bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId, f32 delay) {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main)
@@ -450,6 +459,9 @@ bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId,
     return true;
 }
 
+// A stage change over several frames: fade out with play locked, drop the old stage, wait `kStageFrames`
+// frames, load the new stage's archives, build it with the local player at the asked place, and fade in
+// while the event executor and the stage already run; then play resumes.
 void cMissionBase::moveStageChange() {
     sVelderMain* main = sVelderMain::getInstance();
     sDvdQueue* queue = sDvdQueue::spInstance;
@@ -479,6 +491,7 @@ void cMissionBase::moveStageChange() {
         setSubState(ChangeWait);
         break;
     case ChangeWait: {
+        // The wait's frame count lives in byte 2 of `mRno`.
         const u32 frames = (mRno >> 16) & 0xFF;
         if (frames + 1 >= kStageFrames) {
             mRno &= 0xFFFF;
@@ -735,6 +748,8 @@ bool cMissionBase::moveEnding() {
     }
 }
 
+// The stage is gone while the screen is up; continuing counts a retry and goes back to the last saved
+// data.
 bool cMissionBase::moveContinueScreen() {
     switch (getSubState()) {
     case 0:
@@ -818,6 +833,8 @@ bool cMissionBase::moveContinue() {
     return true;
 }
 
+// Campaign progress is saved on the way out; with saving off, or in the other modes, the game data goes
+// back to what it was.
 bool cMissionBase::moveQuit() {
     const sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {

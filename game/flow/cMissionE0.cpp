@@ -150,6 +150,8 @@ bool cMissionE0::move() {
     return over;
 }
 
+// Each match frame: an end reason becomes the network's application error; the match timer runs
+// (not with the still timer) and the end conditions are checked.
 void cMissionE0::movePlay() {
     if (const s32 reason = getEndReason()) {
         if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
@@ -164,6 +166,10 @@ void cMissionE0::movePlay() {
     }
 }
 
+// Each match frame, the reason the match ends now (else `EndNone`): a stalled link, fewer than two
+// members or the host gone (net mode 0), this machine
+// dropped, or the limit break; then whether the rule still has two sides: another team, another player,
+// the fox team and its hunters, or both leaders.
 s32 cMissionE0::getEndReason() {
     const sVelderMain* main = sVelderMain::getInstance();
     const sNetRuleMediator* rule = flow::rules();
@@ -227,6 +233,8 @@ bool cMissionE0::checkEndConditions() {
     return flow::isHost() && checkHostSecond();
 }
 
+// The match time is up unless a holder keeps it running (`mIsTimeHold`). In the egg rules a guest in a
+// net mode other than 0 leaves the end to the host, and forgets a session-end error meanwhile.
 bool cMissionE0::checkTimeLimit() {
     const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
@@ -245,6 +253,7 @@ bool cMissionE0::checkTimeLimit() {
     return true;
 }
 
+// Each frame of the data-post rule: each post's team, and the posts each manned team holds.
 void cMissionE0::storeDataPostTeams() {
     cInfoGame* info = flow::game();
     const sItemManager* items = sItemManager::spInstance;
@@ -266,6 +275,8 @@ void cMissionE0::storeDataPostTeams() {
     }
 }
 
+// Host, before the egg times: the wins that end a match at once. Every data post held by one team, the fox
+// team at its goal, a leader who died (a leader's broken mech marks `mIsDown`), or a KFP team at its goal.
 bool cMissionE0::checkHostFirst() {
     cInfoGame* info = flow::game();
     const sNetRuleMediator* rule = flow::rules();
@@ -320,6 +331,8 @@ bool cMissionE0::checkHostFirst() {
     }
 }
 
+// Each frame of the egg rules: the keep times of the holders (teams on a post, players with the egg) run
+// down. Time cannot run out while a holder runs, unless the holder is the side nearest to winning.
 void cMissionE0::moveEggTimes() {
     sNetRuleMediator* rule = flow::rules();
     cInfoGame* info = flow::game();
@@ -379,6 +392,9 @@ void cMissionE0::moveEggTimes() {
     }
 }
 
+// Host, after the egg times: the ends by a count running out or reaching its goal. War potential at 0 (in
+// the leader rule only while no leader mech is down), the data posts taken, the fox team's potential gone,
+// a team's or a player's egg time out, or an egg-carry goal.
 bool cMissionE0::checkHostSecond() {
     cInfoGame* info = flow::game();
     const sNetRuleMediator* rule = flow::rules();

@@ -103,6 +103,10 @@ void cMovePuppetDemo::registerProperties(ZePropertyList& list) {
     list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
 }
 
+// Each frame of the movie step. The timeline starts playing and the next stage's archive is asked for
+// (not before "Mission10_1", nor when developers skip); the timeline waits for its music to start, at
+// most `kStartWait` frames, then plays to its last frame. A skip stops the music and fades out. 1 once the
+// step is over.
 s32 cMovePuppetDemo::move() {
     if (!isLive(mpuScheduler))
         mpuScheduler = nullptr;

@@ -142,6 +142,8 @@ public:
 
 cObjSetSpawns sSpawns;
 
+// Each record of area group `group` among the first `count` is spawned with `spawn`; false when none
+// matched.
 bool spawnRecords(ZeByteSpan records, u32 count, s32 group,
                   bool (*spawn)(const cObjSetRecord&, uCharacter**, uControl**)) {
     bool matched = false;
@@ -193,6 +195,8 @@ uCharacter* createUnitFromSetRecord(const cObjSetRecord& record) {
     return unit;
 }
 
+// A soldier of the set record with its three weapons: the first by the soldier's model, the second always
+// model 0x08 (some kinds fall back to 0); each is held by the item manager for `controller`.
 uCharacter* createHumanFromSetRecord(const cObjSetRecord& record, uControl* controller) {
     uCharacter* unit = createUnitFromSetRecord(record);
     if (!unit)
@@ -222,6 +226,8 @@ uCharacter* createHumanFromSetRecord(const cObjSetRecord& record, uControl* cont
     return unit;
 }
 
+// A mech of the set record with the record's enabled weapons in slots 0 to 3; the listed mechs carry
+// none or one. A weapon that cannot be made discards the mech and what it holds.
 uCharacter* createMechFromSetRecord(const cObjSetRecord& record) {
     uCharacter* unit = createUnitFromSetRecord(record);
     if (!unit)
@@ -335,6 +341,8 @@ bool cObjSetSpawns::spawnControlled(const cObjSetRecord& record, uCharacter** un
         record, [&](uControl*) { return createUnitFromSetRecord(record); }, unitOut, controllerOut);
 }
 
+// A unit of the record with its controller when the record has one; nothing for another difficulty,
+// a disabled record or while spawning is refused.
 bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
     if (isSystemFlagRefused() || !record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) ||
         record.mEnabled != 1)

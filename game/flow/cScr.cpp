@@ -53,6 +53,8 @@ cScr::cScr() {
         main->clearStatusFlag(kStatusScriptLock);
 }
 
+// The stage's models, effect fields and timelines are killed and the stage's collision, area hits, scene
+// boxes, script edit data and stage physics are emptied.
 cScr::~cScr() {
     if (isLive(mpInfiniteLight))
         mpInfiniteLight->kill();
@@ -115,6 +117,9 @@ void cScr::registerProperties(ZePropertyList& list) {
     list.add(P("mpScheduler", P::TypeClassRef, P::FlagArray, this, &mpScheduler[0], kSchedulerNum));
 }
 
+// Once when the sub-stage starts: its music, then the files named by chapter and stage in turn: area hits
+// (a trial battle has its own), scene boxes, sound segments, stage physics, the object timeline (paused),
+// the script timelines, the script list and the routes.
 bool cScr::init() {
     const u32 word = aVelderGame::mMissionStageNo;
     const u32 stage = aVelderGame::getStageNo();
@@ -154,6 +159,7 @@ bool cScr::init() {
     formatStageName(name, sizeof(name), "toolPC", chapter, stage, "obj");
     if (loadScheduler(0, name))
         mpScheduler[0]->setPause(true);
+    // An online stage takes the script timeline of the session's object set.
     if (stage >= 0x800) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         char suffix[16];
@@ -181,6 +187,7 @@ bool cScr::init() {
     if (list)
         list->release();
     const u32 group = stage >> 8;
+    // The online stages of groups 8 and 9 below 0x930 place the players here.
     if ((group == 8 || group == 9) && (stage & 0xFF0) < 0x930 && sNetwork::isOnlinePlay())
         placeNetPlayer(0, false);
     mHasWater = 0;
@@ -189,6 +196,7 @@ bool cScr::init() {
     return true;
 }
 
+// Stage 0x502 has three route meshes; every other stage below 0x800 one.
 void cScr::loadRoutes(u32 stage) {
     sPathFind* paths = sPathFind::spInstance;
     if (stage >= 0x800 || !paths)

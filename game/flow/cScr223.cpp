@@ -212,6 +212,7 @@ bool cScr223::init() {
     return ok;
 }
 
+// Each frame, the stage's own checks, each raising an event bit the stage's script waits for.
 bool cScr223::move() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main)
@@ -224,6 +225,7 @@ bool cScr223::move() {
 
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
+    // While the character keeps flag 29 for `kTimerA` frames the ready bit comes on; losing it starts over.
     if (m(5, 0x8000)) {
         if (!m(5, 0x10000))
             main->clearGlobalEvent0Flag(kReady | kCounting);
@@ -243,10 +245,12 @@ bool cScr223::move() {
         }
     }
 
+    // All six bits of word 6 (or bit 30 of word 5) raise bit 0x8000 of word 6.
     const u32 allSix = 0x10000 | 0x20000 | 0x40000 | 0x80000 | 0x100000 | 0x200000;
     if (!m(6, 0x8000) && (m(5, 0x40000000) || (main->mMissionEventFlag[6] & allSix) == allSix))
         main->setMissionEventFlag(0x8000, 6);
 
+    // The camera looking toward negative z raises its bit once.
     if (m(5, 0x4000) && !m(5, 0x2000) && !m(5, 0x200)) {
         const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
         if (camera) {
@@ -257,6 +261,7 @@ bool cScr223::move() {
         }
     }
 
+    // Two delayed bits, after `kTimerC` and `kTimerB` frames.
     if (m(5, 0x2000000) && !m(5, 0x400)) {
         if (mTimerC <= 0.0f)
             main->setMissionEventFlag(0x400, 5);
@@ -269,6 +274,7 @@ bool cScr223::move() {
         else
             mTimerB -= step;
     }
+    // Once bit 0x8000 of word 5 is up, the timeline "s223scr00" and model 4 go for good.
     if (!mIsDone && m(5, 0x8000)) {
         mIsDone = 1;
         killScrTimeline("tool\\mission00\\s223scr00");

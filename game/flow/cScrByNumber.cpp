@@ -114,6 +114,8 @@ ZE_CLASS_DEFINE(cScr923, cScr, Area)
 namespace {
 
 using ScrInit = cScrInit;
+// The stage scripts' rows by stage: the first sub-stage of each area adds its main model, full bounds and
+// start; some add a trial battle start, the water height or the slope limits.
 constexpr cScrInit kInit[] = {
     {0x100, ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart, {-1049, -12800, 876}, 0.0f, 0.0f},
     {0x102, ScrInit::kWater, {}, 0.0f, -18000.0f},
@@ -210,6 +212,8 @@ const cScrInit* cScrInit::find(u32 stage) {
     return nullptr;
 }
 
+// After the script base's start: the row's main model and its collision, the full bounds, the start
+// (chapter 3 starts stage 0x130 elsewhere), the trial battle's start, the water and the slope limits.
 void cScrInit::apply(cScr& script, u32 stage) {
     const cScrInit* row = find(stage);
     if (!row)
@@ -265,6 +269,8 @@ void swapScrModelA() {
     showScrModel(1, swapped);
 }
 
+// Which of stage models 1, 2 and 4 show goes by where the local player stands: x above -21130, else y
+// above 7300, else the rest.
 void swapScrModelB() {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
@@ -632,6 +638,8 @@ bool isCameraAtWaterSurface() {
     return std::fabs(position.y - crossing.y) < kSurfaceRange;
 }
 
+// Each frame on the online water stages: the stage models of the water's groups switch draw passes by
+// whether the camera is under water, and take a set of their own while it sits at the surface.
 void switchWaterView(u32 stage) {
     const WaterView* view = nullptr;
     for (const WaterView& row : kWaterView)
@@ -761,6 +769,8 @@ bool cScr922::init() {
     return ok;
 }
 
+// Each frame: the near sound emitters play their sound every `kEmitterPeriod` frames, each on its own
+// phase; nothing while paused.
 bool cScr922::move() {
     markStageModel("scr\\stage9\\s922\\s922", mIsDone);
     const sVelderMain* main = sVelderMain::getInstance();
@@ -846,6 +856,8 @@ bool spawnFixedCreature() {
     return spawnControlledFromSetRecord(record);
 }
 
+// Once mission bit 0x80000000 of word 7 is up, the stage's first collision gives way to the other two and
+// the physics world takes the second stage collision.
 bool cScr131::move() {
     const bool ok = cScr::move();
     if (!sScrEditData::spInstance || !sScrEditData::spInstance->mpEditCollision[1])
@@ -884,6 +896,8 @@ bool cScr224::move() {
     return cScr::move();
 }
 
+// Once bit 30 of word 5 is up (the boss area's hit raises it and asks for the boss archive): models 0, 1
+// and 5 and the effect fields go, and once the archive has loaded the fixed creature is spawned.
 bool cScr412::move() {
     switch (mState) {
     case 0:
@@ -908,6 +922,8 @@ bool cScr412::move() {
     return cScr::move();
 }
 
+// As stage 0x412: the effect field goes at bit 30 of word 5, and once the archive has loaded bit 29
+// goes up and the fixed creature is spawned.
 bool cScr603::move() {
     switch (mState) {
     case 0:

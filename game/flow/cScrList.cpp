@@ -83,6 +83,9 @@ f32 getStageFloorHeight(u32 stage) {
     return -300000.0f;
 }
 
+// Once at the script's start. Stage 0x501 can start at one of two points set by global event bits, and
+// a run that does not save starts at the area's continue point; the bounds go to the area hits and the
+// sound generator.
 rScrList* cScr::loadScrList(const char* path) {
     const u32 stage = aVelderGame::getStageNo();
     mStartPos = {};
@@ -130,6 +133,9 @@ rScrList* cScr::loadScrList(const char* path) {
     return list;
 }
 
+// Entry types: 1 a stage or sky model (para2 its transparency and light), 2 a collision, 3 an effect
+// list, 4 a stage effect, 5 and 6 the start point and turn (degrees), 7 and 8 the bounds, 9 a sound, 10
+// the stage effect word, 11 the stage texture.
 void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para3, s32 para4) {
     switch (type) {
     case 1: {
@@ -210,6 +216,8 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
     }
 }
 
+// Sound entries by `para1`: 0 a sound-effect bank, 1 and 2 the effect tables (a table that does not load
+// keeps `para2`), 3 to 5 the three ambient curves, 8 a reverb, 9 a sequence, 10 the stage's music.
 void cScr::applySound(const char* name, s32 para1, s32 para2) {
     sVelderSound* sound = sVelderSound::spInstance;
     uintptr_t* slot = getSoundSlot(mSoundCounter);

@@ -107,6 +107,9 @@ void cStageBase::registerProperties(ZePropertyList& list) {
 
 bool cStageBase::isContinue() const { return aVelderGame::getChapterMark() != 0; }
 
+// Once when the stage starts: a fresh stage (not a continue) clears its enemy, area-hit and bullet set
+// marks; then the area sets, the always-running timeline (paused), the tool timelines, the object sets
+// and the current sub-stage's script. Group 7 loads nothing.
 bool cStageBase::init() {
     const u32 stage = stageNo();
     const u32 group = stage >> 8;
@@ -279,6 +282,8 @@ void cStageBase::placeRuleObject(const rObjSet::Record& templ, u32 family, s32 k
         mpObjSetControl->spawnRecord(family, record);
 }
 
+// Each frame: the script, the object sets and the filter; with word bit 0x80000 only the script runs.
+// A resume lets the first two timelines move again.
 bool cStageBase::move() {
     for (uScheduler*& timeline : mpScheduler) {
         if (timeline && !timeline->isEnable())
@@ -343,6 +348,8 @@ cScr* cStageBase::changeScr(u32 stageNo) {
     return createScr(stageNo);
 }
 
+// At the stage's end: the local player's equipment is kept for the next stage, then the timelines, the
+// script, the object sets, the players' units, the unit lines and the physics world go.
 bool cStageBase::release() {
     if (cPlayer* local = cPlayer::getLocal())
         local->mInfo.storeEquipment(local->getCtrlPl());

@@ -102,6 +102,7 @@ void sAreaHit::cleanup() {
     mIsGroup = mIsStop = mIsFired = mIsDying = false;
 }
 
+// The listed sub-stages keep their fired marks in banks 1 to 5; every other stage in bank 0.
 u32 sAreaHit::getBank(u32 stage) {
     switch (stage) {
     case 0x105:
@@ -139,6 +140,9 @@ u32 sAreaHit::getBank(u32 stage) {
     }
 }
 
+// Each frame: the layout's records not fired yet are tested against the local player; a record that
+// fired is marked in the stage's bank and never runs again. Then the dynamic entries, which may run every
+// frame. An area jump ends the tests for the frame.
 void sAreaHit::move() {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
@@ -154,6 +158,7 @@ void sAreaHit::move() {
     if (main->mSystemFlag & kSystemDisable)
         return;
     for (u32 i = 0; i < mpLayout->getInfoNum(); ++i) {
+        // Records past the 32nd share the marks of the first ones.
         const u32 mask = 0x80000000u >> (i % 32);
         if (main->mAreaHitFlag[bank] & mask)
             continue;
@@ -176,6 +181,9 @@ void sAreaHit::move() {
     }
 }
 
+// A record's effects in order: flags, the colour filter, the continue point, the area jump (which ends the
+// record), the real-time event, the puppet movie, the message, the preload and the stage's own action. A
+// player falling to its death only takes the jump, and the benchmark only the flags and the filter.
 void sAreaHit::run(const Record& record) {
     sVelderMain* main = sVelderMain::getInstance();
     const u32 success = record.mSuccess;
@@ -228,6 +236,8 @@ void sAreaHit::run(const Record& record) {
         stageAction();
 }
 
+// The jump waits, the unit lines paused, until the target stage's archive has loaded; then the stage
+// change goes to the event executor, and `kStatusJumped` keeps any other jump from starting.
 void sAreaHit::areaJump(const Record& record) {
     sVelderMain* main = sVelderMain::getInstance();
     if (main->mSystemFlag & kSystemNoJump)
@@ -266,6 +276,8 @@ void sAreaHit::areaJump(const Record& record) {
     requestEventCommand(command);
 }
 
+// The event number's high byte is the kind, its low byte the entry: kind 0 takes the event table of the
+// game mode, kind 1 runs each entry once (marked in the bullet-set word), higher kinds always.
 void sAreaHit::realTimeEvent(u32 number) {
     const u32 index = number & 0xFF;
     const u32 kind = (number >> 8) & 0xFF;
@@ -292,6 +304,8 @@ void sAreaHit::realTimeEvent(u32 number) {
         uRealEventCtrl::create(*script);
 }
 
+// A message the chapter hooks sets the chapter's event bits instead of showing itself; a message record
+// without an action check fires only once.
 void sAreaHit::message(const Record& record) {
     const u32 chapter = aVelderGame::getChapterNo();
     const u16 number = u16(record.mMessageNo);
@@ -315,6 +329,7 @@ void sAreaHit::message(const Record& record) {
         mIsFired = true;
 }
 
+// The next stage's archive: the listed pairs load it as the next stage, any other stage by its set.
 void sAreaHit::preload(u32 stage) {
     sDvdQueue* queue = sDvdQueue::spInstance;
     if (!queue)
@@ -329,6 +344,8 @@ void sAreaHit::preload(u32 stage) {
     queue->requestStageSetArchive(stage, 1);
 }
 
+// The boss areas: 0x412 and 0x603 raise bit 30 of word 5 (0x603 also sets its continue point), and with
+// 0x612 ask for the boss archive.
 void sAreaHit::stageAction() {
     mIsFired = true;
     sVelderMain* main = sVelderMain::getInstance();
@@ -394,6 +411,9 @@ bool sAreaHit::flagCheck(u32 mode, u32 kind, u32 bit) {
     return mode == 0 ? !set : mode == 1 && set;
 }
 
+// Kinds below `kKindMission` are the global event words, the next eight the mission event words, then the
+// main object's system, status, stop-move, stop-transparency and data-box flags. Bit 0 is a word's top bit;
+// operation 0 clears it, 1 sets it, 2 toggles it.
 void sAreaHit::flagControl(u32 operation, u32 kind, u32 bit) {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main || operation > 2)

@@ -109,6 +109,8 @@ void sAreaSet::move() {
     }
 }
 
+// A record's flag, then its up to four object sets: control 0 places a set not yet on (through the event
+// executor), 1 and 2 remove one that is on, and 2 also clears its mark so that it can be placed again.
 void sAreaSet::run(const void* data) {
     const auto& record = *static_cast<const rAreaSetLayout::LayoutData*>(data);
     sVelderMain* main = sVelderMain::getInstance();

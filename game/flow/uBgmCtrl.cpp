@@ -29,6 +29,8 @@ uBgmCtrl::uBgmCtrl() {
     }
 }
 
+// The outside music comes back the way the recorded command took it away: 1 and 2 its volume again, 3
+// unpaused, 9 the next stream (stage 0x124 its own music), 10 and 13 their fixed pieces.
 uBgmCtrl::~uBgmCtrl() {
     if (mpSoundStreamRequest)
         mpSoundStreamRequest->release();
@@ -127,6 +129,10 @@ void uBgmCtrl::move() {
     }
 }
 
+// Set from the controller's data (the "CtrlCommand" property). 1 stops the outside music, 2 mutes it, 3
+// pauses it, 4 releases all music, 9, 10, 12 and 13 stop it and let it go; all but 4 also stop this
+// controller's own stream, and only while no command is recorded. 5 starts the own stream, 6 and 7 pause
+// or resume it, 8 stops it, 11 and 14 play fixed pieces.
 void uBgmCtrl::setCommand(u32 command) {
     sVelderSound* s = sounds();
     if (!s)

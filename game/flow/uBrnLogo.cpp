@@ -82,6 +82,8 @@ void uBrnLogo::move() {
         moveTexture();
 }
 
+// Each frame of a texture logo: a wait on the clear colour, a fade in over `kFadeTime` frames, the hold,
+// the fade out, then `mEnded`.
 void uBrnLogo::moveTexture() {
     const f32 step = sVelderMain::getStepDelta();
     switch (getRno()) {
@@ -133,6 +135,8 @@ void uBrnLogo::moveTexture() {
     }
 }
 
+// Each frame of the movie logo; it becomes skippable (`mEnded` 0) only after `kMovieSkipWait` frames of
+// play, and ends when the movie stops or cannot open.
 void uBrnLogo::moveMovie() {
     switch (getRno()) {
     case MovieOpen:

@@ -32,6 +32,8 @@ uCursor::uCursor() {
     mY = height / 2;
 }
 
+// Each frame: the held pad moves the cursor inside the viewport, slower with the slow button; holding the
+// drag button spans a rectangle, whose end `mIsRectEnd` marks for one frame.
 void uCursor::move() {
     const u32 held = sPad::spInstance ? sPad::spInstance->getPad(u32(mPadNo)).mButtons.On : 0;
     const s32 step = (held & ButtonSlow) ? kSlowStep : kStep;

@@ -360,6 +360,8 @@ bool uRealEventCtrl::start(const u32* script, u32 wordNum) {
     return true;
 }
 
+// A waiting thread wakes when its frame count or timer runs out, or when the event demo it waits for
+// has ended; a thread that kills its controller ends the frame.
 void uRealEventCtrl::move() {
     for (u32 i = 0; i < kSlotNum; ++i) {
         if (!isLive(mpThink[i]))
@@ -471,6 +473,7 @@ const u32* uRealEventCtrl::opDemo(const Operation& o) {
     return o.mpNext;
 }
 
+// A unit of the running stage's object sets by id into slot `arg[0]`, with its event think.
 const u32* uRealEventCtrl::opSpawnById(const Operation& o) {
     const u32* arg = o.mpArg;
     const cMissionBase* mission = cMissionBase::getRunning();
@@ -557,6 +560,8 @@ const u32* uRealEventCtrl::opThink(const Operation& o) {
     return o.mpNext;
 }
 
+// The thread's condition from a flag bit: mode 0 sets it, 1 ands the bit in, 2 ors it in; a branch
+// reads it.
 const u32* uRealEventCtrl::opFlagCheck(const Operation& o) {
     const u32* arg = o.mpArg;
     Context& context = *mpContext;
@@ -597,6 +602,8 @@ const u32* uRealEventCtrl::opImpact(const Operation& o) {
     return o.mpNext;
 }
 
+// The first player moves to a point (turn in degrees) and the camera follows it; when the start
+// cannot be set, the thread waits a frame and goes on without the camera.
 const u32* uRealEventCtrl::opPlace(const Operation& o) {
     const u32* arg = o.mpArg;
     const ZeVector3 position{f32(s32(arg[0])), f32(s32(arg[1])), f32(s32(arg[2]))};
@@ -664,6 +671,8 @@ const u32* uRealEventCtrl::opTimedWait(const Operation& o) {
     return nullptr;
 }
 
+// The spawn instructions: the object-set record embedded in the script at word `record` is read for the
+// instruction's unit family and spawned; the unit and its controller take slot `slot` and its event think.
 void uRealEventCtrl::spawnRecord(u32 op, u32 slot, u32 record, u32 think) {
     const u32 family = spawnFamily(op);
     cObjSetRecord read;

@@ -36,6 +36,8 @@ void cInfoConfig::registerProperties(ZePropertyList& list) {
     list.add(P("mTmpData.mIsLimitBreakCancel", P::TypeBool, 0, this, &options.mIsLimitBreakCancel));
 }
 
+// The reset of the options, whole (kind 0) or of one part; the fields a kind keeps are copied back over
+// the defaults. Kinds 2 and 3 reset one key set alone, kind 4 only the volumes and the limit-break switch.
 void cInfoConfig::setDefaults(u32 kind) {
     const Options kept = mTmpData;
     mTmpData = {};

@@ -242,6 +242,8 @@ void cInfoGame::resetSaveData() {
         writeSave<f32>(kBestTimeOffset + 4 * i, kBestTimeDefault);
 }
 
+// The mid-mission checkpoint in the save data: difficulty, energy, kills, time, damage, the word, and the
+// main object's event, set and area-hit marks (global event word 0 is not kept).
 void cInfoGame::storeCheckpoint() {
     const SingleWork& work = mSingleWork;
     mSaveData[kCheckpointValid] = 1;
@@ -486,6 +488,8 @@ u32 cInfoGame::scaleScore(u32 value) const {
 
 // Attacks and searches.
 
+// An enemy asks leave to attack: refused during a cool-down or past the difficulty's number of attackers;
+// the first attacker opens the window.
 bool cInfoGame::requestAttack(u32 kind) {
     if (kind > 1 || mIsAttackEnable[kind] != 1)
         return false;
@@ -499,6 +503,8 @@ bool cInfoGame::requestAttack(u32 kind) {
     return true;
 }
 
+// Each frame, for the two kinds of enemy attack: while a window is open attacks are allowed; when it
+// closes a cool-down by the difficulty follows, during which none are; then they are allowed again.
 void cInfoGame::updateAttackGate() {
     const f32 step = sVelderMain::getStepDelta();
     const u32 difficulty = getDifficultyIndex();
