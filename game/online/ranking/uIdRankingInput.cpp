@@ -148,6 +148,8 @@ void uIdRanking::checkAreas(s32 hovered) {
         playSound(0);
 }
 
+// One frame of a picker list of `count` rows 32 high from (`x`, `y`): pad, wheel and mouse move `choice`;
+// decide after the mission opens the difficulty picker, else loads the board. True on back.
 bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
     mIsBusy = false;
     uSprMap* cursor = pickerItem(picker, 0);
@@ -304,6 +306,8 @@ void uIdRanking::moveDown() {
     pageChange(2);
 }
 
+// One frame of the board: back leaves the screen (the trial and score boards return to their picker), then
+// the page loads or scrolls and the view tabs answer. True once the load failed or the screen leaves.
 bool uIdRanking::browse() {
     const u32 trigger = menu::padTrigger();
     if (!mIsBusy && ((trigger & menu::kPadCancel) || mIsRightClick || mIsBackspace ||
