@@ -123,6 +123,8 @@ void uIdNetLobby00::runLinkTopMenu() {
     setCircleCursor(kTopCircleX, 100 + 64 * s32(LobbyMenu) + (LobbyMenu == 3 ? 88 : 0), true);
 }
 
+// The server lobby's top menu: quick match, hosting and the custom search on rows 0-2, cancel to row 4. Row 2
+// needs a signed-in player; without one, sub-states 2 and 3 show an alert and then a notice.
 void uIdNetLobby00::runServerTopMenu() {
     switch (getSubState()) {
     case 0:
@@ -362,6 +364,9 @@ bool uIdNetLobby00::waitFadeEnd() {
     return true;
 }
 
+// The character select from the lobby menu: behind a fade the units of lines 18-20 go and the select opens.
+// Once it decides or cancels, the save block is rebuilt, the select goes behind a second fade and the top
+// menu returns.
 void uIdNetLobby00::characterSelect() {
     constexpr f32 kFade = 8.0f;
     const auto faded = [this] { return !mpFade || mpFade->mIsChange || mpFade->mIsEnd; };
@@ -623,6 +628,8 @@ s32 uIdNetLobby00::hostTypeMenu() {
     return 0;
 }
 
+// `EachMenu` 2 before the rule menu: the installed content is checked, the rules reset and the host-type menu
+// opens. S3 4, once the session is created, swaps the menu window for the member list.
 void uIdNetLobby00::hostingSteps() {
     switch (getSubSubState()) {
     case 0:

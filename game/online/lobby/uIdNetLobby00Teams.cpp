@@ -93,6 +93,9 @@ void uIdNetLobby00::initMyPersonalRule(bool invited) {
         mediator->requestSendMyPersonalRule();
 }
 
+// Each frame of the team choice (none under group method 1): the pad, the keys or a click in one of the
+// screen's four triangles asks for team 0-3. The request goes to the host when the team timer's count of 16
+// meets the own index, so the players do not all send in one frame.
 void uIdNetLobby00::selectMyTeam() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || (!online::isHost() && vdNet::getMemberCount() < 2))
@@ -160,6 +163,8 @@ void uIdNetLobby00::applyTeamRequests() {
     }
 }
 
+// The host's deal of teams at the match start. A player's strength is the rank with a little noise, or a pure
+// draw in the fox and leader rules under method 0; method 2 deals from the weakest.
 void uIdNetLobby00::assignTeams() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || !online::isHost())
@@ -184,6 +189,8 @@ void uIdNetLobby00::assignTeams() {
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
     s32 team[sNetRuleMediator::kPlayerNum] = {};
     s32 role[sNetRuleMediator::kPlayerNum] = {};
+    // Fox rules: the first one to four players by the player count form team 0; under the creature rule they
+    // take roles in turn from the stage's deal.
     if (isFoxRule(gameRule)) {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
@@ -198,6 +205,8 @@ void uIdNetLobby00::assignTeams() {
             }
         }
     } else {
+        // Other rules give each player to the team of least strength, then even out the team sizes by moving
+        // the weakest members of the larger team.
         const u32 teams = teamCount(session);
         s32 members[kLobbyTeamsTeamNum] = {};
         s32 total[kLobbyTeamsTeamNum] = {};
@@ -240,6 +249,8 @@ void uIdNetLobby00::assignTeams() {
     }
 }
 
+// The host names one leader a team: the best strength draw (the lowest under method 2, a pure draw under
+// method 0), after clearing the old leaders.
 void uIdNetLobby00::chooseTeamLeaders() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || !online::isHost())

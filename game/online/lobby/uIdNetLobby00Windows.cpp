@@ -181,6 +181,8 @@ void uIdNetLobby00::resetCursorItems() {
     mDrawMode = 0;
 }
 
+// After a search the result notice stays between 5 and 60 frames, until a key; then the message window
+// closes and the list window opens. A server page turn and a refresh skip to the list at once.
 bool uIdNetLobby00::noticeThenList() {
     const auto subStep = [this] { return mLocalRno >> 8 & 0xFF; };
     const auto setSubStep = [this](u32 step) { mLocalRno = (mLocalRno & ~0xFF00u) | step << 8; };
@@ -378,6 +380,7 @@ s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
     base = kLobbyWindowsBase;
     if (value == -1 || value == 255)
         return kAnyMessage;
+    // Message 124 reads as random. Stages 2-17 and 18-21 take their names from two runs of messages.
     static constexpr s32 kWeapon[] = {124, 360, 361, 362, 363, 364, 365, 1142, 1143, 1144, 1145};
     static constexpr s32 kObjSet[] = {124, 1232, 1234, 1235, 1233, 1236, 1237};
     const auto pick = [value](const auto& table) {
@@ -477,6 +480,8 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
     }
 }
 
+// A retried session keeps its slots, net mode and gold flag, so those rows show locked outside the
+// found-session list; in that list a server that cannot be joined shows every row locked.
 uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 item) const {
     RuleValue v;
     const auto pick = [](std::initializer_list<s32> table, s32 index) {
@@ -501,6 +506,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         v.mMessage = rule.isRandomStage ? 124 : conditionMessage(4, rule.playStage, v.mBase);
         break;
     case 5:
+        // Entry 0 of the set names is random, so set n reads entry n + 1.
         v.mMessage = rule.isRandomObjSetNo ? 124 : conditionMessage(5, (rule.objSetNo + 1) % 10, v.mBase);
         break;
     case 6:
