@@ -169,6 +169,8 @@ void uIdNetLobby01::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once at creation, from the player's record: the star sky by the win streak, the globe by the win ratio, the
+// celebration models by the results and the fireworks by the matches played.
 void uIdNetLobby01::computeMilestones() {
     s32 streak = 0, matches = 0, wins = 0;
     if (const cOnlineChapter* chapter = cOnlineChapter::getRunning()) {
@@ -310,6 +312,8 @@ void uIdNetLobby01::updateClock() {
         mpLight->setFrameF(f32(mHour * 60 + mMinute));
 }
 
+// Once a search has counted its players: waves of shooting stars, larger for more players, each star at a
+// random angle round the eye's line to the globe. No stars in the stage view.
 void uIdNetLobby01::updateShootingStars(f32 step) {
     if (mIsStageView || mPlayerSum == 0)
         return;
@@ -389,6 +393,8 @@ void uIdNetLobby01::update() {
     updateFireworks(step);
 }
 
+// The lattice, the star sky over the viewport, then the scrolling star layer drawn twice side by side so it
+// wraps.
 bool uIdNetLobby01::canDraw(cTrans* context) {
     if (!context || mIsSuspend)
         return true;

@@ -357,6 +357,8 @@ bool uIdNetLobby02::hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 prior
     return true;
 }
 
+// Each frame while the lobby keeps the select active: the step's input, then the blink, the arrows and the
+// new marks. A network error stops the input except while saving.
 void uIdNetLobby02::update() {
     if (sVelderPad* p = pad())
         p->mStopPcConv |= sVelderPad::StopPcMenu;
@@ -390,6 +392,9 @@ void uIdNetLobby02::update() {
     showNamed("010_patternselect", mModelCursor != s32(kNoPatternIndex));
 }
 
+// The top row picks the character and the bottom row its pattern (none for the character without patterns);
+// decide opens the confirm window and back cancels the select. The pattern shown loses its new mark, in the
+// game info too.
 void uIdNetLobby02::stepChoose() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
@@ -614,6 +619,8 @@ void uIdNetLobby02::updateArrows() {
     }
 }
 
+// The new marks blink on the character and pattern headings while anything is new, and on the character and
+// patterns under the cursor.
 void uIdNetLobby02::updateNewMarkers() {
     for (const char* name : kNewNames)
         showNamed(name, false);
@@ -671,6 +678,8 @@ void uIdNetLobby02::updatePatternBoxes() {
     }
 }
 
+// The background texture over the viewport, a dark cover behind the confirm and notice windows, the hover
+// glow and the texts.
 bool uIdNetLobby02::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (prim && context) {
@@ -835,6 +844,8 @@ void uIdNetLobby02::uSelectModel::update() {
         mIsHidden = 1;
 }
 
+// Each part's texture of the pattern goes onto the materials its table lists; model 100 also swaps its normal
+// map, pattern 0 taking the second.
 void uIdNetLobby02::uSelectModel::applyMaterial(cTrans* ctx, cMaterial* material) {
     uCharacter::applyMaterial(ctx, material);
     s32 number = -1;

@@ -176,6 +176,8 @@ bool uIdNetResult00::isLiveAvailable() {
     return sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kLiveModes) != 0;
 }
 
+// The cursors start on the own row; the rank-up ghosts, the zoom banner and the 60 lattice tiles are copied
+// from the layout.
 void uIdNetResult00::onFirstFrame() {
     takeSnapshot();
     mRankType = 0;
@@ -216,6 +218,7 @@ u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, 
                                                                 : 0;
 }
 
+// The won award icons line up leftwards from x 1134 on the top bar.
 void uIdNetResult00::setupCopies() {
     if (const uSprMap* medal = findItem(ZeText("030_get_kunsho_0"))) {
         for (uSprMap& cell : mMedalCell) {
@@ -275,6 +278,7 @@ u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
     return count;
 }
 
+// A player's medals past twelve scroll with `mTitlePageTopX`; cells stand 44 apart and rows 32.
 void uIdNetResult00::layoutTitleGrid() {
     for (uSprMap& cell : mMedalCell)
         cell.mIsDisp = 0;
@@ -313,6 +317,8 @@ void uIdNetResult00::layoutTitleGrid() {
     }
 }
 
+// Each bar's length is the shown share of the rows or of the cursor player's medals; an arrow shows where
+// there is more on its side.
 void uIdNetResult00::showTitleGauges() {
     const bool titles = mResultMode == PageTitles && mRankNum > 0;
     u8 kinds[kMedalNum];
@@ -350,6 +356,8 @@ void uIdNetResult00::showTitleGauges() {
     }
 }
 
+// A full meter at the top class rank is drawn at half brightness. The award icons show from the award step
+// on.
 void uIdNetResult00::showOwnPanel() {
     const s32 own = ownSlot();
     const bool listed = isListed(u32(own));
@@ -390,6 +398,8 @@ void uIdNetResult00::placeCategoryMarker() {
     }
 }
 
+// Free-for-all rules show the own win or loss, fox rules the own team's in its colour; two teams get a banner
+// each, and three or four a banner for each team with members.
 void uIdNetResult00::showWinBanners() {
     uSprMap* win = findItem(ZeText("065_you_win0"));
     uSprMap* lose = findItem(ZeText("066_you_win1"));
@@ -462,6 +472,7 @@ void uIdNetResult00::showWinBanners() {
     }
 }
 
+// A talk mark stays four updates after its player goes quiet. The marks show only while browsing.
 void uIdNetResult00::layoutRowMarks() {
     for (u32 row = 0; row < kRankingRows; ++row)
         mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
@@ -568,6 +579,9 @@ void uIdNetResult00::showAwardWindow(bool shown) {
         item->mSprId = mark;
 }
 
+// Each frame the steps run in turn: a wait, the class-point gauge of a ranked match (decide hurries it), the
+// award window (until `kAwardWait` frames or decide), a last wait and the browsing. The host waits at least
+// `kHostWait` frames at each wait.
 void uIdNetResult00::update() {
     if (sVelderPad* p = pad()) {
         p->mStopPcConv |= sVelderPad::StopPcMenu;
@@ -633,6 +647,8 @@ void uIdNetResult00::update() {
     placeCategoryMarker();
 }
 
+// Continue is offered outside ranked matches and the page switch inside them; the card and review buttons
+// need LIVE.
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     const bool ranked = isRankedMatch();
     bool offered = false;
@@ -823,6 +839,9 @@ void uIdNetResult00::runRankUp() {
     }
 }
 
+// One frame of browsing: the page slide of a ranked match, the category and cursors, the card and review of
+// the player under the cursor; back leaves, and decide continues outside ranked matches, either ending the
+// screen through `mStatus`.
 void uIdNetResult00::browse() {
     if (mStatus != StatusRunning)
         return;
@@ -892,6 +911,7 @@ void uIdNetResult00::switchCategory() {
     }
 }
 
+// The view scrolls a row once the cursor comes within two rows of its edge.
 void uIdNetResult00::moveRankingCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -928,6 +948,8 @@ void uIdNetResult00::moveRankingCursor() {
     showNamed("044_casor_bottom0", scrolls && mPageTop < count - s32(kRankingRows));
 }
 
+// A wheel turn is left to `moveRankingCursor`; holding the left button on the gauge drags the view and the
+// cursor with it.
 void uIdNetResult00::mouseRankingList() {
     const sVelderPad* p = pad();
     const s32 count = s32(mRankNum);
@@ -998,6 +1020,8 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
         stepView(mTitlePageTopX, mTitleCursorX, 1, lastX);
 }
 
+// The wheel over a row scrolls the view. The view follows a cursor that comes within two rows or columns of
+// its edge, and the ranking cursor follows the titles cursor's player.
 void uIdNetResult00::moveTitleCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -1095,6 +1119,8 @@ void uIdNetResult00::slidePages() {
     mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
 }
 
+// Each row is a lifetime counter with the achievements of its thresholds; every threshold reached is queued,
+// old ones too.
 void uIdNetResult00::awardAchievements() {
     const sStorage* storage = sStorage::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
@@ -1182,6 +1208,7 @@ u32 uIdNetResult00::getRowColour(s32 slot) const {
     return colour;
 }
 
+// The ranking page adds the category value, shown up to 99999.
 void uIdNetResult00::drawRows(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m || (mResultMode != PageRanking && mResultMode != PageTitles))
@@ -1299,6 +1326,7 @@ void uIdNetResult00::drawButtons(cTrans* context) {
     m->drawMessageOffset(context, 2069, 6, {890.0f, 648.0f, 24.0f, 24.0f}, style);
 }
 
+// A half-black cover over the viewport, then the screen's own sprite copies; nothing more while leaving.
 bool uIdNetResult00::canDraw(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!context || (info && info->mIsScreenCover != 0))
