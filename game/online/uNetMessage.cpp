@@ -135,11 +135,13 @@ u32 uNetMessage::getPostNum() {
 }
 
 void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
+    // While reentering only the reentry count passes.
     if (mReviveFlag && msgNo != MsgReentry)
         return;
     s32 params[kParamNum];
     std::memcpy(params, posted, sizeof(params));
     const s32 local = cPlayer::getLocalNo();
+    // Personal messages reach only their player, whose number then drops from the arguments.
     if (msgNo >= MsgPersonal) {
         if (params[0] != local)
             return;
@@ -150,6 +152,8 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 kind = (params[0] >> 16) & 0xFF;
     switch (msgNo) {
+    // A finish by the local player becomes the own message; another's is told only under team rules, with cue
+    // 2 for a team-mate and cue 3 (without argument 2) for an enemy.
     case MsgOtherDone:
     case MsgOwnDone: {
         if (params[0] == -1)
@@ -177,6 +181,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         }
         break;
     }
+    // Only the player's own side hears of it.
     case MsgSideDone: {
         const s32 player = params[0];
         if (player == -1 || !netMessageIsPlayerNo(player) || !rules || !rules->isValidPlayer(u32(player)))
@@ -190,6 +195,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         params[0] = params[1];
         break;
     }
+    // Some languages have no personal messages.
     case MsgPersonal:
         if (netMessageLanguage() < 32 && (kLanguageNoPersonal >> netMessageLanguage() & 1))
             return;
@@ -199,6 +205,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
             return;
         params[0] = getWeaponMessage(params[0]);
         break;
+    // Special items have their own taken message, and their loss is not told.
     case MsgItemTaken:
         if (params[0] == -1)
             return;
@@ -285,6 +292,8 @@ void uNetMessage::setTakeReport(u8 taker, u8 loser, s32 objectId) {
     mIsTakePending = 1;
 }
 
+// Reports stored during the frame are posted here, once each. The entry on show leaves when its time runs
+// out, and the next one then gets its own time.
 void uNetMessage::move() {
     const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay) {
@@ -457,6 +466,8 @@ void uNetMessage::countReentry(f32 step) {
     requestEntry(MsgReentry, params);
 }
 
+// Messages 32-39, a special item's two above the plain one's: the local player's own take or loss with its
+// points, or a team-mate's with the team's.
 void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
     const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -538,6 +549,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByName(kCueBank, number, nullptr, nullptr, 1);
     };
+    // Deaths by a stage object or without a killer, then the players who killed themselves.
     if (killer >= kPlayerNum || getObjectCauseMessage(cause) != 0) {
         if (me)
             post(20, {own}, false);
@@ -558,6 +570,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
                           rules->getTeamKind(killer) == rules->getTeamKind(victim);
     const bool localKiller = killer == u32(local);
     const s32 k = s32(killer), v = s32(victim);
+    // Kills within a team; the local killer hears cue 1.
     if (teamKill) {
         if (me) {
             post(byMech ? 12 : 11, {k, streak, k, streak, own}, false);
@@ -570,6 +583,8 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         }
         return;
     }
+    // Kills by an enemy. Under rule 5 the carrier of a stolen item has messages of its own, and those go
+    // through `filterPost`.
     const bool rule5 = rule == kRuleKfp;
     if (me) {
         const bool carrier = work.keepStolenKfpPersonal[local] >= 1;
@@ -605,6 +620,8 @@ void uNetMessage::move3() {
     computeRanks();
 }
 
+// A new entry rises from two lines below and fades in. When the first entry's time is nearly out it leaves
+// upwards if another waits, else fades in place.
 void uNetMessage::animateEntries(f32 step) {
     u32 shown = 0;
     for (u32 i = 0; i < 2; ++i) {
@@ -657,6 +674,7 @@ void uNetMessage::computeRanks() {
         taking[i] = slot && (slot->mInfo.mPlayStatus & cPlayer::StatusActive) && rules->isValidPlayer(i);
         score[i] = std::max(info->mGame.mNetWork.warPotentialPerson[i], 0);
     }
+    // Equal scores share a rank, and the next rank skips past them.
     s32 rank = 1;
     for (u32 group = 0; group < kPlayerNum; ++group) {
         s32 best = -1;
@@ -691,6 +709,8 @@ u32 uNetMessage::getTeamColour(s32 teamKind) {
     return teamKind >= 0 && teamKind < 4 ? menu::kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
 }
 
+// The message naming weapon `id` (0x04 in its top byte) by its kind, and for kind 8 by its low byte; 0 for
+// another id and 1080 for an unknown kind.
 s32 uNetMessage::getWeaponMessage(s32 id) {
     if (((u32(id) >> 24) & 0xFF) != 0x04)
         return 0;
@@ -883,6 +903,8 @@ public:
         mIsSentenceStart = false;
         drawId(id, mColour);
     }
+    // A name tag puts the free-for-all rank before the name and keeps its width in argument 4. Under the fox
+    // rules the fox team goes by its substitute name, except in message 40.
     void player(s32 player) override {
         const cPersonalRule record = mpRules ? mpRules->getPersonalRule(u32(player)) : cPersonalRule();
         char name[cPersonalRule::kNameLength + 8] = {};

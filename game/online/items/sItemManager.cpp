@@ -92,6 +92,8 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
     return RegisterOther;
 }
 
+// A unit already in the table is refused; the count grows only when the slot was empty, and a bomb's slot
+// starts with no event told.
 s32 sItemManager::store(cUnit* unit, s32 kind, s32 owner, s32 slot) {
     u32 size = 0;
     u32* count = nullptr;
@@ -270,6 +272,7 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return removeEverywhere(unit);
 }
 
+// The data posts close up over a removed copy.
 bool sItemManager::removeEverywhere(const cUnit* unit) {
     if (!unit)
         return false;
@@ -824,6 +827,8 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     }
 }
 
+// The host queues the report for `processBomb`; a client applies only what the host relays. A touched type
+// out of range or a place or turn that is not finite drops the message.
 void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
     const u8 owner = message[NetMsg::ItemPlayer];
     const u8 index = message[NetMsg::ItemIndex];
@@ -893,6 +898,7 @@ void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
         registerItem(shell, owner, index);
 }
 
+// `mBombOnce` keeps the host from telling one bomb's landing or detonation twice.
 void sItemManager::processBomb(const Request& request, bool isHost, bool isShared) {
     if (!isShared || request.mIsRelayed || request.mOwner >= kBombOwnerNum || request.mIndex >= kBombNum)
         return;

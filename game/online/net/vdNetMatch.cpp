@@ -244,6 +244,8 @@ s32 endMatch() {
     return 1;
 }
 
+// With the same members after a match: the host of index 0 reopens the session and its QoS answers, and a
+// joiner unlocks if the host's ready value is already 0. The own ready value goes to 0 and is sent.
 void nextMatch() {
     Lock lock;
     Module& m = current();

@@ -282,6 +282,9 @@ void hostFirstTick(Module& m) {
     m.mStep = 1;
 }
 
+// A joiner's handling of the host's accept that answers its own request: the session's key (unless a second
+// session holds one), its index, counts and slots, then the LIVE joins of itself and of the host; a failed
+// join sets `ErrorLiveJoin`. Ends by telling the host it has joined.
 void takeAccept(Module& m, const u8* payload) {
     const JoinAccept accept = JoinAccept::read(payload);
     if (std::memcmp(accept.mNonce, m.mNonce, 8) != 0)
@@ -301,6 +304,7 @@ void takeAccept(Module& m, const u8* payload) {
     m.mJoinedClock = m.mClock;
     std::memcpy(m.mSessionId, accept.mSessionId, 8);
     m.mNetMode = accept.mNetMode;
+    // The open slots follow the host's change of the slot counts.
     if (accept.mPublicSlots != m.mPublicSlots || accept.mPrivateSlots != m.mPrivateSlots) {
         m.mOpenPublic = u32(std::max(s64(m.mOpenPublic) + accept.mPublicSlots - s64(m.mPublicSlots), s64(0)));
         m.mOpenPrivate =

@@ -56,6 +56,8 @@ void uPublicReq::registerProperties(ZePropertyList& list) {
     list.addGroupEnd(this);
 }
 
+// Each raise runs its request for one move; the trail and blur effects stay until a move finds no request
+// raised.
 void uPublicReq::move() {
     if (!mIsSet) {
         if (mReqId == ReqTrail)
