@@ -104,6 +104,8 @@ void sHavok::ContactListener::entityDeletedCallback(cPhysicsBody* body) {
     delete this;
 }
 
+// One contact of the listened unit's body, gathered into the step's record of the body pair: the first hit
+// fills the record, later ones count. A mesh side gives its triangle's material and no motion.
 void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool process) {
     sHavok* havok = sHavok::spInstance;
     if (!havok || !mpUnit || !mpUnit->isEnable())
@@ -131,6 +133,7 @@ void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool pro
             side[i].mAngular = body->getAngularVelocity();
         }
     }
+    // Slow contacts of the contact-process form are not recorded.
     if (process && lengthSq(side[0].mLinear) < kSlowContact && lengthSq(side[1].mLinear) < kSlowContact)
         return;
     ContactRecord* record = havok->findRecord(point.mpBody[0], point.mpBody[1]);
@@ -354,6 +357,8 @@ bool sHavok::loadPhysicsData(const void* data, u32 size) {
     return true;
 }
 
+// Builds a body of a stage pack already checked by `cPhysicsPack::open`; a list whose child cannot be built
+// gives no body. Quaternions are normalised as they are read.
 cPhysicsBody* sHavok::makePackBody(const cPhysicsPack& pack, u32 system, u32 index) {
     struct Builder {
         const cPhysicsPack& mPack;
@@ -699,6 +704,7 @@ cPhysicsBody* sHavok::createShapeBodyFromInfo(const rHavokLinkCollisionLayout* l
     return makeLayoutBody(layout, rotation, info);
 }
 
+// The motion type and quality follow the info's motion bits; a critical dynamic body gets the higher quality.
 void sHavok::fillBodyInfo(cPhysicsBodyInfo& body, cPhysicsShape* shape, const HavokInfo& info,
                           const ZeVector3& position, const ZeVector3& rotation) {
     body.mpShape = shape;
