@@ -11,6 +11,7 @@ void SoundSequenceTrack::start(const rSoundSeq& sequence, u32 index) {
     mIsRunning = true;
 }
 
+// Called when the track's wait has run out.
 SoundSequenceTrack::Result SoundSequenceTrack::run(const ZeByteSpan& code, Play play, void* context) {
     auto operand = [&](u8& value) { return code.read(mPc++, value); };
     for (u32 count = 0; count < kOpcodeMax; ++count) {

@@ -278,6 +278,8 @@ void cPhysicsBody::removeReference() {
         delete this;
 }
 
+// Keyframed bodies never sleep and fixed ones stop; dynamic ones take their mass and inertia, the sphere
+// inertia being the largest axis of the shape's on all three.
 void cPhysicsBody::applyMotionType(u32 type) {
     mMotionType = type;
     btCollisionShape* shape = mpBody->getCollisionShape();
@@ -633,6 +635,8 @@ void cPhysicsWorld::dispatchContacts() {
     }
 }
 
+// The filter decides which bodies a ray of `filterWord` meets and, with `shapeCollectionFiltering`, whether
+// it meets the parts of a mesh; the shape key is the triangle hit, -1 for a whole shape.
 bool cPhysicsWorld::castRay(const ZeVector3& from, const ZeVector3& to, u32 filterWord,
                             bool shapeCollectionFiltering, cPhysicsRayHit& hit) const {
     struct Callback : public btCollisionWorld::ClosestRayResultCallback {
@@ -966,6 +970,8 @@ f32 cPhysicsVehicle::calcPrimaryTransmissionRatio(f32 topSpeed, f32 wheelRadius,
     return maxRPM / (wheelSpeed * topGearRatio);
 }
 
+// The chassis takes the data's unit inertia times its mass and never sleeps; each wheel's suspension comes
+// from the data, its travel in centimetres and its force limit 100 times the mass.
 cPhysicsVehicle* cPhysicsVehicle::create(cPhysicsBody* chassis, const cPhysicsVehicleData& data) {
     if (!chassis || data.mWheels.empty() || data.mGearsRatio.empty())
         return nullptr;

@@ -108,6 +108,8 @@ void cPlayer::PlInfo::setDefaults() {
         mAmmoA[i] = mAmmoB[i] = mSubAmmoA[i] = mSubAmmoB[i] = 0;
 }
 
+// Keeps the player's body and the sub-body (the pilot of a mech) as they are now: class, life and energy, and
+// each equipment slot's weapon with its bullets and magazine; an empty slot keeps 0.
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
     if (!isLive(cPlayerControls::getUnit(controller)))
         return;

@@ -178,6 +178,9 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
     return true;
 }
 
+// Asks for the archives of the mission step `offset` steps from the current one, by the step name's first
+// letter: a boss or mission step's stage set and mission, the staff roll, or a demo. Outside the game's steps
+// a selected mission mode asks for the title archive.
 bool sDvdQueue::requestStageArchive(s32 offset) {
     if (!mUseArchive)
         return true;
@@ -371,6 +374,8 @@ bool sDvdQueue::isMissionMode() {
     return mode == 1 || mode == 2 || mode == 5 || (mode == 7 && stageWordStage() == 0x151);
 }
 
+// One requested slot at a time: its old resource goes, `kDelayFrames` frames pass, then its task runs over
+// the frames until it is done and the queue looks again.
 void sDvdQueue::move() {
     switch (mState) {
     case 0:

@@ -374,6 +374,8 @@ u32 sMessage::outlineAlpha(u32 alpha) {
     return alpha >= 0xC0 ? 5 * (alpha - 0xC0) : 0;
 }
 
+// The outline is four copies one unit off at the corners, one grown and one shrunk by a unit, all dark. The
+// glyph itself fades from the top to the bottom unless it is flat.
 u32 sMessage::buildGlyphQuads(const Glyph& glyph, s32 width, s32 height, f32 textureWidth, f32 textureHeight,
                               GlyphQuad (&out)[kGlyphQuadMax], u32& depthKey) {
     if (glyph.mDepth < -1)
@@ -514,6 +516,8 @@ s32 sMessage::drawMessage(cTrans* context, u32 set, s32 number, const Box& box, 
         }));
 }
 
+// Draws a plain string with the glyphs of the character messages of window 0's set, spaced by the character
+// widths; the width drawn.
 f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style) {
     if (!text)
         return 0.0f;
@@ -669,6 +673,8 @@ void sMessage::countDown(f32& timer, f32 step) {
         timer -= step;
 }
 
+// A page without its own hold stays for half a frame per unit of its width and line; a typing interval of 0
+// shows the page whole at once.
 void sMessage::startPage(Window& w, const Instruction* start, bool isNew) {
     w.mpPageStart = start;
     w.mSubState = 0;

@@ -509,6 +509,8 @@ u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeV
     return unit ? 1 : 0;
 }
 
+// Kinds 7-10 make freeze effects; kinds 8 and 10 are aimed along `dir`, 7 and 9 follow the owner's synchro
+// flag. 1 when one is placed.
 u32 requestFreeze(u32 kind, u32 id, cUnit* owner, const ZeVector3* dir, u32 synchroFlag, u32 line) {
     rEffectSetDataList* list = (id >> 24) == kind ? lookup(owner, id) : nullptr;
     if (!list)
@@ -785,6 +787,8 @@ u32 sVelderEffect::requestWeatherSet(const char* path, bool nearLine) {
     return made;
 }
 
+// A stage's field effect or generator from its record, unless the stage skips that path; a generator needs
+// the stage's sound and word for it. 1 when one is placed.
 u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
     if (!record.mpPath)
         return 0;

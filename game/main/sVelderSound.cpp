@@ -248,6 +248,7 @@ bool sVelderSound::loadReverb(const char* name, rReverb** out, s32 preset) {
     return found;
 }
 
+// One row of the system bank table, by its kind's folder and loader; the resource goes into the row.
 bool sVelderSound::loadBank(Bank& row) {
     auto plain = [&](const ZeClassInfo* record, const char* prefix) {
         cResource* resource = nullptr;

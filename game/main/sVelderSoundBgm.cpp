@@ -94,6 +94,8 @@ void sVelderSound::stopChannelStream(u32 ch) {
     }
 }
 
+// A fade still running is ended first, with its stop or release. A fade of 0 sets the volume at once; a
+// negative fade names its fade request in the low bits, else the request fades up or down by the target.
 void sVelderSound::fadeBgm(u32 ch, s32 target, s32 fade) {
     Channel& channel = mChannel[ch];
     const s32 current = mpSoundN ? mpSoundN->getStreamVolume(channel.mpStream, -1, &channel) : 0;

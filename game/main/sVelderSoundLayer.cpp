@@ -15,6 +15,8 @@ s32 scaledVolume(s32 volume, f32 scale) {
 
 }  // namespace
 
+// A held layer keeps playing at no volume and pitch, so it resumes in step; an audible layer starts when it
+// becomes audible and stops when it falls silent.
 void sVelderSound::playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRequest* request, s32 input,
                                  SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber,
                                  f32 volumeScale) {
