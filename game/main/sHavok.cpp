@@ -825,6 +825,7 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
     const u32 count = layout->getInfoNum();
     const ZeVector3& scale = source.mScale;
     HavokInfo info = source;
+    // One entry is a body of its own shape, a box at 80 % of its size.
     if (count == 1) {
         const rHavokLinkCollisionLayout::LayoutInfo& entry = *layout->getInfo(0);
         takeEntryValues(info, entry);
@@ -1110,6 +1111,8 @@ cPhysicsRagdollInfo sHavok::makeRagdollInfo(const cPhysicsBody& parent, const cP
 
 // Vehicles.
 
+// The chassis faces +z with +y up and its right along -x; lengths go from centimetres to metres and the
+// steering angle from degrees.
 cPhysicsVehicleData sHavok::makeVehicleData(const rHavokVehicleData& data, u32 filterWord) {
     cPhysicsVehicleData out;
     out.mChassisUp = ZeVector3(0.0f, 1.0f, 0.0f);
@@ -1168,6 +1171,7 @@ cPhysicsVehicleData sHavok::makeVehicleData(const rHavokVehicleData& data, u32 f
     out.mDownshiftRPM = data.mDownshiftRPM;
     out.mUpshiftRPM = data.mUpshiftRPM;
     out.mGearsRatio.assign(data.mGearsRatio, data.mGearsRatio + data.mNumGears);
+    // The primary ratio lets the top gear reach the top speed at the maximum RPM.
     out.mPrimaryTransmissionRatio = cPhysicsVehicle::calcPrimaryTransmissionRatio(
         data.mTopSpeed, out.mWheels[0].mRadius, data.mMaxRPM, out.mGearsRatio.back());
     out.mClutchDelayTime = data.mClutchDelayTime;

@@ -725,6 +725,7 @@ void sMessage::moveWindow(u32 window) {
     state.mHighlightColour = w.mHighlightColour;
     state.mDepth = w.mDepth;
     const f32 step = frameStep();
+    // The window's states run in turn within the frame while one ends at once (`again`).
     for (bool again = true; again;) {
         again = false;
         switch (w.mStateNo) {
@@ -745,6 +746,7 @@ void sMessage::moveWindow(u32 window) {
                 again = true;
             }
             break;
+        // The page types one glyph more every `mTypeInterval` frames.
         case StateTyping:
             if (!w.mpTypeLimit) {
                 w.mStateNo = StateShown;
@@ -777,6 +779,8 @@ void sMessage::moveWindow(u32 window) {
         case StateChoice:
             w.mStateNo = StateChoiceWait;
             break;
+        // A choice of a choice page answers with its value, or in the other choice mode starts the chosen
+        // message.
         case StateChoiceWait: {
             const sVelderPad* pad = sVelderPad::spVelderInstance;
             const u32 trigger = pad ? pad->getOutput(0).mTrg : 0;
@@ -800,6 +804,7 @@ void sMessage::moveWindow(u32 window) {
         }
     }
     const sVelderMain* main = sVelderMain::getInstance();
+    // The page shows once the start delay after a new message has run out.
     w.mIsActive = (!main || !(main->mStatusFlag & kNoGlyphListFlag)) && w.mWaiting > 0 ? 1 : 0;
     if (w.mIsActive) {
         windowBox(window);

@@ -326,6 +326,8 @@ void uNetMessage::move() {
         mTimer = showTime(mEntry[mDispTop].mWeight);
 }
 
+// Each frame outside reentry, the warnings of a match nearly lost or won: low points, a leader mech's low
+// life, eggs nearly out of time, a team near its carry goal. The second battle checks anew.
 void uNetMessage::checkWarnings() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
@@ -1162,6 +1164,7 @@ void uNetMessage::draw(cTrans* context) {
     const s32 local = cPlayer::getLocalNo();
     if (!rules || !info || !netMessageIsPlayerNo(local))
         return;
+    // The tag stands over the pilot of a mech, higher, or over the character.
     const auto bodyOf = [](s32 player, f32& height) -> const uModel* {
         const cPlayer* slot = cPlayer::getSlot(player);
         const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
@@ -1180,6 +1183,8 @@ void uNetMessage::draw(cTrans* context) {
     // An enemy is tagged while the local player aims at him.
     const cUnit* aim = camera ? cPlayerControls::getAimedUnit(*camera) : nullptr;
     const s32 aimed = aim && !(main && (main->mStatusFlag & kNoEnemyTags)) ? cPlayer::findNoByChar(aim) : -1;
+    // Team-mates always carry their tags; an enemy only while aimed at, blinking white in some actions, with
+    // his voice mark.
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
         const uModel* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
@@ -1214,6 +1219,7 @@ void uNetMessage::draw(cTrans* context) {
             sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
                                                    0xFF000000 | menu::kWhiteRgb, nullptr);
         }
+        // Under rule 5 a carrier's count stands above the tag.
         if (netMessageSessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
             std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);
@@ -1225,6 +1231,7 @@ void uNetMessage::draw(cTrans* context) {
         }
     }
     f32 height = 0.0f, x = 0.0f, y = 0.0f;
+    // The own point tag, while the shown message carries a score.
     if (mIsPointTagOn) {
         if (const uModel* body = bodyOf(local, height);
             body && placeTag(context, *body, height, false, x, y)) {

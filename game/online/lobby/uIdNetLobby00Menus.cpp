@@ -259,6 +259,8 @@ void uIdNetLobby00::placeTopCircle(s32 row, s32 mainMenuRow) {
     setCircleCursor(kTopCircleX, 164 + 64 * row + (row == mainMenuRow ? 24 : 0), true);
 }
 
+// The leaderboards from the top menu: a group of three, then its boards (eleven in group 1, else two); the
+// chosen board's screen opens on move line 26 behind a fade, and closing it returns to the board list.
 void uIdNetLobby00::leaderboardMenu() {
     constexpr f32 kRankingLine = 26;
     switch (getSubSubState()) {
@@ -312,6 +314,7 @@ void uIdNetLobby00::leaderboardMenu() {
         placeSelectBar(getSubSubState() == 1 ? s32(RankMenu) : s32(RankMenuSub));
         break;
     }
+    // Once the fade has covered the screen.
     case 3:
         if (mpFade && !mpFade->mIsEnd && !mpFade->mIsChange)
             break;

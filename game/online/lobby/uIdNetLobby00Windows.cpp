@@ -278,6 +278,8 @@ bool uIdNetLobby00::closeWindow(u32 kind) {
     return closed;
 }
 
+// Each frame the hints are laid out right to left along the bottom in the order they are drawn, and the one
+// under the mouse raises its flag and the hover box; false when none is under it.
 bool uIdNetLobby00::hitTestHints() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool rankingOpen = EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6;
@@ -322,6 +324,7 @@ bool uIdNetLobby00::hitTestHints() {
     const bool live = isLobbyMode(ModeLive | ModeServer);
     const bool host = sNetwork::spInstance && sNetwork::spInstance->isHost();
     const bool closed = vdNet::getState() == s32(kStateClosed);
+    // The found-session list's hints, as `drawSessionList` draws them.
     if (mDrawMode == 4) {
         y = 620.0f;
         const bool entries = mSearchData.FoundCnt > 0;
@@ -339,6 +342,7 @@ bool uIdNetLobby00::hitTestHints() {
         if (isLobbyMode(ModeServer)) {
             right = kLobbyWindowsHintRight;
             y = 652.0f;
+            // The page hint's arrow part turns back a page, the rest forward.
             const sMessage::Box box = measure(0, 2171);
             const f32 left = right - box.w;
             if (test({left + 30.0f, y - 3.0f, box.w - 24.0f, box.h + 6.0f}, &mPageHintFlag[2]) ||
@@ -348,6 +352,7 @@ bool uIdNetLobby00::hitTestHints() {
             if (hint(0, mDetailFlag ? 2174 : 2170, &mPageHintFlag[0]))
                 return true;
         }
+        // The waiting room's hints, as `drawMemberList` draws them.
     } else if (mDrawMode == 8) {
         y = 620.0f;
         const bool link = isLobbyMode(ModeLink);

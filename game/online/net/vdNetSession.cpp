@@ -753,6 +753,8 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     if (std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; }))
         return -1;
     deleteLiveSession(m);
+    // The session's flags and its public and private slots by the mode; a host without a public slot takes a
+    // private one.
     const u32 maximum = std::min(maxMembers, kPeerMax);
     if (m.mServerMode || m.mLiveMode) {
         if (m.mServerMode)
@@ -781,6 +783,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
         return -1;
     }
     takeSlot(m, m.mOwnPrivate != 0);
+    // A server session makes its own key and advertises itself to the locator.
     if (m.mServerMode) {
         if (m.mLive.createKey(m.mRegisteredKeyId, m.mRegisteredKey) != 0) {
             deleteLiveSession(m);
@@ -803,6 +806,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     m.mMemberCount = 0;
     m.mUsedSlots = 0;
     m.mMaxMembers = u8(maximum);
+    // The user data follows 16 zero bytes, which the readers of a QoS answer skip.
     const u32 kept = std::min(size, kUserDataMax);
     std::memset(m.mUserData, 0, 16);
     if (kept && userData)

@@ -49,6 +49,8 @@ s32 ruleOfCode(s32 code) {
 
 }  // namespace
 
+// Reads back what the host advertised in `uIdNetLobby00::publishSessionProperties` and `describeSession`; a 0
+// marks a random stage, weapon or object set. Values that are not 32-bit numbers are passed over.
 cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
     cSessionRule record;
     record.openSlot = u8(std::min<u32>(server.mMaxPublic + server.mMaxPrivate, kSlotMax));

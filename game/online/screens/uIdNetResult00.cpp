@@ -758,6 +758,7 @@ void uIdNetResult00::runRankUp() {
         }
     };
     switch (mRankUpRno) {
+    // The eight ghosts start wider and further right the later they come, all clear.
     case 1:
         playSound(kSystemBank, kSoundRankUp);
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -779,6 +780,7 @@ void uIdNetResult00::runRankUp() {
         mBannerAlpha = 0.0f;
         mRankUpRno = 2;
         break;
+    // The banner fades in while the ghosts slide left and catch up; at full the zoom copy shows.
     case 2:
         mBannerAlpha = std::min(mBannerAlpha + 8.0f * step, full);
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -798,6 +800,7 @@ void uIdNetResult00::runRankUp() {
             mRankUpRno = 3;
         }
         break;
+    // For 29 frames the zoom copy grows and fades while the ghosts fade out.
     case 3:
         mHoldTimer -= step;
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -817,6 +820,7 @@ void uIdNetResult00::runRankUp() {
             mRankUpRno = 4;
         }
         break;
+    // The banner fades out.
     case 4:
         mBannerAlpha = std::max(mBannerAlpha - 8.0f * step, 0.0f);
         for (f32& alpha : mGhostAlpha)
