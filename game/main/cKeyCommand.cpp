@@ -269,6 +269,8 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
     return false;
 }
 
+// Type 6, while the character is in the abyss status: five back presses, each within five frames of the one
+// before.
 bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
     const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character)

@@ -848,6 +848,8 @@ cPhysicsConstraint* cPhysicsConstraint::createRagdoll(cPhysicsBody* a, cPhysicsB
     return constraint;
 }
 
+// A six-axis joint between the data's two basis frames: the linear axes held within the data's limits, free
+// where it sets none (a low limit above the high one), and the angular axes free.
 cPhysicsConstraint* cPhysicsConstraint::createGeneric(cPhysicsBody* a, cPhysicsBody* b,
                                                       cPhysicsGenericData* data) {
     if (!b || !data)
@@ -931,6 +933,8 @@ struct cPhysicsVehicle::Parts : public btActionInterface, public btVehicleRaycas
     }
     void debugDraw(btIDebugDraw*) override {}
 
+    // A wheel's ray meets neither its own chassis nor bodies that the filter keeps from the wheels' filter
+    // word, nor bodies without contact response.
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : public btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& a, const btVector3& b, const cPhysicsVehicle& vehicle)

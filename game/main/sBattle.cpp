@@ -155,6 +155,8 @@ bool sBattle::isObstacleCandidate(const uCharacter* character) {
     return false;
 }
 
+// Offline only: the obstacle goes into the frame's list; a full list keeps the nearer ones, the new one
+// taking the farthest one's place.
 void sBattle::registerObstacle(uCharacter* unit) {
     if (cGameNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
         (cCharacterState::of(unit)->mUCharFlag1 & cCharacterState::Flag1NoObstacle) ||

@@ -210,6 +210,7 @@ sHavok::~sHavok() {
         spInstance = nullptr;
 }
 
+// The world once, with six fixed walls that close it about 15 km out on every side.
 void sHavok::createWorld() {
     mIsWorldActive = 1;
     if (mpWorld)

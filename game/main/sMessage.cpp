@@ -557,6 +557,8 @@ f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const 
     return total;
 }
 
+// The start holds for 30 frames, then moves a character every 6 until `cycle` - 5, and the cycle begins
+// again.
 f32 sMessage::drawTextScroll(cTrans* context, const char* text, const Box& box, f32 maxWidth, s32 cycle,
                              f32 time, const TextStyle& style) {
     if (!text)

@@ -134,6 +134,8 @@ sVelderSound::~sVelderSound() {
         spInstance = nullptr;
 }
 
+// Every channel, listener offset, curve and sequence player back to its start; the bank rows forget their
+// resources.
 void sVelderSound::reset() {
     mChannelIndex = 0;
     for (Channel& channel : mChannel)

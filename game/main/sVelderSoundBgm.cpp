@@ -301,6 +301,8 @@ s8 sVelderSound::checkBgmState() {
     return 0;
 }
 
+// Each frame: a bound channel follows its position, and a fade that reached its target stops or releases the
+// channel as it was asked to.
 void sVelderSound::updateChannels() {
     if (!mpSoundN)
         return;

@@ -649,6 +649,8 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
     }
 }
 
+// A weapon the requester already has reserved comes first. The fox team takes only fox-marked weapons and the
+// others only unmarked ones.
 cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
                                                   const uControl* controller) const {
     cSystemLock guard(*const_cast<sItemManager*>(this));

@@ -380,6 +380,8 @@ void uIdNetLobby00::showTypeBRows() {
         showItem(name, !detail);
 }
 
+// On the server lobby's found-session list: the page input switches between the chosen session's rule and the
+// wide list, whose compare column the left and right inputs step through ten settings.
 void uIdNetLobby00::pageTypeB() {
     if (!isLobbyMode(ModeServer))
         return;

@@ -251,6 +251,8 @@ void uIdNetLobby00::placeListRows(bool shown, s32 index, s32 count, s32 windowRo
     }
 }
 
+// Swaps the lobby's windows for the team screen: the backdrop of two, three or four teams and one team button
+// for each team.
 void uIdNetLobby00::enterTeamScreen() {
     const cSessionRule session =
         sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule : cSessionRule();

@@ -63,6 +63,8 @@ void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
         online::rules()->setMyPersonalRule(rule);
 }
 
+// The own record as the lobby starts it: the name, the class rank and record, the chosen character and
+// pattern and the country from the game info, team 0, valid; sent when others are in the session.
 void uIdNetLobby00::initMyPersonalRule(bool invited) {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator)

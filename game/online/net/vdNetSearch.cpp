@@ -92,6 +92,8 @@ void systemLinkStep(Module& m) {
         endSearch(m);
 }
 
+// The matchmaking results become the search results, and a QoS lookup of their hosts starts, whose answers
+// may already carry a session's record (`takeQosData`).
 void takeLiveResults(Module& m) {
     const auto* results = reinterpret_cast<const FwLiveSearchResults*>(m.mSearchBuffer.data());
     m.mResultCount = 0;

@@ -615,6 +615,7 @@ bool takeControls(Module& m, Take take) {
     return true;
 }
 
+// Each tick while hosting: the searches, joins and data queries of others answered, then the slots tidied.
 void hostStep(Module& m) {
     if (m.mStep == 0) {
         hostFirstTick(m);

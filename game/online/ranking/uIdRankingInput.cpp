@@ -429,6 +429,8 @@ bool uIdRanking::scrollBoard(u32 trigger, u32 held, u32 repeat) {
     return true;
 }
 
+// Left and right step the view tab; a click on a tab or decide loads that view. Y shows the gamer card of the
+// row under the cursor.
 void uIdRanking::browseViews(u32 trigger, u32 repeat) {
     if ((repeat & menu::kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
         playSound(0);

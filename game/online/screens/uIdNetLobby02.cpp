@@ -495,6 +495,8 @@ void uIdNetLobby02::modelInput(s32 direction) {
     playSound(0);
 }
 
+// A click on an open pattern's box picks it; the arrows and `direction` step to the next open pattern either
+// way.
 void uIdNetLobby02::patternInput(s32 direction) {
     const u32 model = u32(mModelCursor);
     if (mIsLeftClick) {
@@ -523,6 +525,8 @@ void uIdNetLobby02::patternInput(s32 direction) {
     }
 }
 
+// The confirm window: yes keeps the choice in the game info and decides at once when nothing changed, else
+// goes on to the save; no returns to the choice.
 void uIdNetLobby02::stepConfirm() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;

@@ -1462,6 +1462,8 @@ void uIdNetResult00::buildRankList() {
         mRankList[i].mRank = mRankList[i].mValue == mRankList[i - 1].mValue ? mRankList[i - 1].mRank : s32(i);
 }
 
+// The first seven medals are for kills, streaks, versus kills, head shots, data posts, no death and 5000
+// points; the rest for three kills with each weapon kind. The own medals add to the game info's counts.
 void uIdNetResult00::decideMedals() {
     const cGameEnvironment& e = mEnvironment;
     for (u32 p = 0; p < kPlayerNum; ++p) {
