@@ -299,6 +299,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
     return false;
 }
 
+// Types 7-15: the button combination held and let go after at least the weapon slot's charge time.
 bool cKeyCommand::CmdWork::chargeType7(const cPlayer& player) {
     const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character) {

@@ -436,6 +436,8 @@ void cPlayer::createControllers(s32 plNo) {
         units->addUnit(kScreenLine, screen);
 }
 
+// Under the creature rule the fox team's players become the creature of their role; under the leader rule a
+// leader rides the stage's leader mech with 9999 life, its own class and weapons kept as the pilot's.
 void cPlayer::applyOnlineRules(s32 index) {
     cGameMatch::Session session;
     if (!cGameMatch::getSession(session) || !cGameNetwork::isOnlinePlay())

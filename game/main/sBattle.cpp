@@ -223,6 +223,8 @@ void sBattle::preStep() {
     mGh14Cnt = 0;
 }
 
+// A spent shot goes back to the free list. The count is of creatures of types 0x14 and 0x24 alive on the
+// character line.
 void sBattle::move() {
     const f32 step = sVelderMain::getStepDelta();
     for (Shot* shot = mActiveHead.mpNext; shot != &mActiveTail;) {

@@ -133,6 +133,8 @@ void sDvdQueue::empty(u32 slot) {
     s = Slot{};
 }
 
+// Stages from 0x800 go into the cached slot 1; stages 0x111, 0x112 and 0x141 also ask for their side archive
+// in slot 4.
 bool sDvdQueue::requestStageSetArchive(u32 stage, u32 extraFlag) {
     if (!mUseArchive)
         return true;

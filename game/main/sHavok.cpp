@@ -272,6 +272,8 @@ void sHavok::cleanup() {
     mDestroyCountdown = 2.0f;
 }
 
+// An inactive world is destroyed two steps after it stopped. The contacts are gathered afresh each step and
+// handed to their units after it; nothing moves while the game is frozen.
 void sHavok::move() {
     const f32 delta = sVelderMain::getStepDelta();
     if (!mIsWorldActive) {

@@ -283,6 +283,8 @@ void sSeGenerator::buildOccluders() {
     }
 }
 
+// Each occluder the line from the ear crosses lets its shutout percent through; pairs are tested by their
+// joint bounds first.
 f32 sSeGenerator::getOcclusion(const ZeVector3& position) const {
     f32 result = 1.0f;
     const ZeLineSegment segment(mEarPos, position);

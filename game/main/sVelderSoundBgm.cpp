@@ -142,6 +142,7 @@ void sVelderSound::fadeBgmWithRequest(u32 ch, s32 target, s32 requestNo) {
     mChannel[ch].mFadeRequest = 0;
 }
 
+// Loads music `n` into the channel unless it is bound there and not about to stop; the old music stops first.
 bool sVelderSound::prepareBgm(s32 ch, s32 n) {
     if (n == -1)
         return false;
@@ -346,6 +347,8 @@ void sVelderSound::flipChannel() {
         stopBgm(s32(old), 0, kChangeFade, 1);
 }
 
+// The music of the stage's row; two event flags change it and then play it anew even when it is already on.
+// Otherwise music already on keeps playing; new music goes on the other channel.
 bool sVelderSound::playStageBgm(u32 step, u32 stage) {
     const u32 key = stageKey(step, stage);
     const StageBgm* row = kStageBgm;

@@ -445,6 +445,8 @@ void uNetMessage::checkWarnings() {
     }
 }
 
+// The count shows only in its last eight seconds and not in free-for-all rules; the death timer running out
+// ends the reentry.
 void uNetMessage::countReentry(f32 step) {
     if (mReviveTimer > 0.0001f) {
         mReviveTimer -= step;

@@ -374,6 +374,8 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
            online::rules()->isValidPlayer(entry.ID);
 }
 
+// The lobby's way into the match: a fade, the host resetting and sending the teams, the backdrop gone, then
+// S 12.
 void uIdNetLobby00::runEnterSequence() {
     switch (getSubState()) {
     case 0:

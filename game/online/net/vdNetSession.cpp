@@ -432,6 +432,8 @@ void tidySlots(Module& m) {
     m.mUsedSlots = highest + 1;
 }
 
+// The game's UDP socket with broadcast on the game port, then the voice socket; a port other than the system
+// link's closes both first.
 void openSockets(Module& m) {
     if (m.mLive.getSystemLinkPort() != FwLiveNet::kSystemLinkPort) {
         m.mLive.socketClose(m.mSocketA);

@@ -361,6 +361,8 @@ s32 flush(Module& m) {
     return 0;
 }
 
+// An acknowledgement of the whole reliable block in flight drops it from the queue and samples the round
+// trip: smoothed, least and the median of three, the resend timeout twice the smoothed one (1-64 ticks).
 void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
     if (peer == m.mMyIndex || peer < 0 || peer >= usedPeers(m))
         return;

@@ -293,6 +293,7 @@ s32 enumerateStats(u32 firstRank, u32 rows, u32 userIdLow, u32 userIdHigh, const
     return answer;
 }
 
+// The first call sizes the buffer and starts the read; later calls poll it.
 s32 readStats(u32 userCount, const u64* userIds, const FwLiveStatsSpec& spec,
               const FwLiveStatsResults*& result) {
     State& s = state();

@@ -96,6 +96,7 @@ void receiveVoice(Module& m) {
     }
 }
 
+// Collects each registered talker's voice; `send` once a buffer nears full or the send interval has passed.
 void capture(Module& m, bool& send) {
     if (m.mIsMuteRefreshRequested) {
         m.mIsMuteRefreshRequested = false;
@@ -224,6 +225,7 @@ void takeVoicePacket(Module& m, const u8* packet, u32 size, u32 source) {
     m.mPeer[sender].mLastReceiveTime = m.mClock;
 }
 
+// A peer's talker once, unless it is the local user; its mute follows the local user's list.
 void registerTalker(Module& m, s32 peer) {
     if (!isPeer(peer) || !engine(m).isCreated() || m.mRemoteCount >= kRemoteTalkerMax)
         return;

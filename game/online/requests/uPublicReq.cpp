@@ -113,6 +113,8 @@ void uPublicReq::throwDebris() {
     mIntervalTimer += mParamF[1];
 }
 
+// The blade trail once; on an arm-bladed mech the request also sets the blade length and raises its appear
+// and off triggers, else the trigger parameters are cleared.
 void uPublicReq::raiseTrail() {
     auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
     if (!model)

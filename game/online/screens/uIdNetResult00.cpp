@@ -519,6 +519,8 @@ u32 uIdNetResult00::getGlowAlpha(u32 frame) {
     return u32(119.0f * std::sin(f32(frame % 90) * 22.0f * kTwoPi / 4096.0f) + 40.0f);
 }
 
+// The own points go to the gauge to be credited; the others' ranks are worked out here, capped at the top
+// class.
 void uIdNetResult00::bookMatch() {
     const s32 own = ownSlot();
     mPointsToCredit = mEnvironment.resultPoint[own];
