@@ -231,6 +231,8 @@ bool sDvdQueue::refreshMissionArchive(u32 stage) {
     return true;
 }
 
+// Stages 0x412 and 0x603 load their boss archive unless it is already in; stage 0x612 loads its demo, but not
+// in trial battle or score attack. The archive goes into the stage slot the stage is not in.
 bool sDvdQueue::requestBossArchive(u32 stage) {
     if (!mUseArchive)
         return true;

@@ -627,6 +627,8 @@ void sMessage::clearGlyphLists() {
         window.mGlyphNum = 0;
 }
 
+// Refused: an unknown or empty message, a full queue, a message alone (`QueueAlone`) while others wait, or
+// the last one queued again without `QueueRepeat`.
 s32 sMessage::queueMessage(s32 number, u32 window, u8 flags) {
     if (window >= kSetNum || !mWindow[window].mSet.isLoaded())
         return 0;

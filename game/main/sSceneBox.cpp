@@ -388,6 +388,8 @@ void sSceneBox::move() {
     mInSceneBoxFlagOld = mInSceneBoxFlag;
 }
 
+// The weather timer wanders between the default zone's least and most, turning back at either end with a new
+// random speed; a fixed timer stays at its value.
 void sSceneBox::stepWeatherTimer() {
     const sVelderMain* main = sVelderMain::getInstance();
     if ((main && (main->mSystemFlag & kSystemNoZones)) || mpLayout->getInfoNum() == 0)

@@ -140,6 +140,7 @@ void sVelderStorage::move() {
     mDisplayTimer -= sVelderMain::getStepDelta();
 }
 
+// The scan checks one of the extra stage archives 0x900 on a frame and lists those found.
 void sVelderStorage::scanStep() {
     if (mStep == 0) {
         mScanCounter = 0;

@@ -1208,6 +1208,8 @@ bool sItemManager::requestHoldAny(cUnit* item, uControl* controller, cUnit* char
     return requestHoldOf(CodeHoldAny, TypeHoldAny, item, controller, character);
 }
 
+// A hold request of the think's post: the post waits for the reply; a puppet only marks it. The host (or an
+// unshared game) queues the request itself, a client sends it to the host with a new serial.
 bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character) {
     cItemPost* post = postOf(controller);
     const cCharacterState* asked = cCharacterState::of(item);

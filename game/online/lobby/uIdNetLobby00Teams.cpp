@@ -401,6 +401,7 @@ void uIdNetLobby00::runEnterSequence() {
     }
 }
 
+// The lobby's way out of online play: the session left, a fade, the backdrop gone, then S 13.
 void uIdNetLobby00::runLeaveSequence() {
     switch (getStep()) {
     case 0:
@@ -423,6 +424,9 @@ void uIdNetLobby00::runLeaveSequence() {
     }
 }
 
+// Each frame: a LIVE player signed out while choosing a character or in the waiting room, or a link lost in
+// the waiting room or on the way into the match, is the network's error; an error sends the lobby to its
+// error state.
 void uIdNetLobby00::checkConnection() {
     const u32 state = getLobbyState();
     if (state == 11 || state == StateError)

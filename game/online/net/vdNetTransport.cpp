@@ -463,6 +463,8 @@ bool nextControl(Module& m, u8* message) {
     return true;
 }
 
+// In the peer net modes a match goes on under the next host when its host goes; otherwise the host's leaving
+// closes the session with `ErrorHostLeft`. The others are told of the leaver.
 s32 dropPeer(Module& m, s32 peer) {
     if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed || !isPeer(peer) ||
         m.mPeer[peer].mState != 1)

@@ -91,6 +91,8 @@ void uPublicReq::move() {
     mIsSet = false;
 }
 
+// Every `mParamF[1]` frames: debris of the kind in `mParam[3]` at the parent's joint or own matrix, or at the
+// request's place and yaw without a parent.
 void uPublicReq::throwDebris() {
     mIntervalTimer -= sVelderMain::getStepDelta();
     if (mIntervalTimer > 0.0f)
@@ -140,6 +142,7 @@ void uPublicReq::raiseTrail() {
     }
 }
 
+// The blade blur once; each appear or off request goes to an arm-bladed mech's own blur or to the actor's.
 void uPublicReq::raiseBlur() {
     auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
     if (!model)
