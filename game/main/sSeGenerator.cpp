@@ -321,8 +321,9 @@ bool sSeGenerator::isInside(const Item& item) const {
 }
 
 // Each frame the ear follows the local character, raised by `kListenerRaise`, while it lives. A region runs
-// its entry once when the character comes in while armed; leaving runs its leave and arms a once-only region
-// again. Sources start once and keep their voices on the point of the source nearest the character.
+// its entry while the character is inside and it is armed; a once-only region disarms until the character
+// leaves, which runs the leave. Sources start once and keep their voices on their point nearest the
+// character.
 void sSeGenerator::move() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!mpLayout || !sound)

@@ -739,10 +739,10 @@ void sVelderPad::fillOutput(Output& output, const Pad& pad, u32 controlType) con
     output.mActionChg = convertAction(b.Chg, controlType);
 }
 
-// While the quit question is up (`mIsQuitReq`) only its keys and clicks are read. Otherwise, in an active and
-// unlocked window, keyboard and mouse are read and the cursor hides while the local player controls a
-// character. Output 1 is the pad as it is; output 0 takes the keyboard-and-mouse record when that is the
-// newer input, read as control type 0. The callers' `mStopPcConv` bits last one frame.
+// While `mIsQuitReq` is set only the menu keys and clicks are read. Otherwise, in an active and unlocked
+// window, keyboard and mouse are read and the cursor hides while the local player controls a character.
+// Output 1 is the pad as it is; output 0 takes the keyboard-and-mouse record when they were used and the pad
+// was not, or no pad is usable, read as control type 0. The callers' `mStopPcConv` bits last one frame.
 void sVelderPad::move() {
     sPad::move();
     sVelderMain* main = sVelderMain::getInstance();

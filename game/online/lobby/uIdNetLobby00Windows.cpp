@@ -182,7 +182,8 @@ void uIdNetLobby00::resetCursorItems() {
 }
 
 // After a search the result notice stays between 5 and 60 frames, until a key; then the message window
-// closes and the list window opens. A server page turn and a refresh skip to the list at once.
+// closes and the list window opens. A server page turn skips the notice, and a refresh keeps the list window
+// as it is.
 bool uIdNetLobby00::noticeThenList() {
     const auto subStep = [this] { return mLocalRno >> 8 & 0xFF; };
     const auto setSubStep = [this](u32 step) { mLocalRno = (mLocalRno & ~0xFF00u) | step << 8; };

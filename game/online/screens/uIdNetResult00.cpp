@@ -581,9 +581,9 @@ void uIdNetResult00::showAwardWindow(bool shown) {
         item->mSprId = mark;
 }
 
-// Each frame the steps run in turn: a wait, the class-point gauge of a ranked match (decide hurries it), the
-// award window (until `kAwardWait` frames or decide), a last wait and the browsing. The host waits at least
-// `kHostWait` frames at each wait.
+// Each frame the steps run in turn: two waits, the class-point gauge of a ranked match (decide hurries it),
+// the award window (until `kAwardWait` frames or decide), a last wait and the browsing. The host waits at
+// least `kHostWait` frames at each wait.
 void uIdNetResult00::update() {
     if (sVelderPad* p = pad()) {
         p->mStopPcConv |= sVelderPad::StopPcMenu;
