@@ -796,6 +796,7 @@ cPhysicsBody* sHavok::makeCylinderBody(const ZeVector3& a, const ZeVector3& b, f
     return addBody(body, info.mFilter);
 }
 
+// A hull of the layout's first `kHullMax` points; fewer than three give no body.
 cPhysicsBody* sHavok::makeConvexBody(const rHavokVertexLayout* layout, const ZeVector3& rotation,
                                      const HavokInfo& info) {
     if (!mpWorld || !layout)

@@ -363,6 +363,8 @@ bool sSceneBox::isWeatherActive() const {
     }
 }
 
+// Each frame: without a layout only the scheduler's or the water's fog; with one, the weather timer, the fog
+// from the zone ahead and the weather type of the zone the camera is in.
 void sSceneBox::move() {
     if (!mpLayout) {
         if (mFogControlFlag) {

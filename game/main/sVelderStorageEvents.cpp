@@ -549,6 +549,7 @@ void sVelderStorage::leaveSessionEventStep() {
     }
 }
 
+// A user change in play first waits, with a notice and alert 31, for the file work to end, then leaves play.
 void sVelderStorage::waitFilesEventStep() {
     const sDvdQueue* queue = sDvdQueue::spInstance;
     const bool busy = (queue && queue->isBusy()) || (systemFlags() & kSystemFileWorkFlag);

@@ -476,6 +476,8 @@ void uIdNetLobby00::hostTypeStep(s32 answer) {
     }
 }
 
+// A rule picked goes on to the editor with the settings that rule lacks switched off; back returns to the
+// host type menu.
 void uIdNetLobby00::ruleMenuStep() {
     const s32 answer = pickRule();
     if (answer == 1) {

@@ -69,6 +69,8 @@ void finalStep(Module& m) {
     setState(m, StateSynchronising);
 }
 
+// The host's start: while the members' counts differ it names every member to all first, then sends the mask
+// of the connected members; a ranked match goes through the extra steps.
 void sendStart(Module& m) {
     if (!m.mAllCountsEqual) {
         u8 info[kMemberInfoSize];

@@ -494,6 +494,9 @@ u32 pendingBytes(const Module& m, bool reliable) {
     return bytes;
 }
 
+// Runs the clock, receiving and flushing, until the queued bytes are out; taking longer than
+// `kFlushWaitLimit` or losing the link fails the session. `emptyGame` drops the game messages that arrive
+// meanwhile.
 s32 flushAndWait(Module& m, bool reliable, bool emptyGame) {
     if (m.mIsFlushWaiting)
         return 0;

@@ -122,6 +122,8 @@ void capture(Module& m, bool& send) {
     }
 }
 
+// Packs the voice user's collected voice behind a six-byte header into the send buffer; other users' voice is
+// dropped. The send time is taken only when everything fitted.
 void build(Module& m) {
     bool fitted = true;
     for (u32 user = 0; user < kLocalTalkerMax; ++user) {
@@ -151,6 +153,8 @@ void build(Module& m) {
         m.mLastVoiceSend = m.mLive.now();
 }
 
+// Sends the first packet of the buffer to every connected peer who may hear it: not muted, a friend when the
+// privilege allows friends only, none at privilege 2.
 void sendVoice(Module& m) {
     if (m.mVoiceCount < kVoiceHeader || m.mMyIndex < 0)
         return;

@@ -231,6 +231,7 @@ void uIdRanking::pageChange(s32 direction) {
         resetPageRows();
 }
 
+// The first of each pair of view arrows pulses between alpha 64 and 255.
 void uIdRanking::blinkArrows(bool shown) {
     mArrowAlpha += s32(f32(mArrowStep) * frameStep());
     if (mArrowAlpha <= 64) {
@@ -280,6 +281,8 @@ void uIdRanking::moveUp() {
     }
 }
 
+// Down from the page's last row turns to the next page; the last page of the top boards has nine rows and the
+// friends view ends at its last friend.
 void uIdRanking::moveDown() {
     const bool friends = mView == ViewFriends;
     const s32 lastOffset = friends ? (mFriendNum / 10) * 10 : kLastPageTop;

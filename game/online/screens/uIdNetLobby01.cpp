@@ -349,6 +349,7 @@ void uIdNetLobby01::updateShootingStars(f32 step) {
     mShootTimer = mShootCount < std::size(kStarDelay) ? kStarDelay[mShootCount] : 0.0f;
 }
 
+// One burst of fireworks, larger at a higher fireworks level, at random places in the sky beyond the globe.
 void uIdNetLobby01::updateFireworks(f32 step) {
     if (mFireworksLevel == 0 || mFireState == 2)
         return;

@@ -554,6 +554,7 @@ void uIdNetLobby02::stepConfirm() {
     }
 }
 
+// Saves the new choice, then decides once the save is done.
 void uIdNetLobby02::stepSave() {
     sVelderStorage* saving = online::storage();
     switch (mSubStep) {
@@ -602,6 +603,8 @@ void uIdNetLobby02::updateBlink() {
     }
 }
 
+// The focused row's bright arrows blink; the other row shows only its dim arrows, and the pattern row none
+// for the character without patterns.
 void uIdNetLobby02::updateArrows() {
     const bool patterns = mModelCursor != s32(kNoPatternIndex);
     for (u32 row = 0; row < 2; ++row) {
