@@ -463,6 +463,8 @@ void cPlayer::applyOnlineRules(s32 index) {
     }
 }
 
+// The player's characters at the stage start: the stage's loadout while the chapter mark is 0, the online
+// rules, then a frozen character starts hidden and the camera faces the character.
 void cPlayer::start(s32 index) {
     if (chapterMark() == 0)
         mInfo.applyStageLoadout();

@@ -469,6 +469,7 @@ void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     drop(stream);
 }
 
+// Puts back the reverb and curve sets the entry kept; nothing when the entry kept none.
 void sSeGenerator::runLeave(Item& item, sVelderSound& sound) {
     const u32 actions = item.mSuccess;
     cSystemLock guard(*this);

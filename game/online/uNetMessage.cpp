@@ -761,6 +761,7 @@ s32 uNetMessage::getWeaponMessage(s32 id) {
     }
 }
 
+// The message naming an item kind of the versus list; 1020 for a kind without its own.
 s32 uNetMessage::getItemKindMessage(s32 kind) {
     switch (kind) {
     case 1:

@@ -682,6 +682,8 @@ cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
     return reserved ? reserved : found;
 }
 
+// The answer to a queued hold: the requester's post takes it when its serial is the latest (a puppet's
+// always), a grant hands the item over, and a shared game sends the answer on.
 void sItemManager::answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
     const cNetCharacterControl* control = cNetCharacterControl::of(controller);

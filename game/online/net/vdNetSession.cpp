@@ -519,6 +519,8 @@ void clearSessionData(Module& m) {
     m.mBroadcastCount = m.mReceiveCount = m.mReceiveWalked = m.mGameCount = m.mControlCount = 0;
 }
 
+// Takes an advertised session off the locator, lets go of every key and address the session registered and
+// deletes the LIVE session.
 void deleteLiveSession(Module& m) {
     if (m.mIsKeyRegistered) {
         withdraw(m);

@@ -177,6 +177,8 @@ u32 uIdRanking::viewId() const {
     }
 }
 
+// The trial and score boards open on their picker, or on the board when a difficulty and mission came with
+// the screen (`mIsPreset`).
 void uIdRanking::onFirstFrame() {
     setMode(ModeLoad);
     mTrialPicker = mScorePicker = 0;

@@ -126,6 +126,7 @@ uIdNetLobby01::uIdNetLobby01() {
         for (uSprMap& item : mDataLattice)
             item.copyFrom(*source);
     }
+    // The backdrop's own camera becomes camera 0, looking at the globe from 3000 units away.
     mpCamera = new uVelderCamera;
     if (mpCamera) {
         mpCamera->mCameraPos = ZeVector3(0.0f, -4.0f, -3000.0f);

@@ -230,6 +230,7 @@ uIdNetLobby02::uIdNetLobby02() {
     } else if (loaded) {
         loaded->release();
     }
+    // Camera 0 looks at the previews while the select is open; the destructor puts it back.
     if (sCamera* cameras = sCamera::spInstance) {
         cSystemLock lock(*cameras);
         if (uCamera* camera = cameras->getCamera(0)) {
@@ -299,6 +300,7 @@ void uIdNetLobby02::placeRowCursor() {
     }
 }
 
+// The cursors start on the stored character and pattern; with none stored yet the screen opens on its notice.
 void uIdNetLobby02::onFirstFrame() {
     setItemsDisp(false);
     const s32 stored = storedCharNo();
@@ -474,6 +476,7 @@ void uIdNetLobby02::stepChoose() {
     updatePatternBoxes();
 }
 
+// Steps to the next character, either way, whose first pattern is open; the pattern goes back to the first.
 void uIdNetLobby02::modelInput(s32 direction) {
     const bool clickRight = mIsLeftClick && isCursorOnItem(findItem(ZeText("017_bigcasor30")));
     const bool clickLeft = mIsLeftClick && isCursorOnItem(findItem(ZeText("015_bigcasor20")));
@@ -663,6 +666,8 @@ void uIdNetLobby02::updateNewMarkers() {
     }
 }
 
+// The four pattern boxes of the character under the cursor, a closed pattern blank; the chosen box is bright
+// while the pattern row has the focus.
 void uIdNetLobby02::updatePatternBoxes() {
     if (!mpPattern)
         return;
