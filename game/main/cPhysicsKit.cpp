@@ -933,8 +933,8 @@ struct cPhysicsVehicle::Parts : public btActionInterface, public btVehicleRaycas
     }
     void debugDraw(btIDebugDraw*) override {}
 
-    // A wheel's ray meets neither its own chassis nor bodies that the filter keeps from the wheels' filter
-    // word, nor bodies without contact response.
+    // A wheel's ray passes its own chassis and the bodies the filter keeps from the wheels' filter word; a
+    // nearest hit on a body without contact response gives the wheel no ground.
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : public btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& a, const btVector3& b, const cPhysicsVehicle& vehicle)

@@ -223,8 +223,8 @@ void sBattle::preStep() {
     mGh14Cnt = 0;
 }
 
-// A spent shot goes back to the free list. The count is of creatures of types 0x14 and 0x24 alive on the
-// character line.
+// Each frame: spent shots go back to the free list, and the enabled creatures of types 0x14 and 0x24 are
+// counted for `canSpawnGh14`.
 void sBattle::move() {
     const f32 step = sVelderMain::getStepDelta();
     for (Shot* shot = mActiveHead.mpNext; shot != &mActiveTail;) {

@@ -272,7 +272,7 @@ void sHavok::cleanup() {
     mDestroyCountdown = 2.0f;
 }
 
-// An inactive world is destroyed two steps after it stopped. The contacts are gathered afresh each step and
+// An inactive world is destroyed two frames after `cleanup`. The contacts are gathered afresh each step and
 // handed to their units after it; nothing moves while the game is frozen.
 void sHavok::move() {
     const f32 delta = sVelderMain::getStepDelta();
@@ -829,7 +829,7 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
     const u32 count = layout->getInfoNum();
     const ZeVector3& scale = source.mScale;
     HavokInfo info = source;
-    // One entry is a body of its own shape, a box at 80 % of its size.
+    // One entry is a body of its own shape; a box takes 80 % of its size.
     if (count == 1) {
         const rHavokLinkCollisionLayout::LayoutInfo& entry = *layout->getInfo(0);
         takeEntryValues(info, entry);

@@ -375,7 +375,7 @@ u32 sMessage::outlineAlpha(u32 alpha) {
 }
 
 // The outline is four copies one unit off at the corners, one grown and one shrunk by a unit, all dark. The
-// glyph itself fades from the top to the bottom unless it is flat.
+// glyph itself shades from a brighter top to a darker bottom unless it is flat. Returns the quad count.
 u32 sMessage::buildGlyphQuads(const Glyph& glyph, s32 width, s32 height, f32 textureWidth, f32 textureHeight,
                               GlyphQuad (&out)[kGlyphQuadMax], u32& depthKey) {
     if (glyph.mDepth < -1)
@@ -517,7 +517,7 @@ s32 sMessage::drawMessage(cTrans* context, u32 set, s32 number, const Box& box, 
 }
 
 // Draws a plain string with the glyphs of the character messages of window 0's set, spaced by the character
-// widths; the width drawn.
+// widths; returns the width drawn.
 f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style) {
     if (!text)
         return 0.0f;
@@ -627,8 +627,9 @@ void sMessage::clearGlyphLists() {
         window.mGlyphNum = 0;
 }
 
-// Refused: an unknown or empty message, a full queue, a message alone (`QueueAlone`) while others wait, or
-// the last one queued again without `QueueRepeat`.
+// Returns the count waiting, or -1 (0 for a window without a set) when refused: an unknown or empty message,
+// a full queue, a message alone (`QueueAlone`) while others wait, or the last one queued again without
+// `QueueRepeat`.
 s32 sMessage::queueMessage(s32 number, u32 window, u8 flags) {
     if (window >= kSetNum || !mWindow[window].mSet.isLoaded())
         return 0;
@@ -729,7 +730,7 @@ void sMessage::moveWindow(u32 window) {
     state.mHighlightColour = w.mHighlightColour;
     state.mDepth = w.mDepth;
     const f32 step = frameStep();
-    // The window's states run in turn within the frame while one ends at once (`again`).
+    // A state that ends at once (`again`) lets the next one run in the same frame.
     for (bool again = true; again;) {
         again = false;
         switch (w.mStateNo) {

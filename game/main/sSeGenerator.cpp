@@ -188,8 +188,8 @@ bool sSeGenerator::isFacing(f32 yaw, f32 target, f32 range) {
     return r > wrapToTwoPi(r * 0.5f + x);
 }
 
-// The CHECK words are saved for `cleanup` to restore. Stages 0x920-0x923 build their occluders of twelve
-// triangles, the others of eight.
+// The items' `mCheck` words are saved for `cleanup` to restore. Stages 0x920-0x923 build their occluders of
+// twelve triangles, the others of eight.
 rSoundSeg* sSeGenerator::setLayout(rSoundSeg* layout) {
     if (!layout)
         return nullptr;
@@ -320,10 +320,10 @@ bool sSeGenerator::isInside(const Item& item) const {
     return false;
 }
 
-// Each frame the ear follows the local character, raised by `kListenerRaise`, while it lives. A region runs
-// its entry while the character is inside and it is armed; a once-only region disarms until the character
-// leaves, which runs the leave. Sources start once and keep their voices on their point nearest the
-// character.
+// Each frame `mListenerPos` follows the local character, raised by `kListenerRaise`, unless it has ended or
+// is mashing. An armed region runs its entry while the character is inside; a once-only region disarms until
+// the character is out, where the leave runs. Sources start once and keep their voices on their point
+// nearest the character.
 void sSeGenerator::move() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!mpLayout || !sound)
@@ -469,7 +469,8 @@ void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     drop(stream);
 }
 
-// Puts back the reverb and curve sets the entry kept; nothing when the entry kept none.
+// Puts back the curve sets the entry kept; a kept reverb goes back to `mReverbIndexOld`, which the entry sets
+// to 0. Nothing when the entry kept none.
 void sSeGenerator::runLeave(Item& item, sVelderSound& sound) {
     const u32 actions = item.mSuccess;
     cSystemLock guard(*this);

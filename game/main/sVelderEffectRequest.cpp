@@ -481,8 +481,8 @@ bool placeUnit(uEffectEdit* unit, u32 line) {
     return false;
 }
 
-// Online, a row may move its group up by 50 and pass its category's throttle at the owner's place, or the
-// requested one, first.
+// Spawns a row's effect. Online, a row may add 50 to its group, and a throttled row must first pass
+// `admitEffect` at the owner's position, else at `pos`. 1 when a unit is made.
 u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeVector3* pos,
                      const ZeVector3* dir, cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame,
                      u32 line, s32 materialNo) {
@@ -707,7 +707,7 @@ u32 sVelderEffect::requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVect
 }
 
 // Kind 6: an index with a chain spawns each group of its chain first and then the main group without the
-// row's modes; every unit made ends with its owner, except a chain's group 5.
+// row's modes; every unit made but a chain's group 5 finishes when its owner goes (end type 1).
 u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                       u32 jointNo, u32 synchroFlag, u32, u32 line, s32) {
     rEffectSetDataList* list = lookup(owner, id);

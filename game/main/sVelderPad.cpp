@@ -411,7 +411,8 @@ bool sVelderPad::selectPadByButton() {
     return true;
 }
 
-// Alt with Tab, Escape or Enter hides those keys and Alt itself for `kAltTime` frames.
+// Alt with Tab, Escape or Enter hides those keys and Alt itself for `kAltTime` frames. True while a key is
+// held.
 bool sVelderPad::updateKeyboard() {
     const sKeyboard* keyboard = sKeyboard::spInstance;
     bool anyHeld = false;
@@ -626,7 +627,7 @@ u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
 }
 
 // Play uses the key set of the local character's kind (1-3, else 1); the walk key halves the tilt. In chapter
-// 14 the personal keys add their bits too.
+// 14 set 1 adds the personal keys.
 u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
     const cPlayer* local = cPlayer::getLocal();
@@ -739,10 +740,9 @@ void sVelderPad::fillOutput(Output& output, const Pad& pad, u32 controlType) con
     output.mActionChg = convertAction(b.Chg, controlType);
 }
 
-// While `mIsQuitReq` is set only the menu keys and clicks are read. Otherwise, in an active and unlocked
-// window, keyboard and mouse are read and the cursor hides while the local player controls a character.
-// Output 1 is the pad as it is; output 0 takes the keyboard-and-mouse record when they were used and the pad
-// was not, or no pad is usable, read as control type 0. The callers' `mStopPcConv` bits last one frame.
+// While the window is asked to close (`mIsQuitReq`) only the menu keys and clicks are read; otherwise, with
+// PC input on in an active, unlocked window, keyboard and mouse are read. Output 1 is the pad as it is;
+// output 0 takes the keyboard-and-mouse record when they were used and the pad was not, or no pad is usable.
 void sVelderPad::move() {
     sPad::move();
     sVelderMain* main = sVelderMain::getInstance();

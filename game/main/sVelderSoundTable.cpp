@@ -257,8 +257,8 @@ void sVelderSound::playShellModelImpactSe(const sHavok::ContactRecord& contact, 
     playContactSides(contact, ownMaterial, size << 8 | 0x80000000u, gainA, gainB);
 }
 
-// A human's step sounds by running and by the marked foot, a mech's by running and the foot's side; then the
-// step on the surface, magma overriding it.
+// A human plays its own step, by running and the marked foot; then a human's or a mech's (by running and the
+// foot's side) step on the surface sounds, magma overriding the surface.
 void sVelderSound::playFootstepSe(uCharacter* character, u32 footJoint, s32 surfaceSlot) {
     if (!character)
         return;

@@ -140,7 +140,7 @@ void sVelderStorage::move() {
     mDisplayTimer -= sVelderMain::getStepDelta();
 }
 
-// The scan checks one of the extra stage archives 0x900 on a frame and lists those found.
+// Looks for the extra stage archives from 0x900, one every two frames, and lists those found.
 void sVelderStorage::scanStep() {
     if (mStep == 0) {
         mScanCounter = 0;
@@ -218,9 +218,9 @@ void sVelderStorage::saveLoadBeginStep() {
     }
 }
 
-// Without a save file a load becomes a first save, after the offline warning once; with one, a save goes
-// straight to the write. A read's alert stays at least `kDisplayTime` frames, and a file that fails its check
-// offers to be overwritten (alert 5).
+// Without a save file a load or save becomes a first save, after the offline warning once; with one, a save
+// goes straight to the write. A read's alert stays at least `kDisplayTime` frames, and a file that fails its
+// check offers to be overwritten (alert 5).
 void sVelderStorage::saveLoadReadStep() {
     sInfoManager* info = sInfoManager::spInstance;
     sDvdQueue* queue = sDvdQueue::spInstance;

@@ -207,7 +207,8 @@ bool sVelderStorage::startUpdater() {
     return true;
 }
 
-// Called first in each `move`.
+// Once a frame, first in `move`: reacts to the network layer's notifications and starts the event they ask
+// for.
 void sVelderStorage::handleEvents() {
     const u32 flags = cGameNetwork::getNotifyFlags();
     sVelderMain* main = sVelderMain::getInstance();
