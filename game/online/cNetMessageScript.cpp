@@ -199,9 +199,9 @@ void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s
         case Count:
             sink.number(next());
             break;
-        // The conditional blocks: a count of two or more, points the rule shows and that are not 0, the last
-        // data post left. A skipped block still takes the parameters it would have used, so the later codes
-        // read theirs.
+        // The conditional blocks: a count of two or more; points that the rule shows and that are not 0; a
+        // player whose team has one data post left to take. A skipped block still takes the parameters of its
+        // player, count or score codes, so the later codes read theirs.
         case IfMany:
             if (next() >= 2)
                 sink.resetFont();

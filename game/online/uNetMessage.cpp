@@ -587,8 +587,8 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         }
         return;
     }
-    // Kills by an enemy. Under rule 5 the carrier of a stolen item has messages of its own, and those go
-    // through `filterPost`.
+    // Kills by an enemy. Under `kRuleKfp` a carrier of stolen KFP points has messages of its own, and those
+    // go through `filterPost`.
     const bool rule5 = rule == kRuleKfp;
     if (me) {
         const bool carrier = work.keepStolenKfpPersonal[local] >= 1;
@@ -761,7 +761,7 @@ s32 uNetMessage::getWeaponMessage(s32 id) {
     }
 }
 
-// The message naming an item kind of the versus list; 1020 for a kind without its own.
+// The message naming an item kind taken or lost; 1020 for a kind without its own.
 s32 uNetMessage::getItemKindMessage(s32 kind) {
     switch (kind) {
     case 1:
@@ -1187,7 +1187,7 @@ void uNetMessage::draw(cTrans* context) {
     const cUnit* aim = camera ? cPlayerControls::getAimedUnit(*camera) : nullptr;
     const s32 aimed = aim && !(main && (main->mStatusFlag & kNoEnemyTags)) ? cPlayer::findNoByChar(aim) : -1;
     // Team-mates always carry their tags; an enemy only while aimed at, blinking white in some actions, with
-    // his voice mark.
+    // its voice mark.
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
         const uModel* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
@@ -1222,7 +1222,7 @@ void uNetMessage::draw(cTrans* context) {
             sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
                                                    0xFF000000 | menu::kWhiteRgb, nullptr);
         }
-        // Under rule 5 a carrier's count stands above the tag.
+        // Under the KFP rule a carrier's count stands above the tag.
         if (netMessageSessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
             std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);

@@ -272,7 +272,7 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return removeEverywhere(unit);
 }
 
-// The data posts close up over a removed copy.
+// Takes the unit out of every table and of the data-post copies, which close up; true when it was listed.
 bool sItemManager::removeEverywhere(const cUnit* unit) {
     if (!unit)
         return false;
@@ -902,7 +902,8 @@ void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
         registerItem(shell, owner, index);
 }
 
-// `mBombOnce` keeps the host from telling one bomb's landing or detonation twice.
+// Sends a bomb's update or trigger to the others; the host also applies it, and `mBombOnce` keeps it from
+// doing so twice for one bomb.
 void sItemManager::processBomb(const Request& request, bool isHost, bool isShared) {
     if (!isShared || request.mIsRelayed || request.mOwner >= kBombOwnerNum || request.mIndex >= kBombNum)
         return;

@@ -322,7 +322,8 @@ s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* lef
     return value;
 }
 
-// A change restarts the stage panel's picture swap. The creature rule skips the stages it is not played on.
+// Steps the stage with wrap-around, never to stage 1; the creature rule skips the stages it is not played on
+// and the leader rule stages 14 and 15. A change restarts the stage panel's picture swap.
 s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem, const char* leftItem,
                              bool list) {
     const s32 step = arrowStep(rightItem, leftItem, list);

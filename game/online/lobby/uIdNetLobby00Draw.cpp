@@ -261,8 +261,8 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
 }
 
 // Draw mode 8, the waiting room: the names (the own one in its colour, dimmed when out of the lobby), a mark
-// greyed by round trip in the peer net modes, the LIVE ranks, the filled / open count, the rule and the
-// hints.
+// darker the longer its round trip outside net mode 0, the LIVE ranks, the filled / open count, the rule and
+// the hints.
 void uIdNetLobby00::drawMemberList(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;

@@ -148,8 +148,8 @@ u8 uIdNetLobby00::charSelectResult() const {
                         : u8(uIdNetLobby02::ResultCancelled);
 }
 
-// The lobby's first state: a notice of what the rank opened, the menu window opening, then the top menu. A
-// player without a character yet goes to the character select first.
+// The lobby's first state: a notice of a character or pattern the rank has newly unlocked, the menu window
+// opening, then the top menu. A player without a character goes to the character select instead.
 void uIdNetLobby00::runOpening() {
     switch (getSubState()) {
     case 0: {
@@ -256,7 +256,7 @@ void uIdNetLobby00::runFirstCharSelect() {
     }
 }
 
-// Entry after a match for a rematch: the host marks the rule a retry (random stage and set drawn anew, the
+// Entry after a match for a rematch: the host marks the rule a retry (a random stage and set cleared, the
 // start timer reset) and sends it. Everyone goes on to the member list, or, with the host gone, sees a notice
 // and returns to the lobby.
 void uIdNetLobby00::runRematchEntry() {

@@ -503,8 +503,8 @@ void uIdNetLobby00::ruleMenuStep() {
 }
 
 // After the host's rule editor: decide completes the rule and creates the session; the creating message stays
-// for `kCreateWait` frames before the waiting room (S3 4). A failure shows its message until a key and goes
-// back to the rule menu.
+// for `kCreateWait` frames before the waiting room (sub-sub-state 4). A failure shows its message until a key
+// and goes back to the rule menu.
 void uIdNetLobby00::hostSession() {
     switch (getStep()) {
     case 0: {

@@ -111,7 +111,8 @@ void uIdNetLobby00::buildMemberDisplay() {
 bool uIdNetLobby00::isWideList() const { return isLobbyMode(ModeServer) && mDetailFlag == 0; }
 
 // The cursor of an eight-row list over entries `min`-`max`, with `mSelectDispNo` its row in the window: the
-// wheel, the rows and arrows under the mouse, the scroll bar dragged, then the pad and keys. The new entry.
+// wheel, the rows and arrows under the mouse, the scroll bar dragged, then the pad and keys. Returns the new
+// entry.
 s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     sVelderPad* p = pad();
     mIsArrowClicked = false;

@@ -260,7 +260,7 @@ void uIdNetLobby00::placeTopCircle(s32 row, s32 mainMenuRow) {
 }
 
 // The leaderboards from the top menu: a group of three, then its boards (eleven in group 1, else two); the
-// chosen board's screen opens on move line 26 behind a fade, and closing it returns to the board list.
+// chosen board's screen opens on unit line 26 behind a fade, and closing it returns to the board list.
 void uIdNetLobby00::leaderboardMenu() {
     constexpr f32 kRankingLine = 26;
     switch (getSubSubState()) {
@@ -632,7 +632,7 @@ s32 uIdNetLobby00::hostTypeMenu() {
 }
 
 // `EachMenu` 2 before the rule menu: the installed content is checked, the rules reset and the host-type menu
-// opens. S3 4, once the session is created, swaps the menu window for the member list.
+// opens. Sub-sub-state 4, once the session is created, swaps the menu window for the member list.
 void uIdNetLobby00::hostingSteps() {
     switch (getSubSubState()) {
     case 0:

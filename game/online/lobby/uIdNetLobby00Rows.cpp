@@ -152,7 +152,8 @@ void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
     }
 }
 
-// The hold counts only in the link lobby; elsewhere each shown frame clears it.
+// A row's voice mark shows for a member with a headset, talking while the member talks; only in the link
+// lobby does it stay talking for `kTalkHold` calls more.
 void uIdNetLobby00::updateTalkingMarks(bool show) {
     if (show && !isLobbyMode(ModeLink))
         std::fill(std::begin(mTalkHold), std::end(mTalkHold), 0);

@@ -179,7 +179,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     case 3:
         return c.startWeapon = stepValue(c.startWeapon, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
     case 4: {
-        // Stages 18-21 hold at most four object sets, so with more sets asked the cursor jumps over them.
+        // Stages 18-21 have no object set past 4, so with such a set asked the cursor jumps over them.
         const s32 old = c.stage;
         s32 value = stepStage(old, -1, c.rule, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.objSet > 4 && value >= 18 && value <= 21) {
@@ -397,9 +397,9 @@ void uIdNetLobby00::showListWindow(bool shown, s32 selected, s32 count, s32 row)
     }
 }
 
-// One frame of the found-session list. Decide joins the chosen session (refused where it cannot be joined, or
-// for a gold-only server without a signed-in player); cancel closes the list; X searches again; Y shows the
-// host's card; on servers the shoulder buttons turn pages, each turn a new search.
+// One frame of the found-session list. Decide joins the chosen session (on servers refused where it cannot be
+// joined, or for a gold-only server without a signed-in player); cancel closes the list; X searches again; Y
+// shows the host's card; on servers the shoulder buttons turn pages, each turn a new search.
 void uIdNetLobby00::chooseSession() {
     const bool custom = EachMenu == 1;
     cSessionSearchList& list = mSearchData;

@@ -206,7 +206,7 @@ void uIdNetLobby00::describeSession(const cSessionRule& rule) {
 }
 
 // Pages already collected are replayed from the ring of `kPageNum` pages; a page past the collected ones
-// reads the locator's next results, and page 0 starts a new search.
+// reads the locator's next results, and the same page again starts a new search from page 0.
 s32 uIdNetLobby00::updateSessionList() {
     mIsFromRing = 0;
     const auto wrap = [](s32 position) { return (position % s32(kPageNum) + s32(kPageNum)) % s32(kPageNum); };

@@ -207,8 +207,8 @@ void uIdNetLobby00::assignTeams() {
             }
         }
     } else {
-        // Other rules give each player to the team of least strength, then even out the team sizes by moving
-        // the weakest members of the larger team.
+        // Other rules give each player in turn to the team of least strength, then even out the team sizes by
+        // moving the larger team's last-dealt members.
         const u32 teams = teamCount(session);
         s32 members[kLobbyTeamsTeamNum] = {};
         s32 total[kLobbyTeamsTeamNum] = {};
@@ -375,7 +375,7 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
 }
 
 // The lobby's way into the match: a fade, the host resetting and sending the teams, the backdrop gone, then
-// S 12.
+// `StateStartMatch`.
 void uIdNetLobby00::runEnterSequence() {
     switch (getSubState()) {
     case 0:
@@ -401,7 +401,7 @@ void uIdNetLobby00::runEnterSequence() {
     }
 }
 
-// The lobby's way out of online play: the session left, a fade, the backdrop gone, then S 13.
+// The lobby's way out of online play: the session left, a fade, the backdrop gone, then `StateLeft`.
 void uIdNetLobby00::runLeaveSequence() {
     switch (getStep()) {
     case 0:

@@ -139,7 +139,7 @@ void uIdNetLobby00::waitingRoom() {
     buildMemberDisplay();
     onHeadsetChange();
     updateTalkingMarks(true);
-    // The rules are sent again every `kResendWait` frames; a server's listing is renewed every
+    // The rules are sent again every `kResendWait` frames; a server host's rule counts as changed every
     // `kRepublishWait`.
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
@@ -275,7 +275,8 @@ void uIdNetLobby00::waitingRoomStep() {
             setSubState(0);
         }
         break;
-    // The host's start: the rule goes out, then every member has `kStartWait` frames to be ready.
+    // The host's start: the rule goes out and, after `kRuleSendWait`, every member has `kStartWait` frames to
+    // be ready.
     case 3:
         if (online::isHost() && mediator)
             mediator->requestSendSessionRule();

@@ -474,8 +474,8 @@ void releasePeer(Module& m, s32 peer) {
     live.mLiveState = 0;
 }
 
-// Leaves the LIVE session for everyone when a user is online, forgets the peers' addresses and the QoS
-// answers, then deletes the session.
+// Leaves the LIVE session for everyone when a user is online, lets go of the peers' addresses, stops
+// answering QoS, then deletes the session.
 void releaseSession(Module& m) {
     m.mIsClockFresh = true;
     unregisterTalkers(m);

@@ -56,8 +56,8 @@ s32 chosenUser(u32 user) {
     return chosen;
 }
 
-// A sign-in check (asked for, or the first) reads pad 0's state and takes the storage's user; afterwards a
-// change of the user's state counts only once it has lasted `kSigninDebounce` ticks.
+// A sign-in check (asked for, or the first) reads user 0's state and takes user 0 when the storage's user is
+// 0; afterwards a change of the user's state counts only once it has lasted `kSigninDebounce` ticks.
 void trackSignin(Module& m) {
     State& s = state();
     if (s.mIsSigninCheck || s.mIsFirstCheck) {

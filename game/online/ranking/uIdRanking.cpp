@@ -226,7 +226,8 @@ void uIdRanking::resetPageRows() {
     }
 }
 
-// Rows the result does not fill keep their place's rank and stay invalid.
+// Fills `row` from the result's row `index`, or the own row; true when it holds a ranked player. Rows the
+// result does not fill keep their place's rank and stay invalid.
 bool uIdRanking::readRow(RankRow& row, u32 index) {
     row = RankRow();
     const FwLiveStatsView* view = firstView(mpStatsResult);

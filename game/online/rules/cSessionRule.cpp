@@ -86,7 +86,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         case kSessionProperty + 6:
             record.isRandomObjSetNo = value == 0 ? 1 : 0;
-            // A negative set number from the locator names no set.
+            // Random (0), a negative number or the fox rules' pair value names no set.
             record.objSetNo = value <= 0 || value == kObjSetPair ? -1 : value - 1;
             break;
         case kSessionProperty + 7:

@@ -214,8 +214,8 @@ void sNetRuleMediator::publishGameEnvironment(bool finished, u32 schedulerFrame,
 }
 
 // On the host: the rule's scores into the environment's value table (the team war potentials, each player's
-// item count, or the egg times and counts; times in wire frames). A player who left under rule 5 gives up the
-// count, and the team loses it, unless the match is over.
+// KFP points, or the egg times and counts; times in wire frames). A player who left under `kRuleKfp` gives up
+// the count, and the team loses it, unless the match is over.
 void sNetRuleMediator::publishRuleValues() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)

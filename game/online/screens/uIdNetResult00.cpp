@@ -176,8 +176,8 @@ bool uIdNetResult00::isLiveAvailable() {
     return sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kLiveModes) != 0;
 }
 
-// The cursors start on the own row; the rank-up ghosts, the zoom banner and the 60 lattice tiles are copied
-// from the layout.
+// The cursors start on the own row, and a ranked match is booked and its medals decided; the rank-up ghosts,
+// the zoom banner and the lattice tiles are copied from the layout.
 void uIdNetResult00::onFirstFrame() {
     takeSnapshot();
     mRankType = 0;
@@ -218,7 +218,8 @@ u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, 
                                                                 : 0;
 }
 
-// The won award icons line up leftwards from x 1134 on the top bar.
+// The screen's own copies of the layout's medal, award, team banner and row mark items; the won award icons
+// line up leftwards from x 1134.
 void uIdNetResult00::setupCopies() {
     if (const uSprMap* medal = findItem(ZeText("030_get_kunsho_0"))) {
         for (uSprMap& cell : mMedalCell) {
@@ -278,7 +279,8 @@ u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
     return count;
 }
 
-// A player's medals past twelve scroll with `mTitlePageTopX`; cells stand 44 apart and rows 32.
+// The titles page's medal cells and cursors for the rows shown; a player's medals past `kTitleColumns` scroll
+// with `mTitlePageTopX`.
 void uIdNetResult00::layoutTitleGrid() {
     for (uSprMap& cell : mMedalCell)
         cell.mIsDisp = 0;
@@ -356,8 +358,8 @@ void uIdNetResult00::showTitleGauges() {
     }
 }
 
-// A full meter at the top class rank is drawn at half brightness. The award icons show from the award step
-// on.
+// The own panel: team icon, character mark, the class meter of a ranked match (half bright when full at the
+// top class rank) and, from the award step on, the award icons.
 void uIdNetResult00::showOwnPanel() {
     const s32 own = ownSlot();
     const bool listed = isListed(u32(own));
@@ -917,7 +919,7 @@ void uIdNetResult00::switchCategory() {
     }
 }
 
-// The view scrolls a row once the cursor comes within two rows of its edge.
+// The view scrolls a row when the cursor reaches its top two rows or its last row.
 void uIdNetResult00::moveRankingCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -1026,8 +1028,8 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
         stepView(mTitlePageTopX, mTitleCursorX, 1, lastX);
 }
 
-// The wheel over a row scrolls the view. The view follows a cursor that comes within two rows or columns of
-// its edge, and the ranking cursor follows the titles cursor's player.
+// The wheel over a row scrolls the view. The view follows a cursor that reaches its first two rows or columns
+// or its last one, and the ranking cursor follows the titles cursor's player.
 void uIdNetResult00::moveTitleCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)

@@ -380,9 +380,9 @@ void sVelderNetwork::onPeerJoined(s32 index) {
         rules->requestSendSessionRule();
 }
 
-// Once the match's characters exist, another player's slot goes inactive (the local player's own leaving is
-// only marked), and a puppet drops what it holds, stops and counts as dead with its pilot. The versus list
-// tells of the leaver.
+// The leaver's record goes invalid. Once the match's characters exist, another player's slot goes inactive
+// (the local player's own leaving is only marked), and a puppet drops what it holds, stops and counts as dead
+// with its pilot. In net play the message list tells of the leaver.
 void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
     (void)host;
     sVelderNetwork* net = online::velderNetwork();
