@@ -778,6 +778,9 @@ void sVelderPad::move() {
         mIsNowKeyBoardInput = keyHeld;
         mIsNowMouseInput = (mouse & 0x1) != 0;
         mIsNowPcInput = keyHeld || mouse != 0;
+        // The cursor hides while the local player controls a character; without reticle or cockpit, or with
+        // the PDA open, it shows again while the character takes no input, the pause screen is up or the PDA
+        // is open.
         const cPlayer* local = cPlayer::getLocal();
         if (local && local->getCtrlPl()) {
             hideCursor = true;
