@@ -11,6 +11,8 @@ void SoundSequenceTrack::start(const rSoundSeq& sequence, u32 index) {
     mIsRunning = true;
 }
 
+// Runs the track's code from `mPc` up to its next wait; a missing operand, an unknown opcode or `kOpcodeMax`
+// opcodes without a wait end the whole player.
 SoundSequenceTrack::Result SoundSequenceTrack::run(const ZeByteSpan& code, Play play, void* context) {
     auto operand = [&](u8& value) { return code.read(mPc++, value); };
     for (u32 count = 0; count < kOpcodeMax; ++count) {

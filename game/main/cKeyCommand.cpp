@@ -112,6 +112,8 @@ bool cKeyCommand::CmdWork::swingVector(const ZeVector3& direction, u32 magnitude
     return true;
 }
 
+// Once a frame per command; `mResult` tells whether the command's input was made this frame. The stick types
+// 2-5 do nothing under control type 0, and type 5 answers only under control type 2.
 void cKeyCommand::CmdWork::update() {
     const cPlayer* player = cPlayer::getLocal();
     const u32 type = controlType();
@@ -216,6 +218,9 @@ bool cKeyCommand::CmdWork::swingType5(const cPlayer& player) {
     return swingReversed(direction, magnitude);
 }
 
+// Three phases: the right stick thrown to full tilt within `cone` of `reference`; within `kShakeWindow1`
+// frames a swing back past `reversal`; within `kShakeWindow2` a second throw along `reference` that ends the
+// shake. A wrong turn on the way starts over.
 bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& reference, f32 cone, f32 reversal,
                                  s32 finalMagnitude) {
     const cPlayer::PlPad& pad = player.mPad;
@@ -264,6 +269,8 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
     return false;
 }
 
+// Type 6, while the character is in the abyss status: five back presses, each within five frames of the one
+// before.
 bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
     const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character)
@@ -292,6 +299,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
     return false;
 }
 
+// Types 7-15: the button combination held and let go after at least the weapon slot's charge time.
 bool cKeyCommand::CmdWork::chargeType7(const cPlayer& player) {
     const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character) {

@@ -278,6 +278,8 @@ void cPhysicsBody::removeReference() {
         delete this;
 }
 
+// Keyframed bodies never sleep and fixed ones stop; dynamic ones take their mass and inertia, the sphere
+// inertia being the largest axis of the shape's on all three.
 void cPhysicsBody::applyMotionType(u32 type) {
     mMotionType = type;
     btCollisionShape* shape = mpBody->getCollisionShape();
@@ -633,6 +635,8 @@ void cPhysicsWorld::dispatchContacts() {
     }
 }
 
+// The filter decides which bodies a ray of `filterWord` meets and, with `shapeCollectionFiltering`, whether
+// it meets the parts of a mesh; the shape key is the triangle hit, -1 for a whole shape.
 bool cPhysicsWorld::castRay(const ZeVector3& from, const ZeVector3& to, u32 filterWord,
                             bool shapeCollectionFiltering, cPhysicsRayHit& hit) const {
     struct Callback : public btCollisionWorld::ClosestRayResultCallback {
@@ -844,6 +848,8 @@ cPhysicsConstraint* cPhysicsConstraint::createRagdoll(cPhysicsBody* a, cPhysicsB
     return constraint;
 }
 
+// A six-axis joint between the data's two basis frames: the linear axes held within the data's limits, free
+// where it sets none (a low limit above the high one), and the angular axes free.
 cPhysicsConstraint* cPhysicsConstraint::createGeneric(cPhysicsBody* a, cPhysicsBody* b,
                                                       cPhysicsGenericData* data) {
     if (!b || !data)
@@ -927,6 +933,8 @@ struct cPhysicsVehicle::Parts : public btActionInterface, public btVehicleRaycas
     }
     void debugDraw(btIDebugDraw*) override {}
 
+    // A wheel's ray passes its own chassis and the bodies the filter keeps from the wheels' filter word; a
+    // nearest hit on a body without contact response gives the wheel no ground.
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : public btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& a, const btVector3& b, const cPhysicsVehicle& vehicle)
@@ -966,6 +974,8 @@ f32 cPhysicsVehicle::calcPrimaryTransmissionRatio(f32 topSpeed, f32 wheelRadius,
     return maxRPM / (wheelSpeed * topGearRatio);
 }
 
+// The chassis takes the data's unit inertia times its mass and never sleeps; each wheel's suspension comes
+// from the data, its travel in centimetres and its force limit 100 times the mass.
 cPhysicsVehicle* cPhysicsVehicle::create(cPhysicsBody* chassis, const cPhysicsVehicleData& data) {
     if (!chassis || data.mWheels.empty() || data.mGearsRatio.empty())
         return nullptr;

@@ -32,6 +32,7 @@ bool cPhysicsPack::fail(u32 offset, const char* error) {
     return false;
 }
 
+// Each failure names its byte offset in the image; a pack that fails keeps nothing of it.
 bool cPhysicsPack::open(const void* data, u32 size) {
     *this = cPhysicsPack();
     mImage = ZeByteSpan(data, data ? size : 0);
@@ -84,6 +85,9 @@ bool cPhysicsPack::open(const void* data, u32 size) {
     return true;
 }
 
+// Checks one shape and, for a list, its children to `kListDepthMax` levels. The visits and the vertex and
+// triangle counts add up over the whole pack, so a pack of many shapes cannot make the check long. A mesh is
+// allowed only as a fixed body's own shape.
 bool cPhysicsPack::checkShape(Off32<Shape> offset, u32 depth, bool allowMesh) {
     const u32 at = offset.raw();
     const Shape* shape = offset.get(mImage);

@@ -108,6 +108,8 @@ void cPlayer::PlInfo::setDefaults() {
         mAmmoA[i] = mAmmoB[i] = mSubAmmoA[i] = mSubAmmoB[i] = 0;
 }
 
+// Keeps the player's body and the sub-body (the pilot of a mech) as they are now: class, life and energy, and
+// each equipment slot's weapon with its bullets and magazine; an empty slot keeps 0.
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
     if (!isLive(cPlayerControls::getUnit(controller)))
         return;
@@ -434,6 +436,8 @@ void cPlayer::createControllers(s32 plNo) {
         units->addUnit(kScreenLine, screen);
 }
 
+// Under the creature rule the fox team's players become the creature of their role; under the leader rule a
+// leader rides the stage's leader mech with 9999 life, its own class and weapons kept as the pilot's.
 void cPlayer::applyOnlineRules(s32 index) {
     cGameMatch::Session session;
     if (!cGameMatch::getSession(session) || !cGameNetwork::isOnlinePlay())
@@ -459,6 +463,8 @@ void cPlayer::applyOnlineRules(s32 index) {
     }
 }
 
+// The player's characters at the stage start: the stage's loadout while the chapter mark is 0, the online
+// rules, then a frozen character starts hidden and the camera faces the character.
 void cPlayer::start(s32 index) {
     if (chapterMark() == 0)
         mInfo.applyStageLoadout();

@@ -155,6 +155,8 @@ bool sBattle::isObstacleCandidate(const uCharacter* character) {
     return false;
 }
 
+// Offline only: the obstacle goes into the frame's list; a full list keeps the nearer ones, the new one
+// taking the farthest one's place.
 void sBattle::registerObstacle(uCharacter* unit) {
     if (cGameNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
         (cCharacterState::of(unit)->mUCharFlag1 & cCharacterState::Flag1NoObstacle) ||
@@ -221,6 +223,8 @@ void sBattle::preStep() {
     mGh14Cnt = 0;
 }
 
+// Each frame: spent shots go back to the free list, and the enabled creatures of types 0x14 and 0x24 are
+// counted for `canSpawnGh14`.
 void sBattle::move() {
     const f32 step = sVelderMain::getStepDelta();
     for (Shot* shot = mActiveHead.mpNext; shot != &mActiveTail;) {

@@ -133,6 +133,8 @@ void sDvdQueue::empty(u32 slot) {
     s = Slot{};
 }
 
+// Stages from 0x800 go into the cached slot 1; stages 0x111, 0x112 and 0x141 also ask for their side archive
+// in slot 4.
 bool sDvdQueue::requestStageSetArchive(u32 stage, u32 extraFlag) {
     if (!mUseArchive)
         return true;
@@ -178,6 +180,9 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
     return true;
 }
 
+// Asks for the archives of the mission step `offset` steps from the current one, by the step name's first
+// letter: a boss or mission step's stage set and mission, the staff roll, or a demo. Outside the game's steps
+// a selected mission mode asks for the title archive.
 bool sDvdQueue::requestStageArchive(s32 offset) {
     if (!mUseArchive)
         return true;
@@ -226,6 +231,8 @@ bool sDvdQueue::refreshMissionArchive(u32 stage) {
     return true;
 }
 
+// Stages 0x412 and 0x603 load their boss archive unless it is already in; stage 0x612 loads its demo, but not
+// in trial battle or score attack. The archive goes into the stage slot the stage is not in.
 bool sDvdQueue::requestBossArchive(u32 stage) {
     if (!mUseArchive)
         return true;
@@ -371,6 +378,8 @@ bool sDvdQueue::isMissionMode() {
     return mode == 1 || mode == 2 || mode == 5 || (mode == 7 && stageWordStage() == 0x151);
 }
 
+// One requested slot at a time: its old resource goes, `kDelayFrames` frames pass, then its task runs over
+// the frames until it is done and the queue looks again.
 void sDvdQueue::move() {
     switch (mState) {
     case 0:

@@ -104,6 +104,8 @@ void sHavok::ContactListener::entityDeletedCallback(cPhysicsBody* body) {
     delete this;
 }
 
+// One contact of the listened unit's body, gathered into the step's record of the body pair: the first hit
+// fills the record, later ones count. A mesh side gives its triangle's material and no motion.
 void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool process) {
     sHavok* havok = sHavok::spInstance;
     if (!havok || !mpUnit || !mpUnit->isEnable())
@@ -131,6 +133,7 @@ void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool pro
             side[i].mAngular = body->getAngularVelocity();
         }
     }
+    // Slow contacts of the contact-process form are not recorded.
     if (process && lengthSq(side[0].mLinear) < kSlowContact && lengthSq(side[1].mLinear) < kSlowContact)
         return;
     ContactRecord* record = havok->findRecord(point.mpBody[0], point.mpBody[1]);
@@ -207,6 +210,7 @@ sHavok::~sHavok() {
         spInstance = nullptr;
 }
 
+// The world once, with six fixed walls that close it about 15 km out on every side.
 void sHavok::createWorld() {
     mIsWorldActive = 1;
     if (mpWorld)
@@ -268,6 +272,8 @@ void sHavok::cleanup() {
     mDestroyCountdown = 2.0f;
 }
 
+// An inactive world is destroyed two frames after `cleanup`. The contacts are gathered afresh each step and
+// handed to their units after it; nothing moves while the game is frozen.
 void sHavok::move() {
     const f32 delta = sVelderMain::getStepDelta();
     if (!mIsWorldActive) {
@@ -354,6 +360,8 @@ bool sHavok::loadPhysicsData(const void* data, u32 size) {
     return true;
 }
 
+// Builds a body of a stage pack already checked by `cPhysicsPack::open`; a list whose child cannot be built
+// gives no body. Quaternions are normalised as they are read.
 cPhysicsBody* sHavok::makePackBody(const cPhysicsPack& pack, u32 system, u32 index) {
     struct Builder {
         const cPhysicsPack& mPack;
@@ -699,6 +707,7 @@ cPhysicsBody* sHavok::createShapeBodyFromInfo(const rHavokLinkCollisionLayout* l
     return makeLayoutBody(layout, rotation, info);
 }
 
+// The motion type and quality follow the info's motion bits; a critical dynamic body gets the higher quality.
 void sHavok::fillBodyInfo(cPhysicsBodyInfo& body, cPhysicsShape* shape, const HavokInfo& info,
                           const ZeVector3& position, const ZeVector3& rotation) {
     body.mpShape = shape;
@@ -787,6 +796,7 @@ cPhysicsBody* sHavok::makeCylinderBody(const ZeVector3& a, const ZeVector3& b, f
     return addBody(body, info.mFilter);
 }
 
+// A hull of the layout's first `kHullMax` points; fewer than three give no body.
 cPhysicsBody* sHavok::makeConvexBody(const rHavokVertexLayout* layout, const ZeVector3& rotation,
                                      const HavokInfo& info) {
     if (!mpWorld || !layout)
@@ -819,6 +829,7 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
     const u32 count = layout->getInfoNum();
     const ZeVector3& scale = source.mScale;
     HavokInfo info = source;
+    // One entry is a body of its own shape; a box takes 80 % of its size.
     if (count == 1) {
         const rHavokLinkCollisionLayout::LayoutInfo& entry = *layout->getInfo(0);
         takeEntryValues(info, entry);
@@ -1104,6 +1115,8 @@ cPhysicsRagdollInfo sHavok::makeRagdollInfo(const cPhysicsBody& parent, const cP
 
 // Vehicles.
 
+// The chassis faces +z with +y up and its right along -x; lengths go from centimetres to metres and the
+// steering angle from degrees.
 cPhysicsVehicleData sHavok::makeVehicleData(const rHavokVehicleData& data, u32 filterWord) {
     cPhysicsVehicleData out;
     out.mChassisUp = ZeVector3(0.0f, 1.0f, 0.0f);
@@ -1162,6 +1175,7 @@ cPhysicsVehicleData sHavok::makeVehicleData(const rHavokVehicleData& data, u32 f
     out.mDownshiftRPM = data.mDownshiftRPM;
     out.mUpshiftRPM = data.mUpshiftRPM;
     out.mGearsRatio.assign(data.mGearsRatio, data.mGearsRatio + data.mNumGears);
+    // The primary ratio lets the top gear reach the top speed at the maximum RPM.
     out.mPrimaryTransmissionRatio = cPhysicsVehicle::calcPrimaryTransmissionRatio(
         data.mTopSpeed, out.mWheels[0].mRadius, data.mMaxRPM, out.mGearsRatio.back());
     out.mClutchDelayTime = data.mClutchDelayTime;

@@ -374,6 +374,8 @@ u32 sMessage::outlineAlpha(u32 alpha) {
     return alpha >= 0xC0 ? 5 * (alpha - 0xC0) : 0;
 }
 
+// The outline is four copies one unit off at the corners, one grown and one shrunk by a unit, all dark. The
+// glyph itself shades from a brighter top to a darker bottom unless it is flat. Returns the quad count.
 u32 sMessage::buildGlyphQuads(const Glyph& glyph, s32 width, s32 height, f32 textureWidth, f32 textureHeight,
                               GlyphQuad (&out)[kGlyphQuadMax], u32& depthKey) {
     if (glyph.mDepth < -1)
@@ -514,6 +516,8 @@ s32 sMessage::drawMessage(cTrans* context, u32 set, s32 number, const Box& box, 
         }));
 }
 
+// Draws a plain string with the glyphs of the character messages of window 0's set, spaced by the character
+// widths; returns the width drawn.
 f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const TextStyle& style) {
     if (!text)
         return 0.0f;
@@ -553,6 +557,8 @@ f32 sMessage::drawText(cTrans* context, const char* text, const Box& box, const 
     return total;
 }
 
+// The start holds for 30 frames, then moves a character every 6 until `cycle` - 5, and the cycle begins
+// again.
 f32 sMessage::drawTextScroll(cTrans* context, const char* text, const Box& box, f32 maxWidth, s32 cycle,
                              f32 time, const TextStyle& style) {
     if (!text)
@@ -621,6 +627,9 @@ void sMessage::clearGlyphLists() {
         window.mGlyphNum = 0;
 }
 
+// Returns the count waiting, or -1 (0 for a window without a set) when refused: an unknown or empty message,
+// a full queue, a message alone (`QueueAlone`) while others wait, or the last one queued again without
+// `QueueRepeat`.
 s32 sMessage::queueMessage(s32 number, u32 window, u8 flags) {
     if (window >= kSetNum || !mWindow[window].mSet.isLoaded())
         return 0;
@@ -669,6 +678,8 @@ void sMessage::countDown(f32& timer, f32 step) {
         timer -= step;
 }
 
+// A page without its own hold stays for half a frame per unit of its width and line; a typing interval of 0
+// shows the page whole at once.
 void sMessage::startPage(Window& w, const Instruction* start, bool isNew) {
     w.mpPageStart = start;
     w.mSubState = 0;
@@ -719,6 +730,7 @@ void sMessage::moveWindow(u32 window) {
     state.mHighlightColour = w.mHighlightColour;
     state.mDepth = w.mDepth;
     const f32 step = frameStep();
+    // A state that ends at once (`again`) lets the next one run in the same frame.
     for (bool again = true; again;) {
         again = false;
         switch (w.mStateNo) {
@@ -739,6 +751,7 @@ void sMessage::moveWindow(u32 window) {
                 again = true;
             }
             break;
+        // The page types one glyph more every `mTypeInterval` frames.
         case StateTyping:
             if (!w.mpTypeLimit) {
                 w.mStateNo = StateShown;
@@ -771,6 +784,8 @@ void sMessage::moveWindow(u32 window) {
         case StateChoice:
             w.mStateNo = StateChoiceWait;
             break;
+        // A choice of a choice page answers with its value, or in the other choice mode starts the chosen
+        // message.
         case StateChoiceWait: {
             const sVelderPad* pad = sVelderPad::spVelderInstance;
             const u32 trigger = pad ? pad->getOutput(0).mTrg : 0;
@@ -794,6 +809,7 @@ void sMessage::moveWindow(u32 window) {
         }
     }
     const sVelderMain* main = sVelderMain::getInstance();
+    // The page shows once the start delay after a new message has run out.
     w.mIsActive = (!main || !(main->mStatusFlag & kNoGlyphListFlag)) && w.mWaiting > 0 ? 1 : 0;
     if (w.mIsActive) {
         windowBox(window);

@@ -178,6 +178,9 @@ void sSceneBox::setLayout(rSceneBoxLayout* layout) {
     buildGrid();
 }
 
+// A zone goes into every cell that holds one of its corners, that has a corner inside the zone's outline, or
+// whose sides or diagonals cross the zone's edges. The zone of the highest priority is the default, and each
+// cell lists its zones by ascending priority.
 void sSceneBox::buildGrid() {
     const u32 count = mpLayout->getInfoNum();
     for (u32 k = 0; k < count; ++k) {
@@ -278,6 +281,8 @@ bool sSceneBox::isInZone(const Zone& zone, const ZeVector3& point) const {
     }
 }
 
+// Outside the grid only the default zone answers; inside, the first zone of the point's cell that has a
+// setting of `mask` and holds the point. The default zone holds every point of its cells.
 bool sSceneBox::query(Result& out, u32 mask, const ZeVector3& point) const {
     const sVelderMain* main = sVelderMain::getInstance();
     if (!mpLayout || (main && (main->mSystemFlag & kSystemNoZones)) || mpLayout->getInfoNum() == 0)
@@ -358,6 +363,8 @@ bool sSceneBox::isWeatherActive() const {
     }
 }
 
+// Each frame: without a layout only the scheduler's or the water's fog; with one, the weather timer, the fog
+// from the zone ahead and the weather type of the zone the camera is in.
 void sSceneBox::move() {
     if (!mpLayout) {
         if (mFogControlFlag) {
@@ -383,6 +390,8 @@ void sSceneBox::move() {
     mInSceneBoxFlagOld = mInSceneBoxFlag;
 }
 
+// The weather timer wanders between the default zone's least and most, turning back at either end with a new
+// random speed; a fixed timer stays at its value.
 void sSceneBox::stepWeatherTimer() {
     const sVelderMain* main = sVelderMain::getInstance();
     if ((main && (main->mSystemFlag & kSystemNoZones)) || mpLayout->getInfoNum() == 0)
@@ -449,6 +458,9 @@ bool sSceneBox::blendStep() {
     return false;
 }
 
+// Each frame: the zone that gives the fog is found at a point a little in front of the character along the
+// camera's line, short of any wall. Entering, leaving or changing the zone's fog blends over `kBlendFrames`;
+// outside the zones the fog is the scheduler's or the water's while fog control is on.
 void sSceneBox::controlFog(const uCoord& character, const uCamera& camera) {
     const ZeVector3 start = character.getPos() + ZeVector3(0.0f, kProbeRaise, 0.0f);
     ZeVector3 direction = camera.mTargetPos - camera.mCameraPos;
@@ -471,6 +483,7 @@ void sSceneBox::controlFog(const uCoord& character, const uCamera& camera) {
     zoneFog.mEnd = result.mFogEnd;
     const Fog fallback = fallbackFog();
 
+    // The first frame takes the fog at once.
     if (mFogState == 0) {
         if (inZone) {
             mInSceneBoxFlag |= kInFog;
@@ -526,6 +539,7 @@ void sSceneBox::controlFog(const uCoord& character, const uCamera& camera) {
             }
         }
     }
+    // The water's filter is on while the camera is under the waves.
     mOldFog = viewportFog();
     const cGameAreas* areas = cGameAreas::getInstance();
     if (uFlatWater* water = areas ? areas->getWaterUnit() : nullptr)

@@ -188,6 +188,8 @@ bool sSeGenerator::isFacing(f32 yaw, f32 target, f32 range) {
     return r > wrapToTwoPi(r * 0.5f + x);
 }
 
+// The items' `mCheck` words are saved for `cleanup` to restore. Stages 0x920-0x923 build their occluders of
+// twelve triangles, the others of eight.
 rSoundSeg* sSeGenerator::setLayout(rSoundSeg* layout) {
     if (!layout)
         return nullptr;
@@ -281,6 +283,8 @@ void sSeGenerator::buildOccluders() {
     }
 }
 
+// Each occluder the line from the ear crosses lets its shutout percent through; pairs are tested by their
+// joint bounds first.
 f32 sSeGenerator::getOcclusion(const ZeVector3& position) const {
     f32 result = 1.0f;
     const ZeLineSegment segment(mEarPos, position);
@@ -316,6 +320,10 @@ bool sSeGenerator::isInside(const Item& item) const {
     return false;
 }
 
+// Each frame `mListenerPos` follows the local character, raised by `kListenerRaise`, unless it has ended or
+// is mashing. An armed region runs its entry while the character is inside; a once-only region disarms until
+// the character is out, where the leave runs. Sources start once and keep their voices on their point
+// nearest the character.
 void sSeGenerator::move() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (!mpLayout || !sound)
@@ -357,6 +365,8 @@ void sSeGenerator::move() {
     }
 }
 
+// The region's entry actions. Reverb and curve sets keep the old ones for the leave to restore, unless the
+// item says not to restore them (`CheckNoRestore`).
 void sSeGenerator::runEntry(Item& item, sVelderSound& sound) {
     const u32 actions = item.mSuccess;
     const bool keep = (item.mCheck & CheckNoRestore) != 0;
@@ -413,6 +423,9 @@ void sSeGenerator::runEntry(Item& item, sVelderSound& sound) {
     }
 }
 
+// A region's stream: mode 0 starts it (channel -1 takes the next music channel, fading out the playing one),
+// 1 stops it and 2 changes its volume; the low half of temp 0 is the volume. On stage 0x124 at step 9 the
+// event stream is skipped while its event flag is set.
 void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     rSoundStreamRequest* stream = findLoaded<rSoundStreamRequest>(item.mStreamFileId);
     const sVelderMain* main = sVelderMain::getInstance();
@@ -456,6 +469,8 @@ void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     drop(stream);
 }
 
+// Puts back the curve sets the entry kept; a kept reverb goes back to `mReverbIndexOld`, which the entry sets
+// to 0. Nothing when the entry kept none.
 void sSeGenerator::runLeave(Item& item, sVelderSound& sound) {
     const u32 actions = item.mSuccess;
     cSystemLock guard(*this);
@@ -479,6 +494,8 @@ void sSeGenerator::runLeave(Item& item, sVelderSound& sound) {
     }
 }
 
+// The source's point is the character's place inside it, else the nearest point of its outline at the
+// character's height (within its floor and top); its voices start on the first call.
 void sSeGenerator::stepSource(const Item& item, sVelderSound& sound) {
     if (item.mGeneratorNo >= mItemNum)
         return;
@@ -530,6 +547,7 @@ void sSeGenerator::stepSource(const Item& item, sVelderSound& sound) {
     state.mStarted = 1;
 }
 
+// Stops every sound the items started, restores the saved CHECK words and lets the layout go.
 void sSeGenerator::cleanup() {
     sVelderSound* sound = sVelderSound::spInstance;
     if (mpLayout) {

@@ -126,6 +126,9 @@ void sVelderEffect::tickThrottle() {
     }
 }
 
+// Beyond the category's distance from the local camera (scaled by its distance factor) a category-0 effect is
+// refused and the others pass uncounted. Nearer ones take a node of the category for its life frames, refused
+// when the category is full.
 bool sVelderEffect::admitEffect(u32 category, const ZeVector3* pos) {
     if (!pos || category >= kCategoryNum)
         return true;

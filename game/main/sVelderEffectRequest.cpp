@@ -481,6 +481,8 @@ bool placeUnit(uEffectEdit* unit, u32 line) {
     return false;
 }
 
+// Spawns a row's effect. Online, a row may add 50 to its group, and a throttled row must first pass
+// `admitEffect` at the owner's position, else at `pos`. 1 when a unit is made.
 u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeVector3* pos,
                      const ZeVector3* dir, cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame,
                      u32 line, s32 materialNo) {
@@ -509,6 +511,8 @@ u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeV
     return unit ? 1 : 0;
 }
 
+// Kinds 7-10 make freeze effects; kinds 8 and 10 are aimed along `dir`, 7 and 9 follow the owner's synchro
+// flag. 1 when one is placed.
 u32 requestFreeze(u32 kind, u32 id, cUnit* owner, const ZeVector3* dir, u32 synchroFlag, u32 line) {
     rEffectSetDataList* list = (id >> 24) == kind ? lookup(owner, id) : nullptr;
     if (!list)
@@ -702,6 +706,8 @@ u32 sVelderEffect::requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVect
     return unit ? 1 : 0;
 }
 
+// Kind 6: an index with a chain spawns each group of its chain first and then the main group without the
+// row's modes; every unit made but a chain's group 5 finishes when its owner goes (end type 1).
 u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVector3* dir, cUnit* owner,
                                       u32 jointNo, u32 synchroFlag, u32, u32 line, s32) {
     rEffectSetDataList* list = lookup(owner, id);
@@ -785,6 +791,8 @@ u32 sVelderEffect::requestWeatherSet(const char* path, bool nearLine) {
     return made;
 }
 
+// A stage's field effect or generator from its record, unless the stage skips that path; a generator needs
+// the stage's sound and word for it. 1 when one is placed.
 u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
     if (!record.mpPath)
         return 0;

@@ -640,6 +640,7 @@ void sVelderMain::beginStep(bool first) {
     cGameNetwork::pollNotifications();
 }
 
+// `first` is the first step of a drawn frame: the input, shaders, effects and drawing run only then.
 void sVelderMain::moveSystems(bool first) {
     if (mpInfoManager)
         mpInfoManager->move();
@@ -670,6 +671,7 @@ void sVelderMain::moveSystems(bool first) {
         mpCollision->move();
     if (mpHavok)
         mpHavok->move();
+    // The units' second pass sees this step's collision and physics.
     if (mpUnit)
         mpUnit->move3();
     if (mpInfoManager)

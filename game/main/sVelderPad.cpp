@@ -233,6 +233,7 @@ void sVelderPad::resetKeyAssign(u32 set, u32 entry) {
         mKeyAssign[set - 1][entry] = kDefaultKeys[entry][set - 1];
 }
 
+// Codes 1-175 are keys; 176-190 are the mouse's moves (their amounts), buttons and wheel.
 s32 sVelderPad::getAssignInput(u32 code) const {
     if (code >= 1 && code <= 175)
         return mKeyBoardInput[code] ? -1 : 0;
@@ -410,6 +411,8 @@ bool sVelderPad::selectPadByButton() {
     return true;
 }
 
+// Alt with Tab, Escape or Enter hides those keys and Alt itself for `kAltTime` frames. True while a key is
+// held.
 bool sVelderPad::updateKeyboard() {
     const sKeyboard* keyboard = sKeyboard::spInstance;
     bool anyHeld = false;
@@ -455,6 +458,8 @@ bool sVelderPad::updateKeyboard() {
     return anyHeld;
 }
 
+// The move is scaled to stick units, more on a viewport smaller than the layout. A click counts `kClickTime`
+// frames after its press unless a second press within them makes it a double-click.
 u32 sVelderPad::updateMouse() {
     const sMouse* mouse = sMouse::spInstance;
     mIsMouseMoved = 0;
@@ -492,6 +497,7 @@ u32 sVelderPad::updateMouse() {
             activity |= 0x1;
         }
     }
+    // The wheel reads as up or down each time its amount changes.
     const s32 wheel = mouse->mMove[2];
     if (wheel == 0) {
         mMouseWheel = 0;
@@ -561,6 +567,8 @@ void sVelderPad::convertPcInput(Pad* record) {
     record->mButtons.update(buttons, getElapsed());
 }
 
+// The menus' mapping: the arrows as left stick and pad, Enter or A decide, Backspace or B cancel; the number
+// pad, the page keys, pause and PDA only where the caller's `mStopPcConv` bits ask.
 u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
     const u32 set = 1;
@@ -618,6 +626,8 @@ u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     return buttons;
 }
 
+// Play uses the key set of the local character's kind (1-3, else 1); the walk key halves the tilt. In chapter
+// 14 set 1 adds the personal keys.
 u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
     const cPlayer* local = cPlayer::getLocal();
@@ -730,6 +740,9 @@ void sVelderPad::fillOutput(Output& output, const Pad& pad, u32 controlType) con
     output.mActionChg = convertAction(b.Chg, controlType);
 }
 
+// While the window is asked to close (`mIsQuitReq`) only the menu keys and clicks are read; otherwise, with
+// PC input on in an active, unlocked window, keyboard and mouse are read. Output 1 is the pad as it is;
+// output 0 takes the keyboard-and-mouse record when they were used and the pad was not, or no pad is usable.
 void sVelderPad::move() {
     sPad::move();
     sVelderMain* main = sVelderMain::getInstance();
@@ -765,6 +778,9 @@ void sVelderPad::move() {
         mIsNowKeyBoardInput = keyHeld;
         mIsNowMouseInput = (mouse & 0x1) != 0;
         mIsNowPcInput = keyHeld || mouse != 0;
+        // The cursor hides while the local player controls a character; without reticle or cockpit, or with
+        // the PDA open, it shows again while the character takes no input, the pause screen is up or the PDA
+        // is open.
         const cPlayer* local = cPlayer::getLocal();
         if (local && local->getCtrlPl()) {
             hideCursor = true;

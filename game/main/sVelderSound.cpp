@@ -134,6 +134,8 @@ sVelderSound::~sVelderSound() {
         spInstance = nullptr;
 }
 
+// Every channel, listener offset, curve and sequence player back to its start; the bank rows forget their
+// resources.
 void sVelderSound::reset() {
     mChannelIndex = 0;
     for (Channel& channel : mChannel)
@@ -248,6 +250,7 @@ bool sVelderSound::loadReverb(const char* name, rReverb** out, s32 preset) {
     return found;
 }
 
+// One row of the system bank table, by its kind's folder and loader; the resource goes into the row.
 bool sVelderSound::loadBank(Bank& row) {
     auto plain = [&](const ZeClassInfo* record, const char* prefix) {
         cResource* resource = nullptr;

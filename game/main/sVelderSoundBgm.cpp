@@ -94,6 +94,8 @@ void sVelderSound::stopChannelStream(u32 ch) {
     }
 }
 
+// A fade still running is ended first, with its stop or release. A fade of 0 sets the volume at once; a
+// negative fade names its fade request in the low bits, else the request fades up or down by the target.
 void sVelderSound::fadeBgm(u32 ch, s32 target, s32 fade) {
     Channel& channel = mChannel[ch];
     const s32 current = mpSoundN ? mpSoundN->getStreamVolume(channel.mpStream, -1, &channel) : 0;
@@ -140,6 +142,7 @@ void sVelderSound::fadeBgmWithRequest(u32 ch, s32 target, s32 requestNo) {
     mChannel[ch].mFadeRequest = 0;
 }
 
+// Loads music `n` into the channel unless it is bound there and not about to stop; the old music stops first.
 bool sVelderSound::prepareBgm(s32 ch, s32 n) {
     if (n == -1)
         return false;
@@ -299,6 +302,8 @@ s8 sVelderSound::checkBgmState() {
     return 0;
 }
 
+// Each frame: a bound channel follows its position, and a fade that reached its target stops or releases the
+// channel as it was asked to.
 void sVelderSound::updateChannels() {
     if (!mpSoundN)
         return;
@@ -342,6 +347,8 @@ void sVelderSound::flipChannel() {
         stopBgm(s32(old), 0, kChangeFade, 1);
 }
 
+// The music of the stage's row; two event flags change it and then play it anew even when it is already on.
+// Otherwise music already on keeps playing; new music goes on the other channel.
 bool sVelderSound::playStageBgm(u32 step, u32 stage) {
     const u32 key = stageKey(step, stage);
     const StageBgm* row = kStageBgm;

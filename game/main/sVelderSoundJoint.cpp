@@ -52,6 +52,9 @@ sVelderSound::JointSound sVelderSound::getJointSound(u32 id) {
     return id < kJointSoundNum ? kJointSounds[id] : JointSound{};
 }
 
+// Each frame the sound bits 16-31 of the motion change, every bit set plays its joint sound at the joint,
+// with the water's sounds there too. On magma every joint sound also plays the magma sound, which alone
+// serves a human.
 void sVelderSound::playJointSounds(cCharacterState* character) {
     if (!character)
         return;

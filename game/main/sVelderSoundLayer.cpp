@@ -15,6 +15,9 @@ s32 scaledVolume(s32 volume, f32 scale) {
 
 }  // namespace
 
+// A layer whose flag is 0 keeps playing silent, with no pitch shift; the others take volume and pitch from
+// the curve's value through the envelope, starting when they become audible and stopping when they fall
+// silent.
 void sVelderSound::playLayeredSe(rSoundWed* envelope, rSoundRrd* curve, rSoundRequest* request, s32 input,
                                  SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber,
                                  f32 volumeScale) {

@@ -86,6 +86,8 @@ void sVelderSound::playSequenceNumber(void* context, s32 number) {
         play.mpSoundN->play(player.mpRequest, number, &player, ignoreEnd, 0);
 }
 
+// Each frame every running track whose wait is out runs to its next wait; a track that ends ends its whole
+// player, which then lets its sequence and request go.
 void sVelderSound::stepSequencePlayers() {
     const f32 step = sVelderMain::getStepDelta();
     for (u32 index = 0; index < kPlayerNum; ++index) {
@@ -162,6 +164,8 @@ void sVelderSound::updateUnderWater() {
     mIsListenerUnderWater = areas && areas->hasWater() && areas->isUnderWater(getListenerPosition(0));
 }
 
+// Online only: going under water takes the under-water reverb, curves and background loop; coming up puts
+// back the reverb and curves of before.
 void sVelderSound::stepUnderWater() {
     if (!cGameNetwork::isOnlinePlay())
         return;

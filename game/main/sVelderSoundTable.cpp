@@ -170,6 +170,8 @@ rSoundRequest* sVelderSound::playSeFromTableJoint(s32 index, u32 type, f32 volum
     return request;
 }
 
+// A mesh side sounds as the surface and the other side as the impact; between two bodies only the side of
+// `ownMaterial` sounds.
 void sVelderSound::playContactSides(const sHavok::ContactRecord& contact, u32 ownMaterial, u32 impact,
                                     f32 gainA, f32 gainB) {
     constexpr u32 kSurface = 2;
@@ -255,6 +257,8 @@ void sVelderSound::playShellModelImpactSe(const sHavok::ContactRecord& contact, 
     playContactSides(contact, ownMaterial, size << 8 | 0x80000000u, gainA, gainB);
 }
 
+// A human plays its own step, by running and the marked foot; then a human's or a mech's (by running and the
+// foot's side) step on the surface sounds, magma overriding the surface.
 void sVelderSound::playFootstepSe(uCharacter* character, u32 footJoint, s32 surfaceSlot) {
     if (!character)
         return;

@@ -140,6 +140,7 @@ void sVelderStorage::move() {
     mDisplayTimer -= sVelderMain::getStepDelta();
 }
 
+// Looks for the extra stage archives from 0x900, one every two frames, and lists those found.
 void sVelderStorage::scanStep() {
     if (mStep == 0) {
         mScanCounter = 0;
@@ -174,6 +175,8 @@ void sVelderStorage::saveLoadStep() {
         saveLoadFailStep();
 }
 
+// The notice shows first. A load goes straight to the read; only the asking save (`OpSaveAsk`) puts its
+// question, alert 15 or 16 by `mQuestionVariant`.
 void sVelderStorage::saveLoadBeginStep() {
     sInfoManager* info = sInfoManager::spInstance;
     switch (mStep) {
@@ -215,6 +218,9 @@ void sVelderStorage::saveLoadBeginStep() {
     }
 }
 
+// Without a save file a load or save becomes a first save, after the offline warning once; with one, a save
+// goes straight to the write. A read's alert stays at least `kDisplayTime` frames, and a file that fails its
+// check offers to be overwritten (alert 5).
 void sVelderStorage::saveLoadReadStep() {
     sInfoManager* info = sInfoManager::spInstance;
     sDvdQueue* queue = sDvdQueue::spInstance;
@@ -282,6 +288,8 @@ void sVelderStorage::saveLoadReadStep() {
     }
 }
 
+// Alert 2 asks to write. Without free space alert 13 offers a retry; a refusal declines saving from then on
+// (`mIsSaveDeclined`).
 void sVelderStorage::saveLoadWriteStep() {
     sDvdQueue* queue = sDvdQueue::spInstance;
     const bool timerDone = mDisplayTimer <= 0.0f;
@@ -346,6 +354,8 @@ void sVelderStorage::saveLoadWriteStep() {
     }
 }
 
+// A failed read or write is told and offers a retry from step 10. Steps 34 and 35 are the warning (alert 46)
+// before the first save while offline.
 void sVelderStorage::saveLoadFailStep() {
     const bool timerDone = mDisplayTimer <= 0.0f;
     switch (mStep) {

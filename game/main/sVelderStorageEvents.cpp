@@ -207,6 +207,8 @@ bool sVelderStorage::startUpdater() {
     return true;
 }
 
+// Once a frame, first in `move`: reacts to the network layer's notifications and starts the event they ask
+// for.
 void sVelderStorage::handleEvents() {
     const u32 flags = cGameNetwork::getNotifyFlags();
     sVelderMain* main = sVelderMain::getInstance();
@@ -214,6 +216,7 @@ void sVelderStorage::handleEvents() {
         main->setSystemOverlay(true);
     if (main && (flags & cGameNetwork::NotifyGuideClosed))
         main->setSystemOverlay(false);
+    // A title update due now restarts the program into the updater.
     if (flags & kNotifyTitleUpdateNow) {
         wchar_t program[kPathUnits] = {};
         wchar_t commandLine[kPathUnits + 3] = {};
@@ -225,6 +228,8 @@ void sVelderStorage::handleEvents() {
     }
     if ((flags & kNotifyTitleUpdate) && startUpdater())
         return;
+    // With no event running: the guide's pause, the pads, an accepted invitation, the protected-data context
+    // and the sign-in changes.
     if (mEventState == EventIdle) {
         if (flags & cGameNetwork::NotifyGuideOpened)
             setPause(true);
@@ -233,6 +238,8 @@ void sVelderStorage::handleEvents() {
         if (flags & cGameNetwork::NotifyInputDevices)
             detectPads(true);
         const cGameNetwork* net = cGameNetwork::getInstance();
+        // After start-up an accepted invitation starts the session change; during start-up it is kept only
+        // while its user is online.
         if (net && net->mPendingInvitation) {
             if (!cGameNetwork::isStartUp())
                 mEventRequest = RequestSessionChange;
@@ -246,6 +253,8 @@ void sVelderStorage::handleEvents() {
             openProtectedContext();
             mIsContextOpen = 1;
         }
+        // A sign-out, a sign-in of the user or another online id is a new user: the save block starts fresh,
+        // or play bound to the user is left.
         if ((flags & cGameNetwork::NotifySignIn) && mUserIndex >= 0) {
             mIsUserChanged = 0;
             bool changed = false;
@@ -280,6 +289,8 @@ void sVelderStorage::handleEvents() {
     } else if (flags & cGameNetwork::NotifyInputDevices) {
         detectPads(false);
     }
+    // An invitation already confirmed (the system's invitation flag) moves the session at once; another asks
+    // first.
     if (mEventRequest == RequestSessionChange) {
         if (cGameNetwork* net = cGameNetwork::getInstance())
             net->mPendingInvitation = 0;
@@ -416,6 +427,8 @@ void sVelderStorage::eventStep(u32 flags) {
     }
 }
 
+// The message box asking to follow the invitation or the join, shown after `kBoxDelay` frames; its answer
+// counts once the guide has closed. Yes cancels any save or load and moves the session.
 void sVelderStorage::confirmEventStep(u32 flags) {
     switch (mEventStep) {
     case 0:
@@ -485,6 +498,8 @@ bool sVelderStorage::leavePlayStep(bool restore, u8 demoParam) {
     return !isNoticePending();
 }
 
+// Leaving play for the session change: the request's alert, the wanted user taken (a new user's save block
+// fresh), the alert of a lost sign-in or privilege, then the fade back to the title area.
 void sVelderStorage::leaveSessionEventStep() {
     if (mEventStep <= 5 && !leavePlayStep(true, mWantedUserIndex == mUserIndex ? 0 : 1))
         return;
@@ -535,6 +550,7 @@ void sVelderStorage::leaveSessionEventStep() {
     }
 }
 
+// A user change in play first waits, with a notice and alert 31, for the file work to end, then leaves play.
 void sVelderStorage::waitFilesEventStep() {
     const sDvdQueue* queue = sDvdQueue::spInstance;
     const bool busy = (queue && queue->isBusy()) || (systemFlags() & kSystemFileWorkFlag);
@@ -557,6 +573,7 @@ void sVelderStorage::waitFilesEventStep() {
     mEventStep = 0;
 }
 
+// Leaving play after the bound user changed: alert 7, the fade, then a fresh save block if the user changed.
 void sVelderStorage::leaveUserEventStep() {
     if (mEventStep <= 5 && !leavePlayStep(false, 1))
         return;

@@ -147,6 +147,9 @@ void sVibMgr::stopCam() {
 
 void sVibMgr::resumeCam() { mIsStopVibCam = false; }
 
+// Each frame: the config's vibration switch, the pads marked while vibration is stopped, then the frame's one
+// pad vibration and one camera shake; the world request wins over the local one at an equal or higher
+// priority. No pad vibration while benchmarking.
 void sVibMgr::move() {
     if (sInfoManager* info = sInfoManager::spInstance; info && (info->mConfigChange & kVibrationChanged)) {
         mIsPadVib = info->mConfig.mTmpData.mIsVib != 0;

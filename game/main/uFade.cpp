@@ -35,6 +35,8 @@ void uFade::registerProperties(ZePropertyList& list) {
     list.add(P("mpScheduler[1]", P::TypeClassRef, 0, this, &mpScheduler[1]));
 }
 
+// A fade out and in raises `mIsChange` at the turn, when the screen is covered, and ends the fade-out's
+// timeline.
 void uFade::move() {
     if (mIsEnd || mIsStop)
         return;

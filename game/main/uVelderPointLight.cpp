@@ -91,6 +91,8 @@ bool uVelderPointLight::leaveHold() {
     return true;
 }
 
+// The light grows over `mAppearFrame` frames, stays while held or for its keep time, then fades over
+// `mVanishFrame` frames.
 bool uVelderPointLight::stepEnvelope(f32 step, f32& fraction) {
     fraction = 1.0f;
     switch (mLifeRno) {
@@ -127,6 +129,8 @@ bool uVelderPointLight::stepEnvelope(f32 step, f32& fraction) {
     }
 }
 
+// Each frame the light follows its character's joint or its effect; the hold ends when the character loses
+// the synchro status, the effect finishes or either goes. A light without an envelope lives while held.
 void uVelderPointLight::move() {
     if (mpChar) {
         if (isLive(mpChar)) {

@@ -199,6 +199,9 @@ void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s
         case Count:
             sink.number(next());
             break;
+        // The conditional blocks: a count of two or more; points that the rule shows and that are not 0; a
+        // player whose team has one data post left to take. A skipped block still takes the parameters of its
+        // player, count or score codes, so the later codes read theirs.
         case IfMany:
             if (next() >= 2)
                 sink.resetFont();
@@ -240,6 +243,7 @@ void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s
         case Capital:
             sink.capital();
             break;
+        // Any other code is a text id of its own.
         default:
             sink.text(code);
             break;

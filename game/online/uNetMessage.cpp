@@ -135,11 +135,13 @@ u32 uNetMessage::getPostNum() {
 }
 
 void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
+    // While reentering only the reentry count passes.
     if (mReviveFlag && msgNo != MsgReentry)
         return;
     s32 params[kParamNum];
     std::memcpy(params, posted, sizeof(params));
     const s32 local = cPlayer::getLocalNo();
+    // Personal messages reach only their player, whose number then drops from the arguments.
     if (msgNo >= MsgPersonal) {
         if (params[0] != local)
             return;
@@ -150,6 +152,8 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 kind = (params[0] >> 16) & 0xFF;
     switch (msgNo) {
+    // A finish by the local player becomes the own message; another's is told only under team rules, with cue
+    // 2 for a team-mate and cue 3 (without argument 2) for an enemy.
     case MsgOtherDone:
     case MsgOwnDone: {
         if (params[0] == -1)
@@ -177,6 +181,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         }
         break;
     }
+    // Only the player's own side hears of it.
     case MsgSideDone: {
         const s32 player = params[0];
         if (player == -1 || !netMessageIsPlayerNo(player) || !rules || !rules->isValidPlayer(u32(player)))
@@ -190,6 +195,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         params[0] = params[1];
         break;
     }
+    // Some languages have no personal messages.
     case MsgPersonal:
         if (netMessageLanguage() < 32 && (kLanguageNoPersonal >> netMessageLanguage() & 1))
             return;
@@ -199,6 +205,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
             return;
         params[0] = getWeaponMessage(params[0]);
         break;
+    // Special items have their own taken message, and their loss is not told.
     case MsgItemTaken:
         if (params[0] == -1)
             return;
@@ -285,6 +292,8 @@ void uNetMessage::setTakeReport(u8 taker, u8 loser, s32 objectId) {
     mIsTakePending = 1;
 }
 
+// Reports stored during the frame are posted here, once each. The entry on show leaves when its time runs
+// out, and the next one then gets its own time.
 void uNetMessage::move() {
     const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay) {
@@ -317,6 +326,8 @@ void uNetMessage::move() {
         mTimer = showTime(mEntry[mDispTop].mWeight);
 }
 
+// Each frame outside reentry, the warnings of a match nearly lost or won: low points, a leader mech's low
+// life, eggs nearly out of time, a team near its carry goal. The second battle checks anew.
 void uNetMessage::checkWarnings() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
@@ -434,6 +445,8 @@ void uNetMessage::checkWarnings() {
     }
 }
 
+// The count shows only in its last eight seconds and not in free-for-all rules; the death timer running out
+// ends the reentry.
 void uNetMessage::countReentry(f32 step) {
     if (mReviveTimer > 0.0001f) {
         mReviveTimer -= step;
@@ -457,6 +470,8 @@ void uNetMessage::countReentry(f32 step) {
     requestEntry(MsgReentry, params);
 }
 
+// Messages 32-39, a special item's two above the plain one's: the local player's own take or loss with its
+// points, or a team-mate's with the team's.
 void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
     const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -538,6 +553,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByName(kCueBank, number, nullptr, nullptr, 1);
     };
+    // Deaths by a stage object or without a killer, then the players who killed themselves.
     if (killer >= kPlayerNum || getObjectCauseMessage(cause) != 0) {
         if (me)
             post(20, {own}, false);
@@ -558,6 +574,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
                           rules->getTeamKind(killer) == rules->getTeamKind(victim);
     const bool localKiller = killer == u32(local);
     const s32 k = s32(killer), v = s32(victim);
+    // Kills within a team; the local killer hears cue 1.
     if (teamKill) {
         if (me) {
             post(byMech ? 12 : 11, {k, streak, k, streak, own}, false);
@@ -570,6 +587,8 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         }
         return;
     }
+    // Kills by an enemy. Under `kRuleKfp` a carrier of stolen KFP points has messages of its own, and those
+    // go through `filterPost`.
     const bool rule5 = rule == kRuleKfp;
     if (me) {
         const bool carrier = work.keepStolenKfpPersonal[local] >= 1;
@@ -605,6 +624,8 @@ void uNetMessage::move3() {
     computeRanks();
 }
 
+// A new entry rises from two lines below and fades in. When the first entry's time is nearly out it leaves
+// upwards if another waits, else fades in place.
 void uNetMessage::animateEntries(f32 step) {
     u32 shown = 0;
     for (u32 i = 0; i < 2; ++i) {
@@ -657,6 +678,7 @@ void uNetMessage::computeRanks() {
         taking[i] = slot && (slot->mInfo.mPlayStatus & cPlayer::StatusActive) && rules->isValidPlayer(i);
         score[i] = std::max(info->mGame.mNetWork.warPotentialPerson[i], 0);
     }
+    // Equal scores share a rank, and the next rank skips past them.
     s32 rank = 1;
     for (u32 group = 0; group < kPlayerNum; ++group) {
         s32 best = -1;
@@ -691,6 +713,8 @@ u32 uNetMessage::getTeamColour(s32 teamKind) {
     return teamKind >= 0 && teamKind < 4 ? menu::kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
 }
 
+// The message naming weapon `id` (0x04 in its top byte) by its kind, and for kind 8 by its low byte; 0 for
+// another id and 1080 for an unknown kind.
 s32 uNetMessage::getWeaponMessage(s32 id) {
     if (((u32(id) >> 24) & 0xFF) != 0x04)
         return 0;
@@ -737,6 +761,7 @@ s32 uNetMessage::getWeaponMessage(s32 id) {
     }
 }
 
+// The message naming an item kind taken or lost; 1020 for a kind without its own.
 s32 uNetMessage::getItemKindMessage(s32 kind) {
     switch (kind) {
     case 1:
@@ -883,6 +908,8 @@ public:
         mIsSentenceStart = false;
         drawId(id, mColour);
     }
+    // A name tag puts the free-for-all rank before the name and keeps its width in argument 4. Under the fox
+    // rules the fox team goes by its substitute name, except in message 40.
     void player(s32 player) override {
         const cPersonalRule record = mpRules ? mpRules->getPersonalRule(u32(player)) : cPersonalRule();
         char name[cPersonalRule::kNameLength + 8] = {};
@@ -1140,6 +1167,7 @@ void uNetMessage::draw(cTrans* context) {
     const s32 local = cPlayer::getLocalNo();
     if (!rules || !info || !netMessageIsPlayerNo(local))
         return;
+    // The tag stands over the pilot of a mech, higher, or over the character.
     const auto bodyOf = [](s32 player, f32& height) -> const uModel* {
         const cPlayer* slot = cPlayer::getSlot(player);
         const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
@@ -1158,6 +1186,8 @@ void uNetMessage::draw(cTrans* context) {
     // An enemy is tagged while the local player aims at him.
     const cUnit* aim = camera ? cPlayerControls::getAimedUnit(*camera) : nullptr;
     const s32 aimed = aim && !(main && (main->mStatusFlag & kNoEnemyTags)) ? cPlayer::findNoByChar(aim) : -1;
+    // Team-mates always carry their tags; an enemy only while aimed at, blinking white in some actions, with
+    // its voice mark.
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
         const uModel* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
@@ -1192,6 +1222,7 @@ void uNetMessage::draw(cTrans* context) {
             sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
                                                    0xFF000000 | menu::kWhiteRgb, nullptr);
         }
+        // Under the KFP rule a carrier's count stands above the tag.
         if (netMessageSessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
             std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);
@@ -1203,6 +1234,7 @@ void uNetMessage::draw(cTrans* context) {
         }
     }
     f32 height = 0.0f, x = 0.0f, y = 0.0f;
+    // The own point tag, while the shown message carries a score.
     if (mIsPointTagOn) {
         if (const uModel* body = bodyOf(local, height);
             body && placeTag(context, *body, height, false, x, y)) {

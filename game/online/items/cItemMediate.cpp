@@ -13,6 +13,8 @@ void cItemMediate::registerProperties(ZePropertyList& list) {
     list.add(P("mSerial", P::TypeU8, P::FlagReadOnly, this, &mSerial));
 }
 
+// Runs at the end of the controller's think step, so the item requests the think posted reach the item
+// manager the same frame, in their order.
 void cItemMediate::processPost(uControl& controller, cItemPost& post, u32 thinkId) {
     sItemManager* items = sItemManager::spInstance;
     for (u32 i = 0; items && i < post.mEntryNum && i < cItemPost::kEntryNum; ++i) {

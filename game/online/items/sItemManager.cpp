@@ -92,6 +92,8 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
     return RegisterOther;
 }
 
+// A unit already in the table is refused; the count grows only when the slot was empty, and a bomb's slot
+// starts with no event told.
 s32 sItemManager::store(cUnit* unit, s32 kind, s32 owner, s32 slot) {
     u32 size = 0;
     u32* count = nullptr;
@@ -270,6 +272,7 @@ bool sItemManager::unregisterItem(cUnit* unit) {
     return removeEverywhere(unit);
 }
 
+// Takes the unit out of every table and of the data-post copies, which close up; true when it was listed.
 bool sItemManager::removeEverywhere(const cUnit* unit) {
     if (!unit)
         return false;
@@ -646,6 +649,8 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
     }
 }
 
+// A weapon the requester already has reserved comes first. The fox team takes only fox-marked weapons and the
+// others only unmarked ones.
 cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
                                                   const uControl* controller) const {
     cSystemLock guard(*const_cast<sItemManager*>(this));
@@ -677,6 +682,8 @@ cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
     return reserved ? reserved : found;
 }
 
+// The answer to a queued hold: the requester's post takes it when its serial is the latest (a puppet's
+// always), a grant hands the item over, and a shared game sends the answer on.
 void sItemManager::answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
     const cNetCharacterControl* control = cNetCharacterControl::of(controller);
@@ -824,6 +831,8 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     }
 }
 
+// The host queues the report for `processBomb`; a client applies only what the host relays. A touched type
+// out of range or a place or turn that is not finite drops the message.
 void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
     const u8 owner = message[NetMsg::ItemPlayer];
     const u8 index = message[NetMsg::ItemIndex];
@@ -893,6 +902,8 @@ void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
         registerItem(shell, owner, index);
 }
 
+// Sends a bomb's update or trigger to the others; the host also applies it, and `mBombOnce` keeps it from
+// doing so twice for one bomb.
 void sItemManager::processBomb(const Request& request, bool isHost, bool isShared) {
     if (!isShared || request.mIsRelayed || request.mOwner >= kBombOwnerNum || request.mIndex >= kBombNum)
         return;
@@ -1200,6 +1211,8 @@ bool sItemManager::requestHoldAny(cUnit* item, uControl* controller, cUnit* char
     return requestHoldOf(CodeHoldAny, TypeHoldAny, item, controller, character);
 }
 
+// A hold request of the think's post: the post waits for the reply; a puppet only marks it. The host (or an
+// unshared game) queues the request itself, a client sends it to the host with a new serial.
 bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character) {
     cItemPost* post = postOf(controller);
     const cCharacterState* asked = cCharacterState::of(item);

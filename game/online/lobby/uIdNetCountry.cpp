@@ -28,6 +28,8 @@ void uIdNetCountry::move3() {
         mpOwner = nullptr;
 }
 
+// The country marks beside the rows of the found-session list (draw mode 4), of the member list (8) and, at
+// 70 %, of the team screen (9).
 bool uIdNetCountry::canDraw(cTrans* context) {
     mDrawnMarks = 0;
     const uIdNetLobby00* owner = mpOwner;

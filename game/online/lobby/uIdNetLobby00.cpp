@@ -322,6 +322,8 @@ s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* lef
     return value;
 }
 
+// Steps the stage with wrap-around, never to stage 1; the creature rule skips the stages it is not played on
+// and the leader rule stages 14 and 15. A change restarts the stage panel's picture swap.
 s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem, const char* leftItem,
                              bool list) {
     const s32 step = arrowStep(rightItem, leftItem, list);
@@ -377,6 +379,8 @@ s32 uIdNetLobby00::stepCursor(s32 value, s32 max, s32 min, bool vertical) {
     return value;
 }
 
+// Each frame: the hint hover, the frame's inputs, the connection check, the running state, the backdrop's
+// flags and the blink of the cursor items.
 void uIdNetLobby00::update() {
     uSprLayout::update();
     if (getItemNum() == 0)

@@ -114,6 +114,7 @@ bool uIdNetLobby00::isRuleRowLocked(const cSessionRule& rule, u32 item) const {
            (item == 21 && isLobbyMode(ModeLink)) || retry;
 }
 
+// Used by the host's editor, the found-session list and the waiting room.
 s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset,
                                 f32 pitch, u32 selector, bool help) {
     sMessage* m = sMessage::spInstance;
@@ -142,6 +143,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
         const bool locked = unavailable || isRuleRowLocked(rule, item);
         const bool fox = rule.gameRule == kRuleFox && item == 3;
         f32 height = kLobbyDrawCell;
+        // Long labels of some languages are drawn smaller to fit.
         if ((language == 11 && item == 17) || (fox && language >= 4 && language <= 6))
             height = language == 11 && item == 17 ? 21.6f : 16.8f;
         const sMessage::TextStyle style = textStyle(kLobbyDrawLeft, locked ? lockedColour() : kNormal);
@@ -150,6 +152,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
         drawRuleValue(context, rule, item, x + valueOffset, y, kLobbyDrawCell);
         ++drawn;
     }
+    // The help line of the row under the cursor; the net mode's help tells each mode apart.
     if (!help || mMenuIdx < 0 || u32(mMenuIdx) >= count || items[mMenuIdx] >= std::size(kItemLabel))
         return drawn;
     const u32 item = items[mMenuIdx];
@@ -202,6 +205,8 @@ void uIdNetLobby00::drawCurrentRule(cTrans* context) {
     drawRuleRows(context, currentRule(), 584.0f, 100.0f, 416.0f, 32.0f, 0, true);
 }
 
+// Draw mode 4: up to eight rows of host name and players (filled / total) from the scrolled place, the chosen
+// session's rule on the right, and the hints. Only the hints while a search runs.
 void uIdNetLobby00::drawSessionList(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -255,6 +260,9 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
     hints.add(0, 1638);
 }
 
+// Draw mode 8, the waiting room: the names (the own one in its colour, dimmed when out of the lobby), a mark
+// darker the longer its round trip outside net mode 0, the LIVE ranks, the filled / open count, the rule and
+// the hints.
 void uIdNetLobby00::drawMemberList(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
@@ -334,6 +342,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
     } else {
         hints.add(kLobbyDrawBase, 35);
     }
+    // The line marks how many members the host's upstream is advised to carry.
     if (live && rule.netMode == 0 && rule.hostUpstream != 0 && mediator)
         drawBandwidthLine(context, rule.hostUpstream, first);
 }
@@ -371,6 +380,8 @@ void uIdNetLobby00::showTypeBRows() {
         showItem(name, !detail);
 }
 
+// On the server lobby's found-session list: the page input switches between the chosen session's rule and the
+// wide list, whose compare column the left and right inputs step through ten settings.
 void uIdNetLobby00::pageTypeB() {
     if (!isLobbyMode(ModeServer))
         return;
@@ -457,6 +468,7 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         return true;
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
+    // The row bars, voice marks and player icons are the lobby's own copies, drawn over the layout.
     for (uSprMap& bar : mListBar)
         drawSprMap(context, this, mpSprAnm, &bar, mode, nullptr, 0.0f);
     for (uSprMap& icon : mVoiceIcon)

@@ -148,6 +148,8 @@ u8 uIdNetLobby00::charSelectResult() const {
                         : u8(uIdNetLobby02::ResultCancelled);
 }
 
+// The lobby's first state: a notice of a character or pattern the rank has newly unlocked, the menu window
+// opening, then the top menu. A player without a character goes to the character select instead.
 void uIdNetLobby00::runOpening() {
     switch (getSubState()) {
     case 0: {
@@ -254,6 +256,9 @@ void uIdNetLobby00::runFirstCharSelect() {
     }
 }
 
+// Entry after a match for a rematch: the host marks the rule a retry (a random stage and set cleared, the
+// start timer reset) and sends it. Everyone goes on to the member list, or, with the host gone, sees a notice
+// and returns to the lobby.
 void uIdNetLobby00::runRematchEntry() {
     sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
     switch (getSubState()) {
@@ -310,6 +315,9 @@ void uIdNetLobby00::runRematchEntry() {
     }
 }
 
+// Joining from an accepted invitation: the join, the entry, the content list, then up to `kRuleWait` frames
+// for the host's rule before the member list. Sub-states 10 and 11 show a refused join until decide and go to
+// the top menu.
 void uIdNetLobby00::runInvitationJoin() {
     switch (getSubState()) {
     case 0:
@@ -439,6 +447,9 @@ void uIdNetLobby00::enterInvitedSession() {
     setSubState(3);
 }
 
+// A team count of 0 means the host's rule has not come yet. The rule's host mode picks the lobby mode;
+// another version or an unknown stage is refused, and an invite without an own private slot joins as a public
+// member.
 void uIdNetLobby00::checkInvitationRule() {
     sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
     countDownTimer0();

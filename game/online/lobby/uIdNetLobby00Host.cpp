@@ -219,6 +219,8 @@ s32 uIdNetLobby00::pickRule() {
     return 0;
 }
 
+// One frame of the custom-setting editor, in the host's rule menu (0 still editing, 1 decided, 2 cancelled
+// with the session closed) or in the waiting room's right-hand panel (`waiting`, always 1).
 s32 uIdNetLobby00::editRule(bool waiting) {
     const s32 rows = editRuleRows();
     f32 rects[kRuleItemRows][4];
@@ -273,6 +275,8 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     return 0;
 }
 
+// Steps one custom item of the session rule and stores it. From the waiting room (`waiting`) the slots cannot
+// drop below the members already in. Value 0 of the start weapon and of the stage stands for random.
 void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
     cSessionRule rule = online::sessionRule();
     const bool list = !waiting;
@@ -294,6 +298,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         break;
     }
     case 4: {
+        // Stages 18-21 that lack the chosen object set are skipped.
         const s32 old = rule.isRandomStage ? 0 : rule.playStage;
         s32 stage = stepStage(old, 0, rule.gameRule, kRightArrow, kLeftArrow, list);
         if (stage >= 18 && stage <= kStageMax && getObjectSetCount(stage) - 1 < rule.objSetNo % 10)
@@ -342,6 +347,8 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         rule.customValue16 = LobbyMenu != 0 ? 0 : step(rule.customValue16, 2, 0);
         break;
     case 19: {
+        // The open slots keep room for the private slots and, in the waiting room, for the members already
+        // in.
         s32 open = step(rule.openSlot, 16, 2);
         if (!waiting) {
             if (rule.privateSlot >= open)
@@ -381,6 +388,9 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
     storeRule(rule);
 }
 
+// Fixes the rule before the session opens or a rematch starts: the random start weapon, stage and object set
+// are drawn and the object set moves into its rule's range. A new session takes the host's name and id and
+// hands its properties to the network layer; a rematch draws a new host random instead. Always true.
 bool uIdNetLobby00::completeRule(bool rematch) {
     cSessionRule rule = online::sessionRule();
     rule.writeVersion();
@@ -391,6 +401,7 @@ bool uIdNetLobby00::completeRule(bool rematch) {
     }
     if (rule.isRandomStage) {
         const s32 set = rule.objSetNo % 10;
+        // A fixed object set 4 or 5 leaves the last four stages out of the draw.
         const u32 k = !rule.isRandomObjSetNo && (set == 4 || set == 5) ? 4 : 0;
         if (rule.gameRule == kRuleFoxCreature)
             rule.playStage = kRule7Stages[sVelderMain::drawRandom() % (std::size(kRule7Stages) - k)];
@@ -399,6 +410,7 @@ bool uIdNetLobby00::completeRule(bool rematch) {
         else
             rule.playStage = s32(sVelderMain::drawRandom() % (20 - k)) + 2;
     }
+    // Rules with object sets of their own number them from their base: two for the fox rules, else four.
     static constexpr s32 kObjSetBase[kGameRuleNum] = {-1, -1, -1, 70, 50, 10, 60, 80, 20, 30, 40, 40};
     const s32 base = rule.gameRule >= 0 && rule.gameRule < kGameRuleNum ? kObjSetBase[rule.gameRule] : -1;
     if (base < 0) {
@@ -464,6 +476,8 @@ void uIdNetLobby00::hostTypeStep(s32 answer) {
     }
 }
 
+// A rule picked goes on to the editor with the settings that rule lacks switched off; back returns to the
+// host type menu.
 void uIdNetLobby00::ruleMenuStep() {
     const s32 answer = pickRule();
     if (answer == 1) {
@@ -488,6 +502,9 @@ void uIdNetLobby00::ruleMenuStep() {
     }
 }
 
+// After the host's rule editor: decide completes the rule and creates the session; the creating message stays
+// for `kCreateWait` frames before the waiting room (sub-sub-state 4). A failure shows its message until a key
+// and goes back to the rule menu.
 void uIdNetLobby00::hostSession() {
     switch (getStep()) {
     case 0: {

@@ -110,6 +110,9 @@ void uIdNetLobby00::buildMemberDisplay() {
 
 bool uIdNetLobby00::isWideList() const { return isLobbyMode(ModeServer) && mDetailFlag == 0; }
 
+// The cursor of an eight-row list over entries `min`-`max`, with `mSelectDispNo` its row in the window: the
+// wheel, the rows and arrows under the mouse, the scroll bar dragged, then the pad and keys. Returns the new
+// entry.
 s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     sVelderPad* p = pad();
     mIsArrowClicked = false;
@@ -142,6 +145,7 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
                 return first + hit;
             }
         }
+        // A click on an arrow jumps to the first or the last entry.
         const uSprMap* down = findItem(ZeText(wide ? "069_listplaybar07" : "056_casorback_bottom"));
         const uSprMap* up = findItem(ZeText(wide ? "067_listplaybar05" : "054_casorback_top"));
         if (down && isCursorOnItem(down))
@@ -160,6 +164,7 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
         }
         if (!mIsLeftClick)
             direction = 0;
+        // Holding the bar still scrolls a row a frame towards the mouse; moving it drags the list along.
         const f32 barX = wide ? 1174.0f : 644.0f;
         if (p->isMouseInRect(barX, kBarY, kBarWidth, kBarHeight) && p->isActionOn(kActionLeftHeld)) {
             mIsArrowClicked = true;
@@ -247,6 +252,8 @@ void uIdNetLobby00::placeListRows(bool shown, s32 index, s32 count, s32 windowRo
     }
 }
 
+// Swaps the lobby's windows for the team screen: the backdrop of two, three or four teams and one team button
+// for each team.
 void uIdNetLobby00::enterTeamScreen() {
     const cSessionRule session =
         sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule : cSessionRule();

@@ -123,6 +123,8 @@ void uIdNetLobby00::runLinkTopMenu() {
     setCircleCursor(kTopCircleX, 100 + 64 * s32(LobbyMenu) + (LobbyMenu == 3 ? 88 : 0), true);
 }
 
+// The server lobby's top menu: quick match, hosting and the custom search on rows 0-2, cancel to row 4. Row 2
+// needs a signed-in player; without one, sub-states 2 and 3 show an alert and then a notice.
 void uIdNetLobby00::runServerTopMenu() {
     switch (getSubState()) {
     case 0:
@@ -257,6 +259,8 @@ void uIdNetLobby00::placeTopCircle(s32 row, s32 mainMenuRow) {
     setCircleCursor(kTopCircleX, 164 + 64 * row + (row == mainMenuRow ? 24 : 0), true);
 }
 
+// The leaderboards from the top menu: a group of three, then its boards (eleven in group 1, else two); the
+// chosen board's screen opens on unit line 26 behind a fade, and closing it returns to the board list.
 void uIdNetLobby00::leaderboardMenu() {
     constexpr f32 kRankingLine = 26;
     switch (getSubSubState()) {
@@ -310,6 +314,7 @@ void uIdNetLobby00::leaderboardMenu() {
         placeSelectBar(getSubSubState() == 1 ? s32(RankMenu) : s32(RankMenuSub));
         break;
     }
+    // Once the fade has covered the screen.
     case 3:
         if (mpFade && !mpFade->mIsEnd && !mpFade->mIsChange)
             break;
@@ -362,6 +367,9 @@ bool uIdNetLobby00::waitFadeEnd() {
     return true;
 }
 
+// The character select from the lobby menu: behind a fade the units of lines 18-20 go and the select opens.
+// Once it decides or cancels, the save block is rebuilt, the select goes behind a second fade and the top
+// menu returns.
 void uIdNetLobby00::characterSelect() {
     constexpr f32 kFade = 8.0f;
     const auto faded = [this] { return !mpFade || mpFade->mIsChange || mpFade->mIsEnd; };
@@ -623,6 +631,8 @@ s32 uIdNetLobby00::hostTypeMenu() {
     return 0;
 }
 
+// `EachMenu` 2 before the rule menu: the installed content is checked, the rules reset and the host-type menu
+// opens. Sub-sub-state 4, once the session is created, swaps the menu window for the member list.
 void uIdNetLobby00::hostingSteps() {
     switch (getSubSubState()) {
     case 0:

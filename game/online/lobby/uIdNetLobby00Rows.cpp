@@ -95,6 +95,8 @@ void uIdNetLobby00::setSessionRow(const FwLiveServer& result) {
     const sStorage* storage = sStorage::spInstance;
     const bool signedIn = storage && storage->getSignInState() == 3;
     const bool custom = EachMenu == 1;
+    // Another version, a gold-only server without a signed-in player, or a server the custom search's gold
+    // condition rules out shows as not joinable.
     const s8 wanted = mSearchCondition.goldOnly;
     if (std::memcmp(row.versionText, kVersionText, sizeof(row.versionText)) != 0 || row.isIncompatible == 1 ||
         (row.kind && !signedIn) || (custom && row.kind && wanted == 0) ||
@@ -150,6 +152,8 @@ void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
     }
 }
 
+// A row's voice mark shows for a member with a headset, talking while the member talks; only in the link
+// lobby does it stay talking for `kTalkHold` calls more.
 void uIdNetLobby00::updateTalkingMarks(bool show) {
     if (show && !isLobbyMode(ModeLink))
         std::fill(std::begin(mTalkHold), std::end(mTalkHold), 0);

@@ -107,12 +107,15 @@ void uIdNetLobby00::runSearchFlow() {
         enterSession();
 }
 
+// Steps the condition of custom item `item` (0 rule, 2 time limit, 3 start weapon, 4 stage, 5 object set,
+// 6 war potential, 7 team attack, 10 half time, 21 net mode, 22 gold only); -1 means any.
 s32 uIdNetLobby00::editConditionItem(u32 item) {
     cSearchCondition& c = mSearchCondition;
     const auto any8 = [](s8& v) { v = -1; };
     switch (item) {
     case 0: {
         static constexpr s32 kRuleOrder[] = {0, 5, 4, 2, 6, 9, 11, 1, 10, 3, 7};
+        // A new rule sets every condition that depends on it back to any.
         const s32 index = stepValue(mRuleIndex, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (index != mRuleIndex) {
             mRuleIndex = index;
@@ -125,6 +128,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
             any8(c.netMode);
             any8(c.goldOnly);
         }
+        // Each rule searches as any the settings it does not have; rule 5 always has team attack off.
         switch (c.rule) {
         case 1:
             any8(c.teamAttack);
@@ -163,6 +167,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return c.rule;
     }
     case 2: {
+        // Time limits 0-3 are skipped: up from any gives 4, down from 4 gives any.
         const s32 old = c.timeLimit;
         s32 value = stepValue(old, 8, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && value == 0)
@@ -174,6 +179,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     case 3:
         return c.startWeapon = stepValue(c.startWeapon, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
     case 4: {
+        // Stages 18-21 have no object set past 4, so with such a set asked the cursor jumps over them.
         const s32 old = c.stage;
         s32 value = stepStage(old, -1, c.rule, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.objSet > 4 && value >= 18 && value <= 21) {
@@ -183,6 +189,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return c.stage = value;
     }
     case 5: {
+        // With a stage of 18-21 asked, the cursor jumps over the sets past four.
         const s32 old = c.objSet;
         const s32 max = c.rule >= -1 && c.rule <= 2 ? 6 : 4;
         s32 value = stepValue(old, max, -1, kLobbySearchRight, kLobbySearchLeft, true);
@@ -219,6 +226,9 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     }
 }
 
+// One frame of the custom search's condition editor: the mouse, pad and keys pick a row and step its value
+// (a locked row refuses). Decide or a refresh stores the conditions and starts the search; cancel goes back
+// to the top menu. The server lobby has one row more.
 void uIdNetLobby00::editConditions() {
     const bool server = isLobbyMode(ModeServer);
     const u32 step = getStep();
@@ -233,6 +243,8 @@ void uIdNetLobby00::editConditions() {
         }
         mPage = mPageShown = 0;
     }
+    // Step 2 is the list's refresh: the search restarts with the stored filter and, the refresh flag being
+    // set, goes out at once.
     if (step == 2) {
         restartSearch();
     } else {
@@ -351,6 +363,8 @@ void uIdNetLobby00::checkSearchResults() {
     }
 }
 
+// The scroll bar's length is the visible share of `count` entries; `selected` - `row` is the first visible
+// one.
 void uIdNetLobby00::showListWindow(bool shown, s32 selected, s32 count, s32 row) {
     if (isLobbyMode(ModeServer) && !shown)
         placeListRows(false, 0, 0, 0);
@@ -383,6 +397,9 @@ void uIdNetLobby00::showListWindow(bool shown, s32 selected, s32 count, s32 row)
     }
 }
 
+// One frame of the found-session list. Decide joins the chosen session (on servers refused where it cannot be
+// joined, or for a gold-only server without a signed-in player); cancel closes the list; X searches again; Y
+// shows the host's card; on servers the shoulder buttons turn pages, each turn a new search.
 void uIdNetLobby00::chooseSession() {
     const bool custom = EachMenu == 1;
     cSessionSearchList& list = mSearchData;
@@ -566,6 +583,9 @@ void uIdNetLobby00::restartSearch() {
     resetRules(*this);
 }
 
+// Reads the chosen session's rule record from its host before the join. A session of another version, with a
+// bad stage or no players is refused; where no record can be read, the server lobby (and the link lobby's
+// quick match) joins with the record the search found.
 void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {
     cSessionSearchList& list = mSearchData;
     countDownTimer0();

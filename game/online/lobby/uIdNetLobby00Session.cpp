@@ -75,6 +75,8 @@ s32 uIdNetLobby00::getRuleCode(s32 gameRule) {
     return 0;
 }
 
+// The host's starting rule: the first rule with a random stage and object set, team attack and half time on
+// and every join slot open; the version, host and team counts carry over from the rule before.
 void uIdNetLobby00::setDefaultSessionRule() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator)
@@ -123,6 +125,7 @@ s32 uIdNetLobby00::loadFilter() {
     return mRuleIndex;
 }
 
+// Conditions set to any, and those the rule does not have, stay out of the query.
 void uIdNetLobby00::setConditionSearch() {
     FwLiveContext contexts[3];
     u32 contextCount = 0;
@@ -202,6 +205,8 @@ void uIdNetLobby00::describeSession(const cSessionRule& rule) {
     }
 }
 
+// Pages already collected are replayed from the ring of `kPageNum` pages; a page past the collected ones
+// reads the locator's next results, and the same page again starts a new search from page 0.
 s32 uIdNetLobby00::updateSessionList() {
     mIsFromRing = 0;
     const auto wrap = [](s32 position) { return (position % s32(kPageNum) + s32(kPageNum)) % s32(kPageNum); };
@@ -280,6 +285,8 @@ void uIdNetLobby00::setSearchContexts() {
     vdNet::setSearchParameters(1, 0, 2, nullptr, contexts, nullptr, nullptr);
 }
 
+// The host's rule as the context and properties the custom search matches. Settings a rule does not have go
+// out as fixed values; object set n goes out as n + 1, 0 being random.
 void uIdNetLobby00::publishSessionProperties(const cSessionRule& rule) {
     vdNet::clearSessionProperties();
     const u32 user = online::userIndex();

@@ -63,6 +63,8 @@ void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
         online::rules()->setMyPersonalRule(rule);
 }
 
+// The own record as the lobby starts it: the name, the class rank and record, the chosen character and
+// pattern and the country from the game info, team 0, valid; sent when others are in the session.
 void uIdNetLobby00::initMyPersonalRule(bool invited) {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator)
@@ -93,6 +95,9 @@ void uIdNetLobby00::initMyPersonalRule(bool invited) {
         mediator->requestSendMyPersonalRule();
 }
 
+// Each frame of the team choice (none under group method 1): the pad, the keys or a click in one of the
+// screen's four triangles asks for team 0-3. The request goes to the host when the team timer's count of 16
+// meets the own index, so the players do not all send in one frame.
 void uIdNetLobby00::selectMyTeam() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || (!online::isHost() && vdNet::getMemberCount() < 2))
@@ -160,6 +165,8 @@ void uIdNetLobby00::applyTeamRequests() {
     }
 }
 
+// The host's deal of teams at the match start. A player's strength is the rank with a little noise, or a pure
+// draw in the fox and leader rules under method 0; method 2 deals from the weakest.
 void uIdNetLobby00::assignTeams() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || !online::isHost())
@@ -184,6 +191,8 @@ void uIdNetLobby00::assignTeams() {
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
     s32 team[sNetRuleMediator::kPlayerNum] = {};
     s32 role[sNetRuleMediator::kPlayerNum] = {};
+    // Fox rules: the first one to four players by the player count form team 0; under the creature rule they
+    // take roles in turn from the stage's deal.
     if (isFoxRule(gameRule)) {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
@@ -198,6 +207,8 @@ void uIdNetLobby00::assignTeams() {
             }
         }
     } else {
+        // Other rules give each player in turn to the team of least strength, then even out the team sizes by
+        // moving the larger team's last-dealt members.
         const u32 teams = teamCount(session);
         s32 members[kLobbyTeamsTeamNum] = {};
         s32 total[kLobbyTeamsTeamNum] = {};
@@ -240,6 +251,8 @@ void uIdNetLobby00::assignTeams() {
     }
 }
 
+// The host names one leader a team: the best strength draw (the lowest under method 2, a pure draw under
+// method 0), after clearing the old leaders.
 void uIdNetLobby00::chooseTeamLeaders() {
     sNetRuleMediator* mediator = online::rules();
     if (!mediator || !online::isHost())
@@ -361,6 +374,8 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
            online::rules()->isValidPlayer(entry.ID);
 }
 
+// The lobby's way into the match: a fade, the host resetting and sending the teams, the backdrop gone, then
+// `StateStartMatch`.
 void uIdNetLobby00::runEnterSequence() {
     switch (getSubState()) {
     case 0:
@@ -386,6 +401,7 @@ void uIdNetLobby00::runEnterSequence() {
     }
 }
 
+// The lobby's way out of online play: the session left, a fade, the backdrop gone, then `StateLeft`.
 void uIdNetLobby00::runLeaveSequence() {
     switch (getStep()) {
     case 0:
@@ -408,6 +424,9 @@ void uIdNetLobby00::runLeaveSequence() {
     }
 }
 
+// Each frame: a LIVE player signed out while choosing a character or in the waiting room, or a link lost in
+// the waiting room or on the way into the match, is the network's error; an error sends the lobby to its
+// error state.
 void uIdNetLobby00::checkConnection() {
     const u32 state = getLobbyState();
     if (state == 11 || state == StateError)

@@ -87,6 +87,9 @@ void uIdNetLobby00::hideCursors() {
     setCircleCursor(0, 0, false);
 }
 
+// Each frame in the waiting room. The host of a rematch edits the kept rule here. Once the network plays, the
+// host deals the teams and sends every rule, and the lobby goes on to the team screen (team rules) or the
+// match. Until then the members, voice marks and rules are kept in step.
 void uIdNetLobby00::waitingRoom() {
     sNetRuleMediator* mediator = online::rules();
     const bool host = online::isHost();
@@ -106,6 +109,7 @@ void uIdNetLobby00::waitingRoom() {
     }
     if (vdNet::getState() == kNetPlaying) {
         mIsHover = 0;
+        // Alone when the match starts, the room fails the start in sub-state 6.
         if (mTermsCnt != 1) {
             showConfirmWindow(false);
             showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
@@ -135,6 +139,8 @@ void uIdNetLobby00::waitingRoom() {
     buildMemberDisplay();
     onHeadsetChange();
     updateTalkingMarks(true);
+    // The rules are sent again every `kResendWait` frames; a server host's rule counts as changed every
+    // `kRepublishWait`.
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         mFTimer0 = kResendWait;
@@ -269,6 +275,8 @@ void uIdNetLobby00::waitingRoomStep() {
             setSubState(0);
         }
         break;
+    // The host's start: the rule goes out and, after `kRuleSendWait`, every member has `kStartWait` frames to
+    // be ready.
     case 3:
         if (online::isHost() && mediator)
             mediator->requestSendSessionRule();
@@ -299,6 +307,7 @@ void uIdNetLobby00::waitingRoomStep() {
         if (mTermsCnt == 1)
             failStart();
         break;
+    // The failed start's message until a key.
     case 7:
         if (isAnyKeyInput()) {
             playSound(SoundCancel);
@@ -334,6 +343,9 @@ void uIdNetLobby00::loseSession() {
     }
 }
 
+// The team screen before a match: a fade into it, then the count of `gameStartTimer` runs down. The host runs
+// the clock, takes the team requests and sends each new count; the clients show the count the host sends.
+// At zero the match starts.
 void uIdNetLobby00::startCountdown() {
     sNetRuleMediator* mediator = online::rules();
     const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
@@ -388,6 +400,7 @@ void uIdNetLobby00::startCountdown() {
         }
         applyTeamRequests();
         mFTimer0 -= frameStep();
+        // A skip takes half a second off while more than three counts remain.
         if (count > 3 && isSkipInput()) {
             const sVelderMain* main = sVelderMain::getInstance();
             mFTimer0 -= (main ? main->getFps() : 60.0f) * 0.5f;
@@ -416,6 +429,8 @@ bool uIdNetLobby00::isSkipInput() const {
     return (menu::padTrigger() & menu::kPadStart) || outside || menu::keyTriggered(menu::kKeyEscape);
 }
 
+// From the waiting room back to the lobby mode's top menu: the session is left, the globe turns back, the
+// list window closes and the menu window opens, after a notice of the characters or patterns the rank opened.
 void uIdNetLobby00::returnToLobby() {
     switch (getSubState()) {
     case 0:

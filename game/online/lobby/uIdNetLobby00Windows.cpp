@@ -181,6 +181,9 @@ void uIdNetLobby00::resetCursorItems() {
     mDrawMode = 0;
 }
 
+// After a search the result notice stays between 5 and 60 frames, until a key; then the message window
+// closes and the list window opens. A server page turn skips the notice, and a refresh keeps the list window
+// as it is.
 bool uIdNetLobby00::noticeThenList() {
     const auto subStep = [this] { return mLocalRno >> 8 & 0xFF; };
     const auto setSubStep = [this](u32 step) { mLocalRno = (mLocalRno & ~0xFF00u) | step << 8; };
@@ -276,6 +279,8 @@ bool uIdNetLobby00::closeWindow(u32 kind) {
     return closed;
 }
 
+// Each frame the hints are laid out right to left along the bottom in the order they are drawn, and the one
+// under the mouse raises its flag and the hover box; false when none is under it.
 bool uIdNetLobby00::hitTestHints() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool rankingOpen = EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6;
@@ -320,6 +325,7 @@ bool uIdNetLobby00::hitTestHints() {
     const bool live = isLobbyMode(ModeLive | ModeServer);
     const bool host = sNetwork::spInstance && sNetwork::spInstance->isHost();
     const bool closed = vdNet::getState() == s32(kStateClosed);
+    // The found-session list's hints, as `drawSessionList` draws them.
     if (mDrawMode == 4) {
         y = 620.0f;
         const bool entries = mSearchData.FoundCnt > 0;
@@ -337,6 +343,7 @@ bool uIdNetLobby00::hitTestHints() {
         if (isLobbyMode(ModeServer)) {
             right = kLobbyWindowsHintRight;
             y = 652.0f;
+            // The page hint's arrow part turns back a page, the rest forward.
             const sMessage::Box box = measure(0, 2171);
             const f32 left = right - box.w;
             if (test({left + 30.0f, y - 3.0f, box.w - 24.0f, box.h + 6.0f}, &mPageHintFlag[2]) ||
@@ -346,6 +353,7 @@ bool uIdNetLobby00::hitTestHints() {
             if (hint(0, mDetailFlag ? 2174 : 2170, &mPageHintFlag[0]))
                 return true;
         }
+        // The waiting room's hints, as `drawMemberList` draws them.
     } else if (mDrawMode == 8) {
         y = 620.0f;
         const bool link = isLobbyMode(ModeLink);
@@ -378,6 +386,7 @@ s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
     base = kLobbyWindowsBase;
     if (value == -1 || value == 255)
         return kAnyMessage;
+    // Message 124 reads as random. Stages 2-17 and 18-21 take their names from two runs of messages.
     static constexpr s32 kWeapon[] = {124, 360, 361, 362, 363, 364, 365, 1142, 1143, 1144, 1145};
     static constexpr s32 kObjSet[] = {124, 1232, 1234, 1235, 1233, 1236, 1237};
     const auto pick = [value](const auto& table) {
@@ -477,6 +486,8 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
     }
 }
 
+// A retried session keeps its slots, net mode and gold flag, so those rows show locked outside the
+// found-session list; in that list a server that cannot be joined shows every row locked.
 uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 item) const {
     RuleValue v;
     const auto pick = [](std::initializer_list<s32> table, s32 index) {
@@ -501,6 +512,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         v.mMessage = rule.isRandomStage ? 124 : conditionMessage(4, rule.playStage, v.mBase);
         break;
     case 5:
+        // Entry 0 of the set names is random, so set n reads entry n + 1.
         v.mMessage = rule.isRandomObjSetNo ? 124 : conditionMessage(5, (rule.objSetNo + 1) % 10, v.mBase);
         break;
     case 6:

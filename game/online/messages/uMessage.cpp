@@ -36,6 +36,7 @@ void uMessage::draw(cTrans* context) {
     }
 }
 
+// The window's sprites first, then its glyphs over them; with the PDA open everything moves aside with it.
 void uMessage::drawWindowItems(cTrans* context, const sMessage::Glyph* items, u32 count) {
     sMessage* message = sMessage::spInstance;
     if (!message || !items || count == 0)

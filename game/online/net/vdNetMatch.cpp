@@ -69,6 +69,8 @@ void finalStep(Module& m) {
     setState(m, StateSynchronising);
 }
 
+// The host's start: while the members' counts differ it names every member to all first, then sends the mask
+// of the connected members; a ranked match goes through the extra steps.
 void sendStart(Module& m) {
     if (!m.mAllCountsEqual) {
         u8 info[kMemberInfoSize];
@@ -244,6 +246,8 @@ s32 endMatch() {
     return 1;
 }
 
+// With the same members after a match: the host of index 0 reopens the session and its QoS answers, and a
+// joiner unlocks if the host's ready value is already 0. The own ready value goes to 0 and is sent.
 void nextMatch() {
     Lock lock;
     Module& m = current();

@@ -99,6 +99,8 @@ s32 pump() {
     return wasFailed ? -1 : 0;
 }
 
+// When nothing has gone to a peer (to the host, for a client of a star) for half the link timeout, a
+// keep-alive goes out.
 void checkKeepAlive(Module& m) {
     if (m.mMyIndex < 0 || !m.mIsKeepAlive)
         return;

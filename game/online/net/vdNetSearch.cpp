@@ -92,6 +92,8 @@ void systemLinkStep(Module& m) {
         endSearch(m);
 }
 
+// The matchmaking results become the search results, and a QoS lookup of their hosts starts, whose answers
+// may already carry a session's record (`takeQosData`).
 void takeLiveResults(Module& m) {
     const auto* results = reinterpret_cast<const FwLiveSearchResults*>(m.mSearchBuffer.data());
     m.mResultCount = 0;
@@ -120,6 +122,8 @@ void takeLiveResults(Module& m) {
         m.mLive.qosLookup(count, addresses, keyIds, keys, kQosProbes, 0, m.mpSearchQos);
 }
 
+// One tick of a LIVE matchmaking search: the first call asks for the result size, the next makes the buffer,
+// the third starts the search and the fourth takes the results and starts their QoS lookup.
 void liveSearchStep(Module& m) {
     const SearchParameters& p = m.mSearchParameters;
     const FwLiveProperty* properties = p.mPropertyCount ? p.mProperties : nullptr;
@@ -195,6 +199,8 @@ void takeServers(Module& m) {
     }
 }
 
+// One tick of a server search: the locator's service properties, then an enumerator of the servers that pass
+// the filters, asked for the session properties and five more; the servers found become the results.
 void serverSearchStep(Module& m) {
     switch (m.mStep) {
     case 0:
@@ -384,6 +390,8 @@ void cancelSearch() {
         setState(m, StateListening);
 }
 
+// The host's key is registered for the query: the join information's when set, else that of the search result
+// with `sessionId`.
 s32 querySessionData(const u8* sessionId, void* buffer, u32 size) {
     Lock lock;
     Module& m = current();
@@ -463,6 +471,8 @@ void addSessionProperty(u32 index, u8 type, u32 size, const void* data) {
     ++m.mPropertyCount;
 }
 
+// In server mode every server passes the online filter; the properties and contexts filter by equality only
+// for a user whose multiplayer privilege is 2.
 void setSearchParameters(u32 query, u32 propertyCount, u32 contextCount, const FwLiveProperty* properties,
                          const FwLiveContext* contexts, const u32* propertyIndices,
                          const u32* contextIndices) {

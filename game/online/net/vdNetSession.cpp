@@ -282,6 +282,9 @@ void hostFirstTick(Module& m) {
     m.mStep = 1;
 }
 
+// A joiner's handling of the host's accept that answers its own request: the session's key (unless a second
+// session holds one), its index, counts and slots, then the LIVE joins of itself and of the host; a failed
+// join sets `ErrorLiveJoin`. Ends by telling the host it has joined.
 void takeAccept(Module& m, const u8* payload) {
     const JoinAccept accept = JoinAccept::read(payload);
     if (std::memcmp(accept.mNonce, m.mNonce, 8) != 0)
@@ -301,6 +304,7 @@ void takeAccept(Module& m, const u8* payload) {
     m.mJoinedClock = m.mClock;
     std::memcpy(m.mSessionId, accept.mSessionId, 8);
     m.mNetMode = accept.mNetMode;
+    // The open slots follow the host's change of the slot counts.
     if (accept.mPublicSlots != m.mPublicSlots || accept.mPrivateSlots != m.mPrivateSlots) {
         m.mOpenPublic = u32(std::max(s64(m.mOpenPublic) + accept.mPublicSlots - s64(m.mPublicSlots), s64(0)));
         m.mOpenPrivate =
@@ -428,6 +432,8 @@ void tidySlots(Module& m) {
     m.mUsedSlots = highest + 1;
 }
 
+// The game's UDP socket with broadcast on the game port, then the voice socket; a port other than the system
+// link's closes both first.
 void openSockets(Module& m) {
     if (m.mLive.getSystemLinkPort() != FwLiveNet::kSystemLinkPort) {
         m.mLive.socketClose(m.mSocketA);
@@ -468,6 +474,8 @@ void releasePeer(Module& m, s32 peer) {
     live.mLiveState = 0;
 }
 
+// Leaves the LIVE session for everyone when a user is online, lets go of the peers' addresses, stops
+// answering QoS, then deletes the session.
 void releaseSession(Module& m) {
     m.mIsClockFresh = true;
     unregisterTalkers(m);
@@ -511,6 +519,8 @@ void clearSessionData(Module& m) {
     m.mBroadcastCount = m.mReceiveCount = m.mReceiveWalked = m.mGameCount = m.mControlCount = 0;
 }
 
+// Takes an advertised session off the locator, lets go of every key and address the session registered and
+// deletes the LIVE session.
 void deleteLiveSession(Module& m) {
     if (m.mIsKeyRegistered) {
         withdraw(m);
@@ -611,6 +621,7 @@ bool takeControls(Module& m, Take take) {
     return true;
 }
 
+// Each tick while hosting: the searches, joins and data queries of others answered, then the slots tidied.
 void hostStep(Module& m) {
     if (m.mStep == 0) {
         hostFirstTick(m);
@@ -749,6 +760,8 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     if (std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; }))
         return -1;
     deleteLiveSession(m);
+    // The session's flags and its public and private slots by the mode; a host without a public slot takes a
+    // private one.
     const u32 maximum = std::min(maxMembers, kPeerMax);
     if (m.mServerMode || m.mLiveMode) {
         if (m.mServerMode)
@@ -777,6 +790,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
         return -1;
     }
     takeSlot(m, m.mOwnPrivate != 0);
+    // A server session makes its own key and advertises itself to the locator.
     if (m.mServerMode) {
         if (m.mLive.createKey(m.mRegisteredKeyId, m.mRegisteredKey) != 0) {
             deleteLiveSession(m);
@@ -799,6 +813,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     m.mMemberCount = 0;
     m.mUsedSlots = 0;
     m.mMaxMembers = u8(maximum);
+    // The user data follows 16 zero bytes, which the readers of a QoS answer skip.
     const u32 kept = std::min(size, kUserDataMax);
     std::memset(m.mUserData, 0, 16);
     if (kept && userData)

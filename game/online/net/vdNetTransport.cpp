@@ -361,6 +361,8 @@ s32 flush(Module& m) {
     return 0;
 }
 
+// An acknowledgement of the whole reliable block in flight drops it from the queue and samples the round
+// trip: smoothed, least and the median of three, the resend timeout twice the smoothed one (1-64 ticks).
 void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
     if (peer == m.mMyIndex || peer < 0 || peer >= usedPeers(m))
         return;
@@ -461,6 +463,8 @@ bool nextControl(Module& m, u8* message) {
     return true;
 }
 
+// In the peer net modes a match goes on under the next host when its host goes; otherwise the host's leaving
+// closes the session with `ErrorHostLeft`. The others are told of the leaver.
 s32 dropPeer(Module& m, s32 peer) {
     if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed || !isPeer(peer) ||
         m.mPeer[peer].mState != 1)
@@ -490,6 +494,9 @@ u32 pendingBytes(const Module& m, bool reliable) {
     return bytes;
 }
 
+// Runs the clock, receiving and flushing, until the queued bytes are out; taking longer than
+// `kFlushWaitLimit` or losing the link fails the session. `emptyGame` drops the game messages that arrive
+// meanwhile.
 s32 flushAndWait(Module& m, bool reliable, bool emptyGame) {
     if (m.mIsFlushWaiting)
         return 0;

@@ -56,6 +56,8 @@ s32 chosenUser(u32 user) {
     return chosen;
 }
 
+// A sign-in check (asked for, or the first) reads user 0's state and takes user 0 when the storage's user is
+// 0; afterwards a change of the user's state counts only once it has lasted `kSigninDebounce` ticks.
 void trackSignin(Module& m) {
     State& s = state();
     if (s.mIsSigninCheck || s.mIsFirstCheck) {
@@ -291,6 +293,7 @@ s32 enumerateStats(u32 firstRank, u32 rows, u32 userIdLow, u32 userIdHigh, const
     return answer;
 }
 
+// The first call sizes the buffer and starts the read; later calls poll it.
 s32 readStats(u32 userCount, const u64* userIds, const FwLiveStatsSpec& spec,
               const FwLiveStatsResults*& result) {
     State& s = state();

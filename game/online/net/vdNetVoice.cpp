@@ -96,6 +96,7 @@ void receiveVoice(Module& m) {
     }
 }
 
+// Collects each registered talker's voice; `send` once a buffer nears full or the send interval has passed.
 void capture(Module& m, bool& send) {
     if (m.mIsMuteRefreshRequested) {
         m.mIsMuteRefreshRequested = false;
@@ -121,6 +122,8 @@ void capture(Module& m, bool& send) {
     }
 }
 
+// Packs the voice user's collected voice behind a six-byte header into the send buffer; other users' voice is
+// dropped. The send time is taken only when everything fitted.
 void build(Module& m) {
     bool fitted = true;
     for (u32 user = 0; user < kLocalTalkerMax; ++user) {
@@ -150,6 +153,8 @@ void build(Module& m) {
         m.mLastVoiceSend = m.mLive.now();
 }
 
+// Sends the first packet of the buffer to every connected peer who may hear it: not muted, a friend when the
+// privilege allows friends only, none at privilege 2.
 void sendVoice(Module& m) {
     if (m.mVoiceCount < kVoiceHeader || m.mMyIndex < 0)
         return;
@@ -224,6 +229,7 @@ void takeVoicePacket(Module& m, const u8* packet, u32 size, u32 source) {
     m.mPeer[sender].mLastReceiveTime = m.mClock;
 }
 
+// A peer's talker once, unless it is the local user; its mute follows the local user's list.
 void registerTalker(Module& m, s32 peer) {
     if (!isPeer(peer) || !engine(m).isCreated() || m.mRemoteCount >= kRemoteTalkerMax)
         return;

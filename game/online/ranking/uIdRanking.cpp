@@ -177,6 +177,8 @@ u32 uIdRanking::viewId() const {
     }
 }
 
+// The trial and score boards open on their picker, or on the board when a difficulty and mission came with
+// the screen (`mIsPreset`).
 void uIdRanking::onFirstFrame() {
     setMode(ModeLoad);
     mTrialPicker = mScorePicker = 0;
@@ -224,6 +226,8 @@ void uIdRanking::resetPageRows() {
     }
 }
 
+// Fills `row` from the result's row `index`, or the own row; true when it holds a ranked player. Rows the
+// result does not fill keep their place's rank and stay invalid.
 bool uIdRanking::readRow(RankRow& row, u32 index) {
     row = RankRow();
     const FwLiveStatsView* view = firstView(mpStatsResult);
@@ -279,11 +283,14 @@ void uIdRanking::insertFriendRow(const RankRow& row) {
     }
 }
 
+// Runs each frame in `ModeLoad`: the player's own row, then the page of ten rows from `mPageTop`, or the
+// friends' rows. `mLoadResult` turns 1 when the page is ready and 2 when the page request failed.
 void uIdRanking::loadStep() {
     mIsBusy = true;
     switch (getStep()) {
     case 0:
         mLoadResult = 0;
+        // Turning a friends page reads the table gathered when the view opened.
         if (!mIsViewChanged && mView == ViewFriends) {
             setStep(20);
             loadStep();
@@ -299,6 +306,7 @@ void uIdRanking::loadStep() {
         setStep(1);
         [[fallthrough]];
     case 1: {
+        // Requests are `kRequestSpacing` frames apart. A failed own-row request leaves the own row empty.
         if (mRequestWait > 0.0f)
             return;
         u64 id = 0;
@@ -317,6 +325,7 @@ void uIdRanking::loadStep() {
         loadStep();
         return;
     }
+    // A new view starts at the first page; around the player, at the page that holds the player's rank.
     case 2:
         if (mIsViewChanged) {
             mIsViewChanged = false;
@@ -344,6 +353,7 @@ void uIdRanking::loadStep() {
             vdNet::enumerateStats(u32(mPageTop) + 1, kPageRowNum, 0, 0, mStatsSpec, mpStatsResult);
         if (answer == 0)
             return;
+        // Step 5 is not handled, so a failed or finished load idles there until the mode changes.
         if (answer < 0) {
             setStep(5);
             mLoadResult = 2;
@@ -364,6 +374,7 @@ void uIdRanking::loadStep() {
         setStep(5);
         mLoadResult = 1;
         return;
+    // The friends view reads the friend list, then their statistics into `mFriendRows` by rank.
     case 10:
         mFriendState = 0;
         resetPageRows();
@@ -387,6 +398,7 @@ void uIdRanking::loadStep() {
             setStep(20);
         return;
     }
+    // The page's rows come from the friends table.
     case 20:
         for (u32 i = 0; i < kPageRowNum; ++i) {
             const s32 at = mPageTop + s32(i);

@@ -93,6 +93,8 @@ void uIdRanking::drawHighlight(cTrans* context) const {
                        256);
 }
 
+// The board's name at the top left: the online board, the rule or the ratio board, or the difficulty (and the
+// score board's mission) once picked.
 void uIdRanking::drawTitle(cTrans* context) {
     static constexpr s32 kOnline[2] = {1917, 886};
     static constexpr s32 kRules[11] = {927, 1878, 1877, 928, 1879, 1882, 1884, 926, 1883, 929, 1880};
@@ -126,6 +128,8 @@ void uIdRanking::drawTitle(cTrans* context) {
     }
 }
 
+// The cursor bar, the own row at the bottom, the page rows, the column heads, the total of ranked players,
+// the view tabs and the button hints. The last page shows nine rows.
 void uIdRanking::drawBoard(cTrans* context) {
     if (const uSprMap* source = findItem(ZeText("016_sentaku"))) {
         uSprMap bar;
@@ -164,12 +168,15 @@ void uIdRanking::drawBoard(cTrans* context) {
     drawHighlight(context);
     rankingDrawMessage(context, 67, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
     rankingDrawMessage(context, 1153, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kCentred);
+    // The gamer card hint shows only over a filled row.
     mIsCardActive = mPageRows[u32(mCursor) % kPageRowNum].isValid;
     if (mIsCardActive)
         rankingDrawMessage(context, 943, menu::language() == 6 ? 1108.0f : 1048.0f, 620.0f, 24.0f,
                            menu::kSilver, menu::kRight);
 }
 
+// One row at height `y`; an empty row shows its rank and a placeholder. The player's own row within the page
+// is yellow; `own` is the fixed own row below the page.
 void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     const u32 colour = !row.isValid                       ? menu::kDarkGrey
                        : !own && row.xuid == mOwnRow.xuid ? kYellow
@@ -205,6 +212,8 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     case 2: {
         s32 whole = 0, decimals = 0;
         bool negativeZero = false;
+        // Two decimals rounded up; a ratio beyond 99.99 either way shows 0.00, and a small negative one keeps
+        // its sign.
         if (row.ratio <= 99.99 && row.ratio >= -99.99) {
             whole = s32(row.ratio);
             negativeZero = row.ratio < 0.0 && whole == 0;
@@ -227,6 +236,7 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         number(context, row.value, 9, 736.0f, ty, colour);
         break;
     }
+    // The online boards add the percent, the level and the character mark; the score board adds the combo.
     if (mType <= 2) {
         number(context, row.percent, 3, 840.0f, ty, colour);
         rankingDrawText(context, "%", 850.0f, ty, 22.0f, colour, menu::kPlain);
@@ -244,6 +254,8 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     }
 }
 
+// The trial board's difficulty list, or the score board's mission list and then its difficulty list; the
+// cursor's three items follow the choice and the third one spins.
 void uIdRanking::drawPicker(cTrans* context) {
     const auto cursor = [&](u32 picker, f32 x0, f32 y, bool missions) {
         uSprMap* first = pickerItem(picker, 0);

@@ -148,6 +148,8 @@ void uIdRanking::checkAreas(s32 hovered) {
         playSound(0);
 }
 
+// One frame of a picker list of `count` rows 32 high from (`x`, `y`): pad, wheel and mouse move `choice`;
+// decide after the mission opens the difficulty picker, else loads the board. True on back.
 bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
     mIsBusy = false;
     uSprMap* cursor = pickerItem(picker, 0);
@@ -229,6 +231,7 @@ void uIdRanking::pageChange(s32 direction) {
         resetPageRows();
 }
 
+// The first of each pair of view arrows pulses between alpha 64 and 255.
 void uIdRanking::blinkArrows(bool shown) {
     mArrowAlpha += s32(f32(mArrowStep) * frameStep());
     if (mArrowAlpha <= 64) {
@@ -278,6 +281,8 @@ void uIdRanking::moveUp() {
     }
 }
 
+// Down from the page's last row turns to the next page; the last page of the top boards has nine rows and the
+// friends view ends at its last friend.
 void uIdRanking::moveDown() {
     const bool friends = mView == ViewFriends;
     const s32 lastOffset = friends ? (mFriendNum / 10) * 10 : kLastPageTop;
@@ -304,6 +309,8 @@ void uIdRanking::moveDown() {
     pageChange(2);
 }
 
+// One frame of the board: back leaves the screen (the trial and score boards return to their picker), then
+// the page loads or scrolls and the view tabs answer. True once the load failed or the screen leaves.
 bool uIdRanking::browse() {
     const u32 trigger = menu::padTrigger();
     if (!mIsBusy && ((trigger & menu::kPadCancel) || mIsRightClick || mIsBackspace ||
@@ -425,6 +432,8 @@ bool uIdRanking::scrollBoard(u32 trigger, u32 held, u32 repeat) {
     return true;
 }
 
+// Left and right step the view tab; a click on a tab or decide loads that view. Y shows the gamer card of the
+// row under the cursor.
 void uIdRanking::browseViews(u32 trigger, u32 repeat) {
     if ((repeat & menu::kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
         playSound(0);

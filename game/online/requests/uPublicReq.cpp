@@ -56,6 +56,8 @@ void uPublicReq::registerProperties(ZePropertyList& list) {
     list.addGroupEnd(this);
 }
 
+// Each raise runs its request for one move; the trail and blur effects stay until a move finds no request
+// raised.
 void uPublicReq::move() {
     if (!mIsSet) {
         if (mReqId == ReqTrail)
@@ -89,6 +91,8 @@ void uPublicReq::move() {
     mIsSet = false;
 }
 
+// Every `mParamF[1]` frames: debris of the kind in `mParam[3]` at the parent's joint or own matrix, or at the
+// request's place and yaw without a parent.
 void uPublicReq::throwDebris() {
     mIntervalTimer -= sVelderMain::getStepDelta();
     if (mIntervalTimer > 0.0f)
@@ -111,6 +115,8 @@ void uPublicReq::throwDebris() {
     mIntervalTimer += mParamF[1];
 }
 
+// The blade trail once; on an arm-bladed mech the request also sets the blade length and raises its appear
+// and off triggers, else the trigger parameters are cleared.
 void uPublicReq::raiseTrail() {
     auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
     if (!model)
@@ -136,6 +142,7 @@ void uPublicReq::raiseTrail() {
     }
 }
 
+// The blade blur once; each appear or off request goes to an arm-bladed mech's own blur or to the actor's.
 void uPublicReq::raiseBlur() {
     auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
     if (!model)

@@ -49,6 +49,8 @@ s32 ruleOfCode(s32 code) {
 
 }  // namespace
 
+// Reads back what the host advertised in `uIdNetLobby00::publishSessionProperties` and `describeSession`; a 0
+// marks a random stage, weapon or object set. Values that are not 32-bit numbers are passed over.
 cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
     cSessionRule record;
     record.openSlot = u8(std::min<u32>(server.mMaxPublic + server.mMaxPrivate, kSlotMax));
@@ -84,7 +86,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         case kSessionProperty + 6:
             record.isRandomObjSetNo = value == 0 ? 1 : 0;
-            // A negative set number from the locator names no set.
+            // Random (0), a negative number or the fox rules' pair value names no set.
             record.objSetNo = value <= 0 || value == kObjSetPair ? -1 : value - 1;
             break;
         case kSessionProperty + 7:

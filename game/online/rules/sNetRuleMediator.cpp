@@ -89,6 +89,8 @@ void sNetRuleMediator::reset() {
     mFoxLastValidPos = ZeVector3();
 }
 
+// The sends asked for go out before this tick's received messages are handled; the counts come last, online
+// only.
 void sNetRuleMediator::move() {
     sNetwork* network = sNetwork::spInstance;
     mMyRuleIndex = network ? s32(network->getMyIndex()) : 0;
@@ -211,6 +213,9 @@ void sNetRuleMediator::publishGameEnvironment(bool finished, u32 schedulerFrame,
         mRequestSendGameEnvironment = true;
 }
 
+// On the host: the rule's scores into the environment's value table (the team war potentials, each player's
+// KFP points, or the egg times and counts; times in wire frames). A player who left under `kRuleKfp` gives up
+// the count, and the team loses it, unless the match is over.
 void sNetRuleMediator::publishRuleValues() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)
@@ -258,6 +263,8 @@ void sNetRuleMediator::publishRuleValues() {
     }
 }
 
+// On a client: the host's value table into the game info, with the team sums of the counts for teams with
+// active members.
 void sNetRuleMediator::applyRuleValues() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)

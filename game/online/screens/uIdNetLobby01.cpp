@@ -126,6 +126,7 @@ uIdNetLobby01::uIdNetLobby01() {
         for (uSprMap& item : mDataLattice)
             item.copyFrom(*source);
     }
+    // The backdrop's own camera becomes camera 0, looking at the globe from 3000 units away.
     mpCamera = new uVelderCamera;
     if (mpCamera) {
         mpCamera->mCameraPos = ZeVector3(0.0f, -4.0f, -3000.0f);
@@ -169,6 +170,8 @@ void uIdNetLobby01::registerProperties(ZePropertyList& list) {
     list.addPageEnd(this);
 }
 
+// Once at creation, from the player's record: the star sky by the win streak, the globe by the win ratio, the
+// celebration models by the results and the fireworks by the matches played.
 void uIdNetLobby01::computeMilestones() {
     s32 streak = 0, matches = 0, wins = 0;
     if (const cOnlineChapter* chapter = cOnlineChapter::getRunning()) {
@@ -310,6 +313,8 @@ void uIdNetLobby01::updateClock() {
         mpLight->setFrameF(f32(mHour * 60 + mMinute));
 }
 
+// Once a search has counted its players: waves of shooting stars, larger for more players, each star at a
+// random angle round the eye's line to the globe. No stars in the stage view.
 void uIdNetLobby01::updateShootingStars(f32 step) {
     if (mIsStageView || mPlayerSum == 0)
         return;
@@ -345,6 +350,7 @@ void uIdNetLobby01::updateShootingStars(f32 step) {
     mShootTimer = mShootCount < std::size(kStarDelay) ? kStarDelay[mShootCount] : 0.0f;
 }
 
+// One burst of fireworks, larger at a higher fireworks level, at random places in the sky beyond the globe.
 void uIdNetLobby01::updateFireworks(f32 step) {
     if (mFireworksLevel == 0 || mFireState == 2)
         return;
@@ -389,6 +395,8 @@ void uIdNetLobby01::update() {
     updateFireworks(step);
 }
 
+// The lattice, the star sky over the viewport, then the scrolling star layer drawn twice side by side so it
+// wraps.
 bool uIdNetLobby01::canDraw(cTrans* context) {
     if (!context || mIsSuspend)
         return true;

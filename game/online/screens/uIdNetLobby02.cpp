@@ -230,6 +230,7 @@ uIdNetLobby02::uIdNetLobby02() {
     } else if (loaded) {
         loaded->release();
     }
+    // Camera 0 looks at the previews while the select is open; the destructor puts it back.
     if (sCamera* cameras = sCamera::spInstance) {
         cSystemLock lock(*cameras);
         if (uCamera* camera = cameras->getCamera(0)) {
@@ -299,6 +300,7 @@ void uIdNetLobby02::placeRowCursor() {
     }
 }
 
+// The cursors start on the stored character and pattern; with none stored yet the screen opens on its notice.
 void uIdNetLobby02::onFirstFrame() {
     setItemsDisp(false);
     const s32 stored = storedCharNo();
@@ -357,6 +359,8 @@ bool uIdNetLobby02::hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 prior
     return true;
 }
 
+// Each frame while the lobby keeps the select active: the step's input, then the blink, the arrows and the
+// new marks. A network error stops the input except while saving.
 void uIdNetLobby02::update() {
     if (sVelderPad* p = pad())
         p->mStopPcConv |= sVelderPad::StopPcMenu;
@@ -390,6 +394,9 @@ void uIdNetLobby02::update() {
     showNamed("010_patternselect", mModelCursor != s32(kNoPatternIndex));
 }
 
+// The top row picks the character and the bottom row its pattern (none for the character without patterns);
+// decide opens the confirm window and back cancels the select. The pattern shown loses its new mark, in the
+// game info too.
 void uIdNetLobby02::stepChoose() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
@@ -469,6 +476,7 @@ void uIdNetLobby02::stepChoose() {
     updatePatternBoxes();
 }
 
+// Steps to the next character, either way, whose first pattern is open; the pattern goes back to the first.
 void uIdNetLobby02::modelInput(s32 direction) {
     const bool clickRight = mIsLeftClick && isCursorOnItem(findItem(ZeText("017_bigcasor30")));
     const bool clickLeft = mIsLeftClick && isCursorOnItem(findItem(ZeText("015_bigcasor20")));
@@ -490,6 +498,8 @@ void uIdNetLobby02::modelInput(s32 direction) {
     playSound(0);
 }
 
+// A click on an open pattern's box picks it; the arrows and `direction` step to the next open pattern either
+// way.
 void uIdNetLobby02::patternInput(s32 direction) {
     const u32 model = u32(mModelCursor);
     if (mIsLeftClick) {
@@ -518,6 +528,8 @@ void uIdNetLobby02::patternInput(s32 direction) {
     }
 }
 
+// The confirm window: yes keeps the choice in the game info and decides at once when nothing changed, else
+// goes on to the save; no returns to the choice.
 void uIdNetLobby02::stepConfirm() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
@@ -545,6 +557,7 @@ void uIdNetLobby02::stepConfirm() {
     }
 }
 
+// Saves the new choice, then decides once the save is done.
 void uIdNetLobby02::stepSave() {
     sVelderStorage* saving = online::storage();
     switch (mSubStep) {
@@ -593,6 +606,8 @@ void uIdNetLobby02::updateBlink() {
     }
 }
 
+// The focused row's bright arrows blink; the other row shows only its dim arrows, and the pattern row none
+// for the character without patterns.
 void uIdNetLobby02::updateArrows() {
     const bool patterns = mModelCursor != s32(kNoPatternIndex);
     for (u32 row = 0; row < 2; ++row) {
@@ -614,6 +629,8 @@ void uIdNetLobby02::updateArrows() {
     }
 }
 
+// The new marks blink on the character and pattern headings while anything is new, and on the character and
+// patterns under the cursor.
 void uIdNetLobby02::updateNewMarkers() {
     for (const char* name : kNewNames)
         showNamed(name, false);
@@ -649,6 +666,8 @@ void uIdNetLobby02::updateNewMarkers() {
     }
 }
 
+// The four pattern boxes of the character under the cursor, a closed pattern blank; the chosen box is bright
+// while the pattern row has the focus.
 void uIdNetLobby02::updatePatternBoxes() {
     if (!mpPattern)
         return;
@@ -671,6 +690,8 @@ void uIdNetLobby02::updatePatternBoxes() {
     }
 }
 
+// The background texture over the viewport, a dark cover behind the confirm and notice windows, the hover
+// glow and the texts.
 bool uIdNetLobby02::canDraw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (prim && context) {
@@ -835,6 +856,8 @@ void uIdNetLobby02::uSelectModel::update() {
         mIsHidden = 1;
 }
 
+// Each part's texture of the pattern goes onto the materials its table lists; model 100 also swaps its normal
+// map, pattern 0 taking the second.
 void uIdNetLobby02::uSelectModel::applyMaterial(cTrans* ctx, cMaterial* material) {
     uCharacter::applyMaterial(ctx, material);
     s32 number = -1;

@@ -176,6 +176,8 @@ bool uIdNetResult00::isLiveAvailable() {
     return sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kLiveModes) != 0;
 }
 
+// The cursors start on the own row, and a ranked match is booked and its medals decided; the rank-up ghosts,
+// the zoom banner and the lattice tiles are copied from the layout.
 void uIdNetResult00::onFirstFrame() {
     takeSnapshot();
     mRankType = 0;
@@ -216,6 +218,8 @@ u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, 
                                                                 : 0;
 }
 
+// The screen's own copies of the layout's medal, award, team banner and row mark items; the won award icons
+// line up leftwards from x 1134.
 void uIdNetResult00::setupCopies() {
     if (const uSprMap* medal = findItem(ZeText("030_get_kunsho_0"))) {
         for (uSprMap& cell : mMedalCell) {
@@ -275,6 +279,8 @@ u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
     return count;
 }
 
+// The titles page's medal cells and cursors for the rows shown; a player's medals past `kTitleColumns` scroll
+// with `mTitlePageTopX`.
 void uIdNetResult00::layoutTitleGrid() {
     for (uSprMap& cell : mMedalCell)
         cell.mIsDisp = 0;
@@ -313,6 +319,8 @@ void uIdNetResult00::layoutTitleGrid() {
     }
 }
 
+// Each bar's length is the shown share of the rows or of the cursor player's medals; an arrow shows where
+// there is more on its side.
 void uIdNetResult00::showTitleGauges() {
     const bool titles = mResultMode == PageTitles && mRankNum > 0;
     u8 kinds[kMedalNum];
@@ -350,6 +358,8 @@ void uIdNetResult00::showTitleGauges() {
     }
 }
 
+// The own panel: team icon, character mark, the class meter of a ranked match (half bright when full at the
+// top class rank) and, from the award step on, the award icons.
 void uIdNetResult00::showOwnPanel() {
     const s32 own = ownSlot();
     const bool listed = isListed(u32(own));
@@ -390,6 +400,8 @@ void uIdNetResult00::placeCategoryMarker() {
     }
 }
 
+// Free-for-all rules show the own win or loss, fox rules the own team's in its colour; two teams get a banner
+// each, and three or four a banner for each team with members.
 void uIdNetResult00::showWinBanners() {
     uSprMap* win = findItem(ZeText("065_you_win0"));
     uSprMap* lose = findItem(ZeText("066_you_win1"));
@@ -462,6 +474,7 @@ void uIdNetResult00::showWinBanners() {
     }
 }
 
+// A talk mark stays four updates after its player goes quiet. The marks show only while browsing.
 void uIdNetResult00::layoutRowMarks() {
     for (u32 row = 0; row < kRankingRows; ++row)
         mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
@@ -508,6 +521,8 @@ u32 uIdNetResult00::getGlowAlpha(u32 frame) {
     return u32(119.0f * std::sin(f32(frame % 90) * 22.0f * kTwoPi / 4096.0f) + 40.0f);
 }
 
+// The own points go to the gauge to be credited; the others' ranks are worked out here, capped at the top
+// class.
 void uIdNetResult00::bookMatch() {
     const s32 own = ownSlot();
     mPointsToCredit = mEnvironment.resultPoint[own];
@@ -568,6 +583,9 @@ void uIdNetResult00::showAwardWindow(bool shown) {
         item->mSprId = mark;
 }
 
+// Each frame the steps run in turn: two waits, the class-point gauge of a ranked match (decide hurries it),
+// the award window (until `kAwardWait` frames or decide), a last wait and the browsing. The host waits at
+// least `kHostWait` frames at each wait.
 void uIdNetResult00::update() {
     if (sVelderPad* p = pad()) {
         p->mStopPcConv |= sVelderPad::StopPcMenu;
@@ -633,6 +651,8 @@ void uIdNetResult00::update() {
     placeCategoryMarker();
 }
 
+// Continue is offered outside ranked matches and the page switch inside them; the card and review buttons
+// need LIVE.
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     const bool ranked = isRankedMatch();
     bool offered = false;
@@ -742,6 +762,7 @@ void uIdNetResult00::runRankUp() {
         }
     };
     switch (mRankUpRno) {
+    // The eight ghosts start wider and further right the later they come, all clear.
     case 1:
         playSound(kSystemBank, kSoundRankUp);
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -763,6 +784,7 @@ void uIdNetResult00::runRankUp() {
         mBannerAlpha = 0.0f;
         mRankUpRno = 2;
         break;
+    // The banner fades in while the ghosts slide left and catch up; at full the zoom copy shows.
     case 2:
         mBannerAlpha = std::min(mBannerAlpha + 8.0f * step, full);
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -782,6 +804,7 @@ void uIdNetResult00::runRankUp() {
             mRankUpRno = 3;
         }
         break;
+    // For 29 frames the zoom copy grows and fades while the ghosts fade out.
     case 3:
         mHoldTimer -= step;
         for (u32 i = 0; i < kGhostNum; ++i) {
@@ -801,6 +824,7 @@ void uIdNetResult00::runRankUp() {
             mRankUpRno = 4;
         }
         break;
+    // The banner fades out.
     case 4:
         mBannerAlpha = std::max(mBannerAlpha - 8.0f * step, 0.0f);
         for (f32& alpha : mGhostAlpha)
@@ -823,6 +847,9 @@ void uIdNetResult00::runRankUp() {
     }
 }
 
+// One frame of browsing: the page slide of a ranked match, the category and cursors, the card and review of
+// the player under the cursor; back leaves, and decide continues outside ranked matches, either ending the
+// screen through `mStatus`.
 void uIdNetResult00::browse() {
     if (mStatus != StatusRunning)
         return;
@@ -892,6 +919,7 @@ void uIdNetResult00::switchCategory() {
     }
 }
 
+// The view scrolls a row when the cursor reaches its top two rows or its last row.
 void uIdNetResult00::moveRankingCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -928,6 +956,8 @@ void uIdNetResult00::moveRankingCursor() {
     showNamed("044_casor_bottom0", scrolls && mPageTop < count - s32(kRankingRows));
 }
 
+// A wheel turn is left to `moveRankingCursor`; holding the left button on the gauge drags the view and the
+// cursor with it.
 void uIdNetResult00::mouseRankingList() {
     const sVelderPad* p = pad();
     const s32 count = s32(mRankNum);
@@ -998,6 +1028,8 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
         stepView(mTitlePageTopX, mTitleCursorX, 1, lastX);
 }
 
+// The wheel over a row scrolls the view. The view follows a cursor that reaches its first two rows or columns
+// or its last one, and the ranking cursor follows the titles cursor's player.
 void uIdNetResult00::moveTitleCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -1095,6 +1127,8 @@ void uIdNetResult00::slidePages() {
     mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
 }
 
+// Each row is a lifetime counter with the achievements of its thresholds; every threshold reached is queued,
+// old ones too.
 void uIdNetResult00::awardAchievements() {
     const sStorage* storage = sStorage::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
@@ -1182,6 +1216,7 @@ u32 uIdNetResult00::getRowColour(s32 slot) const {
     return colour;
 }
 
+// The ranking page adds the category value, shown up to 99999.
 void uIdNetResult00::drawRows(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m || (mResultMode != PageRanking && mResultMode != PageTitles))
@@ -1299,6 +1334,7 @@ void uIdNetResult00::drawButtons(cTrans* context) {
     m->drawMessageOffset(context, 2069, 6, {890.0f, 648.0f, 24.0f, 24.0f}, style);
 }
 
+// A half-black cover over the viewport, then the screen's own sprite copies; nothing more while leaving.
 bool uIdNetResult00::canDraw(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!context || (info && info->mIsScreenCover != 0))
@@ -1430,6 +1466,8 @@ void uIdNetResult00::buildRankList() {
         mRankList[i].mRank = mRankList[i].mValue == mRankList[i - 1].mValue ? mRankList[i - 1].mRank : s32(i);
 }
 
+// The first seven medals are for kills, streaks, versus kills, head shots, data posts, no death and 5000
+// points; the rest for three kills with each weapon kind. The own medals add to the game info's counts.
 void uIdNetResult00::decideMedals() {
     const cGameEnvironment& e = mEnvironment;
     for (u32 p = 0; p < kPlayerNum; ++p) {

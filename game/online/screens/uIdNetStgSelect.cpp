@@ -48,6 +48,9 @@ void uIdNetStgSelect::update() {
     uSprLayout::update();
 }
 
+// Each frame of the host's rule editor (`open`): the picture of the rule's stage grows in once the lobby's
+// stage cursor has rested `kSwapTime` frames, and the backdrop's globe turns to that stage. Closed, the panel
+// hides and the globe is let go.
 void uIdNetStgSelect::updatePanel(bool open) {
     uSprMap* marker = findItem(ZeText(kMarker));
     uSprMap* frame = findItem(ZeText(kStgSelectFrame));
@@ -74,6 +77,7 @@ void uIdNetStgSelect::updatePanel(bool open) {
         mSwapTimer = 0.0f;
         mShownStage = stage;
     }
+    // Until the swap, the old picture shrinks away.
     const bool current = mShownStage == stage;
     const bool pictured = hasPicture(mShownStage);
     for (uSprMap* item : {frame, picture}) {

@@ -321,6 +321,8 @@ void sVelderNetwork::packState(u8* message, const uCharacter* body) {
     packMove(message, body);
 }
 
+// Writes the moving part of a character message: place, turn, aim, the move direction at unit length, the
+// status word, the body kind with its mech index and the three weapons' items and charges.
 void sVelderNetwork::packMove(u8* message, const uCharacter* body) {
     if (!message || !body)
         return;
@@ -378,6 +380,9 @@ void sVelderNetwork::onPeerJoined(s32 index) {
         rules->requestSendSessionRule();
 }
 
+// The leaver's record goes invalid. Once the match's characters exist, another player's slot goes inactive
+// (the local player's own leaving is only marked), and a puppet drops what it holds, stops and counts as dead
+// with its pilot. In net play the message list tells of the leaver.
 void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
     (void)host;
     sVelderNetwork* net = online::velderNetwork();
