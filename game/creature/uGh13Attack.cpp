@@ -624,8 +624,8 @@ void uGh13::actReachStomp() {
     }
 }
 
-// The double stomp (41): the foot on the target's side stomps at frame 40 of each motion. Step 4 goes
-// back to step 2, so the stomps repeat and the action stays busy until something else takes over.
+// The double stomp (41): the foot on the target's side stomps at frame 40 of each of its two motions, the
+// side chosen again for the second; the action ends with the second motion.
 void uGh13::actDoubleStomp() {
     const auto stomp = [this](u32 side) {
         const u32 foot = side ? 12u : 4u;
