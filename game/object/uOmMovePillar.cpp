@@ -28,6 +28,7 @@ struct Cells {
     u8 mC0, mR0, mC1, mR1;
 };
 constexpr Cells same(u8 c, u8 r) { return {c, r, c, r}; }
+// Row k is formation k + 1 (formations 0 and 1 share row 0), one pair of places per pillar.
 constexpr Cells kFormation[6][uOmMovePillar::kPillarNum] = {
     {same(0, 0), same(6, 0), same(0, 2), same(2, 2), same(4, 2), same(6, 2), same(0, 4), same(2, 4),
      same(4, 4), same(6, 4), same(0, 6), same(2, 6), same(4, 6), same(6, 6)},
@@ -165,6 +166,10 @@ void uOmMovePillar::idleRoutine() {
     setSynchroFlag(1);
 }
 
+// One move request: the pillar lifts for `kLiftFrames`, glides to its first place in `mFormationNo` and
+// reports it in `mIsRetreated`; on a retreat request it glides to its second place and reports
+// `mIsArrived`. Its collision node is of type 0 while it moves and of type 1 once it stands. The first
+// pillar to take the sound lock starts the looping sounds that every moving pillar shares.
 void uOmMovePillar::moveRoutine() {
     switch (mRno2) {
     case ActionLift:
