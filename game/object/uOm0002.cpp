@@ -86,6 +86,10 @@ const uCharacter* uOm0002::localChar() {
     return isLive(unit) ? unit : nullptr;
 }
 
+// Each frame: a barrier request taken from the piloted mech (0x41 or 0x42) restarts the sequence, which
+// plays the mech's two sounds and then grows the billboard for about nine frames, showing one part a frame
+// from the last to the first. The billboard then sits on the mech (the smaller mech's joint 80) facing the
+// local character; without its mech it ends.
 void uOm0002::update() {
     if (mDemoMode)
         return;
@@ -108,6 +112,7 @@ void uOm0002::update() {
         mRno2 = StepStart;
         mIsDisp = true;
     }
+    // Only the part of this frame shows.
     for (u32 part = 0; part < kPartNum; ++part)
         setPartsDisp(part, false);
     if (mIsDisp) {

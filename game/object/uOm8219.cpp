@@ -225,6 +225,7 @@ bool uOm821b::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindLift(*this, sResMan);
 }
 
+// The collision box starts as a fixed box in world space; the first mission bit gives it back to the lift.
 void uOm821b::initRoutine() {
     startLift(*this, kAt821b);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(0)) {
@@ -235,6 +236,9 @@ void uOm821b::initRoutine() {
     }
 }
 
+// On its stage: the rider is placed; mission word 5 bit 29 puts the collision box on the lift, bit 31
+// releases it, and then the local character's approach starts the one rise of `kRiseFrames` frames, with
+// the rider following it.
 void uOm821b::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
@@ -311,6 +315,9 @@ void uOm821c::initRoutine() {
     mLoopSe = 0;
 }
 
+// On its stage, while the character is in range: the lift moves with its approach, its collision entry
+// off, until the mission bit and the system flag park it at the bottom with the entry on; the rider
+// follows it in both states.
 void uOm821c::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     if (mRno2 == 0) {

@@ -257,7 +257,7 @@ bool uOm830e::bindResources() {
     return sResMan.registerOtherSe(9, this, kPlateTable);
 }
 
-// The plate counts as part of the mission's current area, every frame.
+// The plate takes the area of the current mission stage (bits 8 to 11 of its number), every frame.
 void uOm830e::updateAreaWords() {
     const s8 area = s8((cMissionStage::mMissionStageNo >> 8) & 0xF);
     mPlayerStageNo[0] = mPlayerStageNo[1] = area;
@@ -295,7 +295,7 @@ void uOm830e::update() {
 
 // The first frame swaps the whole plate for its eight parts, each a body pushed out from the centre; the
 // odd ones listen for contacts. Then each part follows its body; one that touched magma loses its body,
-// hisses and sinks, and the parts fade out once `kPieceFrames` run out.
+// plays the magma sound and sinks, and the parts fade out once `kPieceFrames` run out.
 void uOm830e::breakApart() {
     sHavok* havok = sHavok::spInstance;
     switch (mRno2) {

@@ -200,6 +200,10 @@ void uOm8604::followPiece(u32 p) { OmShared::followBody(*this, p, mpPieceBody[p]
 
 void uOm8604::countDown() { OmShared::breakFade(*this); }
 
+// One frame of the collapse spreading from `mBreakOrigin`. The first frame frees the fragments within
+// 300 (4000 for the wide patterns) as pushed bodies; the odd pattern keeps only the odd fragments below
+// 123. Then the reach grows by 200 a frame up to 1500, the dust rises after 10 frames, the structure leans
+// toward the origin from frame 20, and from frame 25 the reach takes in every fragment within 3000.
 void uOm8604::collapse(bool isWide) {
     const f32 speed = om86::gameSpeed();
     const bool isOdd = mRno3 == PatternWideOdd;
@@ -248,6 +252,7 @@ void uOm8604::collapse(bool isWide) {
             lengthSq(joint->mWorldMat.translation() - mBreakOrigin) >= mBreakRadius * mBreakRadius ||
             !createPiece(p))
             continue;
+        // Fragments freed late are pushed less; after frame 25 they only drift toward the origin.
         if (isWide)
             pushPiece(p, 90.53f, true);
         else if (mFTimer0 > 200.0f)
