@@ -167,6 +167,7 @@ bool cHit::setup(cUnit* unit, rHit* data) {
         if (!isWhole)
             break;
         source->copyTo(node);
+        // Contact attacks stay out of the lists until their attack enters them.
         if (node->mType == cHitTree::Node::TypeContact)
             node->mEntry = false;
     }
@@ -524,6 +525,8 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     cAtckParam* block = a->getAtckParam();
     if (!block || (low(d) & LowNoDL1))
         return;
+    // A ray never strikes a group-4 unit carried by the attacker's group, nor a group-5 unit in state
+    // 0x21 or 0x23 whose target is of that group.
     if (const cHitCharacter* victim = cHitCharacter::of(d->mpUnit); victim && isLive(d->mpUnit)) {
         const s32 group = victim->getTargetGroup();
         const auto isGroupOf = [a](const cUnit* unit) {
@@ -557,6 +560,7 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     }
     if (!isHit)
         return;
+    // Only a hit within the ray's length and nearer than the one held so far replaces it.
     const f32 dist = length(contact.point - block->mStart);
     cAtckParam::HitUnit* unit = block->getHitUnit(0);
     if (dist >= block->mScrLen || !(unit->mDist > dist))
@@ -612,10 +616,13 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return false;
     a->mResult = true;
+    // A node already struck this frame keeps the stronger blow and only counts this one.
     if (damage->mNum > 0 && damage->mParam.Point >= block->mParam.Point) {
         ++damage->mNum;
         return true;
     }
+    // The push direction: the attack's own, or from the attack's centre, away from the attacker's parent,
+    // or to the side of the attack's line that the point lies on.
     ZeVector3 dir = block->mVec;
     const cHitCharacter* attacker = cHitCharacter::of(a->mpUnit);
     const auto* parent = attacker ? unitAs<uCoord>(attacker->mpHitParent) : nullptr;
@@ -652,6 +659,7 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
     to.Attribute = from.Attribute;
     to.DestructionLevel = from.DestructionLevel;
     d->mResult = true;
+    // The victim remembers the attack's id, so that the same attack strikes it only once.
     if (victim)
         victim->addHitId(a->mUniqueID);
     ++damage->mNum;

@@ -294,6 +294,9 @@ void uOm8304Base::modeAction() {
     }
 }
 
+// A dropped object fades in over its start timer, then falls with its attack on; on landing it raises
+// dust, and the large one shakes the camera and the pads and stays whole while the others break. A drop
+// that never lands breaks after `kDropFrames`.
 void uOm8304Base::modeDrop() {
     const f32 step = om86::gameSpeed();
     sVelderEffect* effects = sVelderEffect::getInstance();
@@ -412,6 +415,8 @@ void uOm8304Base::breakNow() {
     end();
 }
 
+// One smaller object spawned from the set record of `type`; a thrown one takes this one's hit (or an
+// upward push from its centre), an inheriting one this one's velocities.
 uOm8304Base* uOm8304Base::spawnPiece(u8 type, const ZeVector3& position, const ZeMatrix& rotation,
                                      u32 variant, u32 shape) {
     cObjSetRecord record;
@@ -448,6 +453,8 @@ uOm8304Base* uOm8304Base::spawnPiece(u8 type, const ZeVector3& position, const Z
     return piece;
 }
 
+// The break: the large object makes four frames of four thrown smaller objects, the medium one four
+// that keep its motion, each of those two halves; the smallest make nothing. Returns how many were made.
 u32 uOm8304Base::makePieces() {
     if (sHavok* havok = sHavok::spInstance; havok && mpHavokBody) {
         havok->getLinearVelocity(mLinearVelocity, mpHavokBody);
