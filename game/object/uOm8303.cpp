@@ -42,6 +42,8 @@ bool uOm8303::initNodeSet() {
     return false;
 }
 
+// The hit set is built by the variant: one damage sphere that takes shots, one capsule attack standing
+// over the jet, or the attack volumes of the collision file, each with a fresh hit id.
 bool uOm8303::bindResources() {
     if (!requestHeldSet(sResMan, requestResources))
         return false;
