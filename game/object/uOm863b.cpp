@@ -96,6 +96,9 @@ void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactSoundEffect(*this, record, kContactVolume);
 }
 
+// The first frame drops each pipe as a body thrown down and back along the object's own axes, spinning,
+// and arms the falling attack. Then the pipes follow their bodies; the attack re-enters every
+// `kRearmFrames` while the object still moves, and the pipes fade and end after `kFallFrames`.
 void uOm863b::modeHandler4() {
     if (mRno2 == 0) {
         requestOwnEffect(kOm863bBreakEffect);

@@ -109,6 +109,9 @@ void uOmKamaIceBreak::update() {
     mMomentFlag |= MomentRadarHide;
 }
 
+// The first frame makes a body for each shard the spawner placed, at its joint's pose; the shards lie for
+// `kLieFrames`, fade over `kFadeFrames`, are hidden and end a frame later. While they move, each shard's
+// joint follows its body.
 void uOmKamaIceBreak::modeAction() {
     sHavok* havok = sHavok::spInstance;
     const f32 step = sVelderMain::getStepDelta();
