@@ -437,6 +437,7 @@ void uOm7000::startStick(u32 frames, const ZeVector3& mergePoint, const ZeVector
     mStickTimer = 0.0f;
     mStickOld = getPos();
     mStickPos = mergePoint;
+    // The lobe nearest the merge point is the one that reaches out.
     f32 nearest = kLobeSearch;
     for (u32 j = kLobeFirst; j <= kLobeLast; ++j) {
         if (!getJoint(j))
