@@ -191,6 +191,8 @@ bool uOm86xx::bindResources() {
     return requestHeldSet(sResMan, [] { return sResMan.create(0); });
 }
 
+// The member's start by its init variant: the first look shown, a wider build by user word 0, or the
+// half-life prop's hidden damage parts, single collision node and size row (user word 0, 1 to 4).
 void uOm86xx::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
