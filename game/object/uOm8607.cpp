@@ -161,6 +161,9 @@ void uOm8607::startReactionShake() {
     mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
 }
 
+// The wreck's first frame: the sound, the effect and the wreck parts; with a hit record the even joints
+// become bodies thrown along the hit (harder for a strong attack) and the odd ones' wreck parts are hidden.
+// The blast follows and the wreck timer starts.
 void uOm8607::startWreck() {
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
     requestOwnEffect(kWreckEffect);

@@ -164,6 +164,8 @@ void uOm8647::update() {
     if (fade == 0)
         fade = 1;
     sHavok* havok = sHavok::spInstance;
+    // A broken pane's glass flies on its bodies until its timer runs out; the bodies then go, the glass
+    // stays where it lies in its fading look, and its material fades by three a frame at normal speed.
     for (u32 pane = 0; pane < 2; ++pane) {
         const Pane& p = kPanes[pane];
         const u8 bit = u8(1u << pane);

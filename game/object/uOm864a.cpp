@@ -155,6 +155,8 @@ bool uOm864a::isShattered() const { return (mUCharFlag0 & Flag0LifeOut) != 0; }
 void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     const Om864Window& w = window();
     s32 n = -1;
+    // Until the first hit the window has one whole node; that hit picks the pane by where it struck in the
+    // window's own frame (qualifying attacks only) and swaps in the pane nodes.
     if (mFirstHit) {
         n = mHit.indexOf(damage);
     } else {
@@ -168,6 +170,7 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
             OmShared::setNode(*this, i, true);
         OmShared::setNode(*this, w.mWholeNode, false);
     }
+    // A pane node breaks that pane; any other node shatters every pane still standing and empties the life.
     const s32 pane = n - s32(w.mFirstPaneNode);
     if (pane >= 0 && u32(pane) < w.mPaneNum) {
         OmShared::setNode(*this, u32(n), false);
@@ -210,6 +213,8 @@ void uOm864a::disablePane(u32 pane) {
 
 void uOm864a::modeHandler3() { OmShared::clearReactionMark(*this); }
 
+// The first frame shows the shards, each a body pushed toward the hit; they follow their bodies and fade
+// at the end of `kShatterFrames`.
 void uOm864a::modeHandler4() {
     const Om864Window& w = window();
     sHavok* havok = sHavok::spInstance;

@@ -151,6 +151,8 @@ void uOmBossDieIce::followBodies() {
     }
 }
 
+// The first frame makes the remains' bodies, flying apart from the killing hit; they lie for the rest
+// time, fade over `kFadeFrames`, lose their parts and end a frame later.
 void uOmBossDieIce::modeAction() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno3) {
