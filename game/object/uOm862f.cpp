@@ -110,6 +110,8 @@ void uOm862f::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactEffect(*this, record, 5);
 }
 
+// The first frame swaps in the broken look as one body thrown up (and along the hit in the plane) with a
+// raised centre of mass, so that it tips over; it then follows its body.
 void uOm862f::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);

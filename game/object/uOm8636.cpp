@@ -170,6 +170,9 @@ void uOm8636::modeHandler3() {
     mRno2 = 1;
 }
 
+// The wreck's first frame: the sound, the effect and the wreck parts; with a hit record the flying joints
+// become bodies thrown along the hit (harder for a strong attack), the odd ones reporting contacts. The
+// layer's own blast follows and the wreck timer starts.
 void uOm8636::startWreck() {
     const Om8636Tank& t = tank();
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
