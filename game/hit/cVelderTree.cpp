@@ -328,6 +328,9 @@ f32 TreeNode::getRadius() {
     return mRadius;
 }
 
+// Writes world-space ends into the node's shape: a sphere takes `p0` (or only the radius), a capsule the
+// ends given, a box both corners; an oriented box takes its axes from joint 0's matrix and expects the
+// corners in that joint's frame.
 void TreeNode::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
     if (auto* sphere = shapeOf<ZeGeomSphere>(this, kZeGeomSphere)) {
         ZeSphere& s = sphere->mSphere;

@@ -68,6 +68,7 @@ constexpr PartType legType(u32 k, bool isRight) {
             25};
 }
 
+// One row per part type: the two arms, the eight leg segments (left legs, then right) and the two plates.
 constexpr PartType kOm4012Types[uOm4012::kPartTypeNum] = {
     {{{4, 9}, {5, 10}, {6, 11}, {7, 12}},
      4,

@@ -318,6 +318,9 @@ void uOm7107::update() {
     }
 }
 
+// In an egg-carry match, each player standing (not jumping or anchored) within `kDeliveryRange` with a
+// team egg in hand delivers it once per visit when the egg's team is this goal's; leaving the range lets
+// the next visit count.
 void uOm7107::modeAction() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules || rules->mSessionRule.gameRule != kRuleEggCarry || rules->isGameFinished())

@@ -124,6 +124,8 @@ bool uOm820b::bindResources() {
 
 void uOm820b::initRoutine() { initStanding(*this); }
 
+// The carrier first takes up the nearby mech of `kCarriedMechId` and holds it in place; on its event it
+// moves along world -x until `kEndX`, the mech riding `kCarryHeight` above it.
 void uOm820b::update() {
     if (!isLive(mpCarried))
         mpCarried = nullptr;

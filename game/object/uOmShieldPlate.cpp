@@ -177,6 +177,8 @@ void uOmShieldPlate::updateShield() {
     keepEffects();
 }
 
+// The plates start open on the master's joint, close in to `kClosedLength`, stay closed until a change
+// request, open out again and then report the change done.
 void uOmShieldPlate::updateShieldMotion() {
     spin();
     switch (mRno1) {
