@@ -217,6 +217,8 @@ void uOm7103::update() {
     }
 }
 
+// Each player's fighter within `kPourRange` gains the post's portion every `interval()` frames, with the
+// pour effect and sound every `kEffectInterval`; stepping out resets both timers.
 void uOm7103::modeAction() {
     const f32 step = sVelderMain::getStepDelta();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;

@@ -147,6 +147,8 @@ void uOm8637::armAttack() {
     node->setAtckVec(direction);
 }
 
+// The first frame of the break: sound, effect and shake, the plates shown loose, those within
+// `kStartRadius` of the hit freed at once, and the falling attack armed.
 void uOm8637::startBreak() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);

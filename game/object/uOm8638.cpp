@@ -134,6 +134,8 @@ void uOm8638::modeHandler3() {
     });
 }
 
+// The whole rock spawns its fragment objects at their joints, each launched away from the hit, and keeps
+// only its base, which fades; a fragment object only fades.
 void uOm8638::modeHandler4() {
     if (mRno2 == 0) {
         requestOwnEffect(kOm8638BreakEffect);

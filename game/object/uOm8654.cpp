@@ -37,6 +37,8 @@ constexpr u16 om8654Bits(std::initializer_list<u32> sections) {
     return mask;
 }
 
+// The two structures' values: each section's fragments, hit and collision nodes, half and the sections
+// it drags along, then the sections of each hit node and of each fragment.
 const Om8654Rock k8654 = {
     7,
     17,

@@ -136,6 +136,8 @@ bool uOmEvRing::bindResources() {
            sResMan.applyOtherObjAdj(this, first + 1) && sResMan.applyOtherHit(this, first + 2);
 }
 
+// A core ring starts its core and segment effects and its hum, and sizes the hit spheres of its two cores
+// and its segments; either kind then hides the parts it does not show.
 void uOmEvRing::initRoutine() {
     uOm::initRoutine();
     if (getUserWork(0) > kUserWordMax)
