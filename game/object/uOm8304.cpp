@@ -204,6 +204,8 @@ s32 uOm8304Base::filterDamageByNode(s32 damage, u32 node, const cHitParam& /*rec
     return isOfClass(attacker, "uOm8304") ? s32(mLifeMax) : damage;
 }
 
+// The object's body from its pose with the scale taken out; while the body moves the object, its
+// push-apart and ground checks sleep.
 bool uOm8304Base::createBody() {
     sHavok* havok = sHavok::spInstance;
     if (!mpLayout || !havok)
@@ -227,6 +229,8 @@ bool uOm8304Base::createBody() {
     return true;
 }
 
+// Arms (with one fresh hit id) or disarms the member's attack nodes; the smaller objects use the attack
+// node of their shape.
 void uOm8304Base::setAttack(bool on) {
     const s32 index = attackIndex(mType);
     const u32 id = on ? cHitUniqueID::newId() : 0;
@@ -251,6 +255,8 @@ void uOm8304Base::setAttack(bool on) {
     mIsAtck = on;
 }
 
+// The damage nodes of the member's body: the smaller objects share one model, and only the node pair of
+// their shape (user word 1) is ever entered.
 void uOm8304Base::setBodyNodes(bool on) {
     const auto enter = [&](u32 n, bool entry) {
         if (cHitTree::Node* node = mHit.getNode(n); node && node->mType == cHitTree::Node::TypeDamage)

@@ -263,6 +263,8 @@ void uOm8604::collapse(bool isWide) {
     countDown();
 }
 
+// The burst pattern: only every eighth fragment below 123 flies, pushed from the collapse origin; the rest
+// are hidden. The dust rises after five frames and the fragments follow their bodies to the end.
 void uOm8604::burst() {
     if (mRno2 == 0) {
         takeBreakOrigin();
@@ -287,6 +289,7 @@ void uOm8604::burst() {
     countDown();
 }
 
+// The collapse runs here, after the collision step, one frame of the placement's pattern at a time.
 void uOm8604::updateCollision() {
     uOm86XX::updateCollision();
     if (mRno1 != 4 || getState() != StateAlive)
