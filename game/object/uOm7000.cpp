@@ -168,6 +168,8 @@ void uOm7000::modeAction() {
     }
 }
 
+// The vanish: a collected blob plays the collector's pick-up effect (its own for some mechs), then the
+// blob shrinks away and ends.
 void uOm7000::modeHandler4() {
     if (mRno2 == 0) {
         if (mpCollector) {
@@ -251,6 +253,8 @@ void uOm7000::applySizeForm() {
     setPartsDisp(1, mSizeForm == FormLarge);
 }
 
+// The blob flies with its launch speed, rising first by its vertical part, until it is on the ground;
+// then it lands, and an ordinary blob that landed on lava or on nothing the ray can find vanishes.
 void uOm7000::actFly() {
     if (mRno3 == 0) {
         if (mMoveSpd.y != 0.0f) {

@@ -151,6 +151,8 @@ void uOmShieldPlate::updateRing() {
     }
 }
 
+// The shield is up while its fighter guards. A new guard starts the close once the last open has ended,
+// or asks the closed shield to open first; without a guard it hides at once.
 void uOmShieldPlate::updateShield() {
     const bool asks = zeCast<uFighter>(mpMaster) && mpMaster->isGuarding();
     if (!asks) {
@@ -217,6 +219,8 @@ void uOmShieldPlate::onDie() {
     kill();
 }
 
+// Places the sixteen plates on a circle of `mLength` about the master's joint, the circle tilted by 30
+// degrees for each plate number and turned by `mRotY`, each plate facing the centre.
 void uOmShieldPlate::afterTransform() {
     const u32 type = getUserWork(1);
     if (!mpMaster || type > TypeRing || (type == TypeShield && mMode != 1))
