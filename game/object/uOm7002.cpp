@@ -116,6 +116,8 @@ void uOm7002::update() {
         runMode();
 }
 
+// The item spins; every player character (not a creature) within `kHealRange` this frame is healed by the
+// item's life, scaled by difficulty, and the item then vanishes, or online hides until it respawns.
 void uOm7002::modeAction() {
     rotateYRaw(kOm7002Spin);
     const sInfoManager* info = sInfoManager::spInstance;
@@ -200,6 +202,7 @@ void uOm7103::initRoutine() {
     }
 }
 
+// The post's rotor turns every frame, even in a demo, and the energy posts hum every `kHumInterval`.
 void uOm7103::update() {
     rotateQuatY(mRotor, kOm7002RotorStep);
     if (Joint* joint = getJoint(kOm7002RotorJoint))

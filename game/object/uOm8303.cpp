@@ -94,6 +94,8 @@ bool uOm8303::bindResources() {
     return true;
 }
 
+// The jet and the glows show their effects from the start; the attack volumes wait `kRearmFrames` before
+// their first blow.
 void uOm8303::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -122,6 +124,8 @@ void uOm8303::initRoutine() {
 
 void uOm8303::update() { OmShared::updateModesOnly(*this); }
 
+// A fresh hit id lets an attack strike the same unit again: the jet takes one every frame, the volumes
+// every `kRearmFrames`.
 void uOm8303::modeAction() {
     switch (getUserWork(kVariantWord)) {
     case VariantJet:

@@ -109,6 +109,8 @@ void uOm8642::spawnRubble() const {
     spawnFromSetRecord(record);
 }
 
+// The first frame of the break: the rubble object left in its place, the effect, sound and shakes, the
+// fragments shown and the reach started from the hit.
 void uOm8642::startBreak() {
     spawnRubble();
     requestOwnEffect(kBreakEffect);

@@ -864,6 +864,8 @@ void uOm831a::moveLeaves(f32 delta) {
     }
 }
 
+// The leaves open on the first frame; once the local player is `kTriggerHeight` above the gate they close
+// by one unit a frame until `kOpen` frames have passed.
 void uOm831a::update() {
     switch (mRno3) {
     case 0:
