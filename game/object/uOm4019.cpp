@@ -258,6 +258,8 @@ void uOm401A::update() {
     mMomentFlag |= MomentRadarHide;
 }
 
+// The shell falls under its gravity and bounces off the stage; it reports finished after its last bounce
+// or once its fall time (cut short by a bounce) has run out.
 void uOm401A::modeAction() {
     if (mRno3 == 0) {
         setMotion(0, 0, 5.0f, 0.0f, mBaseMotSpd, 0);

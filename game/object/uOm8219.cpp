@@ -187,6 +187,8 @@ void uOm8219::initRoutine() {
     mUCharFlag0 |= kFlag0Lift;
 }
 
+// On its stage the lift places its rider, then rises while the local character is near and sinks back
+// once it leaves; on the end stage it stops its sound and ends.
 void uOm8219::update() {
     const u32 stage = OmShared::stageNumber();
     if (stage == kEndStage) {

@@ -217,6 +217,8 @@ void uOm860e::modeAction() {
     setShadowByStage(*this, k860eShadowStages);
 }
 
+// The first hit offline wakes the prop as a body (raising its linked mission bit) and pushes it by the
+// hit's damage; every hit shakes it and may dent it.
 void uOm860e::modeHandler3() {
     if (mRno2 == 0) {
         if (!sNetwork::isOnlinePlay()) {

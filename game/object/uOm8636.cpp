@@ -146,6 +146,8 @@ void uOm8636::initRoutine() {
     }
 }
 
+// A hit shakes the tank; a life below 75 % and then below 35 % enters the next damage stage once, with the
+// stage's effect and sound, and the parts of the stage reached are shown.
 void uOm8636::modeHandler3() {
     if (mRno2 != 0) {
         mStatus &= ~OmShared::kStatusBusy;

@@ -78,6 +78,8 @@ bool uOm8638::bindResources() {
            sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
 }
 
+// A fragment object (user word 1 of 1 to 11) shows only its part and starts dead as a body launched with
+// the speed its spawner gave it; the whole rock starts without its crack and fragment parts.
 void uOm8638::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
