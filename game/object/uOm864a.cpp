@@ -288,6 +288,7 @@ void uOm864c::initRoutine() {
 
 void uOm864c::modeHandler3() { OmShared::clearReactionMark(*this); }
 
+// The sheet bursts on both faces, turned a quarter about y, hides and ends after `kShatterFrames`.
 void uOm864c::modeHandler4() {
     if (mRno2 == 0) {
         const ZeVector3 angles = getAngle();
