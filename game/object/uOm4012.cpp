@@ -266,6 +266,8 @@ void uOm4012::modeAction() {
         readBodyTransform();
 }
 
+// The death its brain asks for: at first the bodies go and the part waits still; the brain then picks the
+// dissolve or the vanish.
 void uOm4012::modeHandler4() {
     switch (mRno2) {
     case 0:

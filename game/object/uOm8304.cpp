@@ -148,6 +148,8 @@ bool uOm8304Base::bindMemberSet(cResMan& set, s32 layoutSlot, bool adjustFirst) 
 
 void uOm8304Base::playBreakSe() {}
 
+// The member's ground check by its size, the smaller objects' one shape part (user word 1), hits asleep
+// until it moves, and the jump held off until a drop starts it.
 void uOm8304Base::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

@@ -78,6 +78,7 @@ bool uOm8637::bindResources() {
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 
+// The structure stands whole with its loose plates hidden, and is drawn at any distance.
 void uOm8637::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

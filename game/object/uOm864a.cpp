@@ -28,6 +28,8 @@ constexpr const char* kOm864aGlass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr f32 kOm864aPush = 0.05f;
 constexpr f32 kOm864aHalfTurn = 3.14159265f;
 
+// The pane under a hit at window-local (y, z); a hit in the bands between the panes picks node 0, which
+// shatters the whole window.
 u32 pickFourPanes(f32 y, f32 z) {
     if (z > 5.0f && y > 5.0f)
         return 4;

@@ -332,6 +332,8 @@ void uOm8654::showBreakingParts(u32 section) {
     }
 }
 
+// Each fragment joint of the section takes its body's pose, the larger form's scale put back on; the walk
+// stops at the first fragment without a body.
 void uOm8654::followSectionBodies(u32 section) {
     const Om8654Rock& r = rock();
     const Om8654Rock::Section& s = r.mSections[section];
