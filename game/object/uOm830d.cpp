@@ -269,6 +269,8 @@ cPhysicsBody* uOm830e::makeBody(u32 index, const ZeVector3& at) {
     return shapeBody(mpLayout[index], material, at, getAngle());
 }
 
+// The plate stands whole at the place and turn of its row (user word 1), raised just above the floor, on
+// a fixed body of the whole plate.
 void uOm830e::initRoutine() {
     mOmTransFlag = 0x80000000u;
     initRock();

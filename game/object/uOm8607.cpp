@@ -109,6 +109,8 @@ void uOm8607::showState(u16 state) {
 
 u32 uOm8607::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
 
+// The intact parts show; a placement's damage word starts the tank with that percentage of its life and
+// runs the reaction silently, so that the stages already passed show from the start.
 void uOm8607::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

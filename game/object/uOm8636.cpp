@@ -225,6 +225,8 @@ bool uOm8645::requestResources() { return om8636RequestTank(sResMan, k8645); }
 
 const Om8636Tank& uOm8645::tank() const { return k8645; }
 
+// The tank stands until the mission bit of its user word is raised, then falls as one body reporting its
+// contacts; it follows its body from then on.
 void uOm8645::update() {
     readBodyTransform();
     uOm::update();

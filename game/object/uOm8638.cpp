@@ -118,6 +118,8 @@ bool uOm8638::spawnFragment(const ZeVector3& position, const ZeVector3& angles, 
     return true;
 }
 
+// The hit effect plays at most once in `kHitEffectSteps` physics steps; below each crack share of the
+// life the rock swaps to its next cracked look once.
 void uOm8638::modeHandler3() {
     if (const sHavok* havok = sHavok::spInstance;
         havok && havok->getStepCounter() > u32(u16(mTimer1)) + kHitEffectSteps) {

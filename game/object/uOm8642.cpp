@@ -68,6 +68,8 @@ void uOm8642::setNodes(u32 first, u32 last, bool on) {
     }
 }
 
+// The wall shows its whole look with the rubble's nodes off; the rubble (`kRoleWord` set) shows its heap with
+// the wall's nodes off and never reacts.
 void uOm8642::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

@@ -245,6 +245,8 @@ void uOm86xx::modeAction() {
     setAngleY(kOm86xxSway[index] * mSwayScale * kSwayUnit + mInitAng.y);
 }
 
+// A hit shakes the prop; the half-life prop below half its life swaps once to its damaged look with its
+// effect and sound.
 void uOm86xx::modeHandler3() {
     reactionStep([&] {
         OmShared::guardedShake(*this, 2.0f);
