@@ -235,6 +235,8 @@ void uOm401A::registerProperties(ZePropertyList& list) {
     list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
 }
 
+// The shell starts at its creature's source joint with its turn, falling with its own gravity and a
+// probe 50 below its centre, and carries its effect.
 void uOm401A::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

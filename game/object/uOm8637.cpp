@@ -131,6 +131,8 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
     OmShared::pushAway(*havok, mpPieceBody[piece], at, mBreakOrigin, kPushScale);
 }
 
+// The shield nodes leave and the falling attack takes their place with a fresh hit id,
+// striking along the structure's -x axis.
 void uOm8637::armAttack() {
     for (u32 n = 0; n < kShieldNodes; ++n) {
         if (cVelderTree::Node* node = mHit.getNode(n))
