@@ -67,6 +67,7 @@ bool uOm863b::bindResources() {
            sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
 }
 
+// The pipes stand at the place and turn of their row (user word 1) with their idle effect.
 void uOm863b::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

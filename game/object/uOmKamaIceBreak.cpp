@@ -62,6 +62,8 @@ bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
     return true;
 }
 
+// Called by the spawner before the first frame: the set type says how many shards it hands matrices for
+// (all, or the front or back half); without matrices there are none.
 void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& direction,
                             const ZeMatrix* matrices) {
     mSetType = type;
@@ -163,6 +165,8 @@ void uOmKamaIceBreak::modeAction() {
     }
 }
 
+// While the shards move, their joints keep their bodies' poses; the shard scale goes back on after the
+// model's update, since the bodies carry none.
 void uOmKamaIceBreak::updateWorldMatrix() {
     if (!mIsMoveHavok) {
         uOm40XX::updateWorldMatrix();
