@@ -68,6 +68,7 @@ bool rObjSet::placeTables() {
         return false;
     if (header.mGroupWordNum < kGroupNum)
         return false;
+    // The record tables follow the header in kind order, then the group words and the class ids.
     u64 offset = kObjSetHeaderSize;
     for (u32 kind = 0; kind < kKindNum; ++kind) {
         const u64 bytes = u64(header.mCount[kind]) * kRecordSize[kind];
@@ -85,6 +86,8 @@ bool rObjSet::placeTables() {
     return true;
 }
 
+// Every group's block must lie in the group table with room for its members, and each member must name
+// a record that exists; an end marker is let through.
 bool rObjSet::checkGroups() const {
     const u32 wordNum = mGroupTable.size() / 4;
     for (u32 g = 0; g < kGroupNum; ++g) {
@@ -144,6 +147,8 @@ void writeWeapon(u8* block, const cUcharcterCreateParam& weapon) {
     block[4] = weapon.mKind;
 }
 
+// The fields every record kind shares, from one edited entry; the think id packs group, id, type and
+// kind into one word, high byte first.
 void writeCommon(rObjSet::Record& record, const cObjSetDataBase& entry, u32 slotNo) {
     record.mId = entry.mId;
     record.mGroupNo = entry.mGroupNo;
