@@ -383,6 +383,8 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return;
 
+    // The pair rules: owners' control status and sides, destruction levels, players, groups and online
+    // teams may each reject the pair.
     const u32 lowA = low(a), highA = high(a), lowD = low(d), highD = high(d);
     const u8 statusA = getControlStatus(a), statusD = getControlStatus(d);
     if (!(lowA & LowSameStatus) && statusA == statusD) {
@@ -417,6 +419,9 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     if ((highD & HighOtherStatus) && (statusA == statusD || cEffectShell::isBreath(attacker)))
         return;
 
+    // A capsule or box attack keeps a target only when it is nearer than the one held and short of the
+    // stage; a sphere (or centred) attack may favour a priority node, and leaves out a target the stage
+    // hides from its centre at both ends.
     ZeVector3 point;
     cVelderTree::Node::contactPoint(point, a, d, q);
     const f32 dist = length(point - block->mStart);

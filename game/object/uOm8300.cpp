@@ -264,6 +264,7 @@ void uOm8300::modeHandler3() {
             mStatus &= ~StatusDeathAction;
             break;
         }
+        // A nest that started open closes for good.
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             if (getUserWork(2) == 1) {
                 effects->requestEffectKind5(kCloseEffectLarge, nullptr, nullptr, this, 0, 0, 0, kEffectLine,
@@ -284,6 +285,7 @@ void uOm8300::modeHandler3() {
         if (mIsPlayerHit)
             addScore(mScoreValue);
         break;
+    // Closed: contacts end with the motion.
     case 1:
         if (OmShared::motionEnded(*this)) {
             mIsBroken = 0;
@@ -292,6 +294,7 @@ void uOm8300::modeHandler3() {
             mRno2 = 2;
         }
         break;
+    // Variant 3's cycle of opening with the push and closing.
     case 2:
         if (getUserWork(1) != VariantPush) {
             mStatus &= ~StatusDeathAction;

@@ -181,6 +181,7 @@ void uOm830d::modeHandler4() {
         mRno2 = 1;
         break;
     }
+    // The fall: the pipe follows its body, striking again every few frames until its hits stop.
     case 1:
         setContactsAsleep(false);
         readBodyTransform();
@@ -328,6 +329,7 @@ void uOm830e::breakApart() {
         mRno2 = 1;
         break;
     }
+    // The parts follow their bodies; one that touched magma sinks from then on.
     case 1: {
         const f32 step = om86::gameSpeed();
         for (u32 n = 1; n <= kPieceNum; ++n) {

@@ -567,6 +567,7 @@ void uOm8318::update() {
     const f32 top = mInitPos.y + kTravel;
     sVelderMain& main = omDoorsMainObject();
     switch (getUserWork(0)) {
+    // Up and down with the bank-6 bit.
     case 0: {
         constexpr f32 kSpeed = 20.0f;
         const bool up = main.mMissionEventFlag[6] & flagBit(*this);
@@ -592,6 +593,7 @@ void uOm8318::update() {
         }
         break;
     }
+    // Once, after the local player boards a mech.
     case 1: {
         constexpr f32 kSpeed = 30.0f;
         if (mRno2 == 0) {
@@ -618,6 +620,7 @@ void uOm8318::update() {
         }
         break;
     }
+    // Sinks for good on the data-box bit.
     case 2: {
         constexpr f32 kSpeed = 13.0f;
         const f32 bottom = mInitPos.y - kSinkDepth;
@@ -767,6 +770,8 @@ void uOm8316::update() {
         return;
     sVelderMain& main = omDoorsMainObject();
     switch (mRno2) {
+    // Starts open with user word 1; else opens on bank-5 bit 28 once the local player is behind it and more
+    // than 300 away.
     case 0:
         if (getUserWork(1) == 1) {
             setPos(slidePosition(mInitPos, kSlide));
@@ -804,6 +809,7 @@ void uOm8316::update() {
         }
         break;
     }
+    // Open until bank-5 bit 29 closes it again.
     case 2:
         if (main.mMissionEventFlag[5] & (1u << 29)) {
             mRno2 = 3;

@@ -172,6 +172,7 @@ void uOmMovePillar::idleRoutine() {
 // pillar to take the sound lock starts the looping sounds that every moving pillar shares.
 void uOmMovePillar::moveRoutine() {
     switch (mRno2) {
+    // The lift: effect, sounds and the shared sound claim given back, then the wait.
     case ActionLift:
         if (mRno3 == 0) {
             mRno3 = 1;
@@ -187,6 +188,7 @@ void uOmMovePillar::moveRoutine() {
                 mRno3 = 2;
             setSynchroFlag(2);
         } else {
+            // Lifted: glide to the first place, or stand at once when already on it.
             mObjAdj.setNodeType(0);
             if (mFormationNo >= kFormationNum)
                 mFormationNo = 0;
@@ -216,6 +218,7 @@ void uOmMovePillar::moveRoutine() {
         }
         setSynchroFlag(4);
         break;
+    // At the first place, waiting for the retreat request.
     case ActionStand:
         if (!mIsRetreatReq)
             break;
@@ -234,6 +237,7 @@ void uOmMovePillar::moveRoutine() {
             setSynchroFlag(2);
         }
         break;
+    // The glide to the second place.
     default:
         if (glide(formationPos(mFormationNo, mPillarNo, 1))) {
             mObjAdj.setNodeType(1);
