@@ -231,6 +231,8 @@ void uOm862e::initRoutine() {
     setInitParam(&kOm862eParam);
     const u32 work = mUserWork[2];
     sHavok* havok = sHavok::spInstance;
+    // The whole rock waits without a body; a smaller kind is spawned falling, as a capsule (a fragment) or
+    // a shape body, with its attack armed.
     if (kind == 0) {
         mFallState = FallWaiting;
         mSpd = ZeVector3();
@@ -259,6 +261,7 @@ void uOm862e::initRoutine() {
             havok->addContactListener(mpHavokBody, this, 2, 0);
         activateAttackNode(k.mAttackNode);
     }
+    // The bits of user word 2, which the spawned rocks inherit.
     if (work & WorkShortTimer)
         mFTimer0 *= kShortTimerScale;
     if (work & WorkFallNow)
