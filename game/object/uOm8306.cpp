@@ -106,8 +106,8 @@ void uOm8306::moveToCarrierLine() {
     units->addUnit(kMoveLine, this);
 }
 
-// The structure's model is placed in world space, so it stands at the origin with its motion held on
-// the first frame until the player comes near.
+// The structure stands at the world origin with its motion held on the first frame until the player
+// comes near.
 void uOm8306::initRoutine() {
     moveToCarrierLine();
     mRno0 = RoutineUpdate;

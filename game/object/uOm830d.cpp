@@ -139,10 +139,10 @@ void uOm830d::modeHandler3() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
 }
 
-// The first frame of the topple frees the fixed body and pushes it high up, toward the damage point in
-// the plane, and arms the falling attack with a fresh hit id. Then the pipe follows its body, its attack
-// node is entered again every `kReentryFrames` so that it can strike again, all hits stop after
-// `kAttackFrames`, and it fades and ends after `kLifeFrames`.
+// The first frame of the topple frees the fixed body and pushes it at a point high above its base,
+// toward the damage point in the plane, and arms the falling attack with a fresh hit id. Then the pipe
+// follows its body, its attack node is entered again every `kReentryFrames` so that it can strike again, all
+// hits stop after `kAttackFrames`, and it fades and ends after `kLifeFrames`.
 void uOm830d::modeHandler4() {
     const f32 step = om86::gameSpeed();
     switch (mRno2) {

@@ -304,7 +304,7 @@ void uOm862e::update() {
 }
 
 // Each frame once started: the whole rock gets its body on the first frame (a triggered one with a small
-// push forward); the timer then runs down to the break, and fragments and small rocks that make nothing
+// push along world z); the timer then runs down to the break, and fragments and small rocks that make nothing
 // fade over the last frames.
 void uOm862e::modeAction() {
     if (mFallState == FallWaiting)

@@ -111,7 +111,7 @@ void uOm862f::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 // The first frame swaps in the broken look as one body thrown up (and along the hit in the plane) with a
-// raised centre of mass, so that it tips over; it then follows its body.
+// raised centre of mass; it then follows its body.
 void uOm862f::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);

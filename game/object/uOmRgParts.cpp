@@ -47,8 +47,7 @@ u8 uOmRgParts::getMemberType(u8 partType) {
     return partType < kPartTypeNum ? kOmRgPartsMembers[partType] : 0;
 }
 
-// The variants of one mech (its offline, online and later models) share its part type; a character of
-// none of these gets type 0.
+// The variants of one mech share its part type; a character of none of these gets type 0.
 u8 uOmRgParts::getPartType(const uCharacter& character) {
     switch (character.mGroup) {
     case GroupHuman:

@@ -151,8 +151,8 @@ void uOmShieldPlate::updateRing() {
     }
 }
 
-// The shield is up while its fighter guards. A new guard starts the close once the last open has ended,
-// or asks the closed shield to open first; without a guard it hides at once.
+// The shield is up while its fighter guards: a new guard restarts the closing once the last change has
+// ended; without a guard it hides at once.
 void uOmShieldPlate::updateShield() {
     const bool asks = zeCast<uFighter>(mpMaster) && mpMaster->isGuarding();
     if (!asks) {
