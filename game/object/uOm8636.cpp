@@ -130,6 +130,8 @@ void uOm8636::showState(u16 state) {
 
 u32 uOm8636::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
 
+// The start of the tank below, then this layer's own intact parts and values; the damage word is applied
+// again against this layer's life.
 void uOm8636::initRoutine() {
     uOm8607::initRoutine();
     uCharacter::setPartsDisp(false, 0, kOm8636PartsCleared - 1);

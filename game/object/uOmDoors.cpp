@@ -663,6 +663,8 @@ bool uOm820e::bindResources() {
            applyMetalSet(sResMan, *this, false, OmShared::kMetalTable);
 }
 
+// Variant 0 stands still without its second collision node; variant 1 starts raised by `kRaise`; user
+// word 1 of 1 starts it lowered, waiting for the data-box bit.
 void uOm820e::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
