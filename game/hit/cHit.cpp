@@ -530,8 +530,8 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     cAtckParam* block = a->getAtckParam();
     if (!block || (low(d) & LowNoDL1))
         return;
-    // A ray never strikes a group-4 unit carried by the attacker's group, nor a group-5 unit in state
-    // 0x21 or 0x23 whose target is of that group.
+    // A ray never strikes a group-4 unit whose parent is the attack's group unit, nor a group-5 unit in
+    // state 0x21 or 0x23 whose target is that unit.
     if (const cHitCharacter* victim = cHitCharacter::of(d->mpUnit); victim && isLive(d->mpUnit)) {
         const s32 group = victim->getTargetGroup();
         const auto isGroupOf = [a](const cUnit* unit) {

@@ -218,6 +218,8 @@ const cObjSetDataBase& rObjSetXml::slot(u32 kind, u32 index) const {
 
 bool rObjSetXml::buildImage() {
     freeImage();
+    // Count the slots in use by kind, note each human slot's record number for the riders, and gather
+    // the class ids once each.
     u32 count[kKindNum] = {};
     u32 recordNum = 0;
     std::vector<u32> classIds;
@@ -236,6 +238,8 @@ bool rObjSetXml::buildImage() {
         }
         recordNum += count[kind];
     }
+    // One image: the header, the record tables, a group table of one offset word and a three-word block
+    // head per group plus one word per member, then the class ids.
     const u32 groupWordNum = recordNum + 4 * kGroupNum;
     u32 size = kObjSetHeaderSize + 4 * (groupWordNum + u32(classIds.size()));
     for (u32 kind = 0; kind < kKindNum; ++kind)
@@ -288,6 +292,7 @@ bool rObjSetXml::buildImage() {
             out += kRecordSize[kind];
         }
     }
+    // The group table: the offsets first, then each group's count, interval, member count and members.
     u32* words = reinterpret_cast<u32*>(out);
     u32 next = kGroupNum;
     for (u32 g = 0; g < kGroupNum; ++g) {
