@@ -167,7 +167,7 @@ bool cHit::setup(cUnit* unit, rHit* data) {
         if (!isWhole)
             break;
         source->copyTo(node);
-        // Contact attacks stay out of the lists until their attack enters them.
+        // Contact attack nodes start switched off; their owner switches them on while it attacks.
         if (node->mType == cHitTree::Node::TypeContact)
             node->mEntry = false;
     }
@@ -565,7 +565,7 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     }
     if (!isHit)
         return;
-    // Only a hit within the ray's length and nearer than the one held so far replaces it.
+    // Only a hit short of the stage hit and nearer than the one held so far replaces it.
     const f32 dist = length(contact.point - block->mStart);
     cAtckParam::HitUnit* unit = block->getHitUnit(0);
     if (dist >= block->mScrLen || !(unit->mDist > dist))
@@ -626,8 +626,8 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
         ++damage->mNum;
         return true;
     }
-    // The push direction: the attack's own, or from the attack's centre, away from the attacker's parent,
-    // or to the side of the attack's line that the point lies on.
+    // The push direction: the attack's own, or out of the attack's centre, along the line through the
+    // attacker's parent, or to the side of the attack's line that the point lies on.
     ZeVector3 dir = block->mVec;
     const cHitCharacter* attacker = cHitCharacter::of(a->mpUnit);
     const auto* parent = attacker ? unitAs<uCoord>(attacker->mpHitParent) : nullptr;

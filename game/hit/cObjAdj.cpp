@@ -155,8 +155,8 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
         source->copyTo(node);
         lastType = node->mType;
     }
-    // A fighter gets one more node: a capsule swept along the owner's move, 100 up for a human and 50 for
-    // the others, left out until the owner enters it.
+    // A fighter gets one more node: a capsule of radius 50 swept along the owner's move, 100 up for a human
+    // and 50 for the others. It starts switched off.
     if (isFighter) {
         Node* node = mUseNum < mNum ? createNode(lastType, cVelderTree::Node::ShapeCapsule) : nullptr;
         if (!node)
@@ -275,7 +275,7 @@ void cObjAdj::update(bool join) {
 }
 
 // A soft node met another push-apart node: the pair rules (humans only, paired bits, enemies, standing on
-// top) may reject it; otherwise the contact is kept for `resolve`, pointing out of the partner.
+// top) may reject it; otherwise the contact is kept for `resolve`.
 void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other,
                            ZeContact* contact, u32) {
     if (event != sCollision::EventContact || !contact)
@@ -309,10 +309,9 @@ void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision:
     unit->mDepth = contact->dist;
 }
 
-// A segment node met a partner: a ray from just behind the segment's start, against the partner grown by
-// the segment's radius, finds the first touch; a partner facing the other way is passed through. The push
-// runs along the segment from its start toward the touch, less the radius (at least 1), and the shortest
-// one of the frame wins.
+// A segment node met a partner: a ray along the segment, against the partner grown by the segment's
+// radius, finds the touch; the push runs from the segment's start toward it, a radius short (at least 1
+// long). Of a frame's pushes the shortest wins.
 void cObjAdj::segmentCallback(void* object, u32 event, sCollision::Node* node, sCollision::Node* other,
                               ZeContact*, u32) {
     if (event != sCollision::EventContact)

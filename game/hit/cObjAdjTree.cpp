@@ -91,7 +91,8 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
     // A push never lifts; a partner that forbids it never presses down either.
     if (dir.y > 0.0f || ((lowB & AdjNoDownPush) && dir.y < 0.0f))
         dir.y = 0.0f;
-    // With no direction left, a box partner pushes out through its nearest side face by the own radius.
+    // With no direction left, a box partner pushes out through its nearest side face by this node's
+    // radius; any other pushes along +z.
     if (length(dir) < kZeEpsilon) {
         const ZeGeometry* shape = b->mpGeometry;
         if (shape && shape->mType == kZeGeomObb) {
@@ -101,7 +102,7 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             dir.z += 1.0f;
         }
     }
-    // A partner that pushes away from its owner turns a push toward it around, twice as deep.
+    // A partner marked to push away from its owner turns around a push toward that owner, twice as deep.
     cHitCharacter* ownerA = cHitCharacter::of(a->mpUnit);
     cHitCharacter* ownerB = cHitCharacter::of(mpOther);
     if ((lowB & AdjAwayFromOwner) && ownerA && ownerB) {
@@ -112,8 +113,9 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             mDepth *= 2.0f;
         }
     }
-    // This side's share of the push: all of it against a hard or an immovable partner, none when only
-    // this side is immovable, else by weight for a soft node (a clear difference takes all or nothing).
+    // This side's share of the push: all of it against a hard or an immovable partner, none when this side
+    // is immovable (no push when both are), else by weight for a soft node (a clear difference takes all or
+    // nothing).
     f32 share = 0.5f;
     if (b->mType == TypeHard) {
         share = 1.0f;

@@ -382,9 +382,8 @@ void cScrAdj::updateObjAdj(cUnit* owner, bool enable) {
 }
 
 // The downward query met a push-apart node: the top of an oriented box under the query becomes the floor
-// the owner stands on, when it lies within the query, is no higher a step than the owner's group may take
-// (any for group 4 or a node that allows any, 100 for group 2, else 25) and is flat enough. Of several
-// such floors the highest one wins.
+// the owner stands on when it lies within the query, is no higher a step than the owner's group may climb
+// and is flat enough. Of several such floors the highest wins.
 void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollision::Node* other, ZeContact*,
                              u32) {
     if (event != sCollision::EventContact)
@@ -394,7 +393,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (!node)
         return;
     // While the owner stands on a node, each carrier met takes that node as its `mpOnTarget`, whose
-    // contacts its `resolve` leaves out.
+    // contacts its `resolve` leaves out; a node of no character ends the test here.
     if (self->mpObjAdjTgtNode) {
         cHitCharacter* carrier = cHitCharacter::of(node->mpUnit);
         if (!carrier)

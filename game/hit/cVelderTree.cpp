@@ -328,9 +328,8 @@ f32 TreeNode::getRadius() {
     return mRadius;
 }
 
-// Writes world-space ends into the node's shape: a sphere takes `p0` (or only the radius), a capsule the
-// ends given, a box both corners; an oriented box takes its axes from joint 0's matrix and expects the
-// corners in that joint's frame.
+// Fits the node's shape to the ends given: a sphere at `p0` (or only its radius), a capsule between them,
+// a box between both corners; an oriented box takes joint 0's axes, with its corners in that joint's frame.
 void TreeNode::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
     if (auto* sphere = shapeOf<ZeGeomSphere>(this, kZeGeomSphere)) {
         ZeSphere& s = sphere->mSphere;

@@ -64,8 +64,8 @@ void rVelderTree::readHeader(ZeStreamReader& reader) {
     mNodeNum = reader.readU32();
 }
 
-// Reads the header and the nodes; a wrong magic or version, or a count the stream cannot hold, loads
-// nothing. True only when every node was made and read.
+// Reads the header and the nodes; a wrong magic or version, or a node count of 0 or more than the stream
+// holds, loads nothing. True only when every node was made and read.
 bool rVelderTree::load(ZeStream& stream) {
     clearNodes();
     const u32 size = stream.getSize(), at = stream.tell();
