@@ -86,10 +86,9 @@ const uCharacter* uOm0002::localChar() {
     return isLive(unit) ? unit : nullptr;
 }
 
-// Each frame: a barrier request taken from the piloted mech (0x41 or 0x42) restarts the sequence, which
-// plays the mech's two sounds and then grows the billboard for about nine frames, showing one part a frame
-// from the last to the first. The billboard then sits on the mech (the smaller mech's joint 80) facing the
-// local character; without its mech it ends.
+// Each frame: a barrier request from the piloted mech (0x41 or 0x42) restarts the sequence: the mech's two
+// sounds, then the billboard grows for about nine frames, showing its parts one a frame from the last. It
+// sits on the mech facing the local character, and ends without its mech.
 void uOm0002::update() {
     if (mDemoMode)
         return;

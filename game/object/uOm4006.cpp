@@ -116,7 +116,7 @@ void uOm4006::update() {
 
 // Each frame of the lifetime: every shell not yet at rest falls, spins and moves; a probe from its last
 // place bounces it off the stage with lost speed and stops its spin, and a bounce too small lays it to
-// rest. The brain is told once nothing moved or the lifetime ran out.
+// rest. It reports finished once nothing moved or the lifetime ran out.
 void uOm4006::modeAction() {
     bool isMoved = false;
     const bool isLiving = mFTimer0 > 0.0f;

@@ -400,9 +400,9 @@ void uOm7100::rewardOnline(s32 player) {
     info->setWarPotentialTeamDelta(team, kWarPotentialStep);
 }
 
-// Each frame: the shown level moves one step a frame toward the destination, with a tone at each level
-// step (falling tones toward neutral, rising ones outward); a capture just completed pays the local player
-// and sets its mission bits; then the state effects, the flag's motion frame and the synchro bits.
+// Each frame: the shown level moves toward the destination at the game's step, with a tone at each level
+// step (one set toward neutral, another outward); a capture just completed pays the local player and sets
+// its mission bits; then the state effects, the flag's motion frame and the synchro bits.
 void uOm7100::update() {
     uOm71XX::update();
     const cResMan* set = soundSet();

@@ -179,7 +179,7 @@ void uOm8300::modeAction() {
         stepCycle();
 }
 
-// Variant 1: the nest opens when the local player faces it from close by (on the window stage, from 300
+// Variant 1: the nest opens when the local player faces it from within 600 (on the window stage, from 300
 // to 1000 away in the plane), and closes once the player is turned away; on the event stage a mission
 // bit opens it for good and shows the event's unit.
 void uOm8300::stepNear() {

@@ -200,10 +200,9 @@ void uOm8604::followPiece(u32 p) { OmShared::followBody(*this, p, mpPieceBody[p]
 
 void uOm8604::countDown() { OmShared::breakFade(*this); }
 
-// One frame of the collapse spreading from `mBreakOrigin`. The first frame frees the fragments within
-// 300 (4000 for the wide patterns) as pushed bodies; the odd pattern keeps only the odd fragments below
-// 123. Then the reach grows by 200 a frame up to 1500, the dust rises after 10 frames, the structure leans
-// toward the origin from frame 20, and from frame 25 the reach takes in every fragment within 3000.
+// One frame of the collapse spreading from `mBreakOrigin`: fragments within the growing reach become
+// pushed bodies. The dust rises after 10 frames, the structure leans toward the origin from frame 20 to
+// 25, and from frame 25 the reach takes in every fragment within 3000.
 void uOm8604::collapse(bool isWide) {
     const f32 speed = om86::gameSpeed();
     const bool isOdd = mRno3 == PatternWideOdd;

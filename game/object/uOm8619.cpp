@@ -169,7 +169,7 @@ void uOm8619::initRoutine() {
     uModel::setMotion(0, 0, kOm8619MotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
-// A part counts as pending once its life is gone and it has not yet started to fall.
+// True once the whole break is asked for, or while a part still standing has no life left.
 bool uOm8619::isBreakPending() const {
     bool isPending = mBreakState == BreakRequested;
     for (u32 i = 0; i < kPartNum; ++i)

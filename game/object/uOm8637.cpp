@@ -182,10 +182,9 @@ void uOm8637::startBreak() {
     mRno2 = 1;
 }
 
-// Each frame of the break, counted down from `kBreakFrames`: the attack ends after 20 frames; the reach
-// grows to 1500, the rest leans toward the hit from frame 40 and from frame 50 the reach takes in every
-// plate; plates within it come loose and follow their bodies until `kFreezeFrames` remain, when the bodies
-// go, and the object sinks over the last frames and ends.
+// Each frame of the break: the attack ends after 20 frames; plates within the growing reach come loose and
+// follow their bodies, the rest leans toward the hit from frame 40 to 50, when the reach takes in every
+// plate. With `kFreezeFrames` left the bodies go; the object sinks over the last frames and ends.
 void uOm8637::modeHandler4() {
     if (mRno2 == 0)
         startBreak();

@@ -186,9 +186,9 @@ void uOmEvRing::setupPartsDisplay() {
         uModel::setPartsDisp(part, false);
 }
 
-// Each frame while the ring moves: a pending shot request fires every loaded gun of the weapon ring (which
-// then stops turning for a while) or the core ring's fan; then the turn. A broken core or segment drops its
-// synchro bit, which ends its effect.
+// Each frame while the ring moves, a pending shot request fires every loaded gun of the weapon ring (which
+// then stops turning for a while) or the core ring's fan, and the ring turns. A core ring then sets the
+// synchro bits of its cores and segments still intact.
 void uOmEvRing::update() {
     if (mDemoMode)
         return;
