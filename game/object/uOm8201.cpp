@@ -167,8 +167,8 @@ bool uOm8201::bindResources() {
     return sResMan.applyOtherModel(this, modelSlot(mDebrisType));
 }
 
-// Debris keeps its push-apart and ground adjusters asleep; types 8 to 12 glow, and types 14 and 15 hide their
-// model part.
+// Debris keeps its push-apart and ground adjusters asleep; the small types are scaled down, types 8 to 12
+// glow, and types 14 and 15 hide their model part.
 void uOm8201::initRoutine() {
     uOm::initRoutine();
     mUCharFlag1 &= ~Flag1Alive;

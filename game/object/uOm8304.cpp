@@ -461,8 +461,8 @@ uOm8304Base* uOm8304Base::spawnPiece(u8 type, const ZeVector3& position, const Z
     return piece;
 }
 
-// The break: the large object makes four frames of four thrown smaller objects, the medium one four
-// that keep its motion, each of those two halves; the smallest make nothing. Returns how many were made.
+// The break: the large object throws four frames of four smaller objects, the medium one makes four and
+// each of those two small halves, both keeping its motion; the small ones make nothing. Returns the count.
 u32 uOm8304Base::makePieces() {
     if (sHavok* havok = sHavok::spInstance; havok && mpHavokBody) {
         havok->getLinearVelocity(mLinearVelocity, mpHavokBody);

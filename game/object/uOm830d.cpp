@@ -139,10 +139,10 @@ void uOm830d::modeHandler3() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
 }
 
-// The first frame of the topple frees the fixed body and pushes it at a point high above its base,
-// toward the damage point in the plane, and arms the falling attack with a fresh hit id. Then the pipe
-// follows its body, its attack node is entered again every `kReentryFrames` so that it can strike again, all
-// hits stop after `kAttackFrames`, and it fades and ends after `kLifeFrames`.
+// The first frame of the topple frees the fixed body, pushes it high up toward the damage point in the
+// plane and arms the falling attack with a fresh hit id. Then the pipe follows its body, its attack node
+// switched on again every `kReentryFrames`; its hits stop after `kAttackFrames`, and it fades and ends
+// after `kLifeFrames`.
 void uOm830d::modeHandler4() {
     const f32 step = om86::gameSpeed();
     switch (mRno2) {
@@ -181,7 +181,7 @@ void uOm830d::modeHandler4() {
         mRno2 = 1;
         break;
     }
-    // The fall: the pipe follows its body, striking again every few frames until its hits stop.
+    // The fall: the pipe follows its body, its attack node switched on again every few frames.
     case 1:
         setContactsAsleep(false);
         readBodyTransform();

@@ -132,8 +132,8 @@ void uOm8607::initRoutine() {
 
 void uOm8607::modeAction() { mIsSilentReaction = 0; }
 
-// A hit shakes the tank; a life below 75 % and then below 35 % enters the next damage stage once with its
-// sound (and its effect unless the reaction is silent), and the parts of the stage reached are shown.
+// A hit shakes the tank unless the reaction is silent; a life below 75 % and then below 35 % enters the next
+// damage stage once with its sound (and, unless silent, its effect); the parts of the stage reached show.
 void uOm8607::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;

@@ -689,7 +689,7 @@ void uOm820e::initRoutine() {
 }
 
 // The gate drops from its raised start once the local player, 300 to 1000 away, is behind it, and rises
-// again for good when data-box bit 31 is set. User word 1 of 1 starts it already dropped.
+// again for good when the data-box flag's top bit is set. User word 1 of 1 starts it already dropped.
 void uOm820e::update() {
     if (getUserWork(0) == 0)
         return;
