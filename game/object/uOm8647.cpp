@@ -97,7 +97,7 @@ void uOm8647::initRoutine() {
     setInitParam(&kOm8647InitParam);
     mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);
-    // The two panes' hit capsules stand side by side, 170 either way of the centre and 330 high.
+    // Each pane's hit node runs from its joints' origin to a point 330 up and 170 to its side.
     for (u32 n = 0; n < 2; ++n) {
         cHitTree::Node* node = mHit.getNode(n);
         if (!node)

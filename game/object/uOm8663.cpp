@@ -168,8 +168,7 @@ void uOm8663::update() {
     }
 }
 
-// After `kCrushDelay` the two crush attack nodes are entered for exactly one frame, so that the falling
-// rubble strikes once.
+// After `kCrushDelay` the prop's crush attack nodes are switched on for exactly one frame.
 void uOm8663::stepCrush() {
     switch (mRno3) {
     case 0:
