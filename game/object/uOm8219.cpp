@@ -238,9 +238,9 @@ void uOm821b::initRoutine() {
     }
 }
 
-// On its stage: the rider is placed; mission word 5 bit 29 puts the collision box on the lift, bit 31
-// releases it, and then the local character's approach starts the one rise of `kRiseFrames` frames, with
-// the rider following it.
+// On its stage: the rider is placed; mission word 5 bit 29 puts the collision box on the lift, and once
+// bit 31 is set the local character's approach starts the one rise of `kRiseFrames` frames, with the rider
+// following it.
 void uOm821b::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
@@ -317,9 +317,9 @@ void uOm821c::initRoutine() {
     mLoopSe = 0;
 }
 
-// On its stage, while the character is in range: the lift moves with its approach, its collision entry
-// off, until the mission bit and the system flag park it at the bottom with the entry on; the rider
-// follows it in both states.
+// On its stage, while the character is in range: the lift rises or sinks as it comes near or goes, its
+// collision entry off, until the mission bit and the system flag park it at its start height with the entry
+// on; the rider follows it in both states.
 void uOm821c::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     if (mRno2 == 0) {
