@@ -167,6 +167,7 @@ bool cHit::setup(cUnit* unit, rHit* data) {
         if (!isWhole)
             break;
         source->copyTo(node);
+        // Contact attack nodes start switched off; their owner switches them on while it attacks.
         if (node->mType == cHitTree::Node::TypeContact)
             node->mEntry = false;
     }
@@ -382,6 +383,8 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return;
 
+    // The pair rules: owners' control status and sides, destruction levels, players, groups and online
+    // teams may each reject the pair.
     const u32 lowA = low(a), highA = high(a), lowD = low(d), highD = high(d);
     const u8 statusA = getControlStatus(a), statusD = getControlStatus(d);
     if (!(lowA & LowSameStatus) && statusA == statusD) {
@@ -416,6 +419,9 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     if ((highD & HighOtherStatus) && (statusA == statusD || cEffectShell::isBreath(attacker)))
         return;
 
+    // A capsule or box attack keeps a target only when it is nearer than the one held and short of the
+    // stage; a sphere (or centred) attack may favour a priority node, and leaves out a target the stage
+    // hides from its centre at both ends.
     ZeVector3 point;
     cVelderTree::Node::contactPoint(point, a, d, q);
     const f32 dist = length(point - block->mStart);
@@ -524,6 +530,8 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     cAtckParam* block = a->getAtckParam();
     if (!block || (low(d) & LowNoDL1))
         return;
+    // A ray never strikes a group-4 unit whose parent is the attack's group unit, nor a group-5 unit in
+    // state 0x21 or 0x23 whose target is that unit.
     if (const cHitCharacter* victim = cHitCharacter::of(d->mpUnit); victim && isLive(d->mpUnit)) {
         const s32 group = victim->getTargetGroup();
         const auto isGroupOf = [a](const cUnit* unit) {
@@ -557,6 +565,7 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     }
     if (!isHit)
         return;
+    // Only a hit short of the stage hit and nearer than the one held so far replaces it.
     const f32 dist = length(contact.point - block->mStart);
     cAtckParam::HitUnit* unit = block->getHitUnit(0);
     if (dist >= block->mScrLen || !(unit->mDist > dist))
@@ -612,10 +621,13 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return false;
     a->mResult = true;
+    // A node already struck this frame keeps the stronger blow and only counts this one.
     if (damage->mNum > 0 && damage->mParam.Point >= block->mParam.Point) {
         ++damage->mNum;
         return true;
     }
+    // The push direction: the attack's own, or out of the attack's centre, along the line through the
+    // attacker's parent, or to the side of the attack's line that the point lies on.
     ZeVector3 dir = block->mVec;
     const cHitCharacter* attacker = cHitCharacter::of(a->mpUnit);
     const auto* parent = attacker ? unitAs<uCoord>(attacker->mpHitParent) : nullptr;
@@ -652,6 +664,7 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
     to.Attribute = from.Attribute;
     to.DestructionLevel = from.DestructionLevel;
     d->mResult = true;
+    // The victim remembers the attack's id, so that the same attack strikes it only once.
     if (victim)
         victim->addHitId(a->mUniqueID);
     ++damage->mNum;

@@ -155,6 +155,8 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
         source->copyTo(node);
         lastType = node->mType;
     }
+    // A fighter gets one more node: a capsule of radius 50 swept along the owner's move, 100 up for a human
+    // and 50 for the others. It starts switched off.
     if (isFighter) {
         Node* node = mUseNum < mNum ? createNode(lastType, cVelderTree::Node::ShapeCapsule) : nullptr;
         if (!node)
@@ -272,6 +274,8 @@ void cObjAdj::update(bool join) {
     }
 }
 
+// A soft node met another push-apart node: the pair rules (humans only, paired bits, enemies, standing on
+// top) may reject it; otherwise the contact is kept for `resolve`.
 void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision::Node* other,
                            ZeContact* contact, u32) {
     if (event != sCollision::EventContact || !contact)
@@ -287,6 +291,7 @@ void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision:
         return;
     if (((bitsA & AdjNoEnemies) && isEnemy(ownerB)) || ((bitsB & AdjNoEnemies) && isEnemy(ownerA)))
         return;
+    // A partner that pushes only from above leaves alone an owner that stands on it.
     if (bitsB & AdjFromAbove) {
         const cCharacterState* below = cCharacterState::of(ownerA);
         const cCharacterState* above = cCharacterState::of(ownerB);
@@ -304,6 +309,9 @@ void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision:
     unit->mDepth = contact->dist;
 }
 
+// A segment node met a partner: a ray along the segment, against the partner grown by the segment's
+// radius, finds the touch; the push runs from the segment's start toward it, a radius short (at least 1
+// long). Of a frame's pushes the shortest wins.
 void cObjAdj::segmentCallback(void* object, u32 event, sCollision::Node* node, sCollision::Node* other,
                               ZeContact*, u32) {
     if (event != sCollision::EventContact)
@@ -360,6 +368,9 @@ void cObjAdj::offerSegmentPush(const ZeVector3& push, f32 pushLength, Node* node
     mSegmentLock.clear(std::memory_order_release);
 }
 
+// The hard partners' pushes and the soft ones' are summed apart, each no longer than its longest; when
+// both push, a soft push against the hard one is mirrored off it, and the sum is as long as the longer of the
+// two.
 void cObjAdj::resolve() {
     if (mNum == 0 || !mppNode)
         return;

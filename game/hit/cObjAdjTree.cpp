@@ -88,8 +88,11 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
     if (!a || !b)
         return;
     const u32 lowA = u32(a->mAttr), lowB = u32(b->mAttr);
+    // A push never lifts; a partner that forbids it never presses down either.
     if (dir.y > 0.0f || ((lowB & AdjNoDownPush) && dir.y < 0.0f))
         dir.y = 0.0f;
+    // With no direction left, a box partner pushes out through its nearest side face by this node's
+    // radius; any other pushes along +z.
     if (length(dir) < kZeEpsilon) {
         const ZeGeometry* shape = b->mpGeometry;
         if (shape && shape->mType == kZeGeomObb) {
@@ -99,6 +102,7 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             dir.z += 1.0f;
         }
     }
+    // A partner marked to push away from its owner turns around a push toward that owner, twice as deep.
     cHitCharacter* ownerA = cHitCharacter::of(a->mpUnit);
     cHitCharacter* ownerB = cHitCharacter::of(mpOther);
     if ((lowB & AdjAwayFromOwner) && ownerA && ownerB) {
@@ -109,6 +113,9 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             mDepth *= 2.0f;
         }
     }
+    // This side's share of the push: all of it against a hard or an immovable partner, none when this side
+    // is immovable (no push when both are), else by weight for a soft node (a clear difference takes all or
+    // nothing).
     f32 share = 0.5f;
     if (b->mType == TypeHard) {
         share = 1.0f;
@@ -125,6 +132,7 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             share = x > 0.75f ? 1.0f : x < 0.25f ? 0.0f : (x - 0.25f) * 2.0f;
         }
     }
+    // Each owner may change its own share.
     if (ownerA) {
         a->mResult = true;
         share = ownerA->filterDamage(a, b, mpOther, share);

@@ -253,6 +253,9 @@ u32 cScrAdj::adjust(const ZeVector3& old, ZeVector3& position, const ZeQuaternio
     return flags;
 }
 
+// The foot's end of the move: a wall met on the way (one radius past the end) stops the foot a radius in
+// front of it, or beside it when there is room along its normal. A long move that got nowhere steps back
+// a little along the last move's direction.
 ZeVector3 cScrAdj::simplePath(const Sweep& sweep, bool isPrecise) {
     const f32 r = mRadius;
     const ZeVector3 dir = normalize(sweep.mEnd.p0 - sweep.mStart.p0);
@@ -316,6 +319,7 @@ u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const Ze
     Sweep sweep;
     if (!beginSweep(sweep, old, position, quat))
         return 0;
+    // The capsule move, then one wall test of the foot's path with the fixed wall type and mask.
     const u32 moved = moveSweep(sweep, 0);
     ZeVector3 foot = sweep.mEnd.p0;
     const ZeVector3 dir = normalize(foot - sweep.mStart.p0);
@@ -377,6 +381,9 @@ void cScrAdj::updateObjAdj(cUnit* owner, bool enable) {
     collision->addContact(collision->getThreadWork(), &mQueryNode, kQueryList, this, objAdjCallback, 0);
 }
 
+// The downward query met a push-apart node: the top of an oriented box under the query becomes the floor
+// the owner stands on when it lies within the query, is no higher a step than the owner's group may climb
+// and is flat enough. Of several such floors the highest wins.
 void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollision::Node* other, ZeContact*,
                              u32) {
     if (event != sCollision::EventContact)
@@ -385,6 +392,8 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     auto* node = zeCast<cObjAdjTree::Node>(static_cast<ZeObject*>(other));
     if (!node)
         return;
+    // While the owner stands on a node, each carrier met takes that node as its `mpOnTarget`, whose
+    // contacts its `resolve` leaves out; a node of no character ends the test here.
     if (self->mpObjAdjTgtNode) {
         cHitCharacter* carrier = cHitCharacter::of(node->mpUnit);
         if (!carrier)

@@ -328,6 +328,8 @@ f32 TreeNode::getRadius() {
     return mRadius;
 }
 
+// Fits the node's shape to the ends given: a sphere at `p0` (or only its radius), a capsule between them,
+// a box between both corners; an oriented box takes joint 0's axes, with its corners in that joint's frame.
 void TreeNode::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
     if (auto* sphere = shapeOf<ZeGeomSphere>(this, kZeGeomSphere)) {
         ZeSphere& s = sphere->mSphere;

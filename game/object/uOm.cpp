@@ -165,6 +165,8 @@ void uOm::requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLe
     const cHitParam& hit = *node->mpAtckParam;
     if ((hit.mParam.Attribute & skipAttributes) || mHit.indexOf(node) < 0)
         return;
+    // The effect word: the mech one for a mech-class attack, the human one otherwise, the death one once
+    // dead (which also stops further hits). Its bits say which table and where the effect plays.
     u32 word = (hit.mParam.DestructionLevel & kMechDestruction) ? mDmgRgEfc : mDmgHmEfc;
     const bool dead = isDeadState();
     if (dead) {
@@ -174,6 +176,7 @@ void uOm::requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLe
     const ZeVector3 direction = -hit.mVec;
     ZeVector3 position = hit.mPos;
     u32 joint = 0;
+    // Unless the word asks for world space, the effect sits on the struck node's joint.
     if (!(word & EffectWorldPos)) {
         s8 local = 0;
         cHit::toJointLocal(node, hit.mPos, local, position);

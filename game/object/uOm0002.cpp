@@ -86,6 +86,9 @@ const uCharacter* uOm0002::localChar() {
     return isLive(unit) ? unit : nullptr;
 }
 
+// Each frame: a barrier request from the piloted mech (0x41 or 0x42) restarts the sequence: the mech's two
+// sounds, then the billboard grows for about nine frames, showing its parts one a frame from the last. It
+// sits on the mech facing the local character, and ends without its mech.
 void uOm0002::update() {
     if (mDemoMode)
         return;
@@ -108,6 +111,7 @@ void uOm0002::update() {
         mRno2 = StepStart;
         mIsDisp = true;
     }
+    // Only the part of this frame shows.
     for (u32 part = 0; part < kPartNum; ++part)
         setPartsDisp(part, false);
     if (mIsDisp) {

@@ -83,6 +83,8 @@ void uOm4006::initRoutine() {
         rotation = generator->getOwnWorldMatrix();
         rotation.setRow(3, ZeVector3(), 1.0f);
     }
+    // Each shell flies out from the creature's centre along its joint's offset at a random speed, carries
+    // the creature's own speed, and spins about an axis across its flight.
     for (u32 i = 0; i < kPieceNum; ++i) {
         mPieceRest[i] = 0;
         mPieceSpin[i] = ZeQuaternion::identity();
@@ -112,6 +114,9 @@ void uOm4006::update() {
     runMode();
 }
 
+// Each frame of the lifetime: every shell not yet at rest falls, spins and moves; a probe from its last
+// place bounces it off the stage with lost speed and stops its spin, and a bounce too small lays it to
+// rest. It reports finished once nothing moved or the lifetime ran out.
 void uOm4006::modeAction() {
     bool isMoved = false;
     const bool isLiving = mFTimer0 > 0.0f;
@@ -160,6 +165,8 @@ void uOm4006::solveJointConstraints() {
     localiseJoints(kPieceNum, [&](u32 i) { return getJoint(i) != nullptr; });
 }
 
+// The death: the dissolve, `kWaitFrames` hidden, then the fade and the end; the object cannot be struck
+// until it is dead.
 void uOm4006::modeHandler4() {
     if (mRno2 == kOm4006ActionDie) {
         actDie(kDieRadius, kDieTime, kWaitFrames, 2.0f);

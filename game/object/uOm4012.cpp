@@ -68,6 +68,7 @@ constexpr PartType legType(u32 k, bool isRight) {
             25};
 }
 
+// One row per part type: the two arms, the eight leg segments (left legs, then right) and the two plates.
 constexpr PartType kOm4012Types[uOm4012::kPartTypeNum] = {
     {{{4, 9}, {5, 10}, {6, 11}, {7, 12}},
      4,
@@ -265,6 +266,8 @@ void uOm4012::modeAction() {
         readBodyTransform();
 }
 
+// The death its brain asks for: at first the bodies go and the part waits still; the brain then picks the
+// dissolve or the vanish.
 void uOm4012::modeHandler4() {
     switch (mRno2) {
     case 0:

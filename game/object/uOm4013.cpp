@@ -82,6 +82,7 @@ void uOm4013::registerProperties(ZePropertyList& list) {
     endMemberPages(list, &sResMan);
 }
 
+// Spawns the set's fragments at the creature's place and turn, one part each; true when any was made.
 bool uOm4013::spawnSet(uCharacter* creature, u32 type) {
     if (!creature || type >= kSetTypeNum)
         return false;
@@ -112,6 +113,8 @@ bool uOm4013::spawnSet(uCharacter* creature, u32 type) {
     return isAny;
 }
 
+// A fragment without its creature goes at once. Otherwise it shows its one part (some with a trail), takes
+// its size row's gravity and life, and a random push in the plane.
 void uOm4013::initRoutine() {
     uOm::initRoutine();
     if (!mpParent) {

@@ -153,6 +153,8 @@ void uOm4019::playAtJoint(u32 slot, s32 no, u32 jointNo) {
         sound->playSeJoint(sResMan.getSound(slot), no, this, this, s32(jointNo), this, 0);
 }
 
+// The armour falls; each of its two bodies knocks once as it first touches the ground, which shortens the
+// lying time. It reports finished once it has lain, and the drop sound plays after `kSoundDelay`.
 void uOm4019::modeAction() {
     if (mRno3 == 0) {
         mFTimer0 = kLieFrames;
@@ -233,6 +235,8 @@ void uOm401A::registerProperties(ZePropertyList& list) {
     list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
 }
 
+// The shell starts at its creature's source joint with its turn, falling with its own gravity and a
+// probe 50 below its centre, and carries its effect.
 void uOm401A::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -256,6 +260,8 @@ void uOm401A::update() {
     mMomentFlag |= MomentRadarHide;
 }
 
+// The shell falls under its gravity and bounces off the stage; it reports finished after its last bounce
+// or once its fall time (cut short by a bounce) has run out.
 void uOm401A::modeAction() {
     if (mRno3 == 0) {
         setMotion(0, 0, 5.0f, 0.0f, mBaseMotSpd, 0);

@@ -168,6 +168,8 @@ void uOm7000::modeAction() {
     }
 }
 
+// The vanish: a collected blob plays the collector's pick-up effect (its own for some mechs), then the
+// blob shrinks away and ends.
 void uOm7000::modeHandler4() {
     if (mRno2 == 0) {
         if (mpCollector) {
@@ -251,6 +253,8 @@ void uOm7000::applySizeForm() {
     setPartsDisp(1, mSizeForm == FormLarge);
 }
 
+// The blob flies with its launch speed, rising first by its vertical part, until it is on the ground;
+// then it lands, and an ordinary blob that landed on lava or on nothing the ray can find vanishes.
 void uOm7000::actFly() {
     if (mRno3 == 0) {
         if (mMoveSpd.y != 0.0f) {
@@ -286,6 +290,9 @@ void uOm7000::land() {
     requestAction(ModeAction, ActRest);
 }
 
+// The blob at rest: it can be collected and merged; it looks for partners only for two frames after it
+// settles or moves. Once its lifetime runs (`mFTimer00` above 0) it waits out `mFTimer01`, then shrinks
+// with the fade effect of its amount and ends.
 void uOm7000::actRest() {
     const f32 step = frameStep();
     if (mRno3 == 0) {
@@ -331,6 +338,9 @@ void uOm7000::actRest() {
     }
 }
 
+// Each frame at rest, the large form's lobes follow the ground under them: a lobe below the body is laid
+// on the ground found under it, one level with it drops onto the ground within 50, and a lobe over
+// nothing sinks on.
 void uOm7000::drapeLobes() {
     const sCollision* collision = sCollision::spInstance;
     if (!mIsGrown || !collision)
@@ -365,6 +375,8 @@ void uOm7000::drapeLobes() {
     }
 }
 
+// The wobble: the top joint swings on a damped spring about the reference joint, held within a reach of
+// 120 times the x scale; the swing stops once its speed is all but gone.
 void uOm7000::updateVibration() {
     if (length(mVibSpd) < kVibStop)
         return;
@@ -429,6 +441,7 @@ void uOm7000::startStick(u32 frames, const ZeVector3& mergePoint, const ZeVector
     mStickTimer = 0.0f;
     mStickOld = getPos();
     mStickPos = mergePoint;
+    // The lobe nearest the merge point is the one that reaches out.
     f32 nearest = kLobeSearch;
     for (u32 j = kLobeFirst; j <= kLobeLast; ++j) {
         if (!getJoint(j))
@@ -449,6 +462,9 @@ void uOm7000::startStick(u32 frames, const ZeVector3& mergePoint, const ZeVector
         mVibSpd = (mergePoint - getPos()) * (1.0f / n);
 }
 
+// The merge: the lobe nearest the merge point reaches out to the partner over the merge's
+// frames, then draws back over 4.5 times as long while the blob glides to the merge point. A blob that
+// now holds more than `kLargeAmount` takes the large form.
 bool uOm7000::updateStick() {
     Joint* lobe = mIsGrown ? getJoint(mStickJoint) : nullptr;
     const ZeVector3 scale = getScale();

@@ -116,6 +116,8 @@ void uOm7002::update() {
         runMode();
 }
 
+// The item spins; every player character (not a creature) within `kHealRange` this frame is healed by the
+// item's life, scaled by difficulty, and the item then vanishes, or online hides until it respawns.
 void uOm7002::modeAction() {
     rotateYRaw(kOm7002Spin);
     const sInfoManager* info = sInfoManager::spInstance;
@@ -200,6 +202,7 @@ void uOm7103::initRoutine() {
     }
 }
 
+// The post's rotor turns every frame, even in a demo, and the energy posts hum every `kHumInterval`.
 void uOm7103::update() {
     rotateQuatY(mRotor, kOm7002RotorStep);
     if (Joint* joint = getJoint(kOm7002RotorJoint))
@@ -217,6 +220,8 @@ void uOm7103::update() {
     }
 }
 
+// Each player's fighter within `kPourRange` gains the post's portion every `interval()` frames, with the
+// pour effect and sound every `kEffectInterval`; stepping out resets both timers.
 void uOm7103::modeAction() {
     const f32 step = sVelderMain::getStepDelta();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -318,6 +323,9 @@ void uOm7107::update() {
     }
 }
 
+// In an egg-carry match, each player standing (not jumping or anchored) within `kDeliveryRange` with a
+// team egg in hand delivers it once per visit when the egg's team is this goal's; leaving the range lets
+// the next visit count.
 void uOm7107::modeAction() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules || rules->mSessionRule.gameRule != kRuleEggCarry || rules->isGameFinished())

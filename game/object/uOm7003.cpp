@@ -154,6 +154,7 @@ void uOm7003::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
 }
 
 void uOm7003::modeHandler4() {
+    // The first frame: the break effects and sound, and the plate's body thrown along the hit and upward.
     if (mRno2 == 0) {
         const ZeVector3 at = getPos();
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
@@ -182,6 +183,7 @@ void uOm7003::modeHandler4() {
         mRno2 = 1;
         return;
     }
+    // The plate flies and fades; at the end a campaign mission records the plate's place in the row.
     if (mRno2 != 1)
         return;
     readBodyTransform();

@@ -123,6 +123,7 @@ bool isGameFinished() {
 bool isRuleWithoutTeams() { return isFreeForAllRule(sNetRuleMediator::currentGameRule()); }
 bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
 
+// The effect colour row of a player: the team online, else 0 for player 0 and 1 for the other side.
 u32 teamIndex(s32 player) {
     if (!om7100IsPlayerNo(player))
         return 0;
@@ -186,6 +187,9 @@ s32 uOm7100::postBit() const {
     return post < kPostNumMax ? s32(post) : -1;
 }
 
+// Posts of a non-zero chapter are left out at difficulty 3 outside an offline trial battle. Offline, user
+// word 3 can start the post held by either side, and a post captured earlier in the mission (its data-box
+// bit) starts full for player 0 without a second payout; user word 2 gives the flag's turning frames.
 void uOm7100::initRoutine() {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!(!sNetwork::isOnlinePlay() && cGameAreas::isTrialBattle()) && info &&
@@ -229,6 +233,7 @@ void uOm7100::initRoutine() {
         if (const Joint* joint = getJoint(kOm7100RotorJoint))
             mRotor = joint->mQuat;
     }
+    // The number of hit frames one level step takes.
     mRendaCnt = 2;
     if (isOnlineMission()) {
         mRendaCnt = sNetRuleMediator::currentGameRule() == kRuleTeamEggPost ? 1 : 4;
@@ -247,6 +252,9 @@ void uOm7100::reloadHits() {
         mRendaCnt = cGameAreas::isTrialBattle() ? 6 : 2;
 }
 
+// Each `mRendaCnt` hit frames make one level step. Outside online play it is taken here at once; in an
+// online mission it is sent as object data (sub-code 1) for `receiveObjectData` on every machine, unless
+// the step taken here found the post already full.
 void uOm7100::modeHandler3() {
     if (--mRendaCnt <= 0) {
         reloadHits();
@@ -288,6 +296,10 @@ void uOm7100::reset() {
     mDestOccupiesLevel = kLevelNeutral;
 }
 
+// The level runs from 0 to `kLevelFull` with `kLevelNeutral` in the middle; the side of the first toucher
+// pushes it up toward `kLevelFull` when it is the local player's side, else down toward 0.
+// An unowned post is captured at its end and falls back to unowned at neutral; an owned post is lost
+// when the other side pushes it back to neutral.
 u32 uOm7100::hitStep(s32 player) {
     if (mFirstTouchPlayer == kNoPlayer)
         mFirstTouchPlayer = player;
@@ -329,6 +341,7 @@ u32 uOm7100::hitStep(s32 player) {
         }
         return 1;
     }
+    // The post has an owner: its side tops it up, the other side pushes it back.
     const bool ownerSide = isSameSide(player, mNowOccupiesPlayer);
     if (isSameSide(mNowOccupiesPlayer, local)) {
         if (ownerSide) {
@@ -387,6 +400,9 @@ void uOm7100::rewardOnline(s32 player) {
     info->setWarPotentialTeamDelta(team, kWarPotentialStep);
 }
 
+// Each frame: the shown level moves toward the destination at the game's step, with a tone at each level
+// step (one set toward neutral, another outward); a capture just completed pays the local player and sets
+// its mission bits; then the state effects, the flag's motion frame and the synchro bits.
 void uOm7100::update() {
     uOm71XX::update();
     const cResMan* set = soundSet();
@@ -407,6 +423,7 @@ void uOm7100::update() {
             mLevelValue < dest ? std::min(mLevelValue + step, dest) : std::max(mLevelValue - step, dest);
         mNowOccupiesLevel = s32(mLevelValue);
     }
+    // `level` is the distance from neutral: 0 neutral, `kLevelNeutral` fully captured.
     const s32 level = std::abs(mNowOccupiesLevel - kLevelNeutral);
     const s32 previous = std::abs(mOldOccupiesLevel - kLevelNeutral);
     if (level == kLevelNeutral && previous != kLevelNeutral) {
@@ -432,6 +449,7 @@ void uOm7100::update() {
                 }
                 if (cMissionStage::getChapterNo() == 0 && main)
                     main->setMissionEventFlag(kChapterEventMask, kChapterEventBank);
+                // A post that started captured pays nothing the first time it completes.
                 if (mIsSkipFirst) {
                     mIsSkipFirst = 0;
                 } else {
@@ -447,6 +465,7 @@ void uOm7100::update() {
                 }
             }
         }
+        // The data-box bit remembers the capture for the rest of the mission.
         const s32 bit = postBit();
         if (main && bit >= 0 && (isOnlineMission() || mNowOccupiesPlayer == 0))
             main->setDataBoxFlag(0x80000000u >> bit);
@@ -500,6 +519,8 @@ void uOm7100::requestStateEffects(s32 level, s32 previous) {
     }
 }
 
+// Offline the flag turns only for player 0's capture and only for the frames of user word 2; online it
+// spins for as long as a team holds the post.
 void uOm7100::afterJointUpdate() {
     uOm71XX::afterJointUpdate();
     if (std::abs(mNowOccupiesLevel - kLevelNeutral) < kLevelNeutral) {

@@ -71,6 +71,8 @@ void uOm8100::initCover() {
     mRno0 = RoutineUpdate;
 }
 
+// The cover takes its scale from what it buries; over a target of group 4 or 6 its push-apart and hit
+// spheres sit lower, the hit sphere larger.
 void uOm8100::initRoutine() {
     initCover();
     mLightGroup = u16((mLightGroup & ~kOm8100LightGroupClear) | kOm8100LightGroupSet);
@@ -94,6 +96,8 @@ void uOm8100::initRoutine() {
 
 f32 uOm8100::groupScale() const { return mTargetGroup == 4 || mTargetGroup == 6 ? kOm8100SmallScale : 1.0f; }
 
+// Online, damage taken here is sent to the other machines as object data, and damage received from them
+// is applied without being sent back; either starts the hit reaction, or the break once the life is out.
 void uOm8100::update() {
     if (sNetwork::isOnlinePlay() && mReceiveFlag) {
         mReceiveFlag = false;
@@ -140,6 +144,8 @@ void uOm8100::freeTarget() {
     setContactsAsleep(true);
 }
 
+// Destroyed, the cover frees its target and melts: it flattens a little every frame for `kMeltFrames`,
+// fading at the end.
 void uOm8100::modeHandler4() {
     if (mRno2 == 0) {
         freeTarget();

@@ -167,6 +167,8 @@ bool uOm8201::bindResources() {
     return sResMan.applyOtherModel(this, modelSlot(mDebrisType));
 }
 
+// Debris keeps its push-apart and ground adjusters asleep; the small types are scaled down, types 8 to 12
+// glow, and types 14 and 15 hide their model part.
 void uOm8201::initRoutine() {
     uOm::initRoutine();
     mUCharFlag1 &= ~Flag1Alive;
@@ -219,6 +221,8 @@ void uOm8201::update() {
     spinLocal(*this, mRot.x, mRot.z);
 }
 
+// Places the debris at its type's offset from `matrix` and throws it with its type's speed along the
+// matrix's axes, each axis a random 75 to 100 %; the bounces, life, drag, gravity and spin follow the type.
 void uOm8201::launch(const ZeMatrix& matrix) {
     const TypeRow& type = kOm8201Types[mDebrisType < kTypeNum ? mDebrisType : 0];
     const ZeVector3 x = matrix.row(0), y = matrix.row(1), z = matrix.row(2);

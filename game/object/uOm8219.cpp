@@ -187,6 +187,8 @@ void uOm8219::initRoutine() {
     mUCharFlag0 |= kFlag0Lift;
 }
 
+// On its stage the lift places its rider, then rises while the local character is near and sinks back
+// once it leaves; on the end stage it stops its sound and ends.
 void uOm8219::update() {
     const u32 stage = OmShared::stageNumber();
     if (stage == kEndStage) {
@@ -225,6 +227,7 @@ bool uOm821b::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindLift(*this, sResMan);
 }
 
+// The collision box starts as a fixed box in world space; the first mission bit gives it back to the lift.
 void uOm821b::initRoutine() {
     startLift(*this, kAt821b);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(0)) {
@@ -235,6 +238,9 @@ void uOm821b::initRoutine() {
     }
 }
 
+// On its stage: the rider is placed; mission word 5 bit 29 puts the collision box on the lift, and once
+// bit 31 is set the local character's approach starts the one rise of `kRiseFrames` frames, with the rider
+// following it.
 void uOm821b::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
@@ -311,6 +317,9 @@ void uOm821c::initRoutine() {
     mLoopSe = 0;
 }
 
+// On its stage, while the character is in range: the lift rises or sinks as it comes near or goes, its
+// collision entry off, until the mission bit and the system flag park it at its start height with the entry
+// on; the rider follows it in both states.
 void uOm821c::update() {
     const bool isStage = OmShared::stageNumber() == kStage;
     if (mRno2 == 0) {

@@ -114,6 +114,8 @@ void uOm8212::update() {
     rScrEditData::LayoutInfo* region = nullptr;
     if (layout && (stage == kStageA || stage == kStageB))
         region = layout->getInfo(stage == kStageA ? kRegionA : kRegionB);
+    // Until the mission bit is raised the region's collision bit is off and its trans bit on; once raised
+    // they swap, and the object's own hit and push-apart nodes go.
     if (region) {
         if (OmShared::missionBit(kEventWord, kEventBit)) {
             region->mCollisionFlag |= kCollisionBit;

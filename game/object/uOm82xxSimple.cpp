@@ -124,6 +124,8 @@ bool uOm820b::bindResources() {
 
 void uOm820b::initRoutine() { initStanding(*this); }
 
+// The carrier first takes up the nearby mech of `kCarriedMechId` and holds it in place; on its event it
+// moves along world -x until `kEndX`, the mech riding `kCarryHeight` above it.
 void uOm820b::update() {
     if (!isLive(mpCarried))
         mpCarried = nullptr;
@@ -175,6 +177,8 @@ bool uOm820c::bindResources() {
 
 void uOm820c::initRoutine() { initStanding(*this); }
 
+// The lift rises from the moment the local player passes `kTriggerX`; above `kEventHeight` it raises the
+// event every frame until it stops at `kTopHeight`.
 void uOm820c::update() {
     switch (mRno2) {
     case 0:
@@ -226,6 +230,8 @@ void uOm8214::update() {
 
 uOm8220::uOm8220() { mUCharFlag1 &= ~OmShared::kStageCollision; }
 
+// The box: its size and colour from user words 1 to 6 (a colour of 0 takes the default), its life in
+// frames from word 7 (forced on the timed stage), and one hard push-apart box on the object.
 void uOm8220::initRoutine() {
     uOm::initRoutine();
     if (OmShared::stageNumber() == kTimedStage)
@@ -307,6 +313,8 @@ void uOm831b::initRoutine() {
     uOm::initRoutine();
 }
 
+// The gate turns open on its first frame, waits for the live local player to stand `kTriggerHeight` above
+// it, then turns back by `kTurnStep` a frame for `kTurnFrames`.
 void uOm831b::update() {
     ZeVector3 angles = getAngle();
     switch (mRno3) {

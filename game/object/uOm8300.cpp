@@ -72,6 +72,7 @@ void uOm8300::initRoutine() {
     uOm::initRoutine();
     setInitParam(&kOm8300InitParam);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);
+    // Motion 0 closes the nest: a nest of variant 1 starts closed on its last frame, one of variant 2 open.
     const u32 stage = OmShared::stageNumber();
     if (stage == kStagePush0 || stage == kStagePush1)
         setUserWork(1, VariantPush);
@@ -131,6 +132,7 @@ bool uOm8300::playerYaw(s32& yaw) const {
     return true;
 }
 
+// Plays the closing motion backwards from its last frame at twice the speed.
 void uOm8300::open() {
     uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
     uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd,
@@ -157,6 +159,7 @@ void uOm8300::startPush() {
     mFTimer1 = mFTimer0 = kPushFrames;
 }
 
+// The push volume grows from `kPushNear` to `kPushFar` over the frames set by `startPush`.
 bool uOm8300::stepPush() {
     if (!(mFTimer0 > 0.0f))
         return true;
@@ -176,6 +179,9 @@ void uOm8300::modeAction() {
         stepCycle();
 }
 
+// Variant 1: the nest opens when the local player faces it from within 600 (on the window stage, from 300
+// to 1000 away in the plane), and closes once the player is turned away; on the event stage a mission
+// bit opens it for good and shows the event's unit.
 void uOm8300::stepNear() {
     const u32 stage = OmShared::stageNumber();
     s32 yaw = 0;
@@ -220,6 +226,8 @@ void uOm8300::stepNear() {
     }
 }
 
+// Variant 3 in action: once the player is ahead and farther than 100, the push volume grows; when it is
+// full the nest goes on to the open-and-close cycle of `modeHandler3`.
 void uOm8300::stepCycle() {
     f32 h = 0.0f, f = 0.0f;
     if (mRno3 == 0) {
@@ -236,6 +244,10 @@ void uOm8300::stepCycle() {
     }
 }
 
+// A hit on a nest that did not start open only gives the hit effect and sounds. A nest that started open
+// closes for good: the close effects, the closing motion, no more hits, the score, and when the motion ends
+// no more contacts. Step 2, which `stepCycle` jumps to, is variant 3's cycle: the nest opens and pushes
+// while the player is ahead, and closes when the player is behind.
 void uOm8300::modeHandler3() {
     mMutekiTimer = std::max(mMutekiTimer, kOm8300MutekiFloor);
     f32 h = 0.0f, f = 0.0f;
@@ -252,6 +264,7 @@ void uOm8300::modeHandler3() {
             mStatus &= ~StatusDeathAction;
             break;
         }
+        // A nest that started open closes for good.
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             if (getUserWork(2) == 1) {
                 effects->requestEffectKind5(kCloseEffectLarge, nullptr, nullptr, this, 0, 0, 0, kEffectLine,
@@ -272,6 +285,7 @@ void uOm8300::modeHandler3() {
         if (mIsPlayerHit)
             addScore(mScoreValue);
         break;
+    // Closed: contacts end with the motion.
     case 1:
         if (OmShared::motionEnded(*this)) {
             mIsBroken = 0;
@@ -280,6 +294,7 @@ void uOm8300::modeHandler3() {
             mRno2 = 2;
         }
         break;
+    // Variant 3's cycle of opening with the push and closing.
     case 2:
         if (getUserWork(1) != VariantPush) {
             mStatus &= ~StatusDeathAction;

@@ -180,6 +180,9 @@ void uOm8312::update() {
     collapseStep();
 }
 
+// Once the mission event is raised: the first dust and shake with the collapse sound, then the collapse
+// motion with three more dust bursts at frames 49, 55 and 102 (the last two with heavy shakes); step 6
+// waits for nothing more. A section that started collapsed goes straight to step 6.
 void uOm8312::collapseStep() {
     const f32 step = om86::gameSpeed();
     switch (mRno2) {

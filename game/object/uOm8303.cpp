@@ -42,6 +42,8 @@ bool uOm8303::initNodeSet() {
     return false;
 }
 
+// The hit set is built by the variant: one damage sphere that takes shots, one capsule attack standing
+// over the jet, or the attack volumes of the collision file, each with a fresh hit id.
 bool uOm8303::bindResources() {
     if (!requestHeldSet(sResMan, requestResources))
         return false;
@@ -92,6 +94,8 @@ bool uOm8303::bindResources() {
     return true;
 }
 
+// The jet and the glows show their effects from the start; the attack volumes wait `kRearmFrames` before
+// their first blow.
 void uOm8303::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -120,6 +124,8 @@ void uOm8303::initRoutine() {
 
 void uOm8303::update() { OmShared::updateModesOnly(*this); }
 
+// A fresh hit id lets an attack strike the same unit again: the jet takes one every frame, the volumes
+// every `kRearmFrames`.
 void uOm8303::modeAction() {
     switch (getUserWork(kVariantWord)) {
     case VariantJet:

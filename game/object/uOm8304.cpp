@@ -148,6 +148,8 @@ bool uOm8304Base::bindMemberSet(cResMan& set, s32 layoutSlot, bool adjustFirst) 
 
 void uOm8304Base::playBreakSe() {}
 
+// The member's ground check by its size, the smaller objects' one shape part (user word 1), hits asleep
+// until it moves, and the jump held off until a drop starts it.
 void uOm8304Base::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -204,6 +206,8 @@ s32 uOm8304Base::filterDamageByNode(s32 damage, u32 node, const cHitParam& /*rec
     return isOfClass(attacker, "uOm8304") ? s32(mLifeMax) : damage;
 }
 
+// The object's body from its pose with the scale taken out; while the body moves the object, its
+// push-apart and ground checks sleep.
 bool uOm8304Base::createBody() {
     sHavok* havok = sHavok::spInstance;
     if (!mpLayout || !havok)
@@ -227,6 +231,8 @@ bool uOm8304Base::createBody() {
     return true;
 }
 
+// Arms (with one fresh hit id) or disarms the member's attack nodes; the smaller objects use the attack
+// node of their shape.
 void uOm8304Base::setAttack(bool on) {
     const s32 index = attackIndex(mType);
     const u32 id = on ? cHitUniqueID::newId() : 0;
@@ -251,6 +257,8 @@ void uOm8304Base::setAttack(bool on) {
     mIsAtck = on;
 }
 
+// The damage nodes of the member's body: the smaller objects share one model, and only the node pair of
+// their shape (user word 1) is ever entered.
 void uOm8304Base::setBodyNodes(bool on) {
     const auto enter = [&](u32 n, bool entry) {
         if (cHitTree::Node* node = mHit.getNode(n); node && node->mType == cHitTree::Node::TypeDamage)
@@ -294,6 +302,9 @@ void uOm8304Base::modeAction() {
     }
 }
 
+// A dropped object fades in over its start timer, then falls with its attack on; on landing it raises
+// dust, and the large one shakes the camera and the pads and stays whole while the others break. A drop
+// that never lands breaks after `kDropFrames`.
 void uOm8304Base::modeDrop() {
     const f32 step = om86::gameSpeed();
     sVelderEffect* effects = sVelderEffect::getInstance();
@@ -412,6 +423,8 @@ void uOm8304Base::breakNow() {
     end();
 }
 
+// One smaller object spawned from the set record of `type`; a thrown one takes this one's hit (or an
+// upward push from its centre), an inheriting one this one's velocities.
 uOm8304Base* uOm8304Base::spawnPiece(u8 type, const ZeVector3& position, const ZeMatrix& rotation,
                                      u32 variant, u32 shape) {
     cObjSetRecord record;
@@ -448,6 +461,8 @@ uOm8304Base* uOm8304Base::spawnPiece(u8 type, const ZeVector3& position, const Z
     return piece;
 }
 
+// The break: the large object throws four frames of four smaller objects, the medium one makes four and
+// each of those two small halves, both keeping its motion; the small ones make nothing. Returns the count.
 u32 uOm8304Base::makePieces() {
     if (sHavok* havok = sHavok::spInstance; havok && mpHavokBody) {
         havok->getLinearVelocity(mLinearVelocity, mpHavokBody);

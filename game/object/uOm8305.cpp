@@ -92,6 +92,7 @@ bool uOm8305::bindResources() {
            sResMan.registerOtherSe(kPieceNum, this, kRockTable);
 }
 
+// The spire hangs with its falling attack off; user word 1 picks the small rock's life, scale and blow.
 void uOm8305::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -124,6 +125,8 @@ ZeVector3 uOm8305::getTip() const {
     return joint->mWorldMat.translation() + down * (kTipLength * getScale().y);
 }
 
+// Joints that physics or the fall moves keep their world matrices: their locals are rebuilt from them
+// before the model's own update.
 void uOm8305::updateWorldMatrix() {
     for (u32 i = 0; i < kJointNum && i < getJointNum(); ++i) {
         if (!mIsJointCtrl[i])
@@ -143,6 +146,9 @@ void uOm8305::modeHandler4() {
         shatter();
 }
 
+// The first frame arms the falling attack with one fresh hit id and drops the hanging body's nodes; then
+// joint 1 falls faster each frame, and a probe from the tip's last place finds the ground (where the tip is
+// set on it and the dust rises) or an attack node strikes a unit; either way the spire shatters next.
 void uOm8305::fall() {
     sVelderEffect* effects = sVelderEffect::getInstance();
     Joint* joint = getJoint(1);
@@ -176,6 +182,7 @@ void uOm8305::fall() {
     }
     if (mRno3 != 1 || !joint)
         return;
+    // `mFTimer0` is the fall speed here.
     mFTimer0 += mPartsGravity * om86::gameSpeed();
     ZeVector3 at = joint->mWorldMat.translation();
     at.y += mFTimer0;
@@ -221,6 +228,7 @@ void uOm8305::fall() {
     requestAction(ModeDie, 1);
 }
 
+// Each fragment joint takes its body's pose, with the spire's scale put back on the rotation.
 void uOm8305::followPieces() {
     sHavok* havok = sHavok::spInstance;
     const ZeVector3 scale = getScale();
@@ -240,6 +248,8 @@ void uOm8305::followPieces() {
     }
 }
 
+// The first frame turns joints 2 to 9 into tumbling bodies, plays the burst, hides the spire, drops the
+// energy and ends the hits; the fragments tumble for `kShatterFrames`, then fade over `kFadeFrames`.
 void uOm8305::shatter() {
     const f32 step = om86::gameSpeed();
     switch (mRno3) {

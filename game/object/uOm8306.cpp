@@ -39,6 +39,7 @@ void setFirstPoint(cObjAdj& set, const ZeVector3& point) {
     }
 }
 
+// The class set shared by the three carriers; the motion and the effects are optional.
 bool requestCarrierSet(cResMan& set, const char* model, const char* collision, const char* motion,
                        const char* bank, const u32* effects, u32 effectNum) {
     u8 list[12];
@@ -105,6 +106,8 @@ void uOm8306::moveToCarrierLine() {
     units->addUnit(kMoveLine, this);
 }
 
+// The structure stands at the world origin with its motion held on the first frame until the player
+// comes near.
 void uOm8306::initRoutine() {
     moveToCarrierLine();
     mRno0 = RoutineUpdate;
@@ -118,6 +121,9 @@ void uOm8306::initRoutine() {
     OmShared::addNodeAttr(mObjAdj, kNodeAttrBit14);
 }
 
+// Each frame: once the local player comes within `kTriggerRange` of the carrying joint, the motion runs
+// through its sound cues (the fire starts once per mission) and ends held again, ready to start anew;
+// then the joint's movement and turn since the last frame are kept for the riders.
 void uOm8306::update() {
     if (mIsFireSound == 1 && OmShared::stageNumber() != kFireStage) {
         if (sVelderSound* sound = sVelderSound::spInstance)
@@ -129,6 +135,7 @@ void uOm8306::update() {
     ZeVector3 joint;
     getJointWorldPos(joint, 0);
     const f32 step = om86::gameSpeed();
+    // `mFTimer0` counts motion frames, so the cues keep in step with the motion's speed.
     switch (mRno2) {
     case 0:
         if (const uCharacter* player = OmShared::localCharacter();
@@ -172,6 +179,7 @@ void uOm8306::update() {
         break;
     case 4:
         mFTimer0 += mBaseMotSpd * step;
+        // The last stretch runs half as fast again.
         if (mFTimer0 > 550.0f) {
             getMotion(0).mSpeed = 1.5f * mBaseMotSpd;
             stop(*this, sResMan, 13);
@@ -196,6 +204,8 @@ void uOm8306::update() {
     mOldJointYaw = om8306YawOf(rotation);
 }
 
+// The rider moves with the carrier and, when the carrier turns, swings about the pivot in the plane;
+// a carrier never lifts its rider, so an upward move is dropped.
 ZeVector3 uOm8306::carry(cUnit* rider, const ZeVector3& pivot, bool turnRider) const {
     auto* character = zeCast<uCharacter>(rider);
     if (!character)
@@ -257,6 +267,9 @@ void uOm830c::initRoutine() {
     mIsStarted = 0;
 }
 
+// Each frame: the lift rests at its start until the local player stands close, shakes, rises for 390
+// frames, slows to a stop at `kTop` and stays there; a player falling `kFallBack` below it sends it under
+// its start, from where it climbs back and waits again.
 void uOm830c::update() {
     const f32 step = om86::gameSpeed();
     const ZeVector3 position = getPos();
@@ -269,6 +282,7 @@ void uOm830c::update() {
         if (mIsStarted)
             break;
         mIsStarted = 1;
+        // In a trial battle the lift starts at the top and its later resting place is `kTopStart`.
         const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
             OmShared::setHeight(*this, kTop);
@@ -346,6 +360,7 @@ void uOm830c::update() {
     default:
         break;
     }
+    // Checked every frame, even while rising.
     const uCharacter* player = OmShared::localCharacter();
     if (isLive(player) && player->getPos().y < getPos().y - kFallBack) {
         mObjAdj.mSleep = true;
@@ -386,6 +401,8 @@ void uOm8319::initRoutine() {
     setInitParam(&kPlatformParam);
 }
 
+// Each frame on its stage: the platform waits at `kStart` until the local player passes `kTriggerX`,
+// then travels toward `kEnd` for `kTravelFrames` and stops; the stage's edit-data unit rides on it.
 void uOm8319::update() {
     const bool onStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {

@@ -49,6 +49,7 @@ const cHitParam::Param kOm830dFallAttack = {.Point = 3500,
                                             .DestructionLevel = 0x800,
                                             .DecPowerRatio = 0.0f};
 
+// The plates' places on the magma stage, by user word 1.
 constexpr uOm830e::Row kOm830dRows[uOm830e::kRowNum] = {
     {-88661.578f, -80128.992f, 0.0f},  {-89660.258f, -80128.992f, 0.0f},  {-90658.938f, -80128.992f, 0.0f},
     {-91657.609f, -80128.992f, 0.0f},  {-92656.289f, -80128.992f, 0.0f},  {-93654.961f, -80128.992f, 0.0f},
@@ -138,6 +139,10 @@ void uOm830d::modeHandler3() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
 }
 
+// The first frame of the topple frees the fixed body, pushes it high up toward the damage point in the
+// plane and arms the falling attack with a fresh hit id. Then the pipe follows its body, its attack node
+// switched on again every `kReentryFrames`; its hits stop after `kAttackFrames`, and it fades and ends
+// after `kLifeFrames`.
 void uOm830d::modeHandler4() {
     const f32 step = om86::gameSpeed();
     switch (mRno2) {
@@ -176,6 +181,7 @@ void uOm830d::modeHandler4() {
         mRno2 = 1;
         break;
     }
+    // The fall: the pipe follows its body, its attack node switched on again every few frames.
     case 1:
         setContactsAsleep(false);
         readBodyTransform();
@@ -252,6 +258,7 @@ bool uOm830e::bindResources() {
     return sResMan.registerOtherSe(9, this, kPlateTable);
 }
 
+// The plate takes the area of the current mission stage (bits 8 to 11 of its number), every frame.
 void uOm830e::updateAreaWords() {
     const s8 area = s8((cMissionStage::mMissionStageNo >> 8) & 0xF);
     mPlayerStageNo[0] = mPlayerStageNo[1] = area;
@@ -263,6 +270,8 @@ cPhysicsBody* uOm830e::makeBody(u32 index, const ZeVector3& at) {
     return shapeBody(mpLayout[index], material, at, getAngle());
 }
 
+// The plate stands whole at the place and turn of its row (user word 1), raised just above the floor, on
+// a fixed body of the whole plate.
 void uOm830e::initRoutine() {
     mOmTransFlag = 0x80000000u;
     initRock();
@@ -287,6 +296,9 @@ void uOm830e::update() {
     updateModesOnly();
 }
 
+// The first frame swaps the whole plate for its eight parts, each a body pushed out from the centre; the
+// odd ones listen for contacts. Then each part follows its body; one that touched magma loses its body,
+// plays the magma sound and sinks, and the parts fade out once `kPieceFrames` run out.
 void uOm830e::breakApart() {
     sHavok* havok = sHavok::spInstance;
     switch (mRno2) {
@@ -317,6 +329,7 @@ void uOm830e::breakApart() {
         mRno2 = 1;
         break;
     }
+    // The parts follow their bodies; one that touched magma sinks from then on.
     case 1: {
         const f32 step = om86::gameSpeed();
         for (u32 n = 1; n <= kPieceNum; ++n) {

@@ -69,6 +69,8 @@ void uOm831d::updateWorldMatrix() {
     uOm83XX::updateWorldMatrix();
 }
 
+// The burst: sound and stage effect, the fragments shown and made bodies pushed out from the centre by a
+// slightly random strength (the draws follow the fragments' order).
 void uOm831d::burst() {
     OmShared::playSetSound(*this, kOm831dBurstSound, getPos(), 0);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -98,6 +100,8 @@ void uOm831d::burst() {
     mFTimer0 = kFlightFrames;
 }
 
+// The gate waits for its mission bit and bursts; the fragments then follow their bodies for
+// `kFlightFrames`, fading at the end. On its end stage the gate is removed.
 void uOm831d::update() {
     if (OmShared::stageNumber() == kEndStage)
         end();

@@ -78,6 +78,7 @@ constexpr const char* kOm8602Metal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_MET
 
 constexpr uOmInitParam kLightParam = {400, 50, 3, 0x04017FFF, 0, 10};
 
+// One row per class, in the order `uOm8602`, 8613, 8614, 8615 and 8644: the member macros below index it.
 const Om8602Member kOm8602Members[] = {
     {0x06860200,
      "model\\om\\om8602\\om8602",
@@ -233,6 +234,7 @@ const Om8602Member kOm8602Members[] = {
      true},
 };
 
+// An unknown id falls back to the first row.
 const Om8602Member& memberOf(u32 id) {
     for (const Om8602Member& m : kOm8602Members) {
         if (m.mId == id)
@@ -241,6 +243,7 @@ const Om8602Member& memberOf(u32 id) {
     return kOm8602Members[0];
 }
 
+// Fills a class set with the member's model, hits, sounds, fragment layouts, damage textures and effects.
 bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
     const auto list = packEffectIds(m.mEffects);
     if (!set.create(m.mOtherNum) || !set.setModel(m.mpModel) || !set.setObjAdj(m.mpCollision) ||
@@ -314,6 +317,8 @@ void uOm8602::showParts(u64 mask, bool on) {
     }
 }
 
+// Shows the starting parts; a placement's user word 3, when set, starts the prop with that percentage of
+// its life and runs the damage reaction silently, so that the stages already passed show from the start.
 void uOm8602::initRoutine() {
     const Om8602Member& m = member();
     uOm::initRoutine();
@@ -329,12 +334,16 @@ void uOm8602::initRoutine() {
         requestAction(3, 0);
         mIsSilentReaction = 1;
     }
+    // The blast effect later takes the look of the ground under the start position.
     ZeVector3 ground = getPos();
     mGroundMaterial = checkGround(ground, -50.0f, 50.0f);
 }
 
 void uOm8602::modeAction() { mIsSilentReaction = 0; }
 
+// Each stage whose share of the life has been passed while its marker part still shows swaps its parts,
+// so a stage runs once; outside a silent reaction the object then shakes and is safe from hits for at
+// least five frames.
 void uOm8602::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
@@ -364,6 +373,9 @@ void uOm8602::modeHandler3() {
     mRno2 = 1;
 }
 
+// The first frame of destruction: the wreck look and the sound, then, for a hit that carries a record,
+// one body for each fragment joint pushed away from the hit (or from the object's centre); the blast
+// follows and the wreck timer starts.
 void uOm8602::startDestruction() {
     const Om8602Member& m = member();
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
@@ -388,6 +400,7 @@ void uOm8602::startDestruction() {
     sHavok* havok = sHavok::spInstance;
     if (isRecord && havok) {
         const ZeVector3 origin = m.mIsPushedFromPos ? getPos() : hit->DmgPos;
+        // A strong destructive hit throws the fragments harder.
         const f32 scale = m.mScale[(hit->AtckDestructionLevel & cHitAttr::DestructionStrong) ? 1 : 0];
         for (u32 p = 0; p < m.mPieceNum; ++p) {
             const Om8602Member::Piece& piece = m.mPieces[p];
@@ -400,6 +413,7 @@ void uOm8602::startDestruction() {
                                         OmShared::kBodyFlags);
             if (!body)
                 continue;
+            // Only the odd joints' bodies report their contacts to `onPhysicsContact`.
             if (piece.mJoint % 2)
                 havok->addContactListener(body, this, 1, 0);
             ZeVector3 away = at - origin;
@@ -460,6 +474,8 @@ void uOm8602::applyMaterial(cTrans* ctx, cMaterial* material) {
         ctx->setTexture(CvSamplerAlbedoMap, texture->getTexture());
 }
 
+// Joints held by a fragment body keep the body's pose: their local matrix is set from the world pose
+// before the model's own update rebuilds the world matrices.
 void uOm8602::updateWorldMatrix() {
     const bool isParentRelative = member().mIsParentRelative;
     const ZeMatrix toObject = inverse(getOwnWorldMatrix());

@@ -200,6 +200,9 @@ void uOm8604::followPiece(u32 p) { OmShared::followBody(*this, p, mpPieceBody[p]
 
 void uOm8604::countDown() { OmShared::breakFade(*this); }
 
+// One frame of the collapse spreading from `mBreakOrigin`: fragments within the growing reach become
+// pushed bodies. The dust rises after 10 frames, the structure leans toward the origin from frame 20 to
+// 25, and from frame 25 the reach takes in every fragment within 3000.
 void uOm8604::collapse(bool isWide) {
     const f32 speed = om86::gameSpeed();
     const bool isOdd = mRno3 == PatternWideOdd;
@@ -248,6 +251,7 @@ void uOm8604::collapse(bool isWide) {
             lengthSq(joint->mWorldMat.translation() - mBreakOrigin) >= mBreakRadius * mBreakRadius ||
             !createPiece(p))
             continue;
+        // Fragments freed late are pushed less; after frame 25 they only drift toward the origin.
         if (isWide)
             pushPiece(p, 90.53f, true);
         else if (mFTimer0 > 200.0f)
@@ -258,6 +262,8 @@ void uOm8604::collapse(bool isWide) {
     countDown();
 }
 
+// The burst pattern: only every eighth fragment below 123 flies, pushed from the collapse origin; the rest
+// are hidden. The dust rises after five frames and the fragments follow their bodies to the end.
 void uOm8604::burst() {
     if (mRno2 == 0) {
         takeBreakOrigin();
@@ -282,6 +288,7 @@ void uOm8604::burst() {
     countDown();
 }
 
+// The collapse runs here, after the collision step, one frame of the placement's pattern at a time.
 void uOm8604::updateCollision() {
     uOm86XX::updateCollision();
     if (mRno1 != 4 || getState() != StateAlive)

@@ -109,6 +109,8 @@ void uOm8607::showState(u16 state) {
 
 u32 uOm8607::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
 
+// The intact parts show; a placement's damage word starts the tank with that percentage of its life and
+// runs the reaction silently, so that the stages already passed show from the start.
 void uOm8607::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -130,6 +132,8 @@ void uOm8607::initRoutine() {
 
 void uOm8607::modeAction() { mIsSilentReaction = 0; }
 
+// A hit shakes the tank unless the reaction is silent; a life below 75 % and then below 35 % enters the next
+// damage stage once with its sound (and, unless silent, its effect); the parts of the stage reached show.
 void uOm8607::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
@@ -161,6 +165,9 @@ void uOm8607::startReactionShake() {
     mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
 }
 
+// The wreck's first frame: the sound, the effect and the wreck parts; with a hit record the even joints
+// become bodies thrown along the hit (harder for a strong attack) and the odd ones' wreck parts are hidden.
+// The blast follows and the wreck timer starts.
 void uOm8607::startWreck() {
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
     requestOwnEffect(kWreckEffect);

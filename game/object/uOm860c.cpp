@@ -49,6 +49,9 @@ void setupPieced(uOm86xx& prop, cResMan& set, const uOmInitParam& param, u32 id)
     prop.mGITK = id;
 }
 
+// The first frame of the break: the fragments replace the whole look, the effect and the break sound play
+// (at the prop, or above its root joint once the bodies are made), and each fragment joint becomes a body
+// pushed from the hit by the attack's strength.
 void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* const* layouts,
                  cPhysicsBody** bodies) {
     prop.setPartsDisp(true, 0, desc.mLastPart);

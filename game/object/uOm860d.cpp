@@ -44,6 +44,8 @@ bool uOm860d::bindResources() {
     return mpVehicleData && loadHavokVertex(&mpVertexLayout, "tool\\Havok\\Vertex\\om860d");
 }
 
+// The vehicle's chassis body and its plane-locked wheel set and balance from the vehicle data; the wheels
+// wait one frame before they start.
 void uOm860d::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

@@ -217,6 +217,8 @@ void uOm860e::modeAction() {
     setShadowByStage(*this, k860eShadowStages);
 }
 
+// The first hit offline wakes the prop as a body (raising its linked mission bit) and pushes it by the
+// hit's damage; every hit shakes it and may dent it.
 void uOm860e::modeHandler3() {
     if (mRno2 == 0) {
         if (!sNetwork::isOnlinePlay()) {
@@ -272,6 +274,9 @@ void uOm860e::stepPieceFlight(uModel& model, u32 joint, const ZeVector3& displac
     om86::setPieceLocal(*piece, inverse(reference));
 }
 
+// The first frame blasts, drops the body and swaps the whole look for the fragments (parts 2 to 26), each
+// flying out from joint 0 as far as it sits from it, higher for the rise factor. Then they fly with drag
+// and fall until `kBurstFrames` end the prop.
 void uOm860e::modeHandler4() {
     if (mRno2 == 0) {
         explode(*this, kBlast);
@@ -373,6 +378,8 @@ void uOm8639::modeAction() { setShadowByStage(*this, k8639ShadowStages); }
 
 void uOm8639::modeHandler3() { OmShared::hitShakeNarrow(*this); }
 
+// The first frame swaps the look for the splinters, which fly out from the last hit (or the centre) by
+// their distance from it; they fall with the game speed and fade out.
 void uOm8639::modeHandler4() {
     if (mRno2 == 0) {
         for (u32 part = 0; part < kPartNum; ++part)
@@ -462,6 +469,9 @@ void uOm864d::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactSoundEffect(*this, record);
 }
 
+// The kick: offline, the can's body (made now for kind 0) is pushed by the hit with the can's factor for
+// the attack's strength and its attack is armed; online it only shakes and dents. Every frame of the
+// reaction sets the life back to `kKickedLife`.
 void uOm864d::modeHandler3() {
     if (mRno2 == 0) {
         sHavok* havok = sHavok::spInstance;
@@ -492,6 +502,8 @@ void uOm864d::modeHandler3() {
     mLife = kKickedLife;
 }
 
+// The explosion: sound, blast and effect, then the can hides after `kBurstFrames`; offline it ends, online
+// it comes back after `kHiddenFrames`.
 void uOm864d::modeHandler4() {
     const f32 speed = om86::gameSpeed();
     switch (mRno2) {

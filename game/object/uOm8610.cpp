@@ -59,6 +59,8 @@ void uOm8610::removePart(u32 p) {
         effects->requestEffect(kOm8610PartEffect, &zero, &zero, this, p + 1, 0, 0, 0);
 }
 
+// The break sound and the first part go at once; each further part goes `kPartGap` frames after the one
+// before, and the prop ends `kEndDelay` frames after the last.
 void uOm8610::modeHandler4() {
     if (mRno2 == 0) {
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);

@@ -75,6 +75,8 @@ void uOm8612::shakeStep() {
     reactionStep([&] { OmShared::guardedShake(*this, 3.0f); });
 }
 
+// Once: the dust, the pile hidden, and the eight falling rocks spawned at their places about the pile,
+// each with a later fall timer than the one before; then the pile ends.
 void uOm8612::release() {
     if (mRno2 != 0)
         return;

@@ -70,6 +70,7 @@ const Om8619Wood k866b = {
     true,
 };
 
+// The class set of one structure: the top's, base's and parts' layouts are other slots 0 to 2.
 bool requestWood(cResMan& set, const Om8619Wood& w) {
     constexpr u8 kEffects[8] = {u8(kOm8619BreakEffect),
                                 u8(kOm8619BreakEffect >> 8),
@@ -139,6 +140,8 @@ bool uOm8619::bindResources() {
     return set.registerOtherSe(3, this, kWoodTable);
 }
 
+// Hides the broken and debris looks, arms the falling parts' attack nodes with fresh hit ids, and places
+// the top and base joints at the object before the first body is made from them.
 void uOm8619::initRoutine() {
     mRno0 = RoutineUpdate;
     mRno3 = 0;
@@ -166,6 +169,7 @@ void uOm8619::initRoutine() {
     uModel::setMotion(0, 0, kOm8619MotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
+// True once the whole break is asked for, or while a part still standing has no life left.
 bool uOm8619::isBreakPending() const {
     bool isPending = mBreakState == BreakRequested;
     for (u32 i = 0; i < kPartNum; ++i)
@@ -173,6 +177,8 @@ bool uOm8619::isBreakPending() const {
     return isPending;
 }
 
+// A transparency byte falls by ten a frame at normal speed; without `mIsFadeAdvancing` a slow game speed
+// can stop the fade.
 bool uOm8619::fade(u8& value) const {
     const f32 speed = om86::gameSpeed();
     u8 step = u8(s32(f32(kOm8619FadeStep) * speed));
@@ -194,6 +200,8 @@ void uOm8619::takeBreakPower(u16& direction) {
     mBreakPower = om86::breakStrength(info->AtckDestructionLevel);
 }
 
+// Each frame: the parts, then the two bodies made on the first frame, the sway motions, and the stages
+// of the whole break (the top falls for `kBreakFrames`, then the debris fades and the stump stays).
 void uOm8619::update() {
     uOm::update();
     updateParts();
@@ -206,6 +214,8 @@ void uOm8619::update() {
         }
         mBodyReady = 1;
     }
+    // The sway: light hits restart the five-frame wait; then the sway motion plays out, the settle
+    // motion follows, and steps 3 and 5 (after a knock) go back to the rest motion below.
     const f32 speed = om86::gameSpeed();
     Motion& layer = getMotion(0);
     const bool isAtEnd = (layer.mState & Motion::StateEndNear) != 0;
@@ -232,6 +242,7 @@ void uOm8619::update() {
     default:
         break;
     }
+    // The whole break: the top's body is made anew and pushed at its height, the base's stays fixed.
     switch (mBreakState) {
     case BreakRequested: {
         showBroken();
@@ -271,6 +282,7 @@ void uOm8619::update() {
     case BreakFading: {
         syncTopFromBody();
         bool isDone = false;
+        // Materials 1 to 5 fade together; the first one decides the end.
         for (u32 m = 1; m <= 5; ++m) {
             const bool ended = fade(mMaterialTransparency[m]);
             if (m == 1)
@@ -297,6 +309,8 @@ void uOm8619::update() {
         uModel::setMotion(0, 0, kOm8619MotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
+// Each shootable part: once its life is gone it breaks off as a body pushed along the hit, hurts what it
+// falls on until it lands, turns into debris after `kPartFrames` and fades out.
 void uOm8619::updateParts() {
     const Om8619Wood& w = wood();
     const f32 speed = om86::gameSpeed();
@@ -337,6 +351,8 @@ void uOm8619::updateParts() {
             syncPartFromBody(i);
             const cHitTree::Node* attack = mHit.getNode(kFirstAttackNode + i);
             const sCollision* collision = sCollision::spInstance;
+            // A probe along this frame's motion finds the landing, which plays the landing sound;
+            // a result in the low two bits also ends the part's attack.
             if (!mPartLanded[i] && attack && attack->mEntry && joint && collision) {
                 const ZeVector3 at = joint->mWorldMat.translation();
                 ZeVector3 d = at - mPartPrevPos[i];
@@ -402,6 +418,8 @@ void uOm8619::syncPartFromBody(u32 part) {
     joint->mWorldMat = om86::pieceWorld(position, rotation);
 }
 
+// The toppled top and each broken part keep the pose their bodies gave them, as local matrices under the
+// object and the parent joint.
 void uOm8619::updateWorldMatrix() {
     if (mBroken) {
         if (Joint* joint = getJoint(kTopJoint))

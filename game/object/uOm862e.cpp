@@ -71,6 +71,8 @@ struct Om862eKind {
     Om862ePiece mPieces[8];
 };
 
+// One row per kind: 0 the whole rock, 1 to 4 the medium rocks, 5 to 8 the small ones, 9 to 12 the
+// fragments, which are capsules and make nothing when they break.
 constexpr Om862eKind kOm862eKinds[uOm862e::kKindNum] = {
     {SizeWhole,
      60,
@@ -229,6 +231,8 @@ void uOm862e::initRoutine() {
     setInitParam(&kOm862eParam);
     const u32 work = mUserWork[2];
     sHavok* havok = sHavok::spInstance;
+    // The whole rock waits without a body; a smaller kind is spawned falling, as a capsule (a fragment) or
+    // a shape body, with its attack armed.
     if (kind == 0) {
         mFallState = FallWaiting;
         mSpd = ZeVector3();
@@ -257,6 +261,7 @@ void uOm862e::initRoutine() {
             havok->addContactListener(mpHavokBody, this, 2, 0);
         activateAttackNode(k.mAttackNode);
     }
+    // The bits of user word 2, which the spawned rocks inherit.
     if (work & WorkShortTimer)
         mFTimer0 *= kShortTimerScale;
     if (work & WorkFallNow)
@@ -280,6 +285,8 @@ void uOm862e::initRoutine() {
     mDrawPassReq |= kOm862eDrawBit5;
 }
 
+// A rock waits for its mission bit, or on stages below `kTriggerStageLimit` for the local player to come
+// within `kTriggerReach`; either shakes the ground as it starts.
 void uOm862e::update() {
     const ZeVector3 shake(3.6f, 3.5f, 3.4f);
     if (OmShared::missionBit(kOm862eWakeWord, om86::missionEventBit(mUserWork[1]))) {
@@ -296,6 +303,9 @@ void uOm862e::update() {
     OmShared::updateFromBody(*this);
 }
 
+// Each frame once started: the whole rock gets its body on the first frame (a triggered one with a small
+// push along world z); the timer then runs down to the break, and fragments and small rocks that make nothing
+// fade over the last frames.
 void uOm862e::modeAction() {
     if (mFallState == FallWaiting)
         return;
@@ -350,6 +360,8 @@ bool uOm862e::spawnPiece(const ZeVector3& position, const ZeVector3& angles, u32
     return true;
 }
 
+// The break: the rock spawns the smaller rocks its kind's row lists, with its body's velocities (only
+// those at joints when user word 2 asks for no loose ones), plays the break and ends at once.
 void uOm862e::modeHandler4() {
     if (mRno2 != 0)
         return;

@@ -110,6 +110,8 @@ void uOm862f::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactEffect(*this, record, 5);
 }
 
+// The first frame swaps in the broken look as one body thrown up (and along the hit in the plane) with a
+// raised centre of mass; it then follows its body.
 void uOm862f::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);
@@ -184,6 +186,8 @@ void uOm8632::modeHandler3() {
     });
 }
 
+// Destroyed by a hit with a record, the prop swaps to its broken look as one body pushed from the hit;
+// it follows the body from then on.
 void uOm8632::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);
@@ -230,6 +234,8 @@ bool uOm8635::bindResources() {
            OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) && sResMan.registerOtherSe(1, this, 3);
 }
 
+// With user word 1 set the prop sinks for `mFTimer1` frames while the local player's x is below `kFarX`;
+// every prop ends on its mission bit.
 void uOm8635::update() {
     uOm86xx::update();
     if (!getUserWork(1))
@@ -251,6 +257,8 @@ void uOm8635::update() {
         end();
 }
 
+// Destroyed by a hit with a record, the prop becomes one body pushed gently from the hit; the effect
+// depends on its size (user word 0).
 void uOm8635::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);

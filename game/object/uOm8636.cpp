@@ -130,6 +130,8 @@ void uOm8636::showState(u16 state) {
 
 u32 uOm8636::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
 
+// The start of the tank below, then this layer's own intact parts and values; the damage word is applied
+// again against this layer's life.
 void uOm8636::initRoutine() {
     uOm8607::initRoutine();
     uCharacter::setPartsDisp(false, 0, kOm8636PartsCleared - 1);
@@ -146,6 +148,8 @@ void uOm8636::initRoutine() {
     }
 }
 
+// A hit shakes the tank; a life below 75 % and then below 35 % enters the next damage stage once, with the
+// stage's effect and sound, and the parts of the stage reached are shown.
 void uOm8636::modeHandler3() {
     if (mRno2 != 0) {
         mStatus &= ~OmShared::kStatusBusy;
@@ -170,6 +174,9 @@ void uOm8636::modeHandler3() {
     mRno2 = 1;
 }
 
+// The wreck's first frame: the sound, the effect and the wreck parts; with a hit record the flying joints
+// become bodies thrown along the hit (harder for a strong attack), the odd ones reporting contacts. The
+// layer's own blast follows and the wreck timer starts.
 void uOm8636::startWreck() {
     const Om8636Tank& t = tank();
     OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
@@ -220,6 +227,8 @@ bool uOm8645::requestResources() { return om8636RequestTank(sResMan, k8645); }
 
 const Om8636Tank& uOm8645::tank() const { return k8645; }
 
+// The tank stands until the mission bit of its user word is raised, then falls as one body reporting its
+// contacts; it follows its body from then on.
 void uOm8645::update() {
     readBodyTransform();
     uOm::update();

@@ -78,6 +78,7 @@ bool uOm8637::bindResources() {
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 
+// The structure stands whole with its loose plates hidden, and is drawn at any distance.
 void uOm8637::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -130,6 +131,8 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
     OmShared::pushAway(*havok, mpPieceBody[piece], at, mBreakOrigin, kPushScale);
 }
 
+// The shield nodes leave and the falling attack takes their place with a fresh hit id,
+// striking along the structure's -x axis.
 void uOm8637::armAttack() {
     for (u32 n = 0; n < kShieldNodes; ++n) {
         if (cVelderTree::Node* node = mHit.getNode(n))
@@ -147,6 +150,8 @@ void uOm8637::armAttack() {
     node->setAtckVec(direction);
 }
 
+// The first frame of the break: sound, effect and shake, the plates shown loose, those within
+// `kStartRadius` of the hit freed at once, and the falling attack armed.
 void uOm8637::startBreak() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
@@ -177,6 +182,9 @@ void uOm8637::startBreak() {
     mRno2 = 1;
 }
 
+// Each frame of the break: the attack ends after 20 frames; plates within the growing reach come loose and
+// follow their bodies, the rest leans toward the hit from frame 40 to 50, when the reach takes in every
+// plate. With `kFreezeFrames` left the bodies go; the object sinks over the last frames and ends.
 void uOm8637::modeHandler4() {
     if (mRno2 == 0)
         startBreak();

@@ -78,6 +78,8 @@ bool uOm8638::bindResources() {
            sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
 }
 
+// A fragment object (user word 1 of 1 to 11) shows only its part and starts dead as a body launched with
+// the speed its spawner gave it; the whole rock starts without its crack and fragment parts.
 void uOm8638::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -116,6 +118,8 @@ bool uOm8638::spawnFragment(const ZeVector3& position, const ZeVector3& angles, 
     return true;
 }
 
+// The hit effect plays at most once in `kHitEffectSteps` physics steps; below each crack share of the
+// life the rock swaps to its next cracked look once.
 void uOm8638::modeHandler3() {
     if (const sHavok* havok = sHavok::spInstance;
         havok && havok->getStepCounter() > u32(u16(mTimer1)) + kHitEffectSteps) {
@@ -134,6 +138,8 @@ void uOm8638::modeHandler3() {
     });
 }
 
+// The whole rock spawns its fragment objects at their joints, each launched away from the hit, and keeps
+// only its base, which fades; a fragment object only fades.
 void uOm8638::modeHandler4() {
     if (mRno2 == 0) {
         requestOwnEffect(kOm8638BreakEffect);

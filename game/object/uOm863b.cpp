@@ -67,6 +67,7 @@ bool uOm863b::bindResources() {
            sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
 }
 
+// The pipes stand at the place and turn of their row (user word 1) with their idle effect.
 void uOm863b::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -96,6 +97,9 @@ void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactSoundEffect(*this, record, kContactVolume);
 }
 
+// The first frame drops each pipe as a body thrown down and back along the object's own axes, spinning,
+// and arms the falling attack. Then the pipes follow their bodies; the attack re-enters every
+// `kRearmFrames` while the object still moves, and the pipes fade and end after `kFallFrames`.
 void uOm863b::modeHandler4() {
     if (mRno2 == 0) {
         requestOwnEffect(kOm863bBreakEffect);

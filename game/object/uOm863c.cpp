@@ -169,6 +169,9 @@ void uOm863c::modeHandler3() {
     });
 }
 
+// The first frame swaps the standing and damaged looks for the fragments; with a hit record each fragment
+// becomes a body pushed from the hit by the attack's strength. They follow their bodies and fade at the
+// end of `kBreakFrames`.
 void uOm863c::modeHandler4() {
     if (mRno2 == 0) {
         for (u32 p : {0u, 1u, 2u, 15u, 16u})

@@ -64,6 +64,8 @@ void uOm863f::initRoutine() {
     setJumpRno4();
 }
 
+// The burst: the intact look and its collision go, each fragment joint becomes a body pushed out from just
+// below the centre, and the dust, sound and pad shake play; the fragments then fly for `kFlightFrames`.
 void uOm863f::burst() {
     for (u32 part = 0; part < kOm863fShownParts; ++part)
         setPartsDisp(part, part != 0 && part != kOm863fShownParts - 1);

@@ -68,6 +68,8 @@ void uOm8642::setNodes(u32 first, u32 last, bool on) {
     }
 }
 
+// The wall shows its whole look with the rubble's nodes off; the rubble (`kRoleWord` set) shows its heap with
+// the wall's nodes off and never reacts.
 void uOm8642::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -109,6 +111,8 @@ void uOm8642::spawnRubble() const {
     spawnFromSetRecord(record);
 }
 
+// The first frame of the break: the rubble object left in its place, the effect, sound and shakes, the
+// fragments shown and the reach started from the hit.
 void uOm8642::startBreak() {
     spawnRubble();
     requestOwnEffect(kBreakEffect);
@@ -133,6 +137,9 @@ void uOm8642::startBreak() {
     mRno2 = 1;
 }
 
+// Each frame of the break: fragments the growing reach has met become heavy bodies thrown away from the
+// hit side and follow their bodies; the wall leans toward the hit for ten frames before the reach jumps to
+// `kWideRadius`, and the fragments fade and the object ends with the break timer.
 void uOm8642::modeHandler4() {
     if (mRno2 == 0)
         startBreak();

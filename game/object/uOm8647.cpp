@@ -97,6 +97,7 @@ void uOm8647::initRoutine() {
     setInitParam(&kOm8647InitParam);
     mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);
+    // Each pane's hit node runs from its joints' origin to a point 330 up and 170 to its side.
     for (u32 n = 0; n < 2; ++n) {
         cHitTree::Node* node = mHit.getNode(n);
         if (!node)
@@ -164,6 +165,8 @@ void uOm8647::update() {
     if (fade == 0)
         fade = 1;
     sHavok* havok = sHavok::spInstance;
+    // A broken pane's glass flies on its bodies until its timer runs out; the bodies then go, the glass
+    // stays where it lies in its fading look, and its material fades by three a frame at normal speed.
     for (u32 pane = 0; pane < 2; ++pane) {
         const Pane& p = kPanes[pane];
         const u8 bit = u8(1u << pane);

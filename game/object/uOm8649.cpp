@@ -68,6 +68,9 @@ void uOm8649::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm8649::modeHandler3() { OmShared::hitShakeNarrow(*this); }
 
+// The first frame turns every fragment joint into a body nudged upward (the first few report contacts)
+// and takes the whole structure's node out of the hits and push-apart; then the fragments follow their
+// bodies and fade at the end of `kFallFrames`.
 void uOm8649::modeHandler4() {
     mHit.mSleep = false;
     if (mRno2 == 0) {

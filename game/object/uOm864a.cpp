@@ -28,6 +28,8 @@ constexpr const char* kOm864aGlass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr f32 kOm864aPush = 0.05f;
 constexpr f32 kOm864aHalfTurn = 3.14159265f;
 
+// The pane under a hit at window-local (y, z); a hit in the bands between the panes picks node 0, which
+// shatters the whole window.
 u32 pickFourPanes(f32 y, f32 z) {
     if (z > 5.0f && y > 5.0f)
         return 4;
@@ -155,6 +157,8 @@ bool uOm864a::isShattered() const { return (mUCharFlag0 & Flag0LifeOut) != 0; }
 void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     const Om864Window& w = window();
     s32 n = -1;
+    // Until the first hit the window has one whole node; that hit picks the pane by where it struck in the
+    // window's own frame (qualifying attacks only) and swaps in the pane nodes.
     if (mFirstHit) {
         n = mHit.indexOf(damage);
     } else {
@@ -168,6 +172,7 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
             OmShared::setNode(*this, i, true);
         OmShared::setNode(*this, w.mWholeNode, false);
     }
+    // A pane node breaks that pane; any other node shatters every pane still standing and empties the life.
     const s32 pane = n - s32(w.mFirstPaneNode);
     if (pane >= 0 && u32(pane) < w.mPaneNum) {
         OmShared::setNode(*this, u32(n), false);
@@ -210,6 +215,8 @@ void uOm864a::disablePane(u32 pane) {
 
 void uOm864a::modeHandler3() { OmShared::clearReactionMark(*this); }
 
+// The first frame shows the shards, each a body pushed toward the hit; they follow their bodies and fade
+// at the end of `kShatterFrames`.
 void uOm864a::modeHandler4() {
     const Om864Window& w = window();
     sHavok* havok = sHavok::spInstance;
@@ -283,6 +290,7 @@ void uOm864c::initRoutine() {
 
 void uOm864c::modeHandler3() { OmShared::clearReactionMark(*this); }
 
+// The sheet bursts on both faces, turned a quarter about y, hides and ends after `kShatterFrames`.
 void uOm864c::modeHandler4() {
     if (mRno2 == 0) {
         const ZeVector3 angles = getAngle();

@@ -145,6 +145,8 @@ void uOm8652::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm8652::modeHandler3() { OmShared::hitShakeShort(*this); }
 
+// The first frame swaps the intact parts for the fragments, each thrown from the impact point by the
+// attack's strength; then they follow their bodies until the break timer ends the prop.
 void uOm8652::modeHandler4() {
     if (mRno2 == 0) {
         mStatus |= StatusDeathAction;

@@ -76,6 +76,8 @@ void uOm8653::modeHandler3() {
     }
 }
 
+// Destroyed by a hit with a record, the prop becomes one body thrown along the hit, harder for a strong
+// attack; it tumbles for `kFlightFrames`, then fades and ends.
 void uOm8653::modeHandler4() {
     switch (mRno2) {
     case 0: {

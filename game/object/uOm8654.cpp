@@ -37,6 +37,8 @@ constexpr u16 om8654Bits(std::initializer_list<u32> sections) {
     return mask;
 }
 
+// The two structures' values: each section's fragments, hit and collision nodes, half and the sections
+// it drags along, then the sections of each hit node and of each fragment.
 const Om8654Rock k8654 = {
     7,
     17,
@@ -267,6 +269,9 @@ void uOm8654::modeHandler3() {
     OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
 }
 
+// The section's hit and collision nodes leave, and its fragments become bodies pushed along the last
+// hit. On the re-anchored rock the one shared collision node moves to the joints still standing, or
+// leaves once nothing holds it.
 void uOm8654::breakSection(u32 section) {
     const Om8654Rock& r = rock();
     const Om8654Rock::Section& s = r.mSections[section];
@@ -327,6 +332,8 @@ void uOm8654::showBreakingParts(u32 section) {
     }
 }
 
+// Each fragment joint of the section takes its body's pose, the larger form's scale put back on; the walk
+// stops at the first fragment without a body.
 void uOm8654::followSectionBodies(u32 section) {
     const Om8654Rock& r = rock();
     const Om8654Rock::Section& s = r.mSections[section];
@@ -347,6 +354,8 @@ void uOm8654::followSectionBodies(u32 section) {
     }
 }
 
+// Each frame: flying sections follow their bodies for `kFlightFrames`, then fade by three a frame at
+// normal speed (at least one); a faded section loses its bodies and parts.
 void uOm8654::modeAction() {
     const Om8654Rock& r = rock();
     const f32 speed = om86::gameSpeed();

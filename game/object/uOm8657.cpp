@@ -196,6 +196,9 @@ void uOm8657::onPhysicsContact(const void* record, u32 /*step*/) {
 
 void uOm8657::modeHandler3() { OmShared::hitShakeShort(*this); }
 
+// The first frame swaps the whole look for the fragments, each a body pushed away from the last hit (or
+// the centre) by the attack's strength; the odd ones report contacts. Then the fragments follow their
+// bodies and fade at the end of `kBreakFrames`.
 void uOm8657::modeHandler4() {
     sHavok* havok = sHavok::spInstance;
     if (mRno2 == 0) {

@@ -66,6 +66,8 @@ void uOm865e::initRoutine() {
     uModel::setPartsDisp(3, false);
 }
 
+// Below half its life the rock swaps once to its damaged look, with a shake, an effect and the sound at
+// `kDamageVolume`.
 void uOm865e::modeHandler3() {
     if (mRno2 == 0) {
         if (mLife < mLifeMax * 0.5f && !isPartsDisp(2)) {

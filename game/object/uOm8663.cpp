@@ -168,6 +168,7 @@ void uOm8663::update() {
     }
 }
 
+// After `kCrushDelay` the prop's crush attack nodes are switched on for exactly one frame.
 void uOm8663::stepCrush() {
     switch (mRno3) {
     case 0:
@@ -227,6 +228,8 @@ void uOm8663::startBreak() {
     mRno2 = 1;
 }
 
+// After the break the fragments follow their bodies until the timer runs out, then fade by `kFadeStep` a
+// frame and are hidden; the prop ends once the crush is over and its after-count has run out.
 void uOm8663::modeHandler4() {
     const f32 speed = om86::gameSpeed();
     switch (mRno2) {
@@ -300,6 +303,7 @@ void uOm8664::placeBoxNode(cVelderTree::Node* node) {
     auto* box = geometry && geometry->mType == kZeGeomObb ? zeCast<ZeGeomOBB>(geometry) : nullptr;
     if (!box)
         return;
+    // The node's second point holds the half sizes, its first the centre's offset along the turned axes.
     box->mOBB.extent = ZeVector3(std::fabs(node->mX1), std::fabs(node->mY1), std::fabs(node->mZ1));
     ZeMatrix m = node->getJointMatrix(0);
     for (u32 row = 0; row < 3; ++row) {

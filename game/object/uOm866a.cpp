@@ -63,6 +63,7 @@ void uOm866a::onPhysicsContact(const void* record, u32 /*step*/) {
     OmShared::contactImpactEffect(*this, record, kOm866aContactStepsMin);
 }
 
+// Destroyed, the prop becomes one body that falls for `kFallFrames`, reporting its landings, then fades.
 void uOm866a::modeHandler4() {
     if (mRno2 == 0) {
         requestOwnEffect(kOm866aBreakEffect);

@@ -40,6 +40,7 @@ bool uOm866c::bindResources() {
            sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
+// The prop's one hit node is a damage sphere about its own origin, of the radius in its user word.
 void uOm866c::initRoutine() {
     uOm::initRoutine();
     mFTimer0 = 0.0f;
@@ -63,6 +64,8 @@ void uOm866c::initRoutine() {
     setJumpRno4();
 }
 
+// A pending sound request plays the effect and the sound; the cool-down runs, and the sphere keeps the
+// radius of its user word (the default when the word is 0).
 void uOm866c::update() {
     uOm::update();
     if (mTrigger) {

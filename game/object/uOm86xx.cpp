@@ -191,6 +191,8 @@ bool uOm86xx::bindResources() {
     return requestHeldSet(sResMan, [] { return sResMan.create(0); });
 }
 
+// The member's start by its init variant: the first look shown, a wider build by user word 0, or the
+// half-life prop's hidden damage parts, single collision node and size row (user word 0, 1 to 4).
 void uOm86xx::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
@@ -243,6 +245,8 @@ void uOm86xx::modeAction() {
     setAngleY(kOm86xxSway[index] * mSwayScale * kSwayUnit + mInitAng.y);
 }
 
+// A hit shakes the prop; the half-life prop below half its life swaps once to its damaged look with its
+// effect and sound.
 void uOm86xx::modeHandler3() {
     reactionStep([&] {
         OmShared::guardedShake(*this, 2.0f);

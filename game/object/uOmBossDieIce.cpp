@@ -112,6 +112,8 @@ void uOmBossDieIce::update() {
     mMomentFlag |= MomentRadarHide;
 }
 
+// One part of the remains as a body at its joint's pose; after a killing hit it flies away from the
+// damage point (along the hit where it sits on it) and spins toward its flight.
 void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
     sHavok* havok = sHavok::spInstance;
     const rHavokLinkCollisionLayout* layout = getPartLayout(index);
@@ -151,6 +153,8 @@ void uOmBossDieIce::followBodies() {
     }
 }
 
+// The first frame makes the remains' bodies, flying apart from the killing hit; they lie for the rest
+// time, fade over `kFadeFrames`, lose their parts and end a frame later.
 void uOmBossDieIce::modeAction() {
     const f32 step = sVelderMain::getStepDelta();
     switch (mRno3) {

@@ -117,6 +117,8 @@ void uOmCater::update() {
     setTrans(parent->getState() == StateAlive && (parent->getAttr() & kOmCaterDrawn) == kOmCaterDrawn);
     if (!mech)
         return;
+    // A mech under its own control gives each side's turn; a scripted mech rolls forward at a fixed speed
+    // in its stop and roll motions and stands otherwise.
     f32 base = mBaseMotSpd;
     if (treads.mIsSlow == 1)
         base *= kSlowFactor;

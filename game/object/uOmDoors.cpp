@@ -50,6 +50,7 @@ constexpr u32 kRows8318 = 6;
 constexpr u32 kRows820e = 10;
 constexpr s32 kSlideAngles[uOm8316::kVariantNum] = {1024, -1024};
 
+// User word 2 picks the row among the class's rows from `first`; a word past them leaves the scale alone.
 void applyScaleRow(uCharacter& object, u32 first) {
     const u32 index = object.getUserWork(2);
     for (u32 row = first, n = 0; row < std::size(kScaleRows) && kScaleRows[row].x <= 10.0f; ++row, ++n) {
@@ -99,6 +100,8 @@ void shakeAt(uCharacter& object, u16 time, f32 level) {
                              kShakeRange);
 }
 
+// The class set of one door: model and collision by its digits, the bank, the material sound and effects
+// when given.
 bool requestMetalSet(cResMan& set, const char* digits, const char* bank, const char* other,
                      const u32* effects, u32 effectNum) {
     char model[64], collision[64];
@@ -135,6 +138,7 @@ bool uOm8317::bindResources() {
            applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
+// A drop shutter (user word 0 of 1) starts raised by `kTravel` and falls to where it was placed.
 void uOm8317::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
@@ -228,6 +232,8 @@ void uOm8317::stopLoop() {
 
 void uOm8317::shake() { shakeAt(*this, kOmDoorsShakeTime, kShakeLevel); }
 
+// Variant 0: the leaf rises by `kTravel` while its bit of mission bank 6 is set and falls back, with a
+// shake, once it is cleared; the synchro bits 1 (open) and 2 (closed) keep each state's effect alive.
 void uOm8317::updateFlagDoor(f32 step) {
     constexpr f32 kSpeed = 20.0f;
     constexpr f32 kClosedBelow = 20.0f;
@@ -255,6 +261,7 @@ void uOm8317::updateFlagDoor(f32 step) {
         }
         return;
     }
+    // A leaf that is already down when the bit is first seen clear closes at once, without the fall.
     switch (mRno3) {
     case 0:
         mRno3 = 1;
@@ -293,6 +300,8 @@ void uOm8317::updateFlagDoor(f32 step) {
     }
 }
 
+// Variant 1: the shutter drops once the local player has gone past it (behind it, 100 to 450 away in the
+// plane and not far below it), or stands dropped when mission bank 5 bit 8 says it already fell.
 void uOm8317::updateDropShutter(f32 step) {
     constexpr u32 kDropped = 1u << 8;
     constexpr f32 kSpeed = 30.0f;
@@ -330,6 +339,8 @@ void uOm8317::updateDropShutter(f32 step) {
     }
 }
 
+// Variant 2: 60 frames after the local player boards a mech the gate rises once and marks its arrival in
+// mission bank 5.
 void uOm8317::updateMechGate(f32 step) {
     constexpr f32 kSpeed = 30.0f;
     const f32 top = mInitPos.y + kTravel;
@@ -361,6 +372,8 @@ void uOm8317::updateMechGate(f32 step) {
     }
 }
 
+// Variant 3: the lift rises while the local player stands within 150 in front of it and sinks back to
+// its start when the player leaves.
 void uOm8317::updatePresenceLift(f32 step) {
     constexpr f32 kSpeed = 10.0f;
     constexpr u32 kFrontGap = 512;
@@ -393,6 +406,8 @@ void uOm8317::updatePresenceLift(f32 step) {
     }
 }
 
+// Variant 4: the leaf opens on its bank-6 bit and stays open until the stage closes it for good (bank 5)
+// or, after the leave bit, until the player is far away behind it; it then closes once and stays shut.
 void uOm8317::updateOneShotDoor(f32 step) {
     constexpr u32 kClosedForGood = 1u << 21;  // of mission bank 5
     constexpr u32 kLeave = 1u << 15;          // of mission bank 6
@@ -467,6 +482,8 @@ void uOm8317::updateOneShotDoor(f32 step) {
     }
 }
 
+// Variant 5: the lift stands raised while its data-box bit is set and lowered otherwise, moving at a fixed
+// rate whatever the game speed.
 void uOm8317::updateDataBoxLift() {
     constexpr f32 kSpeed = 20.0f;  // per update
     const f32 top = mInitPos.y + kTravel;
@@ -508,6 +525,7 @@ bool uOm8318::bindResources() {
            applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
+// Only variant 2 keeps collision node 1.
 void uOm8318::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
@@ -541,11 +559,15 @@ void uOm8318::stopLoop() {
     sound->playSeAt(bank, kStopSound, this, getPos(), this, 1);
 }
 
+// Variant 0 rises and sinks with its bank-6 bit; variant 1 rises once after the local player boards a mech
+// (stage archive 1 is asked for at that moment); variant 2 sinks `kSinkDepth` for good once its
+// data-box bit is set, its collision node then switched off.
 void uOm8318::update() {
     const f32 step = om86::gameSpeed();
     const f32 top = mInitPos.y + kTravel;
     sVelderMain& main = omDoorsMainObject();
     switch (getUserWork(0)) {
+    // Up and down with the bank-6 bit.
     case 0: {
         constexpr f32 kSpeed = 20.0f;
         const bool up = main.mMissionEventFlag[6] & flagBit(*this);
@@ -571,6 +593,7 @@ void uOm8318::update() {
         }
         break;
     }
+    // Once, after the local player boards a mech.
     case 1: {
         constexpr f32 kSpeed = 30.0f;
         if (mRno2 == 0) {
@@ -597,6 +620,7 @@ void uOm8318::update() {
         }
         break;
     }
+    // Sinks for good on the data-box bit.
     case 2: {
         constexpr f32 kSpeed = 13.0f;
         const f32 bottom = mInitPos.y - kSinkDepth;
@@ -639,6 +663,8 @@ bool uOm820e::bindResources() {
            applyMetalSet(sResMan, *this, false, OmShared::kMetalTable);
 }
 
+// Variant 0 stands still without its second collision node; variant 1 starts raised by `kRaise`; user
+// word 1 of 1 starts it lowered, waiting for the data-box bit.
 void uOm820e::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;
@@ -662,6 +688,8 @@ void uOm820e::initRoutine() {
     setJumpRno4();
 }
 
+// The gate drops from its raised start once the local player, 300 to 1000 away, is behind it, and rises
+// again for good when the data-box flag's top bit is set. User word 1 of 1 starts it already dropped.
 void uOm820e::update() {
     if (getUserWork(0) == 0)
         return;
@@ -744,6 +772,8 @@ void uOm8316::update() {
         return;
     sVelderMain& main = omDoorsMainObject();
     switch (mRno2) {
+    // Starts open with user word 1; else opens on bank-5 bit 28 once the local player is behind it and more
+    // than 300 away.
     case 0:
         if (getUserWork(1) == 1) {
             setPos(slidePosition(mInitPos, kSlide));
@@ -781,6 +811,7 @@ void uOm8316::update() {
         }
         break;
     }
+    // Open until bank-5 bit 29 closes it again.
     case 2:
         if (main.mMissionEventFlag[5] & (1u << 29)) {
             mRno2 = 3;
@@ -841,6 +872,8 @@ void uOm831a::moveLeaves(f32 delta) {
     }
 }
 
+// The leaves open on the first frame; once the local player is `kTriggerHeight` above the gate they close
+// by one unit a frame until `kOpen` frames have passed.
 void uOm831a::update() {
     switch (mRno3) {
     case 0:

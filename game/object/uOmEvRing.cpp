@@ -136,6 +136,8 @@ bool uOmEvRing::bindResources() {
            sResMan.applyOtherObjAdj(this, first + 1) && sResMan.applyOtherHit(this, first + 2);
 }
 
+// A core ring starts its core and segment effects and its hum, and sizes the hit spheres of its two cores
+// and its segments; either kind then hides the parts it does not show.
 void uOmEvRing::initRoutine() {
     uOm::initRoutine();
     if (getUserWork(0) > kUserWordMax)
@@ -184,6 +186,9 @@ void uOmEvRing::setupPartsDisplay() {
         uModel::setPartsDisp(part, false);
 }
 
+// Each frame while the ring moves, a pending shot request fires every loaded gun of the weapon ring (which
+// then stops turning for a while) or the core ring's fan, and the ring turns. A core ring then sets the
+// synchro bits of its cores and segments still intact.
 void uOmEvRing::update() {
     if (mDemoMode)
         return;
@@ -222,6 +227,8 @@ void uOmEvRing::update() {
     }
 }
 
+// The core rings turn at 1.2 and 0.8 degrees a frame; the weapon ring turns the other way at one degree a
+// frame while it is not stopped, its turning sound following.
 void uOmEvRing::turn(f32 step) {
     sVelderSound* sound = sVelderSound::spInstance;
     switch (mKind) {
@@ -273,6 +280,7 @@ void uOmEvRing::fireShells() {
         const ZeVector3 start = omEvRingJointPos(*this, joint);
         const ZeVector3 target = start + normalize(start - getPos()) * kShotReach;
         if (player) {
+            // The angle between the player's aim and the segment's line, in 4096ths of a turn.
             const ZeVector3 aim = normalize(player->mShootTargetPos - player->getPos());
             const ZeVector3 line = normalize(target - centre);
             const f32 cosine = std::fmax(-1.0f, std::fmin(1.0f, dot(aim, line)));

@@ -144,6 +144,8 @@ void uOmKamaBreakParts::modeAction() {
         requestAction(kOmKamaBreakPartsModeDie, 0);
 }
 
+// The death its brain asks for: at first the arm stops and waits; the brain then picks the dissolve or
+// the vanish.
 void uOmKamaBreakParts::modeHandler4() {
     switch (mRno2) {
     case 0:
@@ -189,6 +191,8 @@ void uOmKamaBreakParts::onDieBody(const ZeVector3* direction) {
     spawnShards();
 }
 
+// The arm's shards (the frozen set after a freezing death) spawn at the arm with the matrices of its three
+// shard joints.
 void uOmKamaBreakParts::spawnShards() {
     uCharacter* unit = nullptr;
     const cObjSetRecord record =

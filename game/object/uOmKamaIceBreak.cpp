@@ -62,6 +62,8 @@ bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
     return true;
 }
 
+// Called by the spawner before the first frame: the set type says how many shards it hands matrices for
+// (all, or the front or back half); without matrices there are none.
 void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& direction,
                             const ZeMatrix* matrices) {
     mSetType = type;
@@ -79,6 +81,8 @@ void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& d
     }
 }
 
+// Each shard the spawner handed a matrix for is placed there, moved by its own offset along that matrix's
+// axes, and shown; the back set's shards start at `kBackFirstPart`. The object is dead from the start.
 void uOmKamaIceBreak::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
@@ -109,6 +113,9 @@ void uOmKamaIceBreak::update() {
     mMomentFlag |= MomentRadarHide;
 }
 
+// The first frame makes a body for each shard the spawner placed, at its joint's pose; the shards lie for
+// `kLieFrames`, fade over `kFadeFrames`, are hidden and end a frame later. While they move, each shard's
+// joint follows its body.
 void uOmKamaIceBreak::modeAction() {
     sHavok* havok = sHavok::spInstance;
     const f32 step = sVelderMain::getStepDelta();
@@ -158,6 +165,8 @@ void uOmKamaIceBreak::modeAction() {
     }
 }
 
+// While the shards move, their joints keep their bodies' poses; the shard scale goes back on after the
+// model's update, since the bodies carry none.
 void uOmKamaIceBreak::updateWorldMatrix() {
     if (!mIsMoveHavok) {
         uOm40XX::updateWorldMatrix();

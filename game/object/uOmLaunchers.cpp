@@ -62,6 +62,8 @@ uOm830a::uOm830a() {
     mScrAdj.mSleep = true;
 }
 
+// The target's own move: the invincibility and hit-stop count down outside demos, the state steps only
+// outside a hit-stop, and the push-apart, hits and cloth follow the new place.
 void uOm830a::move() {
     if (!OmShared::beginMove(*this))
         return;

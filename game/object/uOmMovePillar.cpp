@@ -28,6 +28,7 @@ struct Cells {
     u8 mC0, mR0, mC1, mR1;
 };
 constexpr Cells same(u8 c, u8 r) { return {c, r, c, r}; }
+// Row k is formation k + 1 (formations 0 and 1 share row 0), one pair of places per pillar.
 constexpr Cells kFormation[6][uOmMovePillar::kPillarNum] = {
     {same(0, 0), same(6, 0), same(0, 2), same(2, 2), same(4, 2), same(6, 2), same(0, 4), same(2, 4),
      same(4, 4), same(6, 4), same(0, 6), same(2, 6), same(4, 6), same(6, 6)},
@@ -165,8 +166,13 @@ void uOmMovePillar::idleRoutine() {
     setSynchroFlag(1);
 }
 
+// One move request: the pillar lifts for `kLiftFrames`, glides to its first place in `mFormationNo` and
+// reports it in `mIsRetreated`; on a retreat request it glides to its second place and reports
+// `mIsArrived`. Its collision node is of type 0 while it moves and of type 1 once it stands. The first
+// pillar to take the sound lock starts the looping sounds that every moving pillar shares.
 void uOmMovePillar::moveRoutine() {
     switch (mRno2) {
+    // The lift: effect, sounds and the shared sound claim given back, then the wait.
     case ActionLift:
         if (mRno3 == 0) {
             mRno3 = 1;
@@ -182,6 +188,7 @@ void uOmMovePillar::moveRoutine() {
                 mRno3 = 2;
             setSynchroFlag(2);
         } else {
+            // Lifted: glide to the first place, or stand at once when already on it.
             mObjAdj.setNodeType(0);
             if (mFormationNo >= kFormationNum)
                 mFormationNo = 0;
@@ -211,6 +218,7 @@ void uOmMovePillar::moveRoutine() {
         }
         setSynchroFlag(4);
         break;
+    // At the first place, waiting for the retreat request.
     case ActionStand:
         if (!mIsRetreatReq)
             break;
@@ -229,6 +237,7 @@ void uOmMovePillar::moveRoutine() {
             setSynchroFlag(2);
         }
         break;
+    // The glide to the second place.
     default:
         if (glide(formationPos(mFormationNo, mPillarNo, 1))) {
             mObjAdj.setNodeType(1);

@@ -47,6 +47,7 @@ u8 uOmRgParts::getMemberType(u8 partType) {
     return partType < kPartTypeNum ? kOmRgPartsMembers[partType] : 0;
 }
 
+// The variants of one mech share its part type; a character of none of these gets type 0.
 u8 uOmRgParts::getPartType(const uCharacter& character) {
     switch (character.mGroup) {
     case GroupHuman:
@@ -184,6 +185,9 @@ void uOmRgParts::update() {
     uOm8201::spinLocal(*this, mRotA[0], mRotA[1]);
 }
 
+// Throws the fragment from `matrix` with a random speed along its axes, always up along y (a projectile's
+// fragment faster, and only forward along z), with the bounces, life, drag, gravity and spin of its size
+// row. The draws keep their order.
 void uOmRgParts::launch(const ZeMatrix& matrix) {
     setPos(matrix.translation());
     mOldPos = getPos();

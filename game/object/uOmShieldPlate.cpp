@@ -151,6 +151,8 @@ void uOmShieldPlate::updateRing() {
     }
 }
 
+// The shield is up while its fighter guards: a new guard restarts the closing once the last change has
+// ended; without a guard it hides at once.
 void uOmShieldPlate::updateShield() {
     const bool asks = zeCast<uFighter>(mpMaster) && mpMaster->isGuarding();
     if (!asks) {
@@ -177,6 +179,8 @@ void uOmShieldPlate::updateShield() {
     keepEffects();
 }
 
+// The plates start open on the master's joint, close in to `kClosedLength`, stay closed until a change
+// request, open out again and then report the change done.
 void uOmShieldPlate::updateShieldMotion() {
     spin();
     switch (mRno1) {
@@ -215,6 +219,8 @@ void uOmShieldPlate::onDie() {
     kill();
 }
 
+// Places the sixteen plates on a circle of `mLength` about the master's joint, the circle tilted by 30
+// degrees for each plate number and turned by `mRotY`, each plate facing the centre.
 void uOmShieldPlate::afterTransform() {
     const u32 type = getUserWork(1);
     if (!mpMaster || type > TypeRing || (type == TypeShield && mMode != 1))

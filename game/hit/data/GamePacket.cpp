@@ -223,6 +223,7 @@ bool convertGamePacket(void* packet, u32 size, u32 direction) {
     const char* tail = nullptr;
     if (type == L::kListType && !(tail = L::listTail(readWord(p + L::kListCount, received))))
         return false;
+    // Every check is done before the first byte is swapped, so a rejected packet stays as it came.
     convertByLayout(p + L::kTypeWord, p + L::kBody, kTypeLayout, 1, nullptr);
     if (type == L::kListType) {
         convertByLayout(p + L::kBody, p + L::kListCount, kListHead, 1, nullptr);

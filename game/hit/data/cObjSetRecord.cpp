@@ -62,6 +62,7 @@ bool cObjSetRecord::read(ZeByteSpan bytes, u32 family) {
     bytes.read(kRotation, mRotation);
     bytes.read(kRecordParam, mParam);
     bytes.read(kRecordId, mRecordId);
+    // Humans carry three weapons and mechs four, and a mech names its pilot; other families stop here.
     mWeaponNum = family == FamilyHuman ? 3 : family == FamilyMech ? 4 : 0;
     for (u32 i = 0; i < mWeaponNum; ++i) {
         const u32 at = kWeapon + i * kWeaponSize;

@@ -68,6 +68,7 @@ bool rObjSet::placeTables() {
         return false;
     if (header.mGroupWordNum < kGroupNum)
         return false;
+    // The record tables follow the header in kind order, then the group words and the class ids.
     u64 offset = kObjSetHeaderSize;
     for (u32 kind = 0; kind < kKindNum; ++kind) {
         const u64 bytes = u64(header.mCount[kind]) * kRecordSize[kind];
@@ -85,6 +86,8 @@ bool rObjSet::placeTables() {
     return true;
 }
 
+// Every group's block must lie in the group table with room for its members, and each member must name
+// a record that exists; an end marker is let through.
 bool rObjSet::checkGroups() const {
     const u32 wordNum = mGroupTable.size() / 4;
     for (u32 g = 0; g < kGroupNum; ++g) {
@@ -144,6 +147,8 @@ void writeWeapon(u8* block, const cUcharcterCreateParam& weapon) {
     block[4] = weapon.mKind;
 }
 
+// The fields every record kind shares, from one edited entry; the think id packs group, id, type and
+// kind into one word, high byte first.
 void writeCommon(rObjSet::Record& record, const cObjSetDataBase& entry, u32 slotNo) {
     record.mId = entry.mId;
     record.mGroupNo = entry.mGroupNo;
@@ -213,6 +218,8 @@ const cObjSetDataBase& rObjSetXml::slot(u32 kind, u32 index) const {
 
 bool rObjSetXml::buildImage() {
     freeImage();
+    // Count the slots in use by kind, note each human slot's record number for the riders, and gather
+    // the class ids once each.
     u32 count[kKindNum] = {};
     u32 recordNum = 0;
     std::vector<u32> classIds;
@@ -231,6 +238,8 @@ bool rObjSetXml::buildImage() {
         }
         recordNum += count[kind];
     }
+    // One image: the header, the record tables, a group table of one offset word and a three-word block
+    // head per group plus one word per member, then the class ids.
     const u32 groupWordNum = recordNum + 4 * kGroupNum;
     u32 size = kObjSetHeaderSize + 4 * (groupWordNum + u32(classIds.size()));
     for (u32 kind = 0; kind < kKindNum; ++kind)
@@ -283,6 +292,7 @@ bool rObjSetXml::buildImage() {
             out += kRecordSize[kind];
         }
     }
+    // The group table: the offsets first, then each group's count, interval, member count and members.
     u32* words = reinterpret_cast<u32*>(out);
     u32 next = kGroupNum;
     for (u32 g = 0; g < kGroupNum; ++g) {

@@ -64,12 +64,15 @@ void rVelderTree::readHeader(ZeStreamReader& reader) {
     mNodeNum = reader.readU32();
 }
 
+// Reads the header and the nodes; a wrong magic or version, or a node count of 0 or more than the stream
+// holds, loads nothing. True only when every node was made and read.
 bool rVelderTree::load(ZeStream& stream) {
     clearNodes();
     const u32 size = stream.getSize(), at = stream.tell();
     const u32 available = size > at ? size - at : 0;
     ZeStreamReader reader(stream, kBufferSize);
     readHeader(reader);
+    // The count stays 0 until `allocNodeTable` sets it, so a rejected file leaves an empty tree.
     const u32 count = mNodeNum;
     mNodeNum = 0;
     if (available < getHeaderSize() || mMagic != getMagic() || mVersion != getVersion()) {
