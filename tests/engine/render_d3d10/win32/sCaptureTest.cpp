@@ -71,9 +71,11 @@ public:
                       },
                       LPARAM(&dialog));
                   if (dialog) {
+                      // Marked before the press: the dialog may close, and its caller check the mark,
+                      // before this thread runs again.
+                      mPressed = true;
                       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                                    LPARAM(GetDlgItem(dialog, button)));
-                      mPressed = true;
                       return;
                   }
                   Sleep(20);
