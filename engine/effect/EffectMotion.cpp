@@ -456,6 +456,12 @@ ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, 
     return r;
 }
 
+// Tests a particle's step from `oldPos` to `newPos` against the collision world, the segment stretched by
+// the collision radius at both ends. A hit while bounces are left reflects the step (when the response
+// allows bouncing) and uses up a bounce; after the last one the response ends the motion, stops it on the
+// surface or lets it fly on.
+// Either hit may start the entry's child effect. Returns 0x10 on a hit with the response's bits; after a
+// hit the test waits `kCollisionCooldown` steps.
 u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
                           const Element& element, EffectMotion::Head& head, const ZeVector3& step,
                           ZeVector3& newPos) {
@@ -532,6 +538,9 @@ uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& poi
     return effect;
 }
 
+// Gives a newly taken particle its fade, spawn point, direction and motion when its element emits it,
+// then runs the element type's initialiser. The spawn point comes from the entry's strip when it has one,
+// else from the element's position spread; both end in world space. Returns the particle's birth flags.
 u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
     using namespace EffectMotion;
     f32 fade = 1.0f;
@@ -571,6 +580,7 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
             local += mOffsetVec;
         pos = transformPoint(local, element.mWorldMat);
     }
+    // The shape kind picks the motion's birth: a still point, free or falling flight, or a path.
     switch (element.mShapeKind) {
     case 0:
         block<SpawnPoint>(element, particle) = spawn;

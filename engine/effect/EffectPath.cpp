@@ -305,6 +305,10 @@ bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first,
     return strip->getPoint(record.mPart, record.mPoint, spawnPlace(unit, element, record).get(), point, dir);
 }
 
+// The strip part, segment and fraction along it where a particle spawns. At birth (`first`) they are picked:
+// with a place count (`mMoveWord`) the serial's place among that many even places, over all parts with
+// `kAnyPart`; else a segment by `choose` at a random fraction (the middle when centred). Later calls read the
+// record back. False when there is no strip or the part has no points.
 bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, EffectMotion::SpawnPoint& record,
                             bool first, u32 serial, u32& part, u32& segment, u32& pointNum_, f32& fraction) {
     using namespace EffectPath;
@@ -455,6 +459,10 @@ f32 effectLengthToParam(const f32* lengths, u32 m, f32 d, f32 hint) {
     return f32(m);
 }
 
+// Turns a strip-path particle's travelled distance in `slot` into a position on the strip part, through the
+// element's length table. A closed part wraps the distance; an open one stops at its last point and returns
+// 0x400. Off a model, the point is turned by the element's angles and, for a child element, carried by the
+// unit.
 u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& element,
                          EffectMotion::StripPath& path, ZeVector3& out) {
     using namespace EffectPath;
@@ -498,6 +506,7 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
     path.mParam[slot] = x;
     if (n == 0)
         return flags;
+    // The parameter's whole part picks the span between strip points; each span has `w` subdivisions.
     const StripPlace place(unit, model, ZeVector3());
     ZeVector3 p;
     if (x >= f32(m)) {

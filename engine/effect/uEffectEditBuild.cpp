@@ -243,6 +243,9 @@ u32* uEffectEdit::takeBuildScratch(u32 count, bool& isTemp) {
     return reinterpret_cast<u32*>(sEffect::spInstance->getWorkSlice(job, u32(bytes)));
 }
 
+// Builds the unit's elements from its set data list: sizes each selected entry, allocates one work block
+// for all of them and the root, then builds each element and the root. On failure sets the cause in
+// `mEditFlag` (set data, work or build) and returns false.
 bool uEffectEdit::buildFromList() {
     resetFrames();
     const u32 total = mpSetDataList ? mpSetDataList->getSetDataNum() : 0;
@@ -255,6 +258,7 @@ bool uEffectEdit::buildFromList() {
         mEditFlag |= EditSetDataFailed;
         return false;
     }
+    // The scratch holds each selected entry's particle capacity, then its size.
     u32* sizes = capacities + count;
     for (u32 i = 0, j = 0; i < total; ++i) {
         if (!isElementSelected(i))
@@ -511,6 +515,9 @@ void uEffectEdit::resetElement(Element& element) {
     element.mWorldDir = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
+// Sizes and allocates what an element needs beyond its particles, once at build: the draw scratch of
+// trails and meshes, the GPU particle list, the shape's data and the path work block (zeroed). False
+// when the entry has errors, its strip or animation is missing, or an allocation fails.
 bool uEffectEdit::buildElementExtras(Element& element) {
     if (element.mpSetEntry && element.mpSetEntry->mErrorFlags)
         return false;
@@ -543,6 +550,8 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             break;
         }
     }
+    // Strip paths keep a length table (and the part's points when it follows a model); the other path
+    // shapes keep 48 bytes per point.
     const u8* shape = element.mpShape;
     element.mpShapeData = nullptr;
     u64 need = 0;

@@ -188,6 +188,9 @@ bool uEffectEdit::countRepeat(Element& element) {
     return false;
 }
 
+// Runs one step of an element's emission schedule and returns how many particles it creates this step:
+// the start wait, then periods of bursts and pauses until the repeat count runs out. Called once per
+// element step, before its particles are created.
 u32 uEffectEdit::emitCount(Element& element) {
     const EmitSource source = emitSource(element, getRootBlock());
     if (!source.mpData)
@@ -224,6 +227,8 @@ u32 uEffectEdit::emitCount(Element& element) {
         } else {
             count = range(source.mBurst);
         }
+        // With effect volume low, a decreasing unit halves each burst, rounding odd counts up and down
+        // in turn; a burst of one is kept and, with `ModeDecreaseWait`, the next burst is skipped.
         const sEffect* system = sEffect::spInstance;
         if ((mEditFlag & EditDecrease) && system && system->isEffectVolumeLow()) {
             if (element.mEmitFlag & EmitSkipNext) {

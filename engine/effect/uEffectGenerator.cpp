@@ -158,6 +158,9 @@ void uEffectGenerator::move3() {
         advanceTimer();
 }
 
+// One step of the root emitter: each particle it would emit becomes a child effect unit instead, placed
+// on the strip or by the position spread and started on the next move line. The generator stays active
+// until the emitter's schedule is done.
 void uEffectGenerator::emitStep() {
     Element& emitter = mpElement[0];
     emitter.mFlag ^= FlagParity;
@@ -185,6 +188,8 @@ void uEffectGenerator::emitStep() {
                                                       : effectSpreadPosition(emitter, *this, serial);
                 d = getSpawnDirection(emitter, q, ZeVector3());
             }
+            // Off a strip, the point is local to the generator: offset on a model, else turned with the
+            // generator's direction about the root's axis and moved to its position.
             ZeVector3 p = q;
             bool worldSpace = false;
             if (!world) {

@@ -84,6 +84,9 @@ void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool
         resolveTexture(data, record + kUnitTextures + 64 * slot, slot, refs, skipEmpty);
 }
 
+// Loads the resources an entry's unit record names, by its unit type in the low byte of `word`: the
+// animation and textures, the flare's pair, or a model; misses are marked in `mErrorFlags`. The texel size
+// comes from the first texture found (1 by 1 without one).
 void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0;
     if (!effectRecordOf(word, record))

@@ -171,6 +171,9 @@ void uEffect2D::setEffect2D(rEffect2D* resource) {
         setupGenerators();
 }
 
+// Restarts the unit's life and builds one generator per selected entry in a single zeroed work block: the
+// generators first, then each one's particle pool. Any failure sets its cause in `mControl`; success sets
+// `StateSetUp`.
 bool uEffect2D::setupGenerators() {
     mLifeCount = mLifeFrame;
     mControl = (mControl & 0xFFFF0000) | (mControl & kSetupKeep) | ControlRestartPending;
@@ -180,6 +183,7 @@ bool uEffect2D::setupGenerators() {
     for (u32 i = 0; i < mpEffect2D->getListNum(); ++i)
         selected += isSelected(i) ? 1 : 0;
     const sEffectVFR* system = sEffectVFR::spInstance;
+    // The scratch holds each selected entry's particle count and record size.
     u32* scratch = selected && selected <= 0xFFFF && system
                        ? reinterpret_cast<u32*>(system->getWorkSlice(vfrJobIndex(), selected * 8))
                        : nullptr;

@@ -216,6 +216,10 @@ void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, U::PathRe
     p[n] = e;
 }
 
+// Lays out the bow from `h` to `e`, then moves each inner point by its kept offset; the two ends stay.
+// New offsets are rolled only when bit 0 of the work's flags asks: random in each axis times the amplitude,
+// optionally eased toward the ends (bit 24) and, with bit 25, their z kept within the mean segment length
+// and turned to lie along the bow.
 void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, const ZeVector3& h,
                        const ZeVector3& e, u32 s, f32 t) {
     vfrShapeBow(s, e, h, t, r, modeBlock, x);

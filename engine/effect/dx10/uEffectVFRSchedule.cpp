@@ -146,6 +146,9 @@ u32 vfrEmitOnce(G& g) {
     }
 }
 
+// One frame of a generator's cycle schedule; returns how many particles it emits this frame. After the
+// start delay it runs a random number of cycles, each an emitting interval then a pause, and counts
+// `mFrame` on every frame it runs.
 u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
     switch (g.getEmitState()) {
     case uEffectVFR::EmitStart:
@@ -176,6 +179,8 @@ u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
         else
             count = unit.randomRangeInt(vfrRead<u16>(g.mCommon, kRateBase),
                                         vfrRead<u16>(g.mCommon, kRateBase + 2));
+        // With effect volume low, a decreasing unit halves each count; after an odd count the next one
+        // gets one more than its half, and a count below two skips the next frame's emission.
         const sEffectVFR* system = sEffectVFR::spInstance;
         if (unit.isDecreaseMode() && system && system->isEffectVolumeLow()) {
             if (g.mDrawFlags & uEffectVFR::DrawHalveSkip) {

@@ -360,6 +360,9 @@ bool uEffectVFR::setupGenerator(u32 row, u32 entry) {
     return finishGenerator(g);
 }
 
+// Rolls a generator's start values once its blocks are laid out: the random seed, the wait before its
+// first emission, the random triples and the motion vector. A host's `ChildUnitGenerator` row for this
+// entry overrides the values it flags. Ends by resetting the emission schedule.
 void uEffectVFR::initGenerator(u32 row) {
     Generator& g = mpGenerator[row];
     const ZeByteSpan& c = g.mCommon;
@@ -367,6 +370,7 @@ void uEffectVFR::initGenerator(u32 row) {
     const ChildUnitGenerator* over = host ? host->getChildUnitGenerator(row) : nullptr;
     auto overrides = [&](u32 flag) { return over && (over->mFlags & flag); };
 
+    // The data holds up to `0x0b` seeds to pick from; a negative seed asks for a random one.
     s32 seed = 0;
     if (overrides(ChildUnitGenerator::FlagSeed)) {
         seed = over->mSeed;
@@ -389,6 +393,7 @@ void uEffectVFR::initGenerator(u32 row) {
     g.mBaseMatrix = ZeMatrix::identity();
     g.mMatrix = g.mBaseMatrix;
 
+    // The wait before the first emission: a base, a random spread and the unit's own wait frame.
     g.mRandomScalar = randomRange(vfrRead<f32>(c, 0xc0), vfrRead<f32>(c, 0xc4));
     const u16 waitSpread = vfrRead<u16>(c, 0x76);
     g.mWait = vfrRead<u16>(c, 0x74);
@@ -431,6 +436,7 @@ void uEffectVFR::initGenerator(u32 row) {
         g.mGenFlags |= GenRawTripleD;
     }
 
+    // Place the generator before the type and motion set-up so that the first frame has no movement.
     g.mFrame = 0;
     updateGenerator(g);
     g.mPrevPos = g.getPos();
