@@ -170,6 +170,10 @@ void uEffectEdit::setDir(const ZeVector3& dir) {
         mDirectionVec = dir;
 }
 
+// Places the unit each move: at its offset when it is not linked, else at the offset in its model joint's
+// world matrix, with the direction carried along when it tracks one. When the model dies or its synchro
+// ends, the unit's end action runs; false when the unit must end. With `mRelationEndType` 1 it stays where
+// the model left it.
 bool uEffectEdit::updatePosition() {
     if (!mIsModelLink) {
         mpParentMatrix = nullptr;
@@ -364,6 +368,9 @@ bool uEffectEdit::beginFrame() {
     return true;
 }
 
+// Each frame: builds the elements on the first move, then runs the unit's whole steps due this frame, the
+// root's motion once and every live element once per step. The unit ends when its build fails, its life
+// runs out with an ending action, or no element is left active.
 void uEffectEdit::move() {
     if (!mIsBuilt && (mpSetData || mpSetDataList)) {
         if (!(mpSetData ? buildFromSetData() : buildFromList())) {
@@ -402,6 +409,7 @@ void uEffectEdit::move() {
                 ++mActiveElementNum;
         }
     }
+    // Without a whole step the element matrices and the model-following particles are still refreshed.
     if (!(mEditFlag & EditPostInMove3)) {
         if (steps == 0)
             refreshElements();

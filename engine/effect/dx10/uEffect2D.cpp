@@ -299,6 +299,9 @@ void uEffect2D::clear() {
     mGroupMask = mMaterialMask = 0xFFFFFFFF;
 }
 
+// Each frame: advances the unit's clock, counts down its life and steps every generator once per whole
+// step due. The unit finishes when a set-up failed, its kill number is in the system's kill range, its
+// life runs out or no generator moves any more. A unit not yet set up sets up and finishes in the same move.
 void uEffect2D::move() {
     if (!isSetUp() && mpEffect2D) {
         setupGenerators();

@@ -175,6 +175,8 @@ void vfrFollowTrail(G& g, U& unit) {
 
 void uEffectVFR::customFollow(Generator& g) { replaceAll(*this, g); }
 
+// Runs on frames without a whole step (and in sync-update mode from `move3`), so that carried particles
+// keep up with a moving unit; the type picks how each generator's particles are re-placed.
 void vfrFollowGenerators(U& unit) {
     for (u32 i = 0; i < unit.getGeneratorNum(); ++i) {
         G& g = *unit.getGenerator(i);

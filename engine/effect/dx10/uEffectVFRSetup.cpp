@@ -94,6 +94,8 @@ u32 vfrParticleBaseSize(u32 type) {
     }
 }
 
+// Bytes of per-particle type data a generator of `type` needs after the base record, read from its type
+// block: most types size by a point count and a layout code; 0 when the type keeps none.
 u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
     u32 count = 0, code = 0, subCode = 0;
     switch (type) {
