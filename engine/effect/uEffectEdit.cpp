@@ -35,6 +35,8 @@ void uEffectEdit::releaseResources() {
     effectRelease(mpSetDataList);
 }
 
+// Releases what the unit held and resets it to a fresh start at `pos`, the offset from the model's joint
+// when a model is given; a given `dir` is normalised and tracked from then on. Always true.
 bool uEffectEdit::init(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
                        u32 synchroFlag) {
     releaseResources();

@@ -615,6 +615,9 @@ void uEffectEdit::freeElements() {
     mpRandomIndex = &mRandomIndex;
 }
 
+// The primitive flags of an element, from its block's draw flags, once at build. The unit's `ModeNoReduction`
+// and `ModeNoFog` force the same bits as the block's own; an occluding type gets 0x20 unless draw bit 0x400
+// takes the slot first.
 u32 uEffectEdit::getPrimFlags(const u8* block) const {
     const u32 draw = ElementParam::read<u32>(block, ElementParam::kDrawFlag);
     u32 flags = 0;

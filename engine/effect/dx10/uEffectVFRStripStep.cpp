@@ -96,6 +96,8 @@ void U::updateStripCustom(Generator& g, Particle& p, u32 n, u8) {
         vfrStripStepHistory(*this, g, p, n);
 }
 
+// Each mode steps only when its records fit the type block sized at set-up; one that does not fit leaves the
+// strip as it is and the particle alive. Mode 4 ends the particle when its length shrinks away.
 bool vfrStripStep(U& unit, G& g, P& p, u32 word, u8 subMode, u8 countOptions, const ZeByteSpan& b,
                   const ZeVector3& dir, u32 flags) {
     const u8 mode = u8(word);
