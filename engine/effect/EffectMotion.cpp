@@ -175,6 +175,9 @@ ZeVector3 effectBasePoint(const Element& element) {
     return {read<f32>(element.mpParamC, 0), read<f32>(element.mpParamC, 4), read<f32>(element.mpParamC, 8)};
 }
 
+// Rolls a particle's timed fade at birth: fade-in, keep (from curve 9 when the element has one) and fade-out
+// counts, and the keep's repeat count. Returns the starting fade: 0 when it fades in, else 1 with the keep
+// or the fade-out running; a counter of 0 becomes 1 so that the phase lasts a step.
 f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& particle) {
     using namespace EffectMotion;
     const u8* record = element.mpParamA;
@@ -373,6 +376,9 @@ u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle
     return place ? flags | 0x800 : flags;
 }
 
+// Re-reads a free particle's curves each step: with an angle curve the velocity takes the curve's direction
+// at the new speed (or acceleration); otherwise speed or acceleration keep their direction and change size,
+// and a gravity curve swaps the old gravity out of the acceleration for the new.
 void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle,
                             EffectMotion::Free& m) {
     using namespace EffectMotion;

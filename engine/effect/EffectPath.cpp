@@ -612,6 +612,9 @@ u32 effectMovePathStrip(uEffectEdit& unit, const Element& element, Particle& par
                                m.mPathAccel, next);
 }
 
+// A curve-path particle sits at its base point plus the offset curve's value, turned by its angles. On a
+// model-following element the other slot is placed again at the previous key time with the previous
+// angles, so both slots follow the model.
 u32 effectMovePathCurve(uEffectEdit& unit, const Element& element, Particle& particle, bool place) {
     using namespace EffectPath;
     u32 result = 0;

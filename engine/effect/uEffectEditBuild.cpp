@@ -171,6 +171,9 @@ bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* 
     return true;
 }
 
+// Clears an element to an empty root-type element when the work block is laid out, keeping the two low
+// bits of `mFlag`; with a pool, its `capacity` particles of `size` bytes are built there and all put on
+// the free list.
 void uEffectEdit::initElement(Element& element, u8* pool, u32 size, u32 capacity) {
     element.mFlag &= 0x3;
     element.mParticleNum = 0;

@@ -84,6 +84,9 @@ bool rEffect2D::load(ZeStream& stream) {
     return true;
 }
 
+// Reloads every resource the data names, dropping what was held: the three render targets, the three plain
+// textures, and each sprite entry's animation and textures, misses marked in the entry's `mErrorFlags`.
+// Entries of other kinds (above 2) hold nothing.
 void rEffect2D::resolveRefs() {
     const ZeByteSpan data = getData();
     const char* name = nullptr;

@@ -206,6 +206,8 @@ void uEffectEmitter::move() {
     create();
 }
 
+// Each move of a controlled emitter: passes to its live effect only the settings whose bits are set in
+// `mControlFlag`, then re-places it when it follows. A pending chain reset is passed once.
 void uEffectEmitter::forward(uEffectVFR& effect) {
     const u32 bits = mControlFlag;
     if ((bits & ControlChainReset) && mChainResetFlag) {
