@@ -177,7 +177,7 @@ ZeVector3 effectBasePoint(const Element& element) {
 
 // Rolls a particle's timed fade at birth: fade-in, keep (from curve 9 when the element has one) and fade-out
 // counts, and the keep's repeat count. Returns the starting fade: 0 when it fades in, else 1 with the keep
-// or the fade-out running; a counter of 0 becomes 1 so that the phase lasts a step.
+// or the fade-out running; a counter of 0 becomes 1, as the step counts it down before testing it.
 f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& particle) {
     using namespace EffectMotion;
     const u8* record = element.mpParamA;

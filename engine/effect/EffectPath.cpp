@@ -412,6 +412,9 @@ bool effectSpawnPathCubic(uEffectEdit& unit, const Element& element, bool first,
                                           dir);
 }
 
+// A spawn point on a triangle of the strip. At birth (`first`) it picks the triangle, by serial counting down
+// from the last one or at random, and random barycentric weights (a third each when centred); with
+// `kAnyPart` the part drawn now replaces the element's when it has triangles. Later calls reuse the record.
 bool effectSpawnPathTriangle(uEffectEdit& unit, const Element& element, bool first, u32 serial,
                              EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
     using namespace EffectPath;
@@ -549,6 +552,8 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
     return flags;
 }
 
+// The particle's travelled distance is measured along the rope's segments (zero-length ones skipped); at or
+// past the rope's total length it sits on the last point. A rope without points leaves it at the element.
 u32 effectPlacePathRope(u32 parity, const Element& element, const EffectMotion::RopePath& path,
                         ZeVector3& out, u32 slot) {
     using namespace EffectPath;

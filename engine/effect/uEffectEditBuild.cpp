@@ -352,6 +352,8 @@ bool uEffectEdit::buildSetDataElement(Element& element) {
     return finishElementBuild(element);
 }
 
+// Builds element `index` of the set data list from its entry's build values: the random start (the entry's
+// seed, else the block's), the start wait with its random spread, the space mode, axis, offsets and joint.
 bool uEffectEdit::buildListElement(u32 index, Element& element) {
     rEffectSetDataList::SetDataEntry entry;
     ZeByteSpan block;
@@ -428,6 +430,9 @@ void uEffectEdit::setupMoves(Element& element, u16 moveWord, const u8* moveBytes
     updateElementMatrix(element);
 }
 
+// Sets an element's moves, then for a drawn type its primitive flags and draw kind by the vertex mode (an
+// event unit draws vertex mode 2 in kind 6 when the renderer's mode word is 1). Still points and paths
+// follow the model when the unit is linked to one; ends by resetting the element.
 void uEffectEdit::setupElement(Element& element) {
     const u8* block = element.mpParam;
     const u8 moveBytes[4] = {block[40], block[41], block[42], block[43]};

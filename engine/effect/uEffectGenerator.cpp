@@ -86,6 +86,8 @@ Particle* uEffectGenerator::getMover() const {
                : nullptr;
 }
 
+// When the list is set (or on the first move): one zeroed work block holds the emitter and mover elements
+// and the mover's particle. Only the emitter counts as active; the mover carries the generator.
 bool uEffectGenerator::buildElements() {
     resetFrames();
     const u8* root = getRootBlock();

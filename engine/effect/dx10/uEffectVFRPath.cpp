@@ -74,6 +74,9 @@ void stepPoint(ZeVector3* p, ZeVector3* v, u32 i, u32 j, const ZeVector3& force,
     }
 }
 
+// One step of a rope path between `h` and `a`: damps every point's velocity, then pulls each free point
+// toward its neighbour on the pinned side at the rest length, from the pinned end outward (from both ends
+// inward when both are pinned).
 void stepRope(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t, f32 rate,
               const ZeVector3* wind) {
     const u32 n = r.mPointNum;
@@ -183,6 +186,8 @@ void vfrStepRopeWind(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector
     stepRope(r, x, h, a, s, t, rate, &wind);
 }
 
+// Lays a path's points from `h` to `e`, bowed sideways by the bow vector times the bend `d` (times the
+// path's length when the mode block asks): a sine arch, or two Hermite halves meeting at the bowed middle.
 void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, U::PathRecord& r,
                  const ZeByteSpan& modeBlock, u8* x) {
     const u32 count = r.mPointNum;
