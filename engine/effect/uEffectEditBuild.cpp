@@ -142,6 +142,8 @@ bool uEffectEdit::isElementSelected(u32 index) const {
     return group && material;
 }
 
+// One zeroed work block for the elements: their records, then each element's particle pool (`capacities[i]`
+// particles of `sizes[i]` bytes), then the root element when `rootSize` is not 0. False when no work block.
 bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* sizes, u32 rootSize) {
     u64 total = ElementParam::align16(u64(count) * sizeof(Element));
     for (u32 i = 0; i < count; ++i)
@@ -474,6 +476,9 @@ bool uEffectEdit::buildRootElement(Element& element) {
     return setupRootRecord(element, 0, start, kRootTrackNo);
 }
 
+// Binds a root element to root shape `section` of the set data list (its refs follow the sets'), with its
+// random start and track numbers; the root shares the list's key table and takes its base point from
+// `mRootVec`. False when its extras cannot be built.
 bool uEffectEdit::setupRootRecord(Element& element, u32 section, u32 start, const u8 (&trackNo)[kTrackNum]) {
     const ZeByteSpan data = mpSetDataList->getData();
     const u8* root = getRootBlock();
@@ -731,6 +736,7 @@ u32 uEffectEdit::getType8Points(const uEffectEdit& unit, ZeVector3* positions, f
         if (element.mType != 8)
             continue;
         for (const Particle* p = element.mpActiveTop; p && written < count; p = p->mpNext) {
+            // The skip count runs on from one element to the next.
             if (skip) {
                 --skip;
                 continue;

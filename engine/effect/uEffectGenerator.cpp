@@ -125,6 +125,9 @@ bool uEffectGenerator::buildMover(Element& element) {
     return setupRootRecord(element, 1, seed >= 0 ? u32(seed) : mpRandom->next() & 0xFFF, kMoverTrackNo);
 }
 
+// Each frame: builds on the first move, counts down the generator's own life, moves the mover once, then
+// runs one emitter step per whole step due. The generator ends when its build fails, its life runs out or
+// its emitter's schedule is done.
 void uEffectGenerator::move() {
     if (!mIsBuilt && mpSetDataList && !buildElements()) {
         end();

@@ -406,6 +406,8 @@ void uEffectVFR::move() {
     mpRandomIndex = &mRandomIndex;
 }
 
+// In sync-update mode the follow and after-steps passes run in `move3` instead, after the unit is placed
+// there.
 void uEffectVFR::runSteps() {
     if (isHost()) {
         updateHostForce();
@@ -434,6 +436,9 @@ void uEffectVFR::runSteps() {
     }
 }
 
+// The third move pass: a host counts its live children afresh and each child reports to its host, dying
+// when the host is gone. A sync-update unit places itself now and, if not a host, runs its follow and
+// after-steps passes. The timer counts the frame's steps unless in timer-control mode.
 void uEffectVFR::move3() {
     if (isHost()) {
         mChildAliveNum = 0;

@@ -271,6 +271,9 @@ void vfrUpdateParticleList(U& unit, G& g, VfrParticleUpdate update) {
     }
 }
 
+// Steps a sprite particle: its channel value and pattern, colour, size (times the particle scale), angle
+// from its track or by its spin speed, and the fourth draw value, which ends the particle below 0 and is
+// held to `kMaxFourth`.
 void vfrUpdateSprite(U& unit, G& g, P& base) {
     updateAs<U::SpriteParticle>(
         unit, g, base, false, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3&) {
