@@ -250,6 +250,8 @@ void uEffectGenerator::initChild(uEffectEdit& child) {
     child.mDeltaTimeCoef = mDeltaTimeCoef;
 }
 
+// Once a frame: the mover carries the generator. While `EditRootPlace` is set (from the start) it is placed
+// at the generator's position or the root's fixed start; then it moves once per whole step.
 void uEffectGenerator::moveMover() {
     Element& mover = mpElement[1];
     Particle& particle = *getMover();

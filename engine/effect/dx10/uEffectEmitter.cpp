@@ -180,6 +180,9 @@ ZeMatrix uEffectEmitter::getCameraMatrix() const {
     return localMatrix(mQuat, mOfs) * frame;
 }
 
+// Each frame: forgets a dead parent or effect (a controlled emitter whose effect died stops emitting). While
+// emitting, a controlled emitter keeps its live effect fed with its settings or creates one; an uncontrolled
+// emitter fires once, ending its previous effect and starting a new one.
 void uEffectEmitter::move() {
     if (mpParent && !mpParent->isEnable())
         mpParent = nullptr;

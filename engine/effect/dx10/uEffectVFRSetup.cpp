@@ -333,6 +333,9 @@ void uEffectVFR::clearCounters() {
     mGeneratorBuffSize = 0;
 }
 
+// Binds generator `row` to list entry `entry`: its blocks, modes and the layout of its particle record (base,
+// type, rotation, envelope, then motion parts), then rolls its start values. The unit's draw passes gain the
+// generator's. False when the generator cannot be finished.
 bool uEffectVFR::setupGenerator(u32 row, u32 entry) {
     Generator& g = mpGenerator[row];
     rEffectList::Entry words;
@@ -512,6 +515,9 @@ void uEffectVFR::initGeneratorType(Generator& g, u32 pass, u32 hook) {
         g.mParticleFlags |= ParticleAxis;
 }
 
+// A host unit runs one unit generator from the list's own blocks, which starts the children; it takes its
+// relation and end type from the common block and keeps a blank override row for each matching entry.
+// False without a common block.
 bool uEffectVFR::setupHost() {
     Generator& g = mpGenerator[0];
     const ZeByteSpan data = mpEffectList->getData();
