@@ -223,6 +223,8 @@ f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& par
     return fade.mFactor;
 }
 
+// Birth of a free flight: launch direction, speed (from curve 4, which drops the acceleration, else the
+// shape's range with its acceleration), gravity taken off the acceleration's y, wind rate and collision.
 u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
                     u32 flags) {
     using namespace EffectMotion;

@@ -288,6 +288,7 @@ void uAdhesion::drawProjected(cTrans& trans) {
     }
 }
 
+// The technique's combination: 7 per alpha type, the material's pipeline variant, and 14 more with a mask.
 void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
     const rModel& resource = *mpTarget->getModel();
     const cModelData::Primitive& primitive = resource.getPrimitives()[index];

@@ -501,6 +501,8 @@ void vfrGenerateModel(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     p.mColor[1] = p.mColor[0];
 }
 
+// Birth of a shape particle: pattern and key, intensity, two colours, size, scale and rotation with their
+// changes, four growing values, and its orientation matrix (scaled by size times scale) in both slots.
 void vfrGenerateShape(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
     auto& p = static_cast<U::ShapeParticle&>(base);
     const ZeByteSpan& t = g.mTypeParam;
