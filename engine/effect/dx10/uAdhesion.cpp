@@ -288,7 +288,6 @@ void uAdhesion::drawProjected(cTrans& trans) {
     }
 }
 
-// The technique's combination: 7 per alpha type, the material's pipeline variant, and 14 more with a mask.
 void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
     const rModel& resource = *mpTarget->getModel();
     const cModelData::Primitive& primitive = resource.getPrimitives()[index];
@@ -305,6 +304,8 @@ void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
     const u32 variant = primitive.mMaterial < resource.getMaterialNum()
                             ? resource.getMaterials()[primitive.mMaterial].mPipelineWord & 0xF
                             : 0;
+    // The technique's combination: 7 per alpha type, the material's pipeline variant, and 14 more with a
+    // mask.
     const u32 combination = 7 * mAlphaType + variant + (part.mpMaskTexture ? 14 : 0);
     trans.setVertexDecl(shader ? shader->getDecl(primitive.mDrawDecl) : nullptr);
     for (u32 stream = 0; stream < 2; ++stream)
