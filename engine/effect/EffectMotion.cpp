@@ -675,6 +675,8 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     }
 }
 
+// One motion step of a particle by its element's shape kind, starting from the previous slot's position;
+// returns the motion's step flags.
 u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
     particle.mPos[particle.mCur & 1] = particle.mPos[(particle.mCur & 1) ^ 1];
     const bool update = (element.mParamBits & 2) != 0;

@@ -160,6 +160,8 @@ bool sEffectBase::RadialBlurRequest::request(cUnit* owner, uintptr_t key0, uintp
         delete made;
         return false;
     }
+    // The filter starts hidden, on the move line after its owner's; `update` shows it while the owner is
+    // drawn.
     filter->setTrans(false);
     mFilterProperties.clear();
     filter->registerProperties(mFilterProperties);

@@ -121,6 +121,8 @@ u32 vfrEmitCount(G& g, uEffectVFR& unit) {
     return n;
 }
 
+// The single-shot schedule: one particle after the start delay, then the generator is finishing. `mFrame`
+// counts from the emitting frame on, not during the delay.
 u32 vfrEmitOnce(G& g) {
     switch (g.getEmitState()) {
     case uEffectVFR::EmitStart:
