@@ -735,6 +735,9 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
     return flags;
 }
 
+// One step of a falling particle: it moves by its velocity less its fall speed, then the velocity takes the
+// drag and the fall speed the gravity. A bounce starts the fall again from rest; a stopped or ended motion
+// stays put.
 u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
     using namespace EffectMotion;
     Falling& m = block<Falling>(element, particle);

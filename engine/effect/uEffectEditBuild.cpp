@@ -408,6 +408,8 @@ bool uEffectEdit::finishElementBuild(Element& element) {
     return buildElementExtras(element);
 }
 
+// The spread and path settings of an element, then its random sequence restarted. A first key curve drives
+// the burst counts (`StateKeyBurst`, with a random key start), a second the spread (`StateKeySecond`).
 void uEffectEdit::setupMoves(Element& element, u16 moveWord, const u8* moveBytes, const u8* moveParam,
                              const u8* pathBytes) {
     element.mRandomIndex = element.mRandomStart;
@@ -703,6 +705,9 @@ void uEffectEdit::freeAllParticles(Element& element) {
         p = freeParticle(element, p);
 }
 
+// The element's world frame each step: under a parent, the element's joint matrix (else the parent's) with
+// the offset and direction axis carried by it (axis 6 is the unit's own direction); free, at the unit's
+// position, turned to align with the direction when the unit tracks one.
 void uEffectEdit::updateElementMatrix(Element& element) {
     if (mpParentMatrix) {
         const ZeMatrix* matrix = mpParentMatrix;

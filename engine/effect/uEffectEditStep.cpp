@@ -287,6 +287,8 @@ void uEffectEdit::followSpawnPath(Element& root, Particle& particle, ZeVector3& 
     }
 }
 
+// Once a frame: the root mover carries the whole unit. While `EditRootPlace` is set it is placed at the
+// unit's position; then it moves once per whole step, and every element's matrix follows it.
 void uEffectEdit::moveRoot() {
     Element& root = *mpRootElement;
     Particle& particle = *reinterpret_cast<Particle*>(mpRootElement + 1);
