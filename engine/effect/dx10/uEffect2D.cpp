@@ -235,6 +235,9 @@ bool uEffect2D::isSelected(u32 entry) const {
     return e && (e->mGroup & mGroupMask) && (e->mMaterial & mMaterialMask);
 }
 
+// Reads the draw settings once at set-up: with render targets the unit draws three passes (one per map)
+// in trans mode 1 and keeps a temporary texture when option bit 0 asks; else it draws one pass in the
+// data's trans mode. Draw modes 0 and 1 (render targets force 0) pick batch kinds 6 and 10.
 void uEffect2D::setupRenderMode() {
     const ZeByteSpan data = mpEffect2D->getData();
     u8 passByte = 0, mode = 0, alpha = 0, options = 0;

@@ -298,6 +298,8 @@ void vfrStepPathLineStrip(U& unit, G& g) { stepPaths(unit, g, 0x166, 0x170); }
 
 void vfrStepPathLine(U& unit, G& g) { stepPaths(unit, g, 0x46, 0x50); }
 
+// Once a frame: each trail's head edge is set between its two slots at the draw fraction. On a carried
+// generator running several steps a frame, the points laid this frame move with the head as well.
 void vfrInterpTrailHead(G& g, U& unit) {
     const u32 n = vfrRead<u8>(g.mTypeParam, 0x160);
     if (n == 0 || g.mTypeOfs == 0)
