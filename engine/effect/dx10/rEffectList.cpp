@@ -250,6 +250,8 @@ bool rEffectList::checkRecords(const ZeByteSpan& data, u32 listNum, u32 generato
            (fits(generatorWord, kGeneratorStrip + kNameSize) && moveFits(moveWord));
 }
 
+// Reads an effect list file, checks its entries and records fit, keeps its body and loads what each entry
+// names. A list with its own unit generator gets one more refs row, after the entries'.
 bool rEffectList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;

@@ -251,6 +251,8 @@ void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 optio
     vfrPut(record + 80, curveFlags);
 }
 
+// Each step an oriented strip turns to the emission direction again when it faces it, else its angles
+// follow their track or change by their delta; the direction goes into the current slot.
 void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
     u8* record = vfrTypeBlockOf(g, p);
     const u32 word = vfrRead<u32>(b, 48);

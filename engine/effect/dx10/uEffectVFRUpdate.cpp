@@ -576,6 +576,8 @@ void vfrUpdateModel(U& unit, G& g, P& base) {
         });
 }
 
+// Steps a shape particle: pattern, two colours and intensity, scale, rotation, its four values (from their
+// tracks or by their deltas), then its orientation matrix from scale times size (both slots when carried).
 void vfrUpdateShape(U& unit, G& g, P& base) {
     updateAs<U::ShapeParticle>(
         unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
