@@ -37,6 +37,10 @@ f32 uEffectEdit::randFloat() {
     return sEffect::spInstance ? sEffect::spInstance->getRandomRateTable()[*mpRandomIndex & 0xFFF] : 0.0f;
 }
 
+// Each frame: the number of whole steps due, from the base frame rate against the game's, the play speed
+// and the frame time; the leftover fraction is kept for drawing between steps. The first frame runs
+// `mLoopFrame` steps at once. At a frame step of exactly 1, an offset fraction eases back toward whole
+// steps by `mTimeRestorationRate` a frame.
 void uEffectEdit::calcStepCount() {
     const f32 fps = sMain::spInstance ? sMain::spInstance->getFps() : 60.0f;
     mFrameStep = mBaseFps / fps * mDeltaTimeCoef * getDeltaTime();
