@@ -375,7 +375,7 @@ void uEffectVFR::initGenerator(u32 row) {
     const ChildUnitGenerator* over = host ? host->getChildUnitGenerator(row) : nullptr;
     auto overrides = [&](u32 flag) { return over && (over->mFlags & flag); };
 
-    // The data holds up to `0x0b` seeds to pick from; a negative seed asks for a random one.
+    // The byte at 0x0b counts the seeds to pick from; a negative seed asks for a random one.
     s32 seed = 0;
     if (overrides(ChildUnitGenerator::FlagSeed)) {
         seed = over->mSeed;
@@ -398,8 +398,8 @@ void uEffectVFR::initGenerator(u32 row) {
     g.mBaseMatrix = ZeMatrix::identity();
     g.mMatrix = g.mBaseMatrix;
 
-    // The wait before the first emission: a base, a random spread and the unit's own wait frame.
     g.mRandomScalar = randomRange(vfrRead<f32>(c, 0xc0), vfrRead<f32>(c, 0xc4));
+    // The wait before the first emission: a base, a random spread and the unit's own wait frame.
     const u16 waitSpread = vfrRead<u16>(c, 0x76);
     g.mWait = vfrRead<u16>(c, 0x74);
     if (waitSpread != 0)
@@ -441,7 +441,7 @@ void uEffectVFR::initGenerator(u32 row) {
         g.mGenFlags |= GenRawTripleD;
     }
 
-    // Place the generator before the type and motion set-up so that the first frame has no movement.
+    // The generator starts where it stands, with no movement yet.
     g.mFrame = 0;
     updateGenerator(g);
     g.mPrevPos = g.getPos();
