@@ -176,7 +176,7 @@ bool sEffectBase::RadialBlurRequest::request(cUnit* owner, uintptr_t key0, uintp
 }
 
 // The per-frame check, then the blur's values written to the filter's property list. Below full strength the
-// colour (bit 0 of `mFadeFlag`, toward no tint by the blend op), alpha (bit 1) and width (bit 2) fade by
+// colour (bit 0 of `mFadeFlag`, toward the blend op's neutral value), alpha (bit 1) and width (bit 2) fade by
 // `mStrength`; a colour brighter than 1 is scaled into range first and its overbright factor fades with it.
 bool sEffectBase::RadialBlurRequest::update() {
     cUnit* const filter = mpFilter;

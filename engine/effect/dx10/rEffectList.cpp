@@ -85,8 +85,8 @@ void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool
 }
 
 // Loads the resources an entry's unit record names, by its unit type in the low byte of `word`: the
-// animation and textures, the flare's pair, or a model; misses are marked in `mErrorFlags`. The texel size
-// comes from the first texture found (1 by 1 without one).
+// animation and textures, a flare's animation and texture, or a model; misses are marked in `mErrorFlags`.
+// The texel size comes from the first texture found (1 by 1 without one).
 void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0;
     if (!effectRecordOf(word, record))
