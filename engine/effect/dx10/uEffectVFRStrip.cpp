@@ -201,7 +201,8 @@ void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b
 
 // Birth of a sized strip (mode 4): its turn angles and their per-step change, then its length and the
 // length's change, from the length track (never below 0) or the mode block's ranges, then its points laid
-// along the line. After the `n` point records the head keeps angles twice, the change, then the length twice.
+// along the line. After the `n` point records the head keeps the angles twice and their change, then the
+// length twice and its change.
 void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir,
                    u32 flags) {
     u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
