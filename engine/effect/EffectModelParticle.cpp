@@ -153,9 +153,9 @@ void uEffectEdit::updateModelParticles(Element& element) {
     stepParticles(element, &uEffectEdit::updateModelParticle);
 }
 
-// Steps one model particle: motion and fade, colour, wave, size, scale and rotation, each written into the
-// current of its two slots (`c`) from the other (`s`). The particle dies when its motion ends or its size
-// falls to zero or below. On a model-following element the other slot's matrix is rebuilt as well.
+// Steps one model particle into its current slot from the other: motion and fade, colour, wave, size, scale
+// and rotation. It dies when its motion or fade ends or a moving size falls to zero or below; on a
+// model-following element the other slot's matrix is rebuilt as well.
 void uEffectEdit::updateModelParticle(Particle& particle, Element& element) {
     using namespace EffectModelParticle;
     using namespace EffectCurve;

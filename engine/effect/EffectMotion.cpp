@@ -378,9 +378,10 @@ u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle
     return place ? flags | 0x800 : flags;
 }
 
-// Re-reads a free particle's curves each step: with an angle curve the velocity takes the curve's direction
-// at the new speed (or acceleration); otherwise speed or acceleration keep their direction and change size,
-// and a gravity curve swaps the old gravity out of the acceleration for the new.
+// Re-reads a free particle's curves each step. With an angle curve the velocity turns to the curve's
+// direction, at the speed curve's value or its old speed, and an acceleration curve sets the acceleration
+// along it; otherwise the speed or acceleration curve changes only a size, and a gravity curve swaps the old
+// gravity out of the acceleration for the new.
 void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle,
                             EffectMotion::Free& m) {
     using namespace EffectMotion;
@@ -464,12 +465,10 @@ ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, 
     return r;
 }
 
-// Tests a particle's step from `oldPos` to `newPos` against the collision world, the segment stretched by
-// the collision radius at both ends. A hit while bounces are left reflects the step (when the response
-// allows bouncing) and uses up a bounce; after the last one the response ends the motion, stops it on the
-// surface or lets it fly on.
-// Either hit may start the entry's child effect. Returns 0x10 on a hit with the response's bits; after a
-// hit the test waits `kCollisionCooldown` steps.
+// Tests a particle's step from `oldPos` to `newPos`, stretched by the collision radius, against the world. A
+// hit with bounces left uses one up (reflecting the step, with the first child effect, when the response
+// bounces); after the last one the second child effect starts and the response ends, stops or frees the
+// motion. Returns 0x10 and the result bits on a hit; the test then rests `kCollisionCooldown` steps.
 u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
                           const Element& element, EffectMotion::Head& head, const ZeVector3& step,
                           ZeVector3& newPos) {
@@ -735,9 +734,9 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
     return flags;
 }
 
-// One step of a falling particle: it moves by its velocity less its fall speed, then the velocity takes the
-// drag and the fall speed the gravity. A bounce starts the fall again from rest; a stopped or ended motion
-// stays put.
+// One step of a falling particle: it moves by its velocity less its fall speed and by the wind, then the
+// velocity takes the drag and the fall speed the gravity. A bounce sets the fall speed back to 0; a stopped
+// or ended motion stays put.
 u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
     using namespace EffectMotion;
     Falling& m = block<Falling>(element, particle);

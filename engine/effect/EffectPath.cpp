@@ -305,10 +305,10 @@ bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first,
     return strip->getPoint(record.mPart, record.mPoint, spawnPlace(unit, element, record).get(), point, dir);
 }
 
-// The strip part, segment and fraction along it where a particle spawns. At birth (`first`) they are picked:
-// with a place count (`mMoveWord`) the serial's place among that many even places, over all parts with
-// `kAnyPart`; else a segment by `choose` at a random fraction (the middle when centred). Later calls read the
-// record back. False when there is no strip or the part has no points.
+// The strip part, segment and fraction where a particle spawns, picked at birth (`first`) and read back from
+// the record later. With a place count (`mMoveWord`) one of that many even places, picked by `choose` and
+// spread over all parts with `kAnyPart`; else a segment by `choose` at a random fraction (the middle when
+// centred). False when there is no strip or the part has no points.
 bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, EffectMotion::SpawnPoint& record,
                             bool first, u32 serial, u32& part, u32& segment, u32& pointNum_, f32& fraction) {
     using namespace EffectPath;
@@ -464,8 +464,8 @@ f32 effectLengthToParam(const f32* lengths, u32 m, f32 d, f32 hint) {
 
 // Turns a strip-path particle's travelled distance in `slot` into a position on the strip part, through the
 // element's length table. A closed part wraps the distance; an open one stops at its last point and returns
-// 0x400. Off a model, the point is turned by the element's angles and, for a child element, carried by the
-// unit.
+// 0x400. Off a model, the point is turned by the element's angles and, on any element but the root, moved
+// to the unit's position.
 u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& element,
                          EffectMotion::StripPath& path, ZeVector3& out) {
     using namespace EffectPath;
@@ -553,7 +553,8 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
 }
 
 // The particle's travelled distance is measured along the rope's segments (zero-length ones skipped); at or
-// past the rope's total length it sits on the last point. A rope without points leaves it at the element.
+// past the rope's total length it sits on the last point and returns 0x400. A rope without points leaves it
+// at the element, plus its offset.
 u32 effectPlacePathRope(u32 parity, const Element& element, const EffectMotion::RopePath& path,
                         ZeVector3& out, u32 slot) {
     using namespace EffectPath;

@@ -118,8 +118,8 @@ void uEffectEdit::updateTrailRibbons(Element& element) {
 }
 
 // Steps one trail-ribbon particle: motion and fade, head and tail colours, wave and widths into the current
-// slot, then moves its trail points (a rope for type 6). The ribbon dies when its motion ends or both
-// widths shrink to zero.
+// slot, then moves its trail points (a rope for type 6). The ribbon dies when its motion or fade ends or
+// both moving widths shrink to zero.
 void uEffectEdit::updateTrailRibbon(Particle& particle, Element& element) {
     using namespace EffectRibbon;
     using namespace EffectCurve;

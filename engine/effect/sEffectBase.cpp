@@ -181,7 +181,7 @@ bool sEffectBase::RadialBlurRequest::request(cUnit* owner, uintptr_t key0, uintp
 bool sEffectBase::RadialBlurRequest::update() {
     cUnit* const filter = mpFilter;
     const bool isDriven = Request::update();
-    // A new filter gets its property list written afresh.
+    // A filter lost in the check takes its property list with it.
     if (mpFilter != filter)
         mFilterProperties.clear();
     if (!isDriven)

@@ -370,9 +370,9 @@ bool uEffectEdit::beginFrame() {
     return true;
 }
 
-// Each frame: builds the elements on the first move, then runs the unit's whole steps due this frame, the
-// root's motion once and every live element once per step. The unit ends when its build fails, its life
-// runs out with an ending action, or no element is left active.
+// Each frame: builds the elements on the first move and places the unit, then moves the root and steps every
+// live element once per whole step due. The unit ends when its build fails, its end action asks for it (the
+// model gone or the life run out), or no element is left active.
 void uEffectEdit::move() {
     if (!mIsBuilt && (mpSetData || mpSetDataList)) {
         if (!(mpSetData ? buildFromSetData() : buildFromList())) {

@@ -249,7 +249,7 @@ u32* uEffectEdit::takeBuildScratch(u32 count, bool& isTemp) {
 }
 
 // Builds the unit's elements from its set data list: sizes each selected entry, allocates one work block
-// for all of them and the root, then builds each element and the root. On failure sets the cause in
+// for all of them and the root (when `mRootNo` asks for one), then builds each. On failure sets the cause in
 // `mEditFlag` (set data, work or build) and returns false.
 bool uEffectEdit::buildFromList() {
     resetFrames();
@@ -263,7 +263,7 @@ bool uEffectEdit::buildFromList() {
         mEditFlag |= EditSetDataFailed;
         return false;
     }
-    // The scratch holds each selected entry's particle capacity, then its size.
+    // The scratch holds the selected entries' particle capacities, then all their particle sizes.
     u32* sizes = capacities + count;
     for (u32 i = 0, j = 0; i < total; ++i) {
         if (!isElementSelected(i))
@@ -408,8 +408,9 @@ bool uEffectEdit::finishElementBuild(Element& element) {
     return buildElementExtras(element);
 }
 
-// The spread and path settings of an element, then its random sequence restarted. A first key curve drives
-// the burst counts (`StateKeyBurst`, with a random key start), a second the spread (`StateKeySecond`).
+// Restarts an element's random sequence and takes its spread and path settings. A curve on its first track
+// drives the burst counts (`StateKeyBurst`, from a random key start), one on its second the spread
+// (`StateKeySecond`).
 void uEffectEdit::setupMoves(Element& element, u16 moveWord, const u8* moveBytes, const u8* moveParam,
                              const u8* pathBytes) {
     element.mRandomIndex = element.mRandomStart;
@@ -531,8 +532,8 @@ void uEffectEdit::resetElement(Element& element) {
 }
 
 // Sizes and allocates what an element needs beyond its particles, once at build: the draw scratch of
-// trails and meshes, the GPU particle list, the shape's data and the path work block (zeroed). False
-// when the entry has errors, its strip or animation is missing, or an allocation fails.
+// trails and meshes, the GPU particle list, the shape's collision record and the path work block (zeroed).
+// False when the entry has errors, its strip or animation is missing, or an allocation fails.
 bool uEffectEdit::buildElementExtras(Element& element) {
     if (element.mpSetEntry && element.mpSetEntry->mErrorFlags)
         return false;
@@ -565,8 +566,8 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             break;
         }
     }
-    // Strip paths keep a length table (and the part's points when it follows a model); the other path
-    // shapes keep 48 bytes per point.
+    // Colliding shapes point at their collision record. Strip paths keep a length table (and the part's
+    // points when it follows a model); rope paths keep 48 bytes per point and an 80-byte head.
     const u8* shape = element.mpShape;
     element.mpShapeData = nullptr;
     u64 need = 0;
@@ -705,9 +706,9 @@ void uEffectEdit::freeAllParticles(Element& element) {
         p = freeParticle(element, p);
 }
 
-// The element's world frame each step: under a parent, the element's joint matrix (else the parent's) with
-// the offset and direction axis carried by it (axis 6 is the unit's own direction); free, at the unit's
-// position, turned to align with the direction when the unit tracks one.
+// The element's world frame, at set-up and as the unit moves: under a parent, the element's joint matrix
+// (else the parent's) with the offset and direction axis carried by it (axis 6 is the unit's own direction);
+// free, at the unit's position, turned to align with the direction when the unit tracks one.
 void uEffectEdit::updateElementMatrix(Element& element) {
     if (mpParentMatrix) {
         const ZeMatrix* matrix = mpParentMatrix;

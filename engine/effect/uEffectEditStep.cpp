@@ -231,8 +231,8 @@ u32 uEffectEdit::emitCount(Element& element) {
         } else {
             count = range(source.mBurst);
         }
-        // With effect volume low, a decreasing unit halves each burst, rounding odd counts up and down
-        // in turn; a burst of one is kept and, with `ModeDecreaseWait`, the next burst is skipped.
+        // With effect volume low, a decreasing unit halves each burst, the one after an odd burst rounding
+        // up; a burst below two is kept and, with `ModeDecreaseWait`, the next one is skipped.
         const sEffect* system = sEffect::spInstance;
         if ((mEditFlag & EditDecrease) && system && system->isEffectVolumeLow()) {
             if (element.mEmitFlag & EmitSkipNext) {
@@ -291,8 +291,9 @@ void uEffectEdit::followSpawnPath(Element& root, Particle& particle, ZeVector3& 
     }
 }
 
-// Once a frame: the root mover carries the whole unit. While `EditRootPlace` is set it is placed at the
-// unit's position; then it moves once per whole step, and every element's matrix follows it.
+// Once a frame: the root mover carries the whole unit. When `EditRootPlace` is set (at start) it is placed at
+// the unit's position; then it moves once per whole step, the unit and every element's matrix follow it,
+// and the end of its motion finishes the unit.
 void uEffectEdit::moveRoot() {
     Element& root = *mpRootElement;
     Particle& particle = *reinterpret_cast<Particle*>(mpRootElement + 1);

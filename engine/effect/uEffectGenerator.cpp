@@ -193,7 +193,7 @@ void uEffectGenerator::emitStep() {
                                                       : effectSpreadPosition(emitter, *this, serial);
                 d = getSpawnDirection(emitter, q, ZeVector3());
             }
-            // Off a strip, the point is local to the generator: offset on a model, else turned with the
+            // A point not in world space is local to the generator: offset on a model, else turned with the
             // generator's direction about the root's axis and moved to its position.
             ZeVector3 p = q;
             bool worldSpace = false;
@@ -250,8 +250,8 @@ void uEffectGenerator::initChild(uEffectEdit& child) {
     child.mDeltaTimeCoef = mDeltaTimeCoef;
 }
 
-// Once a frame: the mover carries the generator. While `EditRootPlace` is set (from the start) it is placed
-// at the generator's position or the root's fixed start; then it moves once per whole step.
+// Once a frame: the mover carries the generator. When `EditRootPlace` is set (at start) it is placed at the
+// generator's position or the root's fixed start; then it moves once per whole step.
 void uEffectGenerator::moveMover() {
     Element& mover = mpElement[1];
     Particle& particle = *getMover();
