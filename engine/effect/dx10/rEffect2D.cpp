@@ -85,8 +85,8 @@ bool rEffect2D::load(ZeStream& stream) {
 }
 
 // Reloads every resource the data names, dropping what was held: the three render targets, the three plain
-// textures, and each sprite entry's animation and textures, misses marked in the entry's `mErrorFlags`.
-// Entries of other kinds (above 2) hold nothing.
+// textures, and the animation and textures of each entry of kind 0 to 2, misses marked in the entry's
+// `mErrorFlags`. Other entries, and those without a record, hold nothing.
 void rEffect2D::resolveRefs() {
     const ZeByteSpan data = getData();
     const char* name = nullptr;

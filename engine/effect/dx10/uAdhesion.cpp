@@ -304,8 +304,6 @@ void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
     const u32 variant = primitive.mMaterial < resource.getMaterialNum()
                             ? resource.getMaterials()[primitive.mMaterial].mPipelineWord & 0xF
                             : 0;
-    // The technique's combination: 7 per alpha type, the material's pipeline variant, and 14 more with a
-    // mask.
     const u32 combination = 7 * mAlphaType + variant + (part.mpMaskTexture ? 14 : 0);
     trans.setVertexDecl(shader ? shader->getDecl(primitive.mDrawDecl) : nullptr);
     for (u32 stream = 0; stream < 2; ++stream)
@@ -319,8 +317,8 @@ void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
 }
 
 // Draws the triangle parts whose model part is shown, each corner carried into world space by the target's
-// matrix and given UVs by the part's projection. A new light position is placed whenever a triangle lies
-// farther than `mLightGroupDistance` from the last one, so nearby triangles share one light record.
+// matrix and given UVs by the part's projection. A new light record is placed whenever a triangle's first
+// corner lies farther than `mLightGroupDistance` from the last one, so nearby triangles share one.
 void uAdhesion::drawTriangles(cTrans& trans) {
     sPrim* prim = sPrim::spInstance;
     if (!prim)

@@ -304,7 +304,8 @@ void uEffect2D::clear() {
 
 // Each frame: advances the unit's clock, counts down its life and steps every generator once per whole
 // step due. The unit finishes when a set-up failed, its kill number is in the system's kill range, its
-// life runs out or no generator moves any more. A unit not yet set up sets up and finishes in the same move.
+// life runs out or no generator moves any more. A unit not yet set up sets up and finishes in the same move;
+// a scheduler unit only goes to sleep there.
 void uEffect2D::move() {
     if (!isSetUp() && mpEffect2D) {
         setupGenerators();

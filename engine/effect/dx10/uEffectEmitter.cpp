@@ -181,8 +181,8 @@ ZeMatrix uEffectEmitter::getCameraMatrix() const {
 }
 
 // Each frame: forgets a dead parent or effect (a controlled emitter whose effect died stops emitting). While
-// emitting, a controlled emitter keeps its live effect fed with its settings or creates one; an uncontrolled
-// emitter fires once, ending its previous effect and starting a new one.
+// emitting, a controlled emitter feeds its live effect or creates one, and an uncontrolled one ends its
+// previous effect and fires a new one once; not emitting, `ControlEndOnRelease` ends the effect.
 void uEffectEmitter::move() {
     if (mpParent && !mpParent->isEnable())
         mpParent = nullptr;

@@ -406,8 +406,9 @@ void uEffectVFR::move() {
     mpRandomIndex = &mRandomIndex;
 }
 
-// In sync-update mode the follow and after-steps passes run in `move3` instead, after the unit is placed
-// there.
+// Runs the frame's whole steps: a host steps its unit generator, any other unit each running generator. The
+// follow pass (on a frame without a step) and the after-steps pass run here, or in sync-update mode in
+// `move3`, once the unit is placed.
 void uEffectVFR::runSteps() {
     if (isHost()) {
         updateHostForce();

@@ -74,9 +74,9 @@ void stepPoint(ZeVector3* p, ZeVector3* v, u32 i, u32 j, const ZeVector3& force,
     }
 }
 
-// One step of a rope path between `h` and `a`: damps every point's velocity, then pulls each free point
-// toward its neighbour on the pinned side at the rest length, from the pinned end outward (from both ends
-// inward when both are pinned).
+// One step of a rope path between `h` and `a`: damps every point's velocity, then pulls each free point,
+// under the force, toward its neighbour on the pinned side at the rest length, sweeping out from the pinned
+// end (both pinned: a sweep from the end, then one from the start).
 void stepRope(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t, f32 rate,
               const ZeVector3* wind) {
     const u32 n = r.mPointNum;
@@ -222,9 +222,9 @@ void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, U::PathRe
 }
 
 // Lays out the bow from `h` to `e`, then moves each inner point by its kept offset; the two ends stay.
-// New offsets are rolled only when bit 0 of the work's flags asks: random in each axis times the amplitude,
-// optionally eased toward the ends (bit 24) and, with bit 25, their z kept within the mean segment length
-// and turned to lie along the bow.
+// When bit 0 of the work's flags asks, the offsets are rolled once: random in each axis times the amplitude,
+// eased toward the ends with mode bit 24 and, with mode bit 25, their z held to the mean segment length and
+// turned to lie along the bow.
 void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, const ZeVector3& h,
                        const ZeVector3& e, u32 s, f32 t) {
     vfrShapeBow(s, e, h, t, r, modeBlock, x);

@@ -95,7 +95,7 @@ u32 vfrParticleBaseSize(u32 type) {
 }
 
 // Bytes of per-particle type data a generator of `type` needs after the base record, read from its type
-// block: most types size by a point count and a layout code; 0 when the type keeps none.
+// block: types 1, 3, 4 and 12-14 size by a point count and a layout code; 0 when the type keeps none.
 u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
     u32 count = 0, code = 0, subCode = 0;
     switch (type) {
@@ -366,8 +366,9 @@ bool uEffectVFR::setupGenerator(u32 row, u32 entry) {
 }
 
 // Rolls a generator's start values once its blocks are laid out: the random seed, the wait before its
-// first emission, the random triples and the motion vector. A host's `ChildUnitGenerator` row for this
-// entry overrides the values it flags. Ends by resetting the emission schedule.
+// first emission, the random triples, the draw pass and hook and the motion vector. The host's
+// `ChildUnitGenerator` of the same row overrides the values it flags. Ends by resetting the emission
+// schedule.
 void uEffectVFR::initGenerator(u32 row) {
     Generator& g = mpGenerator[row];
     const ZeByteSpan& c = g.mCommon;
@@ -517,7 +518,7 @@ void uEffectVFR::initGeneratorType(Generator& g, u32 pass, u32 hook) {
 
 // A host unit runs one unit generator from the list's own blocks, which starts the children; it takes its
 // relation and end type from the common block and keeps a blank override row for each matching entry.
-// False without a common block.
+// False without a common block or when the generator cannot be finished.
 bool uEffectVFR::setupHost() {
     Generator& g = mpGenerator[0];
     const ZeByteSpan data = mpEffectList->getData();

@@ -199,10 +199,9 @@ void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b
     vfrPlaceStripPoints(g, unit, p, n, b, dir, flags, true);
 }
 
-// Birth of a sized strip (mode 4): its turn angles and their per-step change, then its length (from the
-// length track, never below 0, or the mode block's range) and the length's change, or the track's random
-// draw while the track runs; then its points laid along the line. After the `n` point records the head keeps
-// the angles twice and their change, then the length twice and that last value.
+// Birth of a sized strip (mode 4): its turn angles and their per-step change, its length from the length
+// track (never below 0) or the mode block's range, and the length's change (the track's random draw while
+// the track runs), all kept after the `n` point records; then its points laid along the line.
 void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir,
                    u32 flags) {
     u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);

@@ -654,9 +654,9 @@ void vfrUpdateScreenRect(U& unit, G& g, P& base) {
         });
 }
 
-// Steps a light particle each step: keeps its light attached, then steps intensity, colour, size and the two
-// reaches (times the size and particle scale); a spot light also turns its direction and widens its cones
-// within 0 to 180. The particle dies when its light is lost or both reaches shrink to zero.
+// Steps a light particle: keeps its light attached, then steps intensity, colour, size and the two reaches
+// (times the size and particle scale); a spot light also turns its direction and moves its cones by their
+// deltas within 0 to 180. The particle dies when its light is lost or its size or both reaches shrink to 0.
 void vfrUpdateLight(U& unit, G& g, P& base) {
     updateAs<U::LightParticle>(
         unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
