@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+// Each step a hit sphere moves and grows by `kGrowth` up to `kMaxRadius`; it ends with its motion or fade,
+// or when its radius shrinks to zero.
 void uEffectEdit::updateHitSpheres(Element& element) {
     using ElementParam::read;
     const f32 growth = read<f32>(element.mpParam, EffectHitSphere::kGrowth);

@@ -33,6 +33,8 @@ bool hasSeeds(const Element& element) {
     return !kTextured<Part> || (element.mParamBits & 1);
 }
 
+// Birth of a line or plain trail particle: its key (and pattern when textured), head and tail colours and
+// wave in both slots, then its trail points from the spawn point.
 template <class Part>
 void initTrail(uEffectEdit& unit, const Element& element, Particle& particle, f32 fade, u32 flags,
                const ZeVector3& local) {

@@ -153,6 +153,9 @@ void uEffectEdit::updateModelParticles(Element& element) {
     stepParticles(element, &uEffectEdit::updateModelParticle);
 }
 
+// Steps one model particle into its current slot from the other: motion and fade, colour, wave, size, scale
+// and rotation. It dies when its motion or fade ends or a moving size falls to zero or below; on a
+// model-following element the other slot's matrix is rebuilt as well.
 void uEffectEdit::updateModelParticle(Particle& particle, Element& element) {
     using namespace EffectModelParticle;
     using namespace EffectCurve;

@@ -175,6 +175,9 @@ ZeVector3 effectBasePoint(const Element& element) {
     return {read<f32>(element.mpParamC, 0), read<f32>(element.mpParamC, 4), read<f32>(element.mpParamC, 8)};
 }
 
+// Rolls a particle's timed fade at birth: fade-in, keep (from curve 9 when the element has one) and fade-out
+// counts, and the keep's repeat count. Returns the starting fade: 0 when it fades in, else 1 with the keep
+// or the fade-out running; a counter of 0 becomes 1, as the step counts it down before testing it.
 f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& particle) {
     using namespace EffectMotion;
     const u8* record = element.mpParamA;
@@ -220,6 +223,8 @@ f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& par
     return fade.mFactor;
 }
 
+// Birth of a free flight: launch direction, speed (from curve 4, which drops the acceleration, else the
+// shape's range with its acceleration), gravity taken off the acceleration's y, wind rate and collision.
 u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
                     u32 flags) {
     using namespace EffectMotion;
@@ -373,6 +378,10 @@ u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle
     return place ? flags | 0x800 : flags;
 }
 
+// Re-reads a free particle's curves each step. With an angle curve the velocity turns to the curve's
+// direction, at the speed curve's value or its old speed, and an acceleration curve sets the acceleration
+// along it; otherwise the speed or acceleration curve changes only a size, and a gravity curve swaps the old
+// gravity out of the acceleration for the new.
 void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle,
                             EffectMotion::Free& m) {
     using namespace EffectMotion;
@@ -456,6 +465,10 @@ ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, 
     return r;
 }
 
+// Tests a particle's step from `oldPos` to `newPos`, stretched by the collision radius, against the world. A
+// hit with bounces left uses one up (reflecting the step, with the first child effect, when the response
+// bounces); after the last one the second child effect starts and the response ends, stops or frees the
+// motion. Returns 0x10 and the result bits on a hit; the test then rests `kCollisionCooldown` steps.
 u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
                           const Element& element, EffectMotion::Head& head, const ZeVector3& step,
                           ZeVector3& newPos) {
@@ -532,6 +545,9 @@ uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& poi
     return effect;
 }
 
+// Gives a newly taken particle its fade, spawn point, direction and motion when its element emits it,
+// then runs the element type's initialiser. The spawn point comes from the entry's strip when it has one,
+// else from the element's position spread; both end in world space. Returns the particle's birth flags.
 u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
     using namespace EffectMotion;
     f32 fade = 1.0f;
@@ -571,6 +587,7 @@ u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
             local += mOffsetVec;
         pos = transformPoint(local, element.mWorldMat);
     }
+    // The shape kind picks the motion's birth: a still point, free or falling flight, or a path.
     switch (element.mShapeKind) {
     case 0:
         block<SpawnPoint>(element, particle) = spawn;
@@ -657,6 +674,8 @@ void uEffectEdit::initParticleType(Element& element, Particle& particle, f32 fad
     }
 }
 
+// One motion step of a particle by its element's shape kind, starting from the previous slot's position;
+// returns the motion's step flags.
 u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
     particle.mPos[particle.mCur & 1] = particle.mPos[(particle.mCur & 1) ^ 1];
     const bool update = (element.mParamBits & 2) != 0;
@@ -715,6 +734,9 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
     return flags;
 }
 
+// One step of a falling particle: it moves by its velocity less its fall speed and by the wind, then the
+// velocity takes the drag and the fall speed the gravity. A bounce sets the fall speed back to 0; a stopped
+// or ended motion stays put.
 u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
     using namespace EffectMotion;
     Falling& m = block<Falling>(element, particle);

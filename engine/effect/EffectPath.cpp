@@ -305,6 +305,10 @@ bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first,
     return strip->getPoint(record.mPart, record.mPoint, spawnPlace(unit, element, record).get(), point, dir);
 }
 
+// The strip part, segment and fraction where a particle spawns, picked at birth (`first`) and read back from
+// the record later. With a place count (`mMoveWord`) one of that many even places, picked by `choose` and
+// spread over all parts with `kAnyPart`; else a segment by `choose` at a random fraction (the middle when
+// centred). False when there is no strip or the part has no points.
 bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, EffectMotion::SpawnPoint& record,
                             bool first, u32 serial, u32& part, u32& segment, u32& pointNum_, f32& fraction) {
     using namespace EffectPath;
@@ -408,6 +412,9 @@ bool effectSpawnPathCubic(uEffectEdit& unit, const Element& element, bool first,
                                           dir);
 }
 
+// A spawn point on a triangle of the strip. At birth (`first`) it picks the triangle, by serial counting down
+// from the last one or at random, and random barycentric weights (a third each when centred); with
+// `kAnyPart` the part drawn now replaces the element's when it has triangles. Later calls reuse the record.
 bool effectSpawnPathTriangle(uEffectEdit& unit, const Element& element, bool first, u32 serial,
                              EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
     using namespace EffectPath;
@@ -455,6 +462,10 @@ f32 effectLengthToParam(const f32* lengths, u32 m, f32 d, f32 hint) {
     return f32(m);
 }
 
+// Turns a strip-path particle's travelled distance in `slot` into a position on the strip part, through the
+// element's length table. A closed part wraps the distance; an open one stops at its last point and returns
+// 0x400. Off a model, the point is turned by the element's angles and, on any element but the root, moved
+// to the unit's position.
 u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& element,
                          EffectMotion::StripPath& path, ZeVector3& out) {
     using namespace EffectPath;
@@ -498,6 +509,7 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
     path.mParam[slot] = x;
     if (n == 0)
         return flags;
+    // The parameter's whole part picks the span between strip points; each span has `w` subdivisions.
     const StripPlace place(unit, model, ZeVector3());
     ZeVector3 p;
     if (x >= f32(m)) {
@@ -540,6 +552,9 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
     return flags;
 }
 
+// The particle's travelled distance is measured along the rope's segments (zero-length ones skipped); at or
+// past the rope's total length it sits on the last point and returns 0x400. A rope without points leaves it
+// at the element, plus its offset.
 u32 effectPlacePathRope(u32 parity, const Element& element, const EffectMotion::RopePath& path,
                         ZeVector3& out, u32 slot) {
     using namespace EffectPath;
@@ -603,6 +618,9 @@ u32 effectMovePathStrip(uEffectEdit& unit, const Element& element, Particle& par
                                m.mPathAccel, next);
 }
 
+// A curve-path particle sits at its base point plus the offset curve's value, turned by its angles. On a
+// model-following element the other slot is placed again at the previous key time with the previous
+// angles, so both slots follow the model.
 u32 effectMovePathCurve(uEffectEdit& unit, const Element& element, Particle& particle, bool place) {
     using namespace EffectPath;
     u32 result = 0;

@@ -64,6 +64,9 @@ bool uEffectEdit::createParticleLight(Particle& particle, const Element& element
     return p.mpLight != nullptr;
 }
 
+// Starts a point-light particle at birth: creates its light, keyed by the particle's address and the frame,
+// then rolls its colour, intensity, scale and reach (start and end distances, times the scale). The
+// particle dies at once when no light can be created. Seeds are kept when the element asks for them.
 void uEffectEdit::initPointLight(Element& element, Particle& particle, f32 fade) {
     using namespace EffectPointLight;
     using namespace EffectCurve;

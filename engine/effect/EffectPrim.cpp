@@ -57,6 +57,9 @@ void effectPatternStart(EffectPatternCursor& cursor, const rEffectAnimation& tab
     cursor.mHold = u8((entry->mFlags & kHoldMask) + 1);
 }
 
+// Steps to the next frame entry, or the previous one when reversed, and takes its hold count. A jump entry
+// goes back by its jump count (forward when reversed); one that also ends the sequence, or a move off the
+// table, stops the cursor and returns false.
 bool effectPatternNext(EffectPatternCursor& cursor, const rEffectAnimation& table) {
     const rEffectAnimation::FrameEntry* entry = table.getFrameEntry(cursor.mEntry);
     if (!entry) {

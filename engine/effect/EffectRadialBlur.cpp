@@ -35,6 +35,8 @@ void uEffectEdit::initRadialBlur(Element& element, Particle& particle, f32 fade)
     system->updateRadialBlur(this, p.mKey0, p.mKey1, particle.mPos[0], fade, blockOf(element));
 }
 
+// Each step a radial-blur particle moves and keeps its fade as the blur's strength. When it ends, its blur
+// request is cancelled (with `kBlurOff` set none was made); a particle whose blur was cancelled just ends.
 void uEffectEdit::updateRadialBlurs(Element& element) {
     using namespace EffectRadialBlur;
     for (Particle* particle = element.mpActiveTop; particle;) {

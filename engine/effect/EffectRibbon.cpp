@@ -117,6 +117,9 @@ void uEffectEdit::updateTrailRibbons(Element& element) {
     stepParticles(element, &uEffectEdit::updateTrailRibbon);
 }
 
+// Steps one trail-ribbon particle: motion and fade, head and tail colours, wave and widths into the current
+// slot, then moves its trail points (a rope for type 6). The ribbon dies when its motion or fade ends or
+// both moving widths shrink to zero.
 void uEffectEdit::updateTrailRibbon(Particle& particle, Element& element) {
     using namespace EffectRibbon;
     using namespace EffectCurve;
@@ -131,6 +134,7 @@ void uEffectEdit::updateTrailRibbon(Particle& particle, Element& element) {
     u32 result;
     if (!effectStepMoveFade(*this, element, particle, &p.mCursor, fade, result))
         return die();
+    // A ribbon driven by curves reads its kept seeds; without them it is dropped.
     if (!(element.mParamBits & 1) && (flags & FlagCurves))
         return die();
     EffectTrailColors colors = {p.mHeadColor, p.mTailColor};

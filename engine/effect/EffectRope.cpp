@@ -90,6 +90,9 @@ void effectRopeRecentre(EffectRope& rope, u32 slot) {
         p[i] -= origin;
 }
 
+// At birth the rope rolls its damping, stiffness and force and lies still, its points offsets from the first:
+// straight along its first direction, or bending from the first toward the second direction and then relaxed
+// once per point under both forces.
 void effectRopeBirth(uEffectEdit& unit, const Element& element, const u8* params, EffectRope& rope,
                      const ZeVector3& anchor) {
     const u32 slot = ropeSlot(rope, element);

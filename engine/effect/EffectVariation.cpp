@@ -56,6 +56,9 @@ f32 effectWaveFactor(const Element& element, const uEffectEdit::Particle& partic
     return gZeSinTable[(index + kZeAngleQuarter) & kZeAngleMask];
 }
 
+// Steps a particle's timed fade one step: a linear fade in, a keep, then a linear fade out; adds `StepFaded`
+// while fading and `StepEnd` once faded out. On a looping element a kept particle stays in its keep until
+// its repeat count runs out or `StepEndKeep` releases it.
 u32 effectFadeByTimeStep(const Element& element, uEffectEdit::TimedFade& fade, f32& factor, u32 flags) {
     using U = uEffectEdit;
     if (flags & U::StepEndKeep)
@@ -220,6 +223,8 @@ ZeVector3 effectSpreadPosition(const Element& element, uEffectEdit& unit, u32 se
     return out;
 }
 
+// The spawn offset inside the element's spread when its extents come from a vector curve at the element's
+// key time. `mMoveByte[0]` picks the spread's form; the phase `k` takes the place of one random draw.
 ZeVector3 effectSpreadPositionCurve(uEffectEdit& unit, const Element& element, u32 serial) {
     const f32 k = spreadPhase(element, unit, serial);
     const u8* curve = effectGetCurve(element, element.mTrackNo[1], EffectCurve::kVectorKeySize);

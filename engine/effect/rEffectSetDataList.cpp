@@ -70,6 +70,8 @@ bool rEffectSetDataList::checkSets(const ZeByteSpan& data, u32 setNum, u32 setAr
     return true;
 }
 
+// Reads a set data list file: checks the header, the sizes and each set, keeps the body, then resolves every
+// set's resources and the two root shapes' (their refs follow the sets'). False on any mismatch.
 bool rEffectSetDataList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;

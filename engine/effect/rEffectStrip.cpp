@@ -70,6 +70,8 @@ void rEffectStrip::unload() {
     mAttr = 0x16;
 }
 
+// Reads a strip file and keeps a copy of its body once every part's points and triangles lie inside it and
+// every triangle names points of its own part; false otherwise, with nothing kept.
 bool rEffectStrip::load(ZeStream& stream) {
     unload();
     EffectFileImage image;

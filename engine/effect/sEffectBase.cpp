@@ -160,6 +160,8 @@ bool sEffectBase::RadialBlurRequest::request(cUnit* owner, uintptr_t key0, uintp
         delete made;
         return false;
     }
+    // The filter starts hidden, on the move line after its owner's; `update` shows it while the owner is
+    // drawn.
     filter->setTrans(false);
     mFilterProperties.clear();
     filter->registerProperties(mFilterProperties);
@@ -173,9 +175,13 @@ bool sEffectBase::RadialBlurRequest::request(cUnit* owner, uintptr_t key0, uintp
     return true;
 }
 
+// The per-frame check, then the blur's values written to the filter's property list. Below full strength the
+// colour (bit 0 of `mFadeFlag`, toward the blend op's neutral value), alpha (bit 1) and width (bit 2) fade by
+// `mStrength`; a colour brighter than 1 is scaled into range first and its overbright factor fades with it.
 bool sEffectBase::RadialBlurRequest::update() {
     cUnit* const filter = mpFilter;
     const bool isDriven = Request::update();
+    // A filter lost in the check takes its property list with it.
     if (mpFilter != filter)
         mFilterProperties.clear();
     if (!isDriven)

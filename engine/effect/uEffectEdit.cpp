@@ -35,6 +35,8 @@ void uEffectEdit::releaseResources() {
     effectRelease(mpSetDataList);
 }
 
+// Releases what the unit held and resets it to a fresh start at `pos`, the offset from the model's joint
+// when a model is given; a given `dir` is normalised and tracked from then on. Always true.
 bool uEffectEdit::init(uCoord* model, u32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
                        u32 synchroFlag) {
     releaseResources();
@@ -170,6 +172,10 @@ void uEffectEdit::setDir(const ZeVector3& dir) {
         mDirectionVec = dir;
 }
 
+// Places the unit each move: at its offset when it is not linked, else at the offset in its model joint's
+// world matrix, with the direction carried along when it tracks one. When the model dies or its synchro
+// ends, the unit's end action runs; false when the unit must end. With `mRelationEndType` 1 it stays where
+// the model left it.
 bool uEffectEdit::updatePosition() {
     if (!mIsModelLink) {
         mpParentMatrix = nullptr;
@@ -364,6 +370,9 @@ bool uEffectEdit::beginFrame() {
     return true;
 }
 
+// Each frame: builds the elements on the first move and places the unit, then moves the root and steps every
+// live element once per whole step due. The unit ends when its build fails, its end action asks for it (the
+// model gone or the life run out), or no element is left active.
 void uEffectEdit::move() {
     if (!mIsBuilt && (mpSetData || mpSetDataList)) {
         if (!(mpSetData ? buildFromSetData() : buildFromList())) {
@@ -402,6 +411,7 @@ void uEffectEdit::move() {
                 ++mActiveElementNum;
         }
     }
+    // Without a whole step the element matrices and the model-following particles are still refreshed.
     if (!(mEditFlag & EditPostInMove3)) {
         if (steps == 0)
             refreshElements();

@@ -142,6 +142,8 @@ bool uEffectEdit::isElementSelected(u32 index) const {
     return group && material;
 }
 
+// One zeroed work block for the elements: their records, then each element's particle pool (`capacities[i]`
+// particles of `sizes[i]` bytes), then the root element when `rootSize` is not 0. False when no work block.
 bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* sizes, u32 rootSize) {
     u64 total = ElementParam::align16(u64(count) * sizeof(Element));
     for (u32 i = 0; i < count; ++i)
@@ -171,6 +173,9 @@ bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* 
     return true;
 }
 
+// Clears an element to an empty root-type element when the work block is laid out, keeping the two low
+// bits of `mFlag`; with a pool, its `capacity` particles of `size` bytes are built there and all put on
+// the free list.
 void uEffectEdit::initElement(Element& element, u8* pool, u32 size, u32 capacity) {
     element.mFlag &= 0x3;
     element.mParticleNum = 0;
@@ -243,6 +248,9 @@ u32* uEffectEdit::takeBuildScratch(u32 count, bool& isTemp) {
     return reinterpret_cast<u32*>(sEffect::spInstance->getWorkSlice(job, u32(bytes)));
 }
 
+// Builds the unit's elements from its set data list: sizes each selected entry, allocates one work block
+// for all of them and the root (when `mRootNo` asks for one), then builds each. On failure sets the cause in
+// `mEditFlag` (set data, work or build) and returns false.
 bool uEffectEdit::buildFromList() {
     resetFrames();
     const u32 total = mpSetDataList ? mpSetDataList->getSetDataNum() : 0;
@@ -255,6 +263,7 @@ bool uEffectEdit::buildFromList() {
         mEditFlag |= EditSetDataFailed;
         return false;
     }
+    // The scratch holds the selected entries' particle capacities, then all their particle sizes.
     u32* sizes = capacities + count;
     for (u32 i = 0, j = 0; i < total; ++i) {
         if (!isElementSelected(i))
@@ -345,6 +354,8 @@ bool uEffectEdit::buildSetDataElement(Element& element) {
     return finishElementBuild(element);
 }
 
+// Builds element `index` of the set data list from its entry's build values: the random start (the entry's
+// seed, else the block's), the start wait with its random spread, the space mode, axis, offsets and joint.
 bool uEffectEdit::buildListElement(u32 index, Element& element) {
     rEffectSetDataList::SetDataEntry entry;
     ZeByteSpan block;
@@ -397,6 +408,9 @@ bool uEffectEdit::finishElementBuild(Element& element) {
     return buildElementExtras(element);
 }
 
+// Restarts an element's random sequence and takes its spread and path settings. A curve on its first track
+// drives the burst counts (`StateKeyBurst`, from a random key start), one on its second the spread
+// (`StateKeySecond`).
 void uEffectEdit::setupMoves(Element& element, u16 moveWord, const u8* moveBytes, const u8* moveParam,
                              const u8* pathBytes) {
     element.mRandomIndex = element.mRandomStart;
@@ -421,6 +435,9 @@ void uEffectEdit::setupMoves(Element& element, u16 moveWord, const u8* moveBytes
     updateElementMatrix(element);
 }
 
+// Sets an element's moves, then for a drawn type its primitive flags and draw kind by the vertex mode (an
+// event unit draws vertex mode 2 in kind 6 when the renderer's mode word is 1). Still points and paths
+// follow the model when the unit is linked to one; ends by resetting the element.
 void uEffectEdit::setupElement(Element& element) {
     const u8* block = element.mpParam;
     const u8 moveBytes[4] = {block[40], block[41], block[42], block[43]};
@@ -462,6 +479,9 @@ bool uEffectEdit::buildRootElement(Element& element) {
     return setupRootRecord(element, 0, start, kRootTrackNo);
 }
 
+// Binds a root element to root shape `section` of the set data list (its refs follow the sets'), with its
+// random start and track numbers; the root shares the list's key table and takes its base point from
+// `mRootVec`. False when its extras cannot be built.
 bool uEffectEdit::setupRootRecord(Element& element, u32 section, u32 start, const u8 (&trackNo)[kTrackNum]) {
     const ZeByteSpan data = mpSetDataList->getData();
     const u8* root = getRootBlock();
@@ -511,6 +531,9 @@ void uEffectEdit::resetElement(Element& element) {
     element.mWorldDir = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
+// Sizes and allocates what an element needs beyond its particles, once at build: the draw scratch of
+// trails and meshes, the GPU particle list, the shape's collision record and the path work block (zeroed).
+// False when the entry has errors, its strip or animation is missing, or an allocation fails.
 bool uEffectEdit::buildElementExtras(Element& element) {
     if (element.mpSetEntry && element.mpSetEntry->mErrorFlags)
         return false;
@@ -543,6 +566,8 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             break;
         }
     }
+    // Colliding shapes point at their collision record. Strip paths keep a length table (and the part's
+    // points when it follows a model); rope paths keep 48 bytes per point and an 80-byte head.
     const u8* shape = element.mpShape;
     element.mpShapeData = nullptr;
     u64 need = 0;
@@ -606,6 +631,9 @@ void uEffectEdit::freeElements() {
     mpRandomIndex = &mRandomIndex;
 }
 
+// The primitive flags of an element, from its block's draw flags, once at build. The unit's `ModeNoReduction`
+// and `ModeNoFog` force the same bits as the block's own; an occluding type gets 0x20 unless draw bit 0x400
+// takes the slot first.
 u32 uEffectEdit::getPrimFlags(const u8* block) const {
     const u32 draw = ElementParam::read<u32>(block, ElementParam::kDrawFlag);
     u32 flags = 0;
@@ -678,6 +706,9 @@ void uEffectEdit::freeAllParticles(Element& element) {
         p = freeParticle(element, p);
 }
 
+// The element's world frame, at set-up and as the unit moves: under a parent, the element's joint matrix
+// (else the parent's) with the offset and direction axis carried by it (axis 6 is the unit's own direction);
+// free, at the unit's position, turned to align with the direction when the unit tracks one.
 void uEffectEdit::updateElementMatrix(Element& element) {
     if (mpParentMatrix) {
         const ZeMatrix* matrix = mpParentMatrix;
@@ -711,6 +742,7 @@ u32 uEffectEdit::getType8Points(const uEffectEdit& unit, ZeVector3* positions, f
         if (element.mType != 8)
             continue;
         for (const Particle* p = element.mpActiveTop; p && written < count; p = p->mpNext) {
+            // The skip count runs on from one element to the next.
             if (skip) {
                 --skip;
                 continue;

@@ -29,6 +29,8 @@ u32 effectReplaceParticle(uEffectEdit::Particle& particle, uEffectEdit& unit,
     }
 }
 
+// On a move without a whole step (with `EditPostInMove3`, each frame in `move3`): every element's matrix is
+// brought up to date, and the live particles of model-following elements are placed again without ageing.
 void uEffectEdit::refreshElements() {
     for (u32 i = 0; i < mElementNum; ++i) {
         Element& element = mpElement[i];

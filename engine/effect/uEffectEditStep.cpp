@@ -37,6 +37,10 @@ f32 uEffectEdit::randFloat() {
     return sEffect::spInstance ? sEffect::spInstance->getRandomRateTable()[*mpRandomIndex & 0xFFF] : 0.0f;
 }
 
+// Each frame: the number of whole steps due, from the base frame rate against the game's, the play speed
+// and the frame time; the leftover fraction is kept for drawing between steps. The first frame runs
+// `mLoopFrame` steps at once. At a frame step of exactly 1, an offset fraction eases back toward whole
+// steps by `mTimeRestorationRate` a frame.
 void uEffectEdit::calcStepCount() {
     const f32 fps = sMain::spInstance ? sMain::spInstance->getFps() : 60.0f;
     mFrameStep = mBaseFps / fps * mDeltaTimeCoef * getDeltaTime();
@@ -188,6 +192,9 @@ bool uEffectEdit::countRepeat(Element& element) {
     return false;
 }
 
+// Runs one step of an element's emission schedule and returns how many particles it creates this step:
+// the start wait, then periods of bursts and pauses until the repeat count runs out. Called once per
+// element step, before its particles are created.
 u32 uEffectEdit::emitCount(Element& element) {
     const EmitSource source = emitSource(element, getRootBlock());
     if (!source.mpData)
@@ -224,6 +231,8 @@ u32 uEffectEdit::emitCount(Element& element) {
         } else {
             count = range(source.mBurst);
         }
+        // With effect volume low, a decreasing unit halves each burst, the one after an odd burst rounding
+        // up; a burst below two is kept and, with `ModeDecreaseWait`, the next one is skipped.
         const sEffect* system = sEffect::spInstance;
         if ((mEditFlag & EditDecrease) && system && system->isEffectVolumeLow()) {
             if (element.mEmitFlag & EmitSkipNext) {
@@ -282,6 +291,9 @@ void uEffectEdit::followSpawnPath(Element& root, Particle& particle, ZeVector3& 
     }
 }
 
+// Once a frame: the root mover carries the whole unit. When `EditRootPlace` is set (at start) it is placed at
+// the unit's position; then it moves once per whole step, the unit and every element's matrix follow it,
+// and the end of its motion finishes the unit.
 void uEffectEdit::moveRoot() {
     Element& root = *mpRootElement;
     Particle& particle = *reinterpret_cast<Particle*>(mpRootElement + 1);

@@ -86,6 +86,8 @@ Particle* uEffectGenerator::getMover() const {
                : nullptr;
 }
 
+// When the list is set (or on the first move): one zeroed work block holds the emitter and mover elements
+// and the mover's particle. Only the emitter counts as active; the mover carries the generator.
 bool uEffectGenerator::buildElements() {
     resetFrames();
     const u8* root = getRootBlock();
@@ -123,6 +125,9 @@ bool uEffectGenerator::buildMover(Element& element) {
     return setupRootRecord(element, 1, seed >= 0 ? u32(seed) : mpRandom->next() & 0xFFF, kMoverTrackNo);
 }
 
+// Each frame: builds on the first move, counts down the generator's own life, moves the mover once, then
+// runs one emitter step per whole step due. The generator ends when its build fails, its life runs out or
+// its emitter's schedule is done.
 void uEffectGenerator::move() {
     if (!mIsBuilt && mpSetDataList && !buildElements()) {
         end();
@@ -158,6 +163,9 @@ void uEffectGenerator::move3() {
         advanceTimer();
 }
 
+// One step of the root emitter: each particle it would emit becomes a child effect unit instead, placed
+// on the strip or by the position spread and started on the next move line. The generator stays active
+// until the emitter's schedule is done.
 void uEffectGenerator::emitStep() {
     Element& emitter = mpElement[0];
     emitter.mFlag ^= FlagParity;
@@ -185,6 +193,8 @@ void uEffectGenerator::emitStep() {
                                                       : effectSpreadPosition(emitter, *this, serial);
                 d = getSpawnDirection(emitter, q, ZeVector3());
             }
+            // A point not in world space is local to the generator: offset on a model, else turned with the
+            // generator's direction about the root's axis and moved to its position.
             ZeVector3 p = q;
             bool worldSpace = false;
             if (!world) {
@@ -240,6 +250,8 @@ void uEffectGenerator::initChild(uEffectEdit& child) {
     child.mDeltaTimeCoef = mDeltaTimeCoef;
 }
 
+// Once a frame: the mover carries the generator. When `EditRootPlace` is set (at start) it is placed at the
+// generator's position or the root's fixed start; then it moves once per whole step.
 void uEffectGenerator::moveMover() {
     Element& mover = mpElement[1];
     Particle& particle = *getMover();

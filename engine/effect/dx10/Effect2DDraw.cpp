@@ -219,6 +219,8 @@ void uEffect2D::takeTempTexture() {
 
 void uEffect2D::releaseTempTexture() { releaseElementToRenderer(mpTempTexture); }
 
+// Render-target mode: draws the base, normal and mask maps (targets 0-2) each in a sub-scene, starting from a
+// clear and the entry's plain texture, then the generators of that map's pass, then the target's mip maps.
 void uEffect2D::drawRenderTargets(cTrans* context) {
     sPrim& prim = *sPrim::spInstance;
     sRender* render = sRender::spInstance;
@@ -246,6 +248,7 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
         if (sPrim::Batch* batch = prim.begin(context, 6, this))
             drawGenerators(*this, context, prim, *batch, i + 1, i);
         block.mKey = (block.mKey | kAfterSpritesSet) & ~kAfterSpritesClear;
+        // The normal map's sprites were drawn as heights into the temporary texture; convert them here.
         if (i == 1 && mpTempTexture) {
             context->setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);
             context->setTechnique(tCvTextureConvertHeightMapToNormalMap, 0);
@@ -294,6 +297,7 @@ bool e2dAddSprite(sPrim::Batch& batch, s32 sortDepth, f32 x, f32 y, f32 w, f32 h
         vertex.x = px + turn.x(lx[i], ly[i]);
         vertex.y = py + turn.y(lx[i], ly[i]);
         vertex.z = z;
+        // Red and blue swap places for the vertex colour.
         vertex.mColour = (colour >> 16 & 0xFF) | (colour & 0xFF) << 16 | (colour & 0xFF00FF00);
         vertex.mUV[0] = u[i];
         vertex.mUV[1] = v[i];

@@ -22,6 +22,9 @@ f32 glareFade(const u8* block, const ZeVector3& pos, const ZeVector3& attitude, 
     return effectViewFade(block, kDistanceRange, kViewAngleRange, pos, attitude, eye);
 }
 
+// Draws each quad particle as a lit quad through its four corners, with its animation pattern's UVs. Glare
+// quads (type 14) also fade by distance and view angle and, with occlusion on, draw only while the
+// occlusion pass is available.
 void drawQuads(uEffectEdit& unit, cTrans* context, Element& element, bool interpolate) {
     sPrim* prim = sPrim::spInstance;
     if (!prim || !context)

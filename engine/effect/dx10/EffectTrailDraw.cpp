@@ -173,6 +173,9 @@ f32 edgeFade(f32 x, f32 y, f32 width, f32 height, f32 reach) {
     return fade;
 }
 
+// Draws each lens-flare particle as its flare records: screen rectangles on the line from the particle's
+// screen point (place 0) to its mirror about the screen centre (place 1). Faded by the view angle and, off
+// screen, by the distance to the viewport's edge; a particle faded to nothing draws no flares.
 void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool interpolate) {
     const u8* block = element.mpParam;
     sPrim* prim = sPrim::spInstance;
@@ -197,6 +200,7 @@ void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool inter
         const ZeVector4& b = p.mAttitude[c];
         const ZeVector3 dir(effectLerp(a.x, b.x, t), effectLerp(a.y, b.y, t), effectLerp(a.z, b.z, t));
         const ZeVector4 screen = context->worldToScreenF(pos);
+        // The edge fade's reach is given in world units and turned into pixels at the particle's depth.
         f32 edge = 1.0f;
         if (screen.x < 0.0f || screen.x > width || screen.y < 0.0f || screen.y > height) {
             const ZeMatrix& vp = state.mViewProj;

@@ -63,6 +63,8 @@ void setVertex(EffectPrimVertex& v, const ZeVector4& pos, u32 colour, s16 value,
     v.mV = w;
 }
 
+// Draws each trail particle as a curved ribbon built in `slice`, the draw work area; nothing without one.
+// `Lerp` blends the two slots by the interpolation rate; `Faded` applies the view fade and drops faded ones.
 template <bool Lerp, bool Faded>
 void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)

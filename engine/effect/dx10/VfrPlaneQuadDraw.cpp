@@ -80,6 +80,10 @@ ZeVector3 localCorner(u32 plane, u32 i, const f32 (&e)[4]) {
 
 ZeVector3 mixV(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
 
+// Draws each polygon particle as a lit quad of its half width and height, with its animation cell's UVs: in
+// its own orientation at layout axis 0, else in the camera's frame turned by that axis. A layout grid above 0
+// splits the quad into a grid.
+// `Lerp` blends the two slots by the interpolation rate; `Faded` applies the view fade and drops faded ones.
 template <bool Lerp, bool Faded>
 void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
     using U = uEffectVFR;

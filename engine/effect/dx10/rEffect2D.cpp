@@ -84,6 +84,9 @@ bool rEffect2D::load(ZeStream& stream) {
     return true;
 }
 
+// Reloads every resource the data names, dropping what was held: the three render targets, the three plain
+// textures, and the animation and textures of each entry of kind 0 to 2, misses marked in the entry's
+// `mErrorFlags`. Other entries, and those without a record, hold nothing.
 void rEffect2D::resolveRefs() {
     const ZeByteSpan data = getData();
     const char* name = nullptr;

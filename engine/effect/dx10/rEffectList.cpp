@@ -84,6 +84,9 @@ void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool
         resolveTexture(data, record + kUnitTextures + 64 * slot, slot, refs, skipEmpty);
 }
 
+// Loads the resources an entry's unit record names, by its unit type in the low byte of `word`: the
+// animation and textures, a flare's animation and texture, or a model; misses are marked in `mErrorFlags`.
+// The texel size comes from the first texture found (1 by 1 without one).
 void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0;
     if (!effectRecordOf(word, record))
@@ -247,6 +250,8 @@ bool rEffectList::checkRecords(const ZeByteSpan& data, u32 listNum, u32 generato
            (fits(generatorWord, kGeneratorStrip + kNameSize) && moveFits(moveWord));
 }
 
+// Reads an effect list file, checks its entries and records fit, keeps its body and loads what each entry
+// names. A list with its own unit generator gets one more refs row, after the entries'.
 bool rEffectList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;

@@ -316,6 +316,9 @@ void uAdhesion::drawPrimitive(cTrans& trans, u32 index, const Part& part) {
     rModel::drawStrip(trans, primitive, primitive);
 }
 
+// Draws the triangle parts whose model part is shown, each corner carried into world space by the target's
+// matrix and given UVs by the part's projection. A new light record is placed whenever a triangle's first
+// corner lies farther than `mLightGroupDistance` from the last one, so nearby triangles share one.
 void uAdhesion::drawTriangles(cTrans& trans) {
     sPrim* prim = sPrim::spInstance;
     if (!prim)

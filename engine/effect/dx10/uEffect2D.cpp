@@ -171,6 +171,9 @@ void uEffect2D::setEffect2D(rEffect2D* resource) {
         setupGenerators();
 }
 
+// Restarts the unit's life and builds one generator per selected entry in a single zeroed work block: the
+// generators first, then each one's particle pool. Any failure sets its cause in `mControl`; success sets
+// `StateSetUp`.
 bool uEffect2D::setupGenerators() {
     mLifeCount = mLifeFrame;
     mControl = (mControl & 0xFFFF0000) | (mControl & kSetupKeep) | ControlRestartPending;
@@ -180,6 +183,7 @@ bool uEffect2D::setupGenerators() {
     for (u32 i = 0; i < mpEffect2D->getListNum(); ++i)
         selected += isSelected(i) ? 1 : 0;
     const sEffectVFR* system = sEffectVFR::spInstance;
+    // The scratch holds each selected entry's particle count and record size.
     u32* scratch = selected && selected <= 0xFFFF && system
                        ? reinterpret_cast<u32*>(system->getWorkSlice(vfrJobIndex(), selected * 8))
                        : nullptr;
@@ -231,6 +235,9 @@ bool uEffect2D::isSelected(u32 entry) const {
     return e && (e->mGroup & mGroupMask) && (e->mMaterial & mMaterialMask);
 }
 
+// Reads the draw settings once at set-up: with render targets the unit draws three passes (one per map)
+// in trans mode 1 and keeps a temporary texture when option bit 0 asks; else it draws one pass in the
+// data's trans mode. Draw modes 0 and 1 (render targets force 0) pick batch kinds 6 and 10.
 void uEffect2D::setupRenderMode() {
     const ZeByteSpan data = mpEffect2D->getData();
     u8 passByte = 0, mode = 0, alpha = 0, options = 0;
@@ -295,6 +302,10 @@ void uEffect2D::clear() {
     mGroupMask = mMaterialMask = 0xFFFFFFFF;
 }
 
+// Each frame: advances the unit's clock, counts down its life and steps every generator once per whole
+// step due. The unit finishes when a set-up failed, its kill number is in the system's kill range, its
+// life runs out or no generator moves any more. A unit not yet set up sets up and finishes in the same move;
+// a scheduler unit only goes to sleep there.
 void uEffect2D::move() {
     if (!isSetUp() && mpEffect2D) {
         setupGenerators();

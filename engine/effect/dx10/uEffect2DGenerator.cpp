@@ -487,6 +487,9 @@ U2::Particle* e2dAllocParticle(U2::Generator& g) {
     return p;
 }
 
+// One step of a 2D generator: emits this step's count (while free particles last), then steps every live
+// particle, freeing those that end. False, and the generator no longer stepped or drawn, once its schedule
+// is finished and it had no live particles.
 bool e2dStepGenerator(U2::Generator& g, U2& unit) {
     g.mFlags ^= U2::GeneratorParity;
     unit.setActiveCursor(&g.mCursor);
@@ -500,6 +503,7 @@ bool e2dStepGenerator(U2::Generator& g, U2& unit) {
     }
     if (n > 0)
         ++g.mEmitStepNum;
+    // Counted before the update, so a generator whose last particle ends now stops on its next step.
     u32 live = 0;
     for (U2::Particle* p = g.mpActiveHead; p;) {
         U2::Particle* next = p->mpNext;

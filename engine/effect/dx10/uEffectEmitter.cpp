@@ -180,6 +180,9 @@ ZeMatrix uEffectEmitter::getCameraMatrix() const {
     return localMatrix(mQuat, mOfs) * frame;
 }
 
+// Each frame: forgets a dead parent or effect (a controlled emitter whose effect died stops emitting). While
+// emitting, a controlled emitter feeds its live effect or creates one, and an uncontrolled one ends its
+// previous effect and fires a new one once; not emitting, `ControlEndOnRelease` ends the effect.
 void uEffectEmitter::move() {
     if (mpParent && !mpParent->isEnable())
         mpParent = nullptr;
@@ -206,6 +209,8 @@ void uEffectEmitter::move() {
     create();
 }
 
+// Each move of a controlled emitter: passes to its live effect only the settings whose bits are set in
+// `mControlFlag`, then re-places it when it follows. A pending chain reset is passed once.
 void uEffectEmitter::forward(uEffectVFR& effect) {
     const u32 bits = mControlFlag;
     if ((bits & ControlChainReset) && mChainResetFlag) {

@@ -406,6 +406,9 @@ void uEffectVFR::move() {
     mpRandomIndex = &mRandomIndex;
 }
 
+// Runs the frame's whole steps: a host steps its unit generator, any other unit each running generator. The
+// follow pass (on a frame without a step) and the after-steps pass run here, or in sync-update mode in
+// `move3`, once the unit is placed.
 void uEffectVFR::runSteps() {
     if (isHost()) {
         updateHostForce();
@@ -434,6 +437,9 @@ void uEffectVFR::runSteps() {
     }
 }
 
+// The third move pass: a host counts its live children afresh and each child reports to its host, dying
+// when the host is gone. A sync-update unit places itself now and, if not a host, runs its follow and
+// after-steps passes. The timer counts the frame's steps unless in timer-control mode.
 void uEffectVFR::move3() {
     if (isHost()) {
         mChildAliveNum = 0;

@@ -382,6 +382,9 @@ bool vfrShapePoint(G& g, uEffectVFR& unit, u32 birth, f32 fraction, ZeVector3& p
     }
 }
 
+// A birth point in the generator's shape when the shape's extents come from a vector track at the
+// generator's track time; scaled by `mTripleC`. Types 1-3 are boxes spaced along x, y or z, 4-6 rings about
+// x, y or z and 7 a sphere by its latitude. False when the shape type is 0 (no shape).
 bool vfrShapePointAnimated(uEffectVFR& unit, G& g, u32 birth, ZeVector3& point) {
     const ZeByteSpan& c = g.mCommon;
     const u8 type = vfrRead<u8>(c, 0xcc);

@@ -501,6 +501,8 @@ void vfrGenerateModel(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     p.mColor[1] = p.mColor[0];
 }
 
+// Birth of a shape particle: pattern and key, intensity, two colours, size, scale and rotation with their
+// changes, four growing values, and its orientation matrix (scaled by size times scale) in both slots.
 void vfrGenerateShape(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
     auto& p = static_cast<U::ShapeParticle&>(base);
     const ZeByteSpan& t = g.mTypeParam;
@@ -567,6 +569,10 @@ void vfrGenerateScreenRect(U& unit, G& g, P& base, f32 fade) {
     std::memcpy(words + n, words, 4 * size_t(n));
 }
 
+// Starts a light particle at birth: attaches its light, keyed by the particle's address and the frame, then
+// rolls its intensity, colour, size and two reaches (times the size and the particle scale). A spot light
+// (light kind 1) also gets its turned direction and two cone values. The particle dies when no light
+// attaches.
 void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags) {
     auto& p = static_cast<U::LightParticle&>(base);
     const ZeByteSpan& t = g.mTypeParam;

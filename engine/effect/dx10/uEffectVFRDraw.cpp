@@ -324,6 +324,9 @@ void vfrStripSegmentAlpha(const ZeVector3 (&ends)[4], const f32 (&fade)[2], u32 
     }
 }
 
+// The fade of a point `d` away. With bit 0x10 it is 0 outside the near start and far end, ramps up to the
+// near end and down from the far start (bits 0x40 and 0x80 hide those ramps instead); with bit 0x20 it falls
+// to 0 as the angle between `e` and `n` reaches the limit (radians).
 f32 vfrDistanceFade(const ZeByteSpan& block, f32 d, const ZeVector3& e, const ZeVector3& n) {
     const u32 flags = vfrRead<u32>(block, 0);
     f32 f = 1.0f;

@@ -175,6 +175,8 @@ void vfrFollowTrail(G& g, U& unit) {
 
 void uEffectVFR::customFollow(Generator& g) { replaceAll(*this, g); }
 
+// Runs on frames without a whole step (and in sync-update mode from `move3`), so that carried particles
+// keep up with a moving unit; the type picks how each generator's particles are re-placed.
 void vfrFollowGenerators(U& unit) {
     for (u32 i = 0; i < unit.getGeneratorNum(); ++i) {
         G& g = *unit.getGenerator(i);
@@ -296,6 +298,8 @@ void vfrStepPathLineStrip(U& unit, G& g) { stepPaths(unit, g, 0x166, 0x170); }
 
 void vfrStepPathLine(U& unit, G& g) { stepPaths(unit, g, 0x46, 0x50); }
 
+// Once a frame: each trail's head edge is set between its two slots at the draw fraction. On a carried
+// generator running several steps a frame, the points laid this frame move with the head as well.
 void vfrInterpTrailHead(G& g, U& unit) {
     const u32 n = vfrRead<u8>(g.mTypeParam, 0x160);
     if (n == 0 || g.mTypeOfs == 0)

@@ -37,6 +37,9 @@ uLight* vfrParticleLight(const uEffectVFR::LightParticle& p) {
     return cEffectLightUnits::findSynchroLight(p.mLight);
 }
 
+// After the steps of a frame: each light takes its particle's values blended between the two slots by the
+// interpolation rate, so lights move smoothly between steps. Confirming the synchro keeps the light alive
+// for this frame.
 void vfrApplyLights(U& unit, G& g) {
     const ZeByteSpan& type = g.mTypeParam;
     const f32 t = unit.getTimeInterpolationRate();
@@ -52,6 +55,7 @@ void vfrApplyLights(U& unit, G& g) {
         light->setAttr(vfrRead<u8>(type, 0x30) | 0x40u);
         light->setGroup(vfrRead<u32>(type, 0x08));
         const u32 col = effectLerpColor(p.mColor[k ^ 1], p.mColor[k], t);
+        // The colour's alpha scales the intensity; both bytes are taken to 0-1.
         const f32 scale = vfrLerpSlots(p.mIntensity, p, t) * f32(col >> 24) / (255.0f * 255.0f);
         light->setColor({scale * f32(col & 0xFF), scale * f32((col >> 8) & 0xFF),
                          scale * f32((col >> 16) & 0xFF), light->getColor().w});

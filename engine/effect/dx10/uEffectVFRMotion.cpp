@@ -59,6 +59,9 @@ void initSpeed(uEffectVFR& unit, const G& g, const P& p, U::MotionPart& m) {
     }
 }
 
+// Birth of a free-flying particle: its world direction from the angle track or the ranged angles (turned
+// by the emission direction), its speed, acceleration, gravity (times the world's y scale unless option 0x2)
+// and fall. Sets `dir` to the flight direction and flags it valid and in world space.
 u32 initFree(uEffectVFR& unit, G& g, P& p, ZeVector3& dir, u32 flags, bool hasAccelVec) {
     const ZeByteSpan& b = g.mMotionParam;
     U::MotionFree& m = vfrMotionOf<U::MotionFree>(g, p);

@@ -74,6 +74,9 @@ void stepPoint(ZeVector3* p, ZeVector3* v, u32 i, u32 j, const ZeVector3& force,
     }
 }
 
+// One step of a rope path between `h` and `a`: damps every point's velocity, then pulls each free point,
+// under the force, toward its neighbour on the pinned side at the rest length, sweeping out from the pinned
+// end (both pinned: a sweep from the end, then one from the start).
 void stepRope(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a, u32 s, f32 t, f32 rate,
               const ZeVector3* wind) {
     const u32 n = r.mPointNum;
@@ -183,6 +186,8 @@ void vfrStepRopeWind(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector
     stepRope(r, x, h, a, s, t, rate, &wind);
 }
 
+// Lays a path's points from `h` to `e`, bowed sideways by the bow vector times the bend `d` (times the
+// path's length when the mode block asks): a sine arch, or two Hermite halves meeting at the bowed middle.
 void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, U::PathRecord& r,
                  const ZeByteSpan& modeBlock, u8* x) {
     const u32 count = r.mPointNum;
@@ -216,6 +221,10 @@ void vfrShapeBow(u32 s, const ZeVector3& e, const ZeVector3& h, f32 t, U::PathRe
     p[n] = e;
 }
 
+// Lays out the bow from `h` to `e`, then moves each inner point by its kept offset; the two ends stay.
+// When bit 0 of the work's flags asks, the offsets are rolled once: random in each axis times the amplitude,
+// eased toward the ends with mode bit 24 and, with mode bit 25, their z held to the mean segment length and
+// turned to lie along the bow.
 void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, const ZeVector3& h,
                        const ZeVector3& e, u32 s, f32 t) {
     vfrShapeBow(s, e, h, t, r, modeBlock, x);

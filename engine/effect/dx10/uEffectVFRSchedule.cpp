@@ -121,6 +121,8 @@ u32 vfrEmitCount(G& g, uEffectVFR& unit) {
     return n;
 }
 
+// The single-shot schedule: one particle after the start delay, then the generator is finishing. `mFrame`
+// counts from the emitting step on, not during the delay.
 u32 vfrEmitOnce(G& g) {
     switch (g.getEmitState()) {
     case uEffectVFR::EmitStart:
@@ -146,6 +148,9 @@ u32 vfrEmitOnce(G& g) {
     }
 }
 
+// One step of a generator's cycle schedule; returns how many particles it emits this step. After the
+// start delay it runs a random number of cycles, each an emitting interval then a pause, and counts
+// `mFrame` from its first emitting step on.
 u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
     switch (g.getEmitState()) {
     case uEffectVFR::EmitStart:
@@ -176,6 +181,8 @@ u32 vfrEmitCycles(G& g, uEffectVFR& unit) {
         else
             count = unit.randomRangeInt(vfrRead<u16>(g.mCommon, kRateBase),
                                         vfrRead<u16>(g.mCommon, kRateBase + 2));
+        // With effect volume low, a decreasing unit halves each count; after an odd count the next one
+        // gets one more than its half, and a count below two skips the next step's emission.
         const sEffectVFR* system = sEffectVFR::spInstance;
         if (unit.isDecreaseMode() && system && system->isEffectVolumeLow()) {
             if (g.mDrawFlags & uEffectVFR::DrawHalveSkip) {

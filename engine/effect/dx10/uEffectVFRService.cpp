@@ -175,11 +175,16 @@ uEffectVFR* vfrSpawnHitEffect(const ZeVector3& pos, uEffectVFR& unit, rEffectLis
     return child;
 }
 
+// Tests a particle's move against the collision world, its segment stretched by the particle's radius at
+// both ends. A hit bounces while bounces are left (with the entry's first child effect), else the stop mode
+// ends the motion, stops it on the surface or lets it fly on (with the second). After a hit the next step
+// skips the test.
 u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, G& g, uEffectVFR::Motion& motion,
                        const ZeVector3& oldPos, const ZeVector3& velocity, ZeVector3& delta) {
     const ZeByteSpan& k = g.mCollision;
     if (k.empty())
         return 0;
+    // A growing radius stops at its most; one that shrinks below zero ends the particle.
     if (motion.mCollideFlags & uEffectVFR::kMotionGrowing) {
         motion.mCollideRadius += vfrRead<f32>(k, kGrowth);
         if (motion.mCollideRadius < 0.0f)
@@ -213,6 +218,7 @@ u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, G& g, uEffectVFR::Motio
     if (motion.mBounceNum != 0) {
         const ZeVector3 v = normalize(velocity);
         const f32 q = 2.0f * dot(n, v);
+        // The 0.1 keeps the bounced particle clear of the surface.
         pos = hit + n * (r + 0.1f);
         delta = (v - n * q) * (length(velocity) * motion.mBounce);
         --motion.mBounceNum;

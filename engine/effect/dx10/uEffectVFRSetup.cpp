@@ -94,6 +94,8 @@ u32 vfrParticleBaseSize(u32 type) {
     }
 }
 
+// Bytes of per-particle type data a generator of `type` needs after the base record, read from its type
+// block: types 1, 3, 4 and 12-14 size by a point count and a layout code; 0 when the type keeps none.
 u32 vfrTypeBlockSize(uEffectVFR& unit, const ZeByteSpan& typeBlock, u32 type) {
     u32 count = 0, code = 0, subCode = 0;
     switch (type) {
@@ -331,6 +333,9 @@ void uEffectVFR::clearCounters() {
     mGeneratorBuffSize = 0;
 }
 
+// Binds generator `row` to list entry `entry`: its blocks, modes and the layout of its particle record (base,
+// type, rotation, envelope, then motion parts), then rolls its start values. The unit's draw passes gain the
+// generator's. False when the generator cannot be finished.
 bool uEffectVFR::setupGenerator(u32 row, u32 entry) {
     Generator& g = mpGenerator[row];
     rEffectList::Entry words;
@@ -360,6 +365,10 @@ bool uEffectVFR::setupGenerator(u32 row, u32 entry) {
     return finishGenerator(g);
 }
 
+// Rolls a generator's start values once its blocks are laid out: the random seed, the wait before its
+// first emission, the random triples, the draw pass and hook and the motion vector. The host's
+// `ChildUnitGenerator` of the same row overrides the values it flags. Ends by resetting the emission
+// schedule.
 void uEffectVFR::initGenerator(u32 row) {
     Generator& g = mpGenerator[row];
     const ZeByteSpan& c = g.mCommon;
@@ -367,6 +376,7 @@ void uEffectVFR::initGenerator(u32 row) {
     const ChildUnitGenerator* over = host ? host->getChildUnitGenerator(row) : nullptr;
     auto overrides = [&](u32 flag) { return over && (over->mFlags & flag); };
 
+    // The byte at 0x0b counts the seeds to pick from; a negative seed asks for a random one.
     s32 seed = 0;
     if (overrides(ChildUnitGenerator::FlagSeed)) {
         seed = over->mSeed;
@@ -390,6 +400,7 @@ void uEffectVFR::initGenerator(u32 row) {
     g.mMatrix = g.mBaseMatrix;
 
     g.mRandomScalar = randomRange(vfrRead<f32>(c, 0xc0), vfrRead<f32>(c, 0xc4));
+    // The wait before the first emission: a base, a random spread and the unit's own wait frame.
     const u16 waitSpread = vfrRead<u16>(c, 0x76);
     g.mWait = vfrRead<u16>(c, 0x74);
     if (waitSpread != 0)
@@ -431,6 +442,7 @@ void uEffectVFR::initGenerator(u32 row) {
         g.mGenFlags |= GenRawTripleD;
     }
 
+    // The generator starts where it stands, with no movement yet.
     g.mFrame = 0;
     updateGenerator(g);
     g.mPrevPos = g.getPos();
@@ -504,6 +516,9 @@ void uEffectVFR::initGeneratorType(Generator& g, u32 pass, u32 hook) {
         g.mParticleFlags |= ParticleAxis;
 }
 
+// A host unit runs one unit generator from the list's own blocks, which starts the children; it takes its
+// relation and end type from the common block and keeps a blank override row for each matching entry.
+// False without a common block or when the generator cannot be finished.
 bool uEffectVFR::setupHost() {
     Generator& g = mpGenerator[0];
     const ZeByteSpan data = mpEffectList->getData();

@@ -379,6 +379,9 @@ u32 vfrEnvelopeStep(u32 flags, P& p, f32& fade, U& unit, G& g) {
     }
 }
 
+// Steps a particle's fade envelope one step: a linear fade in over `mFadeIn` steps, a hold, then a linear
+// fade out; adds 0x40 while fading and 0x1 once ended. While the generator holds (`DrawHold`) a sustaining
+// particle stays in its hold until its sustain count runs out; flag 0x2 drops the sustain.
 u32 vfrStepFadeEnvelope(u32 flags, G& g, P& p, f32& fade) {
     if (g.mEmitOfs == 0) {
         fade = 1.0f;

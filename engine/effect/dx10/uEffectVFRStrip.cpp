@@ -199,6 +199,9 @@ void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b
     vfrPlaceStripPoints(g, unit, p, n, b, dir, flags, true);
 }
 
+// Birth of a sized strip (mode 4): its turn angles and their per-step change, its length from the length
+// track (never below 0) or the mode block's range, and the length's change (the track's random draw while
+// the track runs), all kept after the `n` point records; then its points laid along the line.
 void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir,
                    u32 flags) {
     u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
@@ -303,6 +306,9 @@ void vfrStripCurve(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 
     vfrPut(record + 80, curveFlags);
 }
 
+// Birth of an oriented strip (mode 5, sub-mode 1): turned to face the emission direction when the mode block
+// asks and the direction is valid, else by its own angles; keeps the direction in both slots, the angles,
+// their change, a random length and the shape's target.
 void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const ZeByteSpan& b, u32 flags) {
     u8* record = vfrTypeBlockOf(g, p);
     const u32 word = vfrRead<u32>(b, 48);
@@ -350,6 +356,8 @@ void vfrStripOrientCounted(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, c
     vfrPut<u16>(record + 62, u16(orientFlags | 1));
 }
 
+// Lays out a strip particle's `n` points at its birth. As in the step, a mode whose records do not fit the
+// type block sized at set-up leaves the strip unset.
 void vfrStripSetup(uEffectVFR& unit, G& g, P& p, u32 n, u8 mode, u8 subMode, u8 countOptions,
                    const ZeByteSpan& b, const ZeVector3& dir, u32 flags, const U::EmitRecord& record) {
     const u64 lists = 32 * u64(n);

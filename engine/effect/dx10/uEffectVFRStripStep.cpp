@@ -96,6 +96,9 @@ void U::updateStripCustom(Generator& g, Particle& p, u32 n, u8) {
         vfrStripStepHistory(*this, g, p, n);
 }
 
+// Steps a strip particle's points by its mode; false ends the particle. A mode steps only when its records
+// fit the type block sized at set-up (else the strip stays as it is); mode 4 ends the particle when its
+// changing length shrinks to zero.
 bool vfrStripStep(U& unit, G& g, P& p, u32 word, u8 subMode, u8 countOptions, const ZeByteSpan& b,
                   const ZeVector3& dir, u32 flags) {
     const u8 mode = u8(word);
@@ -249,6 +252,9 @@ void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 optio
     vfrPut(record + 80, curveFlags);
 }
 
+// Each step an oriented strip turns to the emission direction again when the mode block asks and the
+// direction is valid, else its angles follow their track or change by their delta; the direction goes into
+// the current slot.
 void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
     u8* record = vfrTypeBlockOf(g, p);
     const u32 word = vfrRead<u32>(b, 48);

@@ -71,6 +71,9 @@ void uEffectVFR::composeWorldMatrix() {
     mWorldMatrix.setRow(3, mRotTransMatrix.translation(), 1.0f);
 }
 
+// Places the unit each frame by its parent: the offset `mOfs` in the parent's frame and the rotation turned
+// by it (relation 2 keeps the rotation unturned, relation 3 ignores the frame). When the parent dies the unit
+// keeps its last place and runs `mEndType`: finish (0), ask for the end (1) or hold off (2).
 void uEffectVFR::updateWorldMatrix() {
     const ZeMatrix rotation = quatToMatrix(mQuat);
     if (isParentLive()) {

@@ -271,6 +271,9 @@ void vfrUpdateParticleList(U& unit, G& g, VfrParticleUpdate update) {
     }
 }
 
+// Steps a sprite particle: its channel value and pattern, colour, size (times the particle scale), angle
+// from its track or by its spin speed, and the fourth draw value, which ends the particle below 0 and is
+// held to `kMaxFourth`.
 void vfrUpdateSprite(U& unit, G& g, P& base) {
     updateAs<U::SpriteParticle>(
         unit, g, base, false, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3&) {
@@ -573,6 +576,8 @@ void vfrUpdateModel(U& unit, G& g, P& base) {
         });
 }
 
+// Steps a shape particle: pattern, two colours and intensity, scale, rotation, its four values (from their
+// tracks or by their deltas), then its orientation matrix from scale times size (both slots when carried).
 void vfrUpdateShape(U& unit, G& g, P& base) {
     updateAs<U::ShapeParticle>(
         unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
@@ -649,6 +654,9 @@ void vfrUpdateScreenRect(U& unit, G& g, P& base) {
         });
 }
 
+// Steps a light particle: keeps its light attached, then steps intensity, colour, size and the two reaches
+// (times the size and particle scale); a spot light also turns its direction and moves its cones by their
+// deltas within 0 to 180. The particle dies when its light is lost or its size or both reaches shrink to 0.
 void vfrUpdateLight(U& unit, G& g, P& base) {
     updateAs<U::LightParticle>(
         unit, g, base, true, [&](auto& p, u32 k, u32 flags, f32 fade, const ZeVector3& dir) {
