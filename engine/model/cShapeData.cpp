@@ -44,6 +44,9 @@ void cShapeData::freeTables() {
     mTargetNum = mTotalKeyNum = 0;
 }
 
+// The file: a header, the targets, the keys, then each key's texels in key order. Everything is checked
+// before any texel is read; each key's texels then pass through one scratch block of the largest size into
+// its texture. A wrong magic or version is refused without a report.
 bool cShapeData::readShape(ZeStream& stream, const char* path) {
     const u32 start = stream.tell(), size = stream.getSize();
     const u32 fileSize = size > start ? size - start : 0;

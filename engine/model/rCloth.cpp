@@ -170,6 +170,8 @@ bool rCloth::save(ZeStream& stream) {
     return true;
 }
 
+// Builds the chain records from an edited definition, laid out as a loaded file's are: each record, then
+// its joint numbers, then its constraints. An entry of another class reads as one with default values.
 bool rCloth::build(const rClothXml& definition) {
     freeChains();
     const u32 count = definition.mChains.getLength();

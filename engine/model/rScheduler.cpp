@@ -114,6 +114,9 @@ bool rScheduler::load(ZeStream& stream) {
     return true;
 }
 
+// Checks the loaded image and builds one `Track` per record: its name from the string area, its class for
+// unit and system tracks, and for keyed tracks (types from `TypeInteger`) its keys and values in the file.
+// Every fault is printed with the track and its offset; false refuses the file.
 bool rScheduler::build(const ZeByteSpan& file) {
     const u32 trackNum = mpHeader->mTrackNum;
     const TrackRecord* records = Off32<TrackRecord>(sizeof(Header)).get(file, trackNum);
@@ -167,6 +170,7 @@ bool rScheduler::build(const ZeByteSpan& file) {
         if (!buildValues(strings, track, i))
             return false;
     }
+    // Track 0 as the marker means none.
     const u32 marker = mpHeader->mMarkerTrack;
     if (marker != 0 && (marker >= trackNum || mpTracks[marker].getType() < TypeInteger ||
                         mpTracks[marker].getKeyNum() == 0)) {

@@ -39,6 +39,9 @@ void rShapeWeight::unload() {
     mWeightNum = mFrameNum = mFirstId = mLastId = 0;
 }
 
+// The file: a header, one id per key id from the first to the last, the curves, then each curve's keys in
+// curve order. Each curve's keys are read into the back of their block and converted to key records at its
+// front. A wrong magic or version is refused without a report; any other fault unloads what was read.
 bool rShapeWeight::load(ZeStream& stream) {
     unload();
     const u32 start = stream.tell(), size = stream.getSize();

@@ -352,6 +352,9 @@ bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     return true;
 }
 
+// The key in force is the last one at or before the whole frame; the track's cursor remembers it, so a
+// clock running forward searches from there. A trigger key writes only on the update whose step from
+// `previous` to `frame` crosses it. Integer ramps count up one per whole frame from the key's value.
 void uScheduler::applyKeys(Track& record, u32 wholeKeyFrame, f32 frame, f32 previous) {
     const R::Track& track = *record.mpTrack;
     const u32 keyNum = track.getKeyNum();
@@ -369,6 +372,7 @@ void uScheduler::applyKeys(Track& record, u32 wholeKeyFrame, f32 frame, f32 prev
     const u32 mode = track.getKeyMode(key);
     if (mode == R::ModeTrigger && !(previous < keyFrame && keyFrame <= frame))
         return;
+    // `t` is the share of the way to the next key; 0 on the last key.
     f32 t = 0.0f;
     if (key + 1 < keyNum && f32(track.getKeyFrame(key + 1)) != keyFrame)
         t = (frame - keyFrame) / (f32(track.getKeyFrame(key + 1)) - keyFrame);

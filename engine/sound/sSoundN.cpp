@@ -132,6 +132,8 @@ sSoundN::sSoundN(bool isGlobalFocus, SoundOutput* output)
     addSettingsItems();
 }
 
+// Stops the output and the device under the locks, then the mix and stream threads before the units they
+// run are destroyed.
 sSoundN::~sSoundN() {
     {
         cSystemLock system(*this);
@@ -277,6 +279,9 @@ void sSoundN::freeBuses() {
     }
 }
 
+// Run at construction, on cleanup and on reconfiguration, after `stopOutput`: levels, voices, listeners and
+// mix records back to their defaults, the buses allocated and every unit wired to them, then the output and
+// the workers restarted. The curve and directional sets are dropped.
 void sSoundN::reset() {
     for (u32& volume : mMasterVolume)
         volume = 127;
@@ -304,6 +309,7 @@ void sSoundN::reset() {
         clearBuffer();
     mWriteCursor = mChannelNum * 4800;
 
+    // Wire the voices, the reverbs and the equalizers to the new buses.
     allocateBuses();
     for (u32 i = 0; i < kSeVoiceMax; ++i) {
         VoiceChain& chain = mpSeVoice[i].mChain;
@@ -339,6 +345,7 @@ void sSoundN::reset() {
         connect(mpCategorySendEq[i], mCategorySendList[i], 1, mIsCategoryEq);
     }
 
+    // The limiter, the clock and the output start again.
     mLimitterThreshold = 0.9f;
     mLimitterResponseRate = 0.8f;
     mCurrentLimitterScale = 1.0f;

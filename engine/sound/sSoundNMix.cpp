@@ -104,6 +104,9 @@ bool sSoundN::isFrameDue() {
     return true;
 }
 
+// Mixes one block of `kBlockFrames` frames on the mix thread and writes it to the output buffer. Voices mix
+// into the main bus or their category's bus and sends; the category equalizers' output joins the main bus,
+// then each reverb's mono output is added to every channel at its gain, and the master equalizer runs last.
 void sSoundN::mixFrame() {
     for (u32 c = 0; c < kChannelMax; ++c)
         std::memset(mMainBus.mBuffer[c].mpData, 0, kBusBytes);

@@ -102,6 +102,8 @@ u32 sSoundN::azimuthOf(const ZeMatrix& matrix, const ZeVector3& point) {
     return u32(s32(4096.0f - std::atan2(-p.x, -p.z) * kRadiansTo4096 + 1024.0f)) & 0xFFF;
 }
 
+// Linear gains on the two speakers around the azimuth (centre at 1024); the others are 0. The gap from
+// the left rear round to the left front crosses 0, so it is measured with the angles turned a quarter.
 void sSoundN::panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChannelMax]) {
     for (f32& gain : gains)
         gain = 0.0f;
@@ -134,6 +136,10 @@ void sSoundN::panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChan
     }
 }
 
+// For a voice inside its interior distance, after `panGains`. The two speakers the pan uses move towards
+// 0.295 as `x` falls; the other speakers share the rest of the total by their nearness to the voice's point
+// on the speaker circle, so a voice at the listener comes from all around. Closer voices also lose some
+// front level and gain some rear level.
 void sSoundN::spreadGains(u32 azimuth, f32 x, f32 (&gains)[kChannelMax]) const {
     const f32 theta = f32(azimuth) * kPi / 2048.0f;
     const f32 px = -std::cos(theta) * x;

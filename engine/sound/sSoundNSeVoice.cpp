@@ -181,10 +181,15 @@ f32 sSoundN::SeVoice::getVolume() const {
     return mEnvelopeLevel * master / 127.0f * f32(mVolume) / 127.0f;
 }
 
+// Advances the split's envelope by `ms` milliseconds each move. States: 1 and 2 attack to full level, 3
+// and 4 decay to the sustain level, 5 and 6 sustain, 7 and 8 release (a stop or a steal sets 7). The odd
+// states set up a stage and fall through to the next in the same step. Reaching silence in sustain or
+// release stops the voice.
 void sSoundN::SeVoice::stepEnvelope(f32 ms) {
     const auto* split = static_cast<const rSoundPackage::Split*>(mpSplit);
     if (!split)
         return;
+    // The sustain level counts from -100 (silence) to 0 (full level).
     const f32 sustain = f32(split->mSustainLevel + 100) * 0.01f;
     for (bool isNext = true; isNext;) {
         isNext = false;

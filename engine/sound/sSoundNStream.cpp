@@ -179,6 +179,9 @@ sSoundN::StreamVoice* sSoundN::findStreamVictim(s32 id3, cResource* request, u8 
     return victim;
 }
 
+// Runs on the move for a play entry. Refusals: -2 while a matching voice is paused or preparing, -3 while
+// a matching voice's booking timer runs, -4 when the entry's limit is reached and no voice ranks below it,
+// -5 when no voice can be claimed. A source without channels only pauses the held voices that match.
 s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest* request,
                               const rSoundStreamRequest::Record& entry,
                               const rSoundStreamRequest::Record* answer) {
@@ -195,6 +198,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
         }
         return 0;
     }
+    // Count the live voices with the entry's identifiers, then stop the weakest of them down to the limit.
     u32 count = 0;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         const StreamVoice& voice = mpStreamVoice[v];
@@ -227,6 +231,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (!voice)
         return -5;
 
+    // Point the voice's rings and decoder at the source; decoding starts from sample 0.
     voice->stopNow();
     request->addRef();
     voice->mpRequest = request;
@@ -252,6 +257,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     voice->mChannelNum = channelNum;
     voice->mpOwner = command.mpOwner;
 
+    // Command 10 only prepares the voice; the others play after the entry's delay.
     if (entry.mCommand == 10) {
         voice->mPending = StreamVoice::PendingPrepare;
     } else {
@@ -267,6 +273,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     }
     runStartCallback(*voice, command.mpCallback, command.mArgument);
 
+    // Levels, and for command 5 a fade in from silence to the entry's volume over its time.
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;
     voice->mPitch = withRandom(entry.mPitchShift, entry.mRandomPitchMin, entry.mRandomPitchMax);
@@ -388,6 +395,9 @@ void sSoundN::runStreamChain(const StreamRequest& command, s32 number) {
     }
 }
 
+// Each move, after the effect voices: runs the queued stream commands in order (stop, pause and parameter
+// commands on the matching voices, play commands through the request's chain), empties the queue, then
+// updates every stream voice. The queue lock is held only while a command is copied out.
 void sSoundN::dispatchStreamRequests() {
     for (u32 i = 0;; ++i) {
         StreamRequest command;
@@ -482,6 +492,8 @@ void sSoundN::decodeStreams() {
     }
 }
 
+// On the stream thread, when the reader asks for a half. Decoding wraps at the loop end; at the end of the
+// source the rest of the half is silence, and a short decode silences the whole ring. Either ends the voice.
 void sSoundN::fillStreamHalf(StreamVoice& voice, u32 half) {
     const rSoundStreamRequest::StreamSource& source = *voice.mpSource;
     const u32 channelNum = voice.mChannelNum;
