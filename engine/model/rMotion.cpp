@@ -77,6 +77,8 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
     return true;
 }
 
+// Reads the whole file as one image and keeps it; each track record's key data is checked for its kind
+// and gets a `MotionTrack` pointing into the image. Any fault is printed and frees the image.
 bool rMotion::load(ZeStream& stream) {
     freeImage();
     ZeByteSpan file;

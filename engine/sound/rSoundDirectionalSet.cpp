@@ -84,6 +84,9 @@ f32 rSoundDirectionalSet::getValue(u32 id, f32 angle) const {
     return 1.0f;
 }
 
+// Writes the header, the entries with a reference to their curve, the curves with a reference to their
+// points, then the points; each reference is patched when the record it names is written. `kNone` stands
+// for no curve or no points. The writer's table holds at least one slot per reference.
 bool rSoundDirectionalSet::save(ZeStream& stream) {
     const u32 references = mEntryNum + 2 * mCurveNum;
     ZeStreamWriter writer(stream, kWriteBufferSize,

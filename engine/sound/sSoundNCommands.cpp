@@ -297,6 +297,8 @@ void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entr
     }
 }
 
+// One parameter command on a voice: from the move's dispatch on the matching voices, and on a voice that
+// starts while parameter commands for it are still queued. The levels are clamped after any kind.
 void sSoundN::setVoiceParam(s32 kind, const RequestParam& param, Voice& voice) {
     switch (kind) {
     case ParamPosition:

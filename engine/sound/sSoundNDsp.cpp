@@ -88,6 +88,9 @@ void sSoundN::PitchUnit::setPitch(s32 cents) {
     mStep = u32(std::exp2(f64(mPitch) * f64(kCentsToOctaves)) * 65536.0);
 }
 
+// Resamples by the pitch: pulls as many input frames as `frames` output frames cover at the 16.16 step and
+// interpolates linearly between neighbours; the fraction carries over to the next block. Bypassed or at
+// pitch 0 it copies, and the fraction restarts.
 SampleBufferList* sSoundN::PitchUnit::process(u32 frames) {
     if (!mpOutput || !mpInput)
         return nullptr;
@@ -120,6 +123,7 @@ SampleBufferList* sSoundN::PitchUnit::process(u32 frames) {
                 const u32 t = fraction + mStep;
                 index += t >> 16;
                 fraction = t & 0xFFFF;
+                // The 16-bit fraction is applied in two 8-bit halves to keep the product within range.
                 const s32 d = source[index + 1] - source[index];
                 values[k] = source[index] + s32((s64(d) * (fraction >> 8)) >> 8) +
                             s32((s64(d) * (fraction & 0xFF)) >> 16);

@@ -137,6 +137,9 @@ void sSoundN::StreamReadUnit::reset() {
     DSPUnit::reset();
 }
 
+// Each channel's block comes from the ring behind the two samples that ended the previous block, for the
+// pitch unit's interpolation. A block that crosses into the other half of the ring needs that half filled:
+// the half it leaves is then asked of the stream thread; without it the voice gives no block.
 SampleBufferList* sSoundN::StreamReadUnit::process(u32 frames) {
     if (mIsFinished || mChannelNum == 0 || mRingSamples < 2 || !mpOutput)
         return nullptr;

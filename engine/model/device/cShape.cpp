@@ -309,6 +309,8 @@ void cShape::releaseTargetTextures(cTrans::Texture**& textures) const {
     zeFreeAndClear(textures);
 }
 
+// Takes a new shape resource (null drops it): the target textures, the key weights and the mask of morphed
+// parts are rebuilt for it, the weight nodes are checked against it, and the maps count as unrendered.
 void cShape::setShape(rShape* shape) {
     if (shape == mpShape)
         return;

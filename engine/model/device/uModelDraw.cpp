@@ -165,6 +165,9 @@ void uModel::writePalettes([[maybe_unused]] cTrans* ctx) {
 }
 
 #if ZE_DX10
+// Runs the skinning pass for the primitives marked in `mpSOInfo`'s bits, writing their vertices to the
+// shader system's stream-out buffer. Neighbouring marked primitives whose batch bits join them go out as one
+// draw; the draw key is 0 for the pass and restored after.
 void uModel::drawStreamOut(cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!mpSOInfo || !mpModel || !shader)
@@ -218,6 +221,9 @@ void uModel::drawStreamOut(cTrans* ctx) {
 }
 #endif
 
+// Called by the leg solvers after the pose. The segment runs past the joint by the heel height, and the
+// joint is set the heel height above the hit. With ankle adjustment the foot also turns to the surface's
+// slope. `AttrLanded` is set only on the first grounded update, `AttrGrounded` while the ground is found.
 bool uModel::adjustFoot(Joint& joint, const ZeVector3& point) {
     if (!mFootAdjust)
         return false;

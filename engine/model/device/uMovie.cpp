@@ -177,6 +177,8 @@ void uMovie::createFrameTextures() {
             static_cast<u8*>(zeAlloc(ZeHeapSlot::Unit, planeWidth(w, plane) * planeWidth(h, plane), 32));
 }
 
+// Each frame: follows the player's state from the unit's status (a pending movie is opened, textures are
+// made once the player is ready). A player that has closed closes the movie whatever the status.
 void uMovie::move() {
     const s32 player = mpPlayer ? mpPlayer->getState() : Player::StateClosed;
     switch (mStatus) {
