@@ -141,6 +141,8 @@ bool rCloth::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the header with a reference to the first chain, then each chain 16-byte aligned: its fields, its
+// joint numbers and, 16-byte aligned, its constraints.
 bool rCloth::save(ZeStream& stream) {
     ZeStreamWriter writer(stream, ZeStreamWriter::kDefaultBufferSize, 4);
     writer.write(mMagic, 4);

@@ -26,6 +26,8 @@ void rFacialAnimation::unload() {
     mpTracks = nullptr;
 }
 
+// Keeps the file as one image with a key pointer per track. An empty stream is refused and leaves what
+// was loaded before; any other fault is reported and unloads.
 bool rFacialAnimation::load(ZeStream& stream) {
     if (stream.getSize() == 0)
         return false;
@@ -54,6 +56,8 @@ bool rFacialAnimation::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the header and the tracks as loaded, with each track's key offset laid out anew: the keys follow
+// the track table in track order. False with nothing loaded or a file too large.
 bool rFacialAnimation::save(ZeStream& stream) {
     if (!mpHeader)
         return false;

@@ -160,6 +160,8 @@ void uScheduler::clearTracks() {
     mUnitNum = 0;
 }
 
+// Run when a timeline is set: one `Track` per timeline track, and a list of the unit tracks for the unit
+// checks. Without memory for the list the tracks stay and no unit track is listed.
 void uScheduler::buildTracks() {
     const u32 trackNum = mpTimeline ? mpTimeline->getTrackNum() : 0;
     if (trackNum == 0)

@@ -195,6 +195,8 @@ u32 sSoundN::channelsForSpeakerConfig(u32 config) {
     return layout == 3 || (layout >= 5 && layout <= 9) ? 6 : 2;
 }
 
+// Opens the output device in stereo, or with six channels when the speaker setup has them. A device
+// without the required capabilities, or whose format or buffer cannot be set, is released again.
 void sSoundN::createDevice(bool isFromMove) {
     if (!mpOutput->createDevice())
         return;

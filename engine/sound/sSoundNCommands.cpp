@@ -469,6 +469,9 @@ u32 sSoundN::setActiveListener(u32 index) {
     return index;
 }
 
+// Kind 0 carries the reverb parameters. Kind 1 sets an equalizer: units 0 to 3 are the category
+// equalizers, 4 to 7 their sends and 8 the master; bit n of the band flags turns band n on, and no bits
+// turns the equalizer off. Other kinds and units are ignored.
 void sSoundN::setDsp(const DspCommand& command) {
     ZeScopedLock lock(mChannelLock);
     if (command.mKind == 0) {

@@ -228,6 +228,8 @@ void sSoundN::MixUnit::endFrame() {
     mIsEnded = 1;
 }
 
+// Sums the inputs with a gain other than 0, each at its gain times the master gain; silence when none
+// counts. An input that gives no block makes the mix give none.
 SampleBufferList* sSoundN::MixUnit::process(u32 frames) {
     if (!mpOutput)
         return nullptr;

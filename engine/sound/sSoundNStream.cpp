@@ -114,6 +114,8 @@ f32 sSoundN::StreamVoice::getVolume() const {
     return master / 127.0f * f32(mVolume) / 127.0f;
 }
 
+// Moves the fade level by the rate for `ms` milliseconds while the voice plays; a fade to a level stops at
+// it, a fade out stops the voice at silence. The level becomes the voice's volume.
 void sSoundN::StreamVoice::stepFade(f32 ms) {
     if (mFadeMode == FadeIn || mFadeMode == FadeTo) {
         mFadeLevel += mFadeRate * ms;
@@ -136,6 +138,8 @@ void sSoundN::StreamVoice::stepFade(f32 ms) {
     mVolume = s32(mFadeLevel * 127.0f);
 }
 
+// Each move, after the voice's levels: a playing voice stops once its stream is finished and its booking
+// time is over; a preparing voice whose ring is filled waits paused for its play command.
 void sSoundN::StreamVoice::update(f32 ms) {
     if (mState == StatePlaying) {
         mBookingTimer = mBookingTimer - ms > 0.0f ? mBookingTimer - ms : 0.0f;
@@ -293,6 +297,9 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     return 0;
 }
 
+// Fades the live voices with the entry's identifiers over the entry's time in milliseconds: 6 out to a
+// stop, 7 to the entry's volume, 8 by the entry's volume added to the current one, 9 to the entry's
+// percentage of the current one. A time of 0 fades within one step.
 void sSoundN::fadeStreams(rSoundStreamRequest* request, const rSoundStreamRequest::Record& entry,
                           const void* owner, u32 command) {
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {

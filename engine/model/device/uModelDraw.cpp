@@ -135,6 +135,9 @@ void uModel::setupDraw(cTrans* ctx, const ZeVector3&) {
         sLight::spInstance->applyLights(ctx, mBoundingSphere, mLightGroup);
 }
 
+// Fills each palette's shader slot with the skin matrices of its joints (the inverse bind matrix times the
+// joint's world matrix), stored transposed as three rows of four. After the first slot, the stream-out pass
+// is drawn when its record belongs to this frame.
 void uModel::writePalettes([[maybe_unused]] cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!shader)

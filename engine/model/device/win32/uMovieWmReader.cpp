@@ -188,6 +188,8 @@ bool uMovie::WmReader::selectFormat(DWORD output, IWMOutputMediaProps* props, u3
 
 bool uMovie::WmReader::rewind() { return mpReader && SUCCEEDED(mpReader->SetRange(0, 0)); }
 
+// The next sample of any stream in the reader's time order; the caller hands its buffer back with
+// `release`. A sample without a readable buffer comes with no data.
 uMovie::Reader::Result uMovie::WmReader::next(Sample& sample) {
     sample = Sample();
     if (!mpReader)
