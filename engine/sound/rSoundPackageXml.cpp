@@ -203,6 +203,8 @@ void rSoundPackageXml::fillSplits(Split* splits, SplitData* const* sorted, u32 s
     }
 }
 
+// One program per list entry, with the count of splits of its program id and the first of them. An entry
+// of another class, or whose id another entry also has, stays empty.
 void rSoundPackageXml::fillPrograms(Program* programs, u32 programNum, const Split* splits, u32 splitNum) {
     for (u32 p = 0; p < programNum; ++p) {
         const auto* from = zeCast<ProgramData>(mProgramList.get(p));

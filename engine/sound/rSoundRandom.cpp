@@ -40,6 +40,8 @@ void rSoundRandom::clearTable() {
     mRecordNum = 0;
 }
 
+// Keeps the whole file as one block; the records follow a three-word header. The old table is dropped
+// first, so a refused file leaves none.
 bool rSoundRandom::load(ZeStream& stream) {
     clearTable();
     u32 size = 0;

@@ -25,6 +25,8 @@ void rSoundSource::unload() {
     mLoopStart = mLoopEnd = -1;
 }
 
+// A file stream is kept by path and read from the file when played; a memory stream's buffer is used where
+// it lies; any other stream is copied into a block of the source's own. Then the header is parsed.
 bool rSoundSource::load(ZeStream& stream) {
     unload();
     if (const auto* fileStream = zeCast<ZeFileStream>(&stream); fileStream && fileStream->getFile()) {

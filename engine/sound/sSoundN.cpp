@@ -391,6 +391,9 @@ void sSoundN::cleanup() {
     reset();
 }
 
+// Restarts the system with new voice counts, reverb quality and filter switches (each clamped to its
+// maximum). The curve set, the directional set and the reverb parameters survive the reset; every voice
+// stops.
 void sSoundN::reconfigure(u32 seVoiceNum, u32 streamVoiceNum, u32 reverbQuality, bool isCategoryEq,
                           bool isMasterEq, bool isVoiceLowPass) {
     ScopedLocks locks({&mChannelLock, &mStreamLock});

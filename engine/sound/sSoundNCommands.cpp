@@ -565,6 +565,8 @@ u32 sSoundN::readMovieAudio(void* destination, u32 size) {
     return mpMovieVoice->read(destination, size);
 }
 
+// Each move: the movie voice's gain is category 1's master volume times the voice's volume. Mono plays
+// on channel 2, stereo on channels 0 and 1, six channels on all; other counts stay silent.
 void sSoundN::updateMovieGains() {
     cSystemLock system(*this);
     ZeScopedLock lock(mChannelLock);

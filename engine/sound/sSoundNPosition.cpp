@@ -265,6 +265,10 @@ void sSoundN::updateVoiceDistance(Voice& voice) {
     }
 }
 
+// Voices of several channels play each channel to its own speaker (stereo to the first two). A mono voice
+// without a position pans by `mPan`, 16 azimuth steps a unit, so 64 is ahead. A positioned one pans by its
+// direction from the listener unless `mPan` is set, spreads inside its interior distance, and reads its
+// distance curves.
 void sSoundN::updateVoicePan(Voice& voice) {
     const u32 speakers[4] = {mSpeakerAzimuth[AngleLF], mSpeakerAzimuth[AngleRF], mSpeakerAzimuth[AngleRR],
                              mSpeakerAzimuth[AngleLR]};
@@ -290,6 +294,8 @@ void sSoundN::updateVoicePan(Voice& voice) {
     voice.mDirectional = directionalFactor(voice.mDirectionalCurve, azimuth);
 }
 
+// For a voice with a speaker set: each channel pans and spreads by its own placement around the listener
+// (already in listener space), and its directional factor takes the speaker's gain.
 void sSoundN::updateChannelPans(Voice& voice) {
     const u32 speakers[4] = {mSpeakerAzimuth[AngleLF], mSpeakerAzimuth[AngleRF], mSpeakerAzimuth[AngleRR],
                              mSpeakerAzimuth[AngleLR]};

@@ -139,7 +139,7 @@ void sSoundN::StreamVoice::stepFade(f32 ms) {
 }
 
 // Each move, after the voice's levels: a playing voice stops once its stream is finished and its booking
-// time is over; a preparing voice whose ring is filled waits paused for its play command.
+// time is over; a preparing voice turns paused once its ring is filled.
 void sSoundN::StreamVoice::update(f32 ms) {
     if (mState == StatePlaying) {
         mBookingTimer = mBookingTimer - ms > 0.0f ? mBookingTimer - ms : 0.0f;

@@ -231,6 +231,7 @@ void uMovie::move() {
     }
 }
 
+// Copies into the next of the texture sets in turn; the draw frame counts only frames that were staged.
 void uMovie::upload() {
     mCurrentSet = (mCurrentSet + 1) % kTextureSetNum;
     const u32 w = mDesc.mVideoWidth, h = mDesc.mVideoHeight;
