@@ -117,6 +117,8 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
     return isRead;
 }
 
+// Writes the layout `readShape` reads; each key's texels are read back from its texture through a
+// scratch block. False, with the file cut short, when a block cannot be had.
 bool cShapeData::writeShape(ZeStream& stream) {
     ZeStreamWriter writer(stream);
     writer.writeU32(kMagic);

@@ -297,6 +297,8 @@ void uScheduler::updateTracks(bool isEvaluated) {
     }
 }
 
+// A unit track keeps its unit while it is enabled, moving it to the track's move line if it left it;
+// otherwise a new unit of the track's class joins that line. A track whose unit cannot be made is dropped.
 void uScheduler::bindUnit(Track& record) {
     const u32 line = record.mpTrack->mpRecord->mLineOrParent;
     sUnit* units = sUnit::spInstance;
@@ -319,6 +321,8 @@ void uScheduler::bindUnit(Track& record) {
     record.mIsHandedOver = false;
 }
 
+// The first of the main system's class references whose object is of the track's class; a track with
+// none is dropped.
 void uScheduler::bindSystem(Track& record) {
     const ZeClassInfo* systemClass = record.mpTrack->mpClass;
     sMain* main = sMain::spInstance;
@@ -337,6 +341,8 @@ void uScheduler::bindSystem(Track& record) {
         record.mpTrack = nullptr;
 }
 
+// The parent's property of the track's name, of the track's type if it has one of both; an array property
+// takes the record's index. A track whose property is missing is dropped.
 bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     const R::TrackRecord& file = *record.mpTrack->mpRecord;
     ZePropertyList list;

@@ -218,6 +218,8 @@ f32 SoundSpeakerTables::curveValue(u32 curve, f32 cosine) const {
     return soundCurveWalk(points, record.mPointNum, record.mZeroRadianValue, record.mPiRadianValue, t);
 }
 
+// A misplaced table names its offset's header word; a bad index names the byte of the record that holds
+// it.
 bool SoundSpeakerTables::borrowImage(const ZeByteSpan& image, const u32* counts, const u32* offsets,
                                      u32 offsetsAt, u32& badOffset) {
     clear();

@@ -180,6 +180,8 @@ void rSoundPackageXml::copySources(rSoundSourceADPCM* const* sources, u32 source
     }
 }
 
+// One split per sorted definition, naming its sample by its place in `sources`; a split whose sample is
+// not among them names `kNoSource` and has no descriptor.
 void rSoundPackageXml::fillSplits(Split* splits, SplitData* const* sorted, u32 splitNum,
                                   rSoundSourceADPCM* const* sources, u32 sourceNum) {
     for (u32 i = 0; i < splitNum; ++i) {

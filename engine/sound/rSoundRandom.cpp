@@ -159,6 +159,8 @@ bool rSoundRandomXml::load(ZeStream& stream) {
 
 bool rSoundRandomXml::save(ZeStream& stream) { return soundSaveDocument(stream, kRandomDocument, this); }
 
+// Builds the runtime table from the edited elements, one record per element; an element of another class
+// gives an empty record. No record has been picked yet.
 void rSoundRandomXml::convert() {
     clearTable();
     const u32 count = mElementList.getLength();

@@ -273,6 +273,8 @@ void sSoundN::runRequestChain(const Request& command, s32 number) {
     }
 }
 
+// One entry of a request's chain: 1 starts an effect voice; 2 sends the matching voices into their
+// envelope's release, 3 stops them at once. Other commands do nothing here.
 void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entry,
                        const rSoundRequest::Record* answer) {
     switch (entry.mCommand) {

@@ -298,6 +298,8 @@ void sSoundN::EarlyReflectionUnit::reset() {
     DSPUnit::reset();
 }
 
+// Writes the mono block into the delay ring, then sums the taps with a gain, each read its delay behind
+// the write position; silence when no tap has a gain.
 SampleBufferList* sSoundN::EarlyReflectionUnit::process(u32 frames) {
     const u32 length = writeMonoRing(mRing, mWritePosition, frames);
     if (length == 0)

@@ -193,6 +193,8 @@ void sSoundN::mixMovie() {
     addDry(-1, false, record.mGain[0][0], record, source);
 }
 
+// Adds a voice to its category's send when that send's equalizer is on, else to the main send. A matrix
+// voice sends each channel at its own level; otherwise the channels share the first level evenly.
 void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const SampleBufferList& source) {
     const s32 category = voice.mEqReverbNo;
     f32* target = category >= 0 && category < s32(kCategoryNum) && mpCategorySendEq[category].isActive()
@@ -213,6 +215,9 @@ void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const S
         soundAccumulate(target, source.mBuffer[c].mpData, kBlockFrames, record.mSend[0] * share);
 }
 
+// Adds a block to its category's bus when that bus's equalizer is on, else to the main bus. Matrix and
+// mono sources spread over the speakers by the record's gains; stereo and six-channel sources go channel
+// for channel at `linearVolume`. Other channel counts are not mixed.
 void sSoundN::addDry(s32 category, bool isMatrix, f32 linearVolume, const MixRecord& record,
                      const SampleBufferList& source) {
     const SampleBufferList& target =

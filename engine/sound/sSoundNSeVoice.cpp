@@ -449,6 +449,9 @@ void sSoundN::voiceJob(void* object, uintptr_t, uintptr_t) {
     sound.updateVoiceGains(voice, voice.mEnvelopeLevel);
 }
 
+// Each move, after the queued effect commands: the voices' callbacks run one at a time under the system
+// lock, then the voices' spaces and envelopes as jobs (in turn without the main system), then each voice's
+// own update.
 void sSoundN::updateSeVoices() {
     for (u32 v = 0; v < mSeVoiceNum; ++v) {
         cSystemLock system(*this);

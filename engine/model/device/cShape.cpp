@@ -176,6 +176,9 @@ void cShape::computeWeights() {
     }
 }
 
+// Once per update: the key weights from the nodes' frames, then the frames advance by their speeds. With
+// double buffering the current and previous target textures swap. A paused shape still takes updates
+// with a delta time of 0.
 void cShape::update(f32 deltaTime) {
     if (!mpShape || (mAttr & AttrDisabled) || (mPause && deltaTime != 0.0f))
         return;

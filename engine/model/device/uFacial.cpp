@@ -270,6 +270,8 @@ void uFacial::applyPattern() {
     }
 }
 
+// Sets an eye joint to the pattern's base values for it, then turns it by two animation tracks:
+// `firstTrack` about X and the next one about Y. A number outside 0-255 or without a joint does nothing.
 void uFacial::applyEye(s32 jointNo, u32 firstTrack) {
     if (jointNo < 0 || jointNo > 0xFF)
         return;

@@ -246,6 +246,8 @@ void uModel::setBlendNum(u32 num) {
         mMotion[i].allocWork(mJointNum);
 }
 
+// Binds the shape maps of the primitive's part and the previous update's maps (the current ones when
+// there are none); the default texture stands in where there is no shape or map.
 void uModel::bindShapeTextures(u32 primitive, cTrans* context) const {
     cTrans::TextureBase* fallback = shapeDefaultTexture();
     if (!mShape.getShape() || !mpModel || primitive >= mpModel->getPrimitiveNum()) {

@@ -114,6 +114,9 @@ struct uModel::ZPrepassPass final : PrimitivePass {
     bool joins(const cMaterial& batch, const cMaterial& next) const override {
         return isTranslucent(batch) == isTranslucent(next);
     }
+    // Translucent materials take pass order 6 by depth (8 when drawn through); the others pass order 1 by
+    // skin, the non-opaque types keyed after the opaque ones. Alpha-tested materials clip at their alpha
+    // reference, or at 0.75 with the half-alpha bit.
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const rTexture* baseMap = material.getBaseMap();
         ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);

@@ -111,6 +111,8 @@ bool SoundOutputDs::setPrimaryFormat(u32 channelNum) {
     return isSet;
 }
 
+// The output buffer of `size` bytes in the output format; with `isGlobalFocus` it keeps playing
+// while the window is not in front.
 bool SoundOutputDs::createBuffer(u32 channelNum, u32 size, bool isGlobalFocus) {
     if (!mpDevice)
         return false;

@@ -70,6 +70,8 @@ bool uMovie::WmReader::open(Stream* stream, ClipDesc& desc, s32& videoStream, s3
     return audioStream < 0 || SUCCEEDED(mpReader->SetReadStreamSamples(WORD(audioStream), FALSE));
 }
 
+// Configures every output and finds the video and audio streams; false without a video stream. The clip's
+// duration comes from the header in seconds (0 when it has none).
 bool uMovie::WmReader::selectOutputs(ClipDesc& desc, s32& videoStream, s32& audioStream) {
     mVideoOutput = mAudioOutput = -1;
     DWORD outputs = 0;
