@@ -223,6 +223,8 @@ bool cModelData::Reader::readJoints() {
     return true;
 }
 
+// Fixed-size zero-ended texture names; each non-empty one takes its texture at once, an empty one stands
+// for none. The materials read next count into this list.
 bool cModelData::Reader::readTextures() {
     const u32 names = mHeader.mTextureNum;
     if (!skipTo(offsetof(Header, mTextureOffset), mHeader.mTextureOffset))

@@ -161,6 +161,9 @@ void rSoundPackageXml::build() {
     zeFree(sorted);
 }
 
+// Copies each source's header and sample data into the package's two blocks, one after another, and
+// points its descriptor at the copies. A source that reads short or has no data keeps an empty
+// descriptor, though its room in the blocks is still taken.
 void rSoundPackageXml::copySources(rSoundSourceADPCM* const* sources, u32 sourceNum) {
     u8* header = mpHeaderBlock;
     u8* data = mpSampleData;

@@ -64,6 +64,8 @@ void rSoundSource::close() {
         mFile.close();
 }
 
+// Reads from the bytes in memory, or from the file (opened by `open`), seeking only when the position
+// differs from where the last read ended. `position` null reads at the source's own position.
 u32 rSoundSource::read(u32* position, u32 count, void* destination) {
     u32& at = position ? *position : mReadPosition;
     const u32 left = at < mWholeSize ? mWholeSize - at : 0;
@@ -84,6 +86,8 @@ u32 rSoundSource::read(u32* position, u32 count, void* destination) {
     return got;
 }
 
+// Writes the source's bytes as they were loaded; a source kept by path is copied from its file through a
+// scratch buffer. False when a read or a write falls short.
 bool rSoundSource::save(ZeStream& stream) {
     if (mpData)
         return stream.write(mpData, mMemorySize) == mMemorySize;

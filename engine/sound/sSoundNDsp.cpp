@@ -349,6 +349,9 @@ void sSoundN::CombBankUnit::reset() {
     DSPUnit::reset();
 }
 
+// Four damped feedback lines in one interleaved ring. Each sample's output is the mean of the four lines
+// at the shared read position; each line then writes the input plus its damped value at its gain at its
+// own write position, which sets its delay.
 SampleBufferList* sSoundN::CombBankUnit::process(u32 frames) {
     const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
     if (!input)
@@ -386,6 +389,8 @@ void sSoundN::AllPassUnit::reset() {
     DSPUnit::reset();
 }
 
+// An all-pass over the ring's delay: the delayed signal passes at 1 - gain squared, the input at -gain,
+// and the ring takes the input plus the delayed signal at the gain.
 SampleBufferList* sSoundN::AllPassUnit::process(u32 frames) {
     const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
     if (!input)

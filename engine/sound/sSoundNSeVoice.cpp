@@ -252,6 +252,8 @@ void sSoundN::SeVoice::stepEnvelope(f32 ms) {
     }
 }
 
+// Each move after the levels: a playing voice stops once its sample ends and its booking and flanging
+// times are over; a delayed voice starts when its delay runs out; then the pending command runs.
 void sSoundN::SeVoice::update(f32 ms) {
     if (mState == StatePlaying) {
         mBookingTimer = mBookingTimer - ms > 0.0f ? mBookingTimer - ms : 0.0f;

@@ -102,6 +102,8 @@ void uModelEdge::draw(cTrans* ctx) {
     drawEdge(ctx, pos, mask);
 }
 
+// The outline pass, main pass only and for jointed models: the primitives again with the edge technique
+// at the level of detail of the unit's depth. Always 0.
 s32 uModelEdge::drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel || mJointNum == 0 || ctx->getBlock().getPassKind() != cTrans::Block::PassMain)
         return 0;
