@@ -74,6 +74,7 @@ void rScheduler::freeImage() {
     mpHeader = nullptr;
 }
 
+// The bytes of one key's value in a track's value array; 0 for tracks without keys.
 u32 rScheduler::valueSize(u32 type) {
     switch (type) {
     case TypeVector:

@@ -104,6 +104,7 @@ bool rShapeWeight::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the layout `load` reads, each curve's keys from the file copies kept behind the converted ones.
 bool rShapeWeight::save(ZeStream& stream) {
     ZeStreamWriter writer(stream);
     writer.writeU32(kMagic);

@@ -121,6 +121,8 @@ void uScheduler::setFrame(u32 frame) {
         mFrame = f32(frame);
 }
 
+// Each frame: the tracks are bound again, and their keys written only when the frame moved since the last
+// write; then the clock advances by the speed and at the end loops to 0 or holds there.
 void uScheduler::move() {
     if (!mpTimeline)
         return;

@@ -201,6 +201,7 @@ SoundSpeakerTables::Placement SoundSpeakerTables::evaluate(u32 set, u32 speaker,
     return placement;
 }
 
+// The curve is walked over the angle as a share of π; an unknown curve gives 1.
 f32 SoundSpeakerTables::curveValue(u32 curve, f32 cosine) const {
     if (curve >= mCurveNum)
         return 1.0f;

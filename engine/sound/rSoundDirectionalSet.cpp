@@ -67,6 +67,8 @@ const SoundCurvePoint* rSoundDirectionalSet::getPoints(const CurveRecord& curve)
                                         : curve.mPoints.get(ZeByteSpan(mpBlock, mBlockSize), curve.mPointNum);
 }
 
+// `angle` counts half turns: 0 gives the curve's zero-radian value, 1 its π value. An id without an entry,
+// or whose entry has no curve, gives 1.
 f32 rSoundDirectionalSet::getValue(u32 id, f32 angle) const {
     for (u32 i = 0; i < mEntryNum; ++i) {
         if (entries()[i].mNumber != id)

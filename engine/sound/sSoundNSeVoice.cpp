@@ -153,6 +153,8 @@ void sSoundN::SeVoice::play() { playState(); }
 
 void sSoundN::SeVoice::togglePause() { togglePauseState(); }
 
+// Stops at once: the mix record goes idle and the reader drops its sample under the channel lock, then
+// the references, the sample and the envelope are cleared.
 void sSoundN::SeVoice::stop() {
     {
         ZeScopedLock lock(channelLock());

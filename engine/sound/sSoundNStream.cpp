@@ -541,6 +541,8 @@ void sSoundN::fillStreamHalf(StreamVoice& voice, u32 half) {
     }
 }
 
+// At the loop end the decoder seeks back to the loop start first. The count stops at the last sample; 0
+// when the decoder is not open.
 u32 sSoundN::decodeStream(StreamVoice& voice, u32 count, u32 offset) {
     rSoundStreamRequest::StreamSource& source = *voice.mpSource;
     if (voice.mDecodePosition >= loopEndOf(source)) {

@@ -212,6 +212,8 @@ void uActorModel::Constraint::apply(Joint& joint, uModel& model) {
         joint.mWorldMat = *matrix;
 }
 
+// Every motion layer starts with the actor's attributes, and the unit gets one effect emitter per slot
+// the effect system has (none without it or without memory).
 uActorModel::uActorModel() {
     for (Constraint& constraint : mConstraint)
         constraint.mpOwner = this;

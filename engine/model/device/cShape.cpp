@@ -111,6 +111,8 @@ void cShape::WeightNode::checkUsable() {
     mState = isUsable ? u16(mState & ~StateUnusable) : u16(mState | StateUnusable);
 }
 
+// With `AttrStop` the frame holds at the end it ran past and the node is marked stopped; otherwise it wraps
+// to the other end, so the weight animation loops either way round.
 void cShape::WeightNode::clampFrame() {
     if (mAttr & AttrStop) {
         if (mSpeed >= 0.0f && mFrame > mFrameMax) {

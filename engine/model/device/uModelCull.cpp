@@ -196,6 +196,8 @@ u32 uModel::getLod(s32 depth) const {
     return lodByDepth(depth, *mpModel);
 }
 
+// The detail level of each part that has a record, by the view depth of the record's centre in world
+// space, or the unit's fixed level when it has one; parts without a record are `kNoPartLod`.
 void uModel::getPartLods(const cTrans* ctx, u8 (&table)[kPartLodNum]) const {
     for (u8& lod : table)
         lod = kNoPartLod;

@@ -269,6 +269,8 @@ void uModel::solveReachOffsetIK(const ZeMatrix& frame, u32 n, f32 side, bool tak
     end.mWorldMat = endLocal * middleWorld;
 }
 
+// A leg with a toe (joint n + 3): the toe takes the motion's ankle pose in the constraint frame and is set
+// on the ground, then the leg reaches for the ankle the toe's placement implies.
 void uModel::solveLegToeIK(const ZeMatrix& frame, u32 n, f32 poleSign) {
     LimbChain chain;
     Joint* toe = getJoint((n + 3) & 0xFF);

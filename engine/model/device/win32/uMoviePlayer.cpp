@@ -89,6 +89,8 @@ void uMovie::Player::step() {
     }
 }
 
+// On the player thread: the stream over the movie's data in memory or its file, then the reader and
+// `prepare`. Any failure closes the player, and the unit then closes the movie.
 void uMovie::Player::open() {
     mpStream = new Stream();
     const void* data = mpMovie ? mpMovie->getData() : nullptr;

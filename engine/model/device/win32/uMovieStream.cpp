@@ -55,6 +55,7 @@ ULONG uMovie::Stream::Release() {
     return count;
 }
 
+// The reader's read, from the file or from the movie's data in memory; S_FALSE when nothing is left.
 HRESULT uMovie::Stream::Read(void* destination, ULONG size, ULONG* read) {
     ULONG done = 0;
     if (mFile.isOpen()) {
