@@ -58,6 +58,7 @@ rScheduler::rScheduler() { mAttr = AttrNative; }
 
 rScheduler::~rScheduler() { freeImage(); }
 
+// Drops the references the resource tracks' keys hold, then the tables and the image.
 void rScheduler::freeImage() {
     const u32 trackNum = mpTracks ? getTrackNum() : 0;
     for (u32 i = 0; i < trackNum; ++i) {

@@ -59,6 +59,8 @@ void StreamSource::setSource(rSoundSource* source, u32 readType) {
     mReadType = readType;
 }
 
+// The source's sizes and loop points from the request's record, or from the source resource without one;
+// with neither they stay as they are.
 void StreamSource::setInfo(const SourceRecord* record) {
     if (record) {
         mDataSize = record->mDataSize;

@@ -121,6 +121,8 @@ void sSoundN::StreamReadUnit::configure(f32* const* rings, u32 channelNum, u32 r
     mLoopEnd = loopEnd;
 }
 
+// Silences the rings and rewinds. Half 1 counts as current, so the first block already waits for the ring
+// to be ready and then asks for half 1.
 void sSoundN::StreamReadUnit::reset() {
     for (u32 c = 0; c < mChannelNum; ++c) {
         if (mRing[c].mpData)

@@ -114,6 +114,8 @@ void sSoundN::ReverbUnit::configure(const ReverbParam& param, f32 spreadA, f32 s
     setLevels(0.0f, 1.0f);
 }
 
+// Turns the parameters (times in milliseconds, the room size as a delay) into the units' delays and gains.
+// Each comb line's feedback loses 60 dB over the reverb time, whatever its delay.
 void sSoundN::ReverbUnit::updateParameters() {
     for (u32 k = 0; k < 4; ++k) {
         const s32 spread = s32((kTapFactor[k] - 1.0f) * mRoomSize * 96.0f);

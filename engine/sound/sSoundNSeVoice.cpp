@@ -120,6 +120,8 @@ void sSoundN::Voice::playState() {
     setRecordState(StatePlaying);
 }
 
+// A voice still in its start delay pauses or resumes the delay; a playing voice pauses and a paused one
+// plays on; an idle voice with a request starts paused.
 void sSoundN::Voice::togglePauseState() {
     if (mStartDelay > 0.0f) {
         mIsPausedWhileDelayed = !mIsPausedWhileDelayed;

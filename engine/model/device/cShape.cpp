@@ -162,6 +162,8 @@ f32 cShape::getKeyWeight(u32 key) const {
     return mpShape && mpKeyWeight && key < mpShape->getTotalKeyNum() ? mpKeyWeight[key] : 0.0f;
 }
 
+// Each key's weight is the usable nodes' weights at their frames, each by its share of the nodes' total
+// inter rate; every weight is 0 while no node is usable.
 void cShape::computeWeights() {
     const u32 keyNum = mpShape->getTotalKeyNum();
     std::memset(mpKeyWeight, 0, keyNum * sizeof(f32));

@@ -85,6 +85,8 @@ void uModelEdge::registerProperties(ZePropertyList& list) {
                zePropertyCountGetter<&U::getEdgePartNum>));
 }
 
+// The model as usual, then its outline when an edge type is set. Type 1 gives the width in hundredths,
+// type 2 as it stands; other types keep the edge factor the shader holds.
 void uModelEdge::draw(cTrans* ctx) {
     uModel::draw(ctx);
     if (mEdgeType == 0 || !mpModel)

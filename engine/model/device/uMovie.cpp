@@ -286,6 +286,8 @@ void uMovie::updatePlaying() {
     }
 }
 
+// From opened or stopped the movie plays from its first frame; from paused the wait for the next frame
+// grows by the time spent paused. Other statuses are left alone.
 void uMovie::play() {
     if (!mpMovie || !mpPlayer)
         return;
