@@ -513,6 +513,8 @@ f32 uScheduler::getMarkerFrame() const {
     return markers ? mFrame - f32(markers->getKeyFrame(getMarkerNo())) : mFrame;
 }
 
+// Sets the clock `frame` frames into the current marker's span, held within it: from the marker's key to
+// the frame before the next marker's key (or the last frame).
 void uScheduler::setMarkerFrame(f32 frame) {
     const R::Track* markers = getMarkerTrack();
     if (!markers || markers->getKeyNum() == 0)

@@ -35,6 +35,8 @@ u8* soundReadWholeOf(ZeStream& stream, const cResource& resource, u32& size) {
     return block;
 }
 
+// Room is counted after the header: first the first count's records, then the second count's in what is
+// left.
 const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 version, u32 firstSize,
                                   u32 secondSize, SoundTableHeader& header, u32& at) {
     at = 0;

@@ -41,6 +41,8 @@ void sSoundN::AdpcmReadUnit::decode(u32 at, u32 count) {
     mByteOffset += mDecoder.decode(mChannelNum, mpDescriptor->mpData + mByteOffset, left, targets, count);
 }
 
+// Past the loop end the first frames of the loop come from the loop record, already decoded, so the
+// decoder does not have to go back to the loop start.
 void sSoundN::AdpcmReadUnit::serveLoop(u32 at, u32 count) {
     const u32 first = mPosition - u32(mLoopEnd);
     for (u32 j = 0; j < count; ++j) {

@@ -84,6 +84,8 @@ void sSoundN::Voice::clampLevels() {
     mDopplerScaler = mDopplerScaler < 0.0f ? 0.0f : (mDopplerScaler > 40.0f ? 40.0f : mDopplerScaler);
 }
 
+// Hands the gains worked out on the move to the voice's mix record, under the channel lock the mixer
+// reads it with: per channel for a voice with a speaker set, else one row of speaker gains.
 void sSoundN::Voice::commitOutput() {
     ZeScopedLock lock(channelLock());
     mIsMatrix = hasSpeakerSet();

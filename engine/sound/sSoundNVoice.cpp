@@ -65,6 +65,7 @@ void sSoundN::MovieVoice::write(const void* data, u32 size) {
     }
 }
 
+// Takes at most the waiting bytes from the ring, wrapping at its end; the bytes read.
 u32 sSoundN::MovieVoice::read(void* destination, u32 size) {
     const u32 waiting = getWaiting();
     size = size < waiting ? size : waiting;
