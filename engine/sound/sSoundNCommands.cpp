@@ -430,7 +430,7 @@ void sSoundN::setCurrentVolumeScale(f32 scale) {
 }
 
 // For a voice's callback: word `index` (0-7) of the free area of the entry the current voice plays,
-// from an effect or a stream request; 0 outside a callback.
+// from an effect or a stream request; 0 without a current voice.
 s32 sSoundN::getCurrentFreeArea(u32 index) const {
     if (!mpCurrentVoice || index >= 8 || mpCurrentVoice->mRequestNo < 0)
         return 0;

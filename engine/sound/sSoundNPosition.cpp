@@ -72,6 +72,8 @@ bool sSoundN::setListenerMatrix(u32 index, const ZeMatrix& matrix) {
     return true;
 }
 
+// Each angle counts half turns from straight ahead, the fronts 0 to 0.5 and the rears 0.5 to 1. Each
+// becomes a 12-bit azimuth kept within its speaker's quarter, and a direction on the horizontal plane.
 void sSoundN::setSpeakerAngles(f32 leftFront, f32 rightFront, f32 leftRear, f32 rightRear) {
     mSpeakerAngle[0] = std::clamp(leftFront, 0.0f, 0.5f);
     mSpeakerAngle[1] = std::clamp(rightFront, 0.0f, 0.5f);

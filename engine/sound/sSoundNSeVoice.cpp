@@ -282,6 +282,7 @@ void sSoundN::SeVoice::update(f32 ms) {
 
 // Starting and choosing voices.
 
+// `base` plus a draw from `low` to `high` inclusive; a range the wrong way round adds nothing.
 s32 sSoundN::withRandom(s32 base, s32 low, s32 high) {
     if (low < high)
         return base + low + s32(gZeRandom.next() % u32(high - low + 1));

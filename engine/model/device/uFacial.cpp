@@ -122,6 +122,8 @@ void uFacial::setAnimation(rFacialAnimation* animation) {
     }
 }
 
+// Takes the new animation's frame count, its eye joints (none without data) and one key cursor per track,
+// each at the first key; `seekCursors` then moves them to the current frame.
 void uFacial::adoptAnimation() {
     const bool hasData = mpAnimation->hasData();
     mFrameNum = mpAnimation->getFrameNum();

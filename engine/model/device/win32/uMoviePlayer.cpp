@@ -363,6 +363,8 @@ void uMovie::Player::freeRing() {
     }
 }
 
+// Called under the player's lock: stops the movie's audio, drops the reader, the stream, the frame ring
+// and the movie, and leaves the player closed, which the unit reads as the movie's end.
 void uMovie::Player::close() {
     if (hasAudio())
         stopAudio();
