@@ -85,6 +85,8 @@ void cShape::WeightNode::registerProperties(ZePropertyList& list) {
     list.add(P("mState", P::TypeU16, P::FlagReadOnly, this, &mState));
 }
 
+// A new weight resource restarts the node at frame 0 with the resource's frame count; it is usable only
+// once it has a weight for every key of the shape.
 void cShape::WeightNode::setWeight(rShapeWeight* weight) {
     if (weight == mpWeight)
         return;

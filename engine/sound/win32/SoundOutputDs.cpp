@@ -68,6 +68,8 @@ bool SoundOutputDs::hasDefaultEndpoint() {
     return true;
 }
 
+// False without a default output endpoint, so a machine without sound runs silent. The device works with
+// the main window, or the desktop before there is one.
 bool SoundOutputDs::createDevice() {
     if (!hasDefaultEndpoint())
         return false;
