@@ -77,6 +77,7 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
     if (!readExact(reader, mpTarget, targetNum * u32(sizeof(Target))) ||
         !readExact(reader, mpKey, keyNum * u32(sizeof(Key))))
         return fail(kHeaderSize, "the file is cut short");
+    // Every target's texture size, then every key's target, format and data size.
     for (u32 t = 0; t < targetNum; ++t) {
         const Target& target = mpTarget[t];
         if (target.mWidth == 0 || target.mHeight == 0 || target.mWidth > kSizeMax ||

@@ -138,6 +138,7 @@ bool rScheduler::build(const ZeByteSpan& file) {
         if (!mpTracks)
             return false;
     }
+    // Each record's type, name and line or parent first; keyed tracks then find their keys and values.
     for (u32 i = 0; i < trackNum; ++i) {
         const TrackRecord& record = records[i];
         const u32 at = u32(sizeof(Header) + sizeof(TrackRecord) * i);

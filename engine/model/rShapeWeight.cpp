@@ -68,6 +68,7 @@ bool rShapeWeight::load(ZeStream& stream) {
     if (u64(weightNum) * sizeof(Curve) > fileSize - curveAt)
         return fail(6, "more curves than the file holds");
 
+    // The id table and the curves, then each curve's keys.
     mFirstId = first;
     mLastId = last;
     mpId = static_cast<s32*>(zeAlloc(ZeHeapSlot::Resource, size_t(idNum) * 4, 16));

@@ -125,6 +125,7 @@ void sSoundN::mixFrame() {
     for (ReverbUnit* unit : mpReverb)
         unit->beginFrame();
 
+    // The voices, then the movie.
     for (u32 i = 0; i < mSeVoiceNum; ++i) {
         if (mpMixRecord[i].mState == 1 && mpSeVoice[i].hasSource())
             mixVoice(mpSeVoice[i], mpSeVoice[i].mChain, mpMixRecord[i]);
@@ -140,6 +141,8 @@ void sSoundN::mixFrame() {
     if (mpMovieVoice->mState == MovieVoice::StatePlaying)
         mixMovie();
 
+    // Through their equalizers the category buses join the main bus and the category sends the main send;
+    // then the reverbs add to the main bus.
     for (u32 i = 0; i < kCategoryNum; ++i) {
         if (mpCategoryEq[i].isActive()) {
             mpCategoryEq[i].endFrame();
