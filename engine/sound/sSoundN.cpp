@@ -283,7 +283,7 @@ void sSoundN::freeBuses() {
 
 // Run at construction, on cleanup and on reconfiguration, after `stopOutput`: levels, voices, listeners and
 // mix records back to their defaults, the buses allocated and every unit wired to them, then the output and
-// the workers restarted. The curve and directional sets are dropped.
+// the workers restarted. The curve and directional set pointers are cleared.
 void sSoundN::reset() {
     for (u32& volume : mMasterVolume)
         volume = 127;

@@ -140,7 +140,7 @@ void sSoundN::panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChan
 
 // For a voice inside its interior distance, after `panGains`. The two speakers the pan uses move towards
 // 0.295 as `x` falls; the other speakers share the rest of the total by their nearness to the voice's point
-// on the speaker circle, so a voice at the listener comes from all around. Closer voices also lose some
+// inside the speaker circle, so a voice at the listener comes from all around. Closer voices also lose some
 // front level and gain some rear level.
 void sSoundN::spreadGains(u32 azimuth, f32 x, f32 (&gains)[kChannelMax]) const {
     const f32 theta = f32(azimuth) * kPi / 2048.0f;

@@ -502,7 +502,8 @@ void sSoundN::decodeStreams() {
 }
 
 // On the stream thread, when the reader asks for a half. Decoding wraps at the loop end; at the end of the
-// source the rest of the half is silence, and a short decode silences the whole ring. Either ends the voice.
+// source the rest of the half is silence, and a short decode silences the whole ring; either marks the
+// stream ended.
 void sSoundN::fillStreamHalf(StreamVoice& voice, u32 half) {
     const rSoundStreamRequest::StreamSource& source = *voice.mpSource;
     const u32 channelNum = voice.mChannelNum;

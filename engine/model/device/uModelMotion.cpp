@@ -296,7 +296,7 @@ void uModel::bindMotion(u32 number, u32 layer) {
     } else {
         rMotion::evalVectorTrack(gZeVectorZero, m.mNullTransCursor, m.mPrevTrans, m.mFrame, frameMax);
         rMotion::evalRotationTrack(m.mNullQuatCursor, m.mPrevQuat, m.mFrame, frameMax);
-        // On the last frame the root also carries the share of one whole loop's base motion.
+        // On the last frame the root reference also takes the frame's fraction of the base transform.
         if (m.mFrame + 1.0f >= frameMax) {
             const f32 u = m.mFrame - std::floor(m.mFrame);
             m.mPrevTrans = m.mPrevTrans + m.mBaseTrans * u;

@@ -160,8 +160,8 @@ ZeMatrix& uModel::getJointRotation(ZeMatrix& out, u32 jointNo) const {
     return out;
 }
 
-// After the local poses are set: keeps last frame's world matrix for the velocity pass, builds each joint's
-// world matrix from its parent's (parents come first in the array), flags a scaled or rotated unit for
+// After the local poses are set: keeps the previous world matrix in `mPrevWorldMat`, builds each joint's
+// world matrix from its parent's (a parent's is used as already built), flags a scaled or rotated unit for
 // culling, and ends with the bounds.
 void uModel::updateWorldMatrix() {
     mPrevWorldMat = *uCoord::getWorldMatrix(-1);

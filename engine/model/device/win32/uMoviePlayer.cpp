@@ -284,7 +284,8 @@ void uMovie::Player::rewindForLoop(u32 resetCount) {
 
 // Called by the unit for the next decoded frame. The first call starts the clock (a call after a pause
 // moves it on by the pause), and the movie's audio starts once its first audio time has passed. Copies the
-// oldest frame's planes (zeros for a slot without a picture); false when none is decoded yet.
+// oldest waiting frame's planes (zeros for a slot without a picture); false when the player is not
+// playing or no frame is waiting.
 bool uMovie::Player::getFrame(Frame& frame) {
     ZeScopedLock lock(mLock);
     const u32 t = now();
