@@ -186,8 +186,9 @@ sSoundN::StreamVoice* sSoundN::findStreamVictim(s32 id3, cResource* request, u8 
 }
 
 // Runs on the move for a play entry. Refusals: -2 while a matching voice is paused or preparing, -3 while
-// a matching voice's booking timer runs, -4 when the entry's limit is reached and no voice ranks below it,
-// -5 when no voice can be claimed. A source without channels only pauses the held voices that match.
+// a matching voice's booking timer runs, -4 when the entry's limit is reached and its weakest voice
+// outranks the entry, -5 when no voice can be claimed. For a source without channels the matching paused
+// or preparing voices toggle their pause instead, and 0 is returned.
 s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest* request,
                               const rSoundStreamRequest::Record& entry,
                               const rSoundStreamRequest::Record* answer) {
