@@ -123,7 +123,6 @@ SampleBufferList* sSoundN::PitchUnit::process(u32 frames) {
                 const u32 t = fraction + mStep;
                 index += t >> 16;
                 fraction = t & 0xFFFF;
-                // The 16-bit fraction is applied in two 8-bit halves to keep the product within range.
                 const s32 d = source[index + 1] - source[index];
                 values[k] = source[index] + s32((s64(d) * (fraction >> 8)) >> 8) +
                             s32((s64(d) * (fraction & 0xFF)) >> 16);

@@ -225,8 +225,9 @@ void uModel::drawStreamOut(cTrans* ctx) {
 #endif
 
 // Called by the leg solvers after the pose. The segment runs past the joint by the heel height, and the
-// joint is set the heel height above the hit. With ankle adjustment the foot also turns to the surface's
-// slope. `AttrLanded` is set only on the first grounded update, `AttrGrounded` while the ground is found.
+// joint is set short of the hit by the heel height. With ankle adjustment the foot also turns to the
+// surface's slope. `AttrLanded` is set only on the first grounded update, `AttrGrounded` while the ground is
+// found.
 bool uModel::adjustFoot(Joint& joint, const ZeVector3& point) {
     if (!mFootAdjust)
         return false;
