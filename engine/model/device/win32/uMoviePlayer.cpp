@@ -63,7 +63,7 @@ void uMovie::Player::start(bool loop, bool audioEnable, rMovie* movie) {
 }
 
 // Run by the player thread about every millisecond: opens a requested movie, decodes while buffering,
-// playing or pausing, and closes on shutdown. The state is read under the lock, the work done outside it.
+// playing or pausing, and closes on shutdown (under the lock).
 void uMovie::Player::step() {
     s32 state;
     {
