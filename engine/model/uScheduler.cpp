@@ -147,6 +147,7 @@ void uScheduler::kill() {
     clearTracks();
 }
 
+// Kills the units the unit tracks hold (after forgetting those deleted meanwhile), then frees the records.
 void uScheduler::clearTracks() {
     forgetDeletedUnits();
     for (u32 i = 0; i < mUnitNum; ++i) {

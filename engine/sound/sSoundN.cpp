@@ -281,9 +281,9 @@ void sSoundN::freeBuses() {
     }
 }
 
-// Run at construction, on cleanup and on reconfiguration, after `stopOutput`: levels, voices, listeners and
-// mix records back to their defaults, the buses allocated and every unit wired to them, then the output and
-// the workers restarted. The curve and directional set pointers are cleared.
+// Run at construction, and after `stopOutput` (which lets go of the curve and directional sets) on cleanup
+// and reconfiguration: levels, voices, listeners and mix records back to their defaults, the buses
+// allocated and every unit wired to them, then the output and the workers restarted.
 void sSoundN::reset() {
     for (u32& volume : mMasterVolume)
         volume = 127;
@@ -362,6 +362,7 @@ void sSoundN::reset() {
     mIsCorrectVolume = true;
 }
 
+// Holds the workers before the buses they mix into are freed; every voice stops and the sets are let go.
 void sSoundN::stopOutput() {
     suspendWorkers();
     if (mpOutput->hasBuffer())

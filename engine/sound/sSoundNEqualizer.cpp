@@ -117,6 +117,8 @@ void sSoundN::MultiBandEQUnit::setEnable(bool enable) {
         clearState();
 }
 
+// A band turned on is designed from its current settings; a band turned off becomes an identity filter.
+// The filter state clears while the unit is off or has no band on.
 void sSoundN::MultiBandEQUnit::setBandEnable(u32 band, bool enable) {
     if (band >= BandNum)
         return;

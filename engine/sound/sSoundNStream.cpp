@@ -461,6 +461,8 @@ void sSoundN::updateStreamSpace(StreamVoice& voice) {
     updateVoiceGains(voice, 1.0f);
 }
 
+// After the queued stream commands: each voice in turn, under the system lock and as the current voice,
+// runs its callback and its space and levels, then its own update.
 void sSoundN::updateStreamVoices() {
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         cSystemLock system(*this);

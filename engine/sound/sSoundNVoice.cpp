@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+// Stopped, ownerless and silent, 16-bit until the player opens its audio, with the ring emptied.
 void sSoundN::MovieVoice::reset() {
     mpOwner = nullptr;
     mBitsPerSample = 16;

@@ -47,6 +47,8 @@ void uMovie::Player::operator delete(void* block) { zeFree(block); }
 
 u32 uMovie::Player::now() { return spClock ? spClock() : timeGetTime(); }
 
+// Hands a movie to the player thread, which opens it on its next step; the thread itself starts on the
+// first call only.
 void uMovie::Player::start(bool loop, bool audioEnable, rMovie* movie) {
     mIsLoop = loop ? 1 : 0;
     mIsAudioEnable = audioEnable ? 1 : 0;
