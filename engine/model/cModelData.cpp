@@ -411,6 +411,7 @@ u32 cModelData::pipelineIndex(u32 word) {
     return (800 * a + 100 * b + 20 * c + 5 * d + e) * 7 + f;
 }
 
+// Reads a vertex or index block through scratch memory into the device buffer made from it.
 bool cModelData::readBlock(u32 block, u32 size, BlockSource& source) {
     void* data = zeAlloc(ZeHeapSlot::Temp, size, 16);
     if (!data)

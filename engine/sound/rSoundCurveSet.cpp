@@ -75,6 +75,8 @@ bool rSoundCurveSet::adopt(u8* block, u32 size) {
     return true;
 }
 
+// Entry `id`'s curve of `kind`, read at `distance` as a share of the curve's maximum distance and at its
+// end value from there on; 1 for an unknown entry or one without such a curve.
 f32 rSoundCurveSet::evaluate(u32 kind, u32 id, f32 distance) const {
     if (!mpBlock || id >= mEntryNum || kind >= KindNum)
         return 1.0f;

@@ -398,6 +398,8 @@ void sSoundN::stopStreamsOfRequest(cResource* request) {
     }
 }
 
+// Calls `callback` once for each active effect voice that matches, as the current voice so the callback
+// can read it. A null request, number -1 and `anyOwner` match every voice.
 void sSoundN::forEachVoice(rSoundRequest* request, s32 number, const void* owner, Callback callback,
                            uintptr_t argument) {
     cSystemLock system(*this);

@@ -353,6 +353,8 @@ void cShape::setShape(rShape* shape) {
     }
 }
 
+// Turning double buffering on makes the previous target textures, holding no image yet; turning it off
+// frees them.
 void cShape::setAttr(u16 attr) {
     const u16 changed = u16(mAttr ^ attr);
     mAttr = attr;
