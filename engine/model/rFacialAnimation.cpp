@@ -105,6 +105,8 @@ f32 rFacialAnimation::evalSegment(u32 key, u32 nextKey, u32 track, f32 frame) co
     return evalKeySegment(toRecord(keys[key]), toRecord(keys[nextKey]), frame, entry->mDefault);
 }
 
+// The value at `frame` between key `key` and the next; the last key's value from the last key on, the
+// default for a track without keys and 0 for an unknown track.
 f32 rFacialAnimation::evalTrack(u32 track, u32 key, f32 frame) const {
     const Track* entry = getTrack(track);
     if (!entry)

@@ -102,6 +102,9 @@ sSoundN::ReverbUnit::~ReverbUnit() {
         zeFree(block);
 }
 
+// The parameters' times come in seconds and are kept in milliseconds: the pre-delay 5-200 (spread by the
+// diffusion), the reverb delay at most 100 and the reverb time 100-4000. The room size is spread the same
+// way and kept 10-60.
 void sSoundN::ReverbUnit::configure(const ReverbParam& param, f32 spreadA, f32 spreadB) {
     mPreDelay = clamp(spreadA * f32(param.mDiffusion) + param.mInitialDelayTime * 1000.0f, 5.0f, 200.0f);
     const f32 reverbDelay = param.mReverbDelayTime * 1000.0f;

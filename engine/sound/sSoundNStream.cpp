@@ -60,6 +60,7 @@ void sSoundN::StreamVoice::prepare() {
     setRecordState(mState);
 }
 
+// As for an effect voice, except that a preparing voice plays and an idle one with a request prepares.
 void sSoundN::StreamVoice::togglePause() {
     if (mStartDelay > 0.0f) {
         mIsPausedWhileDelayed = !mIsPausedWhileDelayed;

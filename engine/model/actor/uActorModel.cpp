@@ -77,6 +77,8 @@ void uActorModel::EffectEmitter::release() {
     mpEffect = nullptr;
 }
 
+// End type 0 lets a live effect finish, 1 kills it, any other leaves it running; the emitter lets go of it
+// in every case. False without an effect.
 bool uActorModel::EffectEmitter::stop() {
     if (!mpEffect)
         return false;

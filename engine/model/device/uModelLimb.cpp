@@ -150,6 +150,8 @@ void uModel::solveTwoSegments(const LimbChain& chain, const ZeMatrix& target) {
     end.setMatrix(endLocal);
 }
 
+// Finds the leg's chain from joint `n`, its root position and pole in the constraint frame, and puts the
+// end joint at the motion's pose there, set on the ground; false when a joint is missing.
 bool uModel::prepareLeg(LimbChain& chain, const ZeMatrix& frame, u32 n, f32 poleSign, bool isFourJoints) {
     if (!findChain(chain, n, isFourJoints))
         return false;

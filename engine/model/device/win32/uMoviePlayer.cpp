@@ -329,6 +329,8 @@ void uMovie::Player::setVolume(s32 volume) {
         sound->setMovieAudioVolume(this, u32(volume));
 }
 
+// Only a playing player pauses: its audio is stopped and opened again, and the pause time is kept so
+// `getFrame` can move the clock on by the pause.
 void uMovie::Player::pause() {
     ZeScopedLock lock(mLock);
     if (mState != StatePlaying)
