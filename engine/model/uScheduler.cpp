@@ -473,6 +473,8 @@ void uScheduler::writeResource(Track& record, u32 key) {
     entry.setPointer(resource);
 }
 
+// Calls the bound event with the key's word as its argument; an accessor event with a count setter gets
+// the word as its count first. Properties that are not events are left alone.
 void uScheduler::fireEvent(Track& record, u32 key) {
     ZeProperty& entry = record.mProperty;
     if (entry.getType() != ZeProperty::TypeEvent && entry.getType() != ZeProperty::TypeEvent32)
@@ -489,6 +491,7 @@ const rScheduler::Track* uScheduler::getMarkerTrack() const {
     return marker != 0 ? &mpTimeline->getTrack(marker) : nullptr;
 }
 
+// The last marker key at or before the current frame; 0 before the first and without a marker track.
 u32 uScheduler::getMarkerNo() const {
     const R::Track* markers = getMarkerTrack();
     if (!markers)

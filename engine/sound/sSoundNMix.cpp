@@ -33,6 +33,8 @@ void sSoundN::MixThread::run(u32) {
     }
 }
 
+// Refills the stream voices' rings about every 50 ms under the stream lock, except while the workers
+// are held.
 void sSoundN::StreamThread::run(u32) {
     while (!isStopRequested()) {
         {

@@ -287,6 +287,8 @@ cTrans::Texture* cShape::getShapeMap(u32 part) const {
     return nullptr;
 }
 
+// The previous update's target texture of the part; null unless double buffering is on, the shape is
+// enabled and the previous textures hold an image.
 cTrans::Texture* cShape::getPrevShapeMap(u32 part) const {
     if ((mAttr & (AttrDoubleBuffer | AttrDisabled)) != AttrDoubleBuffer || (mState & StatePrevInvalid) ||
         !mpPrevShapeMap || !hasMaskBit(part))

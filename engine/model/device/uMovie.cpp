@@ -147,6 +147,8 @@ void uMovie::releaseFrames() {
     }
 }
 
+// Stops and deletes the player (waiting for its thread), drops the movie and the frame textures, and
+// leaves the unit idle with no frame drawn.
 void uMovie::closeMovie() {
     if (mpPlayer) {
         mpPlayer->terminate();
