@@ -394,6 +394,8 @@ void cModelData::Reader::releaseNames() {
     mNameNum = 0;
 }
 
+// The stream-out and draw vertex layouts of vertex kinds 0-5; kind 3 draws with layout 9 when the pipeline
+// word's top digit is 1. False for any other kind.
 bool cModelData::getDeclarations(u32 vertexKind, u32 pipelineWord, u32& streamOut, u32& draw) {
     static constexpr u8 kPairs[6][2] = {{5, 0}, {7, 2}, {6, 1}, {6, 8}, {10, 11}, {5, 12}};
     if (vertexKind >= 6)

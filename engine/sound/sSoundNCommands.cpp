@@ -448,6 +448,7 @@ s32 sSoundN::getCurrentFreeArea(u32 index) const {
     return 0;
 }
 
+// The volume of the most recently started stream voice that matches; 0 when none does.
 s32 sSoundN::getStreamVolume(rSoundStreamRequest* request, s32 number, const void* owner) const {
     const StreamVoice* latest = nullptr;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {

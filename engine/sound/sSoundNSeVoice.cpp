@@ -113,6 +113,7 @@ void sSoundN::Voice::setRecordState(s32 state) {
     mpRecord->mState = state;
 }
 
+// An idle voice first hands its gains and pitch to its mix record; then the record plays.
 void sSoundN::Voice::playState() {
     if (mState == StateIdle) {
         mState = StatePlaying;

@@ -108,6 +108,8 @@ void uFacial::makeWork() {
         new (mpWork + i) WorkSlot;
 }
 
+// Without a pattern no animation is taken. A new animation is marked in use, and its key cursors are
+// found for the current frame.
 void uFacial::setAnimation(rFacialAnimation* animation) {
     if (!mpPattern)
         return;
