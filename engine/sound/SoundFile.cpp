@@ -15,6 +15,7 @@ bool soundFileError(const cResource& resource, const char* what, u32 offset) {
     return false;
 }
 
+// The whole stream in a block of its own; null for an empty stream, without memory, or on a short read.
 u8* soundReadWhole(ZeStream& stream, u32& size) {
     size = stream.getSize();
     u8* block = size ? static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size, 16)) : nullptr;

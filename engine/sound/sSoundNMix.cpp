@@ -187,6 +187,8 @@ void sSoundN::mixVoice(Voice& voice, VoiceChain& chain, const MixRecord& record)
     chain.endFrame();
 }
 
+// The movie's audio goes dry to the main bus with no reverb send: mono by the record's speaker gains,
+// stereo and six channels channel for channel at the record's first gain.
 void sSoundN::mixMovie() {
     f32* channels[kChannelMax];
     for (u32 c = 0; c < kChannelMax; ++c)

@@ -463,6 +463,8 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     return 0;
 }
 
+// The colour pass. Only jointed models use a detail level here, `lod` or the one of the unit's depth; the
+// others pass 0 and choose by their part levels.
 s32 uModel::drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod) {
     if (!mpModel)
         return 0;
