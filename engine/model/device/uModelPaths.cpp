@@ -168,8 +168,8 @@ void uModel::getDrawPos(ZeVector3& out) const {
 void uModel::applyMaterial(cTrans* ctx, cMaterial* material) { material->apply(ctx, 0); }
 
 // Once per pass the unit is drawn in: culls, blends the shape keys and sets the shared state, then runs
-// the path of the pass. The main pass chooses the detail level by distance; reflections and
-// environment-map faces always draw level 4.
+// the path of the pass. The main pass chooses a jointed model's detail level by distance; reflections and
+// environment-map faces draw it at level 4.
 void uModel::draw(cTrans* ctx) {
     if (!mpModel)
         return;
