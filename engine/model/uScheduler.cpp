@@ -344,8 +344,8 @@ void uScheduler::bindSystem(Track& record) {
         record.mpTrack = nullptr;
 }
 
-// The parent's property of the track's name, of the track's type if it has one of both; an array property
-// takes the record's index. A track whose property is missing is dropped.
+// The parent's property of the track's name, preferring one of the track's property type; an array
+// property takes the record's index. A track whose property is missing is dropped.
 bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     const R::TrackRecord& file = *record.mpTrack->mpRecord;
     ZePropertyList list;

@@ -191,8 +191,8 @@ f32 sSoundN::SeVoice::getVolume() const {
 }
 
 // Advances the split's envelope by `ms` milliseconds each move. States: 1 and 2 attack to full level, 3
-// and 4 decay to the sustain level, 5 and 6 sustain, 7 and 8 release (a stop or a steal sets 7). The odd
-// states set up a stage and fall through to the next in the same step. Reaching silence in sustain or
+// and 4 decay to the sustain level, 5 and 6 sustain, 7 and 8 release (a release command or a steal sets 7).
+// The odd states set up a stage and fall through to the next in the same step. Reaching silence in sustain or
 // release stops the voice.
 void sSoundN::SeVoice::stepEnvelope(f32 ms) {
     const auto* split = static_cast<const rSoundPackage::Split*>(mpSplit);

@@ -79,7 +79,7 @@ void sSoundN::StreamVoice::stop() {
     stopNow();
 }
 
-// Stops at once, from any thread: the mix record goes idle and the reader lets go of the rings under the
+// Stops at once: the mix record goes idle and the reader lets go of the rings under the
 // channel lock before the decoder and references are dropped and the fields cleared.
 void sSoundN::StreamVoice::stopNow() {
     ZeScopedLock lock(spInstance->getStreamVoiceLock());

@@ -171,7 +171,7 @@ void uModel::updateWorldMatrix() {
     const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
 
     // With scale tracks on any layer, a parent's scale is taken out of its rows and applied to the child's
-    // rows and offset, so the scale does not shear the children.
+    // rows and offset instead.
     u32 layerAttr = 0;
     for (u32 i = 0; i < mBlendNum; ++i)
         layerAttr |= mMotion[i].mAttr;
@@ -243,7 +243,7 @@ void uModel::updateWorldMatrix() {
     updateBounds();
 }
 
-// The world box and sphere for culling. Without joints they come from the model's own box and sphere;
+// The world box and sphere. Without joints they come from the model's own box and sphere;
 // with stream-out from the primitives' bound spheres on their joints; otherwise from the joints.
 void uModel::updateBounds() {
     if (!mpModel)
