@@ -122,6 +122,7 @@ HRESULT uMovie::Stream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { retu
 
 HRESULT uMovie::Stream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
 
+// Only the size is reported, and only to a caller that asks for no name.
 HRESULT uMovie::Stream::Stat(STATSTG* record, DWORD flags) {
     if (!record || !(flags & STATFLAG_NONAME))
         return E_INVALIDARG;
