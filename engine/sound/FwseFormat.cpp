@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-// Checks field by field in header order and names the first fault. Both loop points -1 means no loop;
-// otherwise the loop must hold the stored frames and end within the samples.
+// Names the first fault found, at the offset of its word. Both loop points -1 means no loop; otherwise the
+// loop must start at 0 or later, span the 32 stored frames and end within the samples.
 FwseProblem fwseCheckHeader(const u8* header, u32 size) {
     constexpr u32 kLoopStart = sizeof(FwseHeader) + offsetof(FwseLoopRecord, mLoopStart);
     constexpr u32 kLoopEnd = sizeof(FwseHeader) + offsetof(FwseLoopRecord, mLoopEnd);

@@ -40,7 +40,7 @@ void rSoundRandom::clearTable() {
     mRecordNum = 0;
 }
 
-// Keeps the whole file as one block; the records follow a three-word header. The old table is dropped
+// Keeps the whole file as one block; the records follow a 16-byte header. The old table is dropped
 // first, so a refused file leaves none.
 bool rSoundRandom::load(ZeStream& stream) {
     clearTable();

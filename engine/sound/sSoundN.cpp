@@ -216,6 +216,8 @@ void sSoundN::createDevice(bool isFromMove) {
         mpOutput->releaseDevice();
         return;
     }
+    // Made again during play: the buffer starts silent with the writer 50 ms ahead, and the output starts
+    // if it is not playing.
     if (isFromMove) {
         clearBuffer();
         mWriteCursor = mChannelNum * 4800;
@@ -392,9 +394,9 @@ void sSoundN::cleanup() {
     reset();
 }
 
-// Restarts the system with new voice counts, reverb quality and filter switches (each clamped to its
-// maximum). The curve set, the directional set and the reverb parameters survive the reset; every voice
-// stops.
+// Restarts the system with new voice counts, reverb quality and filter switches (the counts and the
+// quality clamped to their maximums). The curve set, the directional set and the reverb parameters survive
+// the reset; every voice stops.
 void sSoundN::reconfigure(u32 seVoiceNum, u32 streamVoiceNum, u32 reverbQuality, bool isCategoryEq,
                           bool isMasterEq, bool isVoiceLowPass) {
     ScopedLocks locks({&mChannelLock, &mStreamLock});

@@ -274,7 +274,7 @@ void sSoundN::runRequestChain(const Request& command, s32 number) {
 }
 
 // One entry of a request's chain: 1 starts an effect voice; 2 sends the matching voices into their
-// envelope's release, 3 stops them at once. Other commands do nothing here.
+// envelope's release, 3 marks them to stop on their next update. Other commands do nothing here.
 void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entry,
                        const rSoundRequest::Record* answer) {
     switch (entry.mCommand) {
@@ -299,8 +299,8 @@ void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entr
     }
 }
 
-// One parameter command on a voice: from the move's dispatch on the matching voices, and on a voice that
-// starts while parameter commands for it are still queued. The levels are clamped after any kind.
+// One parameter command on a voice: from the move's dispatch on the matching voices, and on a starting
+// voice for the parameter commands queued before its play command. The levels are clamped after any kind.
 void sSoundN::setVoiceParam(s32 kind, const RequestParam& param, Voice& voice) {
     switch (kind) {
     case ParamPosition:

@@ -297,7 +297,7 @@ void sSoundN::updateVoicePan(Voice& voice) {
 }
 
 // For a voice with a speaker set: each channel pans and spreads by its own placement around the listener
-// (already in listener space), and its directional factor takes the speaker's gain.
+// (already in listener space), and its directional factor is multiplied by the speaker's gain.
 void sSoundN::updateChannelPans(Voice& voice) {
     const u32 speakers[4] = {mSpeakerAzimuth[AngleLF], mSpeakerAzimuth[AngleRF], mSpeakerAzimuth[AngleRR],
                              mSpeakerAzimuth[AngleLR]};

@@ -141,9 +141,10 @@ void sSoundN::StreamReadUnit::reset() {
     DSPUnit::reset();
 }
 
-// Each channel's block comes from the ring behind the two samples that ended the previous block, for the
-// pitch unit's interpolation. A block that crosses into the other half of the ring needs that half filled:
-// the half it leaves is then asked of the stream thread; without it the voice gives no block.
+// Each channel's block starts with the last two samples of the previous block, for the pitch unit's
+// interpolation, then takes `frames` samples from the ring. A block that crosses into the other half of the
+// ring needs that half filled: the half it leaves is then asked of the stream thread; without it the voice
+// gives no block.
 SampleBufferList* sSoundN::StreamReadUnit::process(u32 frames) {
     if (mIsFinished || mChannelNum == 0 || mRingSamples < 2 || !mpOutput)
         return nullptr;

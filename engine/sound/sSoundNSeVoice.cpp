@@ -70,8 +70,8 @@ void sSoundN::Voice::clearFields() {
     mKind = kind;
 }
 
-// After every change of a level: volume and sends 0-127, pan at most 255, pitch within 2400 either way,
-// the Doppler scaler 0-40, and listener and equalizer numbers 0-3 or -1 for none.
+// After a parameter command and when a voice starts: volume and sends 0-127, pan at most 255, pitch within
+// 2400 either way, the Doppler scaler 0-40, and listener and equalizer numbers 0-3 or -1 for none.
 void sSoundN::Voice::clampLevels() {
     mVolume = std::clamp(mVolume, 0, 127);
     if (mPan > 255)
