@@ -338,7 +338,8 @@ bool cModelData::Reader::readPrimitives() {
             return fail(at + offsetof(Primitive, mBoundNum), "more bound records than the file holds");
         m.mpFirstBound[k] = firstBound;
         firstBound += primitive.mBoundNum;
-        // A primitive whose vertices do not follow the previous one's loses bit 0 of its batch word.
+        // A primitive whose vertices do not follow the previous one's loses bit 0 of its batch word, so no
+        // draw joins it to that one.
         if (k > 0 && u32(m.mpPrimitive[k - 1].mLastVertex) + 1 != primitive.mFirstVertex)
             primitive.mBatch &= ~1u;
         const Material& material = m.mpMaterial[primitive.mMaterial];

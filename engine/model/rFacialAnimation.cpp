@@ -27,7 +27,8 @@ void rFacialAnimation::unload() {
 }
 
 // Keeps the file as one image with a key pointer per track. An empty stream is refused and leaves what
-// was loaded before; any other fault is reported and unloads.
+// was loaded before; otherwise the old data goes, a wrong magic or version is refused without a report
+// and any other fault is reported.
 bool rFacialAnimation::load(ZeStream& stream) {
     if (stream.getSize() == 0)
         return false;

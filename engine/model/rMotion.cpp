@@ -78,7 +78,8 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
 }
 
 // Reads the whole file as one image and keeps it; each track record's key data is checked for its kind
-// and gets a `MotionTrack` pointing into the image. Any fault is printed and frees the image.
+// and gets a `MotionTrack` pointing into the image. A wrong magic or version is refused without
+// a report; misplaced records are printed. Any fault frees the image.
 bool rMotion::load(ZeStream& stream) {
     freeImage();
     ZeByteSpan file;

@@ -267,8 +267,8 @@ ZeQuaternion rMotion::decodePacked32(u32 value) {
     return {(value >> 29 & 1) ? -x : x, (value >> 30 & 1) ? -y : y, (value >> 31 & 1) ? -z : z, w};
 }
 
-// As `evalRotationTrack` for translation and scale tracks; `defaultValue` when unbound, the track's end
-// vector past the last sample.
+// As `evalRotationTrack` for translation and scale tracks; `defaultValue` when unbound. On the last
+// frame the value blends towards the track's end vector.
 ZeVector3& rMotion::evalVectorTrack(const ZeVector3& defaultValue, TrackCursor& cursor, ZeVector3& out,
                                     f32 frame, f32 frameCount) {
     if (!cursor.mpTrack) {

@@ -73,7 +73,7 @@ bool rMotionList::load(ZeStream& stream) {
 }
 
 // Checks the loaded image and points each motion at its entry header and sequence tables; a slot of 0 is
-// a motion the list does not hold. The track tables follow in `buildTracks`. Faults are printed.
+// a motion the list does not hold. The track tables follow in `buildTracks`. Layout faults are printed.
 bool rMotionList::build(const ZeByteSpan& file) {
     const Header& header = *Off32<Header>(0).get(file);
     const u32 motionNum = header.mEntryNum;

@@ -118,7 +118,8 @@ bool rScheduler::load(ZeStream& stream) {
 
 // Checks the loaded image and builds one `Track` per record: its name from the string area, its class for
 // unit and system tracks, and for keyed tracks (types from `TypeInteger`) its keys and values in the file.
-// Every fault is printed with the track and its offset; false refuses the file.
+// Layout faults are printed, with the track and its offset where a track is at fault; false refuses the
+// file.
 bool rScheduler::build(const ZeByteSpan& file) {
     const u32 trackNum = mpHeader->mTrackNum;
     const TrackRecord* records = Off32<TrackRecord>(sizeof(Header)).get(file, trackNum);

@@ -121,8 +121,9 @@ void uScheduler::setFrame(u32 frame) {
         mFrame = f32(frame);
 }
 
-// Each frame: the tracks are bound again, and their keys written only when the frame moved since the last
-// write; then the clock advances by the speed and at the end loops to 0 or holds there.
+// Each frame: every track checks its binding (lost units and properties are found again), and keys are
+// written only when the frame moved since the last write; then the clock advances by the speed and at the end
+// loops to 0 or holds there.
 void uScheduler::move() {
     if (!mpTimeline)
         return;

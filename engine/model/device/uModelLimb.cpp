@@ -384,8 +384,9 @@ bool uModel::findChain(LimbChain& chain, u32 n, bool isFourJoints) const {
     return chain.mpRoot && chain.mpMiddle && chain.mpEnd && (!isFourJoints || chain.mpBend);
 }
 
-// The chain starts at the joint of number `n`. Types come in pairs: the odd member passes +1 as the
-// solvers' side and the even one -1. Types 19 and 20 mark chain members and solve nothing.
+// The chain starts at the joint of number `n`. Types come in pairs: the odd member passes +1 to its solver
+// (as the side or the pole's sign) and the even one -1; the axis solvers take the type itself. Types 19 and
+// 20 mark chain members and solve nothing.
 void uModel::solveJoint(const ZeMatrix& frame, const Joint& joint) {
     const u32 n = joint.mNo;
     const f32 odd = joint.mType % 2 ? 1.0f : -1.0f;

@@ -533,7 +533,7 @@ u32 uModel::primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) cons
     return getBiasedDepthKey(getViewDepth(ctx, centre));
 }
 
-// Uses the primitive's first bound record: its box moved by the unit's position, or for a scaled or
+// Grows `box` by the primitive's first bound record: its box moved by the unit's position, or for a scaled or
 // rotated unit the box around its sphere carried by the world matrix.
 void uModel::growBatchBox(ZeAabb& box, u32 primitive) const {
     const rModel::Bound* bound = mpModel->getPrimitiveBounds(primitive);

@@ -233,7 +233,8 @@ void uMovie::move() {
     }
 }
 
-// Copies into the next of the texture sets in turn; the draw frame counts only frames that were staged.
+// Copies the staged frame (black when none is staged) into the next texture set in turn; the draw frame
+// counts only staged frames.
 void uMovie::upload() {
     mCurrentSet = (mCurrentSet + 1) % kTextureSetNum;
     const u32 w = mDesc.mVideoWidth, h = mDesc.mVideoHeight;
