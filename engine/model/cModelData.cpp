@@ -79,6 +79,10 @@ private:
     u32 mNameNum = 0;
 };
 
+// Reads the whole model file in the order its blocks lie: header checks and layout first, then the tables
+// sized from the header, then joints, part LODs, textures, materials, primitives, the two vertex blocks
+// and the indices. A file that is not a model (no magic, or a version it cannot be) is refused without a
+// report. Texture names are released once the materials hold their textures.
 bool cModelData::Reader::run() {
     if (mFileSize < kHeaderSize) {
         const u32 magic = mReader.readU32();
@@ -101,6 +105,7 @@ bool cModelData::Reader::run() {
     if (!checkLayout())
         return false;
 
+    // Tables from the header's counts.
     cModelData& m = mModel;
     m.mJointNum = h.mJointNum;
     m.mPaletteNum = h.mPaletteNum;
@@ -123,6 +128,7 @@ bool cModelData::Reader::run() {
         return fail(0, "no room for the model's tables");
     if (m.mppMaterialTexture)
         std::memset(m.mppMaterialTexture, 0, size_t(m.mMaterialNum) * kTextureSlotNum * sizeof(cResource*));
+    // The model's totals and bounds as the header gives them.
     m.mPolygonNum = h.mPolygonNum;
     m.mVertexNum = h.mVertexNum;
     m.mIndexNum = h.mIndexNum;
@@ -182,6 +188,8 @@ bool cModelData::Reader::checkLayout() {
     return true;
 }
 
+// The joint block: joints, local and inverse matrices, the joint map and the palettes, each index
+// checked against the joint count.
 bool cModelData::Reader::readJoints() {
     cModelData& m = mModel;
     const u32 joints = m.mJointNum;
@@ -215,6 +223,8 @@ bool cModelData::Reader::readJoints() {
     return true;
 }
 
+// Fixed-size zero-ended texture names; each non-empty one takes its texture at once, an empty one stands
+// for none. The materials read next count into this list.
 bool cModelData::Reader::readTextures() {
     const u32 names = mHeader.mTextureNum;
     if (!skipTo(offsetof(Header, mTextureOffset), mHeader.mTextureOffset))
@@ -236,6 +246,8 @@ bool cModelData::Reader::readTextures() {
     return true;
 }
 
+// Follows the texture names. A material's texture index counts from 1 into the names (0 for none); once
+// every material is checked, the techniques are resolved and each slot takes a reference to its texture.
 bool cModelData::Reader::readMaterials() {
     cModelData& m = mModel;
     const u32 materials = m.mMaterialNum;
@@ -276,6 +288,8 @@ bool cModelData::Reader::readMaterials() {
     return true;
 }
 
+// The primitives, then a count of bound records and the records. Each primitive is checked against the
+// tables read before it, takes its first bound record and its material's vertex layouts.
 bool cModelData::Reader::readPrimitives() {
     cModelData& m = mModel;
     const Header& h = mHeader;
@@ -324,6 +338,8 @@ bool cModelData::Reader::readPrimitives() {
             return fail(at + offsetof(Primitive, mBoundNum), "more bound records than the file holds");
         m.mpFirstBound[k] = firstBound;
         firstBound += primitive.mBoundNum;
+        // A primitive whose vertices do not follow the previous one's loses bit 0 of its batch word, so no
+        // draw joins it to that one.
         if (k > 0 && u32(m.mpPrimitive[k - 1].mLastVertex) + 1 != primitive.mFirstVertex)
             primitive.mBatch &= ~1u;
         const Material& material = m.mpMaterial[primitive.mMaterial];
@@ -379,6 +395,8 @@ void cModelData::Reader::releaseNames() {
     mNameNum = 0;
 }
 
+// The stream-out and draw vertex layouts of vertex kinds 0-5; kind 3 draws with layout 9 when the pipeline
+// word's top digit is 1. False for any other kind.
 bool cModelData::getDeclarations(u32 vertexKind, u32 pipelineWord, u32& streamOut, u32& draw) {
     static constexpr u8 kPairs[6][2] = {{5, 0}, {7, 2}, {6, 1}, {6, 8}, {10, 11}, {5, 12}};
     if (vertexKind >= 6)
@@ -396,6 +414,7 @@ u32 cModelData::pipelineIndex(u32 word) {
     return (800 * a + 100 * b + 20 * c + 5 * d + e) * 7 + f;
 }
 
+// Reads a vertex or index block through scratch memory into the device buffer made from it.
 bool cModelData::readBlock(u32 block, u32 size, BlockSource& source) {
     void* data = zeAlloc(ZeHeapSlot::Temp, size, 16);
     if (!data)

@@ -4,6 +4,8 @@
 #include "ZeMemory.h"
 #include "ZeOffset.h"
 
+// Keeps the file as one image; the rule and entry tables are used where they lie. A refused file keeps
+// its image until the next unload, with no tables.
 bool cModelMontageData::load(ZeStream& stream) {
     unload();
     mpImage = readImage(stream, mSize);

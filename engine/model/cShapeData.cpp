@@ -44,6 +44,9 @@ void cShapeData::freeTables() {
     mTargetNum = mTotalKeyNum = 0;
 }
 
+// The file: a header, the targets, the keys, then each key's texels in key order. Everything is checked
+// before any texel is read; each key's texels then pass through one scratch block of the largest size into
+// its texture. A wrong magic or version is refused without a report.
 bool cShapeData::readShape(ZeStream& stream, const char* path) {
     const u32 start = stream.tell(), size = stream.getSize();
     const u32 fileSize = size > start ? size - start : 0;
@@ -74,6 +77,7 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
     if (!readExact(reader, mpTarget, targetNum * u32(sizeof(Target))) ||
         !readExact(reader, mpKey, keyNum * u32(sizeof(Key))))
         return fail(kHeaderSize, "the file is cut short");
+    // Every target's texture size, then every key's target, format and data size.
     for (u32 t = 0; t < targetNum; ++t) {
         const Target& target = mpTarget[t];
         if (target.mWidth == 0 || target.mHeight == 0 || target.mWidth > kSizeMax ||
@@ -114,6 +118,8 @@ bool cShapeData::readShape(ZeStream& stream, const char* path) {
     return isRead;
 }
 
+// Writes the layout `readShape` reads; each key's texels are read back from its texture through a
+// scratch block. False, with the file cut short, when a block cannot be had.
 bool cShapeData::writeShape(ZeStream& stream) {
     ZeStreamWriter writer(stream);
     writer.writeU32(kMagic);

@@ -40,6 +40,8 @@ bool cChainBlock::readHeader(ZeStreamReader& reader) {
     return true;
 }
 
+// Reads the data block the header sizes, after checking it fits the `available` bytes; an empty block
+// reads nothing. Faults are printed with the resource's class and path.
 bool cChainBlock::readData(ZeStreamReader& reader, u32 available, const char* path, const char* className) {
     if (mHeader.mSize > available) {
         debugPrintf("%s: %s: a data block of %u bytes at offset %u, the file holds %u\n", className, path,
@@ -75,6 +77,8 @@ rChainCol::rChainCol() : cChainBlock(kMagic) { mAttr = AttrNative; }
 
 rChainCol::~rChainCol() = default;
 
+// Unlike a chain file, the whole version word must be 0 and the block must hold whole records; a file of
+// no records reads no block.
 bool rChainCol::load(ZeStream& stream) {
     unload();
     const u32 size = available(stream);

@@ -141,6 +141,8 @@ bool rCloth::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the header with a reference to the first chain, then each chain 16-byte aligned: its fields, its
+// joint numbers and, 16-byte aligned, its constraints.
 bool rCloth::save(ZeStream& stream) {
     ZeStreamWriter writer(stream, ZeStreamWriter::kDefaultBufferSize, 4);
     writer.write(mMagic, 4);
@@ -170,6 +172,8 @@ bool rCloth::save(ZeStream& stream) {
     return true;
 }
 
+// Builds the chain records from an edited definition, laid out as a loaded file's are: each record, then
+// its joint numbers, then its constraints. An entry of another class reads as one with default values.
 bool rCloth::build(const rClothXml& definition) {
     freeChains();
     const u32 count = definition.mChains.getLength();

@@ -240,6 +240,8 @@ bool rCollision::save(ZeStream& stream) {
     return true;
 }
 
+// Child 0 or 1 of a node: on each axis whose flag bit equals the child, that side of the parent's box moves
+// to the node's quantised bound (bits 0-2 for the low sides, 3-5 for the high ones).
 ZeAabb rCollision::getChildBox(const ZeAabb& parent, const Node& node, u32 child) {
     ZeAabb box = parent;
     for (u32 i = 0; i < 3; ++i) {

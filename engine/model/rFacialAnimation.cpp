@@ -26,6 +26,9 @@ void rFacialAnimation::unload() {
     mpTracks = nullptr;
 }
 
+// Keeps the file as one image with a key pointer per track. An empty stream is refused and leaves what
+// was loaded before; otherwise the old data goes, a wrong magic or version is refused without a report
+// and any other fault is reported.
 bool rFacialAnimation::load(ZeStream& stream) {
     if (stream.getSize() == 0)
         return false;
@@ -54,6 +57,8 @@ bool rFacialAnimation::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the header and the tracks as loaded, with each track's key offset laid out anew: the keys follow
+// the track table in track order. False with nothing loaded or a file too large.
 bool rFacialAnimation::save(ZeStream& stream) {
     if (!mpHeader)
         return false;
@@ -101,6 +106,8 @@ f32 rFacialAnimation::evalSegment(u32 key, u32 nextKey, u32 track, f32 frame) co
     return evalKeySegment(toRecord(keys[key]), toRecord(keys[nextKey]), frame, entry->mDefault);
 }
 
+// The value at `frame` between key `key` and the next; the last key's value from the last key on, the
+// default for a track without keys and 0 for an unknown track.
 f32 rFacialAnimation::evalTrack(u32 track, u32 key, f32 frame) const {
     const Track* entry = getTrack(track);
     if (!entry)

@@ -17,6 +17,8 @@ void rFacialPattern::unload() {
     mpEntries = nullptr;
 }
 
+// Keeps the file as one image with a data pointer per entry; each entry's data must be whole values of
+// its channel's size. An empty stream is refused and leaves what was loaded before.
 bool rFacialPattern::load(ZeStream& stream) {
     if (stream.getSize() == 0)
         return false;
@@ -50,6 +52,8 @@ bool rFacialPattern::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the header and the entries as loaded, except that each entry's data offset is laid out anew:
+// the data follow the entry table in entry order. False with nothing loaded or a file too large.
 bool rFacialPattern::save(ZeStream& stream) {
     if (!mpHeader)
         return false;

@@ -77,6 +77,9 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
     return true;
 }
 
+// Reads the whole file as one image and keeps it; each track record's key data is checked for its kind
+// and gets a `MotionTrack` pointing into the image. A wrong magic or version is refused without
+// a report; misplaced records are printed. Any fault frees the image.
 bool rMotion::load(ZeStream& stream) {
     freeImage();
     ZeByteSpan file;

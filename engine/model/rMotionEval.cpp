@@ -183,6 +183,10 @@ ZeVector3 evalHermite(TrackCursor& cursor, const rMotion::Track& track, f32 fram
             h00 * p0.z + h10 * tangent[2] + h01 * p1.z + h11 * tangent[5]};
 }
 
+// A packed rotation track at `frame`: keys with a duration in frames in byte 7, the last key's duration
+// read as 0. The cursor keeps the key found and its start frame, so the search walks on or back from there.
+// A frame before the first key gives the first key; after the last key the value turns towards the track's
+// end rotation by the frame's fraction.
 ZeQuaternion evalPacked(TrackCursor& cursor, const rMotion::Track& track, f32 frame, f32 fraction,
                         bool isLast) {
     const u8* key = cursor.mpKey ? cursor.mpKey : cursor.mpFirstKey;
@@ -263,6 +267,8 @@ ZeQuaternion rMotion::decodePacked32(u32 value) {
     return {(value >> 29 & 1) ? -x : x, (value >> 30 & 1) ? -y : y, (value >> 31 & 1) ? -z : z, w};
 }
 
+// As `evalRotationTrack` for translation and scale tracks; `defaultValue` when unbound. On the last
+// frame the value blends towards the track's end vector.
 ZeVector3& rMotion::evalVectorTrack(const ZeVector3& defaultValue, TrackCursor& cursor, ZeVector3& out,
                                     f32 frame, f32 frameCount) {
     if (!cursor.mpTrack) {
@@ -295,6 +301,8 @@ ZeVector3& rMotion::evalVectorTrack(const ZeVector3& defaultValue, TrackCursor& 
     return out;
 }
 
+// The rotation of a bound track at `frame` of a motion of `frameCount` frames; identity when unbound. On
+// the last frame the value blends towards the track's end rotation rather than a next sample.
 ZeQuaternion& rMotion::evalRotationTrack(TrackCursor& cursor, ZeQuaternion& out, f32 frame, f32 frameCount) {
     if (!cursor.mpTrack) {
         out = ZeQuaternion::identity();

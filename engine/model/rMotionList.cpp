@@ -72,6 +72,8 @@ bool rMotionList::load(ZeStream& stream) {
     return true;
 }
 
+// Checks the loaded image and points each motion at its entry header and sequence tables; a slot of 0 is
+// a motion the list does not hold. The track tables follow in `buildTracks`. Layout faults are printed.
 bool rMotionList::build(const ZeByteSpan& file) {
     const Header& header = *Off32<Header>(0).get(file);
     const u32 motionNum = header.mEntryNum;

@@ -26,6 +26,8 @@ void rNulls::unload() {
     mCount = 0;
 }
 
+// A header and `count` fixed-size records, kept as one block. A short header, a wrong magic or version, or
+// too many records leaves the records loaded before; records that cannot be read leave none.
 bool rNulls::load(ZeStream& stream) {
     const u32 size = stream.getSize(), at = stream.tell();
     const u32 available = size > at ? size - at : 0;

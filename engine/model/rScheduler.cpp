@@ -58,6 +58,7 @@ rScheduler::rScheduler() { mAttr = AttrNative; }
 
 rScheduler::~rScheduler() { freeImage(); }
 
+// Drops the references the resource tracks' keys hold, then the tables and the image.
 void rScheduler::freeImage() {
     const u32 trackNum = mpTracks ? getTrackNum() : 0;
     for (u32 i = 0; i < trackNum; ++i) {
@@ -74,6 +75,7 @@ void rScheduler::freeImage() {
     mpHeader = nullptr;
 }
 
+// The bytes of one key's value in a track's value array; 0 for tracks without keys.
 u32 rScheduler::valueSize(u32 type) {
     switch (type) {
     case TypeVector:
@@ -114,6 +116,10 @@ bool rScheduler::load(ZeStream& stream) {
     return true;
 }
 
+// Checks the loaded image and builds one `Track` per record: its name from the string area, its class for
+// unit and system tracks, and for keyed tracks (types from `TypeInteger`) its keys and values in the file.
+// Layout faults are printed, with the track and its offset where a track is at fault; false refuses the
+// file.
 bool rScheduler::build(const ZeByteSpan& file) {
     const u32 trackNum = mpHeader->mTrackNum;
     const TrackRecord* records = Off32<TrackRecord>(sizeof(Header)).get(file, trackNum);
@@ -133,6 +139,7 @@ bool rScheduler::build(const ZeByteSpan& file) {
         if (!mpTracks)
             return false;
     }
+    // Each record's type, name and line or parent first; keyed tracks then find their keys and values.
     for (u32 i = 0; i < trackNum; ++i) {
         const TrackRecord& record = records[i];
         const u32 at = u32(sizeof(Header) + sizeof(TrackRecord) * i);
@@ -167,6 +174,7 @@ bool rScheduler::build(const ZeByteSpan& file) {
         if (!buildValues(strings, track, i))
             return false;
     }
+    // Track 0 as the marker means none.
     const u32 marker = mpHeader->mMarkerTrack;
     if (marker != 0 && (marker >= trackNum || mpTracks[marker].getType() < TypeInteger ||
                         mpTracks[marker].getKeyNum() == 0)) {

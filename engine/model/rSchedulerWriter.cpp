@@ -20,6 +20,8 @@ u32 rSchedulerWriter::add(const TrackSpec& track) {
     return u32(mTracks.size() - 1);
 }
 
+// The file's bytes: the header, the track records, the strings, then each track's keys (the frame with the
+// mode in the top byte) followed by its values.
 std::string rSchedulerWriter::build() const {
     constexpr u32 kHeaderSize = 20;
     constexpr u32 kTrackSize = 24;

@@ -39,6 +39,9 @@ void rShapeWeight::unload() {
     mWeightNum = mFrameNum = mFirstId = mLastId = 0;
 }
 
+// The file: a header, one id per key id from the first to the last, the curves, then each curve's keys in
+// curve order. Each curve's keys are read into the back of their block and converted to key records at its
+// front. A wrong magic or version is refused without a report; any other fault unloads what was read.
 bool rShapeWeight::load(ZeStream& stream) {
     unload();
     const u32 start = stream.tell(), size = stream.getSize();
@@ -65,6 +68,7 @@ bool rShapeWeight::load(ZeStream& stream) {
     if (u64(weightNum) * sizeof(Curve) > fileSize - curveAt)
         return fail(6, "more curves than the file holds");
 
+    // The id table and the curves, then each curve's keys.
     mFirstId = first;
     mLastId = last;
     mpId = static_cast<s32*>(zeAlloc(ZeHeapSlot::Resource, size_t(idNum) * 4, 16));
@@ -101,6 +105,7 @@ bool rShapeWeight::load(ZeStream& stream) {
     return true;
 }
 
+// Writes the layout `load` reads, each curve's keys from the file copies kept behind the converted ones.
 bool rShapeWeight::save(ZeStream& stream) {
     ZeStreamWriter writer(stream);
     writer.writeU32(kMagic);

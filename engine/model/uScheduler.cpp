@@ -121,6 +121,9 @@ void uScheduler::setFrame(u32 frame) {
         mFrame = f32(frame);
 }
 
+// Each frame: every track checks its binding (lost units and properties are found again), and keys are
+// written only when the frame moved since the last write; then the clock advances by the speed and at the end
+// loops to 0 or holds there.
 void uScheduler::move() {
     if (!mpTimeline)
         return;
@@ -145,6 +148,7 @@ void uScheduler::kill() {
     clearTracks();
 }
 
+// Kills the units the unit tracks hold (after forgetting those deleted meanwhile), then frees the records.
 void uScheduler::clearTracks() {
     forgetDeletedUnits();
     for (u32 i = 0; i < mUnitNum; ++i) {
@@ -160,6 +164,8 @@ void uScheduler::clearTracks() {
     mUnitNum = 0;
 }
 
+// Run when a timeline is set: one `Track` per timeline track, and a list of the unit tracks for the unit
+// checks. Without memory for the list the tracks stay and no unit track is listed.
 void uScheduler::buildTracks() {
     const u32 trackNum = mpTimeline ? mpTimeline->getTrackNum() : 0;
     if (trackNum == 0)
@@ -295,6 +301,8 @@ void uScheduler::updateTracks(bool isEvaluated) {
     }
 }
 
+// A unit track keeps its unit while it is enabled, moving it to the track's move line if it left it;
+// otherwise a new unit of the track's class joins that line. A track whose unit cannot be made is dropped.
 void uScheduler::bindUnit(Track& record) {
     const u32 line = record.mpTrack->mpRecord->mLineOrParent;
     sUnit* units = sUnit::spInstance;
@@ -317,6 +325,8 @@ void uScheduler::bindUnit(Track& record) {
     record.mIsHandedOver = false;
 }
 
+// The first of the main system's class references whose object is of the track's class; a track with
+// none is dropped.
 void uScheduler::bindSystem(Track& record) {
     const ZeClassInfo* systemClass = record.mpTrack->mpClass;
     sMain* main = sMain::spInstance;
@@ -335,6 +345,8 @@ void uScheduler::bindSystem(Track& record) {
         record.mpTrack = nullptr;
 }
 
+// The parent's property of the track's name, preferring one of the track's property type; an array
+// property takes the record's index. A track whose property is missing is dropped.
 bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     const R::TrackRecord& file = *record.mpTrack->mpRecord;
     ZePropertyList list;
@@ -352,6 +364,9 @@ bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     return true;
 }
 
+// The key in force is the last one at or before the whole frame; the track's cursor remembers it, so a
+// clock running forward searches from there. A trigger key writes only on the update whose step from
+// `previous` to `frame` crosses it. Integer ramps count up one per whole frame from the key's value.
 void uScheduler::applyKeys(Track& record, u32 wholeKeyFrame, f32 frame, f32 previous) {
     const R::Track& track = *record.mpTrack;
     const u32 keyNum = track.getKeyNum();
@@ -369,6 +384,7 @@ void uScheduler::applyKeys(Track& record, u32 wholeKeyFrame, f32 frame, f32 prev
     const u32 mode = track.getKeyMode(key);
     if (mode == R::ModeTrigger && !(previous < keyFrame && keyFrame <= frame))
         return;
+    // `t` is the share of the way to the next key; 0 on the last key.
     f32 t = 0.0f;
     if (key + 1 < keyNum && f32(track.getKeyFrame(key + 1)) != keyFrame)
         t = (frame - keyFrame) / (f32(track.getKeyFrame(key + 1)) - keyFrame);
@@ -458,6 +474,8 @@ void uScheduler::writeResource(Track& record, u32 key) {
     entry.setPointer(resource);
 }
 
+// Calls the bound event with the key's word as its argument; an accessor event with a count setter gets
+// the word as its count first. Properties that are not events are left alone.
 void uScheduler::fireEvent(Track& record, u32 key) {
     ZeProperty& entry = record.mProperty;
     if (entry.getType() != ZeProperty::TypeEvent && entry.getType() != ZeProperty::TypeEvent32)
@@ -474,6 +492,7 @@ const rScheduler::Track* uScheduler::getMarkerTrack() const {
     return marker != 0 ? &mpTimeline->getTrack(marker) : nullptr;
 }
 
+// The last marker key at or before the current frame; 0 before the first and without a marker track.
 u32 uScheduler::getMarkerNo() const {
     const R::Track* markers = getMarkerTrack();
     if (!markers)
@@ -499,6 +518,8 @@ f32 uScheduler::getMarkerFrame() const {
     return markers ? mFrame - f32(markers->getKeyFrame(getMarkerNo())) : mFrame;
 }
 
+// Sets the clock `frame` frames into the current marker's span, held within it: from the marker's key to
+// the frame before the next marker's key (or the last frame).
 void uScheduler::setMarkerFrame(f32 frame) {
     const R::Track* markers = getMarkerTrack();
     if (!markers || markers->getKeyNum() == 0)

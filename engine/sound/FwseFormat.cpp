@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+// Names the first fault found, at the offset of its word. Both loop points -1 means no loop; otherwise the
+// loop must start at 0 or later, span the 32 stored frames and end within the samples.
 FwseProblem fwseCheckHeader(const u8* header, u32 size) {
     constexpr u32 kLoopStart = sizeof(FwseHeader) + offsetof(FwseLoopRecord, mLoopStart);
     constexpr u32 kLoopEnd = sizeof(FwseHeader) + offsetof(FwseLoopRecord, mLoopEnd);
@@ -22,6 +24,7 @@ FwseProblem fwseCheckHeader(const u8* header, u32 size) {
         return {"sample rate 0", offsetof(FwseHeader, mSampleRate)};
     if (h.mHeaderSize < FwseLoopRecord::headerSizeFor(h.mChannelNum) || h.mHeaderSize > h.mFileSize)
         return {"header size outside the loop record and the file size", offsetof(FwseHeader, mHeaderSize)};
+    // Two 4-bit samples to the byte.
     const u64 needed = (u64(h.mChannelNum) * h.mSampleNum + 1) / 2;
     if (h.mFileSize - h.mHeaderSize < needed)
         return {"data shorter than the sample count", offsetof(FwseHeader, mSampleNum)};

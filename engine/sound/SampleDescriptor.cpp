@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+// Points at a sample's header and data where they lie; nothing is copied. A missing header or data, or a
+// header too short for the loop points and decoder values, leaves the descriptor empty. The loop start's byte
+// in the data counts two 4-bit samples a byte.
 void SampleDescriptor::set(const u8* header, u32 headerSize, const u8* data, u32 dataSize) {
     if (!header || !data || headerSize < sizeof(FwseHeader) + FwseLoopRecord::kHeadSize) {
         mpHeader = mpData = mpLoopRecord = nullptr;

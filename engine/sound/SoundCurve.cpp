@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+// Linear between the points around `t`, with the start value standing at 0 and the end value at 1. The
+// points are in rising order of fraction; callers give a `t` below 1.
 f32 soundCurveWalk(const SoundCurvePoint* points, u32 count, f32 startValue, f32 endValue, f32 t) {
     SoundCurvePoint previous{0.0f, startValue};
     SoundCurvePoint next{1.0f, endValue};

@@ -15,6 +15,7 @@ bool soundFileError(const cResource& resource, const char* what, u32 offset) {
     return false;
 }
 
+// The whole stream in a block of its own; null for an empty stream, without memory, or on a short read.
 u8* soundReadWhole(ZeStream& stream, u32& size) {
     size = stream.getSize();
     u8* block = size ? static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size, 16)) : nullptr;
@@ -35,6 +36,8 @@ u8* soundReadWholeOf(ZeStream& stream, const cResource& resource, u32& size) {
     return block;
 }
 
+// Room is counted after the header: first the first count's records, then the second count's in what is
+// left.
 const char* soundCheckTableHeader(const ZeByteSpan& image, u32 magic, u32 version, u32 firstSize,
                                   u32 secondSize, SoundTableHeader& header, u32& at) {
     at = 0;

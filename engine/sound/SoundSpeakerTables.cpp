@@ -119,6 +119,8 @@ bool SoundSpeakerTables::convert(const rSoundSpeakerSetXml* const* sets, u32 set
     return true;
 }
 
+// Checks the sets' speaker ranges, then the speakers' curves, then the curves' point ranges; the first
+// record at fault is named. The tables are not copied: they stay where the image holds them.
 bool SoundSpeakerTables::borrow(const Set* sets, u32 setNum, const Speaker* speakers, u32 speakerNum,
                                 const Curve* curves, u32 curveNum, const Point* points, u32 pointNum,
                                 u32& badTable, u32& badIndex) {
@@ -157,6 +159,9 @@ bool SoundSpeakerTables::borrow(const Set* sets, u32 setNum, const Speaker* spea
     return true;
 }
 
+// The gain is the speaker's curve read at the angle between its facing and the line from it to the
+// listener; without a curve, or with the speaker at the listener, it stays 1. In listener space only the
+// yaw of the speaker's orientation counts.
 SoundSpeakerTables::Placement SoundSpeakerTables::evaluate(u32 set, u32 speaker, const ZeMatrix& emitter,
                                                            const ZeMatrix& listener) const {
     Placement placement;
@@ -196,6 +201,7 @@ SoundSpeakerTables::Placement SoundSpeakerTables::evaluate(u32 set, u32 speaker,
     return placement;
 }
 
+// The curve is walked over the angle as a share of π; an unknown curve gives 1.
 f32 SoundSpeakerTables::curveValue(u32 curve, f32 cosine) const {
     if (curve >= mCurveNum)
         return 1.0f;
@@ -213,6 +219,8 @@ f32 SoundSpeakerTables::curveValue(u32 curve, f32 cosine) const {
     return soundCurveWalk(points, record.mPointNum, record.mZeroRadianValue, record.mPiRadianValue, t);
 }
 
+// A misplaced table names its offset's header word; a bad index names the byte of the record that holds
+// it.
 bool SoundSpeakerTables::borrowImage(const ZeByteSpan& image, const u32* counts, const u32* offsets,
                                      u32 offsetsAt, u32& badOffset) {
     clear();

@@ -59,6 +59,8 @@ void StreamSource::setSource(rSoundSource* source, u32 readType) {
     mReadType = readType;
 }
 
+// The source's sizes and loop points from the request's record, or from the source resource without one;
+// with neither they stay as they are.
 void StreamSource::setInfo(const SourceRecord* record) {
     if (record) {
         mDataSize = record->mDataSize;
@@ -133,6 +135,8 @@ int StreamSource::openVorbis(Reader* reader, OggVorbis_File* file) {
     return ov_open_callbacks(reader, file, nullptr, 0, callbacks);
 }
 
+// The decoder's read: from the data in memory, or from the file, seeking only when the position differs
+// from where the last read ended. `position` null reads at the source's own position.
 u32 StreamSource::read(u32* position, u32 count, void* destination) {
     u32& at = position ? *position : *mpReadPosition;
     u32 got = 0;
@@ -154,6 +158,8 @@ u32 StreamSource::read(u32* position, u32 count, void* destination) {
     return got;
 }
 
+// Decodes up to `frames` frames into up to six channel buffers; channels the stream lacks are silent.
+// Stops early at the end of the stream or on an error; the frames decoded.
 u32 StreamSource::decode(OggVorbis_File* file, f32* const* outputs, u32 frames) {
     f32* out[6] = {};
     const u32 channels = std::min(mChannelNum, 6u);

@@ -25,6 +25,9 @@ bool rSoundCurveSet::load(ZeStream& stream) {
     return block && adopt(block, size);
 }
 
+// Takes a whole file's image, read or built from a definition, as the set's tables once every entry's
+// curve index and every curve record check; a curve index below 0 is allowed. On a fault the block is freed,
+// the fault reported and the tables held so far stay.
 bool rSoundCurveSet::adopt(u8* block, u32 size) {
     const ZeByteSpan image(block, size);
     Header header;
@@ -72,6 +75,8 @@ bool rSoundCurveSet::adopt(u8* block, u32 size) {
     return true;
 }
 
+// Entry `id`'s curve of `kind`, read at `distance` as a share of the curve's maximum distance and at its
+// end value from there on; 1 for an unknown entry or one without such a curve.
 f32 rSoundCurveSet::evaluate(u32 kind, u32 id, f32 distance) const {
     if (!mpBlock || id >= mEntryNum || kind >= KindNum)
         return 1.0f;

@@ -67,6 +67,8 @@ const SoundCurvePoint* rSoundDirectionalSet::getPoints(const CurveRecord& curve)
                                         : curve.mPoints.get(ZeByteSpan(mpBlock, mBlockSize), curve.mPointNum);
 }
 
+// `angle` counts half turns: 0 gives the curve's zero-radian value, 1 its π value. An id without an entry,
+// or whose entry has no curve, gives 1.
 f32 rSoundDirectionalSet::getValue(u32 id, f32 angle) const {
     for (u32 i = 0; i < mEntryNum; ++i) {
         if (entries()[i].mNumber != id)
@@ -84,6 +86,9 @@ f32 rSoundDirectionalSet::getValue(u32 id, f32 angle) const {
     return 1.0f;
 }
 
+// Writes the header, the entries with a reference to their curve, the curves with a reference to their
+// points, then the points; each reference is patched when the record it names is written. `kNone` stands
+// for no curve or no points. The writer's table holds at least one slot per reference.
 bool rSoundDirectionalSet::save(ZeStream& stream) {
     const u32 references = mEntryNum + 2 * mCurveNum;
     ZeStreamWriter writer(stream, kWriteBufferSize,

@@ -27,6 +27,8 @@ rSoundPackage::~rSoundPackage() { unload(); }
 
 void rSoundPackage::unload() { freeTables(); }
 
+// The program and split tables lie in a loaded image, or have blocks of their own when built from a
+// definition; either way everything is freed and every count is 0.
 void rSoundPackage::freeTables() {
     if (!mpImage) {
         zeFree(const_cast<Program*>(mpProgram));

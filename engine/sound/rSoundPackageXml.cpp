@@ -161,6 +161,9 @@ void rSoundPackageXml::build() {
     zeFree(sorted);
 }
 
+// Copies each source's header and sample data into the package's two blocks, one after another, and
+// points its descriptor at the copies. A source that reads short or has no data keeps an empty
+// descriptor, though its room in the blocks is still taken.
 void rSoundPackageXml::copySources(rSoundSourceADPCM* const* sources, u32 sourceNum) {
     u8* header = mpHeaderBlock;
     u8* data = mpSampleData;
@@ -180,6 +183,8 @@ void rSoundPackageXml::copySources(rSoundSourceADPCM* const* sources, u32 source
     }
 }
 
+// One split per sorted definition, naming its sample by its place in `sources`; a split whose sample is
+// not among them names `kNoSource` and has no descriptor.
 void rSoundPackageXml::fillSplits(Split* splits, SplitData* const* sorted, u32 splitNum,
                                   rSoundSourceADPCM* const* sources, u32 sourceNum) {
     for (u32 i = 0; i < splitNum; ++i) {
@@ -203,6 +208,8 @@ void rSoundPackageXml::fillSplits(Split* splits, SplitData* const* sorted, u32 s
     }
 }
 
+// One program per list entry, with the count of splits of its program id and the first of them. An entry
+// of another class, or whose id another entry also has, stays empty.
 void rSoundPackageXml::fillPrograms(Program* programs, u32 programNum, const Split* splits, u32 splitNum) {
     for (u32 p = 0; p < programNum; ++p) {
         const auto* from = zeCast<ProgramData>(mProgramList.get(p));

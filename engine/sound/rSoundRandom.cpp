@@ -40,6 +40,8 @@ void rSoundRandom::clearTable() {
     mRecordNum = 0;
 }
 
+// Keeps the whole file as one block; the records follow a 16-byte header. The old table is dropped
+// first, so a refused file leaves none.
 bool rSoundRandom::load(ZeStream& stream) {
     clearTable();
     u32 size = 0;
@@ -157,6 +159,8 @@ bool rSoundRandomXml::load(ZeStream& stream) {
 
 bool rSoundRandomXml::save(ZeStream& stream) { return soundSaveDocument(stream, kRandomDocument, this); }
 
+// Builds the runtime table from the edited elements, one record per element; an element of another class
+// gives an empty record. No record has been picked yet.
 void rSoundRandomXml::convert() {
     clearTable();
     const u32 count = mElementList.getLength();

@@ -39,6 +39,8 @@ rSoundRequest::rSoundRequest() { mAttr = kSoundAttrNativeTable; }
 
 rSoundRequest::~rSoundRequest() { clear(); }
 
+// Drops the references to the packages and the random table and frees the tables. Records read from a
+// file lie in its block; built ones have their own.
 void rSoundRequest::clear() {
     for (u32 i = 0; mppPackage && i < mRecordNum; ++i) {
         if (mppPackage[i])
@@ -161,6 +163,9 @@ const char* rSoundRequest::getPackagePath(u32 index) const {
     return index < mPackagePathNum && mppPackagePath[index] ? mppPackagePath[index] : "";
 }
 
+// A request without records writes nothing. After the header and the records come the table of package
+// path references, the path strings (a string the table names twice is written once), the random table's
+// path and, 16-byte aligned, the speaker tables.
 bool rSoundRequest::save(ZeStream& stream) {
     if (mRecordNum == 0)
         return true;

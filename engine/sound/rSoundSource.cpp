@@ -25,6 +25,8 @@ void rSoundSource::unload() {
     mLoopStart = mLoopEnd = -1;
 }
 
+// A file stream is kept by path and read from the file when played; a memory stream's buffer is used where
+// it lies; any other stream is copied into a block of the source's own. Then the header is parsed.
 bool rSoundSource::load(ZeStream& stream) {
     unload();
     if (const auto* fileStream = zeCast<ZeFileStream>(&stream); fileStream && fileStream->getFile()) {
@@ -62,6 +64,8 @@ void rSoundSource::close() {
         mFile.close();
 }
 
+// Reads from the bytes in memory, or from the file (opened by `open`), seeking only when the position
+// differs from where the last read ended. `position` null reads at the source's own position.
 u32 rSoundSource::read(u32* position, u32 count, void* destination) {
     u32& at = position ? *position : mReadPosition;
     const u32 left = at < mWholeSize ? mWholeSize - at : 0;
@@ -82,6 +86,8 @@ u32 rSoundSource::read(u32* position, u32 count, void* destination) {
     return got;
 }
 
+// Writes the source's bytes as they were loaded; a source kept by path is copied from its file through a
+// scratch buffer. False when a read or a write falls short.
 bool rSoundSource::save(ZeStream& stream) {
     if (mpData)
         return stream.write(mpData, mMemorySize) == mMemorySize;

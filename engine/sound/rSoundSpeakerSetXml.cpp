@@ -30,6 +30,7 @@ bool rSoundSpeakerSetXml::save(ZeStream& stream) {
     return soundSaveDocument(stream, "SoundSpeakerSet", this);
 }
 
+// Setting 1 is one speaker, 2 two and 3 six; any other setting has none.
 u32 rSoundSpeakerSetXml::getSpeakerNum() const {
     switch (mSpeakerSetting) {
     case 1:

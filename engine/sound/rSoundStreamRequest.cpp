@@ -63,6 +63,8 @@ bool rSoundStreamRequest::makeSources(u32 count) {
     return true;
 }
 
+// Destroys the stream sources, drops the random table and frees the tables. Records read from a file lie in
+// its block; built ones have their own.
 void rSoundStreamRequest::clear() {
     for (u32 i = 0; i < mSourceNum; ++i)
         mpSource[i].~StreamSource();

@@ -132,6 +132,8 @@ sSoundN::sSoundN(bool isGlobalFocus, SoundOutput* output)
     addSettingsItems();
 }
 
+// Stops the output and the device under the locks, then the mix and stream threads before the units they
+// run are destroyed.
 sSoundN::~sSoundN() {
     {
         cSystemLock system(*this);
@@ -193,6 +195,8 @@ u32 sSoundN::channelsForSpeakerConfig(u32 config) {
     return layout == 3 || (layout >= 5 && layout <= 9) ? 6 : 2;
 }
 
+// Opens the output device in stereo, or with six channels when the speaker setup has them. A device
+// without the required capabilities, or whose format or buffer cannot be set, is released again.
 void sSoundN::createDevice(bool isFromMove) {
     if (!mpOutput->createDevice())
         return;
@@ -212,6 +216,8 @@ void sSoundN::createDevice(bool isFromMove) {
         mpOutput->releaseDevice();
         return;
     }
+    // Made again during play: the buffer starts silent with the writer 50 ms ahead, and the output starts
+    // if it is not playing.
     if (isFromMove) {
         clearBuffer();
         mWriteCursor = mChannelNum * 4800;
@@ -277,6 +283,9 @@ void sSoundN::freeBuses() {
     }
 }
 
+// Run at construction, and after `stopOutput` (which lets go of the curve and directional sets) on cleanup
+// and reconfiguration: levels, voices, listeners and mix records back to their defaults, the buses
+// allocated and every unit wired to them, then the output and the workers restarted.
 void sSoundN::reset() {
     for (u32& volume : mMasterVolume)
         volume = 127;
@@ -304,6 +313,7 @@ void sSoundN::reset() {
         clearBuffer();
     mWriteCursor = mChannelNum * 4800;
 
+    // Wire the voices, the reverbs and the equalizers to the new buses.
     allocateBuses();
     for (u32 i = 0; i < kSeVoiceMax; ++i) {
         VoiceChain& chain = mpSeVoice[i].mChain;
@@ -339,6 +349,7 @@ void sSoundN::reset() {
         connect(mpCategorySendEq[i], mCategorySendList[i], 1, mIsCategoryEq);
     }
 
+    // The limiter, the clock and the output start again.
     mLimitterThreshold = 0.9f;
     mLimitterResponseRate = 0.8f;
     mCurrentLimitterScale = 1.0f;
@@ -353,6 +364,7 @@ void sSoundN::reset() {
     mIsCorrectVolume = true;
 }
 
+// Holds the workers before the buses they mix into are freed; every voice stops and the sets are let go.
 void sSoundN::stopOutput() {
     suspendWorkers();
     if (mpOutput->hasBuffer())
@@ -382,6 +394,9 @@ void sSoundN::cleanup() {
     reset();
 }
 
+// Restarts the system with new voice counts, reverb quality and filter switches (the counts and the
+// quality clamped to their maximums). The curve set, the directional set and the reverb parameters survive
+// the reset; every voice stops.
 void sSoundN::reconfigure(u32 seVoiceNum, u32 streamVoiceNum, u32 reverbQuality, bool isCategoryEq,
                           bool isMasterEq, bool isVoiceLowPass) {
     ScopedLocks locks({&mChannelLock, &mStreamLock});

@@ -273,6 +273,8 @@ void sSoundN::runRequestChain(const Request& command, s32 number) {
     }
 }
 
+// One entry of a request's chain: 1 starts an effect voice; 2 sends the matching voices into their
+// envelope's release, 3 marks them to stop on their next update. Other commands do nothing here.
 void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entry,
                        const rSoundRequest::Record* answer) {
     switch (entry.mCommand) {
@@ -297,6 +299,8 @@ void sSoundN::runEntry(const Request& command, const rSoundRequest::Record& entr
     }
 }
 
+// One parameter command on a voice: from the move's dispatch on the matching voices, and on a starting
+// voice for the parameter commands queued before its play command. The levels are clamped after any kind.
 void sSoundN::setVoiceParam(s32 kind, const RequestParam& param, Voice& voice) {
     switch (kind) {
     case ParamPosition:
@@ -394,6 +398,8 @@ void sSoundN::stopStreamsOfRequest(cResource* request) {
     }
 }
 
+// Calls `callback` once for each active effect voice that matches, as the current voice so the callback
+// can read it. A null request, number -1 and `anyOwner` match every voice.
 void sSoundN::forEachVoice(rSoundRequest* request, s32 number, const void* owner, Callback callback,
                            uintptr_t argument) {
     cSystemLock system(*this);
@@ -425,6 +431,8 @@ void sSoundN::setCurrentVolumeScale(f32 scale) {
         mpCurrentVoice->mVolumeScale = scale;
 }
 
+// For a voice's callback: word `index` (0-7) of the free area of the entry the current voice plays,
+// from an effect or a stream request; 0 without a current voice.
 s32 sSoundN::getCurrentFreeArea(u32 index) const {
     if (!mpCurrentVoice || index >= 8 || mpCurrentVoice->mRequestNo < 0)
         return 0;
@@ -440,6 +448,7 @@ s32 sSoundN::getCurrentFreeArea(u32 index) const {
     return 0;
 }
 
+// The volume of the most recently started stream voice that matches; 0 when none does.
 s32 sSoundN::getStreamVolume(rSoundStreamRequest* request, s32 number, const void* owner) const {
     const StreamVoice* latest = nullptr;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
@@ -467,6 +476,9 @@ u32 sSoundN::setActiveListener(u32 index) {
     return index;
 }
 
+// Kind 0 carries the reverb parameters. Kind 1 sets an equalizer: units 0 to 3 are the category
+// equalizers, 4 to 7 their sends and 8 the master; bit n of the band flags turns band n on, and no bits
+// turns the equalizer off. Other kinds and units are ignored.
 void sSoundN::setDsp(const DspCommand& command) {
     ZeScopedLock lock(mChannelLock);
     if (command.mKind == 0) {
@@ -560,6 +572,8 @@ u32 sSoundN::readMovieAudio(void* destination, u32 size) {
     return mpMovieVoice->read(destination, size);
 }
 
+// Each move: the movie voice's gain is category 1's master volume times the voice's volume. Mono plays
+// on channel 2, stereo on channels 0 and 1, six channels on all; other counts stay silent.
 void sSoundN::updateMovieGains() {
     cSystemLock system(*this);
     ZeScopedLock lock(mChannelLock);

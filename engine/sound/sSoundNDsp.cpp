@@ -88,6 +88,9 @@ void sSoundN::PitchUnit::setPitch(s32 cents) {
     mStep = u32(std::exp2(f64(mPitch) * f64(kCentsToOctaves)) * 65536.0);
 }
 
+// Resamples by the pitch: pulls as many input frames as `frames` output frames cover at the 16.16 step and
+// interpolates linearly between neighbours; the fraction carries over to the next block. Bypassed or at
+// pitch 0 it copies, and the fraction restarts.
 SampleBufferList* sSoundN::PitchUnit::process(u32 frames) {
     if (!mpOutput || !mpInput)
         return nullptr;
@@ -224,6 +227,8 @@ void sSoundN::MixUnit::endFrame() {
     mIsEnded = 1;
 }
 
+// Sums the inputs with a gain other than 0, each at its gain times the master gain; silence when none
+// counts. An input that gives no block makes the mix give none.
 SampleBufferList* sSoundN::MixUnit::process(u32 frames) {
     if (!mpOutput)
         return nullptr;
@@ -292,6 +297,8 @@ void sSoundN::EarlyReflectionUnit::reset() {
     DSPUnit::reset();
 }
 
+// Writes the mono block into the delay ring, then sums the taps with a gain, each read its delay behind
+// the write position; silence when no tap has a gain.
 SampleBufferList* sSoundN::EarlyReflectionUnit::process(u32 frames) {
     const u32 length = writeMonoRing(mRing, mWritePosition, frames);
     if (length == 0)
@@ -341,6 +348,9 @@ void sSoundN::CombBankUnit::reset() {
     DSPUnit::reset();
 }
 
+// Four damped feedback lines in one interleaved ring. Each sample's output is the mean of the four lines
+// at the shared read position; each line then writes the input plus its damped value at its gain at its
+// own write position, which sets its delay.
 SampleBufferList* sSoundN::CombBankUnit::process(u32 frames) {
     const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
     if (!input)
@@ -378,6 +388,8 @@ void sSoundN::AllPassUnit::reset() {
     DSPUnit::reset();
 }
 
+// An all-pass over the ring's delay: the delayed signal passes at 1 - gain squared, the input at -gain,
+// and the ring takes the input plus the delayed signal at the gain.
 SampleBufferList* sSoundN::AllPassUnit::process(u32 frames) {
     const SampleBufferList* input = monoInput(frames, mpRing != nullptr);
     if (!input)

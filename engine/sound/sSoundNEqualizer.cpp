@@ -61,6 +61,8 @@ void sSoundN::MultiBandEQUnit::buildMatrices(u32 band) {
     run(silence, 0, 0, 0, 1, mMatrix[band][7]);
 }
 
+// The band's biquad at 48 kHz from its frequency, its gain in decibels and its Q: a peaking filter, or on
+// the low and high bands a shelf or a pass filter. A type the band cannot have leaves its filter as it was.
 void sSoundN::MultiBandEQUnit::design(u32 band) {
     const s32 type = getType(band);
     const f64 omega = f64(mFrequency[band]) * kOmegaPerHz;
@@ -115,6 +117,8 @@ void sSoundN::MultiBandEQUnit::setEnable(bool enable) {
         clearState();
 }
 
+// A band turned on is designed from its current settings; a band turned off becomes an identity filter.
+// The filter state clears while the unit is off or has no band on.
 void sSoundN::MultiBandEQUnit::setBandEnable(u32 band, bool enable) {
     if (band >= BandNum)
         return;
@@ -182,6 +186,9 @@ void sSoundN::MultiBandEQUnit::setBand(u32 band, bool enable, f32 hz, f32 decibe
         design(band);
 }
 
+// Filters each channel in place on the output, band after band, four samples at a time through the band's
+// matrices; frames past a multiple of four pass unfiltered. With at most one band on, the bands that are off
+// (identity filters) are skipped.
 SampleBufferList* sSoundN::MultiBandEQUnit::process(u32 frames) {
     if (!isActive())
         return mpSource;

@@ -33,6 +33,8 @@ void sSoundN::MixThread::run(u32) {
     }
 }
 
+// Refills the stream voices' rings about every 50 ms under the stream lock, except while the workers
+// are held.
 void sSoundN::StreamThread::run(u32) {
     while (!isStopRequested()) {
         {
@@ -104,6 +106,9 @@ bool sSoundN::isFrameDue() {
     return true;
 }
 
+// Mixes one block of `kBlockFrames` frames on the mix thread and writes it to the output buffer. Voices mix
+// into the main bus or their category's bus and sends; the category equalizers' output joins the main bus,
+// then each reverb's mono output is added to every channel at its gain, and the master equalizer runs last.
 void sSoundN::mixFrame() {
     for (u32 c = 0; c < kChannelMax; ++c)
         std::memset(mMainBus.mBuffer[c].mpData, 0, kBusBytes);
@@ -122,6 +127,7 @@ void sSoundN::mixFrame() {
     for (ReverbUnit* unit : mpReverb)
         unit->beginFrame();
 
+    // The voices, then the movie.
     for (u32 i = 0; i < mSeVoiceNum; ++i) {
         if (mpMixRecord[i].mState == 1 && mpSeVoice[i].hasSource())
             mixVoice(mpSeVoice[i], mpSeVoice[i].mChain, mpMixRecord[i]);
@@ -137,6 +143,8 @@ void sSoundN::mixFrame() {
     if (mpMovieVoice->mState == MovieVoice::StatePlaying)
         mixMovie();
 
+    // Through their equalizers the category buses join the main bus and the category sends the main send;
+    // then the reverbs add to the main bus.
     for (u32 i = 0; i < kCategoryNum; ++i) {
         if (mpCategoryEq[i].isActive()) {
             mpCategoryEq[i].endFrame();
@@ -179,6 +187,8 @@ void sSoundN::mixVoice(Voice& voice, VoiceChain& chain, const MixRecord& record)
     chain.endFrame();
 }
 
+// The movie's audio goes dry to the main bus with no reverb send: mono by the record's speaker gains,
+// stereo and six channels channel for channel at the record's first gain.
 void sSoundN::mixMovie() {
     f32* channels[kChannelMax];
     for (u32 c = 0; c < kChannelMax; ++c)
@@ -190,6 +200,8 @@ void sSoundN::mixMovie() {
     addDry(-1, false, record.mGain[0][0], record, source);
 }
 
+// Adds a voice to its category's send when that send's equalizer is on, else to the main send. A matrix
+// voice sends each channel at its own level; otherwise the channels share the first level evenly.
 void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const SampleBufferList& source) {
     const s32 category = voice.mEqReverbNo;
     f32* target = category >= 0 && category < s32(kCategoryNum) && mpCategorySendEq[category].isActive()
@@ -210,6 +222,9 @@ void sSoundN::addReverbSend(const Voice& voice, const MixRecord& record, const S
         soundAccumulate(target, source.mBuffer[c].mpData, kBlockFrames, record.mSend[0] * share);
 }
 
+// Adds a block to its category's bus when that bus's equalizer is on, else to the main bus. Matrix and
+// mono sources spread over the speakers by the record's gains; stereo and six-channel sources go channel
+// for channel at `linearVolume`. Other channel counts are not mixed.
 void sSoundN::addDry(s32 category, bool isMatrix, f32 linearVolume, const MixRecord& record,
                      const SampleBufferList& source) {
     const SampleBufferList& target =

@@ -72,6 +72,8 @@ bool sSoundN::setListenerMatrix(u32 index, const ZeMatrix& matrix) {
     return true;
 }
 
+// Each angle counts half turns from straight ahead, the fronts 0 to 0.5 and the rears 0.5 to 1. Each
+// becomes a 12-bit azimuth kept within its speaker's quarter, and a direction on the horizontal plane.
 void sSoundN::setSpeakerAngles(f32 leftFront, f32 rightFront, f32 leftRear, f32 rightRear) {
     mSpeakerAngle[0] = std::clamp(leftFront, 0.0f, 0.5f);
     mSpeakerAngle[1] = std::clamp(rightFront, 0.0f, 0.5f);
@@ -102,6 +104,8 @@ u32 sSoundN::azimuthOf(const ZeMatrix& matrix, const ZeVector3& point) {
     return u32(s32(4096.0f - std::atan2(-p.x, -p.z) * kRadiansTo4096 + 1024.0f)) & 0xFFF;
 }
 
+// Linear gains on the two speakers around the azimuth (centre at 1024); the others are 0. The gap from
+// the left rear round to the left front crosses 0, so it is measured with the angles turned a quarter.
 void sSoundN::panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChannelMax]) {
     for (f32& gain : gains)
         gain = 0.0f;
@@ -134,6 +138,10 @@ void sSoundN::panGains(u32 azimuth, const u32 (&speakers)[4], f32 (&gains)[kChan
     }
 }
 
+// For a voice inside its interior distance, after `panGains`. The two speakers the pan uses move towards
+// 0.295 as `x` falls; the other speakers share the rest of the total by their nearness to the voice's point
+// inside the speaker circle, so a voice at the listener comes from all around. Closer voices also lose some
+// front level and gain some rear level.
 void sSoundN::spreadGains(u32 azimuth, f32 x, f32 (&gains)[kChannelMax]) const {
     const f32 theta = f32(azimuth) * kPi / 2048.0f;
     const f32 px = -std::cos(theta) * x;
@@ -259,6 +267,10 @@ void sSoundN::updateVoiceDistance(Voice& voice) {
     }
 }
 
+// Voices of several channels play each channel to its own speaker (stereo to the first two). A mono voice
+// without a position pans by `mPan`, 16 azimuth steps a unit, so 64 is ahead. A positioned one pans by its
+// direction from the listener unless `mPan` is set, spreads inside its interior distance, and reads its
+// distance curves.
 void sSoundN::updateVoicePan(Voice& voice) {
     const u32 speakers[4] = {mSpeakerAzimuth[AngleLF], mSpeakerAzimuth[AngleRF], mSpeakerAzimuth[AngleRR],
                              mSpeakerAzimuth[AngleLR]};
@@ -284,6 +296,8 @@ void sSoundN::updateVoicePan(Voice& voice) {
     voice.mDirectional = directionalFactor(voice.mDirectionalCurve, azimuth);
 }
 
+// For a voice with a speaker set: each channel pans and spreads by its own placement around the listener
+// (already in listener space), and its directional factor is multiplied by the speaker's gain.
 void sSoundN::updateChannelPans(Voice& voice) {
     const u32 speakers[4] = {mSpeakerAzimuth[AngleLF], mSpeakerAzimuth[AngleRF], mSpeakerAzimuth[AngleRR],
                              mSpeakerAzimuth[AngleLR]};

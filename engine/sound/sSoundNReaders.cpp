@@ -41,6 +41,8 @@ void sSoundN::AdpcmReadUnit::decode(u32 at, u32 count) {
     mByteOffset += mDecoder.decode(mChannelNum, mpDescriptor->mpData + mByteOffset, left, targets, count);
 }
 
+// Past the loop end the first frames of the loop come from the loop record, already decoded, so the
+// decoder does not have to go back to the loop start.
 void sSoundN::AdpcmReadUnit::serveLoop(u32 at, u32 count) {
     const u32 first = mPosition - u32(mLoopEnd);
     for (u32 j = 0; j < count; ++j) {
@@ -121,6 +123,8 @@ void sSoundN::StreamReadUnit::configure(f32* const* rings, u32 channelNum, u32 r
     mLoopEnd = loopEnd;
 }
 
+// Silences the rings and rewinds. Half 1 counts as current, so the first block already waits for the ring
+// to be ready and then asks for half 1.
 void sSoundN::StreamReadUnit::reset() {
     for (u32 c = 0; c < mChannelNum; ++c) {
         if (mRing[c].mpData)
@@ -137,6 +141,10 @@ void sSoundN::StreamReadUnit::reset() {
     DSPUnit::reset();
 }
 
+// Each channel's block starts with the last two samples of the previous block, for the pitch unit's
+// interpolation, then takes `frames` samples from the ring. A block that crosses into the other half of the
+// ring needs that half filled: the half it leaves is then asked of the stream thread; without it the voice
+// gives no block.
 SampleBufferList* sSoundN::StreamReadUnit::process(u32 frames) {
     if (mIsFinished || mChannelNum == 0 || mRingSamples < 2 || !mpOutput)
         return nullptr;

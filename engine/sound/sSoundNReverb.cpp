@@ -102,6 +102,9 @@ sSoundN::ReverbUnit::~ReverbUnit() {
         zeFree(block);
 }
 
+// The parameters' times come in seconds and are kept in milliseconds: the pre-delay 5-200 (spread by the
+// diffusion), the reverb delay at most 100 and the reverb time 100-4000. The room size is spread the same
+// way and kept 10-60.
 void sSoundN::ReverbUnit::configure(const ReverbParam& param, f32 spreadA, f32 spreadB) {
     mPreDelay = clamp(spreadA * f32(param.mDiffusion) + param.mInitialDelayTime * 1000.0f, 5.0f, 200.0f);
     const f32 reverbDelay = param.mReverbDelayTime * 1000.0f;
@@ -114,6 +117,8 @@ void sSoundN::ReverbUnit::configure(const ReverbParam& param, f32 spreadA, f32 s
     setLevels(0.0f, 1.0f);
 }
 
+// Turns the parameters (times in milliseconds, the room size as a delay) into the units' delays and gains.
+// Each comb line's feedback loses 60 dB over the reverb time, whatever its delay.
 void sSoundN::ReverbUnit::updateParameters() {
     for (u32 k = 0; k < 4; ++k) {
         const s32 spread = s32((kTapFactor[k] - 1.0f) * mRoomSize * 96.0f);

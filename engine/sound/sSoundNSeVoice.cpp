@@ -70,6 +70,8 @@ void sSoundN::Voice::clearFields() {
     mKind = kind;
 }
 
+// After a parameter command and when a voice starts: volume and sends 0-127, pan at most 255, pitch within
+// 2400 either way, the Doppler scaler 0-40, and listener and equalizer numbers 0-3 or -1 for none.
 void sSoundN::Voice::clampLevels() {
     mVolume = std::clamp(mVolume, 0, 127);
     if (mPan > 255)
@@ -84,6 +86,8 @@ void sSoundN::Voice::clampLevels() {
     mDopplerScaler = mDopplerScaler < 0.0f ? 0.0f : (mDopplerScaler > 40.0f ? 40.0f : mDopplerScaler);
 }
 
+// Hands the gains worked out on the move to the voice's mix record, under the channel lock the mixer
+// reads it with: per channel for a voice with a speaker set, else one row of speaker gains.
 void sSoundN::Voice::commitOutput() {
     ZeScopedLock lock(channelLock());
     mIsMatrix = hasSpeakerSet();
@@ -109,6 +113,7 @@ void sSoundN::Voice::setRecordState(s32 state) {
     mpRecord->mState = state;
 }
 
+// An idle voice first hands its gains and pitch to its mix record; then the record plays.
 void sSoundN::Voice::playState() {
     if (mState == StateIdle) {
         mState = StatePlaying;
@@ -120,6 +125,8 @@ void sSoundN::Voice::playState() {
     setRecordState(StatePlaying);
 }
 
+// A voice still in its start delay pauses or resumes the delay; a playing voice pauses and a paused one
+// plays on; an idle voice with a request starts paused.
 void sSoundN::Voice::togglePauseState() {
     if (mStartDelay > 0.0f) {
         mIsPausedWhileDelayed = !mIsPausedWhileDelayed;
@@ -153,6 +160,8 @@ void sSoundN::SeVoice::play() { playState(); }
 
 void sSoundN::SeVoice::togglePause() { togglePauseState(); }
 
+// Stops at once: the mix record goes idle and the reader drops its sample under the channel lock, then
+// the references, the sample and the envelope are cleared.
 void sSoundN::SeVoice::stop() {
     {
         ZeScopedLock lock(channelLock());
@@ -181,10 +190,15 @@ f32 sSoundN::SeVoice::getVolume() const {
     return mEnvelopeLevel * master / 127.0f * f32(mVolume) / 127.0f;
 }
 
+// Advances the split's envelope by `ms` milliseconds each move. States: 1 and 2 attack to full level, 3
+// and 4 decay to the sustain level, 5 and 6 sustain, 7 and 8 release (a release command or a steal sets 7).
+// The odd states set up a stage and fall through to the next in the same step. Reaching silence in sustain or
+// release stops the voice.
 void sSoundN::SeVoice::stepEnvelope(f32 ms) {
     const auto* split = static_cast<const rSoundPackage::Split*>(mpSplit);
     if (!split)
         return;
+    // The sustain level counts from -100 (silence) to 0 (full level).
     const f32 sustain = f32(split->mSustainLevel + 100) * 0.01f;
     for (bool isNext = true; isNext;) {
         isNext = false;
@@ -247,6 +261,8 @@ void sSoundN::SeVoice::stepEnvelope(f32 ms) {
     }
 }
 
+// Each move after the levels: a playing voice stops once its sample ends and its booking and flanging
+// times are over; a delayed voice starts when its delay runs out; then the pending command runs.
 void sSoundN::SeVoice::update(f32 ms) {
     if (mState == StatePlaying) {
         mBookingTimer = mBookingTimer - ms > 0.0f ? mBookingTimer - ms : 0.0f;
@@ -269,6 +285,7 @@ void sSoundN::SeVoice::update(f32 ms) {
 
 // Starting and choosing voices.
 
+// `base` plus a draw from `low` to `high` inclusive; a range the wrong way round adds nothing.
 s32 sSoundN::withRandom(s32 base, s32 low, s32 high) {
     if (low < high)
         return base + low + s32(gZeRandom.next() % u32(high - low + 1));
@@ -444,6 +461,9 @@ void sSoundN::voiceJob(void* object, uintptr_t, uintptr_t) {
     sound.updateVoiceGains(voice, voice.mEnvelopeLevel);
 }
 
+// Each move, after the queued effect commands: the voices' callbacks run one at a time under the system
+// lock, then the voices' spaces and envelopes as jobs (in turn without the main system), then each voice's
+// own update.
 void sSoundN::updateSeVoices() {
     for (u32 v = 0; v < mSeVoiceNum; ++v) {
         cSystemLock system(*this);

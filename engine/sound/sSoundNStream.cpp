@@ -60,6 +60,7 @@ void sSoundN::StreamVoice::prepare() {
     setRecordState(mState);
 }
 
+// As for an effect voice, except that a preparing voice plays and an idle one with a request prepares.
 void sSoundN::StreamVoice::togglePause() {
     if (mStartDelay > 0.0f) {
         mIsPausedWhileDelayed = !mIsPausedWhileDelayed;
@@ -78,6 +79,8 @@ void sSoundN::StreamVoice::stop() {
     stopNow();
 }
 
+// Stops at once: the mix record goes idle and the reader lets go of the rings under the
+// channel lock before the decoder and references are dropped and the fields cleared.
 void sSoundN::StreamVoice::stopNow() {
     ZeScopedLock lock(spInstance->getStreamVoiceLock());
     {
@@ -114,6 +117,8 @@ f32 sSoundN::StreamVoice::getVolume() const {
     return master / 127.0f * f32(mVolume) / 127.0f;
 }
 
+// Moves the fade level by the rate for `ms` milliseconds while the voice plays; a fade to a level stops at
+// it, a fade out stops the voice at silence. The level becomes the voice's volume.
 void sSoundN::StreamVoice::stepFade(f32 ms) {
     if (mFadeMode == FadeIn || mFadeMode == FadeTo) {
         mFadeLevel += mFadeRate * ms;
@@ -136,6 +141,8 @@ void sSoundN::StreamVoice::stepFade(f32 ms) {
     mVolume = s32(mFadeLevel * 127.0f);
 }
 
+// Each move, after the voice's levels: a playing voice stops once its stream is finished and its booking
+// time is over; a preparing voice turns paused once its ring is filled.
 void sSoundN::StreamVoice::update(f32 ms) {
     if (mState == StatePlaying) {
         mBookingTimer = mBookingTimer - ms > 0.0f ? mBookingTimer - ms : 0.0f;
@@ -179,6 +186,10 @@ sSoundN::StreamVoice* sSoundN::findStreamVictim(s32 id3, cResource* request, u8 
     return victim;
 }
 
+// Runs on the move for a play entry. Refusals: -2 while a matching voice is paused or preparing, -3 while
+// a matching voice's booking timer runs, -4 when the entry's limit is reached and its weakest voice
+// outranks the entry, -5 when no voice can be claimed. For a source without channels the matching paused
+// or preparing voices toggle their pause instead, and 0 is returned.
 s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest* request,
                               const rSoundStreamRequest::Record& entry,
                               const rSoundStreamRequest::Record* answer) {
@@ -195,6 +206,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
         }
         return 0;
     }
+    // Count the live voices with the entry's identifiers, then stop the weakest of them down to the limit.
     u32 count = 0;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         const StreamVoice& voice = mpStreamVoice[v];
@@ -227,6 +239,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (!voice)
         return -5;
 
+    // Point the voice's rings and decoder at the source; decoding starts from sample 0.
     voice->stopNow();
     request->addRef();
     voice->mpRequest = request;
@@ -252,6 +265,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     voice->mChannelNum = channelNum;
     voice->mpOwner = command.mpOwner;
 
+    // Command 10 only prepares the voice; the others play after the entry's delay.
     if (entry.mCommand == 10) {
         voice->mPending = StreamVoice::PendingPrepare;
     } else {
@@ -267,6 +281,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     }
     runStartCallback(*voice, command.mpCallback, command.mArgument);
 
+    // Levels, and for command 5 a fade in from silence to the entry's volume over its time.
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;
     voice->mPitch = withRandom(entry.mPitchShift, entry.mRandomPitchMin, entry.mRandomPitchMax);
@@ -286,6 +301,9 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     return 0;
 }
 
+// Fades the live voices with the entry's identifiers over the entry's time in milliseconds: 6 out to a
+// stop, 7 to the entry's volume, 8 by the entry's volume added to the current one, 9 to the entry's
+// percentage of the current one. A time of 0 fades within one step.
 void sSoundN::fadeStreams(rSoundStreamRequest* request, const rSoundStreamRequest::Record& entry,
                           const void* owner, u32 command) {
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
@@ -388,6 +406,9 @@ void sSoundN::runStreamChain(const StreamRequest& command, s32 number) {
     }
 }
 
+// Each move, after the effect voices: runs the queued stream commands in order (stop, pause and parameter
+// commands on the matching voices, play commands through the request's chain), empties the queue, then
+// updates every stream voice. The queue lock is held only while a command is copied out.
 void sSoundN::dispatchStreamRequests() {
     for (u32 i = 0;; ++i) {
         StreamRequest command;
@@ -441,6 +462,8 @@ void sSoundN::updateStreamSpace(StreamVoice& voice) {
     updateVoiceGains(voice, 1.0f);
 }
 
+// After the queued stream commands: each voice in turn, under the system lock and as the current voice,
+// runs its callback and its space and levels, then its own update.
 void sSoundN::updateStreamVoices() {
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         cSystemLock system(*this);
@@ -482,6 +505,9 @@ void sSoundN::decodeStreams() {
     }
 }
 
+// On the stream thread, when the reader asks for a half. Decoding wraps at the loop end; at the end of the
+// source the rest of the half is silence, and a short decode silences the whole ring; either marks the
+// stream ended.
 void sSoundN::fillStreamHalf(StreamVoice& voice, u32 half) {
     const rSoundStreamRequest::StreamSource& source = *voice.mpSource;
     const u32 channelNum = voice.mChannelNum;
@@ -520,6 +546,8 @@ void sSoundN::fillStreamHalf(StreamVoice& voice, u32 half) {
     }
 }
 
+// At the loop end the decoder seeks back to the loop start first. The count stops at the last sample; 0
+// when the decoder is not open.
 u32 sSoundN::decodeStream(StreamVoice& voice, u32 count, u32 offset) {
     rSoundStreamRequest::StreamSource& source = *voice.mpSource;
     if (voice.mDecodePosition >= loopEndOf(source)) {

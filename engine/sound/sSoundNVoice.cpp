@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+// Stopped, ownerless and silent, 16-bit until the player opens its audio, with the ring emptied.
 void sSoundN::MovieVoice::reset() {
     mpOwner = nullptr;
     mBitsPerSample = 16;
@@ -65,6 +66,7 @@ void sSoundN::MovieVoice::write(const void* data, u32 size) {
     }
 }
 
+// Takes at most the waiting bytes from the ring, wrapping at its end; the bytes read.
 u32 sSoundN::MovieVoice::read(void* destination, u32 size) {
     const u32 waiting = getWaiting();
     size = size < waiting ? size : waiting;

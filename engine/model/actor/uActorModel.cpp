@@ -77,6 +77,8 @@ void uActorModel::EffectEmitter::release() {
     mpEffect = nullptr;
 }
 
+// End type 0 lets a live effect finish, 1 kills it, any other leaves it running; the emitter lets go of it
+// in every case. False without an effect.
 bool uActorModel::EffectEmitter::stop() {
     if (!mpEffect)
         return false;
@@ -212,6 +214,8 @@ void uActorModel::Constraint::apply(Joint& joint, uModel& model) {
         joint.mWorldMat = *matrix;
 }
 
+// Every motion layer starts with the actor's attributes, and the unit gets one effect emitter per slot
+// the effect system has (none without it or without memory).
 uActorModel::uActorModel() {
     for (Constraint& constraint : mConstraint)
         constraint.mpOwner = this;

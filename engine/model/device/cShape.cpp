@@ -85,6 +85,8 @@ void cShape::WeightNode::registerProperties(ZePropertyList& list) {
     list.add(P("mState", P::TypeU16, P::FlagReadOnly, this, &mState));
 }
 
+// A new weight resource restarts the node at frame 0 with the resource's frame count; it is usable only
+// once it has a weight for every key of the shape.
 void cShape::WeightNode::setWeight(rShapeWeight* weight) {
     if (weight == mpWeight)
         return;
@@ -111,6 +113,8 @@ void cShape::WeightNode::checkUsable() {
     mState = isUsable ? u16(mState & ~StateUnusable) : u16(mState | StateUnusable);
 }
 
+// With `AttrStop` the frame holds at the end it ran past and the node is marked stopped; otherwise it wraps
+// to the other end, so the weight animation loops either way round.
 void cShape::WeightNode::clampFrame() {
     if (mAttr & AttrStop) {
         if (mSpeed >= 0.0f && mFrame > mFrameMax) {
@@ -160,6 +164,8 @@ f32 cShape::getKeyWeight(u32 key) const {
     return mpShape && mpKeyWeight && key < mpShape->getTotalKeyNum() ? mpKeyWeight[key] : 0.0f;
 }
 
+// Each key's weight is the usable nodes' weights at their frames, each by its share of the nodes' total
+// inter rate; every weight is 0 while no node is usable.
 void cShape::computeWeights() {
     const u32 keyNum = mpShape->getTotalKeyNum();
     std::memset(mpKeyWeight, 0, keyNum * sizeof(f32));
@@ -176,6 +182,9 @@ void cShape::computeWeights() {
     }
 }
 
+// Once per update: the key weights from the nodes' frames, then the frames advance by their speeds. With
+// double buffering the current and previous target textures swap. A paused shape still takes updates
+// with a delta time of 0.
 void cShape::update(f32 deltaTime) {
     if (!mpShape || (mAttr & AttrDisabled) || (mPause && deltaTime != 0.0f))
         return;
@@ -278,6 +287,8 @@ cTrans::Texture* cShape::getShapeMap(u32 part) const {
     return nullptr;
 }
 
+// The previous update's target texture of the part; null unless double buffering is on, the shape is
+// enabled and the previous textures hold an image.
 cTrans::Texture* cShape::getPrevShapeMap(u32 part) const {
     if ((mAttr & (AttrDoubleBuffer | AttrDisabled)) != AttrDoubleBuffer || (mState & StatePrevInvalid) ||
         !mpPrevShapeMap || !hasMaskBit(part))
@@ -309,6 +320,8 @@ void cShape::releaseTargetTextures(cTrans::Texture**& textures) const {
     zeFreeAndClear(textures);
 }
 
+// Takes a new shape resource (null drops it): the target textures, the key weights and the mask of morphed
+// parts are rebuilt for it, the weight nodes are checked against it, and the maps count as unrendered.
 void cShape::setShape(rShape* shape) {
     if (shape == mpShape)
         return;
@@ -342,6 +355,8 @@ void cShape::setShape(rShape* shape) {
     }
 }
 
+// Turning double buffering on makes the previous target textures, holding no image yet; turning it off
+// frees them.
 void cShape::setAttr(u16 attr) {
     const u16 changed = u16(mAttr ^ attr);
     mAttr = attr;

@@ -91,6 +91,9 @@ rTexture* rModel::getMaterialTexture(u32 material, u32 slot) const {
     return static_cast<rTexture*>(getTexture(material, slot));
 }
 
+// Draws a run of neighbouring primitives as one triangle strip from `first`'s indices to the end of
+// `last`'s. The Direct3D 10 program passes the index count; the Direct3D 9 program passes the triangle
+// count (indices less 2) with the vertex range, and draws nothing below 3 indices.
 bool rModel::drawStrip(cTrans& ctx, const Primitive& first, const Primitive& last) {
     const u32 indexNum = last.mFirstIndex + last.mIndexNum - first.mFirstIndex;
 #if ZE_DX10

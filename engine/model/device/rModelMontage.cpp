@@ -11,6 +11,8 @@ rModelMontage::~rModelMontage() { unload(); }
 
 bool rModelMontage::load(ZeStream& stream) { return mData.load(stream); }
 
+// Gives the unit the entry's uniform scale and shows or hides the part of each rule that decides for the
+// entry; parts no rule decides keep their state. An unknown entry changes nothing.
 void rModelMontage::apply(uModel& unit, u32 entry) const {
     const cModelMontageData::Entry* values = mData.getEntry(entry);
     if (!values)

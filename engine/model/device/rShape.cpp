@@ -84,6 +84,7 @@ bool rShape::makeKeyTexture(u32 key, const void* texels) {
     return true;
 }
 
+// Copies a key texture's texels back out row by row, for saving; zeros when it cannot be locked.
 void rShape::readKeyTexels(u32 key, void* texels) {
     const Key& record = mpKey[key];
     u32 pitch = 0;

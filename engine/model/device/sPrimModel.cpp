@@ -175,6 +175,9 @@ void PrimModelDraw::prepareLit(const ZeVector4& sphere, sPrim::Batch& batch, con
     }
 }
 
+// Draws one primitive of the batch's model at `world`, tinted by `colour` (0xRRGGBB) scaled by
+// `colourScale` / 256 and the base map's range. The material is bound only when it differs from the last
+// one of the batch. Returns the draw key.
 u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive,
                              u32 colour, u8 colourScale, u32 blendFlags, u32 count,
                              const f32 (&uvScroll)[2]) {

@@ -108,6 +108,8 @@ void uFacial::makeWork() {
         new (mpWork + i) WorkSlot;
 }
 
+// Without a pattern no animation is taken. A new animation is marked in use, and its key cursors are
+// found for the current frame.
 void uFacial::setAnimation(rFacialAnimation* animation) {
     if (!mpPattern)
         return;
@@ -122,6 +124,8 @@ void uFacial::setAnimation(rFacialAnimation* animation) {
     }
 }
 
+// Takes the new animation's frame count, its eye joints (none without data) and one key cursor per track,
+// each at the first key; `seekCursors` then moves them to the current frame.
 void uFacial::adoptAnimation() {
     const bool hasData = mpAnimation->hasData();
     mFrameNum = mpAnimation->getFrameNum();
@@ -270,6 +274,8 @@ void uFacial::applyPattern() {
     }
 }
 
+// Sets an eye joint to the pattern's base values for it, then turns it by two animation tracks:
+// `firstTrack` about X and the next one about Y. A number outside 0-255 or without a joint does nothing.
 void uFacial::applyEye(s32 jointNo, u32 firstTrack) {
     if (jointNo < 0 || jointNo > 0xFF)
         return;

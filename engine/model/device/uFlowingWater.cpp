@@ -111,6 +111,7 @@ void uFlowingWater::setModelResource(cResource* resource) { setModel(zeCast<rMod
 
 void uFlowingWater::setModel(rModel* model) { cResource::holdRef(mpModel, model); }
 
+// Each frame: the world matrix from scale, rotation and position, and the flow clock, which wraps at 100.
 void uFlowingWater::move() {
     ZeMatrix scale = ZeMatrix::identity();
     scale.m[0][0] = mScale.x;
@@ -121,6 +122,9 @@ void uFlowingWater::move() {
     mFlowTimer = std::fmod(mFlowTimer + mFlowSpeed * getDeltaTime(), 100.0f);
 }
 
+// Main pass only. Culls the model's sphere moved to the unit's position, sets the water's shader values,
+// then draws the visible primitives, joining runs whose batch bits say they continue the one before into
+// one strip.
 void uFlowingWater::draw(cTrans* context) {
     sCamera* cameras = sCamera::spInstance;
     if (!context || !mpShader || !mpModel || !cameras ||
@@ -153,6 +157,7 @@ void uFlowingWater::draw(cTrans* context) {
     trans.getBlock().mDrawState = kRaster;
     trans.setModelIndexBuffer(mpModel->getIndexBuffer());
 
+    // A run is drawn when the next visible primitive does not continue it, before that one's state is set.
     sShader* shader = sShader::spInstance;
     const cModelData::Primitive* primitives = mpModel->getPrimitives();
     const cModelData::Material* materials = mpModel->getMaterials();

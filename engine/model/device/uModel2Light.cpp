@@ -44,6 +44,9 @@ void uModel2Light::registerProperties(ZePropertyList& list) {
     list.add(P("mBlendRate", P::TypeF32, 0, this, &mBlendRate));
 }
 
+// A material with a light-map fragment and a two-frame light map binds both frames, and a two-frame shadow
+// map if it has one, blended by `mBlendRate`. The technique's variant is built from the fragments and the
+// count of maps (3, or 4 with the shadow map); it is set again only when it changes.
 void uModel2Light::applyMaterial(cTrans* context, cMaterial* material) {
     material->apply(context, 0);
     const auto* standard = zeCast<cMaterialStandard>(material);

@@ -148,6 +148,8 @@ void uModel::releaseMaterials() {
     mMaterialNum = 0;
 }
 
+// Run when a model is attached: one standard material per model material, holding the model's textures
+// and the values of its record.
 void uModel::buildMaterials() {
     releaseMaterials();
     const u32 num = mpModel ? mpModel->getMaterialNum() : 0;
@@ -174,9 +176,11 @@ void uModel::buildMaterials() {
         material->setMap(S::MapShadow, texture(rModel::SlotShadow));
         material->setMap(S::MapOcclusion, texture(rModel::SlotOcclusion));
         material->setMap(S::MapGloss, texture(rModel::SlotGloss));
+        // The detail slot holds a detail map when the pipeline's detail digit is 2, else an additional map.
         const u32 detailDigit = (record.mPipelineWord >> 10) & 0xF;
         material->setMap(detailDigit == 2 ? S::MapDetail : S::MapAdditional, texture(rModel::SlotDetail));
 
+        // A kind the table does not list keeps the material's own type; of repeated kinds the last row wins.
         const u32 kind = (record.mFlags >> Record::kKindShift) & 0xFFF;
         u32 type = material->getType();
         for (const KindType& entry : kKindTypes) {
@@ -242,6 +246,8 @@ void uModel::setBlendNum(u32 num) {
         mMotion[i].allocWork(mJointNum);
 }
 
+// Binds the shape maps of the primitive's part and the previous update's maps (the current ones when
+// there are none); the default texture stands in where there is no shape or map.
 void uModel::bindShapeTextures(u32 primitive, cTrans* context) const {
     cTrans::TextureBase* fallback = shapeDefaultTexture();
     if (!mShape.getShape() || !mpModel || primitive >= mpModel->getPrimitiveNum()) {

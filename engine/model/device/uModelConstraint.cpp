@@ -21,6 +21,8 @@ void uModel::updateLocalMatrix() {
     mpJoint[0].mTrans.y -= mWaistAdjust;
 }
 
+// Once per update. The target lowering grows with the ground's slope (1 less the plane normal's height)
+// through the ease curve; the waist moves towards it by the speed per update, whatever the frame time.
 void uModel::updateWaistAdjust() {
     f32 slope = 1.0f - mBasePlane.y;
     if (slope < 0.0f)

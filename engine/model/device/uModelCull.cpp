@@ -105,6 +105,9 @@ s32 uModel::cullTest(const cTrans* ctx) const {
     return mask > 0 && level == 1 ? kInsideAll : mask;
 }
 
+// Each bound sphere is carried by its joint's world matrix. At cull level 3 a sphere that straddles a
+// plane is tried again as an oriented box. The result is the planes every bound not outside lies within;
+// -1 when all are outside.
 s32 uModel::cullPrimitive(const cTrans* ctx, u32 primitive, s32 mask) const {
     if (mask == kInsideAll)
         return kInsideAll;
@@ -129,6 +132,8 @@ s32 uModel::cullPrimitive(const cTrans* ctx, u32 primitive, s32 mask) const {
     return result;
 }
 
+// As `cullPrimitive` for a model without joints, with the unit's world matrix. At cull level 3 a unit that
+// is neither scaled nor rotated tests its bound boxes moved by the unit's position rather than spheres.
 s32 uModel::cullPrimitiveRigid(const cTrans* ctx, u32 primitive, s32 mask) const {
     if (mask == kInsideAll)
         return kInsideAll;
@@ -191,6 +196,8 @@ u32 uModel::getLod(s32 depth) const {
     return lodByDepth(depth, *mpModel);
 }
 
+// The detail level of each part that has a record, by the view depth of the record's centre in world
+// space, or the unit's fixed level when it has one; parts without a record are `kNoPartLod`.
 void uModel::getPartLods(const cTrans* ctx, u8 (&table)[kPartLodNum]) const {
     for (u8& lod : table)
         lod = kNoPartLod;

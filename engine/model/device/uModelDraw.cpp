@@ -135,6 +135,9 @@ void uModel::setupDraw(cTrans* ctx, const ZeVector3&) {
         sLight::spInstance->applyLights(ctx, mBoundingSphere, mLightGroup);
 }
 
+// Fills each palette's shader slot with the skin matrices of its joints (the inverse bind matrix times the
+// joint's world matrix), stored transposed as three rows of four. After the first slot, the stream-out pass
+// is drawn when its record belongs to this frame.
 void uModel::writePalettes([[maybe_unused]] cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!shader)
@@ -165,6 +168,9 @@ void uModel::writePalettes([[maybe_unused]] cTrans* ctx) {
 }
 
 #if ZE_DX10
+// Runs the skinning pass for the primitives marked in `mpSOInfo`'s bits, writing their vertices to the
+// shader system's stream-out buffer. Neighbouring marked primitives whose batch bits join them go out as one
+// draw; the draw key is 0 for the pass and restored after.
 void uModel::drawStreamOut(cTrans* ctx) {
     sShader* shader = sShader::spInstance;
     if (!mpSOInfo || !mpModel || !shader)
@@ -218,6 +224,10 @@ void uModel::drawStreamOut(cTrans* ctx) {
 }
 #endif
 
+// Called by the leg solvers after the pose. The segment runs past the joint by the heel height, and the
+// joint is set short of the hit by the heel height. With ankle adjustment the foot also turns to the
+// surface's slope. `AttrLanded` is set only on the first grounded update, `AttrGrounded` while the ground is
+// found.
 bool uModel::adjustFoot(Joint& joint, const ZeVector3& point) {
     if (!mFootAdjust)
         return false;

@@ -85,6 +85,8 @@ void uModelEdge::registerProperties(ZePropertyList& list) {
                zePropertyCountGetter<&U::getEdgePartNum>));
 }
 
+// The model as usual, then its outline when an edge type is set. Type 1 gives the width in hundredths,
+// type 2 as it stands; other types keep the edge factor the shader holds.
 void uModelEdge::draw(cTrans* ctx) {
     uModel::draw(ctx);
     if (mEdgeType == 0 || !mpModel)
@@ -102,6 +104,8 @@ void uModelEdge::draw(cTrans* ctx) {
     drawEdge(ctx, pos, mask);
 }
 
+// The outline pass, main pass only and for jointed models: the primitives again with the edge technique
+// at the level of detail of the unit's depth. Always 0.
 s32 uModelEdge::drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel || mJointNum == 0 || ctx->getBlock().getPassKind() != cTrans::Block::PassMain)
         return 0;

@@ -150,6 +150,8 @@ void uModel::solveTwoSegments(const LimbChain& chain, const ZeMatrix& target) {
     end.setMatrix(endLocal);
 }
 
+// Finds the leg's chain from joint `n`, its root position and pole in the constraint frame, and puts the
+// end joint at the motion's pose there, set on the ground; false when a joint is missing.
 bool uModel::prepareLeg(LimbChain& chain, const ZeMatrix& frame, u32 n, f32 poleSign, bool isFourJoints) {
     if (!findChain(chain, n, isFourJoints))
         return false;
@@ -269,6 +271,8 @@ void uModel::solveReachOffsetIK(const ZeMatrix& frame, u32 n, f32 side, bool tak
     end.mWorldMat = endLocal * middleWorld;
 }
 
+// A leg with a toe (joint n + 3): the toe takes the motion's ankle pose in the constraint frame and is set
+// on the ground, then the leg reaches for the ankle the toe's placement implies.
 void uModel::solveLegToeIK(const ZeMatrix& frame, u32 n, f32 poleSign) {
     LimbChain chain;
     Joint* toe = getJoint((n + 3) & 0xFF);
@@ -380,6 +384,9 @@ bool uModel::findChain(LimbChain& chain, u32 n, bool isFourJoints) const {
     return chain.mpRoot && chain.mpMiddle && chain.mpEnd && (!isFourJoints || chain.mpBend);
 }
 
+// The chain starts at the joint of number `n`. Types come in pairs: the odd member passes +1 to its solver
+// (as the side or the pole's sign) and the even one -1; the axis solvers take the type itself. Types 19 and
+// 20 mark chain members and solve nothing.
 void uModel::solveJoint(const ZeMatrix& frame, const Joint& joint) {
     const u32 n = joint.mNo;
     const f32 odd = joint.mType % 2 ? 1.0f : -1.0f;

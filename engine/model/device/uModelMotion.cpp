@@ -157,6 +157,8 @@ bool uModel::setMotion(u32 layer, u32 number, f32 interFrame, f32 startFrame, f3
     return true;
 }
 
+// Once per update: layers flagged for restart first copy the current joint pose into their work buffer
+// (the cross-fade source) and rebind their tracks; then the pose is evaluated and the clocks advance.
 void uModel::updateMotion() {
     if (!mpModel)
         return;
@@ -196,6 +198,8 @@ void uModel::updateMotion() {
     advanceMotion();
 }
 
+// Called on a layer's restart. A joint type of 2 in a track keeps the joint's own type; reach-chain types
+// also mark the next joints of the chain and give them the chain's translation weight.
 void uModel::bindMotion(u32 number, u32 layer) {
     const rMotionList::Motion* motion = findMotion(number);
     if (!motion || layer >= kMotionMax)
@@ -215,6 +219,7 @@ void uModel::bindMotion(u32 number, u32 layer) {
         m.mLoopFrame = f32(loopFrame);
     }
 
+    // Bind each track to its joint's cursor, or to the layer's root cursors.
     JointWork* work = m.mpWork;
     for (u32 i = 0; i < motion->getTrackNum(); ++i) {
         const MotionTrack& track = motion->mpTracks[i];
@@ -269,6 +274,7 @@ void uModel::bindMotion(u32 number, u32 layer) {
         }
     }
 
+    // The root reference the first root delta is taken from.
     const f32* baseTrans = motion->mpHeader->mBaseTrans;
     const f32* baseRot = motion->mpHeader->mBaseRot;
     m.mBaseTrans = (m.mAttr & Motion::AttrNoBaseTrans) ? ZeVector3()
@@ -290,6 +296,7 @@ void uModel::bindMotion(u32 number, u32 layer) {
     } else {
         rMotion::evalVectorTrack(gZeVectorZero, m.mNullTransCursor, m.mPrevTrans, m.mFrame, frameMax);
         rMotion::evalRotationTrack(m.mNullQuatCursor, m.mPrevQuat, m.mFrame, frameMax);
+        // On the last frame the root reference also takes the frame's fraction of the base transform.
         if (m.mFrame + 1.0f >= frameMax) {
             const f32 u = m.mFrame - std::floor(m.mFrame);
             m.mPrevTrans = m.mPrevTrans + m.mBaseTrans * u;

@@ -114,6 +114,9 @@ struct uModel::ZPrepassPass final : PrimitivePass {
     bool joins(const cMaterial& batch, const cMaterial& next) const override {
         return isTranslucent(batch) == isTranslucent(next);
     }
+    // Translucent materials take pass order 6 by depth (8 when drawn through); the others pass order 1 by
+    // skin, the non-opaque types keyed after the opaque ones. Alpha-tested materials clip at their alpha
+    // reference, or at 0.75 with the half-alpha bit.
     void bind(cTrans* ctx, cMaterial& material, bool cached) override {
         const rTexture* baseMap = material.getBaseMap();
         ctx->setTexture(CvSamplerAlbedoMap, baseMap ? baseMap->getTexture() : nullptr);
@@ -164,6 +167,9 @@ void uModel::getDrawPos(ZeVector3& out) const {
 
 void uModel::applyMaterial(cTrans* ctx, cMaterial* material) { material->apply(ctx, 0); }
 
+// Once per pass the unit is drawn in: culls, blends the shape keys and sets the shared state, then runs
+// the path of the pass. The main pass chooses a jointed model's detail level by distance; reflections and
+// environment-map faces draw it at level 4.
 void uModel::draw(cTrans* ctx) {
     if (!mpModel)
         return;
@@ -457,6 +463,8 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     return 0;
 }
 
+// The colour pass. Only jointed models use a detail level here, `lod` or the one of the unit's depth; the
+// others pass 0 and choose by their part levels.
 s32 uModel::drawPrimitives(cTrans* ctx, const ZeVector3& pos, s32 mask, s32 lod) {
     if (!mpModel)
         return 0;
@@ -525,6 +533,8 @@ u32 uModel::primitiveSortKey(const cTrans* ctx, u32 primitive, u32 drawKey) cons
     return getBiasedDepthKey(getViewDepth(ctx, centre));
 }
 
+// Grows `box` by the primitive's first bound record: its box moved by the unit's position, or for a scaled or
+// rotated unit the box around its sphere carried by the world matrix.
 void uModel::growBatchBox(ZeAabb& box, u32 primitive) const {
     const rModel::Bound* bound = mpModel->getPrimitiveBounds(primitive);
     if (!bound || mpModel->getPrimitives()[primitive].mBoundNum == 0)

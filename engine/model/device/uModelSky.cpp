@@ -41,6 +41,9 @@ void uModelSky::updateWorldMatrix() {
         getMaterial(i)->setSolidPriority(kSkyPriority);
 }
 
+// Draws with the sky technique and the unit's two base maps blended by `mLerp`; the pass has one bit per
+// base map of encoding 2. Each map's scale is the material's light-map scale and factor times the map's
+// range, and the blend factor is the base map alpha times the first material's transparency.
 void uModelSky::applyMaterial(cTrans* context, cMaterial* material) {
     material->apply(context, 0);
     auto isEncoded = [](const rTexture* map) {

@@ -160,6 +160,9 @@ ZeMatrix& uModel::getJointRotation(ZeMatrix& out, u32 jointNo) const {
     return out;
 }
 
+// After the local poses are set: keeps the previous world matrix in `mPrevWorldMat`, builds each joint's
+// world matrix from its parent's (a parent's is used as already built), flags a scaled or rotated unit for
+// culling, and ends with the bounds.
 void uModel::updateWorldMatrix() {
     mPrevWorldMat = *uCoord::getWorldMatrix(-1);
     if (!isTrans())
@@ -167,6 +170,8 @@ void uModel::updateWorldMatrix() {
     uCoord::updateWorldMatrix();
     const ZeMatrix& world = *uCoord::getWorldMatrix(-1);
 
+    // With scale tracks on any layer, a parent's scale is taken out of its rows and applied to the child's
+    // rows and offset instead.
     u32 layerAttr = 0;
     for (u32 i = 0; i < mBlendNum; ++i)
         layerAttr |= mMotion[i].mAttr;
@@ -209,6 +214,7 @@ void uModel::updateWorldMatrix() {
             joint.mpConstraint->apply(joint, *this);
     }
 
+    // A diagonal that differs from the row lengths means the unit's matrix rotates.
     const f32 sx = rowLength(world, 0), sy = rowLength(world, 1), sz = rowLength(world, 2);
     u32 flags = 0;
     if ((sx - 1.0f) * (sx - 1.0f) + (sy - 1.0f) * (sy - 1.0f) + (sz - 1.0f) * (sz - 1.0f) > 0.0001f ||
@@ -237,6 +243,8 @@ void uModel::updateWorldMatrix() {
     updateBounds();
 }
 
+// The world box and sphere. Without joints they come from the model's own box and sphere;
+// with stream-out from the primitives' bound spheres on their joints; otherwise from the joints.
 void uModel::updateBounds() {
     if (!mpModel)
         return;

@@ -147,6 +147,8 @@ void uMovie::releaseFrames() {
     }
 }
 
+// Stops and deletes the player (waiting for its thread), drops the movie and the frame textures, and
+// leaves the unit idle with no frame drawn.
 void uMovie::closeMovie() {
     if (mpPlayer) {
         mpPlayer->terminate();
@@ -177,6 +179,8 @@ void uMovie::createFrameTextures() {
             static_cast<u8*>(zeAlloc(ZeHeapSlot::Unit, planeWidth(w, plane) * planeWidth(h, plane), 32));
 }
 
+// Each frame: follows the player's state from the unit's status (a pending movie is opened, textures are
+// made once the player is ready). A player that has closed closes the movie whatever the status.
 void uMovie::move() {
     const s32 player = mpPlayer ? mpPlayer->getState() : Player::StateClosed;
     switch (mStatus) {
@@ -229,6 +233,8 @@ void uMovie::move() {
     }
 }
 
+// Copies the staged frame (black when none is staged) into the next texture set in turn; the draw frame
+// counts only staged frames.
 void uMovie::upload() {
     mCurrentSet = (mCurrentSet + 1) % kTextureSetNum;
     const u32 w = mDesc.mVideoWidth, h = mDesc.mVideoHeight;
@@ -283,6 +289,8 @@ void uMovie::updatePlaying() {
     }
 }
 
+// From opened or stopped the movie plays from its first frame; from paused the wait for the next frame
+// grows by the time spent paused. Other statuses are left alone.
 void uMovie::play() {
     if (!mpMovie || !mpPlayer)
         return;

@@ -68,6 +68,8 @@ bool SoundOutputDs::hasDefaultEndpoint() {
     return true;
 }
 
+// False without a default output endpoint, so a machine without sound runs silent. The device works with
+// the main window, or the desktop before there is one.
 bool SoundOutputDs::createDevice() {
     if (!hasDefaultEndpoint())
         return false;
@@ -111,6 +113,8 @@ bool SoundOutputDs::setPrimaryFormat(u32 channelNum) {
     return isSet;
 }
 
+// The output buffer of `size` bytes in the output format; with `isGlobalFocus` it keeps playing
+// while the window is not in front.
 bool SoundOutputDs::createBuffer(u32 channelNum, u32 size, bool isGlobalFocus) {
     if (!mpDevice)
         return false;

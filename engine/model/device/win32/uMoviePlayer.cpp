@@ -47,6 +47,8 @@ void uMovie::Player::operator delete(void* block) { zeFree(block); }
 
 u32 uMovie::Player::now() { return spClock ? spClock() : timeGetTime(); }
 
+// Hands a movie to the player thread, which opens it on its next step; the thread itself starts on the
+// first call only.
 void uMovie::Player::start(bool loop, bool audioEnable, rMovie* movie) {
     mIsLoop = loop ? 1 : 0;
     mIsAudioEnable = audioEnable ? 1 : 0;
@@ -62,6 +64,8 @@ void uMovie::Player::start(bool loop, bool audioEnable, rMovie* movie) {
     }
 }
 
+// Run by the player thread about every millisecond: opens a requested movie, decodes while buffering,
+// playing or pausing, and closes on shutdown (under the lock).
 void uMovie::Player::step() {
     s32 state;
     {
@@ -87,6 +91,8 @@ void uMovie::Player::step() {
     }
 }
 
+// On the player thread: the stream over the movie's data in memory or its file, then the reader and
+// `prepare`. Any failure closes the player, and the unit then closes the movie.
 void uMovie::Player::open() {
     mpStream = new Stream();
     const void* data = mpMovie ? mpMovie->getData() : nullptr;
@@ -278,6 +284,10 @@ void uMovie::Player::rewindForLoop(u32 resetCount) {
     }
 }
 
+// Called by the unit for the next decoded frame. The first call starts the clock (a call after a pause
+// moves it on by the pause), and the movie's audio starts once its first audio time has passed. Copies the
+// oldest waiting frame's planes (zeros for a slot without a picture); false when the player is not
+// playing or no frame is waiting.
 bool uMovie::Player::getFrame(Frame& frame) {
     ZeScopedLock lock(mLock);
     const u32 t = now();
@@ -319,6 +329,8 @@ void uMovie::Player::setVolume(s32 volume) {
         sound->setMovieAudioVolume(this, u32(volume));
 }
 
+// Only a playing player pauses: its audio is stopped and opened again, and the pause time is kept so
+// `getFrame` can move the clock on by the pause.
 void uMovie::Player::pause() {
     ZeScopedLock lock(mLock);
     if (mState != StatePlaying)
@@ -356,6 +368,8 @@ void uMovie::Player::freeRing() {
     }
 }
 
+// Called under the player's lock: stops the movie's audio, drops the reader, the stream, the frame ring
+// and the movie, and leaves the player closed, which the unit reads as the movie's end.
 void uMovie::Player::close() {
     if (hasAudio())
         stopAudio();

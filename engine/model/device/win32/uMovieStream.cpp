@@ -55,6 +55,7 @@ ULONG uMovie::Stream::Release() {
     return count;
 }
 
+// The reader's read, from the file or from the movie's data in memory; S_FALSE when nothing is left.
 HRESULT uMovie::Stream::Read(void* destination, ULONG size, ULONG* read) {
     ULONG done = 0;
     if (mFile.isOpen()) {
@@ -121,6 +122,7 @@ HRESULT uMovie::Stream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { retu
 
 HRESULT uMovie::Stream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
 
+// Only the size is reported, and only to a caller that asks for no name.
 HRESULT uMovie::Stream::Stat(STATSTG* record, DWORD flags) {
     if (!record || !(flags & STATFLAG_NONAME))
         return E_INVALIDARG;

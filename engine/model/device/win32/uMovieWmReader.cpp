@@ -70,6 +70,8 @@ bool uMovie::WmReader::open(Stream* stream, ClipDesc& desc, s32& videoStream, s3
     return audioStream < 0 || SUCCEEDED(mpReader->SetReadStreamSamples(WORD(audioStream), FALSE));
 }
 
+// Configures every output and finds the video and audio streams; false without a video stream. The clip's
+// duration comes from the header in seconds (0 when it has none).
 bool uMovie::WmReader::selectOutputs(ClipDesc& desc, s32& videoStream, s32& audioStream) {
     mVideoOutput = mAudioOutput = -1;
     DWORD outputs = 0;
@@ -188,6 +190,8 @@ bool uMovie::WmReader::selectFormat(DWORD output, IWMOutputMediaProps* props, u3
 
 bool uMovie::WmReader::rewind() { return mpReader && SUCCEEDED(mpReader->SetRange(0, 0)); }
 
+// The next sample of any stream in the reader's time order; the caller hands its buffer back with
+// `release`. A sample without a readable buffer comes with no data.
 uMovie::Reader::Result uMovie::WmReader::next(Sample& sample) {
     sample = Sample();
     if (!mpReader)
