@@ -111,6 +111,9 @@ void sRender::move() {
         controlQuality();
 }
 
+// Copies the screen texture into the present rectangle of the back buffer, black bars around it. The
+// variant filters when the sizes differ (4 for high HDR without filtering) and is one higher when the
+// gamma curves are not default and the monitor cannot take them.
 void sRender::drawScreen(cTrans& trans) {
     clearPresentBorders(trans);
     const cPresentRect& p = mPresentRect;

@@ -493,6 +493,8 @@ private:
         mTopology = topology;
     }
 
+    // Issues one draw record. `mTopologyCount` holds the topology in its low byte and the index or vertex
+    // count above it; a draw-call record runs its routine instead.
     void call(const cTrans::DrawHeader& header) {
         ++mStats.mDraws;
         switch (header.mType) {
