@@ -158,6 +158,8 @@ void cShaderPackageWriter::Technique::setOptionStrides() {
     mPipelineNum = stride;
 }
 
+// Every technique is laid out first, so that the shared constant and parameter tables are complete before
+// the header. False, with nothing written, when a table or a constant name is too large for its field.
 bool cShaderPackageWriter::write(ZeStream& stream) const {
     LocalTables tables;
     std::vector<Blocks> blocks;

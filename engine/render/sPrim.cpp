@@ -453,6 +453,8 @@ void sPrim::applySubSceneCamera(u32 slot, cTrans& trans) {
         trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
 }
 
+// At the start of each chunk of sorted primitive items: turns off the volume and parallax flags the frame
+// cannot draw, takes the fog start in depth units, and sets the constants and textures the chunk shares.
 sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
     ChunkState state;
     const cTrans::Block& block = trans.getBlock();
@@ -489,6 +491,8 @@ sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
     return state;
 }
 
+// Picks the technique variant of a batch from its flags and texture set (`textureSet` 0 has none): fog,
+// base encoding, normal and mask maps, shader switches and blend, and binds the set's textures.
 void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
     u32 fog = 0;
     if (!(flags & (FlagScreen | FlagNoFog)) && trans.getSlot(gCvFogEnable) != 0)
