@@ -166,6 +166,9 @@ void sRender::applyStates(u32 code, u32 blend) {
     }
 }
 
+// Decodes a sampler's state words. Filters other than point and linear mixes (or anisotropic) fall back to
+// point; a comparison other than "always" makes it a comparison sampler. The mip bias is a signed 10-bit
+// field in 32nds, the border colour ARGB.
 void sRender::describeSampler(const u32 (&words)[5], D3D10_SAMPLER_DESC& desc) {
     const u32 minFilter = (words[0] >> 27) & 0x7, magFilter = (words[0] >> 24) & 0x7,
               mipFilter = words[1] & 0x7;

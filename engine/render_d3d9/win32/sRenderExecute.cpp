@@ -652,6 +652,8 @@ void sRender::applySampler(u32 index, IDirect3DDevice9* device, u32 sampler, boo
     device->SetSamplerState(sampler, D3DSAMP_MIPMAPLODBIAS, bits);
 }
 
+// Takes the frame's start time (for the render time) and sets the render states every frame's commands
+// start from.
 void sRender::beginDeviceFrame() {
     mRenderStart = s64(fwOsCounter());
     IDirect3DDevice9* device = mpD3DDevice;
@@ -683,6 +685,8 @@ void sRender::beginDeviceFrame() {
         device->SetRenderState(state.mState, state.mValue);
 }
 
+// Plays the sort list of the half not being built (`mFrameParity` ^ 1) on the device; nothing while
+// rendering is off or a reset is pending. With SLI the targets are cleared first.
 void sRender::render() {
     mExecuteStats = ExecuteStats();
     if (mDisableRendering || mResetRequest || !mpD3DDevice)

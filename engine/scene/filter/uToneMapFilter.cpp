@@ -330,6 +330,8 @@ void uToneMapFilter::setGhostDefaults(u32 set) {
     }
 }
 
+// Takes from the renderer's pool only the targets the bloom, ghost and star flags on need; the after-image
+// is the filter's own texture and is cleared before its first use.
 void uToneMapFilter::createTargets() {
     sRender* render = sRender::spInstance;
     auto take = [&](u32 target, u32 side) {
