@@ -50,6 +50,8 @@ void cTrans::registerProperties(ZePropertyList& list) {
     list.add(P("Dropped", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mDroppedNum));
 }
 
+// Hands the context the frame's command memory and its share of the dynamic vertex and index buffers, and
+// resets the recording state. Items grow up from the start and data down from the end of `memory`.
 void cTrans::setCommandMemory(void* memory, u32 size, const void* frameBase, VertexBuffer* vertexBuffer,
                               void* vertexBase, u32 vertexStart, u32 vertexSize, IndexBuffer* indexBuffer,
                               void* indexBase, u32 indexStart, u32 indexNum) {
@@ -522,6 +524,8 @@ void cTrans::setModelIndexBuffer(IndexBuffer* buffer) {
     mSelect |= SelectBlockStreamStale;
 }
 
+// Room for `count` vertices of the current declaration in the dynamic buffer; null (counted as dropped)
+// when they do not fit. A new stream record starts when the stride changes or the stream went stale.
 void* cTrans::allocVertices(u32 count, u32& startVertex) {
     VertexDecl* decl = mpBlock->mStream.mpDecl;
     const u32 stride = decl ? decl->getStride(0) : 0;

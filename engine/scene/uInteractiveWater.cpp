@@ -570,6 +570,8 @@ const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
     return cameras ? cameras->getCamera(trans.getViewportIndex()) : nullptr;
 }
 
+// The water mesh itself, shaded from the simulated heights and normals with the reflection, refraction
+// and depth maps drawn earlier in the frame.
 void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
     trans.setKeyPassOrder(5, kOrder);
     trans.setTechnique(sTechnique[TechGeometory], 0);

@@ -224,6 +224,9 @@ void uShadow::drawCascadeLSM(cTrans* context, const uCamera& camera) {
     setupReceivers(context, receivers);
 }
 
+// One orthographic map of the infinite light, `mShadowViewSize` across, centred on the point the camera
+// looks at (its target distance along the view) and starting `mBackforwardViewDistance` back towards the
+// light.
 void uShadow::drawUniform(cTrans* context, const uCamera& camera) {
     ZeMatrix v;
     f32 distance;

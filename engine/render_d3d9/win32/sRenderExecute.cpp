@@ -244,6 +244,9 @@ private:
         }
     }
 
+    // A draw-state word: bit 0 depth test (function at bit 3), 1 depth write, 2 alpha test (function at 7,
+    // reference at 11), cull at 19, colour mask at 22, scissor 26, point sprites 27, multisampling 29.
+    // A reduced target always takes alpha writes.
     void setDrawState(u32 word) {
         if (s64(word) == mDrawState)
             return;
@@ -554,6 +557,8 @@ private:
                         record.mDepth, record.mStencil);
     }
 
+    // Copies a rectangle of the copy surface into a texture level and slice. Skipped when the pass mask
+    // leaves it out, or when it repeats the last copy with no target change between.
     void copy(const cTrans::ResolveRecord& record) {
         if (!mHasTarget || ((record.mDrawState >> 30) & mPassMask))
             return;
