@@ -179,6 +179,8 @@ void sRender::loadShaderLog() {
     mpShaderLog = cShaderLog::load(path, mShaderLogSize);
 }
 
+// Makes, behind a black frame, the device shaders of every combination the shader log names, all in one
+// call; entries of unknown techniques or combinations are skipped.
 bool sRender::warmUpShaders() {
     if (!isWarmUpPending())
         return true;

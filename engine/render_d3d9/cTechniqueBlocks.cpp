@@ -24,6 +24,8 @@ bool isByteCode(const ZeByteSpan& code, u32 offset, u32 size, u32 stage) {
     return false;
 }
 
+// True when a shader record lies inside the descriptor, names valid byte code of its stage and only
+// parameters the package has. `failOffset` is the record's byte found wrong.
 bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, const ZeByteSpan& code, u32 parameterNum,
                  u32& failOffset) {
     failOffset = record;

@@ -571,7 +571,7 @@ const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
 }
 
 // The water mesh itself, shaded from the simulated heights and normals with the reflection, refraction
-// and depth maps drawn earlier in the frame.
+// and depth maps.
 void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
     trans.setKeyPassOrder(5, kOrder);
     trans.setTechnique(sTechnique[TechGeometory], 0);

@@ -84,6 +84,8 @@ void uDOFFilter::setFar(f32 value) {
         mFar = std::min(mFar, camera->mFarPlane);
 }
 
+// Keeps only the targets of the current filter quality: two half-size ones at quality 1, one full-size
+// half-float one at quality 2, none at 0.
 void uDOFFilter::move3() {
     sRender* render = sRender::spInstance;
     const u32 quality = sShader::spInstance ? sShader::spInstance->getFilterQuality() : 1;
