@@ -57,6 +57,7 @@ void cTrans::TextureBase::releaseDevice() {
         releaseTextures();
 }
 
+// Clears every level (and every face of a cube) of each copy; only render targets can be cleared.
 void cTrans::TextureBase::clear(u32 argb) {
     if (!(mFlags & FlagRenderTarget))
         return;
@@ -83,6 +84,8 @@ void cTrans::TextureBase::clear(u32 argb) {
     }
 }
 
+// The device surface is rounded up to powers of two when the caps need it and the texture has mips or is
+// block-compressed (`mSurfaceSize`); `mWidth` and `mHeight` keep the size asked for.
 void cTrans::Texture::create(u32 width, u32 height, u32 mipCount, u32 format, u32 flags) {
     mipCount = levelCountFor(mipCount, flags, width, height);
     mFlags = flags;
