@@ -455,6 +455,8 @@ void sRender::resetDevice() {
         cRenderCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
 }
 
+// Full screen only: samples the three ease curves at the output's control points and scales them into
+// its converted range.
 void sRender::applyGamma() {
     mGammaDirty = 0;
     BOOL fullScreen = FALSE;
