@@ -567,6 +567,8 @@ u16* cTrans::allocIndices(u32 count, u32& startIndex) {
     return indices;
 }
 
+// Points a draw record at the current shader record and stream, recording them first when stale: a model
+// draw copies the block's stream, other draws use the dynamic one. False when the memory is full.
 bool cTrans::fillHeader(DrawHeader& header, u32 type, bool model) {
     header.mType = type;
     if (mSelect & SelectShaderStale) {

@@ -179,6 +179,8 @@ void sPrim::resetFrame() {
     mMergedNum[0] = mMergedNum[1] = 0;
 }
 
+// Starts the context's batch of primitives (one batch per context slot) with the camera it draws with.
+// The first batch of each sub-scene keeps that camera and its screen slots for the draw.
 sPrim::Batch* sPrim::begin(cTrans* trans, u32 mode, const void* owner) {
     Batch& batch = *mpBatch[trans->getIndex() % kBatchNum];
     batch.mpTrans = trans;
