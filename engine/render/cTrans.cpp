@@ -161,6 +161,8 @@ bool cTrans::beginSubScene(u32 number, u32 kind, const char* name, u32 colour) {
     return true;
 }
 
+// Closes the innermost sub-scene with an end marker sorted last in it, then goes back to the enclosing
+// block and sets its camera and viewport again; every selection is stale after.
 void cTrans::endSubScene() {
     if (mDepth == 0)
         return;
@@ -186,6 +188,8 @@ void cTrans::endSubScene() {
     mSelect |= SelectAllStale;
 }
 
+// Stores the camera in the current block with its inverses, frustum planes and the depth scale, and sets
+// the camera constants; the world matrix goes back to identity.
 void cTrans::storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
     Block& block = *mpBlock;
     block.mView = view;

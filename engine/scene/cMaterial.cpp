@@ -76,6 +76,8 @@ void cMaterial::release() {
 
 s32 cMaterial::getRefCount() const { return std::atomic_ref<s32>(const_cast<s32&>(mRefCount)).load(); }
 
+// The blend and depth words of the material's type: opaque and alpha-tested draw without blending; blended
+// types take the add, subtract or alpha blend that `getBlend` names.
 void cMaterial::updateRenderState() {
     const u32 write = getZWrite() ? 2 : 0;
     const u32 reference = getAlphaRef() * 2048;
@@ -224,6 +226,8 @@ void cMaterial::setPipeline(u32 pipeline) {
     }
 }
 
+// Sets every option whose value list holds `name` (case ignored) to that value; the other options keep
+// theirs.
 void cMaterial::setPipelineName(const char* name) {
     const cTrans::Technique* technique = getTechniqueHandle();
     const u32 num = getFragmentNum();
