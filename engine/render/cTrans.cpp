@@ -161,7 +161,7 @@ bool cTrans::beginSubScene(u32 number, u32 kind, const char* name, u32 colour) {
     return true;
 }
 
-// Closes the innermost sub-scene with an end marker sorted last in it, then goes back to the enclosing
+// Closes the innermost sub-scene with an end marker (pass 11, order 12), then goes back to the enclosing
 // block and sets its camera and viewport again; every selection is stale after.
 void cTrans::endSubScene() {
     if (mDepth == 0)
