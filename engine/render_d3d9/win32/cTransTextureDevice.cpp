@@ -166,6 +166,7 @@ void cTrans::ArrayTexture::restoreDevice() {
         clear(mClearColor);
 }
 
+// Cube surfaces are never rounded up; the face size kept is the one the device made.
 void cTrans::CubeTexture::create(u32 size, u32 mipCount, u32 format, u32 flags) {
     mFlags = flags;
     setDoubleBuffer(flags);
