@@ -128,8 +128,9 @@ void cMaterial::setBits(u32 shift, u32 bits, u32 value) {
     mRenderAttr = (mRenderAttr & ~mask) | ((value << shift) & mask);
 }
 
-// Sets the layer and order bits (the low 24) of the context's key. Transparent materials sort by `order`;
-// solid and alpha-tested ones by priority, skin and pipeline, so that like shaders draw together.
+// Sets the layer and order bits (the low 24) of the context's key. Materials with `mTransparency` below 1
+// and blended alpha-tested ones sort by `order`; solid and alpha-tested ones by priority, skin and pipeline;
+// other blended ones by the low byte of `order`, then pipeline.
 void cMaterial::setSortKey(cTrans* context, u32 order) const {
     u32 layer;
     u32 bits;

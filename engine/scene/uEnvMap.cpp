@@ -269,8 +269,8 @@ ZeVector3 uEnvMap::centreOf(const cTrans& context, bool reuse) {
 }
 
 // With an update interval, the six faces are drawn into one of the two periodic cubes once per interval
-// (every second frame's counter with SLI) and each frame the output is the blend of the two. Without one,
-// each pending request draws the faces straight into the output cube.
+// (on its first two frames with SLI, the second reusing the centre) and each frame the output is the blend
+// of the two. Without one, each pending request draws the faces straight into the output cube.
 void uEnvMap::draw(cTrans* context) {
     cTrans::CubeTexture* const output = cubeOf(mpCubeMap);
     if (!context || !output || !mpWorkingCube)

@@ -228,8 +228,8 @@ void uShadow::drawCascadeLSM(cTrans* context, const uCamera& camera) {
     setupReceivers(context, receivers);
 }
 
-// One orthographic map of the infinite light, `mShadowViewSize` across, centred on the point the camera
-// looks at (its target distance along the view) and starting `mBackforwardViewDistance` back towards the
+// One orthographic map of the infinite light, reaching `mShadowViewSize` to each side of the point the
+// camera looks at (its target distance along the view), its eye `mBackforwardViewDistance` back towards the
 // light.
 void uShadow::drawUniform(cTrans* context, const uCamera& camera) {
     ZeMatrix v;

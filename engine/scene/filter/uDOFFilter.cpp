@@ -84,8 +84,8 @@ void uDOFFilter::setFar(f32 value) {
         mFar = std::min(mFar, camera->mFarPlane);
 }
 
-// Keeps only the targets of the current filter quality: two half-size ones at quality 1, one full-size
-// half-float one at quality 2, none at 0.
+// Takes from the renderer's pool the targets the current filter quality draws with and gives back the
+// others: two half-size ones at quality 1, one full-size half-float one at quality 2, none at 0.
 void uDOFFilter::move3() {
     sRender* render = sRender::spInstance;
     const u32 quality = sShader::spInstance ? sShader::spInstance->getFilterQuality() : 1;
@@ -153,8 +153,8 @@ void uDOFFilter::draw(cTrans* context) {
 }
 
 // The path at filter quality 1: the scene and its depth go into the half-size `mpTempTexture[0]`, are
-// blurred `mBlurCount` times between the two temporaries, and the blurred copy is blended back into the
-// scene by the distance of each pixel from the focus.
+// blurred `mBlurCount` times between the two temporaries, and the last pass mixes the blurred copy with the
+// scene by each pixel's depth against the near, focus and far depths.
 void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
@@ -211,7 +211,8 @@ void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
         drawScreenPass(trans, half, half, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
     }
 
-    // Blend into the scene with the pass of `mType`; type 0 also takes the circle-of-confusion terms.
+    // The pass of `mType` writes the mix into the scene without blending; type 0 also takes the
+    // circle-of-confusion terms.
     trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
     trans.setPass(mType + 3);
     depths();

@@ -635,7 +635,7 @@ void uToneMapFilter::adapt(cTrans& trans, u32 p, u32 variant) {
     quad(trans, {0, 0, 1, 1}, {0, 0, 1, 1}, 1, 1);
 }
 
-// Passes 7 to 18 of the technique: 8 adds the hue shift, +2 tone-maps, +2 more with `FlagMaxLuminance`,
+// Passes 7 to 16 of the technique: 8 adds the hue shift, +2 tone-maps, +2 more with `FlagMaxLuminance`,
 // and +4 for manual exposure, which takes its luminances from the members instead of the adapted map.
 // The result fills the target inside a 16-texel black border.
 void uToneMapFilter::brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMap, bool shiftHSV,
