@@ -46,7 +46,7 @@ struct Blocks {
 };
 
 // The descriptor holds a 44-byte head, 12-byte option records with their value lists and strings, the
-// combination words, then each stage's list of record offsets and its shader records. Offsets are from the
+// combination words, the record-offset list of each stage, then the shader records. Offsets are from the
 // descriptor's start; a record's code offset is into this technique's code block.
 Blocks buildBlocks(const W::Technique& technique, LocalTables& tables) {
     Blocks blocks;
@@ -159,7 +159,7 @@ void cShaderPackageWriter::Technique::setOptionStrides() {
 }
 
 // Every technique is laid out first, so that the shared constant and parameter tables are complete before
-// the header. False, with nothing written, when a table or a constant name is too large for its field.
+// the header. False, with nothing written, when a count or a constant name is too large for its field.
 bool cShaderPackageWriter::write(ZeStream& stream) const {
     LocalTables tables;
     std::vector<Blocks> blocks;

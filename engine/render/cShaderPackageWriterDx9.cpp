@@ -51,8 +51,9 @@ struct Dx9Blocks {
     bool mFits = true;
 };
 
-// Laid out like the other renderer's descriptor but with two stages and a header of `kBlockHeaderSize`.
-// `mFits` turns false when a count, stride or code size does not fit its field; the bytes are still built.
+// Laid out like the other renderer's descriptor but with two stages, a header of `kBlockHeaderSize`, and
+// records of four words and their reference words. `mFits` turns false when a count or stride does not fit
+// its field or a code size is not whole words; the bytes are still built.
 Dx9Blocks buildDx9Blocks(const W9::Technique& technique, ParameterTable& parameters) {
     Dx9Blocks blocks;
     std::vector<u8>& desc = blocks.mDesc;

@@ -71,7 +71,6 @@ bool rTexture::readLayout(ZeStream& stream, u32 detail, u32 quality, FileLayout&
         return refuse("an unknown kind", 6);
     layout.mKind = kind;
     layout.mEncode = (header.mKindEncode >> 4) & 0x7;
-    // Encode 2 with `mRange[0]` and `mRange[3]` both 1 is read as encode 0.
     if (layout.mEncode == 2 && header.mRange[0] == 1.0f && header.mRange[3] == 1.0f)
         layout.mEncode = 0;
     const u32 width = header.mWidth, height = header.mHeight, depth = kind == KindVolume ? header.mDepth : 1;

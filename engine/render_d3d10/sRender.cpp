@@ -172,8 +172,8 @@ void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, c
 }
 
 // Records a wanted screen as pending changes for the next `resetDevice`; nothing moves now. A size of 0
-// keeps the back buffer full screen, or takes the nearest mode to the window windowed. Full screen takes
-// the nearest mode; without a monitor output the screen stays windowed.
+// means the current back buffer full screen, or the mode nearest the window windowed. Full screen then takes
+// the nearest mode; without modes from a monitor output the screen stays windowed.
 void sRender::applyScreenSetting(bool fullScreen, Size size, bool forced) {
     if (!mpSwapChain || (!forced && !testPresent()))
         return;

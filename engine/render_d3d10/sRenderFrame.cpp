@@ -112,8 +112,8 @@ void sRender::move() {
 }
 
 // Copies the screen texture into the present rectangle of the back buffer, black bars around it. The
-// variant filters when the sizes differ (4 for high HDR without filtering) and is one higher when the
-// gamma curves are not default and the monitor cannot take them.
+// variant filters when the sizes differ (4 at HDR level 3 without HDR filtering) and is one higher when the
+// gamma curves are not default and cannot go to the output (windowed, or no gamma control).
 void sRender::drawScreen(cTrans& trans) {
     clearPresentBorders(trans);
     const cPresentRect& p = mPresentRect;

@@ -181,8 +181,9 @@ void sShader::setObjectTable(cTrans& trans, u32 span) {
 }
 
 // Draws the frame's next probe as one point into its own pixel, `n` - 1, of a one-pixel-high viewport,
-// tested against the scene depth; probes past `kOcclusionProbeMax` are dropped. The caller's key, vertex
-// declaration, viewport and screen slots are put back after, the screen slots after each viewport change.
+// tested against the scene depth; probes past `kOcclusionProbeMax` are dropped. The screen slots keep the
+// caller's values through the probe's viewport, which would change them; the caller's key order, vertex
+// declaration and viewport are put back after.
 void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
     const u32 n = nextOcclusionProbe();
     if (n > kOcclusionProbeMax)

@@ -89,8 +89,8 @@ bool cTechniqueBlocks::check(const ZeByteSpan& desc, const ZeByteSpan& code, u32
 }
 
 // Takes a technique's descriptor and code blocks and decodes each shader's record. A reference's local
-// parameter index becomes the shader system's through `parameterMap`; a sampler's top byte becomes its slot
-// through `samplerMap`.
+// parameter index becomes the shader system's through `parameterMap`, and a reference to a sampler takes its
+// slot from `samplerMap` into its top byte.
 void cTechniqueBlocks::attach(u8* desc, u32 descSize, u8* code, u32 codeSize, const u32* parameterMap,
                               const u32* samplerMap) {
     mpDesc = desc;

@@ -89,8 +89,9 @@ void cTrans::TextureBase::clear(u32 argb) {
 }
 
 // Shared by the 2D, array and cube textures: one texture per copy (two when double-buffered), a staging
-// twin per copy for managed textures, a target view per mip (per face and mip for cubes, face-major) and a
-// shader view of all mips. The size, format and levels kept are the ones the device created.
+// twin per copy for managed textures, for render targets a view per mip (per face and mip for cubes,
+// face-major), and unless staging a shader view of all mips. The size, format and levels kept are the
+// ones the device created.
 void cTrans::TextureBase::create2D(u32 width, u32 height, u32 mipCount, u32 arrayCount, u32 format, u32 flags,
                                    Kind kind) {
     mFlags = flags;

@@ -379,8 +379,9 @@ void sRender::resetDevice() {
     mpSwapChain->Present(0, 0);
     mpSwapChain->Present(0, 0);
 
-    // Windowed (`mModeIndex` < 0) the buffers follow `mDisplayModeSize`; full screen they take the chosen
-    // mode, and the full-screen state is switched after the target is resized.
+    // Windowed (`mModeIndex` < 0) the buffers follow `mDisplayModeSize` and the full-screen state is
+    // switched first; full screen they take the chosen mode and the state is switched after the target is
+    // resized.
     if (mChangeFlags & (ChangeFullScreen | ChangeRefreshRate | ChangeSize)) {
         const UINT flags = mFullScreenMode ? DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH : 0;
         auto noteWindowed = [this]() {
@@ -440,7 +441,7 @@ void sRender::resetDevice() {
         checkResult(fwLiveOnResetDevice(&scdesc), "XLiveOnResetDevice(&scdesc)");
     }
 
-    // Bring everything back in the order it went.
+    // The targets and every element are made again, then the back buffer's view, cleared to black.
     createOffScreenTargets();
     forEachElement([](cTrans::Element& element) { element.restoreDevice(); });
     mpCacheFrameTexture->clear(kCacheFrameFill);
@@ -455,8 +456,8 @@ void sRender::resetDevice() {
         cRenderCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
 }
 
-// Full screen only: samples the three ease curves at the output's control points and scales them into
-// its converted range.
+// Full screen only: samples the three ease curves evenly, once for each of the output's control points,
+// and scales them into its converted range.
 void sRender::applyGamma() {
     mGammaDirty = 0;
     BOOL fullScreen = FALSE;

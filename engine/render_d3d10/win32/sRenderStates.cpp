@@ -220,7 +220,7 @@ void sRender::bindSampler(u32 index, u32 stage, u32 slot) {
         mpD3DDevice->GSSetSamplers(slot, 1, &state);
 }
 
-// Run when the device is made or reset: the scene's colour target in the HDR format (multisampled when
+// Run by `resetDevice`: the scene's colour target in the HDR format (multisampled when
 // the MSAA setting is supported, with its own depth then), a single-sample depth of at least 2048 x 2048
 // that shaders can read, and the frame textures that follow the back buffer's size.
 void sRender::createOffScreenTargets() {

@@ -57,7 +57,6 @@ void cTrans::TextureBase::releaseDevice() {
         releaseTextures();
 }
 
-// Clears every level (and every face of a cube) of each copy; only render targets can be cleared.
 void cTrans::TextureBase::clear(u32 argb) {
     if (!(mFlags & FlagRenderTarget))
         return;

@@ -244,9 +244,9 @@ private:
         }
     }
 
-    // A draw-state word: bit 0 depth test (function at bit 3), 1 depth write, 2 alpha test (function at 7,
-    // reference at 11), cull at 19, colour mask at 22, scissor 26, point sprites 27, multisampling 29.
-    // A reduced target always takes alpha writes.
+    // Sets the depth, alpha-test, cull, colour-mask, scissor, point-sprite and multisampling states of a
+    // draw-state word when it changed. `kDrawCullSwap` mirrors the cull; a reduced target always takes
+    // alpha writes.
     void setDrawState(u32 word) {
         if (s64(word) == mDrawState)
             return;

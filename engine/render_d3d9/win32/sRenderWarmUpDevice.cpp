@@ -72,7 +72,7 @@ bool sRender::warmUpShaders() {
         return index >= 0 ? shader->getTechniqueHandle(u32(index)) : nullptr;
     };
     const bool vertexFetch = (mCaps.mVTFetch & cRenderCaps::VTFetchTextures) != 0;
-    // The total is counted on the first call only.
+    // While nothing has been drawn yet the total is counted and the walk starts from the first entry.
     if (mWarmUpDrawn == 0) {
         mWarmUpTotal = cShaderWarmUp::total(mpShaderLog, mShaderLogSize, lookup, vertexFetch, groups);
         mWarmUpEntry = 0;
