@@ -294,7 +294,7 @@ void uInteractiveWater::addEdgeWaves() {
 
 // Each frame: the world matrix and bounds of the 2000 x 2000 surface (scaled in x and z), then the
 // quads and drop triangles the simulation passes of this frame draw. The first frame queues only the two
-// clears of the maps.
+// quads that clear the height and velocity maps.
 void uInteractiveWater::move() {
     ZeMatrix scale = ZeMatrix::identity();
     scale.m[0][0] = mScale.x;
