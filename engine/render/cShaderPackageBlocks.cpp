@@ -29,6 +29,10 @@ bool cShaderPackageBlocks::fail(const char* why, u64 offset) {
     return false;
 }
 
+// Reads, from offset `at` of a package of `total` bytes, the parameter table, the technique directory and
+// each technique's descriptor and code blocks, checking every size against the file before reading. On
+// failure the blocks are freed; the error offset is the table's count field, the directory, or the
+// technique that ran short.
 bool cShaderPackageBlocks::readTables(ZeStreamReader& reader, u64 at, u64 total, u32 parameterNum,
                                       u32 parameterCountAt, u32 techniqueNum, u32 techniqueCountAt) {
     if (u64(parameterNum) * sizeof(ParameterRecord) > total - at)

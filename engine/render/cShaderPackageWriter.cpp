@@ -45,6 +45,9 @@ struct Blocks {
     std::vector<u8> mCode;
 };
 
+// The descriptor holds a 44-byte head, 12-byte option records with their value lists and strings, the
+// combination words, the record-offset list of each stage, then the shader records. Offsets are from the
+// descriptor's start; a record's code offset is into this technique's code block.
 Blocks buildBlocks(const W::Technique& technique, LocalTables& tables) {
     Blocks blocks;
     std::vector<u8>& desc = blocks.mDesc;
@@ -56,6 +59,7 @@ Blocks buildBlocks(const W::Technique& technique, LocalTables& tables) {
         put32(desc, 44 + 12 * k + 8, u32(desc.size()));
         desc.resize(desc.size() + 4 * option.mValues.size());
     }
+    // The strings follow every value list, so the value lists' places are known first.
     for (u32 k = 0; k < optionNum; ++k) {
         const W::Option& option = technique.mOptions[k];
         auto addString = [&](const std::string& text) {
@@ -76,6 +80,8 @@ Blocks buildBlocks(const W::Technique& technique, LocalTables& tables) {
         desc.resize(desc.size() + 4);
         put32(desc, u32(desc.size() - 4), word);
     }
+    // Each shader record is a stage head (112 bytes for vertex shaders, else 80) ending in 16 slot words,
+    // then its binding words.
     u32 lists[W::StageNum];
     for (u32 stage = 0; stage < W::StageNum; ++stage) {
         lists[stage] = u32(desc.size());
@@ -126,6 +132,7 @@ Blocks buildBlocks(const W::Technique& technique, LocalTables& tables) {
             blocks.mCode.insert(blocks.mCode.end(), shader.mCode.begin(), shader.mCode.end());
         }
     }
+    // The head is filled last, once every section's offset is known.
     put32(desc, 0, u32(technique.mCombinations.size()));
     put32(desc, 4, optionNum);
     put32(desc, 8, technique.mPipelineNum);
@@ -151,6 +158,8 @@ void cShaderPackageWriter::Technique::setOptionStrides() {
     mPipelineNum = stride;
 }
 
+// Every technique is laid out first, so that the shared constant and parameter tables are complete before
+// the header. False, with nothing written, when a count or a constant name is too large for its field.
 bool cShaderPackageWriter::write(ZeStream& stream) const {
     LocalTables tables;
     std::vector<Blocks> blocks;

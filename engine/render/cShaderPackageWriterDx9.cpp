@@ -51,6 +51,9 @@ struct Dx9Blocks {
     bool mFits = true;
 };
 
+// Laid out like the other renderer's descriptor but with two stages, a header of `kBlockHeaderSize`, and
+// records of four words and their reference words. `mFits` turns false when a count or stride does not fit
+// its field or a code size is not whole words; the bytes are still built.
 Dx9Blocks buildDx9Blocks(const W9::Technique& technique, ParameterTable& parameters) {
     Dx9Blocks blocks;
     std::vector<u8>& desc = blocks.mDesc;
@@ -86,6 +89,7 @@ Dx9Blocks buildDx9Blocks(const W9::Technique& technique, ParameterTable& paramet
     for (u32 stage = 0; stage < 2; ++stage) {
         for (u32 i = 0; i < stages[stage]->size(); ++i) {
             const W9::Shader& shader = (*stages[stage])[i];
+            // A record's references are samplers first, then booleans, then the rest, each kept in order.
             std::vector<W9::Reference> references = shader.mReferences;
             std::stable_sort(references.begin(), references.end(),
                              [](const W9::Reference& a, const W9::Reference& b) {

@@ -32,6 +32,9 @@ u32 cTextureWriter::getLevelBytes(u32 level) const {
         rTexture::levelBytes(rTexture::mapFormat(mFormat), mWidth, mHeight, mKind == 4 ? mDepth : 1, level));
 }
 
+// Writes the texture file: the header, the lighting block of a cube (kind 3), one offset per level of each
+// image, then the levels in that order. False, with nothing written, when a level's size does not match
+// its format and dimensions.
 bool cTextureWriter::write(ZeStream& stream) const {
     for (u32 i = 0; i < mLevels.size(); ++i) {
         if (mLevels[i].size() != getLevelBytes(i % mLevelNum))

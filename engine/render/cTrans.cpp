@@ -50,6 +50,8 @@ void cTrans::registerProperties(ZePropertyList& list) {
     list.add(P("Dropped", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mDroppedNum));
 }
 
+// Hands the context the frame's command memory and its share of the dynamic vertex and index buffers, and
+// resets the recording state. Items grow up from the start and data down from the end of `memory`.
 void cTrans::setCommandMemory(void* memory, u32 size, const void* frameBase, VertexBuffer* vertexBuffer,
                               void* vertexBase, u32 vertexStart, u32 vertexSize, IndexBuffer* indexBuffer,
                               void* indexBase, u32 indexStart, u32 indexNum) {
@@ -159,6 +161,8 @@ bool cTrans::beginSubScene(u32 number, u32 kind, const char* name, u32 colour) {
     return true;
 }
 
+// Closes the innermost sub-scene with an end marker (pass 11, order 12), then goes back to the enclosing
+// block and sets its camera and viewport again; every selection is stale after.
 void cTrans::endSubScene() {
     if (mDepth == 0)
         return;
@@ -184,6 +188,8 @@ void cTrans::endSubScene() {
     mSelect |= SelectAllStale;
 }
 
+// Stores the camera in the current block with its inverses, frustum planes and the depth scale, and sets
+// the camera constants; the world matrix goes back to identity.
 void cTrans::storeCamera(const ZeMatrix& view, const ZeMatrix& proj, const Rect& rect) {
     Block& block = *mpBlock;
     block.mView = view;
@@ -522,6 +528,8 @@ void cTrans::setModelIndexBuffer(IndexBuffer* buffer) {
     mSelect |= SelectBlockStreamStale;
 }
 
+// Room for `count` vertices of the current declaration in the dynamic buffer; null (counted as dropped)
+// when they do not fit. A new stream record starts when the stride changes or the stream went stale.
 void* cTrans::allocVertices(u32 count, u32& startVertex) {
     VertexDecl* decl = mpBlock->mStream.mpDecl;
     const u32 stride = decl ? decl->getStride(0) : 0;
@@ -563,6 +571,8 @@ u16* cTrans::allocIndices(u32 count, u32& startIndex) {
     return indices;
 }
 
+// Points a draw record at the current shader record and stream, recording them first when stale: a model
+// draw copies the block's stream, other draws use the dynamic one. False when the memory is full.
 bool cTrans::fillHeader(DrawHeader& header, u32 type, bool model) {
     header.mType = type;
     if (mSelect & SelectShaderStale) {

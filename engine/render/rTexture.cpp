@@ -61,6 +61,9 @@ void rTexture::attach(cTrans::TextureBase* texture, const FileLayout& layout, u3
     mInvHeight = 1.0f / f32(surfaceHeight << layout.mSkipped);
 }
 
+// A render target's file holds only its description. A relative size is in 4096ths of the back buffer;
+// a fixed size is halved once for each level the texture detail skips, then again (with one level fewer
+// each time) until it fits the back buffer. `mWidth` and `mHeight` keep the size before halving.
 bool rRenderTargetTexture::load(ZeStream& stream) {
     unload();
     Header header;

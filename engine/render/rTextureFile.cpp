@@ -49,6 +49,9 @@ u32 rTexture::skippedLevels(u32 levelNum, u32 detail, u32 quality) {
     return levelNum - kept;
 }
 
+// Reads a texture file's header, cube lighting block and level offset table from the stream's position and
+// checks that every level kept at this `detail` and `quality` lies inside the file. False with `mpWhy` and
+// the failing byte in `layout`; the table is in the "Temp" heap.
 bool rTexture::readLayout(ZeStream& stream, u32 detail, u32 quality, FileLayout& layout) {
     auto refuse = [&layout](const char* why, u32 at) {
         layout.mpWhy = why;
@@ -100,6 +103,7 @@ bool rTexture::readLayout(ZeStream& stream, u32 detail, u32 quality, FileLayout&
         return refuse("the offset table is cut short", tableAt);
     at += tableBytes;
     layout.mFormat = mapFormat(header.mFormat);
+    // Only the levels kept are checked; skipped ones may lie anywhere.
     layout.mSkipped = skippedLevels(levelNum, detail, quality);
     for (u32 image = 0; image < layout.mImageNum; ++image) {
         for (u32 level = layout.mSkipped; level < levelNum; ++level) {

@@ -381,6 +381,8 @@ void sCapture::writeFrame() {
     std::memset(mpRowDone, 0, mOutputH);
 }
 
+// Writes the captured frame `mFrameNo` as its own file: an uncompressed 32-bit TGA or a 24-bit BMP, rows
+// as given. A file that cannot be opened is skipped.
 void sCapture::writeImage(const u8* rows, u32 rowBytes, bool isTga) {
     char path[ZeFile::kPathMax + 32];
     makeFileName(path, sizeof(path), mFrameNo);

@@ -179,6 +179,8 @@ void sPrim::resetFrame() {
     mMergedNum[0] = mMergedNum[1] = 0;
 }
 
+// Starts the context's batch of primitives (one batch per context slot) with the camera it draws with.
+// The first batch of each sub-scene keeps that camera and its screen slots for the draw.
 sPrim::Batch* sPrim::begin(cTrans* trans, u32 mode, const void* owner) {
     Batch& batch = *mpBatch[trans->getIndex() % kBatchNum];
     batch.mpTrans = trans;
@@ -453,6 +455,8 @@ void sPrim::applySubSceneCamera(u32 slot, cTrans& trans) {
         trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
 }
 
+// At the start of each chunk of sorted primitive items: turns off the volume and parallax flags the frame
+// cannot draw, takes the fog start in depth units, and sets the constants and textures the chunk shares.
 sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
     ChunkState state;
     const cTrans::Block& block = trans.getBlock();
@@ -489,6 +493,8 @@ sPrim::ChunkState sPrim::beginChunk(cTrans& trans) {
     return state;
 }
 
+// Picks the technique variant of a batch from its flags and texture set (`textureSet` 0 has none): fog,
+// base encoding, normal and mask maps, shader switches and blend, and binds the set's textures.
 void sPrim::setupBatchState(cTrans& trans, u32 flags, u32 textureSet) {
     u32 fog = 0;
     if (!(flags & (FlagScreen | FlagNoFog)) && trans.getSlot(gCvFogEnable) != 0)

@@ -46,6 +46,9 @@ void sRender::sweepRun(void* object, uintptr_t, uintptr_t clearIndex) {
     }
 }
 
+// Clears each element's use mark of the record index not in use and deletes every unprotected element
+// without references, in runs of `kSweepRun` elements shared out as jobs when a main loop exists; the table
+// is then closed up.
 void sRender::sweepElements() {
     ZeScopedLock lock(mElementLock);
     const uintptr_t clearIndex = cTrans::getRecordIndex() ^ 1;

@@ -141,6 +141,9 @@ void sRender::clearPresentBorders(cTrans& trans) {
     }
 }
 
+// Asks every drawable unit of the move lines that draw to record itself for viewport `viewportNo`: as jobs
+// when parallel recording is on, else spread in turn over the first `n` contexts. The primitives go last,
+// into the first context.
 void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
     sMain* main = sMain::spInstance;
     u32 n = main ? main->getJobThreadNumFrame() : 1;
@@ -176,6 +179,9 @@ void sRender::drawUnits(cTrans* const* contexts, u32 viewportNo) {
 
 void sRender::controlQuality() { controlQuality(mRenderTime, s64(fwOsCounterFrequency())); }
 
+// Once a frame with quality control on: the median of the last three render times (in counter ticks)
+// against one frame's budget raises the quality when it fits with the margin, and lowers it when it runs
+// over by more than 1 ms. Each step waits three frames and starts the samples again.
 void sRender::controlQuality(s64 renderTime, s64 frequency) {
     if (mQualityControl == 0)
         return;

@@ -308,6 +308,8 @@ rShader* sShader::loadPackage(const char* path) {
     return nullptr;
 }
 
+// The index of the parameter of name hash `hash`, made on first use with its storage: a sampler state, a
+// zeroed float4 array of `count` rows, or a reference array. A later call's type and count are ignored.
 u32 sShader::findParameter(u32 hash, u32 type, u32 count) {
     cSystemLock lock(*this);
     const s32 found = lookupParameter(hash);

@@ -93,6 +93,9 @@ bool cShaderPackageReader::failRead(const char* why, u64 offset) {
     return fail(why, offset);
 }
 
+// Reads a package from the stream's position: the header, the constant-buffer table (each size within the
+// device's limit, each name terminated), then the shared parameter and technique tables. On failure nothing
+// is kept and the error names the offending byte.
 bool cShaderPackageReader::read(ZeStream& stream) {
     using W = cShaderPackageWriter;
     begin();
@@ -143,6 +146,9 @@ bool cShaderPackageReader::checkTechniques(const u32* constantSizes) {
     return false;
 }
 
+// True when a technique's descriptor is whole: the combination count a multiple of the pipeline count,
+// the combinations and options inside the block, and every shader record valid. `failOffset` is the
+// descriptor byte that names the bad part, or 0 for the header itself.
 bool cShaderPackageReader::checkDescriptor(const ZeByteSpan& desc, u32 codeSize, u32 constantNum,
                                            const u32* constantSizes, u32 parameterNum, u32& failOffset) {
     failOffset = 0;

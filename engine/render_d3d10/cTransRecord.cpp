@@ -44,6 +44,8 @@ bool cTrans::setViewports(u32 count, const Rect* rects) {
     return true;
 }
 
+// Records, in the command memory, the shaders of the current combination and the value each of their
+// references has now. Without a technique the last record stays; null when the memory is full.
 cTrans::ShaderRecord* cTrans::resolveShaders() {
     u32 word = 0;
     Technique* technique = selectCombination(word);

@@ -90,6 +90,8 @@ bool rShader::load(ZeStream& stream) {
     return true;
 }
 
+// Rebuilds the writer's form of every technique from the loaded ones, for `save`. Each shader's binding
+// words come in order: textures, buffers, then each constant slot's values by kind.
 void rShader::describe(cShaderPackageWriter& writer) const {
     using W = cShaderPackageWriter;
     using T = cTrans::Technique;

@@ -171,6 +171,9 @@ void sRender::setGammaCurves(const ZeEaseCurve& red, const ZeEaseCurve& green, c
     mGammaDirty = 1;
 }
 
+// Records a wanted screen as pending changes for the next `resetDevice`; nothing moves now. A size of 0
+// means the current back buffer full screen, or the mode nearest the window windowed. Full screen then takes
+// the nearest mode; without modes from a monitor output the screen stays windowed.
 void sRender::applyScreenSetting(bool fullScreen, Size size, bool forced) {
     if (!mpSwapChain || (!forced && !testPresent()))
         return;

@@ -111,6 +111,9 @@ void sRender::move() {
         controlQuality();
 }
 
+// Copies the screen texture into the present rectangle of the back buffer, black bars around it. The
+// variant filters when the sizes differ (4 at HDR level 3 without HDR filtering) and is one higher when the
+// gamma curves are not default and cannot go to the output (windowed, or no gamma control).
 void sRender::drawScreen(cTrans& trans) {
     clearPresentBorders(trans);
     const cPresentRect& p = mPresentRect;
@@ -176,6 +179,8 @@ void sRender::loadShaderLog() {
     mpShaderLog = cShaderLog::load(path, mShaderLogSize);
 }
 
+// Makes, behind a black frame, the device shaders of every combination the shader log names, all in one
+// call; entries of unknown techniques or combinations are skipped.
 bool sRender::warmUpShaders() {
     if (!isWarmUpPending())
         return true;

@@ -86,6 +86,8 @@ void sShader::createResources() {
         mpDecl[index] = render->getVertexDecl(kZeStandardDecls[index]);
 }
 
+// The shared meshes: a unit sphere from an octahedron split three times, the screen quad, and a stream of
+// the floats 0 to 4095.
 void sShader::createMeshes() {
     using E = cTrans::Element;
     const VD& sphereDecl = *mpDecl[13];
@@ -178,6 +180,10 @@ void sShader::setObjectTable(cTrans& trans, u32 span) {
     trans.setVector(gCvMatrixMapFactor, {f32(first * 4), f32(row) / 512.0f, 3.0f / 256.0f, 1.0f / 256.0f});
 }
 
+// Draws the frame's next probe as one point into its own pixel, `n` - 1, of a one-pixel-high viewport,
+// tested against the scene depth; probes past `kOcclusionProbeMax` are dropped. The screen slots keep the
+// caller's values through the probe's viewport, which would change them; the caller's key order, vertex
+// declaration and viewport are put back after.
 void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
     const u32 n = nextOcclusionProbe();
     if (n > kOcclusionProbeMax)

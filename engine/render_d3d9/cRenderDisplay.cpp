@@ -140,6 +140,9 @@ cRenderDisplay::Size cRenderDisplay::nearestNominalSize(Size size) const {
     return {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
 }
 
+// Records a wanted screen in `mResetRequest` for the next reset; refused while the device is lost unless
+// restoring. A size of 0 keeps the screen full screen, or takes the nominal size nearest the client area
+// windowed. Going full screen sets the window's style now; the Windows keys are locked full screen only.
 void cRenderDisplay::changeDisplayMode(bool fullScreen, Size size, bool restore) {
     if (!mFullScreenAllowed)
         fullScreen = false;

@@ -24,6 +24,8 @@ bool isByteCode(const ZeByteSpan& code, u32 offset, u32 size, u32 stage) {
     return false;
 }
 
+// True when a shader record lies inside the descriptor, names valid byte code of its stage and only
+// parameters the package has. `failOffset` is the record's byte found wrong.
 bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, const ZeByteSpan& code, u32 parameterNum,
                  u32& failOffset) {
     failOffset = record;
@@ -86,6 +88,9 @@ bool cTechniqueBlocks::check(const ZeByteSpan& desc, const ZeByteSpan& code, u32
     return true;
 }
 
+// Takes a technique's descriptor and code blocks and decodes each shader's record. A reference's local
+// parameter index becomes the shader system's through `parameterMap`, and a reference to a sampler takes its
+// slot from `samplerMap` into its top byte.
 void cTechniqueBlocks::attach(u8* desc, u32 descSize, u8* code, u32 codeSize, const u32* parameterMap,
                               const u32* samplerMap) {
     mpDesc = desc;
@@ -105,6 +110,7 @@ void cTechniqueBlocks::attach(u8* desc, u32 descSize, u8* code, u32 codeSize, co
             wordNum += counts >> 25;
         }
     }
+    // The reference words are counted first so that all shaders share one table.
     mpShader =
         static_cast<Shader*>(zeAlloc(ZeHeapSlot::Resource, (shaderNum ? shaderNum : 1) * sizeof(Shader), 16));
     mpWords = static_cast<u32*>(zeAlloc(ZeHeapSlot::Resource, (wordNum ? wordNum : 1) * 4, 16));
@@ -170,6 +176,8 @@ u32 cTechniqueBlocks::getSwitchValue(u32 pipeline, u32 index) const {
     return remaining / getOptionStride(index);
 }
 
+// Rebuilds the writer's form of the technique. A reference's class follows from its place in the record:
+// samplers, then booleans, then the rest by type and register count.
 void cTechniqueBlocks::describe(cShaderPackageWriterDx9::Technique& out,
                                 const ParameterLookup& parameter) const {
     using W = cShaderPackageWriterDx9;

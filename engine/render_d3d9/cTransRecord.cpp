@@ -32,6 +32,8 @@ void cTrans::setViewport(const Rect& rect) {
     setVector(gCvViewportSizeInv, {1.0f / vw, 1.0f / vh, 0.0f, 0.0f});
 }
 
+// Records, in the command memory, the shaders of the current combination and the value each of their
+// references has now. Without a technique the last record stays; null when the memory is full.
 cTrans::ShaderRecord* cTrans::resolveShaders() {
     u32 word = 0;
     Technique* technique = selectCombination(word);

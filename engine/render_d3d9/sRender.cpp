@@ -52,6 +52,9 @@ constexpr cRenderResultName kNamedResults[] = {
 
 sRender::sRender() : sRender(0, 0, 0x800000, 0x400000, 0x200000, 0x80000) {}
 
+// Makes the device, the two frames' command buffers (each half of `frameCommandBytes` less
+// `kFrameBufferBytes`) and sort lists, the render thread and two dynamic vertex and index buffers. The
+// thread is resumed last, once the settings items exist. The fourth size is not used here.
 sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandBytes, u32,
                  u32 dynamicVertexBytes, u32 dynamicIndexNum) {
     initPasses();
@@ -87,6 +90,8 @@ sRender::sRender(u32 presentInterval, u32 resolutionPreset, u32 frameCommandByte
     mRenderThread.resume();
 }
 
+// The render thread is stopped before anything is released. Every element's use marks are cleared so that
+// the sweep deletes those without references, and only then does the device go.
 sRender::~sRender() {
     if (mRenderThread.isRunning()) {
         mRenderThreadQuit = 1;

@@ -75,6 +75,8 @@ void sRender::storeFrame(cTrans& trans) {
                      f32(mScreenSize.h), kWhite, cTrans::kCopyDrawState);
 }
 
+// Starts drawing into the half-size scene: the scene drawn so far is resolved, its colour and depth are
+// copied down into the reduced targets, and those become the context's targets.
 void sRender::beginReducedScene(cTrans& trans) {
     if (!mpScreenTexture || !mpScreenZTexture || !mpReductionScreenTexture)
         return;

@@ -75,6 +75,10 @@ void sShader::setObjectTable(cTrans& trans, u32 span) {
     trans.setArray(gCvJointWorldPrev, registers, at(mpObjectBuffer[1]));
 }
 
+// Draws the frame's next probe as one point into its own pixel, `n` - 1, of a one-pixel-high viewport,
+// tested against the scene depth; probes past `kOcclusionProbeMax` are dropped. The screen slots keep the
+// caller's values through the probe's viewport, which would change them; the caller's key order, vertex
+// declaration and viewport are put back after.
 void sShader::drawOcclusionProbe(cTrans& trans, const ZeVector4& probe) {
     const u32 n = nextOcclusionProbe();
     if (n > kOcclusionProbeMax)

@@ -76,6 +76,8 @@ void cMaterial::release() {
 
 s32 cMaterial::getRefCount() const { return std::atomic_ref<s32>(const_cast<s32&>(mRefCount)).load(); }
 
+// The blend and depth words of the material's type: opaque and alpha-tested draw without blending; blended
+// types take the add, subtract or alpha blend that `getBlend` names.
 void cMaterial::updateRenderState() {
     const u32 write = getZWrite() ? 2 : 0;
     const u32 reference = getAlphaRef() * 2048;
@@ -126,6 +128,9 @@ void cMaterial::setBits(u32 shift, u32 bits, u32 value) {
     mRenderAttr = (mRenderAttr & ~mask) | ((value << shift) & mask);
 }
 
+// Sets the layer and order bits (the low 24) of the context's key. Materials with `mTransparency` below 1
+// and blended alpha-tested ones sort by `order`; solid and alpha-tested ones by priority, skin and pipeline;
+// other blended ones by the low byte of `order`, then pipeline.
 void cMaterial::setSortKey(cTrans* context, u32 order) const {
     u32 layer;
     u32 bits;
@@ -222,6 +227,8 @@ void cMaterial::setPipeline(u32 pipeline) {
     }
 }
 
+// Sets every option whose value list holds `name` (case ignored) to that value; the other options keep
+// theirs.
 void cMaterial::setPipelineName(const char* name) {
     const cTrans::Technique* technique = getTechniqueHandle();
     const u32 num = getFragmentNum();

@@ -100,6 +100,8 @@ bool rCameraList::load(ZeStream& stream) {
     return true;
 }
 
+// A slot offset of 0 is an empty slot. Each used slot's cut points into the file image for its position,
+// target, rotation and field-of-view arrays; false, with a debug line, when any lies outside the file.
 bool rCameraList::build(const ZeByteSpan& file, const Header& header) {
     const u32 slotNum = header.mSlotNum;
     const u32* slots = Off32<u32>(sizeof(Header)).get(file, slotNum);

@@ -57,6 +57,8 @@ void rGridEnvLight::clear() {
     mGridSize[0] = mGridSize[1] = mGridSize[2] = 0;
 }
 
+// The image stays in `mpFileImage`: the records, list table and cells point into it, and only the
+// volume side table is built. The grid is taken only once every check has passed.
 bool rGridEnvLight::load(ZeStream& stream) {
     ZeStreamReader reader(stream, kReaderBufferSize);
     clear();
@@ -80,6 +82,7 @@ bool rGridEnvLight::load(ZeStream& stream) {
         return false;
     };
 
+    // A file of another magic or version fails without a debug line.
     const ZeByteSpan file(mpFileImage, size);
     u32 magic = 0, version = 0;
     if (!file.read(0, magic) || !file.read(4, version) || magic != kMagic || version != kVersion) {
@@ -108,6 +111,7 @@ bool rGridEnvLight::load(ZeStream& stream) {
     if (!cells)
         return fail(60, "the cell grid lies outside the file");
 
+    // Decode each record into the side table.
     if (volumeNum > 0) {
         mpVolume = static_cast<Volume*>(zeAlloc(ZeHeapSlot::Resource, sizeof(Volume) * volumeNum, 16));
         if (!mpVolume)
@@ -137,6 +141,7 @@ bool rGridEnvLight::load(ZeStream& stream) {
                 volume.mMatrix.m[r][c] = record.mMatrix[4 * r + c];
         }
     }
+    // Every list entry names a volume and every cell a list entry, or holds `kNone`.
     for (u32 j = 0; j < listNum; ++j) {
         if (list[j] != kNone && list[j] >= volumeNum)
             return fail(header.mVolumeList.raw() + 4 * j, "a list entry names no volume");
@@ -224,12 +229,16 @@ bool rGridEnvLight::getSH(ZeShCoef& out, const ZeVector3& p) const {
     f32 weightSum = 0.0f;
     for (u32 j = start; j < mVolumeListNum && mpVolumeList[j] != kNone; ++j)
         addVolume(mpVolume[mpVolumeList[j]], p, out, weightSum);
+    // A weight sum below 1 is kept, so the light fades out towards the volumes' outer extents.
     const f32 divisor = weightSum < 1.0f ? 1.0f : weightSum;
     for (f32& value : out.v)
         value /= divisor;
     return true;
 }
 
+// In volume space the samples span -1 to 1 on each axis, at full weight; the weight falls linearly to 0
+// at the axis's `mExtent`, and a point past it adds nothing. A sample's 27 floats are (red, green, blue) per
+// coefficient, spread into `out`'s colour blocks.
 void rGridEnvLight::addVolume(const Volume& volume, const ZeVector3& p, ZeShCoef& out, f32& weightSum) const {
     const ZeVector3 l = transformPoint(p, volume.mMatrix);
     f32 weight = 1.0f, fraction[3];

@@ -180,12 +180,16 @@ void sLight::gatherShadows(const cTrans& context, const Target& target, u32 grou
     }
 }
 
+// Shared by the sphere and box forms: the lights of `groupMask` that reach the target, each dimmed by the
+// shadow gathered for its groups, become the shader's direct records (infinite to spot lights) and simple
+// point records, up to the shader's light counts; a sphere also gets their summed ambient.
 void sLight::applyTarget(cTrans* context, const Target& target, u32 groupMask) {
     f32 channel[kGroupNum];
     gatherShadows(*context, target, groupMask, channel);
     const bool isSphere = target.mpSphere != nullptr;
     const u32 limit[2] = {sShader::spInstance ? sShader::spInstance->getLightCount(0) : kRecordMax,
                           sShader::spInstance ? sShader::spInstance->getLightCount(1) : kRecordMax};
+    // A box takes no spherical-harmonic ambient.
     const u8 wanted = isSphere ? uLight::ATTR_SH | uLight::ATTR_DIRECT | uLight::ATTR_SIMPLE
                                : uLight::ATTR_DIRECT | uLight::ATTR_SIMPLE;
     ZeShCoef ambient;
@@ -213,6 +217,7 @@ void sLight::applyTarget(cTrans* context, const Target& target, u32 groupMask) {
         const ZeVector4& color = light->getColor();
         const f32 sign = (attr & uLight::ATTR_NEGATIVE) ? -1.0f : 1.0f;
         const ZeVector3 c(color.x * sign * d, color.y * sign * d, color.z * sign * d);
+        // A light may fill both a simple and a direct record.
         const u8 kind = light->getKind();
         if ((attr & uLight::ATTR_SIMPLE) && simpleNum < limit[1] && kind == uLight::KindPoint) {
             const auto& point = static_cast<const uPointLight&>(*light);

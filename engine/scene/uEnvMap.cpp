@@ -268,6 +268,9 @@ ZeVector3 uEnvMap::centreOf(const cTrans& context, bool reuse) {
     return centre;
 }
 
+// With an update interval, the six faces are drawn into one of the two periodic cubes once per interval
+// (on its first two frames with SLI, the second reusing the centre) and each frame the output is the blend
+// of the two. Without one, each pending request draws the faces straight into the output cube.
 void uEnvMap::draw(cTrans* context) {
     cTrans::CubeTexture* const output = cubeOf(mpCubeMap);
     if (!context || !output || !mpWorkingCube)
@@ -408,6 +411,9 @@ void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, c
     trans.endSubScene();
 }
 
+// Until the buffers are marked ready, every cube is cleared to the background colour instead and a
+// callback marks them (with SLI only the one of this frame's parity). Then each face and level of the output
+// is the older periodic cube moved towards the newer by the fraction of the interval gone.
 void uEnvMap::blend(cTrans& trans, u32 number) {
     cTrans::CubeTexture* const output = cubeOf(mpCubeMap);
     if (!trans.beginSubScene(number, cTrans::Block::PassMain, "BlendEnvCube", uFilter::kWhite))

@@ -228,6 +228,8 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     trans.endSubScene();
 }
 
+// The surface's shader constants for one draw; `level` is the water's height, passed on 1 higher. A fog or
+// caustics span that is empty gets a factor of 0.
 void uFlatWater::setParameters(cTrans& trans, const uCamera& camera, f32 level) {
     const u32* p = mParam;
     trans.setVector(p[ParamRefractionAmp], mRefractionAmp);

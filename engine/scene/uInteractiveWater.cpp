@@ -88,6 +88,8 @@ bool overlapSphereSphere(const ZeSphere& a, const ZeSphere& b) {
     return r * r > lengthSq(a.center() - b.center());
 }
 
+// Takes the simulation's map targets (heights and velocities with their temporaries, forces, normals,
+// reflection, refraction, depth), its techniques and samplers, and the dynamic surface mesh.
 uInteractiveWater::uInteractiveWater() {
     sShader* shader = sShader::spInstance;
     sRender* render = sRender::spInstance;
@@ -290,6 +292,9 @@ void uInteractiveWater::addEdgeWaves() {
     }
 }
 
+// Each frame: the world matrix and bounds of the 2000 x 2000 surface (scaled in x and z), then the
+// quads and drop triangles the simulation passes of this frame draw. The first frame queues only the two
+// quads that clear the height and velocity maps.
 void uInteractiveWater::move() {
     ZeMatrix scale = ZeMatrix::identity();
     scale.m[0][0] = mScale.x;
@@ -307,6 +312,7 @@ void uInteractiveWater::move() {
                           std::fmax(mBoundsMax.z, p.z)};
         }
     }
+    // A flat surface still gets a box of some thickness.
     for (u32 axis = 0; axis < 3; ++axis) {
         if (mBoundsMax[axis] - mBoundsMin[axis] < 0.01f)
             mBoundsMin[axis] -= 0.01f;
@@ -330,6 +336,7 @@ void uInteractiveWater::move() {
     mDropNum = 0;
     addRainDrops();
     addEdgeWaves();
+    // Each drop is a quad of two triangles around its point, of half size `mHalf`.
     mIsDropPending = mDropNum > 0;
     mDropFirst = mStripVertexNum;
     mDropTriangleNum = 2 * mDropNum;
@@ -377,6 +384,9 @@ void uInteractiveWater::drawInit(cTrans& trans, u32 number) const {
     trans.endSubScene();
 }
 
+// One simulation step, in the order of the quads `move` queued: the height and velocity maps are moved by
+// the flow into the temporaries, the drops are drawn into the force map, then new heights, velocities and
+// normals are computed from them.
 void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
     if (!trans.beginSubScene(number, cTrans::Block::PassMain, "IWaterUpdate", uFilter::kWhite))
         return;
@@ -397,6 +407,7 @@ void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
     trans.setTexture(sSampler[SamplerModifyMap], mpVelocityTexture);
     drawStrip(trans, sTechnique[TechModifyHVMap], mVelocityFlow);
 
+    // The force map starts black each step.
     setTarget(trans, mpForceTexture);
     trans.addClear(nullptr, cTrans::ClearColour, 0xFF000000, 1.0f, 0);
     if (mIsDropPending) {
@@ -416,6 +427,7 @@ void uInteractiveWater::drawUpdate(cTrans& trans, u32 number) const {
         }
     }
 
+    // The velocity update reads the new heights; the normals read them too.
     trans.setTexture(sSampler[SamplerHMap], mpHeightTempTexture);
     trans.setTexture(sSampler[SamplerVMap], mpVelocityTempTexture);
     trans.setTexture(sSampler[SamplerModifyMap], mpForceTexture);
@@ -558,6 +570,8 @@ const uCamera* uInteractiveWater::viewportCamera(const cTrans& trans) {
     return cameras ? cameras->getCamera(trans.getViewportIndex()) : nullptr;
 }
 
+// The water mesh itself, shaded from the simulated heights and normals with the reflection, refraction
+// and depth maps.
 void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const {
     trans.setKeyPassOrder(5, kOrder);
     trans.setTechnique(sTechnique[TechGeometory], 0);

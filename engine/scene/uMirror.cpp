@@ -228,6 +228,8 @@ void uMirror::drawHiddenClear(cTrans& trans) {
     trans.endSubScene();
 }
 
+// A full-target quad without blending, in one of two vertex orders: the blur's (white, along the top row
+// first) or the copy's (colour 0, down the left side first).
 void uMirror::drawQuad(cTrans& trans, bool blurOrder) const {
     struct QuadVertex {
         f32 mX, mY, mZ;

@@ -190,6 +190,9 @@ f32 uOceanWater::filterHeightOffset(const ZeMatrix& view, f32 nearPlane, bool be
     return d < 0.0f ? -mFilterHeightOffset : mFilterHeightOffset;
 }
 
+// Draws the top of the grid unless the eye is well below it and its underside unless well above, within a
+// band of 200 times `mWaveAmp`; with refraction or the under-water filter on, the scene copy is taken in a
+// sub-scene first. The filter follows the underside.
 void uOceanWater::draw(cTrans* context) {
     if (!context || !mpNormalmapTex || !mpShader)
         return;

@@ -176,6 +176,8 @@ void uShadow::renderMap(u32& subScene, cTrans* context, u32 map, const ZeMatrix&
         blockPass(subScene++, context, map, view, proj, lightDir);
 }
 
+// One light-space map over the camera's range. At shadow quality 1 `mLSMMaxReduction` is taken as at least
+// 0.2.
 void uShadow::drawSingleLSM(cTrans* context, const uCamera& camera) {
     f32 share = mLSMMaxReduction;
     if (sShader::spInstance && sShader::spInstance->getShadowQuality() == 1 && share < 0.2f)
@@ -199,6 +201,8 @@ void uShadow::drawSingleLSM(cTrans* context, const uCamera& camera) {
     setupReceivers(context, receivers);
 }
 
+// Three light-space maps over slices of the camera's range split at `mThreshold0` and `mThreshold1`; each
+// later slice starts at 0.8 of the split before it, so the slices overlap.
 void uShadow::drawCascadeLSM(cTrans* context, const uCamera& camera) {
     f32 near, range, factor;
     lsmRange(context, camera, mLSMMaxReduction, near, range, factor);
@@ -224,6 +228,9 @@ void uShadow::drawCascadeLSM(cTrans* context, const uCamera& camera) {
     setupReceivers(context, receivers);
 }
 
+// One orthographic map of the infinite light, reaching `mShadowViewSize` to each side of the point the
+// camera looks at (its target distance along the view), its eye `mBackforwardViewDistance` back towards the
+// light.
 void uShadow::drawUniform(cTrans* context, const uCamera& camera) {
     ZeMatrix v;
     f32 distance;

@@ -32,6 +32,8 @@ f32 uWater::eyeHeight(const ZeMatrix& view) {
     return -(view.m[3][0] * view.m[1][0] + view.m[3][1] * view.m[1][1] + view.m[3][2] * view.m[1][2]);
 }
 
+// Sampler states shared by the water surfaces: the normal and caustics maps filtered with mips, the cube
+// map filtered without blending its mips, and the scene and depth copies read by point and clamped.
 void uWater::setSamplers(u32 normalMap, u32 cubeMap, u32 sceneBuffer, u32 zBuffer, u32 caustics) {
     sShader* shader = sShader::spInstance;
     if (!shader)

@@ -9,12 +9,15 @@
 
 #include <cstring>
 
+// Opens a 24-bit bottom-up video of `mOutputW` x `mOutputH` at `mFps`, asking the user for a compressor in
+// a dialog over the main window. False when the dialog is cancelled or a step fails; what was opened stays
+// in the members for the close to release.
 bool sCapture::openAvi(const char* path) {
-    const u32 rowBytes = (mOutputW * 3 + 3) & ~3u;
+    const u32 rowBytes = (mOutputW * 3 + 3) & ~3u;  // rows padded to four bytes
     AVISTREAMINFOA info = {};
     info.fccType = streamtypeVIDEO;
     info.fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
-    info.dwScale = 1000;
+    info.dwScale = 1000;  // the rate in thousandths of a frame per second
     info.dwRate = DWORD(mFps * 1000.0f);
     info.dwLength = DWORD(mCaptureFrame);
     info.dwQuality = DWORD(-1);

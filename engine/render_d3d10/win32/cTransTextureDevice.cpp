@@ -88,6 +88,10 @@ void cTrans::TextureBase::clear(u32 argb) {
     }
 }
 
+// Shared by the 2D, array and cube textures: one texture per copy (two when double-buffered), a staging
+// twin per copy for managed textures, for render targets a view per mip (per face and mip for cubes,
+// face-major), and unless staging a shader view of all mips. The size, format and levels kept are the
+// ones the device created.
 void cTrans::TextureBase::create2D(u32 width, u32 height, u32 mipCount, u32 arrayCount, u32 format, u32 flags,
                                    Kind kind) {
     mFlags = flags;
@@ -249,6 +253,7 @@ void cTrans::CubeTexture::create(u32 size, u32 mipCount, u32 format, u32 flags) 
 
 void cTrans::CubeTexture::restoreDevice() { restore2D(KindCube, 1.0f, 1.0f); }
 
+// Volume textures are never targets nor double-buffered: those flags are dropped, one copy is made.
 void cTrans::VolumeTexture::create(u32 width, u32 height, u32 depth, u32 mipCount, u32 format, u32 flags) {
     mFlags = flags & ~u32(FlagRenderTarget | FlagDoubleBuffer);
     setDoubleBuffer(mFlags);

@@ -208,6 +208,8 @@ void sRender::readHDRSetting() {
     }
 }
 
+// Run once the device exists: the fixed caps of this renderer, the sample counts (1 to 16) each target
+// format can multisample, the coverage modes it holds, and the first adapter's name and video memory.
 void sRender::enumAdapter() {
     mCaps = Caps();
     mCaps.mVSVersion = 0x0400;
@@ -249,6 +251,7 @@ void sRender::enumAdapter() {
     mCaps.mMDRCSAA = formats[1].mCoverage;
     mCaps.mHDRCSAA = u16(formats[2].mCoverage);
 
+    // The name is cut to fit `mCaps.mDeviceName`, in UTF-8.
     IDXGIAdapter* adapter = nullptr;
     if (SUCCEEDED(mpFactory->EnumAdapters(0, &adapter))) {
         DXGI_ADAPTER_DESC adapterDesc = {};
@@ -317,6 +320,8 @@ void sRender::restoreWindow() {
     }
 }
 
+// Without an output the fixed list is used and full screen is not allowed. The output's modes in the back
+// buffer format go to `mModes.scan`, which may change `mRefreshRate`.
 void sRender::buildDisplayModes() {
     mModes.clear();
     IDXGIOutput* poutput = nullptr;
@@ -354,6 +359,8 @@ void sRender::buildDisplayModes() {
     poutput->Release();
 }
 
+// Run at the end of a frame while `mChangeFlags` holds a change: every device object is released, the swap
+// chain is resized and switched, then the targets and every element are made again.
 void sRender::resetDevice() {
     waitRender();
     if (!mpSwapChain || !testPresent())
@@ -372,6 +379,9 @@ void sRender::resetDevice() {
     mpSwapChain->Present(0, 0);
     mpSwapChain->Present(0, 0);
 
+    // Windowed (`mModeIndex` < 0) the buffers follow `mDisplayModeSize` and the full-screen state is
+    // switched first; full screen they take the chosen mode and the state is switched after the target is
+    // resized.
     if (mChangeFlags & (ChangeFullScreen | ChangeRefreshRate | ChangeSize)) {
         const UINT flags = mFullScreenMode ? DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH : 0;
         auto noteWindowed = [this]() {
@@ -431,6 +441,7 @@ void sRender::resetDevice() {
         checkResult(fwLiveOnResetDevice(&scdesc), "XLiveOnResetDevice(&scdesc)");
     }
 
+    // The targets and every element are made again, then the back buffer's view, cleared to black.
     createOffScreenTargets();
     forEachElement([](cTrans::Element& element) { element.restoreDevice(); });
     mpCacheFrameTexture->clear(kCacheFrameFill);
@@ -445,6 +456,8 @@ void sRender::resetDevice() {
         cRenderCamera::spInstance->setScreenRect({0, 0, mBackBufferSize.w, mBackBufferSize.h});
 }
 
+// Full screen only: samples the three ease curves evenly, once for each of the output's control points,
+// and scales them into its converted range.
 void sRender::applyGamma() {
     mGammaDirty = 0;
     BOOL fullScreen = FALSE;

@@ -113,6 +113,9 @@ ID3D10DepthStencilState* sRender::getDepthStencilState(const D3D10_DEPTH_STENCIL
 
 void sRender::forgetAppliedStates() { mApplied = AppliedStates(); }
 
+// Sets the blend, depth-stencil and rasterizer states for a state word and blend word with the current
+// stencil words. Each combination is built once and kept until the device objects go; a state already
+// set on the device is not set again.
 void sRender::applyStates(u32 code, u32 blend) {
     const u32 a = mStencilA;
     const u32 b = (a & 1) ? mStencilB : kStencilOff;
@@ -128,6 +131,7 @@ void sRender::applyStates(u32 code, u32 blend) {
             break;
         }
     }
+    // The blend factor is 0 on the call that builds a combination and 0.5 on later ones.
     FLOAT factor = 0.5f;
     if (!found) {
         D3D10_BLEND_DESC blendDesc;
@@ -162,6 +166,9 @@ void sRender::applyStates(u32 code, u32 blend) {
     }
 }
 
+// Decodes a sampler's state words. Filters other than point and linear mixes (or anisotropic) fall back to
+// point; a comparison other than "always" makes it a comparison sampler. The mip bias is a signed 10-bit
+// field in 32nds, the border colour ARGB.
 void sRender::describeSampler(const u32 (&words)[5], D3D10_SAMPLER_DESC& desc) {
     const u32 minFilter = (words[0] >> 27) & 0x7, magFilter = (words[0] >> 24) & 0x7,
               mipFilter = words[1] & 0x7;
@@ -213,6 +220,9 @@ void sRender::bindSampler(u32 index, u32 stage, u32 slot) {
         mpD3DDevice->GSSetSamplers(slot, 1, &state);
 }
 
+// Run by `resetDevice`: the scene's colour target in the HDR format (multisampled when
+// the MSAA setting is supported, with its own depth then), a single-sample depth of at least 2048 x 2048
+// that shaders can read, and the frame textures that follow the back buffer's size.
 void sRender::createOffScreenTargets() {
     ID3D10Device* pd = mpD3DDevice;
     mOffScreenSampleCount = 1;
@@ -255,6 +265,7 @@ void sRender::createOffScreenTargets() {
         poffscreen->Release();
     }
 
+    // Typeless, so that the depth has both a depth view and a shader view.
     desc.Format = DXGI_FORMAT_R24G8_TYPELESS;
     if (multisampled) {
         desc.BindFlags = D3D10_BIND_DEPTH_STENCIL;
@@ -290,6 +301,7 @@ void sRender::createOffScreenTargets() {
         pdepth->Release();
     }
 
+    // The half-size copies are made only at an effect detail other than 1.
     using E = cTrans::Element;
     constexpr u32 kFrameFlags = E::FlagScreenSize | E::FlagRenderTarget;
     mpScreenTexture = new cTrans::Texture(width, height, 1, colourFormat, kFrameFlags, 0);
@@ -318,6 +330,8 @@ void sRender::releaseOffScreenTargets() {
     }
 }
 
+// At shutdown, before the device goes: every state object and declaration is released, and every element's
+// use marks are cleared so that the sweep deletes those without references.
 void sRender::releaseDeviceObjects() {
     releaseOffScreenTargets();
     releaseTempTextures();

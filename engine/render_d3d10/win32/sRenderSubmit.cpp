@@ -493,6 +493,9 @@ private:
         mTopology = topology;
     }
 
+    // Issues one draw record. `mTopologyCount` holds the topology in its low byte and the index or vertex
+    // count above it; a draw-call record runs its routine instead, and a stream-out record draws points
+    // into its target.
     void call(const cTrans::DrawHeader& header) {
         ++mStats.mDraws;
         switch (header.mType) {

@@ -83,6 +83,8 @@ void cTrans::TextureBase::clear(u32 argb) {
     }
 }
 
+// The device surface is rounded up to powers of two when the caps need it and the texture has mips or is
+// block-compressed (`mSurfaceSize`); `mWidth` and `mHeight` keep the size asked for.
 void cTrans::Texture::create(u32 width, u32 height, u32 mipCount, u32 format, u32 flags) {
     mipCount = levelCountFor(mipCount, flags, width, height);
     mFlags = flags;
@@ -163,6 +165,7 @@ void cTrans::ArrayTexture::restoreDevice() {
         clear(mClearColor);
 }
 
+// Cube surfaces are never rounded up; the face size kept is the one the device made.
 void cTrans::CubeTexture::create(u32 size, u32 mipCount, u32 format, u32 flags) {
     mFlags = flags;
     setDoubleBuffer(flags);

@@ -106,6 +106,9 @@ bool rTexture::isFormatUsable(u32 format, u32 kind) {
                                                             D3DFORMAT(format)) == D3D_OK;
 }
 
+// The device texture holds only the levels kept at this detail, sized from the first kept level. When a
+// level cannot be read the texture is released and the failure points at the first image's first kept
+// level.
 bool rTexture::load(ZeStream& stream) {
     FileLayout layout;
     if (!open(stream, layout))

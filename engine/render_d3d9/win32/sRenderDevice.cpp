@@ -155,6 +155,9 @@ void sRender::fillPresentParameters(D3DPRESENT_PARAMETERS& present, u32 rate) co
     present.PresentationInterval = kPresentIntervals[mPresentInterval < 4 ? mPresentInterval : 0];
 }
 
+// Fills `mCaps` from the adapter and its device type: shader versions, HDR blending and filtering, the
+// multisample answers for each sample count and format, windowed and full screen, the formats vertex
+// shaders can fetch, and the target formats that can be blended.
 void sRender::readAdapterCaps() {
     mCaps = Caps();
     D3DADAPTER_IDENTIFIER9 id = {};

@@ -244,6 +244,9 @@ private:
         }
     }
 
+    // Sets the depth, alpha-test, cull, colour-mask, scissor, point-sprite and multisampling states of a
+    // draw-state word when it changed. `kDrawCullSwap` mirrors the cull; a reduced target always takes
+    // alpha writes.
     void setDrawState(u32 word) {
         if (s64(word) == mDrawState)
             return;
@@ -554,6 +557,8 @@ private:
                         record.mDepth, record.mStencil);
     }
 
+    // Copies a rectangle of the copy surface into a texture level and slice. Skipped when the pass mask
+    // leaves it out, or when it repeats the last copy with no target change between.
     void copy(const cTrans::ResolveRecord& record) {
         if (!mHasTarget || ((record.mDrawState >> 30) & mPassMask))
             return;
@@ -652,6 +657,8 @@ void sRender::applySampler(u32 index, IDirect3DDevice9* device, u32 sampler, boo
     device->SetSamplerState(sampler, D3DSAMP_MIPMAPLODBIAS, bits);
 }
 
+// Takes the frame's start time (for the render time) and sets the render states every frame's commands
+// start from.
 void sRender::beginDeviceFrame() {
     mRenderStart = s64(fwOsCounter());
     IDirect3DDevice9* device = mpD3DDevice;
@@ -683,6 +690,8 @@ void sRender::beginDeviceFrame() {
         device->SetRenderState(state.mState, state.mValue);
 }
 
+// Plays the sort list of the half not being built (`mFrameParity` ^ 1) on the device; nothing while
+// rendering is off or a reset is pending. With SLI the targets are cleared first.
 void sRender::render() {
     mExecuteStats = ExecuteStats();
     if (mDisableRendering || mResetRequest || !mpD3DDevice)

@@ -52,6 +52,9 @@ void sRender::drawWarmUpBar(u32 progress) {
     device->BeginScene();
 }
 
+// Each call warms the next shader log entry that names a technique: its shaders are made and a point is
+// drawn with each permitted boolean combination of the pixel shader, the bar redrawn as the percentage
+// moves. True once every entry is done, or when there is nothing to warm.
 bool sRender::warmUpShaders() {
     sShader* shader = sShader::spInstance;
     if (!isWarmUpPending())
@@ -69,6 +72,7 @@ bool sRender::warmUpShaders() {
         return index >= 0 ? shader->getTechniqueHandle(u32(index)) : nullptr;
     };
     const bool vertexFetch = (mCaps.mVTFetch & cRenderCaps::VTFetchTextures) != 0;
+    // While nothing has been drawn yet the total is counted and the walk starts from the first entry.
     if (mWarmUpDrawn == 0) {
         mWarmUpTotal = cShaderWarmUp::total(mpShaderLog, mShaderLogSize, lookup, vertexFetch, groups);
         mWarmUpEntry = 0;

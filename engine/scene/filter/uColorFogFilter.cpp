@@ -31,6 +31,8 @@ void uColorFogFilter::registerProperties(ZePropertyList& list) {
     list.add(P("mHeightEnd", P::TypeF32, 0, this, &mHeightEnd));
 }
 
+// Blends the fog colour over the scene with the blend the properties give. Types repeat in fours: the
+// first two take the depth range (the second eased by `mEaseCurve`), the others `mDensity`.
 void uColorFogFilter::draw(cTrans* context) {
     cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
     cTrans::TextureBase* const depth = context ? context->getBlock().mpSceneDepth : nullptr;

@@ -84,6 +84,8 @@ void uDOFFilter::setFar(f32 value) {
         mFar = std::min(mFar, camera->mFarPlane);
 }
 
+// Takes from the renderer's pool the targets the current filter quality draws with and gives back the
+// others: two half-size ones at quality 1, one full-size half-float one at quality 2, none at 0.
 void uDOFFilter::move3() {
     sRender* render = sRender::spInstance;
     const u32 quality = sShader::spInstance ? sShader::spInstance->getFilterQuality() : 1;
@@ -150,6 +152,9 @@ void uDOFFilter::draw(cTrans* context) {
 #endif
 }
 
+// The path at filter quality 1: the scene and its depth go into the half-size `mpTempTexture[0]`, are
+// blurred `mBlurCount` times between the two temporaries, and the last pass mixes the blurred copy with the
+// scene by each pixel's depth against the near, focus and far depths.
 void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
@@ -168,6 +173,7 @@ void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
     mCoCScale = (n - dd) * a * fl / (fl * dd * n);
     mCoCBias = (f - n) * a * fl * dd / ((dd - fl) * n * f);
 
+    // With SLI both temporaries are cleared first.
     if (sRender::spInstance && sRender::spInstance->isSLI()) {
         for (cTrans::Texture* target : {t1, t0}) {
             trans.setRenderTarget(target, nullptr, 0, 0, 0, -1, -1);
@@ -190,6 +196,7 @@ void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
     drawScreenPass(trans, half, viewport, s32(screen->getWidth()), s32(screen->getHeight()), kScreenRaster,
                    kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
 
+    // Ping-pong blur; a `mBlurType` above 2 draws nothing. Type 2 widens its kernel on each pass.
     for (u32 i = 0; i < mBlurCount; ++i) {
         trans.setRenderTarget(i % 2 == 0 ? t1 : t0, nullptr, 0, 0, 0, -1, -1);
         bindPair(trans, 0, i % 2 == 0 ? t0 : t1);
@@ -204,6 +211,8 @@ void uDOFFilter::drawHalf(cTrans& trans, uCamera& camera) {
         drawScreenPass(trans, half, half, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
     }
 
+    // The pass of `mType` writes the mix into the scene without blending; type 0 also takes the
+    // circle-of-confusion terms.
     trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
     trans.setPass(mType + 3);
     depths();

@@ -49,6 +49,8 @@ void uHazeFilter::move() {
                               getDeltaTime());
 }
 
+// Distorts a copy of the scene back into it through the volume noise. The haze's strength comes from the
+// scene depth and height with `mSrcZ`, else from the `mpHazeSrc` texture (inverted with `mInvSrc`).
 void uHazeFilter::draw(cTrans* context) {
     cTrans::TextureBase* const screen = context ? context->getBlock().mpSceneTexture : nullptr;
     cTrans::TextureBase* const depth = context ? context->getBlock().mpSceneDepth : nullptr;

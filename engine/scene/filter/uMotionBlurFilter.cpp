@@ -135,6 +135,8 @@ void uMotionBlurFilter::move3() {
 }
 #endif
 
+// Only in the main pass. With `mDisableCamera` the previous camera is this frame's, so the camera's own
+// motion makes no blur. `QualityDX10` takes the accumulated path, which only the Direct3D 10 build has.
 void uMotionBlurFilter::draw(cTrans* context) {
     const u32 level = quality();
     if (level == QualityNone || !context)
@@ -206,6 +208,9 @@ void uMotionBlurFilter::fillStill(cTrans& trans, const cTrans::Rect& viewport, c
     stencilOff(trans);
 }
 
+// The camera's velocity for the whole screen goes into `mpTempTexture`, the stretching units then draw
+// their own, still pixels are filled, and the scene is blurred along the velocities with the pass of
+// quality `level`.
 void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;

@@ -50,6 +50,8 @@ void uTVNoiseFilter::registerProperties(ZePropertyList& list) {
     list.addGroupEnd(this);
 }
 
+// Each frame: a new random UV offset when asked for, the blank band moved on, and the sync shocks. A shock
+// starts by chance (`mShockNoiseFreq` a frame), lasts up to 15 frames and jitters its amplitudes each frame.
 void uTVNoiseFilter::move() {
     ZeRandom& random = gZeRandom;
     if (mRandomUVOffset) {

@@ -330,6 +330,8 @@ void uToneMapFilter::setGhostDefaults(u32 set) {
     }
 }
 
+// Takes from the renderer's pool only the targets the bloom, ghost and star flags on need; the after-image
+// is the filter's own texture and is cleared before its first use.
 void uToneMapFilter::createTargets() {
     sRender* render = sRender::spInstance;
     auto take = [&](u32 target, u32 side) {
@@ -565,6 +567,9 @@ uToneMapFilter::Glares uToneMapFilter::drawGlares(cTrans& trans, u32 p, u32 vari
     return glares;
 }
 
+// The scene's luminance is measured over several frames, one step a frame: step 0 samples the screen into
+// the 256 x 256 map, 1 reduces it to 64 x 64 (in log form with `FlagLogLuminance`), 2 reduces to 16 and 4,
+// 3 to the single texel; steps above 3 draw nothing.
 void uToneMapFilter::measure(cTrans& trans, u32 c, cTrans::TextureBase* screen, u32 variant) {
     if (c > 3)
         return;
@@ -630,6 +635,9 @@ void uToneMapFilter::adapt(cTrans& trans, u32 p, u32 variant) {
     quad(trans, {0, 0, 1, 1}, {0, 0, 1, 1}, 1, 1);
 }
 
+// Passes 7 to 16 of the technique: 8 adds the hue shift, +2 tone-maps, +2 more with `FlagMaxLuminance`,
+// and +4 for manual exposure, which takes its luminances from the members instead of the adapted map.
+// The result fills the target inside a 16-texel black border.
 void uToneMapFilter::brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMap, bool shiftHSV,
                                 f32 threshold, f32 offset, const ZeVector4& colour, u32 p, u32 variant) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
