@@ -408,6 +408,9 @@ bool intersectRaySphere(const ZeRay& ray, const ZeSphere& sphere, f32* t, ZeCont
     return true;
 }
 
+// Casts against the capsule's side first; an entry beyond either end, a capsule too short to have a side
+// and a ray along the axis are cast against the end sphere instead. An entry behind the ray's origin is a
+// miss.
 bool intersectRayCapsule(const ZeRay& ray, const ZeCapsule& capsule, f32* t, ZeContact* contact) {
     if (lengthSq(ray.dir) < kNoDirection)
         return false;

@@ -322,6 +322,8 @@ struct ZeSerializer::BinaryWriter {
             mpOut->writeString(pairs[i].mpValue ? pairs[i].mpValue : "");
     }
 
+    // The file header, then the class section: a table of offsets to the class records, the records with
+    // their property lists, and the name pool padded to four bytes. Name offsets count from the section.
     void header(u16 version) {
         u32 size = 4 * mClassNum;
         for (u32 i = 0; i < mClassNum; ++i)
@@ -475,6 +477,8 @@ struct ZeSerializer::BinaryReader {
         return true;
     }
 
+    // Checks the file header against the version the caller expects and reads the whole class section
+    // into a temporary block before reading each class record from it.
     bool header(u16 version) {
         u8 head[kHeaderSize];
         if (!bytes(head, kHeaderSize))
@@ -742,6 +746,9 @@ struct ZeSerializer::BinaryReader {
         }
     }
 
+    // Reads one stored property's count and elements into the entry: an array keeps as many as it holds
+    // (an accessor array is first resized to the count), a single value the first. The rest, and all of
+    // a property the class no longer has (null entry), are skipped.
     void values(ZeProperty* entry, const FileProperty& property) {
         const u32 type = property.mType;
         const u32 size = property.mSize & 0x7FFF;

@@ -370,6 +370,9 @@ struct ZeSerializer::XmlWriter {
         return true;
     }
 
+    // The attributes of one element's value: "value" for single numbers and texts, one attribute a field
+    // for times and the types in `kLayout`, or a nested object. False when the nesting goes too deep
+    // or a nested object fails.
     bool value(const ZeProperty& entry) {
         const u16 type = entry.getType();
         switch (type) {
