@@ -79,6 +79,8 @@ void uChain::setCollision(rChainCol* collision) {
     setupCollision();
 }
 
+// Builds one shape from each record of the collision block and resets its pose. A capsule that follows
+// its joint has its second end moved by the offset between the record's two joints.
 void uChain::setupCollision() {
     if (!mpCollision)
         return;

@@ -151,6 +151,9 @@ void uChain::calcForce(u32 chain) {
     }
 }
 
+// Keeps each limited joint's direction to its parent within the record's limits: the turn from its rest
+// link is clamped per axis (as sines of half angles) and the joint swung about its parent, and a share of
+// the velocity against that swing is taken away.
 void uChain::limitAngle(u32 chain) {
     const u32 n = getJointNum(chain);
     JointWork* work = mpJointWork[chain];
@@ -202,6 +205,9 @@ void uChain::limitAngle(u32 chain) {
     }
 }
 
+// Writes the simulated positions back into the model: each parent joint turns so that its rest link
+// points at its child. With no motion blend it moves to its simulated position; otherwise the turn is
+// blended with the animated rotation, keeping the animated scale and position.
 void uChain::applyToJoints(u32 chain) {
     if (chain == kAllChains) {
         for (u32 c = 0; c < mChainInfoNum; ++c)
@@ -236,6 +242,7 @@ void uChain::applyToJoints(u32 chain) {
             }
             continue;
         }
+        // Blend the rotation alone; the child sits at the link length down the blended y axis.
         const f32 scale[3] = {uModel::rowLength(mp, 0), uModel::rowLength(mp, 1), uModel::rowLength(mp, 2)};
         const ZeMatrix mn = unitRows(mp);
         const ZeQuaternion simulated = matrixToQuat(mn * turn);

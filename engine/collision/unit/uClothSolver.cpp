@@ -206,6 +206,9 @@ bool uCloth::Chain::hasNan() const {
     return false;
 }
 
+// One frame of the chain, from `uCloth`: rest lengths are measured again while a scale motion plays, with
+// `isApplyWpos` the points keep their world places as the root moves, then `mIteration` passes a joint of the
+// free or driven step, each with the constraints, and eight relax passes for each of those.
 void uCloth::Chain::step() {
     const u32 n = mNum;
     const uModel* model = getModel();
@@ -231,6 +234,7 @@ void uCloth::Chain::step() {
     for (u32 j = 0; j <= n; ++j)
         mpForce[j] = ZeVector3();
     const sMain* main = sMain::spInstance;
+    // The frame's delta is in 60 Hz frames; a long stall counts as four.
     const f32 delta = std::min(main ? main->getDeltaTime() : 1.0f, kClothDeltaMax);
     const ZeVector3 root = getRoot();
     if (info.isApplyWpos()) {
@@ -337,6 +341,9 @@ void uCloth::Chain::applyConstraints() {
     }
 }
 
+// Keeps the segment below joint `mIndex` within the constraint's limits (degrees) of a reference
+// direction: another segment of the chain or the y axis of a target joint. The turn is clamped per
+// axis and the segment's end swung by it; its velocity against the swing is cut and halved.
 void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     const uModel* model = getModel();
     const u32 i = constraint.mIndex;
