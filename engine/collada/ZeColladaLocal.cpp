@@ -55,6 +55,8 @@ s32 colReadInteger(const char* text) {
     return s32(negative ? 0u - value : value);
 }
 
+// Digits beyond the nineteenth significant one only scale the value, so a long number keeps its size;
+// leading zeros are not counted. An "e" with no digits after it is not an exponent.
 f32 colReadReal(const char* text) {
     const char* c = skipBlanks(text);
     const bool negative = readSign(c);

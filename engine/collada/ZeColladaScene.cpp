@@ -129,6 +129,8 @@ void ZeCollada::Asset::writeList(ZeXmlWriter& writer, const TextList& list, cons
     }
 }
 
+// Writes only the fields that are set: empty texts, a unit of one metre and a y up axis are left out,
+// being the class's defaults.
 bool ZeCollada::Asset::write(ZeXmlWriter& writer) {
     auto writePresent = [&](const char* tag, const ZeText& text) {
         if (text.isEmpty())

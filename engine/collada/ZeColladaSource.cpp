@@ -143,6 +143,7 @@ void ZeCollada::Array::writeValue(ColTextOut& out, u32 index) const {
     }
 }
 
+// Attributes left at their defaults are not written. At most `mCount` values go out, sixteen to a line.
 bool ZeCollada::Array::write(ZeXmlWriter& writer) {
     writer.beginElement(kArrayTag[mKind < KindNum ? mKind : KindToken]);
     colAddInteger(writer, "count", s32(mCount));
