@@ -66,6 +66,8 @@ bool FwInflateStream::endsHere() {
     }
 }
 
+// Once broken the stream gives nothing more. Reading up to the unpacked size also checks that the
+// compressed data end there.
 u32 FwInflateStream::read(void* destination, u32 size) {
     if (size == 0 || mDelivered >= mUnpackedSize || mIsBroken || !mIsInflating)
         return 0;

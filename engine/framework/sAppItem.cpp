@@ -150,6 +150,8 @@ bool sApp::Item::isAllowed(s32 value) const {
     }
 }
 
+// The text the settings file stores: a choice's name, the names of a flag choice's set flags joined by
+// " | ", a number, or ON / OFF.
 void sApp::Item::toText(char* buffer, u32 size) const {
     if (size == 0)
         return;
@@ -183,6 +185,8 @@ void sApp::Item::toText(char* buffer, u32 size) const {
     }
 }
 
+// Reads back a settings text, names ignoring case. A flag choice takes a single name only, so a text
+// of several joined flags leaves it unchanged.
 void sApp::Item::fromText(const char* text) {
     switch (mKind) {
     case KindChoice:

@@ -145,6 +145,7 @@ public:
         return SUCCEEDED(mpInput->CreateDevice(guid, &device, nullptr)) ? device : nullptr;
     }
 
+    // Fails when any axis refuses the range.
     bool setupJoystick(void* joystick, void* window) override {
         auto* device = static_cast<IDirectInputDevice8A*>(joystick);
         if (FAILED(device->SetDataFormat(&c_dfDIJoystick2)))
@@ -198,6 +199,8 @@ public:
         zeInputDeviceRelease(static_cast<ZeInputDevice*>(joystick));
     }
 
+    // Asks WMI for every plug-and-play device and looks for one whose id holds "IG_" and whose product
+    // and vendor ids, as `(product << 16) | vendor`, make `product`.
     bool isXInputDevice(u32 product) override {
         IWbemLocator* locator = nullptr;
         IWbemServices* services = nullptr;

@@ -462,6 +462,9 @@ intptr_t sApp::onNcActivate(void* handle, u32 message, uintptr_t wParam, intptr_
 #endif
 }
 
+// On WM_SIZE, and on WM_MOVE in the DX10 build. A resized window that is neither full screen, maximised
+// nor minimised records its rectangle and client size; the DX10 build goes back to full screen when
+// restored after being minimised.
 void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
     cAppRenderer* renderer = cAppRenderer::spInstance;
     if (!renderer || !mpMain)
@@ -489,6 +492,7 @@ void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
         }
         return;
     }
+    // Only a move reaches here: a full-screen framed window that moves is minimised.
     if (fullScreen && wParam == 0 && !mIsMinimized && mIsFramedStyle) {
         mIsMinimized = 1;
         ShowWindow(window, SW_MINIMIZE);
