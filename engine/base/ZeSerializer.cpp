@@ -269,6 +269,8 @@ struct ZeSerializer::BinaryWriter {
         return true;
     }
 
+    // The count and then each value. While the classes are collected (no output yet) only the objects
+    // are walked, to gather their classes.
     bool values(ZeProperty& entry) {
         const u16 type = entry.getType();
         const u32 count = entry.isArray() ? entry.getCount() : 1;

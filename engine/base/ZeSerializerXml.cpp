@@ -340,6 +340,8 @@ struct ZeSerializer::XmlWriter {
         return true;
     }
 
+    // A single value is an element named by its type; an array is an "array" element holding one such
+    // element for each value.
     bool property(ZeProperty& entry) {
         const char* type = ZeProperty::typeName(entry.getType());
         if (!entry.isArray()) {

@@ -336,6 +336,8 @@ s32 FwLiveNet::locatorCreateServerEnumerator(u32 user, u32 maxResults, u32, cons
     return 0;
 }
 
+// Hands out the next records that fit the buffer, at most `mPerCall` a call, or the next stats. With an
+// overlapped record the result waits in it and the call returns pending.
 s32 FwLiveNet::enumerate(intptr_t handle, void* buffer, u32 size, u32& count, FwLiveOverlapped* overlapped) {
     count = 0;
     const auto found = std::find_if(mEnumerators.begin(), mEnumerators.end(),

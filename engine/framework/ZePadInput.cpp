@@ -218,6 +218,8 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
     return reading;
 }
 
+// Called each frame with the frame's button word and its length in ms. `Rep` is set on the press, once
+// a button is held for `mRepeatStart`, and then again each time `mRepeatInterval` more has passed.
 void ZePadButtons::update(u32 buttons, u32 elapsed) {
     Old = On;
     On = buttons;
@@ -263,6 +265,7 @@ void ZeVibChannel::add(u32 frames, u16 start, u16 end, f32 fps) {
             break;
         }
     }
+    // All slots run: the new envelope replaces the one with the least time left, if that ends sooner.
     if (!pSlot) {
         Slot* pShortest = &mSlot[0];
         for (Slot& slot : mSlot) {
@@ -275,6 +278,7 @@ void ZeVibChannel::add(u32 frames, u16 start, u16 end, f32 fps) {
     }
     pSlot->mIsActive = 1;
     pSlot->mRemaining = duration;
+    // Values and slope carry eight bits of fraction; the slope is a change per millisecond.
     pSlot->mValue = s32(start) << 8;
     pSlot->mSlope = ((s32(end) << 8) - (s32(start) << 8)) / duration;
 }

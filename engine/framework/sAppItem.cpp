@@ -123,6 +123,8 @@ void sApp::Item::setByte(u8 value) {
         mProperty.setU8(value);
 }
 
+// A choice value must be one of the item's choices and, with a mask, have its bit set in it (a flag
+// choice shares a flag with it). Integers keep to their range; any other kind but on / off is refused.
 bool sApp::Item::isAllowed(s32 value) const {
     if (!isEnabled())
         return false;

@@ -144,6 +144,8 @@ void uChain::setupCollision() {
     updateCollisionPose(1.0f);
 }
 
+// Takes the new pose of each shape that follows its joint, keeping the last one, so that the solver's
+// passes can move the shape from one to the other in steps of `step`.
 void uChain::updateCollisionPose(f32 step) {
     if (!mpColModel || !mCollisionEnable)
         return;

@@ -122,6 +122,8 @@ void uChain::stepChain(u32 chain) {
         applyToJoints(kAllChains);
 }
 
+// Gravity, a damped spring along each link and the joint's external force. A sibling link stretched or
+// squeezed by less than `mLooseRange` of its length pulls nothing.
 void uChain::calcForce(u32 chain) {
     const u32 n = getJointNum(chain);
     JointWork* work = mpJointWork[chain];

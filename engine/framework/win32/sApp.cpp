@@ -148,6 +148,8 @@ bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInf
     return createMain(mainClass);
 }
 
+// The message loop: pending messages first, then a frame. An inactive window runs three more frames
+// and then sleeps, unless it is set to move in the background. Returns the quit message's code.
 s32 sApp::run() {
     timeBeginPeriod(1);
     s32 inactive = kInactiveFrames;
@@ -178,6 +180,8 @@ s32 sApp::run() {
     return s32(message.wParam);
 }
 
+// Full screen only records the new client size for later. A window is resized about its centre and kept
+// on the screen.
 void sApp::setWindowSize(const Size& size) {
     if (!mpMain || !spMainWindow)
         return;
