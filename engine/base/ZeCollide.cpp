@@ -162,6 +162,8 @@ bool testCapsuleSphere(ZeContact* sphereContact, const ZeCapsule& capsule, const
     return s < 0.0f;
 }
 
+// A capsule too short to have an axis is tested as a sphere. Crossing axes take a normal across both
+// axes, or across `a`'s axis and a world axis when they are parallel.
 bool testCapsuleCapsule(const ZeCapsule& a, const ZeCapsule& b, ZeContact* contactA) {
     const ZeVector3 axisA = a.p1 - a.p0, axisB = b.p1 - b.p0;
     const bool aIsSphere = lengthSq(axisA) < 1e-4f, bIsSphere = lengthSq(axisB) < 1e-4f;

@@ -521,6 +521,8 @@ struct ZeSerializer::BinaryReader {
         return true;
     }
 
+    // Reads class record `i` through its offset and checks that its properties and their names lie
+    // within the section; a class the program no longer knows is kept with a null class.
     bool classRecord(u32 i, u32 sectionAt) {
         mPosition = sectionAt + 4 * i;
         u32 offset = 0;

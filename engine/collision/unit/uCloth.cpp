@@ -111,6 +111,8 @@ void uCloth::setChainNum(u32 n) {
     mChainNum = n;
 }
 
+// Makes one chain for each chain record of the cloth file and sets it up on the model's joints. A chain
+// whose joint list cannot be copied is left without its record.
 void uCloth::rebuild() {
     setChainNum(0);
     const u32 count = mpInfoFile ? mpInfoFile->getChainNum() : 0;

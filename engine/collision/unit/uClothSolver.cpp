@@ -390,6 +390,8 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     }
 }
 
+// Writes the points back into the model: each joint turns so that its rest direction lies along its
+// segment, keeps its scale and moves to its point (points are kept relative to the root).
 void uCloth::Chain::writeJoints() {
     const u32 n = mNum;
     if (n == 0)
