@@ -215,6 +215,7 @@ bool ZeCollada::Library::write(ZeXmlWriter& writer) {
     return true;
 }
 
+// A library takes only the one child tag of its type.
 ZeCollada::Element* ZeCollada::Library::createChild(const char* name) {
     if (mType >= COLLADA::LibraryTypeNum || !colIs(name, kLibraryChildTag[mType]))
         return nullptr;

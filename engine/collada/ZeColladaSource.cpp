@@ -102,6 +102,8 @@ bool ZeCollada::Array::allocateValues() {
     return true;
 }
 
+// Each run of text goes on from the last value filled; tokens beyond the array's room are dropped. Only
+// "true" reads as true.
 bool ZeCollada::Array::setText(const char* text, u32 length) {
     if (!mpValues && !allocateValues())
         return false;
