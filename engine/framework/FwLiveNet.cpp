@@ -335,6 +335,8 @@ FwLiveNet::SocketState* FwLiveNet::socketOf(s32 socket) {
     return nullptr;
 }
 
+// Only IPv4 datagram sockets of protocol 17 or 254 are made. Returns the socket's index, reusing a closed
+// one; at most `mDatagramSockets` exist.
 s32 FwLiveNet::socketCreate(s32 family, s32 type, s32 protocol) {
     if (!mIsSocketLayerStarted)
         return fail(kFwLiveErrNotStarted);
@@ -482,6 +484,8 @@ s32 FwLiveNet::sendTo(s32 socket, const void* data, u32 size, const FwLiveSockAd
     return result >= 0 ? result : fail(result);
 }
 
+// Takes the socket's oldest queued datagram; a blocking socket waits for one, polling every 10 ms. A
+// datagram longer than the buffer is cut to it, taken off the queue and reported as too long.
 s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from) {
     SocketState* state = socketOf(socket);
     if (!state)
