@@ -373,8 +373,8 @@ struct ZeSerializer::XmlWriter {
     }
 
     // The attributes of one element's value: "value" for single numbers and texts, one attribute a field
-    // for times and the types in `kLayout`, or a nested object. False when the nesting goes too deep
-    // or a nested object fails.
+    // for times and the types in `kLayout`, or a nested object; property entries and custom types write their
+    // own. False when the nesting goes too deep or a nested object fails.
     bool value(const ZeProperty& entry) {
         const u16 type = entry.getType();
         switch (type) {

@@ -109,8 +109,9 @@ private:
     bool mHasElement = false;
 };
 
-// Dispatches the byte on the state; the markup, tag and entity states have their own steps. Bytes
-// between a closing tag and the next "<" are dropped: only text after a start tag reaches the handler.
+// Dispatches the byte on the state; the markup, tag and entity states have their own steps. Bytes after
+// an end tag, "/>", a comment or an instruction are dropped up to the next "<": only text that follows a
+// start tag reaches the handler.
 bool Tokenizer::step(u8 c) {
     switch (mState) {
     case State::Start:

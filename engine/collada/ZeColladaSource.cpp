@@ -145,7 +145,8 @@ void ZeCollada::Array::writeValue(ColTextOut& out, u32 index) const {
     }
 }
 
-// Attributes left at their defaults are not written. At most `mCount` values go out, sixteen to a line.
+// The count is always written; the range and precision attributes only when they differ from their
+// defaults. At most `mCount` values go out, sixteen to a line.
 bool ZeCollada::Array::write(ZeXmlWriter& writer) {
     writer.beginElement(kArrayTag[mKind < KindNum ? mKind : KindToken]);
     colAddInteger(writer, "count", s32(mCount));

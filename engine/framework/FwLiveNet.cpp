@@ -725,7 +725,8 @@ void FwLiveNet::Lookup::finish(u32 host) {
 }
 
 // Records a probe's answer for its lookup and host: the round trip, and the host's data from the first
-// answer that carries any. Repeated or unknown probes are ignored; the last answer finishes the host.
+// answer that carries any. Repeated or unknown probes are ignored; the host is finished once every probe
+// sent has its answer.
 void FwLiveNet::takeAnswer(const u8* payload, u32 size) {
     if (size < kProbeSize || size > kProbeSize + kQosDataMax)
         return;

@@ -82,7 +82,8 @@ ZePadReading zePadFromXInput(const ZeXInputGamepad& state, const ZePadFree& free
     return reading;
 }
 
-// The hat's angle is turned into radians (hundredths of a degree times pi / 18,000).
+// The value a mapped axis or hat gives toward `dir`: an axis its reading, a hat the share of its
+// direction along `dir` (up to 32,767), nothing when centred. The code's 0x80 bit negates it.
 s32 zePadMapValue(const u8* state, u8 code, u32 dir) {
     if (isHat(code)) {
         const s32 angle = hatAngle(state);
@@ -165,7 +166,7 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
         {MAP_LB, BIT_L1},       {MAP_RB, BIT_R1},          {MAP_BACK, BIT_BACK},
         {MAP_START, BIT_START}, {MAP_LSTICK_PUSH, BIT_L3}, {MAP_RSTICK_PUSH, BIT_R3},
     };
-    // Buttons and the hat.
+    // Buttons first; the face buttons and the D-pad may also be hat directions.
     for (const auto& entry : kDirected)
         setIf(buttons, pressed(entry.mIndex, entry.mDir), entry.mBit);
     for (const auto& entry : kPlain)
@@ -189,7 +190,8 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
     reading.mRx = value(MAP_RSTICK_HORZ, PAD_DIR_RIGHT);
     reading.mRy = negate(value(MAP_RSTICK_VERT, PAD_DIR_DOWN));
 
-    // Axes mapped to buttons or the D-pad press them beyond the thresholds, then the stick directions.
+    // Triggers, then axes mapped to buttons or the D-pad, press them beyond their thresholds; then the
+    // stick directions.
     setIf(buttons, reading.mLT > free.mTrigger, BIT_L2);
     setIf(buttons, reading.mRT > free.mTrigger, BIT_R2);
     for (const auto& entry : kPlain)

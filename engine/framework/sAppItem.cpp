@@ -124,7 +124,8 @@ void sApp::Item::setByte(u8 value) {
 }
 
 // A choice value must be one of the item's choices and, with a mask, have its bit set in it (a flag
-// choice shares a flag with it). Integers keep to their range; any other kind but on / off is refused.
+// choice must share a flag with it). Integers keep to their range, on / off takes any value, and floats
+// and other kinds are refused.
 bool sApp::Item::isAllowed(s32 value) const {
     if (!isEnabled())
         return false;

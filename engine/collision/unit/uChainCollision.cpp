@@ -144,8 +144,8 @@ void uChain::setupCollision() {
     updateCollisionPose(1.0f);
 }
 
-// Takes the new pose of each shape that follows its joint, keeping the last one, so that the solver's
-// passes can move the shape from one to the other in steps of `step`.
+// Takes the new pose of each shape that follows its joint, keeping the last one, so that each of the
+// solver's passes moves the shape a share `step` of the way from one to the other.
 void uChain::updateCollisionPose(f32 step) {
     if (!mpColModel || !mCollisionEnable)
         return;

@@ -123,7 +123,7 @@ void uChain::stepChain(u32 chain) {
 }
 
 // Gravity, a damped spring along each link and the joint's external force. A sibling link stretched or
-// squeezed by less than `mLooseRange` of its length pulls nothing.
+// squeezed by less than `mLooseRange` of its length pulls nothing; beyond that only the excess pulls.
 void uChain::calcForce(u32 chain) {
     const u32 n = getJointNum(chain);
     JointWork* work = mpJointWork[chain];
@@ -207,9 +207,10 @@ void uChain::limitAngle(u32 chain) {
     }
 }
 
-// Writes the simulated positions back into the model: each parent joint turns so that its rest link
-// points at its child. With no motion blend it moves to its simulated position; otherwise the turn is
-// blended with the animated rotation, keeping the animated scale and position.
+// Writes the simulated positions back into the model: each parent joint turns so that the link to its
+// child lies along the simulated one. With no motion blend the parent (and a tip) moves to its simulated
+// position; otherwise the turn is blended with the animated rotation, keeping the animated scale and
+// position.
 void uChain::applyToJoints(u32 chain) {
     if (chain == kAllChains) {
         for (u32 c = 0; c < mChainInfoNum; ++c)

@@ -218,7 +218,7 @@ void uCloth::Chain::init(uCloth* owner, u32 index, const rCloth::ChainInfo* reco
     mRootPos = ZeVector3();
 }
 
-// One zeroed block holds the arrays laid out by `getRecordOffset`, then room for the chain's record; a
+// One zeroed block holds the work arrays and, from `getRecordOffset`, room for the chain's record; a
 // failed allocation leaves the chain with no joints.
 void uCloth::Chain::allocWork(u32 n, u32 constraints) {
     zeFreeAndClear(mpRestDir);

@@ -206,9 +206,9 @@ bool uCloth::Chain::hasNan() const {
     return false;
 }
 
-// One frame of the chain, from `uCloth`: rest lengths are measured again while a scale motion plays, with
-// `isApplyWpos` the points keep their world places as the root moves, then `mIteration` passes a joint of the
-// free or driven step, each with the constraints, and eight relax passes for each of those.
+// One frame of the chain, from `uCloth`. Rest lengths are measured again while a scale motion plays and,
+// with `isApplyWpos`, the points keep their world places as the root moves. Then `mIteration` passes a
+// joint of the free or driven step, each followed by the constraints, and eight relax passes for each.
 void uCloth::Chain::step() {
     const u32 n = mNum;
     const uModel* model = getModel();
@@ -234,7 +234,7 @@ void uCloth::Chain::step() {
     for (u32 j = 0; j <= n; ++j)
         mpForce[j] = ZeVector3();
     const sMain* main = sMain::spInstance;
-    // The frame's delta is in 60 Hz frames; a long stall counts as four.
+    // The frame's delta is in 60 Hz frames, capped at four.
     const f32 delta = std::min(main ? main->getDeltaTime() : 1.0f, kClothDeltaMax);
     const ZeVector3 root = getRoot();
     if (info.isApplyWpos()) {

@@ -145,7 +145,8 @@ public:
         return SUCCEEDED(mpInput->CreateDevice(guid, &device, nullptr)) ? device : nullptr;
     }
 
-    // Fails when any axis refuses the range.
+    // Takes the joystick for this window alone while it is in front, every axis reading -32,767 to
+    // 32,767; fails when any of it is refused.
     bool setupJoystick(void* joystick, void* window) override {
         auto* device = static_cast<IDirectInputDevice8A*>(joystick);
         if (FAILED(device->SetDataFormat(&c_dfDIJoystick2)))
@@ -199,8 +200,8 @@ public:
         zeInputDeviceRelease(static_cast<ZeInputDevice*>(joystick));
     }
 
-    // Asks WMI for every plug-and-play device and looks for one whose id holds "IG_" and whose product
-    // and vendor ids, as `(product << 16) | vendor`, make `product`.
+    // `product` holds a joystick's product id over its vendor id. Asks WMI for every plug-and-play
+    // device and looks for one whose id holds "IG_" and the same two ids.
     bool isXInputDevice(u32 product) override {
         IWbemLocator* locator = nullptr;
         IWbemServices* services = nullptr;

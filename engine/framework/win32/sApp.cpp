@@ -467,8 +467,8 @@ intptr_t sApp::onNcActivate(void* handle, u32 message, uintptr_t wParam, intptr_
 }
 
 // On WM_SIZE, and on WM_MOVE in the DX10 build. A resized window that is neither full screen, maximised
-// nor minimised records its rectangle and client size; the DX10 build goes back to full screen when
-// restored after being minimised.
+// nor minimised records its rectangle and client size; in the DX10 build a full-screen window restored
+// after being minimised enters full screen again.
 void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
     cAppRenderer* renderer = cAppRenderer::spInstance;
     if (!renderer || !mpMain)
