@@ -162,6 +162,8 @@ bool testCapsuleSphere(ZeContact* sphereContact, const ZeCapsule& capsule, const
     return s < 0.0f;
 }
 
+// A capsule too short to have an axis is tested as a sphere. Axes that meet take a normal across both
+// axes, or across `a`'s axis and a world axis when they are also parallel.
 bool testCapsuleCapsule(const ZeCapsule& a, const ZeCapsule& b, ZeContact* contactA) {
     const ZeVector3 axisA = a.p1 - a.p0, axisB = b.p1 - b.p0;
     const bool aIsSphere = lengthSq(axisA) < 1e-4f, bIsSphere = lengthSq(axisB) < 1e-4f;
@@ -408,6 +410,9 @@ bool intersectRaySphere(const ZeRay& ray, const ZeSphere& sphere, f32* t, ZeCont
     return true;
 }
 
+// Casts against the capsule's side; a capsule too short to have a side, a ray along the axis and an entry
+// beyond either end are cast against an end's sphere instead. An entry behind the ray's origin (as from
+// inside the capsule) is a miss.
 bool intersectRayCapsule(const ZeRay& ray, const ZeCapsule& capsule, f32* t, ZeContact* contact) {
     if (lengthSq(ray.dir) < kNoDirection)
         return false;

@@ -31,6 +31,8 @@ void ZeMemoryCachedStream::flush() {
     mpFile->write(mpWindow, mWindowSize);
 }
 
+// `OriginEnd` counts `offset` back from the end. A target outside the stream leaves the position as it
+// is. Leaving the window writes it back and loads the window-aligned block holding the target.
 u32 ZeMemoryCachedStream::seek(s32 offset, u32 origin) {
     s64 target = 0;
     switch (origin) {

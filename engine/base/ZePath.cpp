@@ -104,6 +104,7 @@ void normalizePath(char* text) {
     *write = '\0';
 }
 
+// A path starting with a backslash is a network path: its first two characters stand as the drive.
 void splitPath(const char* fullPath, ZePathParts& parts) {
     copyPart(parts.mFullPath, fullPath, std::strlen(fullPath));
     const bool isNetwork = fullPath[0] == '\\';

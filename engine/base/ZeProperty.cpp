@@ -330,6 +330,7 @@ s32 ZeProperty::getInteger() const {
     }
 }
 
+// Stores the value in the entry's own type (truncated to its width); other types are left unchanged.
 void ZeProperty::setInteger(s32 value) {
     switch (mType) {
     case TypeBool:
@@ -598,6 +599,8 @@ bool isPoolEntry(const EntryPool& pool, const ZeProperty* entry) {
 
 ZePropertyList::~ZePropertyList() { clear(); }
 
+// Entries come from the pool shared by every list, and from the static heap once it is used up; null
+// only when that fails too.
 ZeProperty* ZePropertyList::add(const ZeProperty& entry) {
     EntryPool& pool = entryPool();
     ZeProperty* slot = nullptr;

@@ -269,6 +269,8 @@ struct ZeSerializer::BinaryWriter {
         return true;
     }
 
+    // The count and then each value. While the classes are collected (no output yet) only the objects
+    // are walked, to gather their classes.
     bool values(ZeProperty& entry) {
         const u16 type = entry.getType();
         const u32 count = entry.isArray() ? entry.getCount() : 1;
@@ -322,6 +324,8 @@ struct ZeSerializer::BinaryWriter {
             mpOut->writeString(pairs[i].mpValue ? pairs[i].mpValue : "");
     }
 
+    // The file header, then the class section: a table of offsets to the class records, the records with
+    // their property lists, and the name pool padded to four bytes. Name offsets count from the section.
     void header(u16 version) {
         u32 size = 4 * mClassNum;
         for (u32 i = 0; i < mClassNum; ++i)
@@ -475,6 +479,8 @@ struct ZeSerializer::BinaryReader {
         return true;
     }
 
+    // Checks the file header against the version the caller expects and reads the whole class section
+    // into a temporary block before reading each class record from it.
     bool header(u16 version) {
         u8 head[kHeaderSize];
         if (!bytes(head, kHeaderSize))
@@ -515,6 +521,8 @@ struct ZeSerializer::BinaryReader {
         return true;
     }
 
+    // Reads class record `i` through its offset and checks that its properties and their names lie
+    // within the section; a class the program no longer knows is kept with a null class.
     bool classRecord(u32 i, u32 sectionAt) {
         mPosition = sectionAt + 4 * i;
         u32 offset = 0;
@@ -742,6 +750,9 @@ struct ZeSerializer::BinaryReader {
         }
     }
 
+    // Reads one stored property's count and elements into the entry: an array keeps as many as it holds
+    // (an accessor array is first resized to the count), a single value the first. The rest, and all of
+    // a property the class no longer has (null entry), are skipped.
     void values(ZeProperty* entry, const FileProperty& property) {
         const u32 type = property.mType;
         const u32 size = property.mSize & 0x7FFF;

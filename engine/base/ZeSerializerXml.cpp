@@ -340,6 +340,8 @@ struct ZeSerializer::XmlWriter {
         return true;
     }
 
+    // A single value is an element named by its type; an array is an "array" element holding one such
+    // element for each value.
     bool property(ZeProperty& entry) {
         const char* type = ZeProperty::typeName(entry.getType());
         if (!entry.isArray()) {
@@ -370,6 +372,9 @@ struct ZeSerializer::XmlWriter {
         return true;
     }
 
+    // The attributes of one element's value: "value" for single numbers and texts, one attribute a field
+    // for times and the types in `kLayout`, or a nested object; property entries and custom types write their
+    // own. False when the nesting goes too deep or a nested object fails.
     bool value(const ZeProperty& entry) {
         const u16 type = entry.getType();
         switch (type) {

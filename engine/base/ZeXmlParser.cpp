@@ -109,6 +109,9 @@ private:
     bool mHasElement = false;
 };
 
+// Dispatches the byte on the state; the markup, tag and entity states have their own steps. Bytes after
+// an end tag, "/>", a comment or an instruction are dropped up to the next "<": only text that follows a
+// start tag reaches the handler.
 bool Tokenizer::step(u8 c) {
     switch (mState) {
     case State::Start:
@@ -116,6 +119,7 @@ bool Tokenizer::step(u8 c) {
             mState = State::Mark;
             return true;
         }
+        // No byte-order mark: the first byte is read again as the document's.
         mState = State::Outside;
         return step(c);
     case State::Mark:
@@ -176,6 +180,7 @@ bool Tokenizer::step(u8 c) {
         return stepEntity(c);
     case State::Text:
         if (c == '<') {
+            // A text that collapsed to one blank is not passed on.
             if (mFill > 0 && !(mFill == 1 && mpToken[0] == ' '))
                 passText(mFill);
             mFill = 0;
@@ -192,6 +197,8 @@ bool Tokenizer::step(u8 c) {
     return true;
 }
 
+// "<?x" opens the declaration, reported to the handler at once; any other "<?" is a processing
+// instruction whose target and data are split in the token buffer at `mDataAt`.
 bool Tokenizer::stepMarkup(u8 c) {
     switch (mState) {
     case State::PiStart:
@@ -252,6 +259,8 @@ bool Tokenizer::stepMarkup(u8 c) {
     }
 }
 
+// Name and attribute texts end in a zero in the token buffer; `mAttribute` points into it. Only
+// double-quoted values are read.
 bool Tokenizer::stepTag(u8 c) {
     switch (mState) {
     case State::StartName:
@@ -316,6 +325,8 @@ bool Tokenizer::stepTag(u8 c) {
     }
 }
 
+// Named entities are told apart by their first letter ("&a" by its second) and the rest is skipped up
+// to ";"; numeric ones are decimal or hexadecimal codes.
 bool Tokenizer::stepEntity(u8 c) {
     switch (mState) {
     case State::Entity:

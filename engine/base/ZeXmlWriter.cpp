@@ -96,6 +96,8 @@ void ZeXmlWriter::indent(u32 tabs) {
         put('\t');
 }
 
+// Markup characters become named entities; control characters other than tabs and line breaks become
+// "&#0x..;" codes, the form the parser reads back.
 void ZeXmlWriter::writeEscaped(const char* text) {
     static const char kHex[] = "0123456789abcdef";
     for (const char* c = text ? text : ""; *c; ++c) {

@@ -150,6 +150,8 @@ bool ZeCollada::Primitive::setText(const char* text, u32 length) {
     return true;
 }
 
+// Each closing "p" ends one index list. The primitive's own end copies the gathered indices and list
+// sizes into blocks of their exact size, or keeps none when memory runs out.
 ZeCollada::Element* ZeCollada::Primitive::endElement(const char* name) {
     if (colIs(name, "p")) {
         if (mGatherPIndexNum.at(mPCount, kIndexMax))

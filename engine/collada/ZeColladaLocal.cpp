@@ -55,6 +55,9 @@ s32 colReadInteger(const char* text) {
     return s32(negative ? 0u - value : value);
 }
 
+// Keeps nineteen significant digits (leading zeros do not count); later digits of the whole part still
+// scale the value by ten, later fraction digits are dropped. An "e" with no digits after it is not an
+// exponent; a value beyond the float range reads as the largest float.
 f32 colReadReal(const char* text) {
     const char* c = skipBlanks(text);
     const bool negative = readSign(c);

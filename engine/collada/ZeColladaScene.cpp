@@ -129,6 +129,8 @@ void ZeCollada::Asset::writeList(ZeXmlWriter& writer, const TextList& list, cons
     }
 }
 
+// Writes only the fields that are set: empty texts, a unit of one metre and a y up axis are left out,
+// being the class's defaults.
 bool ZeCollada::Asset::write(ZeXmlWriter& writer) {
     auto writePresent = [&](const char* tag, const ZeText& text) {
         if (text.isEmpty())
@@ -213,6 +215,7 @@ bool ZeCollada::Library::write(ZeXmlWriter& writer) {
     return true;
 }
 
+// A library takes only the one child tag of its type.
 ZeCollada::Element* ZeCollada::Library::createChild(const char* name) {
     if (mType >= COLLADA::LibraryTypeNum || !colIs(name, kLibraryChildTag[mType]))
         return nullptr;

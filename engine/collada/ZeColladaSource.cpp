@@ -102,6 +102,8 @@ bool ZeCollada::Array::allocateValues() {
     return true;
 }
 
+// Each run of text goes on from the last value filled; tokens beyond the array's room are dropped. Only
+// "true" reads as true.
 bool ZeCollada::Array::setText(const char* text, u32 length) {
     if (!mpValues && !allocateValues())
         return false;
@@ -143,6 +145,8 @@ void ZeCollada::Array::writeValue(ColTextOut& out, u32 index) const {
     }
 }
 
+// The count is always written; the range and precision attributes only when they differ from their
+// defaults. At most `mCount` values go out, sixteen to a line.
 bool ZeCollada::Array::write(ZeXmlWriter& writer) {
     writer.beginElement(kArrayTag[mKind < KindNum ? mKind : KindToken]);
     colAddInteger(writer, "count", s32(mCount));

@@ -263,6 +263,9 @@ struct SphereWork {
     const sCollision::CheckParam* mpParam = nullptr;
 };
 
+// Keeps the touched triangle of the smallest measure: with the centre over the face, the gap between
+// the face and the sphere's surface; else the centre's distance to the nearest edge within the radius.
+// Returns 1 and tells the query's triangle callback when the triangle becomes the best so far.
 u32 sphereCheckCallback(const HitInfo& info, void* user) {
     SphereWork& work = *static_cast<SphereWork*>(user);
     const ColTriangle triangle(info);

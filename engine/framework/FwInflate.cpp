@@ -66,6 +66,8 @@ bool FwInflateStream::endsHere() {
     }
 }
 
+// Never reads past the unpacked size, and the compressed data must end exactly there: ending sooner or
+// later breaks the stream. A broken stream, this read included, gives nothing.
 u32 FwInflateStream::read(void* destination, u32 size) {
     if (size == 0 || mDelivered >= mUnpackedSize || mIsBroken || !mIsInflating)
         return 0;

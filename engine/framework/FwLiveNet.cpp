@@ -335,6 +335,8 @@ FwLiveNet::SocketState* FwLiveNet::socketOf(s32 socket) {
     return nullptr;
 }
 
+// Only IPv4 datagram sockets of protocol 17 or 254 are made. Returns the socket's index, reusing a closed
+// one; at most `mDatagramSockets` exist.
 s32 FwLiveNet::socketCreate(s32 family, s32 type, s32 protocol) {
     if (!mIsSocketLayerStarted)
         return fail(kFwLiveErrNotStarted);
@@ -482,6 +484,8 @@ s32 FwLiveNet::sendTo(s32 socket, const void* data, u32 size, const FwLiveSockAd
     return result >= 0 ? result : fail(result);
 }
 
+// Takes the socket's oldest queued datagram; a blocking socket waits for one, polling every 10 ms. A
+// datagram longer than the buffer is cut to it, taken off the queue and reported as too long.
 s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from) {
     SocketState* state = socketOf(socket);
     if (!state)
@@ -720,6 +724,9 @@ void FwLiveNet::Lookup::finish(u32 host) {
     --mQos.mPending;
 }
 
+// Records a probe's answer for its lookup and host: the round trip, and the host's data from the first
+// answer that carries any. Repeated or unknown probes are ignored; the host is finished once every probe
+// sent has its answer.
 void FwLiveNet::takeAnswer(const u8* payload, u32 size) {
     if (size < kProbeSize || size > kProbeSize + kQosDataMax)
         return;

@@ -107,6 +107,9 @@ s64 ratingOf(const FwLiveData& value) {
     }
 }
 
+// Adds or updates the user's row in a view. A column already held is replaced, or added to for the summed
+// properties; text and binary columns are not kept. The rating column, or the view's rating property,
+// sets the row's rating.
 void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32 count,
               const FwLiveProperty* columns) {
     StatsStore& store = statsStore();
@@ -174,6 +177,8 @@ struct Selection {
     const u64* mpXuids = nullptr;
 };
 
+// Indices of the rows a read returns: `mRows` from a rank (1 is the first), a page of `mRows` around the
+// user held within the view, or the rows of the listed users in their order.
 std::vector<u32> selectRows(const StatsView& rows, const Selection& selection) {
     std::vector<u32> picked;
     const u32 total = u32(rows.size());

@@ -56,6 +56,9 @@ u32 FwLiveNet::getSessionCount() const {
     return u32(std::count_if(mSessions, mSessions + kSessionMax, [](const Session& s) { return s.mIsUsed; }));
 }
 
+// Takes a free session slot for the signed-in user. A host with no session id draws a new id and key and
+// gives its own address; the key is registered (a key already held is fine). Returns 0 and the handle and
+// the session's nonce, or a failure code.
 s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSlots, u64& nonce,
                              FwLiveSessionInfo& info, intptr_t& handle) {
     handle = kFwLiveNoHandle;
@@ -333,6 +336,8 @@ s32 FwLiveNet::locatorCreateServerEnumerator(u32 user, u32 maxResults, u32, cons
     return 0;
 }
 
+// Hands out the next records that fit the buffer, at most `mPerCall` a call, or the next stats. With an
+// overlapped record the result waits in it and the call returns pending.
 s32 FwLiveNet::enumerate(intptr_t handle, void* buffer, u32 size, u32& count, FwLiveOverlapped* overlapped) {
     count = 0;
     const auto found = std::find_if(mEnumerators.begin(), mEnumerators.end(),

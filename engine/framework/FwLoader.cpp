@@ -144,6 +144,8 @@ u32 FwLoader::workerEntry(void* param) {
     return 0;
 }
 
+// The loader thread: takes requests in queue order and reads each file asynchronously until `mIsStop`.
+// A resource loaded meanwhile is only released; a cancelled one is marked failed.
 void FwLoader::loaderMain() {
     mLoaderThreadId = zeOsThreadId();
     while (!mIsStop) {
@@ -164,6 +166,7 @@ void FwLoader::loaderMain() {
             mQueued.wait(kPollMs);
             continue;
         }
+        // Wakes a caller waiting for room in the full queue.
         if (wasFull)
             mTaken.set();
         const u16 state = resource->getState();

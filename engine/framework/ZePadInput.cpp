@@ -47,6 +47,8 @@ void setIf(u32& buttons, bool condition, u32 bit) {
 
 const ZePadPresetData& zePadPreset(u32 preset) { return kPresets[preset < PAD_PRESET_NUM ? preset : 0]; }
 
+// Reads an XInput pad into the common form, each frame from `sPad`: its sticks and triggers are taken as
+// they are, and stick directions and L2 / R2 are pressed beyond the pad's thresholds.
 ZePadReading zePadFromXInput(const ZeXInputGamepad& state, const ZePadFree& free) {
     static constexpr struct {
         u16 mMask;
@@ -80,6 +82,8 @@ ZePadReading zePadFromXInput(const ZeXInputGamepad& state, const ZePadFree& free
     return reading;
 }
 
+// The value a mapped axis or hat gives toward `dir`: an axis its reading, a hat the share of its
+// direction along `dir` (up to 32,767), nothing when centred. The code's 0x80 bit negates it.
 s32 zePadMapValue(const u8* state, u8 code, u32 dir) {
     if (isHat(code)) {
         const s32 angle = hatAngle(state);
@@ -135,6 +139,8 @@ bool zePadMapHat(const u8* state, u8 code, u32 dir) {
     }
 }
 
+// Reads a DirectInput joystick through the pad's map of codes, each frame from `sPad`. Buttons, the hat
+// and axes may all stand for any control; the vertical axes are negated so that up is positive.
 ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, const ZePadFree& free) {
     ZePadReading reading;
     u32& buttons = reading.mButtons;
@@ -160,11 +166,13 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
         {MAP_LB, BIT_L1},       {MAP_RB, BIT_R1},          {MAP_BACK, BIT_BACK},
         {MAP_START, BIT_START}, {MAP_LSTICK_PUSH, BIT_L3}, {MAP_RSTICK_PUSH, BIT_R3},
     };
+    // Buttons first; the face buttons and the D-pad may also be hat directions.
     for (const auto& entry : kDirected)
         setIf(buttons, pressed(entry.mIndex, entry.mDir), entry.mBit);
     for (const auto& entry : kPlain)
         setIf(buttons, zePadMapButton(state, map[entry.mIndex]), entry.mBit);
 
+    // Analogue triggers scale an axis of -32,767 to 32,767 to 0 to 255; digital ones are buttons.
     if (triggerType != 0) {
         reading.mLT = u8((value(MAP_LT, PAD_DIR_UP) * 255 + 0x7F8000) / 0xFFFF);
         reading.mRT = u8((value(MAP_RT, PAD_DIR_UP) * 255 + 0x7F8000) / 0xFFFF);
@@ -182,6 +190,8 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
     reading.mRx = value(MAP_RSTICK_HORZ, PAD_DIR_RIGHT);
     reading.mRy = negate(value(MAP_RSTICK_VERT, PAD_DIR_DOWN));
 
+    // Triggers, then axes mapped to buttons or the D-pad, press them beyond their thresholds; then the
+    // stick directions.
     setIf(buttons, reading.mLT > free.mTrigger, BIT_L2);
     setIf(buttons, reading.mRT > free.mTrigger, BIT_R2);
     for (const auto& entry : kPlain)
@@ -210,6 +220,8 @@ ZePadReading zePadFromJoystick(const u8* state, const u8* map, u32 triggerType, 
     return reading;
 }
 
+// Called each frame with the frame's button word and its length in ms. `Rep` is set on the press, once
+// a button is held for `mRepeatStart`, and then again each time `mRepeatInterval` more has passed.
 void ZePadButtons::update(u32 buttons, u32 elapsed) {
     Old = On;
     On = buttons;
@@ -255,6 +267,7 @@ void ZeVibChannel::add(u32 frames, u16 start, u16 end, f32 fps) {
             break;
         }
     }
+    // All slots run: the new envelope replaces the one with the least time left, if that ends sooner.
     if (!pSlot) {
         Slot* pShortest = &mSlot[0];
         for (Slot& slot : mSlot) {
@@ -267,6 +280,7 @@ void ZeVibChannel::add(u32 frames, u16 start, u16 end, f32 fps) {
     }
     pSlot->mIsActive = 1;
     pSlot->mRemaining = duration;
+    // Values and slope carry eight bits of fraction; the slope is a change per millisecond.
     pSlot->mValue = s32(start) << 8;
     pSlot->mSlope = ((s32(end) << 8) - (s32(start) << 8)) / duration;
 }

@@ -199,6 +199,8 @@ bool rArchive::loadThreaded(ZeStream& stream, const Entry* entries) {
     return result;
 }
 
+// Inflates and loads the entries one after another on the calling thread, in the archive's order. A
+// cancel request unloads the archive; the first entry that fails ends the load with false.
 bool rArchive::loadHere(ZeStream& stream, const Entry* entries) {
     sResource* manager = sResource::spInstance;
     if (!manager)

@@ -123,6 +123,9 @@ void sApp::Item::setByte(u8 value) {
         mProperty.setU8(value);
 }
 
+// A choice value must be one of the item's choices and, with a mask, have its bit set in it (a flag
+// choice must share a flag with it). Integers keep to their range, on / off takes any value, and floats
+// and other kinds are refused.
 bool sApp::Item::isAllowed(s32 value) const {
     if (!isEnabled())
         return false;
@@ -150,6 +153,8 @@ bool sApp::Item::isAllowed(s32 value) const {
     }
 }
 
+// The text the settings file stores: a choice's name, the names of a flag choice's set flags joined by
+// " | ", a number, or ON / OFF.
 void sApp::Item::toText(char* buffer, u32 size) const {
     if (size == 0)
         return;
@@ -183,6 +188,8 @@ void sApp::Item::toText(char* buffer, u32 size) const {
     }
 }
 
+// Reads back a settings text, names ignoring case. A flag choice takes a single name only, so a text
+// of several joined flags leaves it unchanged.
 void sApp::Item::fromText(const char* text) {
     switch (mKind) {
     case KindChoice:

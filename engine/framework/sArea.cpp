@@ -98,6 +98,8 @@ sArea::AreaInfo* sArea::findAreaInfo(const ZeClassInfo* area) {
     return &node;
 }
 
+// Builds the area tree at start-up: each concrete area class below `record` is created once to ask its
+// name and parent area, and added as the last child of that parent's node.
 void sArea::addClassTree(const ZeClassInfo* record) {
     if (!record->isAbstract()) {
         ZeObject* object = record->create();

@@ -258,6 +258,8 @@ void sPad::registerProperties(ZePropertyList& list) {
     list.add(P("mPad", P::TypeClass, P::FlagKind1 | P::FlagArray, this, &mPad[0], kPadNum));
 }
 
+// Each frame: measures the time since the last frame, reads every pad in use, starts the
+// vibrations asked for through the tool properties and sends each pad's motor values.
 void sPad::move() {
     cSystemLock lock(*this);
     if (mReapplyJoypad) {

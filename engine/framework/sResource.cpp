@@ -535,6 +535,9 @@ void sResource::fillTypeInfo() {
     }
 }
 
+// Walks the resource folder's tree from a stack of folders (names starting with "." are skipped) and
+// requests each "NAME.arc.xml" as the archive NAME, folder and all. `mBuildComplete` is set once the
+// walk ends.
 void sResource::buildArchives() {
     mBuildComplete = false;
     const ZeClassInfo* archive = ZeClassInfo::findByName("rArchive", &cResource::sClassRecord);

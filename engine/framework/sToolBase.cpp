@@ -90,6 +90,7 @@ void sToolBase::putText(cTrans*, s32 x, s32 y, const char* text, u32 colour, s32
     }
 }
 
+// An array shows its name and index range instead of a value; events show no value.
 u32 sToolBase::valueText(const ZeProperty& entry, char* out, u32 size) {
     using P = ZeProperty;
     out[0] = '\0';

@@ -39,6 +39,8 @@ static_assert(sizeof(Request) <= 32);
 
 void ZeFile::failOpen(const char* path) const { fatalError("ERR0A : Failed to open file %s\n", path); }
 
+// Opens for reading, for writing, or both; writing always starts a new empty file, and a folder or any
+// other mix of modes fails. A failure is fatal unless `isFatal` is false, which returns false instead.
 bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     close();
     if (!path)
@@ -265,6 +267,8 @@ void ZeFile::FileInfo::closeSearch() {
     mSearch = kInvalidHandle;
 }
 
+// Starts a search of one folder with a pattern, or with a null pattern goes on with the last one; fills
+// the entry with the next name that matches, ignoring case. Names starting with "." count as hidden.
 bool ZeFile::FileInfo::find(const char* pattern) {
     if (pattern) {
         closeSearch();

@@ -25,10 +25,14 @@ VOID CALLBACK readDone(DWORD, DWORD, LPOVERLAPPED request) { request->hEvent = n
 
 void ZeFile::failOpen(const char* path) const { fatalError("ERR0A : Failed to open file %s\n", path); }
 
+// Opens for reading, for writing, or both; writing always starts a new empty file. Any other mix of
+// modes fails. A failure is fatal unless `isFatal` is false, which returns false instead.
 bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     close();
     if (!path)
         path = "";
+    // Unbuffered reads go a sector of `kSectorSize` at a time, so a disk of larger sectors is read
+    // synchronously.
     if (mode & ModeAsync) {
         ZePathParts parts;
         makeFullPath(parts, path);
@@ -73,6 +77,7 @@ bool ZeFile::openFile(const char* path, u32 mode, bool isFatal) {
     mSize = 0;
     mPosition = 0;
     std::snprintf(mPath, sizeof(mPath), "%s", path);
+    // Asynchronous reads go through a sector buffer of their own.
     if (mode & ModeAsync) {
         mSize = GetFileSize(handle, nullptr);
         mpSector = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, kSectorSize, kSectorSize));

@@ -250,6 +250,8 @@ bool uChain::checkModel() {
     return mpChainModel && mpChain;
 }
 
+// Steps every chain for the frame. While a scale motion plays the link lengths are measured again from
+// the model, and the model's move since the last frame is handed to the chains.
 void uChain::move() {
     if (!checkModel())
         return;

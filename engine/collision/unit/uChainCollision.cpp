@@ -79,6 +79,8 @@ void uChain::setCollision(rChainCol* collision) {
     setupCollision();
 }
 
+// Builds one shape from each record of the collision block and resets its pose. A capsule that follows
+// its joint has its second end moved by the offset between the record's two joints.
 void uChain::setupCollision() {
     if (!mpCollision)
         return;
@@ -142,6 +144,8 @@ void uChain::setupCollision() {
     updateCollisionPose(1.0f);
 }
 
+// Takes the new pose of each shape that follows its joint, keeping the last one, so that each of the
+// solver's passes moves the shape a share `step` of the way from one to the other.
 void uChain::updateCollisionPose(f32 step) {
     if (!mpColModel || !mCollisionEnable)
         return;

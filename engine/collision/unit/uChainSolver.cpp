@@ -122,6 +122,8 @@ void uChain::stepChain(u32 chain) {
         applyToJoints(kAllChains);
 }
 
+// Gravity, a damped spring along each link and the joint's external force. A sibling link stretched or
+// squeezed by less than `mLooseRange` of its length pulls nothing; beyond that only the excess pulls.
 void uChain::calcForce(u32 chain) {
     const u32 n = getJointNum(chain);
     JointWork* work = mpJointWork[chain];
@@ -151,6 +153,9 @@ void uChain::calcForce(u32 chain) {
     }
 }
 
+// Keeps each limited joint's direction to its parent within the record's limits: the turn from its rest
+// link is clamped per axis (as sines of half angles) and the joint swung about its parent, and a share of
+// the velocity against that swing is taken away.
 void uChain::limitAngle(u32 chain) {
     const u32 n = getJointNum(chain);
     JointWork* work = mpJointWork[chain];
@@ -202,6 +207,10 @@ void uChain::limitAngle(u32 chain) {
     }
 }
 
+// Writes the simulated positions back into the model: each parent joint turns so that the link to its
+// child lies along the simulated one. With no motion blend the parent (and a tip) moves to its simulated
+// position; otherwise the turn is blended with the animated rotation, keeping the animated scale and
+// position.
 void uChain::applyToJoints(u32 chain) {
     if (chain == kAllChains) {
         for (u32 c = 0; c < mChainInfoNum; ++c)
@@ -236,6 +245,7 @@ void uChain::applyToJoints(u32 chain) {
             }
             continue;
         }
+        // Blend the rotation alone; the child sits at the link length down the blended y axis.
         const f32 scale[3] = {uModel::rowLength(mp, 0), uModel::rowLength(mp, 1), uModel::rowLength(mp, 2)};
         const ZeMatrix mn = unitRows(mp);
         const ZeQuaternion simulated = matrixToQuat(mn * turn);

@@ -111,6 +111,8 @@ void uCloth::setChainNum(u32 n) {
     mChainNum = n;
 }
 
+// Makes one chain for each chain record of the cloth file and sets it up on the model's joints. A chain
+// whose joint list cannot be copied is left without its record.
 void uCloth::rebuild() {
     setChainNum(0);
     const u32 count = mpInfoFile ? mpInfoFile->getChainNum() : 0;
@@ -216,6 +218,8 @@ void uCloth::Chain::init(uCloth* owner, u32 index, const rCloth::ChainInfo* reco
     mRootPos = ZeVector3();
 }
 
+// One zeroed block holds the work arrays and, from `getRecordOffset`, room for the chain's record; a
+// failed allocation leaves the chain with no joints.
 void uCloth::Chain::allocWork(u32 n, u32 constraints) {
     zeFreeAndClear(mpRestDir);
     mpJointQuat = nullptr;

@@ -206,6 +206,9 @@ bool uCloth::Chain::hasNan() const {
     return false;
 }
 
+// One frame of the chain, from `uCloth`. Rest lengths are measured again while a scale motion plays and,
+// with `isApplyWpos`, the points keep their world places as the root moves. Then `mIteration` passes a
+// joint of the free or driven step, each followed by the constraints, and eight relax passes for each.
 void uCloth::Chain::step() {
     const u32 n = mNum;
     const uModel* model = getModel();
@@ -231,6 +234,7 @@ void uCloth::Chain::step() {
     for (u32 j = 0; j <= n; ++j)
         mpForce[j] = ZeVector3();
     const sMain* main = sMain::spInstance;
+    // The frame's delta is in 60 Hz frames, capped at four.
     const f32 delta = std::min(main ? main->getDeltaTime() : 1.0f, kClothDeltaMax);
     const ZeVector3 root = getRoot();
     if (info.isApplyWpos()) {
@@ -337,6 +341,9 @@ void uCloth::Chain::applyConstraints() {
     }
 }
 
+// Keeps the segment below joint `mIndex` within the constraint's limits (degrees) of a reference
+// direction: another segment of the chain or the y axis of a target joint. The turn is clamped per
+// axis and the segment's end swung by it; its velocity against the swing is cut and halved.
 void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     const uModel* model = getModel();
     const u32 i = constraint.mIndex;
@@ -383,6 +390,8 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     }
 }
 
+// Writes the points back into the model: each joint turns so that its rest direction lies along its
+// segment, keeps its scale and moves to its point (points are kept relative to the root).
 void uCloth::Chain::writeJoints() {
     const u32 n = mNum;
     if (n == 0)

@@ -145,6 +145,8 @@ public:
         return SUCCEEDED(mpInput->CreateDevice(guid, &device, nullptr)) ? device : nullptr;
     }
 
+    // Takes the joystick for this window alone while it is in front, every axis reading -32,767 to
+    // 32,767; fails when any of it is refused.
     bool setupJoystick(void* joystick, void* window) override {
         auto* device = static_cast<IDirectInputDevice8A*>(joystick);
         if (FAILED(device->SetDataFormat(&c_dfDIJoystick2)))
@@ -198,6 +200,8 @@ public:
         zeInputDeviceRelease(static_cast<ZeInputDevice*>(joystick));
     }
 
+    // `product` holds a joystick's product id over its vendor id. Asks WMI for every plug-and-play
+    // device and looks for one whose id holds "IG_" and the same two ids.
     bool isXInputDevice(u32 product) override {
         IWbemLocator* locator = nullptr;
         IWbemServices* services = nullptr;

@@ -148,6 +148,8 @@ bool sApp::init(const wchar_t* title, const wchar_t* className, const ZeClassInf
     return createMain(mainClass);
 }
 
+// The message loop: pending messages first, then a frame. An inactive window runs three more frames
+// and then sleeps, unless it is set to move in the background. Returns the quit message's code.
 s32 sApp::run() {
     timeBeginPeriod(1);
     s32 inactive = kInactiveFrames;
@@ -178,6 +180,8 @@ s32 sApp::run() {
     return s32(message.wParam);
 }
 
+// Full screen only records the new client size for later. A window is resized about its centre and kept
+// on the screen.
 void sApp::setWindowSize(const Size& size) {
     if (!mpMain || !spMainWindow)
         return;
@@ -462,6 +466,9 @@ intptr_t sApp::onNcActivate(void* handle, u32 message, uintptr_t wParam, intptr_
 #endif
 }
 
+// On WM_SIZE, and on WM_MOVE in the DX10 build. A resized window that is neither full screen, maximised
+// nor minimised records its rectangle and client size; in the DX10 build a full-screen window restored
+// after being minimised enters full screen again.
 void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
     cAppRenderer* renderer = cAppRenderer::spInstance;
     if (!renderer || !mpMain)
@@ -489,6 +496,7 @@ void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {
         }
         return;
     }
+    // Only a move reaches here: a full-screen framed window that moves is minimised.
     if (fullScreen && wParam == 0 && !mIsMinimized && mIsFramedStyle) {
         mIsMinimized = 1;
         ShowWindow(window, SW_MINIMIZE);
