@@ -89,6 +89,8 @@ std::string buildFwse(const Signal& signal, const FwseOptions& options) {
     return bytes + data;
 }
 
+// The three header packets are flushed onto pages of their own, so `mHeaderSize` ends where the audio
+// starts; the signal then goes to the encoder 1024 frames at a time.
 OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>& comments, float quality) {
     const int channels = int(signal.size());
     const long frames = channels ? long(signal[0].size()) : 0;
@@ -124,6 +126,7 @@ OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>&
         putPage(page);
     file.mHeaderSize = u32(file.mBytes.size());
 
+    // A last write of no frames tells the encoder the signal has ended, so it flushes its final packets.
     constexpr long kChunk = 1024;
     for (long at = 0;; at += kChunk) {
         const long n = std::min(kChunk, frames - at);
@@ -207,6 +210,7 @@ Signal decodeOggDirect(const std::string& bytes) {
     return signal;
 }
 
+// The split holds its own reference to the source, so the one taken here is released once it is set.
 std::string buildPackage(const std::string& fwse) {
     std::string bytes = fwse;
     auto* source = new rSoundSourceSE;
@@ -234,6 +238,7 @@ std::string buildPackage(const std::string& fwse) {
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
 }
 
+// The package is only named here, never loaded: each request holds a reference to it.
 std::string buildRequestTable(const std::string& packagePath, const std::vector<u16>& numbers) {
     auto* package = new rSoundPackage;
     package->setPath(packagePath.c_str());

@@ -236,6 +236,8 @@ std::vector<u32> enemySoldierEffectIds() {
     return std::vector<u32>(std::begin(cHumanFiles::kHm40Effects), std::end(cHumanFiles::kHm40Effects));
 }
 
+// Each bank is one tone of a pitch of its own, an eighth of a second long; the five voice banks sit 20 Hz
+// apart.
 std::vector<DataFile> enemySoldierFiles(DataFlavour flavour) {
     std::vector<DataFile> files;
     files.push_back(figureFile(flavour, cHumanFiles::kHm40Model, soldierFigure(kEnemyColours)));

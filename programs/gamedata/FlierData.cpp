@@ -379,6 +379,8 @@ std::vector<u32> flierEffectIds() {
     return ids;
 }
 
+// Each bank is one tone of a pitch of its own, a sixth of a second long; an effect id without a file path
+// adds no archive.
 std::vector<DataFile> flierFiles(DataFlavour flavour) {
     std::vector<DataFile> files;
     files.push_back(figureFile(flavour, cGharlFiles::kGh08Model, flierFigure()));

@@ -97,6 +97,7 @@ std::vector<u8> messageFont() {
     return glyphFont(1);
 }
 
+// The ice and carbon coatings' colour, flat normal and mask ramp textures, `kCoatSize` square.
 std::vector<DataFile> coatingTextures() {
     const auto flatNormal = [](u32, u32) { return argb(128, 128, 255); };
     const auto maskRamp = [](u32 x, u32) {
@@ -171,6 +172,9 @@ std::vector<u8> thermalRamp() {
     return texels;
 }
 
+// Every file the game's data tool writes for `flavour`: the thermal filter's shader package first (built
+// from the renderer's own sources), then the shared textures, targets, font, messages and fades, then each
+// family's files in turn. False with `error` set when the shader package does not build.
 bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const std::string& engineShaders,
                    std::vector<DataFile>& files, std::string& error) {
     files.clear();

@@ -102,6 +102,8 @@ std::vector<u32> quayPropEffectIds() {
     return ids;
 }
 
+// The wall breaks into `kWallPieceNum` blocks, each with its own box link layout; an effect id without a
+// file path adds no archive.
 std::vector<DataFile> quayPropFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
         figureFile(flavour, "model\\om\\om8603\\om8603", ballFigure()),

@@ -114,6 +114,9 @@ struct Sheet {
     }
 };
 
+// The native layout of `items` over the sheet of `cells`: each item's scale is its size against its cell's
+// in 1/256 units, and the wide-screen place and scale serve the narrow screen too; empty when it does not
+// save.
 std::vector<u8> layoutFile(const std::vector<Cell>& cells, const std::vector<Item>& items) {
     rSprLayoutXml layout;
     if (!layout.resizeItems(u32(items.size())))
@@ -175,6 +178,8 @@ void addScreen(std::vector<DataFile>& files, u32 row, const std::vector<Cell>& c
 constexpr u32 kPanel = 0xFF283848;
 constexpr u32 kEntryBg = 0xFF303030;
 
+// The alert screen (row 14): grid lines, the cursor in its off and on colours, the waiting rings and the
+// error window.
 void addAlert(std::vector<DataFile>& files) {
     const std::vector<Cell> cells = {
         {2, 16, nullptr}, {16, 2, nullptr}, {16, 16, nullptr}, {24, 24, nullptr}, {64, 32, nullptr}};
@@ -1024,6 +1029,9 @@ std::vector<Cell> missionSheetCells() {
     return cells;
 }
 
+// The mission select (row 10): the grid backdrop, the orange bars, the mission's number and difficulty
+// tabs with their cursors and medals, the scroll bar, the map cursor, the stage picture and the score
+// panel.
 std::vector<Item> missionSelectItems() {
     return {
         {"000_bg_koushi", 0, 0, 0, 128, 128, kGrid, 250},
@@ -2215,6 +2223,8 @@ std::vector<Cell> onlineLobbyCells() {
             {16, 16, "Y"}};
 }
 
+// The lobby's own items, renumbered onto the online sheet at the end; `addSessionListItems` adds the
+// session list's rows after them.
 std::vector<Item> onlineLobbyItems() {
     std::vector<Item> items = {{"001_lobby_title", 1, 96, 40, 384, 48},
                                {"004_sentaku_bar", 0, 528, 96, 640, 32, 0x80A04B00},
@@ -2234,6 +2244,7 @@ std::vector<Item> onlineLobbyItems() {
         items.push_back({kRings[i], 0, 500 + 36 * s32(i), 56, 24, 24, 0xFF87CEEB});
         items.push_back({kCircles[i], 0, 592 + 36 * s32(i), 400, 24, 24, 0xFF87CEEB});
     }
+    // Windows of both kinds at y 96 and y 376.
     const char* windows[] = {"002_typeA_window_0", "003_typeA_window_1", "015_typeB_window_0",
                              "016_typeB_window1"};
     for (u32 i = 0; i < 4; ++i)
@@ -2247,6 +2258,7 @@ std::vector<Item> onlineLobbyItems() {
         items.push_back({lines[i], 0, 96 + 300 * s32(i), 96, 4, 520});
         items.push_back({backs[i], 0, 100 + 300 * s32(i), 96, 292, 520, kEntryBg, 110});
     }
+    // The main menu's five entries, 64 apart, each label on its own cell over a backing bar.
     const char* labels[] = {"051_menu_rankmatch", "052_menu_playermatch", "053_menu_voiceeffects",
                             "054_menu_selectchar", "055_menu_mainmenu"};
     for (u32 i = 0; i < 5; ++i) {
@@ -2277,11 +2289,14 @@ std::vector<Item> onlineLobbyItems() {
                          644, i == 1 ? 286 : 256 + 40 * s32(i), 24, i == 1 ? 272 : 24,
                          i == 1 ? 0xFFA0A0A0 : kEntryBg});
     items.push_back({"075_listplay03", 0, 112, 256, 526, 32, 0x80A04B00});
+    // The button hints, on the A, B, X and Y cells.
     const char* buttons[] = {"043_button_b", "044_button_x", "042_button_a", "045_button_y"};
     const u32 buttonCell[] = {10, 11, 9, 12};
     const s32 buttonX[] = {1040, 460, 660, 660}, buttonY[] = {160, 160, 440, 96};
     for (u32 i = 0; i < 4; ++i)
         items.push_back({buttons[i], buttonCell[i], buttonX[i], buttonY[i], 32, 32});
+    // The items above use the lobby's own cell numbers; `lobbyCell` moves them past the character
+    // select's cells, leaving the flat cell 0.
     for (Item& item : items)
         item.cell = lobbyCell(item.cell);
     return items;
@@ -2417,6 +2432,8 @@ constexpr u32 kRankBlankSprite = 140;
 constexpr u32 kRankRuleSprite = 194;
 constexpr u32 kRankMedalSprite = 205;
 
+// The ranking sheet's cells: the page arrows, the bonus letters, the blank letter and a numbered mark for
+// each character, game rule and medal; every other cell is a flat block.
 std::vector<Cell> rankSheetCells() {
     static char labels[kRankSheetSize][4] = {};
     std::vector<Cell> cells(kRankSheetSize, {16, 16, nullptr});
@@ -2441,6 +2458,9 @@ std::vector<Cell> rankSheetCells() {
     return cells;
 }
 
+// The leaderboard (row 18): the bars, the page cursors, the selected row's country, character and rule
+// marks, the waiting marks and the cursor marks of the three pickers (title, mission, difficulty), at
+// the origin.
 std::vector<Item> rankingItems() {
     std::vector<Item> items = {
         {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
@@ -2475,6 +2495,8 @@ std::vector<Item> rankingItems() {
     return items;
 }
 
+// The record screen (row 25): the two record panels, the player's country and character, the class
+// meter, the cursors and a row of eleven rule marks with their medals, 80 apart.
 std::vector<Item> recordItems() {
     std::vector<Item> items = {
         {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
@@ -2596,6 +2618,8 @@ void addCountryMarks(std::vector<Cell>& cells, std::vector<Item>& items) {
     items.push_back({"013_countrymark_sentaku", kRankCountrySprite, 476, 264, 48, 32, 0xFF4198E1, 60});
 }
 
+// The country marks go on the leaderboard's items only, but their cells serve all three screens of the
+// sheet.
 void addRecordScreens(std::vector<DataFile>& files) {
     std::vector<Cell> cells = rankSheetCells();
     std::vector<Item> ranking = rankingItems();

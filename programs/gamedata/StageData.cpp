@@ -366,6 +366,7 @@ std::vector<DataFile> stageSkyFiles(const char* model, const char* texture, cons
             {nativeDataPath(texture, "tex"), writer.bytes()}};
 }
 
+// Faces are cut into triangles in order; a new part starts after every 500 of them.
 DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& faces) {
     SbcBuilder builder;
     u32 inPart = 0;
@@ -425,6 +426,8 @@ DataFile stageScriptFile(const char* layout, const std::vector<StageScript>& ent
     return {nativeDataPath(layout, "rsl"), savedBytes(list, false)};
 }
 
+// Each light is a unit track on line 29 whose child vector tracks set its properties with one step key
+// at frame 0.
 DataFile stageLightFile(const char* layout, const char* suffix) {
     using W = rSchedulerWriter;
     W writer;

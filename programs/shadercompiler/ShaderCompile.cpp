@@ -32,6 +32,9 @@ public:
     explicit ExpandedSource(const std::vector<std::string>& folders)
         : mFolders(folders.begin(), folders.end()) {}
 
+    // Appends the file's lines, each include line replaced by the included file (looked for beside the
+    // including file, then in the folders), and each kept line's file and number. False with `error` set for
+    // an unreadable or missing file or includes nested past 32 levels.
     bool expand(const fs::path& path, std::string& error, unsigned depth = 0) {
         std::string text;
         if (!readFile(path, text)) {

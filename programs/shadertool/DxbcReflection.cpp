@@ -21,6 +21,8 @@ bool readString(const ZeByteSpan& chunk, u32 offset, std::string& out) {
     return true;
 }
 
+// The elements of an input or output signature chunk: a count, then 24-byte records of name offset,
+// semantic index, register and mask. False when the chunk is too short or a name runs off its end.
 bool parseSignature(const ZeByteSpan& chunk, std::vector<DxbcSignatureElement>& out) {
     u32 count = 0;
     if (!chunk.read(0, count) || !chunk.contains(8, u64(count) * 24))
@@ -42,6 +44,9 @@ bool parseSignature(const ZeByteSpan& chunk, std::vector<DxbcSignatureElement>& 
     return true;
 }
 
+// The resource chunk: its bindings (32 bytes each), then its constant buffers (24 bytes each) with their
+// variables, whose records grow from 24 to 40 bytes from shader model 5. False on any record or name
+// outside the chunk.
 bool parseResources(const ZeByteSpan& chunk, DxbcShader& out) {
     u32 bufferNum = 0, bufferAt = 0, bindingNum = 0, bindingAt = 0;
     u8 major = 0;
@@ -74,6 +79,7 @@ bool parseResources(const ZeByteSpan& chunk, DxbcShader& out) {
         if (!readString(chunk, name, buffer.mName) ||
             !chunk.contains(variableAt, u64(variableNum) * variableSize))
             return false;
+        // A buffer's register is the slot of the binding of the same name.
         for (const DxbcResource& resource : out.mResources) {
             if (resource.mType == DxbcResource::TypeConstantBuffer && resource.mName == buffer.mName)
                 buffer.mRegister = resource.mSlot;
