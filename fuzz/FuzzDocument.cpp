@@ -24,6 +24,8 @@ void FuzzDocument::registerProperties(ZePropertyList& list) {
     list.add(P("mChildren", P::TypeClass, 0, this, &mChildren));
 }
 
+// Every link is cut and the child arrays stop owning their members before anything is deleted, so each
+// object is deleted once, cycles included.
 void FuzzDocument::freeGraph(FuzzDocument* root, bool withRoot) {
     std::unordered_set<ZeObject*> seen{root};
     std::vector<ZeObject*> pending{root};

@@ -131,6 +131,8 @@ void FuzzNetMachine::prepare(u8 choice) {
     }
 }
 
+// All three are connected live peers; every machine has member 2's `mInAddress` and the host also member
+// 1's.
 void FuzzNetMachine::formStar(u32 index) {
     vdNet::Module& m = mModule;
     m.mMyIndex = s32(index);
@@ -149,6 +151,9 @@ void FuzzNetMachine::formStar(u32 index) {
         m.mLivePeer[1].mInAddress = 0x0200000Au;
 }
 
+// A prober only checks the datagram; a voice member takes it on the voice socket and runs no step; every
+// other kind takes it on the game socket, walks what was received and runs its state's step. The game
+// queue is emptied after each datagram, as no game reads it here.
 void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
     if (mKind == Probing) {
         mProber.takeReal(datagram, size, kLoopback, FwLiveNet::kSystemLinkPort);

@@ -70,6 +70,7 @@ FuzzNetSession::FuzzNetSession() {
 
 FuzzNetSession::~FuzzNetSession() = default;
 
+// Every clock moves one tick before any machine pumps.
 void FuzzNetSession::tick() {
     for (auto& machine : mMachines)
         machine->mNow += kTickMs;
@@ -77,6 +78,8 @@ void FuzzNetSession::tick() {
         machine->pump();
 }
 
+// Each machine discovers the other two on loopback; the members join one at a time, each given 100 ticks
+// to get in and 10 more to settle, and then all three play with their received counts cleared.
 bool FuzzNetSession::form(u8 mode) {
     for (u32 i = 0; i < kMachineNum; ++i)
         mMachines[i]->start(0x1000 + i);
@@ -123,6 +126,8 @@ bool FuzzNetSession::form(u8 mode) {
     return true;
 }
 
+// Protocol 0 sends the payload as it is, header and all; any other gets the LIVE layer's header of that
+// protocol and the sender's machine id put before it.
 void FuzzNetSession::inject(u32 target, u8 protocol, const u8* payload, u32 size, u8 source) {
     u8 real[18 + kPayloadMax];
     u32 at = 0;

@@ -3,6 +3,7 @@
 #include "FuzzEffect.h"
 #include "rEffectAnimation.h"
 
+// Each accessor is asked up to one past its count; only what it hands back is read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20)
         return 0;

@@ -3,6 +3,8 @@
 #include "FuzzEffect.h"
 #include "rEffectStrip.h"
 
+// At most 64 parts, and 64 points and triangles of each, are asked, so a wild count does not make a run
+// long.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20)
         return 0;

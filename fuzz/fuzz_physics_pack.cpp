@@ -12,6 +12,9 @@
 
 namespace {
 
+// Reads every record the shape at `offset` names, through lists of children too, as the world's builder
+// would, and sums a value of each so the reads stay; aborts on a null span or a triangle index past its
+// mesh's vertices.
 f32 walk(const cPhysicsPack& pack, Off32<cPhysicsPack::Shape> offset) {
     switch (pack.get<cPhysicsPack::Shape>(offset).mType) {
     case cPhysicsPack::SHAPE_SPHERE:

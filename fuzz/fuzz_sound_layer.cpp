@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+// Both loaders read their own stream over the same bytes; the curve is asked just around each of its
+// points and at the ends of the 32-bit range, each envelope layer just around each of its inputs.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16)
         return 0;

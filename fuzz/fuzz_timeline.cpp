@@ -10,6 +10,8 @@
 
 namespace {
 
+// Reads each track's name and every key's frame, mode and value by the track's type, as the scheduler
+// unit does; the volatile sums keep the reads from being left out.
 void walk(const rScheduler& timeline) {
     volatile u32 sink = 0;
     volatile f32 values = 0.0f;

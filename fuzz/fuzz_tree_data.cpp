@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// The stream starts past the class byte; a tree that loads is saved as a document and natively.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1 << 20)
         return 0;

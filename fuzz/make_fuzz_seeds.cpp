@@ -611,6 +611,8 @@ void writeStageDataSeeds() {
                             std::string("\xC5\x09\xC1\x05\xC2\xC8", 6));
 }
 
+// A set of three messages of glyphs and controls with and without arguments, and a set whose header
+// counts nine messages while its one message lacks its end code.
 void writeMessageSeeds() {
     cMessageWriter writer(128, 8, 8, 1);
     writer.beginMessage();
@@ -1358,6 +1360,8 @@ void writeThinkScriptSeeds() {
     }
 }
 
+// A unit message of every kind with its header, place, life, weapons and empty slots filled, and one a
+// byte short of a message.
 void writeUnitMessageSeeds() {
     for (u32 kind = 0; kind < cNetGameMessage::kKindNum; ++kind) {
         std::string bytes(cNetGameMessage::kSize, '\0');
@@ -1486,6 +1490,8 @@ void writeSpriteDefinitionSeeds() {
     put("sprite_definition", "many.anm", bytes(many));
 }
 
+// Writes every fuzz target's seed inputs below FOLDER, one folder a target; the process's resource
+// manager is made before any seed is built.
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
