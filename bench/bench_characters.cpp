@@ -368,6 +368,8 @@ void addUnits(sUnit& units, u32 count, Make make) {
     }
 }
 
+// Six frames to warm up, then the mean over `frames` frames of the unit, collision and post-move passes,
+// in microseconds a frame.
 Timing timeFrames(BenchMain& main, sUnit& units, sVelderCollision& collision, u32 threads, u32 frames) {
     main.setJobThreadNum(threads);
     main.moveOneFrame();

@@ -12,6 +12,8 @@
 
 namespace {
 
+// A model far larger than the game's: a chain of 100 joints, 300 materials and 400 primitives over 512K
+// vertices and 1M indices of random bytes.
 std::string bigModel() {
     constexpr u32 kVertexNum = 512 * 1024, kIndexNum = 1024 * 1024, kPrimitiveNum = 400, kMaterialNum = 300;
     ModelDesc d;

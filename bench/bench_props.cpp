@@ -30,6 +30,8 @@ double micros(Clock::time_point from, Clock::time_point to) {
 
 class PropsBench : public OmTestRig {
 protected:
+    // The collapsing structure's model, collision, sounds, effects and fragment layouts, the stage's physics
+    // world, and the model and collision of om8606.
     void SetUp() override {
         OmTestRig::SetUp();
         writeModel("model\\om\\om8604\\om8604", uOm8604::kPieceNum, false);
@@ -47,6 +49,9 @@ protected:
     }
 };
 
+// Each round places the structures 3000 apart, lets them settle two frames and starts all their collapses
+// at once; the collision and item passes run each frame but are not timed, and the bodies made are
+// counted.
 TEST_F(PropsBench, structuresCollapsingAtOnce) {
     std::printf("structures  bodies  physics us/frame  units us/frame  collapse us/frame\n");
     for (u32 count : {1u, 2u, 4u}) {

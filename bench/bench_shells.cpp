@@ -63,6 +63,7 @@ const cShellA3Param kBlastRow = blastRow();
 
 class Fight {
 public:
+    // The targets stand in rows of ten, 300 apart from 2000 ahead, each with one damage sphere 100 up.
     Fight(u32 bullets, u32 blasts) : mBullets(bullets), mBlasts(blasts), mRandom(91 + bullets + blasts) {
         for (u32 i = 0; i < kTargetNum; ++i) {
             auto target = std::make_unique<uCharacter>();
@@ -136,6 +137,7 @@ private:
     std::vector<std::unique_ptr<uCharacter>> mTargets;
 };
 
+// Five frames to warm up, then the best of five blocks of 30 frames, in microseconds a frame.
 double time(Fight& fight, sVelderCollision& collision, BenchMain& main, u32 threads) {
     main.setFrameThreads(threads);
     collision.mMultiThreaded = threads > 1;
@@ -154,6 +156,8 @@ double time(Fight& fight, sVelderCollision& collision, BenchMain& main, u32 thre
     return best;
 }
 
+// Each case times the same fight on the main thread and then on four threads, over one collision world
+// of the floor sized for the case's shells and targets.
 int run() {
     BenchMain main;
     main.setMaxFps(1e6f);

@@ -115,6 +115,8 @@ struct MechSeat {
     cThinkEnemy* mpThink;
     u8 mModel;
 };
+// The sixteen kinds in turn: kinds with a unit class of their own use it, the others the plain
+// `uRigant`.
 MechSeat makeMech(u32 i) {
     switch (i % 16) {
     case 0:

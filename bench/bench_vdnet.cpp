@@ -76,6 +76,8 @@ void tick(Machine& a, Machine& b) {
     b.pump();
 }
 
+// The host makes a session of two and the client joins it; true once the join is answered as done
+// within 200 ticks.
 bool connect(Machine& host, Machine& client) {
     FwLiveSessionInfo info;
     {
