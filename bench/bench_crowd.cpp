@@ -93,6 +93,7 @@ constexpr const char* kCrowdPassName[PassNum + 1] = {
     "rest of the step",
 };
 
+// The pass of `kCrowdPassName` that the time of unit line `line` is counted in.
 CrowdPass crowdLinePass(u32 line) {
     if (line == 11)
         return PassThinks;

@@ -152,6 +152,8 @@ void printPlainChecksum(const std::vector<sPrim::Vertex>& vertices) {
     std::printf("  (plain checksum %u)\n", sum & 0xFF);
 }
 
+// The plain loop of the sprites, microseconds a frame: each record stepped and its four corner vertices
+// written.
 f64 plainFrameMicros(u32 n) {
     std::vector<Plain> records = plainRecords(n);
     std::vector<sPrim::Vertex> vertices(4 * size_t(n));

@@ -36,6 +36,8 @@ struct Mesh {
     std::vector<u32> mIndices;
 };
 
+// A square grid of `kGrid` cells a side centred on the origin, two triangles a cell, its heights up to
+// 0.4 off flat in a repeating pattern.
 Mesh makeMesh() {
     Mesh mesh;
     const f32 origin = -f32(kGrid) * kCell * 0.5f;

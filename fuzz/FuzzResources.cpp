@@ -24,6 +24,7 @@ std::string fuzzResourceRoot() {
     return (std::filesystem::temp_directory_path() / ("hv-fuzz-" + std::to_string(getpid()))).string();
 }
 
+// Its root is a folder of the process's own under the temporary folder, removed at exit.
 sResource& fuzzResourceManager() {
     static sResource* manager = [] {
         const std::filesystem::path root = fuzzResourceRoot();

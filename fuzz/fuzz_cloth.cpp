@@ -30,6 +30,7 @@ bool isSameChain(const rCloth::ChainInfo& a, const rCloth::ChainInfo& b) {
                        a.mConstraintNum * sizeof(rCloth::ConstraintInfo)) == 0;
 }
 
+// Traps unless the saved cloth loads again with every chain's joints and constraints the same.
 void saveAndLoad(rCloth& cloth) {
     fuzzReload<rCloth>(
         [&](ZeStream& out) {

@@ -148,6 +148,8 @@ std::string configFile() {
     });
 }
 
+// An archive of a blob, a config and a nested archive, written once with its entries and once with its
+// keys.
 void writeArchiveSeeds() {
     rArchiveWriter writer;
     const std::string blob = "blob bytes that compress: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -892,6 +894,8 @@ std::vector<rSoundSpeakerSetXml*> makeSpeakerSets() {
     return sets;
 }
 
+// A random table of two requests that each pick request 11 or 12 at 40 and 60 percent, the second in the
+// simple random mode.
 rSoundRandomXml* makeRandom() {
     auto* random = new rSoundRandomXml;
     random->setPath("se\\random");

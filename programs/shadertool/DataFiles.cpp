@@ -20,6 +20,7 @@ std::string nativeDataPath(const std::string& resourcePath, const char* extensio
     return path;
 }
 
+// A builder that fails hands back no bytes, so an empty file counts as one that could not be written.
 bool writeDataFiles(const std::string& folder, const std::vector<DataFile>& files) {
     namespace fs = std::filesystem;
     for (const DataFile& data : files) {
