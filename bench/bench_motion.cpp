@@ -170,9 +170,9 @@ double sweep(rMotion& motion, f32 frames, f32 first, f32 last) {
     return median(rounds);
 }
 
+// Nanoseconds a key for `decode`, the median of the rounds, over 4 million keys whose three fields (17, 17
+// and 19 bits) each take many values.
 template <class Decode>
-// Nanoseconds a key for `decode`, the median of the rounds, over 4 million 51-bit keys whose three 17-bit
-// fields each take many values.
 double decodeTime(Decode decode) {
     constexpr u32 kKeys = 4000000;
     std::vector<double> rounds;
