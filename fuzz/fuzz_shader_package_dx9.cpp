@@ -12,6 +12,8 @@
 
 namespace {
 
+// Reads every combination, option name and value, and every shader's code and references; aborts when a
+// shader's code lies outside the technique's code block.
 u32 walk(const cTechniqueBlocks& technique) {
     using T = cTechniqueBlocks;
     u32 sum = 0;

@@ -388,6 +388,8 @@ void putLayout() {
     }
 }
 
+// A table of each layout class in both forms, and the vehicle data, each tire filled with a value of its
+// own, as a document.
 void writeLayoutSeeds() {
     putLayout<rAreaHitLayoutXml>();
     putLayout<rAreaSetLayoutXml>();

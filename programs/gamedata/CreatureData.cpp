@@ -312,6 +312,8 @@ struct ClawedCapsule {
     f32 mDrop = 0.0f;
 };
 
+// The capsules as nodes of a hit or push-apart tree, in the creature's scale, each hanging `mDrop` below
+// its joints; only hit data tells attacks (type 0) from damage (type 1).
 template <class Tree>
 std::vector<u8> clawedTree(std::initializer_list<ClawedCapsule> capsules) {
     Tree tree;
