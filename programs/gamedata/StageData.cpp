@@ -384,6 +384,8 @@ DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& face
     return {nativeDataPath(path, "sbc"), asBytes(builder.build())};
 }
 
+// Every triangle gets vertices of its own (none are shared), and the material file holds four bytes a
+// triangle, the material first.
 std::vector<DataFile> stagePhysicsFiles(const char* name, const std::vector<StageFace>& faces,
                                         const std::vector<StageFace>& abyss) {
     std::vector<ZeFloat3> vertices;

@@ -91,6 +91,7 @@ W::Parameter ShaderPackageBuilder::writerParameter(const std::string& name, cons
     return {sShader::hashName(name.c_str()), parameter.mType, parameter.mCount};
 }
 
+// Builds are keyed by `ShaderBuild::key`, so a build that several techniques share is compiled once.
 bool ShaderPackageBuilder::describeShader(const ShaderBuild& build, W::Shader& out) {
     const std::string key = build.key();
     const auto cached = mShaders.find(key);
@@ -225,6 +226,8 @@ bool ShaderPackageBuilder::describe(const std::string& file, const std::vector<u
     return true;
 }
 
+// The package's own parameters join the system's before any technique is described, so its sources may
+// read them.
 bool ShaderPackageBuilder::build(const PackageSpec& package, std::vector<u8>& bytes) {
     for (const PackageSpec::Parameter& parameter : package.mParameters)
         addParameter(parameter.mName, parameter.mType, parameter.mCount);

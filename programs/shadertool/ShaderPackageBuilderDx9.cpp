@@ -36,6 +36,8 @@ bool ShaderPackageBuilderDx9::fail(const std::string& file, const std::string& r
     return false;
 }
 
+// Builds are keyed by `ShaderBuild::key`, so a build that several techniques share is compiled once; a
+// compile that fails on generic samplers gets a hint on how shader model 3 reads textures.
 bool ShaderPackageBuilderDx9::describeShader(const ShaderBuild& build, W::Shader& out) {
     const std::string key = build.key();
     const auto cached = mShaders.find(key);
@@ -146,6 +148,8 @@ bool ShaderPackageBuilderDx9::describe(const std::string& file, const std::vecto
     return true;
 }
 
+// The package's own parameters join the system's before any technique is described, so its sources may
+// read them.
 bool ShaderPackageBuilderDx9::build(const PackageSpec& package, std::vector<u8>& bytes) {
     for (const PackageSpec::Parameter& parameter : package.mParameters)
         mParameters[parameter.mName] = {parameter.mType, parameter.mCount};
