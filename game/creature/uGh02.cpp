@@ -424,9 +424,9 @@ void uGh02::updateBreath() {
     mSynchroFlag |= kSynchroBreath;
 }
 
+// Without a hit the flash parts stay hidden; a hit fades the flash in to full and out again.
 void uGh02::updateHitFlash() {
     if (!mIsHitReq) {
-        // Without a hit the flash parts stay hidden; a hit fades the flash in to full and out again.
         for (u32 part : kFlashParts)
             setPartsDisp(part, false);
         mPartsTransparency = 0.0f;

@@ -232,7 +232,8 @@ bool uGh05::keepLiveHost() {
     return mpHost != nullptr;
 }
 
-// Latched onto the host's joint at `mLatchOfs`, its members asleep; a host that dies lets it go.
+// Latched onto the host's joint at `mLatchOfs`, its adjusters and hit tree asleep; a host that dies lets
+// it go.
 void uGh05::latch() {
     if (!keepLiveHost()) {
         mStatus &= ~kStatusBusy;

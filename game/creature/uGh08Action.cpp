@@ -355,7 +355,7 @@ void uGh08::volley() {
 void uGh08::tackle() {
     switch (mRno3) {
     case 0:
-        // The wind-up homes on the target; the screen adjuster widens for the tackle.
+        // The wind-up homes on the target; the screen adjuster takes the tackle's radius and offset.
         if (!mpTarget) {
             playMotion(0, 15.0f, 0.0f, 0);
             return;

@@ -160,8 +160,8 @@ void uGh08::breakPieceDrop(u32 piece) {
     uOm::spawnPickups(at, kPieceAmount, ZeVector3(0.0f, getCoreDropSpeed(), 0.0f), kPieceDrops);
 }
 
-// The sparks and sounds of a hit: a kind the node does not take only glances off; the core, the wings,
-// the scripted individual's body and the rest each have their own.
+// The sparks and sounds of a hit: a kind a node outside the core does not take only glances off; the
+// core, the wings, the scripted individual's body and the rest each have their own.
 void uGh08::onHit(cHitTree::Node* node) {
     const s32 index = node ? mHit.indexOf(node) : -1;
     if (index < 0)

@@ -260,8 +260,8 @@ void uGh08::Fly::advance(ZeVector3& position, f32 dt) {
         mMoveTimer += dt;
 }
 
-// The brake: the speed down to the hover's and the heading turned up or down, then the hover starts at the
-// bob's top or bottom.
+// The brake: the speed down to the hover's and the heading turned straight up or down, then the hover
+// starts with its bob moving the same way.
 void uGh08::Fly::brake(ZeVector3& position, f32 dt) {
     bool isSlowed = false;
     mSpdNow -= mMoveToWaitSubSpd * dt;

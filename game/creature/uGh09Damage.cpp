@@ -174,7 +174,7 @@ void uGh09::modeHandler4() {
     const u8 action = mRno2;
     switch (action) {
     case 0:
-        // A death standing, by the hit's half-turn.
+        // A death by the side the hit came from.
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             mDmgDir = s16(getHitAngle());
@@ -185,7 +185,7 @@ void uGh09::modeHandler4() {
         }
         break;
     case 3:
-        // A death standing, blended front or back with the side.
+        // A death blended front or back with the side the hit came from.
         if (mRno3 == 0) {
             twoLayerReaction(113, 114, 116, 115, 1.0f, 0.5f);
             enterBusy(1);

@@ -380,7 +380,7 @@ void uGh0A::updateWorldMatrix() {
     };
     grow(mClawScaleRight, mIsRecoverClawRight);
     grow(mClawScaleLeft, mIsRecoverClawLeft);
-    // A regrowing blade's joints are drawn at the growing size, by the length of their rotation.
+    // A regrowing blade's joints are drawn at its growing size: their rotations are scaled by it.
     const auto scaleJoint = [this](u32 j, f32 scale) {
         if (Joint* joint = getJoint(j)) {
             const ZeQuaternion q = normalize(joint->mQuat);

@@ -210,7 +210,7 @@ void uGh0A::setSickleAttack(u32 set, bool on, bool newId, u32 id, u32 record) {
 }
 
 // Each attack frame: a sickle's nodes follow its motion bit, with a new hit id as its key node wakes and
-// a quake at its tip on the action mark; a broken sickle's nodes stay off.
+// a quake at its tip on the action mark; a broken sickle's nodes are left as they are.
 void uGh0A::updateSickleAttack(u32 record) {
     if (mUCharFlag0 & kFlag0NoSickle) {
         setSickleAttack(0, false, false, 0, record);

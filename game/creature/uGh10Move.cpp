@@ -146,7 +146,7 @@ void uGh10::trackingTurn(u16 motion, s32 angle) {
     checkAttackWindow();
 }
 
-// A quarter turn played to its end, then handed over.
+// A quarter turn played to its end; then the body takes its angle and stands.
 void uGh10::quarterTurn(u16 motion, s32 angle) {
     mMomentFlag |= kGh10MomentTurn;
     const bool isPlain = motion == 11 || motion == 12;

@@ -267,8 +267,8 @@ void uGh13::resetWork() {
 }
 
 // Once at the start: straight to the update routine with the feet adjusted and the camera's large-enemy
-// bit set; the wounds' looks hidden, the tint table, the body's and the four wounds' effects, and the two
-// tail chains without gravity.
+// bit set; the broken armour's and closed wounds' looks hidden, the tint table, the body's and the four
+// wounds' effects, and the two tail chains without gravity.
 void uGh13::initRoutine() {
     uGharl::initRoutine();
     mUCharFlag0 &= ~Flag0NearFade;

@@ -298,7 +298,8 @@ void uGh13::actGetUp() {
         enterBusy(1);
         break;
     case 1: {
-        // The pair of crippled legs picks the get-up motion and the effects of its two legs.
+        // Once the down timer has run out, the pair of crippled legs picks the get-up motion and the effects
+        // of its two legs.
         if (mDownTimer > 0.0f) {
             tickDownTimer();
             break;
@@ -976,7 +977,8 @@ void uGh13::modeHandler4() {
 
 // Breeding, strands and the carcass.
 
-// Wall walkers alive stay under the cap and under a quarter of it per active generator.
+// Wall walkers may be bred while fewer are alive than the cap and than a quarter of the cap for each
+// active generator.
 bool uGh13::isGenerationAllowed() const {
     const f64 cap = f64(mGenerationMaxNum) * 0.25 * f64(mActiveGeneratorNum);
     return mGenerationNum < mGenerationMaxNum && f64(mGenerationNum) < cap;

@@ -610,7 +610,7 @@ void uGh18::routeStep() {
             mWallTimer = 0.0f;
         }
     }
-    // Steer and turn toward the vertex by its settings.
+    // Steer toward the vertex by its move settings; its turn mode faces the vertex (1) or the target (2).
     const ZeVector3 toward = data.VertexPos - getPos();
     mSteerDir = length(toward) < kTiny ? toward : normalize(toward);
     mSteerAccel = data.MoveData.mAccel;

@@ -332,7 +332,7 @@ bool uGharl::sinkIntoWater() {
         mFTimer0 -= frameStep();
         return false;
     }
-    // The water death is over: back on the ground, shown again.
+    // The water death is over: speed, air and busy state are cleared before the unit ends.
     setTrans(true);
     mSpd = ZeVector3();
     mUCharFlag0 &= ~kFlag0Airborne;
