@@ -49,8 +49,8 @@ void uGh13::generationWindow(f32 from, f32 to) {
 
 // Mode 0.
 
-// Mode 0. Every action but the pose (3) lets the strands go; while standing or turning, one frame in 16
-// releases a wall walker from a wound picked at random, if it is open.
+// Every action but the pose (3) lets the strands go; while it stands or turns with a leg crippled, one
+// frame in 16 releases a wall walker from a wound picked at random, if it is open.
 void uGh13::modeAction() {
     const u8 action = mRno2;
     if (action != 3)
@@ -352,7 +352,7 @@ void uGh13::actGetUp() {
 
 // Mode 1.
 
-// Mode 1. Most attacks let the strands go; the jump attack keeps those it threw (from step 3) and the
+// Most attacks let the strands go; the jump attack keeps those it threw (from step 3) and the
 // strand actions (42 on) keep theirs.
 void uGh13::modeHandler1() {
     const u8 action = mRno2;
