@@ -740,7 +740,7 @@ void uGh12::partFlinch() {
     }
 }
 
-// Once its life falls to `kSmokeRatio`, the damage smoke starts, once.
+// Once its life falls to `kSmokeRatio` of its full life, the damage smoke starts, once.
 void uGh12::checkDamageSmoke() {
     if (mIsDamageSmoke || mLife > kSmokeRatio * mLifeMax)
         return;
