@@ -83,8 +83,8 @@ void uOm4006::initRoutine() {
         rotation = generator->getOwnWorldMatrix();
         rotation.setRow(3, ZeVector3(), 1.0f);
     }
-    // Each shell flies out from the creature's centre along its joint's offset at a random speed, carries
-    // the creature's own speed, and spins about an axis across its flight.
+    // Each shell starts at its joint on the creature and flies along that joint's offset, turned with the
+    // creature, at a random speed plus the object's own speed, spinning about an axis across its flight.
     for (u32 i = 0; i < kPieceNum; ++i) {
         mPieceRest[i] = 0;
         mPieceSpin[i] = ZeQuaternion::identity();

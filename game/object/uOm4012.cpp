@@ -266,8 +266,8 @@ void uOm4012::modeAction() {
         readBodyTransform();
 }
 
-// The death its brain asks for: at first the bodies go and the part waits still; the brain then picks the
-// dissolve or the vanish.
+// The death: its first frame removes the bodies, stills the part and goes on to the dissolve
+// (`kOm4012ActionDie`); a request for `kOm4012ActionVanish` vanishes it instead.
 void uOm4012::modeHandler4() {
     switch (mRno2) {
     case 0:

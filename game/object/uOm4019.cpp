@@ -153,8 +153,8 @@ void uOm4019::playAtJoint(u32 slot, s32 no, u32 jointNo) {
         sound->playSeJoint(sResMan.getSound(slot), no, this, this, s32(jointNo), this, 0);
 }
 
-// The armour falls; each of its two bodies knocks once as it first touches the ground, which shortens the
-// lying time. It reports finished once it has lain, and the drop sound plays after `kSoundDelay`.
+// The armour falls and lies, then reports finished. A knock at joint 0 and then at joint 1 (or at joint 1
+// alone) as it touches the ground cuts the lying time short; the drop sound plays after `kSoundDelay`.
 void uOm4019::modeAction() {
     if (mRno3 == 0) {
         mFTimer0 = kLieFrames;

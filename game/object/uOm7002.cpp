@@ -116,8 +116,9 @@ void uOm7002::update() {
         runMode();
 }
 
-// The item spins; every player character (not a creature) within `kHealRange` this frame is healed by the
-// item's life, scaled by difficulty, and the item then vanishes, or online hides until it respawns.
+// The item spins; every player character (not a creature) within `kHealRange` this frame is healed by its
+// life word (or `kDefaultLife`), scaled by difficulty, and the item then vanishes, or online hides until it
+// respawns.
 void uOm7002::modeAction() {
     rotateYRaw(kOm7002Spin);
     const sInfoManager* info = sInfoManager::spInstance;

@@ -132,7 +132,8 @@ bool uOm8300::playerYaw(s32& yaw) const {
     return true;
 }
 
-// Plays the closing motion backwards from its last frame at twice the speed.
+// Opens the nest: the closing motion backwards from its last frame at twice the speed, its contacts awake
+// and the open sound.
 void uOm8300::open() {
     uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
     uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd,

@@ -94,8 +94,8 @@ bool uOm8303::bindResources() {
     return true;
 }
 
-// The jet and the glows show their effects from the start; the attack volumes wait `kRearmFrames` before
-// their first blow.
+// The jet and the glows show their effects from the start; the attack volumes start counting
+// `kRearmFrames` to their next fresh hit id.
 void uOm8303::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

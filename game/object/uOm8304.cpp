@@ -257,8 +257,8 @@ void uOm8304Base::setAttack(bool on) {
     mIsAtck = on;
 }
 
-// The damage nodes of the member's body: the smaller objects share one model, and only the node pair of
-// their shape (user word 1) is ever entered.
+// The damage nodes of the member's body: the smaller objects share one model, and only the damage node of
+// their shape's pair (user word 1) is ever entered.
 void uOm8304Base::setBodyNodes(bool on) {
     const auto enter = [&](u32 n, bool entry) {
         if (cHitTree::Node* node = mHit.getNode(n); node && node->mType == cHitTree::Node::TypeDamage)

@@ -92,7 +92,8 @@ bool uOm8305::bindResources() {
            sResMan.registerOtherSe(kPieceNum, this, kRockTable);
 }
 
-// The spire hangs with its falling attack off; user word 1 picks the small rock's life, scale and blow.
+// The spire hangs with its attack nodes off; its size word picks the small or the large spire's life and
+// scale.
 void uOm8305::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

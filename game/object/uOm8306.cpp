@@ -204,8 +204,8 @@ void uOm8306::update() {
     mOldJointYaw = om8306YawOf(rotation);
 }
 
-// The rider moves with the carrier and, when the carrier turns, swings about the pivot in the plane;
-// a carrier never lifts its rider, so an upward move is dropped.
+// The rider moves with the carrier and, when the carrier turns, swings about the pivot in the plane; any
+// upward part of the move is dropped.
 ZeVector3 uOm8306::carry(cUnit* rider, const ZeVector3& pivot, bool turnRider) const {
     auto* character = zeCast<uCharacter>(rider);
     if (!character)

@@ -139,10 +139,9 @@ void uOm830d::modeHandler3() {
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
 }
 
-// The first frame of the topple frees the fixed body, pushes it high up toward the damage point in the
-// plane and arms the falling attack with a fresh hit id. Then the pipe follows its body, its attack node
-// switched on again every `kReentryFrames`; its hits stop after `kAttackFrames`, and it fades and ends
-// after `kLifeFrames`.
+// The topple. Its first frame plays the fall sound, effect and quake; for a hit with a record the fixed
+// body turns dynamic and is pushed in the plane toward the damage point, at a point `kPushHeight` up; and
+// the falling attack is armed with a fresh hit id.
 void uOm830d::modeHandler4() {
     const f32 step = om86::gameSpeed();
     switch (mRno2) {
@@ -181,7 +180,8 @@ void uOm830d::modeHandler4() {
         mRno2 = 1;
         break;
     }
-    // The fall: the pipe follows its body, its attack node switched on again every few frames.
+    // The fall: the pipe follows its body, its attack node entered again every `kReentryFrames`; its hits
+    // stop after `kAttackFrames`, and it fades and ends after `kLifeFrames`.
     case 1:
         setContactsAsleep(false);
         readBodyTransform();

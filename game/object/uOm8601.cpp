@@ -78,9 +78,9 @@ void uOm8601::modeAction() {
     requestAction(3, 0);
 }
 
-// The break: the whole look goes, the falling attack is armed unless the placement asks for harmless
-// fragments, and each fragment joint becomes a body (only the top one reports its landing). They follow
-// their bodies and fade at the end of `kBreakFrames`.
+// The break: the sound, parts 0 and 7 hidden, the falling attack is armed unless the placement asks for
+// harmless fragments, and each fragment joint becomes a body (only the top one reports its landing). They
+// follow their bodies and fade at the end of `kBreakFrames`.
 void uOm8601::modeHandler3() {
     if (mRno2 == 0) {
         mIsBroken = 1;

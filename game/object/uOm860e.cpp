@@ -217,8 +217,8 @@ void uOm860e::modeAction() {
     setShadowByStage(*this, k860eShadowStages);
 }
 
-// The first hit offline wakes the prop as a body (raising its linked mission bit) and pushes it by the
-// hit's damage; every hit shakes it and may dent it.
+// Offline, the first hit on a prop of kind 0 makes its body (raising its linked mission bit), and each hit
+// pushes the body by the hit's damage; every hit shakes it and may dent it.
 void uOm860e::modeHandler3() {
     if (mRno2 == 0) {
         if (!sNetwork::isOnlinePlay()) {
@@ -502,8 +502,8 @@ void uOm864d::modeHandler3() {
     mLife = kKickedLife;
 }
 
-// The explosion: sound, blast and effect, then the can hides after `kBurstFrames`; offline it ends, online
-// it comes back after `kHiddenFrames`.
+// The explosion: the can's parts vanish with the sound, blast and effect; after `kBurstFrames` it ends
+// offline, while online it stays hidden and comes back after `kHiddenFrames`.
 void uOm864d::modeHandler4() {
     const f32 speed = om86::gameSpeed();
     switch (mRno2) {

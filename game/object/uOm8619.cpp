@@ -140,8 +140,8 @@ bool uOm8619::bindResources() {
     return set.registerOtherSe(3, this, kWoodTable);
 }
 
-// Hides the broken and debris looks, arms the falling parts' attack nodes with fresh hit ids, and places
-// the top and base joints at the object before the first body is made from them.
+// Hides the broken and debris looks, gives the falling parts' attack nodes their attack and fresh hit ids,
+// and places the top and base joints at the object, where the first frame's bodies are made.
 void uOm8619::initRoutine() {
     mRno0 = RoutineUpdate;
     mRno3 = 0;
@@ -242,7 +242,8 @@ void uOm8619::update() {
     default:
         break;
     }
-    // The whole break: the top's body is made anew and pushed at its height, the base's stays fixed.
+    // The whole break: the top's body is made anew and pushed `kTopPushHeight` above the object; the base's
+    // is made anew and stays fixed.
     switch (mBreakState) {
     case BreakRequested: {
         showBroken();

@@ -261,7 +261,7 @@ void uOm862e::initRoutine() {
             havok->addContactListener(mpHavokBody, this, 2, 0);
         activateAttackNode(k.mAttackNode);
     }
-    // The bits of user word 2, which the spawned rocks inherit.
+    // The bits of user word 2; those of `WorkInherited` pass on to the rocks this one spawns.
     if (work & WorkShortTimer)
         mFTimer0 *= kShortTimerScale;
     if (work & WorkFallNow)

@@ -186,8 +186,8 @@ void uOm8632::modeHandler3() {
     });
 }
 
-// Destroyed by a hit with a record, the prop swaps to its broken look as one body pushed from the hit;
-// it follows the body from then on.
+// Destroyed, the prop swaps to its broken look; with a hit record that look is one body pushed from the
+// hit, which it follows from then on.
 void uOm8632::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);
@@ -234,8 +234,8 @@ bool uOm8635::bindResources() {
            OmShared::bindSingleSet(*this, sResMan, mpLinkLayout) && sResMan.registerOtherSe(1, this, 3);
 }
 
-// With user word 1 set the prop sinks for `mFTimer1` frames while the local player's x is below `kFarX`;
-// every prop ends on its mission bit.
+// Only with user word 1 set: the prop sinks for `mFTimer1` frames while the local player's x is below
+// `kFarX`, and ends on its mission bit.
 void uOm8635::update() {
     uOm86xx::update();
     if (!getUserWork(1))
@@ -257,8 +257,8 @@ void uOm8635::update() {
         end();
 }
 
-// Destroyed by a hit with a record, the prop becomes one body pushed gently from the hit; the effect
-// depends on its size (user word 0).
+// Destroyed, the prop swaps to its broken look, with an effect by its size (user word 0); with a hit
+// record that look is one body pushed gently from the hit.
 void uOm8635::modeHandler4() {
     if (mRno2 == 1) {
         followBreakBody(*this);

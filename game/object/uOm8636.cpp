@@ -130,8 +130,8 @@ void uOm8636::showState(u16 state) {
 
 u32 uOm8636::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
 
-// The start of the tank below, then this layer's own intact parts and values; the damage word is applied
-// again against this layer's life.
+// The start of `uOm8607`, then this class's own intact parts and values; the damage word is applied again
+// against this class's life.
 void uOm8636::initRoutine() {
     uOm8607::initRoutine();
     uCharacter::setPartsDisp(false, 0, kOm8636PartsCleared - 1);
@@ -148,8 +148,8 @@ void uOm8636::initRoutine() {
     }
 }
 
-// A hit shakes the tank; a life below 75 % and then below 35 % enters the next damage stage once, with the
-// stage's effect and sound, and the parts of the stage reached are shown.
+// A hit shakes the tank unless the reaction is silent; a life below 75 % and then below 35 % enters the next
+// damage stage once, with the stage's effect and sound, and the parts of the stage reached are shown.
 void uOm8636::modeHandler3() {
     if (mRno2 != 0) {
         mStatus &= ~OmShared::kStatusBusy;

@@ -78,7 +78,8 @@ bool uOm8637::bindResources() {
     return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 
-// The structure stands whole with its loose plates hidden, and is drawn at any distance.
+// The structure stands whole with its loose plates hidden; it is never culled and does not fade near the
+// camera.
 void uOm8637::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

@@ -137,9 +137,9 @@ void uOm8642::startBreak() {
     mRno2 = 1;
 }
 
-// Each frame of the break: fragments the growing reach has met become heavy bodies thrown away from the
-// hit side and follow their bodies; the wall leans toward the hit for ten frames before the reach jumps to
-// `kWideRadius`, and the fragments fade and the object ends with the break timer.
+// Each frame of the break: fragments the growing reach has met become bodies, all thrown along world z away
+// from the hit, and follow their bodies; the wall leans toward the hit for ten frames before the reach jumps
+// to `kWideRadius`, and the fragments fade and the object ends with the break timer.
 void uOm8642::modeHandler4() {
     if (mRno2 == 0)
         startBreak();

@@ -158,7 +158,7 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
     const Om864Window& w = window();
     s32 n = -1;
     // Until the first hit the window has one whole node; that hit picks the pane by where it struck in the
-    // window's own frame (qualifying attacks only) and swaps in the pane nodes.
+    // window's own frame (any other than a qualifying attack picks node 0) and swaps in the pane nodes.
     if (mFirstHit) {
         n = mHit.indexOf(damage);
     } else {

@@ -332,8 +332,8 @@ void uOm8654::showBreakingParts(u32 section) {
     }
 }
 
-// Each fragment joint of the section takes its body's pose, the larger form's scale put back on; the walk
-// stops at the first fragment without a body.
+// Each fragment joint of the section takes its body's pose, with the object's scale put back on for a rock
+// of another scale than 1; the walk stops at the first fragment without a body.
 void uOm8654::followSectionBodies(u32 section) {
     const Om8654Rock& r = rock();
     const Om8654Rock::Section& s = r.mSections[section];
@@ -355,7 +355,8 @@ void uOm8654::followSectionBodies(u32 section) {
 }
 
 // Each frame: flying sections follow their bodies for `kFlightFrames`, then fade by three a frame at
-// normal speed (at least one); a faded section loses its bodies and parts.
+// normal speed (at least one); a faded section loses its bodies and parts. Once every section is gone the
+// rock goes on to mode 4.
 void uOm8654::modeAction() {
     const Om8654Rock& r = rock();
     const f32 speed = om86::gameSpeed();

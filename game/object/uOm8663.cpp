@@ -303,7 +303,8 @@ void uOm8664::placeBoxNode(cVelderTree::Node* node) {
     auto* box = geometry && geometry->mType == kZeGeomObb ? zeCast<ZeGeomOBB>(geometry) : nullptr;
     if (!box)
         return;
-    // The node's second point holds the half sizes, its first the centre's offset along the turned axes.
+    // The node's second point holds the half sizes, its first the centre's offset along the turned axes, and
+    // its radius the box's turn about the joint's y axis in degrees.
     box->mOBB.extent = ZeVector3(std::fabs(node->mX1), std::fabs(node->mY1), std::fabs(node->mZ1));
     ZeMatrix m = node->getJointMatrix(0);
     for (u32 row = 0; row < 3; ++row) {

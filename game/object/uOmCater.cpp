@@ -117,8 +117,9 @@ void uOmCater::update() {
     setTrans(parent->getState() == StateAlive && (parent->getAttr() & kOmCaterDrawn) == kOmCaterDrawn);
     if (!mech)
         return;
-    // A mech under its own control gives each side's turn; a scripted mech rolls forward at a fixed speed
-    // in its stop and roll motions and stands otherwise.
+    // A mech under its own control gives this side's turn; a scripted mech with its treads going turns them
+    // forward at a fixed speed in its stop and roll motions (the roll motion only in the roll ones) and
+    // holds them otherwise.
     f32 base = mBaseMotSpd;
     if (treads.mIsSlow == 1)
         base *= kSlowFactor;

@@ -525,7 +525,8 @@ bool uOm8318::bindResources() {
            applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
-// Only variant 2 keeps collision node 1.
+// The lift takes its scale row (user word 2); only variant 2 keeps collision node 1, and variant 1's first
+// node sits 45 along z.
 void uOm8318::initRoutine() {
     uOm::initRoutine();
     mRno0 = RoutineUpdate;

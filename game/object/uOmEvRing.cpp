@@ -187,7 +187,8 @@ void uOmEvRing::setupPartsDisplay() {
 }
 
 // Each frame while the ring moves, a pending shot request fires every loaded gun of the weapon ring (which
-// then stops turning for a while) or the core ring's fan, and the ring turns. A core ring then sets the
+// then stops turning for a while) or, at most every `kShootInterval`, a core ring's shots outward from its
+// intact segments; then the ring turns. A core ring then sets the
 // synchro bits of its cores and segments still intact.
 void uOmEvRing::update() {
     if (mDemoMode)
@@ -280,7 +281,8 @@ void uOmEvRing::fireShells() {
         const ZeVector3 start = omEvRingJointPos(*this, joint);
         const ZeVector3 target = start + normalize(start - getPos()) * kShotReach;
         if (player) {
-            // The angle between the player's aim and the segment's line, in 4096ths of a turn.
+            // The angle between the player's aim and the segment's line, in 4096ths of a turn; a segment
+            // within `kFacingPlayer` of the aim holds its shot.
             const ZeVector3 aim = normalize(player->mShootTargetPos - player->getPos());
             const ZeVector3 line = normalize(target - centre);
             const f32 cosine = std::fmax(-1.0f, std::fmin(1.0f, dot(aim, line)));

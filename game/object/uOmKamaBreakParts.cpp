@@ -144,8 +144,8 @@ void uOmKamaBreakParts::modeAction() {
         requestAction(kOmKamaBreakPartsModeDie, 0);
 }
 
-// The death its brain asks for: at first the arm stops and waits; the brain then picks the dissolve or
-// the vanish.
+// The death: its first frame stops the bodies moving the arm and goes on to the dissolve
+// (`kOmKamaBreakPartsActionDie`); a request for `kOmKamaBreakPartsActionVanish` vanishes it instead.
 void uOmKamaBreakParts::modeHandler4() {
     switch (mRno2) {
     case 0:

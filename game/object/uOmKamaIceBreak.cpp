@@ -82,7 +82,7 @@ void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& d
 }
 
 // Each shard the spawner handed a matrix for is placed there, moved by its own offset along that matrix's
-// axes, and shown; the back set's shards start at `kBackFirstPart`. The object is dead from the start.
+// axes, and shown; the back set's shards start at `kBackFirstPart`. The dissolve is complete from the start.
 void uOmKamaIceBreak::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();

@@ -168,8 +168,8 @@ void uOmMovePillar::idleRoutine() {
 
 // One move request: the pillar lifts for `kLiftFrames`, glides to its first place in `mFormationNo` and
 // reports it in `mIsRetreated`; on a retreat request it glides to its second place and reports
-// `mIsArrived`. Its collision node is of type 0 while it moves and of type 1 once it stands. The first
-// pillar to take the sound lock starts the looping sounds that every moving pillar shares.
+// `mIsArrived`. Its collision node turns to type 0 after the lift and to type 1 at the second place. The
+// first pillar to take the sound lock starts the looping sounds that every moving pillar shares.
 void uOmMovePillar::moveRoutine() {
     switch (mRno2) {
     // The lift: effect, sounds and the shared sound claim given back, then the wait.

@@ -187,7 +187,7 @@ void uOmRgParts::update() {
 
 // Throws the fragment from `matrix` with a random speed along its axes, always up along y (a projectile's
 // fragment faster, and only forward along z), with the bounces, life, drag, gravity and spin of its size
-// row. The draws keep their order.
+// row. The draws come from the debris' shared sequence, so their order matters.
 void uOmRgParts::launch(const ZeMatrix& matrix) {
     setPos(matrix.translation());
     mOldPos = getPos();

@@ -220,7 +220,7 @@ void uOmShieldPlate::onDie() {
 }
 
 // Places the sixteen plates on a circle of `mLength` about the master's joint, the circle tilted by 30
-// degrees for each plate number and turned by `mRotY`, each plate facing the centre.
+// degrees per `mPlateNo` and turned by `mRotY`, each plate facing the centre.
 void uOmShieldPlate::afterTransform() {
     const u32 type = getUserWork(1);
     if (!mpMaster || type > TypeRing || (type == TypeShield && mMode != 1))
