@@ -143,8 +143,9 @@ void healthy(Asm& a) {
     a.end().end().end();
 }
 
-// The model-31 fight below half life, by distance: beyond 2800 it runs in; beyond 1700 it backs off with a
-// rifle shot, hops and fires volleys; nearer it steps aside at a diagonal, fires twice and hops back.
+// The model-31 fight below half life, by distance: beyond 2800 it hops in until within 2100; beyond 1700 it
+// hops back with a rifle shot, hops aside and fires volleys; nearer it hops back at a diagonal, fires twice
+// and hops back again.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 2100).leave().end();
