@@ -178,8 +178,9 @@ void chargedShot(Asm& a) {
     a.untilChance(16).when(11, 5).when(kTargetDist, 1500).leave().end().end().wait(1).endWhile();
     a.call(battleCry).cmd(kShot).call(poseShot).call(poseHold);
 }
-// The soldier's shots by weapon kind: bursts of single shots, for a charge weapon (condition 15) an aimed
-// shot within 1000 and a charged one beyond, else an aimed burst while the target point lies in its arc.
+// The soldier's shots by weapon kind: five runs of single shots for kind 0; for a weapon of condition 15
+// (parameter byte 23 of 2) an aimed shot within 1000 and a charged one beyond; else, with rounds left and the
+// target point in its arc, one aimed shot, then it turns toward the target point for a drawn while.
 void fireSequence(Asm& a) {
     a.call(poseHold).when(kWeaponKind, 0).call(battleCry);
     a.repeat(5).call(singleShots).cmd(13, 1).wait(5).endRepeat().ret().end();
@@ -632,8 +633,8 @@ void mobileInterruptMain(Asm& a) {
     a.cmd(2, 1).wait(1).end().end();
     a.end().giveWay();
 }
-// The soldier at its post: a weapon check, then aimed shots at a far target in sight (at times at a nearer
-// one), and tracking by range; `Pose1` adds its pose between.
+// The soldier at its post: a weapon check, then aimed shots at a far target in sight (else at 1 in 6), and
+// tracking by range; `Pose1` adds its pose between.
 template <bool Pose1>
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();
