@@ -308,9 +308,8 @@ void healthy(Asm& a) {
 }
 
 // The fight below half life: beyond 2800 it fires and strafes, closing in if then within 2000; beyond 2000 it
-// walks at an angle
-// firing; nearer it backs away, dashes and shoots, advancing again when it may leave the ground. Then a
-// sweep, a strafing volley and a route run.
+// walks at an angle firing; nearer it backs away, dashes and shoots, advancing again when it may leave the
+// ground. Then a sweep, a strafing volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);
