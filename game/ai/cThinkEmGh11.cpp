@@ -113,9 +113,9 @@ void farChoice(Asm& a) {
     a.end().end().end().end();
 }
 
-// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range it
-// faces the target, then the small kind chains an attack and the other walks in; else the near fight or the
-// far choice.
+// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range
+// it faces the target, then the small kind chains an attack and the other walks in; else the near fight or
+// the far choice.
 void combatMain(Asm& a) {
     a.when(kInAct13).when(kStageIs, 0x402).act(0, 9).otherwise().chance(1, 2).act(0, 7);
     a.otherwise().chance(1, 2).act(0, 8).otherwise().act(0, 9).end().end().end().end();
