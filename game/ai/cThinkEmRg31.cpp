@@ -249,8 +249,9 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
-// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others go
-// back into their territory and walk to patrol points with pauses.
+// Kind 5 keeps (0, 144) along its patrol points, at each waiting for the mech's notice flag and a drawn pause
+// before the next, and turns alert once the patrol has ended; the others go back into their territory and
+// walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
