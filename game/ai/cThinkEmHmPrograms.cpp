@@ -400,9 +400,9 @@ void spray(Asm& a) {
     a.repeat(60).unless(kBullets, 0).leave().end().call(aimByRange);
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
-// A shot from a corner node of the filter (none with an ally near it): at the node, facing right and the
-// target beyond 1000, the soldier steps out (actions from `First`), sprays or fires an aimed shot and steps
-// back; then it moves on toward the player.
+// A shot from a corner node of the filter (none with an ally within 300): at the node, with the route's
+// heading within 384 of the way to the target point and the target beyond 1000, the soldier steps out
+// (actions from `First`), sprays or fires an aimed shot and steps back; then it moves on toward the player.
 template <u32 Filter, u8 First>
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
