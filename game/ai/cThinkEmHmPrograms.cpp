@@ -345,8 +345,9 @@ void fightType0(Asm& a) {
     a.call(turnToTarget).call(poseHold);
 }
 // The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player, moves
-// and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it advances
-// along route nodes or under cover, or moves to the point a route search finds and fires.
+// and fires when in sight; within 4000 it mostly fires from where it stands and tracks, else advances along
+// route nodes or under cover; farther it at times moves toward its goal, then fires when in sight and
+// tracks.
 void fightType1(Asm& a) {
     a.when(kTargetDist, 1000).cmd(2, 1).unless(kGoalB).cmd(kSearchPlayer, 800).end();
     a.call(move180)
@@ -446,7 +447,8 @@ void fight42Type0(Asm& a) {
     a.call(turnToTarget).call(poseHold);
 }
 // Model 42's mobile fight, as the regular soldier's with corner shots between its moves: within 1200 it
-// searches near the player, within 3800 it mostly fires in place, farther it advances by route or cover.
+// searches near the player; within 3800 it mostly fires in place, else advances by route or cover; farther
+// it at times moves toward its goal, then fires when in sight and tracks.
 void fight42Type1(Asm& a) {
     a.when(kTargetDist, 1200).cmd(2, 1).unless(kGoalC).cmd(kSearchPlayer, 1400).end();
     a.call(move180).call(turnToTarget).when(kInSight).call(fireSequence).end().call(poseHold);
