@@ -428,8 +428,8 @@ void cornerShotsOpen(Asm& a) {
     a.chance(3, 8).call(cornerShotA).ret().end().chance(4, 9).call(cornerShotB).ret().end();
 }
 
-// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it closes in
-// along a route search or straight, quietly beyond 3000.
+// Model 42's fight of type 0: within 1500 it fires, at times moves toward the player and tries corner shots;
+// farther it closes in on the player (or its goal A), quietly beyond 3000.
 void fight42Type0(Asm& a) {
     a.when(kTargetFlatDist, 1500).cmd(2, 1).call(turnToTarget).call(fireSequence);
     a.chance(3, 8)
