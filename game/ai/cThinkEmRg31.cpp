@@ -362,8 +362,8 @@ void movingFire32(Asm& a) {
     a.endWhile();
 }
 
-// A run for free word `kTime` steps in the drawn direction; `UntilTarget` stops it once the target is in
-// sight.
+// A walk (a run with `Run`) for free word `kTime` steps in the drawn direction; `UntilTarget` stops it one
+// step after the target comes into sight.
 template <bool Run, bool UntilTarget>
 void moving32(Asm& a) {
     blocks::whileLeft(a, kTime);
