@@ -250,8 +250,8 @@ void patrolInterrupt(Asm& a) {
 }
 
 // Kind 5 keeps (0, 144) along its patrol points, at each waiting for the mech's notice flag and a drawn pause
-// before the next, and turns alert once the patrol has ended; the others go back into their territory and
-// walk to patrol points with pauses.
+// before the next, and restores its senses once the patrol has ended; the others go back into their
+// territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
