@@ -90,7 +90,7 @@ void clawPair(Asm& a) {
 void claw(Asm& a) { leftRight(a, 1, 0, 1, kAhead); }
 
 // Near the target: off to the side it roars or sweeps; within 500 it strikes (1, 9); otherwise, when allowed
-// to attack, the antenna at times or its claws.
+// to attack, at times (1, 16) unless `kPartOf` 1 holds, else its claws.
 void nearRoutine(Asm& a) {
     a.unless(CondTargetAngle, 1365);
     a.chance(18, 100).act(2, 19).call(face);

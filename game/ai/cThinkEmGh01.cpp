@@ -22,9 +22,9 @@ void idleMain(Asm& a) {
     a.otherwise().call(flyOff).end();
 }
 
-// In status 25 the small flyer wanders near its generator and rests. Returning and far from the target, it
-// turns and attacks when permitted (else flies off); nearer it wanders off and stops returning. Otherwise it
-// wanders.
+// In status 25 the small flyer wanders near its generator and rests. Returning and within the far range, it
+// turns toward the target and attacks when permitted (else flies off); beyond it wanders off and stops
+// returning. Otherwise it wanders.
 void combatMain(Asm& a) {
     a.when(kStatus25).cmd(kWanderPoint).act(0, 10).act(0, 2).act(0, 6).act(0, 11);
     a.w({cThinkProgram::OpWaitTime, 240}).startOver().end();

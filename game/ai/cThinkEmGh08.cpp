@@ -160,7 +160,8 @@ void attackF(Asm& a) {
 }
 
 // A run of flights to random odd points, each ending in a shot, a side shot toward the target's side or an
-// attack with shot 3 or 4; once the strafe count runs out the run ends in attack E. The wings rest after.
+// attack with shot 3 or 4. Once the strafe count runs out the run ends at once in attack E; when the flights
+// run out first the wings rest.
 void attackG(Asm& a) {
     singleShot(a);
     a.w({P::OpRandomFree, kChoice, 1u << 16 | 5u});
@@ -217,8 +218,9 @@ void flightChoice(Asm& a, u32 command, s32 done) {
     a.end().end().end().end();
 }
 
-// Three legs of a flight with `Command` (the next or the previous point): the first two fly on as each point
-// is passed, the third leg's choice or its arrival ends the flight with a stop.
+// A flight with `Command` (the next or the previous point): passing the first point it flies on; passing the
+// second, `flightChoice` may fly on again, else the boss stops at the point it is bound for and the attack
+// step follows.
 template <u32 Command>
 void flightStep(Asm& a) {
     a.unless(kMoment, 1 << 24).actForce(2, 0).end();
@@ -273,7 +275,7 @@ void chooseAttack(Asm& a, std::initializer_list<cThinkAsm::Routine> attacks) {
 void phase0(Asm& a) { a.cmd(kDestinationTable).cmd(kDestination, 0).actForce(2, 0).cmd(kPhase, 1).wait(1); }
 
 // The first phase until life falls below 76 %: flights forward along the table with stops, and at each stop
-// one of attacks A and D by the shuffle, then a rest.
+// attack A or one of two shots of attack D by the shuffle, then a rest.
 void phase1(Asm& a) {
     a.unless(CondLifePercent, 76).cmd(kPhase, 2).wait(1).end();
     a.call(wingRecovery);
@@ -323,8 +325,8 @@ void phase2(Asm& a) {
     a.wait(1);
 }
 
-// The last phase: attack H first and after every eight attacks, flights in between, and at each stop the boss
-// faces the target and takes one of five attacks by the shuffle.
+// The last phase: attack H first and at every eighth stop, flights in between, and at the other stops the
+// boss faces the target and takes one of five attacks by the shuffle.
 void phase3(Asm& a) {
     a.call(wingRecovery);
     varIs(a, kSub, 0);

@@ -71,7 +71,8 @@ void runUpCharge(Asm& a) {
 }
 
 // The charger's round: it rests while recovering or the target is gone, turns to face the target, and in the
-// middle range charges at times or closes in; facing within 341 it charges or runs up and claws.
+// middle range charges at times, else keeps facing the target for up to 90 frames while it stays within 1200;
+// facing within 341 it charges or runs up and claws.
 void combatMain(Asm& a, bool human) {
     a.when(kRecovering);
     pause(a, 60);

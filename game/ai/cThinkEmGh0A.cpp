@@ -86,8 +86,8 @@ void phase0(Asm& a) {
     a.otherwise().cmd(kSetPhase, 1).wait(1).end().end();
 }
 
-// The first phase until life falls below 75 % (then new limits and phase 2): claw attacks toward the target's
-// side or a slash, with pauses by difficulty.
+// The first phase until life falls below 75 % (then lower limits and phase 2): claw attacks toward the
+// target's side or a slash, with pauses by difficulty.
 void phase1(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 75).cmd(kStaggerLimit, 110).cmd(kDownLimit, 100).cmd(kWaitTime, 200);
@@ -101,7 +101,7 @@ void phase1(Asm& a) {
     pauseByDifficulty(a, kPause1Long);
 }
 
-// The second phase until life falls below 45 % (then longer limits and phase 3): slashes and attacks at odds,
+// The second phase until life falls below 45 % (then lower limits and phase 3): slashes and attacks at odds,
 // with pauses by difficulty.
 void phase2(Asm& a) {
     a.call(stance);

@@ -334,7 +334,7 @@ void jumpAcross(Asm& a) {
     a.cmd(kStartWait, 10);
 }
 // The ray attack: it fires until it hits the stage, or until the target has been out of the long band for
-// more than 32 while the boss stands on the route.
+// more than 32 frames while the boss stands at a route point.
 template <u32 Phase>
 void ray(Asm& a) {
     a.cmd(kStartWait, 11).act(1, Phase == 4 ? 26 : 25);
@@ -587,8 +587,8 @@ void phase11(Asm& a) {
     a.actForce(1, 22).act(0, 0).cmd(kPhase, 12).wait(1);
 }
 
-// The boss's last run: it waits for mission flag 3, flags the mission, runs its escape legs and counts as
-// defeated.
+// The boss's last run: it waits for flag 5 of mission event word 3, sets flag 26 of word 5, runs its escape
+// legs and counts as defeated.
 void phase12(Asm& a) {
     a.whileNot(kMission3, 5).act(0, 0).endWhile();
     a.cmd(kSetMission5, 26).act(1, 24);

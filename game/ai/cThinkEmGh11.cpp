@@ -73,8 +73,8 @@ void patrolMain(Asm& a) {
 
 void display13Main(Asm& a) { a.act(0, 13); }
 
-// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite; then a
-// turn aside and a bite or (1, 12), and at times a chain attack by the small kind.
+// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite; then it
+// turns to face the target and bites or takes (1, 12), and at times the small kind chains an attack.
 void nearFight(Asm& a) {
     a.repeat(3).unless(CondTargetDist, 1400).leave().end();
     a.chance(1, 2);
@@ -96,8 +96,9 @@ void nearFight(Asm& a) {
     a.end();
 }
 
-// A far round by a drawn choice: a walk, a bite, or a chain after a hop or lunge. The big kind only walks,
-// and a small one with broken parts walks or bites.
+// A far round, after facing the target, by a drawn choice: a walk, a bite, or a chain after (0, 3), (1, 14)
+// or (1, 15). Other than the small kind it only walks or bites; a small one with broken parts may also take
+// the chain after (0, 3).
 void farChoice(Asm& a) {
     a.call(turnToSide);
     a.w({P::OpRandomFree, kPauseVar, 4u << 16});
@@ -112,8 +113,9 @@ void farChoice(Asm& a) {
     a.end().end().end().end();
 }
 
-// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range a
-// turn aside or a walk in; then the near fight or the far choice.
+// The round: after action 13 one of motions 7 to 9; outside its territory a walk home; beyond the far range
+// it faces the target, then the small kind chains an attack and the other walks in; else the near fight or
+// the far choice.
 void combatMain(Asm& a) {
     a.when(kInAct13).when(kStageIs, 0x402).act(0, 9).otherwise().chance(1, 2).act(0, 7);
     a.otherwise().chance(1, 2).act(0, 8).otherwise().act(0, 9).end().end().end().end();

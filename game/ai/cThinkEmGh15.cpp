@@ -93,7 +93,7 @@ void riseMain(Asm& a) {
 }
 
 // Between attacks: once the pause is due in phase 0, phase 1 starts with (1, 6) and (1, 65); a target close
-// ahead draws a claw or a turn attack by its side.
+// ahead draws (1, 64) when it is straight ahead, else mostly the claws or a turn attack by its side.
 void interruptMain(Asm& a) {
     a.unless(kInAttack);
     a.when(kPhaseIs, 0).when(kPauseDue).cmd(kSetPhase, 1).unless(CondTargetAngle, 341).act(0, 148).end();

@@ -34,8 +34,8 @@ void startMain(Asm& a) {
     a.cmd(CmdSetMode, cThinkEnemy::ModeBattle).hold();
 }
 
-// Kind 7 waits in (2, 7) until hit, or until the target comes ahead within 10000 (at times within 4000), then
-// wakes with a wide territory and fights.
+// Kind 7 waits in (2, 7) until hit, until the target comes ahead within 10000, or, at 1 in 30 a frame, until
+// it is within 4000 on any side; then it wakes with a wide territory and fights.
 void start7Main(Asm& a) {
     a.w({P::OpWhile, P::CondAlways, 0});
     a.act(2, 7).cmd(CmdSelectTarget, 0);

@@ -178,8 +178,9 @@ void chargedShot(Asm& a) {
     a.untilChance(16).when(11, 5).when(kTargetDist, 1500).leave().end().end().wait(1).endWhile();
     a.call(battleCry).cmd(kShot).call(poseShot).call(poseHold);
 }
-// The soldier's shots by weapon kind: bursts of single shots, for a charge weapon (condition 15) an aimed
-// shot within 1000 and a charged one beyond, else an aimed burst while the target point lies in its arc.
+// The soldier's shots by weapon kind: five runs of single shots for kind 0; for a weapon of condition 15
+// (parameter byte 23 of 2) an aimed shot within 1000 and a charged one beyond; else, with rounds left and the
+// target point in its arc, one aimed shot, then it turns toward the target point for a drawn while.
 void fireSequence(Asm& a) {
     a.call(poseHold).when(kWeaponKind, 0).call(battleCry);
     a.repeat(5).call(singleShots).cmd(13, 1).wait(5).endRepeat().ret().end();
@@ -344,8 +345,9 @@ void fightType0(Asm& a) {
     a.call(turnToTarget).call(poseHold);
 }
 // The mobile soldier's fight by the target's distance: within 1000 it searches a point near the player, moves
-// and fires when in sight; within 4000 it mostly fires from where it stands or tracks; farther it advances
-// along route nodes or under cover, or moves to the point a route search finds and fires.
+// and fires when in sight; within 4000 it mostly fires from where it stands and tracks, else advances along
+// route nodes or under cover; farther it at times moves toward its goal, then fires when in sight and
+// tracks.
 void fightType1(Asm& a) {
     a.when(kTargetDist, 1000).cmd(2, 1).unless(kGoalB).cmd(kSearchPlayer, 800).end();
     a.call(move180)
@@ -399,9 +401,9 @@ void spray(Asm& a) {
     a.repeat(60).unless(kBullets, 0).leave().end().call(aimByRange);
     a.unless(5, 340).leave().end().unless(kElevation, 240).leave().end().cmd(kShot).wait(1).endRepeat();
 }
-// A shot from a corner node of the filter (none with an ally near it): at the node, facing right and the
-// target beyond 1000, the soldier steps out (actions from `First`), sprays or fires an aimed shot and steps
-// back; then it moves on toward the player.
+// A shot from a corner node of the filter (none with an ally within 300): at the node, with the route's
+// heading within 384 of the way to the target point and the target beyond 1000, the soldier steps out
+// (actions from `First`), sprays or fires an aimed shot and steps back; then it moves on toward the player.
 template <u32 Filter, u8 First>
 void cornerShot(Asm& a) {
     a.unless(kRouteNear, s32(Filter)).ret().end().cmd(kNodeGoal, s32(Filter));
@@ -426,8 +428,8 @@ void cornerShotsOpen(Asm& a) {
     a.chance(3, 8).call(cornerShotA).ret().end().chance(4, 9).call(cornerShotB).ret().end();
 }
 
-// Model 42's fight of type 0: within 1500 it fires and at times moves toward the player; farther it closes in
-// along a route search or straight, quietly beyond 3000.
+// Model 42's fight of type 0: within 1500 it fires, at times moves toward the player and tries corner shots;
+// farther it closes in on the player (or its goal A), quietly beyond 3000.
 void fight42Type0(Asm& a) {
     a.when(kTargetFlatDist, 1500).cmd(2, 1).call(turnToTarget).call(fireSequence);
     a.chance(3, 8)
@@ -445,7 +447,8 @@ void fight42Type0(Asm& a) {
     a.call(turnToTarget).call(poseHold);
 }
 // Model 42's mobile fight, as the regular soldier's with corner shots between its moves: within 1200 it
-// searches near the player, within 3800 it mostly fires in place, farther it advances by route or cover.
+// searches near the player; within 3800 it mostly fires in place, else advances by route or cover; farther
+// it at times moves toward its goal, then fires when in sight and tracks.
 void fight42Type1(Asm& a) {
     a.when(kTargetDist, 1200).cmd(2, 1).unless(kGoalC).cmd(kSearchPlayer, 1400).end();
     a.call(move180).call(turnToTarget).when(kInSight).call(fireSequence).end().call(poseHold);
@@ -632,8 +635,8 @@ void mobileInterruptMain(Asm& a) {
     a.cmd(2, 1).wait(1).end().end();
     a.end().giveWay();
 }
-// The soldier at its post: a weapon check, then aimed shots at a far target in sight (at times at a nearer
-// one), and tracking by range; `Pose1` adds its pose between.
+// The soldier at its post: a weapon check, then aimed shots at a far target in sight (else at 1 in 6), and
+// tracking by range; `Pose1` adds its pose between.
 template <bool Pose1>
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();

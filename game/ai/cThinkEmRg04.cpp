@@ -337,8 +337,9 @@ void hopAway(Asm& a) {
     a.otherwise().call(hopTurned).end().otherwise().call(hopTurned).end();
 }
 
-// Lava underfoot makes the mech hop and walk toward the player; an incoming shot makes it hop away, step or
-// move aside, more often hopping below half life.
+// Lava underfoot makes the mech step ahead and walk the route to the player for up to 60 frames; a shot
+// within 5000 whose path passes within 1000 makes it hop away, step or move aside, more often hopping below
+// half life.
 void interrupt04(Asm& a) {
     a.when(kCondLavaUnder).cmd(CmdMoveAngle, 0).cmd(CmdKick, 30).act(0, 3).cmd(CmdRouteToPlayer);
     a.w({P::OpTimedLoop, 60}).when(CondActionDone).leave().end().act(0, 120).w({P::OpEndTimedLoop});

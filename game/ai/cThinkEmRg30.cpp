@@ -151,7 +151,8 @@ void routeRun(Asm& a) {
     waitSteps(a, 10);
 }
 
-// A hop (0, 3), at times a shot within 4000, a dash away, and a drawn burst before the landing (0, 7).
+// A hop (0, 3), then a dash away and the landing (0, 7): half the time after a shot if within 4000, else
+// after a drawn run of slot-1 shots while free word 0 is 2.
 void dashStep(Asm& a) {
     a.act(0, 3).chance(1, 2);
     within(a, 4000);
@@ -259,7 +260,8 @@ void strafeVolley(Asm& a) {
 }
 
 // The fight at half life or more: beyond 2800 the mech runs a route and dashes, nearer it advances; then it
-// fires from a stand, sweeps the nodes, dashes, hops toward the first fixed point and fires again.
+// fires from a stand, sweeps the nodes, dashes, hops toward the first fixed point, fires again and dashes
+// twice.
 void healthy(Asm& a) {
     a.unless(CondTargetDist, 2800);
     setFree(a, 0, 1);
@@ -305,9 +307,9 @@ void healthy(Asm& a) {
     a.call(dashStep).endRepeat();
 }
 
-// The fight below half life: beyond 2800 it fires, strafes and closes in; beyond 2000 it walks at an angle
-// firing; nearer it backs away, dashes and shoots, advancing again when it may leave the ground. Then a
-// sweep, a strafing volley and a route run.
+// The fight below half life: beyond 2800 it fires and strafes, closing in if then within 2000; beyond 2000 it
+// walks at an angle firing; nearer it backs away, dashes and shoots, advancing again when it may leave the
+// ground. Then a sweep, a strafing volley and a route run.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
     firePrimary(a);

@@ -143,8 +143,9 @@ void healthy(Asm& a) {
     a.end().end().end();
 }
 
-// The model-31 fight below half life, by distance: beyond 2800 it runs in; beyond 1700 it backs off with a
-// rifle shot, hops and fires volleys; nearer it steps aside at a diagonal, fires twice and hops back.
+// The model-31 fight below half life, by distance: beyond 2800 it hops in until within 2100; beyond 1700 it
+// hops back with a rifle shot, hops aside and fires volleys; nearer it hops back at a diagonal, fires twice
+// and hops back again.
 void wounded(Asm& a) {
     a.unless(CondTargetDist, 2800);
     a.w({P::OpTimedLoop, 150}).when(CondTargetDist, 2100).leave().end();
@@ -248,8 +249,9 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
-// Kind 5 walks its patrol points until the patrol ends or it notices something (then alert); the others go
-// back into their territory and walk to patrol points with pauses.
+// Kind 5 keeps (0, 144) along its patrol points, at each waiting for the mech's notice flag and a drawn pause
+// before the next, and restores its senses once the patrol has ended; the others go back into their
+// territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
@@ -360,8 +362,8 @@ void movingFire32(Asm& a) {
     a.endWhile();
 }
 
-// A run for free word `kTime` steps in the drawn direction; `UntilTarget` stops it once the target is in
-// sight.
+// A walk (a run with `Run`) for free word `kTime` steps in the drawn direction; `UntilTarget` stops it one
+// step after the target comes into sight.
 template <bool Run, bool UntilTarget>
 void moving32(Asm& a) {
     blocks::whileLeft(a, kTime);

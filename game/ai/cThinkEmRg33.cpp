@@ -214,8 +214,10 @@ void barrage(Asm& a) {
     a.endWhile();
 }
 
-// Out of a fall or after too many contacts: the drill stands up, drives off to a dash node under cover of
-// suppressing fire (a barrage too below half life), then dashes to the player or to a node and turns.
+// On a fall, a count above 90 or flag P4: the drill takes its standing form. Unless flag P5 is set (a fall
+// and the count set it), it first drives off to a dash node under suppressing fire when outside the route
+// box, and fires a barrage below half life. Then beyond 1500 it dashes along the route to the player, nearer
+// to a dash node, and turns.
 void recovery(Asm& a) {
     a.when(kCondMode, 0).cmd(CmdKick, 0).act(0, 97).end();
     a.unless(kFlagP5);
@@ -279,7 +281,8 @@ void dashOut(Asm& a) {
     a.otherwise().when(kFarFromPoint, 5000).call(backAway).end().end();
 }
 
-// A drive to a route goal (A when the player is in moment 0x200) for up to 90 steps, ending in a dash out.
+// A drive to a route goal (A within 2000 when the player is in moment 0x200, else B) for up to 90 frames; a
+// drive that ends in that time is followed by a dash out.
 void chargeRun(Asm& a) {
     a.when(CondPlayerMoment200).when(CondRouteGoalA, 2000).cmd(cState, 1).end();
     a.otherwise().when(CondRouteGoalB).cmd(cState, 0).end().end();

@@ -934,7 +934,7 @@ void passesLeft(Asm& a) { a.w({P::OpWhile, P::CondGreater, 0, 0}); }
 void passDone(Asm& a) { a.w({P::OpSubFree, 0, 1}).endWhile(); }
 
 // The largest mech's mode 1: one or two passes of holding with a ready shot for a time by difficulty, then,
-// once the near attack is flagged, a wing attack while any wing is broken.
+// when the near attack is flagged, a hold and, if any wing is broken, a wing attack.
 void mode1(Asm& a) {
     guard(a);
     endOnRequest(a);
@@ -984,8 +984,8 @@ void mode2(Asm& a) {
     byHeight(a, cruises);
 }
 
-// Modes past 2: passes of changing forms and a wing attack (its last form once all wings are broken), each
-// between holds.
+// Modes past 2: passes of changing forms and a wing attack ((1, 17) instead of (1, 16) once all wings are
+// broken), each between holds.
 void modeOther(Asm& a) {
     guard(a);
     endOnRequest(a);

@@ -43,8 +43,8 @@ void attack(Asm& a) {
     chanceWait(a, 30);
 }
 
-// The fixed cannon attacks a target in its band and in front of it; otherwise it aims about, and with no
-// target looks left and right.
+// The fixed cannon attacks a target in its band and in front of it; otherwise it only aims at the target
+// point, and with no target looks left and right until one shows up.
 void cannonMain(Asm& a) {
     a.act(0, 0);
     a.when(CondTargetSlot);
