@@ -225,6 +225,7 @@ bool breakProp(HWND window, PropAim& aim, ClawStrikes& strikes) {
             lastStanding = band;
             struckStanding = strikes.mCount;
             holds = 3;
+            isHolding = false;
             return false;
         }
         const bool mayHold =
