@@ -505,8 +505,8 @@ s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from
     state->mQueued -= kHeaderSize + u32(datagram.mData.size());
     from = FwLiveSockAddr{2, swap16(datagram.mFromPort), datagram.mFrom};
     const u32 length = u32(datagram.mData.size());
-    if (length)
-        std::memcpy(buffer, datagram.mData.data(), std::min(length, size));
+    if (const u32 copied = std::min(length, size))
+        std::memcpy(buffer, datagram.mData.data(), copied);
     if (length > size)
         return fail(kFwLiveErrMessageSize);
     return s32(length);

@@ -179,6 +179,12 @@ TEST(FwLiveNet, socketsAreVirtualPortsOverTheOneRealSocket) {
     u8 small[10];
     EXPECT_EQ(a.live.recvFrom(game, small, sizeof(small), from), kFwLiveSocketError);
     EXPECT_EQ(a.live.lastError(), kFwLiveErrMessageSize) << "a short buffer takes the front and says so";
+    ASSERT_EQ(b.live.sendTo(sender, data, 5, {2, toNet(1000), toA}), 5);
+    EXPECT_EQ(a.live.recvFrom(game, nullptr, 0, from), kFwLiveSocketError);
+    EXPECT_EQ(a.live.lastError(), kFwLiveErrMessageSize)
+        << "no buffer at all drops the datagram the same way";
+    EXPECT_EQ(receive(a, game, got, from), kFwLiveSocketError);
+    EXPECT_EQ(a.live.lastError(), kFwLiveErrWouldBlock);
 }
 
 TEST(FwLiveNet, onlyTheLayersOwnDatagramsReachASocket) {
