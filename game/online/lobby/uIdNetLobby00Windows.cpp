@@ -328,8 +328,9 @@ bool uIdNetLobby00::hitTestHints() {
     // The found-session list's hints, as `drawSessionList` draws them.
     if (mDrawMode == 4) {
         y = 620.0f;
-        const bool entries = mSearchData.FoundCnt > 0;
-        const s32 selected = std::clamp(mSelectMember, 0, s32(cSessionSearchList::kEntryNum) - 1);
+        const s32 found = std::clamp(mSearchData.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
+        const bool entries = found > 0;
+        const s32 selected = std::clamp(mSearchData.Cnt, 0, std::max(found - 1, 0));
         const cSessionRule& record = mSearchData.mRecord[selected];
         if (entries && live && !isUnavailableRecord(record) &&
             (!isLobbyMode(ModeServer) || record.hostXuid != 0) && hint(880, 63, &mHintFlag[HintReview]))

@@ -333,6 +333,24 @@ TEST(NetLobbySearch, theResultListDecidesRefusesAndPages) {
     }
 }
 
+TEST(NetLobbySearch, theListsHintsAnswerTheMouseAsDrawnForTheEntryTheCursorJustReached) {
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    // Review (2 glyphs) ends at x 1152, back (3 glyphs) 32 left of it; without review back ends at 1152.
+    fixture.start({{67, 2}, {1153, 3}, {880 + 63, 2}, {1638, 2}});
+    ListeningLobby& lobby = fixture.lobby();
+    enterSearchStep(lobby, 0, 3);
+    fillResults(lobby, 2);
+    std::memcpy(lobby.mSearchData.mRecord[0].versionText, uIdNetLobby00::kUnavailableVersion, 7);
+    lobby.mSearchData.mRecord[1].hostXuid = 7;
+    lobby.mDrawMode = 4;
+    fixture.frame({kKeyDown});
+    ASSERT_EQ(lobby.mSearchData.Cnt, 1);
+    fixture.press({}, 1130, 625, 0);
+    fixture.frame();
+    EXPECT_EQ(lobby.mHintFlag[uIdNetLobby00::HintReview], 1) << "the review hint drawn for entry 1";
+    EXPECT_EQ(lobby.mHintFlag[uIdNetLobby00::HintBack], 0);
+}
+
 TEST(NetLobbySearch, aSearchWithoutResultsShowsItsMessageAndGoesBack) {
     struct Case {
         u32 each;
