@@ -202,7 +202,7 @@ enum Cond32 : u32 {
     kSteep = 6,
     kKindIs = 7,
     kHumanTarget = 8,
-    kNotice = 9,
+    kArrived = 9,
     kPatrolEnded = 10,
 };
 enum Cmd32 : u32 { kAdvancePatrol = 0, kAlert = 1 };
@@ -249,14 +249,14 @@ void patrolInterrupt(Asm& a) {
     a.end().giveWay();
 }
 
-// Kind 5 keeps (0, 144) along its patrol points, at each waiting for the mech's notice flag and a drawn pause
+// Kind 5 keeps (0, 144) along its patrol points, at each waiting for the mech's arrival and a drawn pause
 // before the next, and restores its senses once the patrol has ended; the others go back into their
 // territory and walk to patrol points with pauses.
 void search32(Asm& a) {
     a.cmd(CmdTurnSpeed, 16);
     a.when(kKindIs, 5).unless(kPatrolEnded);
     a.whileNot(kPatrolEnded).act(0, 144);
-    a.whileNot(kNotice);
+    a.whileNot(kArrived);
     oneFrame(a);
     a.endWhile();
     draw(a, kTime, 15, 16);
@@ -891,7 +891,8 @@ void cThinkEmRg32::modeStandby(uCharacter* character) {
         cThinkEnemy::modeStandby(character);
 }
 
-// The steep test is true whenever the target is not below; the notice answers once and clears itself.
+// The steep test is true whenever the target is not below; the arrival at a patrol point answers once and
+// clears itself.
 u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg31;
     if (code >= CodeBase || !character)
@@ -928,10 +929,10 @@ u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return character->mKind == (u32(argument) & 0xFF);
     case kHumanTarget:
         return target && target->mGroup == uCharacter::GroupHuman;
-    case kNotice:
-        if (!mech || !mech->mIsNotice)
+    case kArrived:
+        if (!mech || !mech->mIsPatrolArrived)
             return 0;
-        mech->mIsNotice = 0;
+        mech->mIsPatrolArrived = false;
         return 1;
     case kPatrolEnded:
         return mech && mech->mIsPatrolEnd;

@@ -36,7 +36,7 @@ public:
     HV_THINK_EM_RG_SHARED_DOWN
     HV_THINK_EM_RG_COMMON
     /// Codes 1 to 10: the ground and shot probes, the jump, the target's height and group, the mech's
-    /// kind, notice and patrol.
+    /// kind, arrival and patrol.
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
     /// Code 0 advances the patrol, code 1 restores the mech's senses once; both yield.
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;

@@ -53,9 +53,8 @@ public:
 
     ZeVector3 mPatrolPos;  // the route point walked to; zero before the first
     bool mIsPatrolEnd = false;
-    bool mIsPatrolArrived = false;
+    bool mIsPatrolArrived = false;  // set by the patrol, read and cleared by the think
     bool mIsSenseRestored = false;
-    u8 mIsNotice = 0;    // set by the mech, read and cleared by its think
     u8 mPatrolKind = 0;  // route 0-5, 0 none
     u8 mPatrolCnt = 0;   // the current route point
 

@@ -853,6 +853,42 @@ TEST_F(MechFamilyTest, modelThirtyThreeDrivesFirstThenDashesOutAndTheInterruptOp
     EXPECT_EQ(think->mFlagP1, 1);
 }
 
+TEST_F(MechFamilyTest, modelThirtyTwoOfKindFiveWalksOnEachTimeItReachesItsPatrolPoint) {
+    auto* mech = makeMech<PartMech<uRg32>>(0x32, 5);
+    mech->mPatrolKind = 5;
+    auto* think = makeThink<cThinkEmRg32>(0x1a023200);
+    think->setMode(E::ModeSearch);
+    mech->mCharParam.mViewRange = 0;
+    const auto walk = [&](u32 count) {
+        std::string joined;
+        for (u32 i = 0; i < count; ++i) {
+            const u16 before = mech->mActReqNo;
+            think->think(mech);
+            joined += mech->mActReqNo != before ? requestOf(mech->mActReqNo) + ' ' : "- ";
+            mech->applyActionRequest();
+            mech->dispatchAction();
+        }
+        return joined;
+    };
+    const auto idle = [](u32 count) {
+        std::string joined;
+        for (u32 i = 0; i < count; ++i)
+            joined += "- ";
+        return joined;
+    };
+    EXPECT_EQ(walk(30), "0,144 " + idle(29)) << "far from its first point it keeps walking";
+    EXPECT_EQ(mech->mPatrolCnt, 0);
+    // At the point: a pause of 15 + 10 frames, the advance, and the walk to the next point, where the mech
+    // is not yet.
+    mech->setPos(mech->mPatrolPos);
+    EXPECT_EQ(walk(40), "- 0,0 " + idle(26) + "0,144 " + idle(11));
+    EXPECT_EQ(mech->mPatrolCnt, 1);
+    EXPECT_EQ(mech->mPatrolPos.x, -18335.0f);
+    EXPECT_EQ(mech->mPatrolPos.z, 146446.0f);
+    walk(60);
+    EXPECT_EQ(mech->mPatrolCnt, 1) << "the arrival at the first point counts once";
+}
+
 TEST_F(MechFamilyTest, modelThirtyTwoAdvancesItsPatrolAndAlertsOnlyOnce) {
     auto* mech = makeMech<PartMech<uRg32>>(0x32);
     auto* think = makeThink<cThinkEmRg32>(0x1a023200);
@@ -878,10 +914,7 @@ TEST_F(MechFamilyTest, modelThirtyTwoAdvancesItsPatrolAndAlertsOnlyOnce) {
     mech->mCharParam.mViewRange = 7;
     think->execCommand(mech, 1, 0);
     EXPECT_EQ(block.mViewRange, 7);
-    // The notice is read once; the kind, jump and target tests.
-    mech->mIsNotice = 1;
-    EXPECT_EQ(think->checkCondition(mech, 9, 0), 1);
-    EXPECT_EQ(think->checkCondition(mech, 9, 0), 0);
+    // The kind, jump and target tests.
     mech->mKind = 5;
     EXPECT_EQ(think->checkCondition(mech, 7, 0x305), 1);
     EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
