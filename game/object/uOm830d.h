@@ -28,7 +28,7 @@ public:
     void modeAction() override;
     /// A hit: stays invincible for at least a frame.
     void modeHandler3() override;
-    /// The topple: pushed away from the damage point, hurting for 120 frames, gone after 540.
+    /// The topple: pushed toward the damage point, hurting for 120 frames, gone after 540.
     void modeHandler4() override;
     void onPhysicsContact(const void* record, u32 step) override;
 

@@ -2,8 +2,9 @@
 //
 //   GameDataTool dx10|dx9 <game shader folder> <engine shader folder> <data folder>
 //
-// Every file is made before any is written; a failure names the file and the reason, installs nothing
-// and exits with 1.
+// Every file is made before any is written: a file that cannot be made is named with the reason and
+// nothing is installed; a file that cannot be written is named and those written before it stay. Either
+// exits with 1.
 #include "GameData.h"
 #include "ToolHeap.h"
 

@@ -1065,7 +1065,7 @@ std::vector<Item> missionSelectItems() {
         {"028_casor_left1", 6, 204, 160, 24, 24, 0x40FFA500},
         {"029_medal_easy", 0, 232, 214, 12, 12, 0xFFCD7F32},
         {"030_medal_normal", 0, 330, 214, 12, 12, 0xFFC0C0C0},
-        {"031_medal_hard", 0, 496, 214, 12, 12, 0xFFFFD700},
+        {"031_medal_hard", 0, 448, 214, 12, 12, 0xFFFFD700},
         {"032_medal_god", 0, 570, 214, 12, 12, 0xFFE5E4E2},
         {"033_medal_complete", 0, 764, 124, 24, 24, 0xFFFFD700},
         {"034_casor_up0", 9, 808, 92, 16, 16, kOrange},

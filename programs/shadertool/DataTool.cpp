@@ -5,8 +5,9 @@
 //   DataTool dx10 <shader folder> <data folder>
 //   DataTool dx9 <shader model 3 folder> <data folder>
 //
-// Every file is made before any is written; a failure names the file and the reason, installs nothing
-// and exits with 1.
+// Every file is made before any is written: a file that cannot be made is named with the reason and
+// nothing is installed; a file that cannot be written is named and those written before it stay. Either
+// exits with 1.
 #include "SceneTextures.h"
 #include "ShaderPackageBuilderDx9.h"
 #include "SystemFurTable.h"

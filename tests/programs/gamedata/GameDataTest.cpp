@@ -560,6 +560,30 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         EXPECT_NE(find(path), nullptr) << path;
 }
 
+// The screen moves the hard column to x 472 for most languages and that column's medal 24 to its left; the
+// other medals stand under their labels.
+TEST(GameData, theMissionSelectsMedalsStandWhereTheScreenKeepsThemForMostLanguages) {
+    const std::vector<DataFile> files = screenDataFiles();
+    const auto file = std::find_if(files.begin(), files.end(), [](const DataFile& f) {
+        return f.mPath == "nativePC/tool/SprLayout/missionselect_g.sprmap";
+    });
+    ASSERT_NE(file, files.end());
+    auto* resource = new rSprLayout;
+    ZeMemoryStream stream(const_cast<u8*>(file->mBytes.data()), u32(file->mBytes.size()),
+                          ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    std::map<std::string, s32> x;
+    for (u32 i = 0; i < resource->getItemNum(); ++i)
+        x[resource->getItem(i)->mSprStr.c_str()] = resource->getItem(i)->mPosHDTV.mX;
+    resource->release();
+    EXPECT_EQ(x["019_hard"], 472);
+    EXPECT_EQ(x["023_hard_c"], 472);
+    EXPECT_EQ(x["031_medal_hard"], 472 - 24);
+    EXPECT_EQ(x["029_medal_easy"], x["017_easy"]);
+    EXPECT_EQ(x["030_medal_normal"], x["018_normal"]);
+    EXPECT_EQ(x["032_medal_god"], x["020_god"]);
+}
+
 TEST(GameData, thePcSettingsLayoutHoldsEveryItemNumberItsScreenUses) {
     const std::vector<DataFile> files = screenDataFiles();
     const DataFile* layout = nullptr;
