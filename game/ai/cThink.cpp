@@ -281,8 +281,8 @@ bool cThink::onDamage(uCharacter* character) {
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
-    // Knock-off attacks throw a mech's pilot out (action 12), except in the leader-mech rule; models 7 and 49
-    // and mechs marked so keep theirs.
+    // Outside the leader-mech rule a knock-off attack throws a mech's pilot out (action 12) unless the mech
+    // is model 7 or 49 or marked so; a knock-off test attack does when the mech's own test passes.
     if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
         if (record->Attribute & kAttributeKnockOff) {
             if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)
@@ -436,8 +436,8 @@ bool cThink::tryActionObject(uCharacter* character) {
 }
 
 // Starts taking the weapon in reach or the action object into `slot`: digging up a buried item, a pick-up
-// from the ground or the side, a swap, or giving the held weapon to a mech. The item manager is asked to hold
-// the item first; false when nothing can be taken or the manager refuses at once.
+// from the ground or the side, a swap, or giving the held weapon to a mech. Except for the dig, the item
+// manager is asked to hold the item; false when nothing can be taken or the post is full.
 bool cThink::tryPickUp(uCharacter* character, u32 slot) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return false;
@@ -662,8 +662,9 @@ bool cThink::runGiveWeapon(uCharacter* character) {
     }
 }
 
-// Two grants in turn: the mounted weapon first (the human takes it), then the mech itself (it gets the
-// human's old weapon). A refusal or time-out of the second gives the human back its old weapon.
+// Two grants in turn: the mounted weapon first (the human reserves it), then the mech itself (it gets the
+// human's old weapon). A refusal or time-out of the second still hands the human the reserved weapon and
+// lets go of its old one.
 bool cThink::runSwapWeapon(uCharacter* character) {
     if (character->mGroup != uCharacter::GroupHuman)
         return resetAction();
@@ -702,7 +703,7 @@ bool cThink::runSwapWeapon(uCharacter* character) {
         }
         return true;
     }
-    // The mech is asked for next; the entry is posted again each frame until it is taken.
+    // The mech is asked for next; the entry is posted again each frame while the post is full.
     case 2:
         if (!mItemPost.addEntry(cItemPost::CodeHold, mpHandOverRide, character))
             return true;
@@ -769,9 +770,10 @@ u32 cThink::takeReply(uCharacter* character) {
     return mItemReply;
 }
 
-// Waits for the hands to be free, then for the item manager's grant: the weapon goes into the slot, a weapon
-// of the same kind gives its ammunition to it, and a human drops what the slot held. A change started by
-// `startWeaponChange` (`mGetWeaponMode`) swaps in the reserved weapon without a grant.
+// Waits while the character is busy, then for the item manager's grant: the weapon goes into the slot, a
+// held weapon of the same kind gives its bullets to it, and a human lets go of the weapon it replaces (in
+// slot 0 only beside a spare, or when it has no bullet maximum and the new one is not large). A change
+// started by `startWeaponChange` (`mGetWeaponMode`) swaps in the reserved weapon without a grant.
 bool cThink::runPickUp(uCharacter* character) {
     const u32 slot = u32(mGetWeaponPoint) < uCharacter::kWeaponSlotNum ? u32(mGetWeaponPoint) : 0;
     switch (mRno[0]) {
@@ -843,8 +845,8 @@ bool cThink::runPickUp(uCharacter* character) {
     }
 }
 
-// Boarding: the grant of the mech, the climb (action 13, a large weapon dropped), the seat motion of
-// both (14), and then both switch into ride mode 5 with the pilot's controls on the mech.
+// Boarding: on the grant of the mech the human plays (2, 13) and lets go of a large weapon, then both play
+// (2, 14), then both switch into ride mode 5 and the mech takes the pilot's control status.
 bool cThink::runRide(uCharacter* character) {
     switch (mRno[0]) {
     case 0: {
@@ -925,8 +927,8 @@ bool cThink::runDismount(uCharacter* mech) {
     return true;
 }
 
-// The pilot is put out at the seat once the mech is let go of, unless the mech's death was handled already;
-// the ride stops.
+// The mech's drop is posted; the next frame the pilot is put out at the seat and the ride stops. A mech whose
+// death was handled already ends the action instead.
 bool cThink::runLeaveRide(uCharacter* mech) {
     if (mech->mGroup != uCharacter::GroupMech)
         return resetAction();
@@ -1062,7 +1064,7 @@ bool cThink::requestActForce(uCharacter* character, u8 mode, u8 action) {
 }
 
 // Once every `kTargetSearchPeriod`: the nearest target of each kind the character's group looks for. Players
-// and allies are looked for by everyone; humans look for mechs without the sight test.
+// and NPCs are looked for by everyone; humans look for mechs to board without the sight test.
 void cThink::refreshTargets(uCharacter* character) {
     if (!character || mTargetSearchTimer > 0.0f)
         return;
@@ -1245,7 +1247,7 @@ void cThink::classifyHitUnit(const uCharacter* character, const cHit::DmgInfo* r
         mAttackerWeaponId = 48;
 }
 
-// The effect types left out count as weapon 65.
+// Classes not listed count as weapon 65.
 u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     if (!shell)
         return 0;
@@ -1308,7 +1310,7 @@ u32 cThink::classifyShellEffect(const uShellEffect* shell) {
     return id;
 }
 
-// The model shells left out count as weapon 100.
+// Classes not listed count as weapon 100.
 u32 cThink::classifyShellModel(const uShellModel* shell) {
     if (!shell)
         return 0;

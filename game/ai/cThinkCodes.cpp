@@ -246,8 +246,8 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
 }
 
 // A goal drawn in the square of the patrol area's size on the +x, +z side of the start point: the ground
-// under it, else a neighbour of the node there; the character stays put when that node lies beyond the area
-// from it.
+// under it, else a random neighbour of the path node there; without that node, or with one farther from the
+// character than the area's size, the goal is the character's own position.
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
@@ -504,8 +504,9 @@ u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
-// Conditions 0x1A to 0x2F on the target (`mpTarget`) and the target point: distances, angles, sight, the
-// detection and attack ranges, the side it stands on and the territory.
+// Conditions 0x1A to 0x2F, mostly on the target (`mpTarget`) and the target point: the nearest shot,
+// distances, angles, sight, stage hits, the detection and attack ranges, the side it stands on and the
+// territory.
 u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -567,8 +568,9 @@ u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
     }
 }
 
-// Conditions 0x30 to 0x60 on the character itself: life, weapons, recent hits, the ride, flags, the ground
-// under it, difficulty, step bytes, the route searches, the target's group, the stage and the start point.
+// Conditions 0x30 to 0x60, mostly on the character itself: life, the target table, weapons, recent hits,
+// the ride, flags, the environment bits, broken parts, difficulty, step bytes, the route searches, the local
+// player's and the target's group, the stage and the start point.
 u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
@@ -684,7 +686,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 // Commands 0x00 to 0x1F, which never make the script wait: status bits, the move vector, the turn speed, the
-// target, shot and goal points, and the route points and searches.
+// speed, the target, shot and goal points, and the route points and searches.
 void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
     uCharacter* c = character;
     const u32 a = u32(argument);

@@ -199,7 +199,8 @@ void cThinkEnemy::modeStandby(uCharacter* character) {
         loseTarget(character);
 }
 
-// A call answered, the best target (battle) or an attacker inside the territory (alert) ends the search.
+// A call answered (battle), the battle system's caution (alert), a valid best target (battle) or, with no
+// best target, a recent attacker inside the territory (alert) ends the search.
 void cThinkEnemy::modeSearch(uCharacter* character) {
     if (answerCall(character))
         return;
@@ -215,8 +216,8 @@ void cThinkEnemy::modeSearch(uCharacter* character) {
         takeTarget(character, attacker, ModeAlert);
 }
 
-// Alert turns into battle once the character is free and sees its target, or back to search when it lost
-// sight or the target.
+// An invalid target goes back to search at once; otherwise, once the character is free, alert turns into
+// battle, or back to search when sight of the target was lost.
 void cThinkEnemy::modeAlert(uCharacter* character) {
     if (!isValidTarget(mpTarget))
         loseTarget(character);
@@ -228,9 +229,10 @@ void cThinkEnemy::modeAlert(uCharacter* character) {
         setMode(ModeBattle);
 }
 
-// Battle keeps its target while it can be seen (checked every fifth frame); out of sight for longer than the
-// character's limit, or at once when the target leaves the territory, it falls back to alert. Enemy fights
-// between creatures and soldiers or mechs turn to a player who comes near or hits them.
+// Battle keeps its target while it can be seen (checked every 5 to 9 frames by the think's number); out of
+// sight for longer than the character's limit, or at once when out of sight beyond the territory, it falls
+// back to alert. In a fight between two enemies the character turns to a player who hit it inside the
+// territory, and a creature fighting a soldier or mech also to a player that is its best target.
 void cThinkEnemy::modeBattle(uCharacter* character) {
     if (!character)
         return;
@@ -316,7 +318,8 @@ void cThinkEnemy::takeAttacker(uCharacter* character) {
 }
 
 // An unmanned mech, an invincible or dead enemy only goes down. Otherwise a damage reaction, or else a
-// reaction A or B of the character, is started; either restarts both scripts and faces the target.
+// reaction A or B of the character, is started; either restarts both scripts and copies the target to the
+// character (a reaction A or B first takes the nearest player as target).
 bool cThinkEnemy::handleReactions(uCharacter* character) {
     if (mThinkMode == ModeScripted)
         return false;
@@ -358,8 +361,9 @@ bool cThinkEnemy::handleReactions(uCharacter* character) {
     return true;
 }
 
-// In the air (or hovering) only a blow-out or shrink-out reacts (3); on the ground a blow-out is 3, a
-// shrink-out 2 and a plain hit 1 (8 for an electric hit on a mech), none restarting the damage it is in.
+// In jump phases 0 and 2 to 4 (or hovering) only a blow-out or shrink-out without a low-stagger attribute
+// reacts (3); otherwise a running down timer gives 5, a blow-out 3, a shrink-out 2 and a plain hit 1 (8 for
+// an electric hit on a mech). None interrupts damage action 3, and a plain hit not action 2 either.
 s16 cThinkEnemy::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -556,9 +560,9 @@ bool cThinkEnemy::isProjectileThreat(uCharacter* character, f32 range) {
     return false;
 }
 
-// The enemy's conditions: the mode, what a player target is doing (its damage, actions, status, aim and
-// moment), the stage's fall heights, the game's per-frame attack quota, the territory, the mission event
-// words, incoming shots, free words 3 and 4, and the watch count.
+// The enemy's conditions: the mode; with a player target, the character's damage mode and actions and the
+// target's status, aim and moment; the stage's height limits, the game's per-frame attack quota, the
+// territory, the mission event words, incoming shots, free words 3 and 4, and the watch count.
 u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code < CodeBase || code > CondWatched)
         return cThink::checkCondition(character, code, argument);
@@ -637,7 +641,8 @@ u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// A new mode restarts both scripts and yields; the difficulty goes into the free word the argument names.
+// The mode command yields, restarting both scripts when the mode is new; the difficulty goes into the free
+// word the argument names.
 u8 cThinkEnemy::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code != CmdSetMode && code != CmdFreeDifficulty)
         return cThink::execCommand(character, code, argument);

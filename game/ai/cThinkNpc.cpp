@@ -187,8 +187,9 @@ bool cThinkNpc::handleReactions(uCharacter* character) {
     return false;
 }
 
-// In the air (or hovering) an ally is blown away unless the hit only staggers; on the ground the hit's
-// attributes pick the reaction, which never restarts the damage it is already in.
+// In jump phases 0 and 2 to 4 (or hovering) an ally is blown away (3) unless the hit only staggers;
+// otherwise a running down timer gives 5, a blow-out 3, a shrink-out 2 and a plain hit an action by its
+// attributes. A shrink-out does not interrupt damage action 3, nor a plain hit actions 2 and 3.
 u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoNpcAction;
@@ -226,8 +227,8 @@ void cThinkNpc::restartScripts() {
 }
 
 // Whether the local player stands in the way of the character's shot: nearer than `nearDist`, or within
-// `angleLimit` (a flat 12-bit angle) of the line to the shot point; a player beyond the shot point never
-// does.
+// `angleLimit` (a flat 12-bit angle) of the line to the shot point; a player farther away than the shot
+// point never does.
 bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u32 angleLimit) {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
@@ -270,8 +271,9 @@ void cThinkNpcHm04::runProgram(uCharacter* character) {
 }
 
 // The ally's own conditions 0 to 14: distances to the target point and the player, the event set, the ground
-// ahead, mission and data-box flags, the player in the fire line, and the stage's fixed areas (codes 10 to 13
-// and the height of 14).
+// ahead, mission and data-box flags, a path node by a free word's filter, the player in the fire line, the
+// angle to the target point, the stage's fixed areas (10 to 12), the player ahead in x (13) and the height
+// (14).
 u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code > 14 || !character)
         return cThink::checkCondition(character, code, argument);
@@ -323,8 +325,8 @@ u8 cThinkNpcHm04::checkCondition(uCharacter* character, u32 code, s32 argument) 
 }
 
 // The ally's own commands 0 to 19, points taken from the stage's tables by the argument: places, targets,
-// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 is swallowed on
-// purpose; codes 9 and 11 request actions and make the script wait.
+// shots, the sight mode, the removal of the ally, mission flags and event messages. Code 10 does nothing;
+// codes 9 and 11 request actions and make the script wait.
 u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 19 || code == 10 || !character)
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
@@ -372,7 +374,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
             character->mShootTargetPos = *point;
         }
         return 0;
-    // Action (0, 10), the speed scaled by the frame step again and the weapon's loop sound stopped.
+    // Action (0, 10), the speed scaled by the frame step again and the weapon's sound stopped.
     case 9:
         character->requestAction(0, 10);
         character->mUCharFlag0 &= ~C::Flag0Unscaled;
@@ -486,7 +488,8 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     return r;
 }
 
-// Codes 128 to 134 read this model's own tables; the rest are the model-04 ally's.
+// Codes 128 to 134 are this model's own: places and points from its tables, and the stage adjust's node;
+// the rest are the model-04 ally's.
 u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code < 128 || code > 134 || !character)
         return cThinkNpcHm04::execCommand(character, code, argument);
@@ -524,8 +527,9 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// Stage 0x81 has its own program. Elsewhere kind 1 follows the last live creature of model 10 and kinds other
-// than 0 and 1 only stand; the event set comes from user word 6 on the first frame, and sets above 6 stand.
+// Stage 0x81 has its own program. Elsewhere kind 1 takes the last live `uGh10` creature as its creature
+// target and kinds other than 0 and 1 only stand; while the event set is 0 it is read from user word 6, and
+// sets above 6 stand.
 void cThinkNpcHm41::runProgram(uCharacter* character) {
     if (((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
         mThinkScript.exec(character, cThinkNpcPrograms::hm41Stage());
@@ -585,7 +589,8 @@ u8 cThinkNpcRgScripted::checkCondition(uCharacter* character, u32 code, s32 argu
     }
 }
 
-// Each argument picks three rows of the table: the place, the shot point, then the target point.
+// Commands 0 to 2 read the table at the argument: the place there, the shot point one row on and the target
+// point two rows on.
 u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 9 || !character)
         return cThink::execCommand(character, code, argument);
@@ -614,7 +619,8 @@ void cThinkNpcRg04::runProgram(uCharacter* character) {
     mThinkScript.exec(character, cThinkNpcPrograms::rg04());
 }
 
-// Each argument picks three rows of the table: the shot point, the place, then the target point.
+// Commands 0 to 2 read the table at the argument: the shot point there, the place one row on and the target
+// point two rows on.
 u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 11 || !character)
         return cThink::execCommand(character, code, argument);

@@ -108,8 +108,8 @@ void rgSecond(Asm& a) {
         a.cmd(1, 3);
     rgIdleUntil(a, 2, 26);
 }
-// The mech ally's third program, for good: fire, back off, then a drawn number of fire and side-step rounds,
-// and action 11 ahead.
+// The third part of mech ally 04, repeated for good: fire, back off, then a drawn number of fire and
+// side-step rounds, and action 11 ahead.
 void rg04Third(Asm& a) {
     a.w({Op::OpWhile, Cond::CondAlways, 0});
     a.cmd(kSearchSlot, 3).cmd(kPickTarget, 3).call(rgFire).cmd(kMoveAngle, 0x800);

@@ -91,7 +91,7 @@ bool cThinkOm8303::think(uCharacter* character) {
 }
 
 // Object 8304's base forms break at once when a contact node of theirs hits with an attack whose
-// `mScrHitFlag` is clear; otherwise a hit breaks them only once their life is out.
+// `mScrHitFlag` is clear; otherwise, for every form, a hit breaks the object only once its life is out.
 bool cThinkOm8304::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
@@ -130,7 +130,7 @@ bool cThinkOm8305::think(uCharacter* character) {
 }
 
 // The standard object think, except that a received break is taken and a break is sent online whatever the
-// object's net flag.
+// object's net flag, and that only a fresh hit reacts or breaks.
 bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;

@@ -23,7 +23,7 @@ bool cThinkOm4006::thinkDeathWhenFinished(cThinkOm& think, uCharacter* character
 
 bool cThinkOm4006::think(uCharacter* character) { return thinkDeathWhenFinished(*this, character); }
 
-// The object dies once its timer runs out.
+// The timer runs only on frames the base think leaves the object free.
 bool cThinkOm4012::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;

@@ -288,8 +288,8 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
     return false;
 }
 
-// Pressing on during an attack: at least five presses of 0x1 follow attack 12 with 19, and five of the fire
-// buttons turn attacks 24 and 25 into their strong ends.
+// Attacks 6 and 7 run on into 7 and 8. Pressing on during an attack: at least five presses of 0x1 follow
+// attack 12 with 19, and five of the fire buttons end attacks 24 and 25 with 28 and 29 instead of 26 and 27.
 bool cThinkPlGh::continueCharge(uCharacter* character, ChargeWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -365,8 +365,9 @@ bool cThinkPlGh::startRepeat(uCharacter* character, RepeatWork& work) {
     return false;
 }
 
-// The repeat models' chains: a press during 19 or 21 follows up into 11; 20 repeats every 15 frames until
-// 0x10 or its end, and 22 ends on 0x4.
+// The repeat models' chains: a press (0x10 during 19, 0x4 during 21) follows up into 11, else 19 runs on into
+// 20 and 21 into 22; 20 repeats every 15 frames, and it (on 0x10) and 22 (on 0x4) go into 11 on the press or
+// at their end.
 bool cThinkPlGh::continueRepeat(uCharacter* character, RepeatWork& work) {
     if (getMode(character) != 1)
         return false;
@@ -409,8 +410,8 @@ u16 cThinkPlGh::selectRepeatDownBase(uCharacter* character, const cHit::DmgInfo*
 }
 
 // During a damage reaction only 0x82, 0x83, 0x86 and 0x87 answer a new hit, with 0x89. A guard or electric
-// hit gives 8, or 0x86 during a repeat attack; attribute bit 0x400000 gives 3, and it, the destruction bits
-// 0x44 or attribute bit 0x800000 during a repeat attack give 0x82.
+// hit gives 8, or 0x86 during a repeat attack; high attribute bit 0x400000 gives 3, and it, the destruction
+// bits 0x44 or high attribute bit 0x800000 during a repeat attack give 0x82 (both by the motion's flags).
 u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !character)
         return kNoAction;
@@ -445,7 +446,8 @@ u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* r
     return airborne(character, action);
 }
 
-// Levels 0, 1, 9 and 10 give 0 and levels 2 and 3 give 3; a down during the repeating attack 20 is 0x80.
+// Levels 0, 1, 9 and 10 give 0 and levels 2 and 3 give 3; a down during the repeating attack 20 is 0x80,
+// and a frozen creature's 15.
 u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* record) {
     const u16 base = selectDownBase(character, record);
     u16 action = base;

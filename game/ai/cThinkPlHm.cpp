@@ -27,8 +27,8 @@ bool cThinkPlHm::inEmote(const uCharacter* character) {
 
 bool cThinkPlHm::isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 
-// A killing hit in context 2 of `mUCharFlag0` is action 12; otherwise the answer depends on whether the
-// character stands or is in the air.
+// A killing hit once the life is out (`kFlag0Context2`, the life-out bit) is action 12; otherwise the answer
+// depends on whether the character is on the ground or in the air.
 u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag || !zeCast<uFighter>(character))
         return kNoAction;
@@ -41,8 +41,8 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
     const u32 jump = character->mJump.mRno;
     const u32 seq = character->getMotion(0).mSequence[0];
     u16 answer = kNoAction;
-    // On the ground the hit's context and attributes pick the reaction; holding on turns it into the hold's
-    // own light or blown reaction.
+    // On the ground a blow-out, a shrink-out or a fresh hit (by its attributes) picks the reaction; while
+    // holding (`kStatusHold`) the answer becomes 10 for a blow-away (3) and 9 for anything else.
     if (jump == 1 || jump > 5) {
         if (character->mDownTimer > 0.0f) {
             answer = 5;
@@ -93,7 +93,8 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
         if (!(seq & kCancelLv4))
             answer = 3;
     }
-    // A light hit during a cancellable motion only blocks firing instead of a reaction.
+    // A light hit during a cancellable motion only blocks firing instead of a reaction; during (0, 13) it
+    // gives none.
     if (answer == 1) {
         if ((seq & kCancelLv4) && !inEmote(character)) {
             character->mUCharFlag0 |= kFlag0NoFire;

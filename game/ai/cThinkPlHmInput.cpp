@@ -171,8 +171,8 @@ bool cThinkPlHm::runActionButtons(uCharacter* character) {
     return started;
 }
 
-// The side weapon (slot 6) fires only on the ground and, when it fires, keeps slot 0 from firing too. A
-// heavy-recoil main weapon fired on the ground plays its own firing action.
+// The side weapon (slot 6) fires except while rising or falling (once in the second rise); any answer of it
+// keeps slot 0 from firing. A main weapon of reaction 2 to 4 fired on the ground plays its own firing action.
 bool cThinkPlHm::runShots(uCharacter* character) {
     if (character->mStatus & kStatusSideWeapon)
         return false;
@@ -258,7 +258,7 @@ void cThinkPlHm::runCrouch(uCharacter* character) {
 }
 
 // The dodge gesture: action (0, 81) in the special state, a turn and (0, 13) while crouched, a turn and (0,
-// 4) with the stick pushed, else (0, 3); button 1 instead starts action kind 13, or 14 for a large weapon.
+// 4) with the stick pushed, else (0, 3); trigger 0x1 instead starts action kind 13, or 14 for a large weapon.
 bool cThinkPlHm::runJumpDodge(uCharacter* character) {
     if ((character->mShotReq & (1u << 6)) || (character->mStatus & (kStatusSideWeapon | kStatusReloading)) ||
         (character->mReloadReq & 1u) || !(motionFlags(character) & kCancelLv2))
@@ -294,9 +294,9 @@ bool cThinkPlHm::runJumpDodge(uCharacter* character) {
     return true;
 }
 
-// The stick walks or runs the character toward its direction, more slowly while crouched; online, emote
-// buttons play their emote. With the stick at rest the character stands, though an emote plays on unless it
-// shoots or reloads.
+// Online, with 0x80 held, the emote buttons play their emote. The stick walks or runs the character toward
+// its direction, with higher thresholds while crouched. With the stick at rest the character stands, though
+// an emote plays on unless it shoots or reloads.
 bool cThinkPlHm::runMove(uCharacter* character) {
     const cPlayer* local = cPlayer::getLocal();
     if (!local || !(motionFlags(character) & kCancelLv1))
@@ -352,7 +352,7 @@ void cThinkPlHm::runSwing(uCharacter* character) {
     }
 }
 
-// On the rope: the throw, the weapon in hand, letting go (button 4) or the anchor (button 2); then the
+// On the rope: the throw, the weapon in hand, letting go (0x4) or the anchor (0x2); then the
 // stick's vertical axis picks the rope motions 68 and 67 (73 once the climb timer allows) or the hang (66),
 // and touching the floor lands.
 bool cThinkPlHm::runRappel(uCharacter* character) {

@@ -173,8 +173,8 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
             }
             return;
         }
-        // A mount: the held large weapon goes onto an empty one; a mounted weapon is taken from the side
-        // beside an ordinary one, or swapped for a held large one.
+        // A mount: a held large weapon goes onto an empty one; a mounted weapon is taken from the side while
+        // an ordinary weapon is held, or swapped for a held large one.
         const u32 mount = i == 2 ? 1 : 0;
         const u16 mountBit = mount == 1 ? ActObjMount1 : ActObjMount0;
         const u16 slotBit = mount == 1 ? ActObjSlot1 : ActObjSlot0;

@@ -244,7 +244,7 @@ u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record,
     return answer;
 }
 
-// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its first form), 14
+// Level 2 flinches (15 on a mech-node hit), 3 is a blow (12 for the wheeled mech in its vehicle form), 14
 // flinches a drill and stays 14 on the others, and 8, 12 and 13 stay as they are.
 u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record, u16 level) {
     const u8 id = character->mId;

@@ -55,7 +55,7 @@ bool cThinkPlRg::runCommonSteps(uRigant* mech) {
 }
 
 // With the stick pushed the dash goes along it; otherwise the mech dashes in place, which the wheeled mech
-// cannot do in its first form.
+// cannot do in its vehicle form.
 bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
     if (!isSpec(0x800) || !isTrg(0x2) || mech->isDashBlocked())
         return false;
@@ -74,9 +74,10 @@ bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
     return true;
 }
 
-// Each frame of a piloted mech: the camera's turn limit, the sickle's lock-on search, the special and the
-// vulcan, then the air or ground input, the actions and last the movement; the first step that takes the
-// frame ends it. Every step is gated by a bit of the model's `mSpec`.
+// Each frame of a player's mech: the camera's turn limit, the sickle's lock-on search, the common steps, the
+// special and the vulcan, then the air or ground input, the actions (when the lock or the motion allows) and
+// last the movement; the first step that takes the frame ends it. Most steps are gated by bits of the model's
+// `mSpec`.
 void cThinkPlRg::operateMech(uCharacter* character) {
     auto* mech = zeCast<uRigant>(character);
     if (!mech)
@@ -226,8 +227,8 @@ bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
 }
 
 // The button actions a mech starts, in priority order, each behind its `mSpec` bit: the anchor shot, the
-// dash, action 22, the side step, the hover, the attacks of the drill and of 0x41, the gestures, the sickle's
-// swings and the transformation; true when one took the frame.
+// dash, action 22, the side step, the hover, the attacks of the drill and of 0x41, the rise, the drop, action
+// (1, 0), the gestures, the sickle's swings and the transformation; true when one took the frame.
 bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
     const u8 id = mech->mId;
     const u32 jump = mech->mJump.mRno;
@@ -312,8 +313,8 @@ bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
         if (isGestureC(0))
             return startAction28(mech), true;
     }
-    // The transformation: the drill swaps form, the wheeled mech in its first mode stands up; both change the
-    // camera's views.
+    // The transformation: the drill swaps form, and the wheeled mech (0x06, 0x56) in its robot form turns
+    // back into the vehicle; both change the camera's views.
     if (isSpec(0x20000) && isTrg(0x10) && jump == 1) {
         if (isDrill(id)) {
             const bool second = formOf(mech) == 1;

@@ -307,8 +307,8 @@ bool cThinkPlRg20::checkDismount(uCharacter* c) {
            !(mech->mUCharFlag0 & kFlag0Leaving) && startDismount(mech);
 }
 
-// In the air (or hovering) only a blow-out or shrink-out counts (3); on the ground a blow-out is 3, a
-// shrink-out 2 and a plain hit 1 (8 electric), none during damages 2 and 3.
+// In jump phases 0 and 2 to 4 (or hovering) only a blow-out or shrink-out counts (3); otherwise a blow-out is
+// 3, a shrink-out 2 and a plain hit 1 (8 electric) unless damage action 2 or 3 runs.
 u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     if (!c || !r || !r->Flag)
         return 0xFFFF;

@@ -335,8 +335,9 @@ ZeVector3& cThinkPlayer::getSightPos(ZeVector3& out) {
     return out;
 }
 
-// The aiming weapon: a thrown grenade, the side weapon while the anchor is out, else slot 0; a mech aims with
-// the longer ranged of its two. Without a weapon the shot starts just ahead of the camera's centre.
+// The aiming weapon: a human's thrown grenade, its side weapon while the anchor is out, else slot 0; others
+// aim with the longer ranged of slots 0 and 1. Without a weapon the shot starts just ahead of the camera's
+// centre.
 ZeVector3& cThinkPlayer::calcShootTarget(ZeVector3& out, uCharacter* character) {
     uCtrlCamera* camera = getLocalCamera();
     if (!camera || !character) {
@@ -477,8 +478,8 @@ bool cThinkPlayer::isTrigger20000() const { return isStepTrigger(0x20000, 3, tru
 bool cThinkPlayer::isTrigger10000() const { return isStepTrigger(0x10000, 4, true); }
 
 // The quick turn of control types 1 (right stick past `mAnalogTurnRange` with the turn button) and 2 (the
-// turn gesture): the angle is the stick's heading off straight ahead, up to half a turn, and the frames grow
-// with it from 3.
+// turn gesture): the angle grows with the stick's heading off straight ahead, up to half a turn, and the
+// frames grow with it from 3.
 bool cThinkPlayer::getQuickTurn(f32& angle, u32& frames) const {
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlCamera* camera = getLocalCamera();
@@ -537,8 +538,8 @@ void cThinkPlayer::startFallView(s32 plNo) {
         camera->enterLavaView();
 }
 
-// Action kinds 22 to 31 on a mech: when the motion the kind expects runs, its follow-up and shots are
-// requested; the kind ends either way.
+// Action kinds 22 to 31 on a mech, once it is free: when the action the kind expects runs, its follow-up and
+// shots are requested; the kind ends either way.
 bool cThinkPlayer::runRigantAction(uCharacter* character) {
     struct Follow {
         u8 mExpectMode, mExpectAction, mMode, mAction;

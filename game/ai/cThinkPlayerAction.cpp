@@ -52,8 +52,8 @@ uOm8320* cThinkPlayer::findUseObject(const uCharacter* character) {
     return nullptr;
 }
 
-// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), sets the camera
-// behind it and starts the use action (2, 27), ending any running kind.
+// A use object in reach takes the human to its stand point and angle (its user words 4 to 7), turns the
+// camera to that angle and starts the use action (2, 27), ending any running kind.
 bool cThinkPlayer::runUseObject(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     if (!human || character->mControlStatus != uCharacter::ControlPlayer)
@@ -72,7 +72,8 @@ bool cThinkPlayer::runUseObject(uCharacter* character) {
     return true;
 }
 
-// Once the hands are free the spare weapon comes into slot 0; an empty weapon in hand is dropped.
+// Once the character is free the spare weapon comes into slot 0; a held weapon without a bullet maximum is
+// dropped.
 bool cThinkPlayer::runWeaponChange(uCharacter* character) {
     if (isBusy(character))
         return true;
@@ -117,7 +118,7 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
     }
     case ActWeaponChange:
         return runWeaponChange(character);
-    // Kinds 9 to 12 wait for the hands to be free, then fire once and end.
+    // Kinds 9 to 12 wait until the character is free, then throw or fire once and end.
     case 9:
     case 10:
         if (isBusy(character))
@@ -178,7 +179,7 @@ s32 cThinkPlayer::digCount(const uCharacter* character) {
     return target ? target->mItemDigCnt : 0;
 }
 
-// A held interaction driven by tapping button 1: each tap refills the mash timer and counts; the start action
+// An interaction driven by tapping button 0x1: each tap refills the mash timer and counts; the start action
 // repeats while the timer runs, `goesOn` holds and the object still offers `flagBit`, then the end action
 // plays.
 bool cThinkPlayer::runMash(uCharacter* character, u8 start, u8 end, bool goesOn, u32 flagBit) {
@@ -296,8 +297,8 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
     return true;
 }
 
-// While hanging, input is kept for when the motion ends: a slot-0 shot, an anchor-weapon shot, a turn gesture
-// and the end button.
+// While hanging, input is kept for when the motion ends: a slot-0 shot, a slot-1 shot, a turn gesture and the
+// end button.
 void cThinkPlayer::collectAnchorInput(uCharacter* character) {
     if (!(character->getMotSeq(0) & kCancelLv3))
         return;
@@ -342,8 +343,8 @@ bool cThinkPlayer::endAnchor(uCharacter* character, u8 mode, u8 action) {
 }
 
 // The anchor's flight and hang, by step: the flight to a wall, ceiling, object or target; the hang with its
-// buffered input (step 1); then the closing motion of a turn, a climb, a shot or a second weapon. Losing the
-// hook or the end button in the air lets go.
+// buffered input (step 1); then the closing motion of a turn, a ceiling or object hook, a shot or a second
+// weapon. Losing the hook, or the end button while the vertical motion is off, lets go.
 bool cThinkPlayer::runAnchor(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);
     const uCharacter* anchor = character->getAnchorWeapon();
@@ -408,7 +409,7 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
 
 // Hanging on the anchor: input pressed while the motion runs is buffered, and once it ends the first of fire,
 // second weapon, turn and end decides the next step; with none the character faces its way and turns. A lost
-// hook drops the character, keeping a charge it started.
+// hook drops the character (a target shot ends with (1, 13)), keeping a charge it started.
 bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hooked) {
     if (!hooked) {
         if (character->mStatus & kStatusAnchorShot) {

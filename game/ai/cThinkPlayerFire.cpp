@@ -85,7 +85,7 @@ u32 cThinkPlayer::runEmptyMagazine(uCharacter* character, uWeapon* weapon, u32 s
 }
 
 // The zoom buttons of a human's main weapon; a weapon just changed drops its zoom. Control type 1 zooms only
-// with the right stick at rest, type 0 not while the block button is held.
+// with the right stick within `mAnalogTurnRange`, type 0 not while the block button is held.
 void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slot) {
     if (character->mGroup != uCharacter::GroupHuman || slot != 0) {
         weapon->mIsChange = false;
@@ -111,9 +111,9 @@ void cThinkPlayer::runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slo
         zoomOut(character);
 }
 
-// Offline in the addictive mode the ammunition is not checked: shots and charges need only the button.
-// Otherwise an empty trigger is reported, an empty magazine reloads once the shot has settled, and a charge
-// weapon without ammunition drops its charge.
+// Offline in the addictive mode the ammunition is not checked: shots and charges need only the button and
+// the interval. Otherwise a trigger on an empty weapon is reported, an empty magazine reloads once the shot
+// has settled (or reports the ammunition out), and a charge weapon with an empty magazine drops its charge.
 u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     if (!character || slot >= uCharacter::kWeaponSlotNum)
         return kFireNone;

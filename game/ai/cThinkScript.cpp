@@ -470,7 +470,7 @@ bool cThinkScript::opCommand(const Operation& o) {
 
 bool cThinkScript::opNothing(const Operation&) { return false; }
 
-// The caller's blocks are saved whole (the timed loop's time truncated) and the routine starts with none.
+// The caller's blocks are saved (the open block's loop time truncated); the routine starts with none.
 bool cThinkScript::opCall(const Operation& o) {
     if (mCallDepth >= kCallDepthMax || o.a >= mProgram.mWordNum)
         return fail();

@@ -150,7 +150,8 @@ bool cPathMesh::createNodesOf(u32 n, const ZeClassInfo* classInfo) {
     return makeNodes(n, classInfo);
 }
 
-// The nodes are made of `classInfo`'s class when given; each node's id and index are its place in the list.
+// The nodes are made of `classInfo`'s class when given; each node's id and index are its number among the
+// `n`, a node that cannot be made being left out.
 bool cPathMesh::makeNodes(u32 n, const ZeClassInfo* classInfo) {
     clearNodes();
     if (n > 0) {

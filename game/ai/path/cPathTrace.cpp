@@ -38,7 +38,8 @@ void cPathTrace::registerProperties(ZePropertyList& list) {
     list.add(ZeProperty("mIsDraw", ZeProperty::TypeBool, 0, this, &mIsDraw));
 }
 
-// The found route is copied into points the trace walks, and the pass state starts over.
+// The found route is copied into the points the trace walks and the passed flag cleared; without a route
+// nothing changes.
 void cPathTrace::onSearchDone() {
     if (!getRoute(mRouteNodeList))
         return;
@@ -106,7 +107,7 @@ u8 cPathTrace::getNextPos(ZeVector3& out, const ZeVector3& pos, const ZeVector3&
 }
 
 // A route point counts as passed once the character crosses the line through it square to the bisector of the
-// turn there, or stands inside its region, by `mPassMode`.
+// turn there, or stands inside its region, by `mPassMode`; the first point counts as passed at once.
 bool cPathTrace::isPassed(const ZeVector3& pos) const {
     const cPathPoint* point = getPoint(mPointNo);
     if (!point)
