@@ -263,6 +263,23 @@ TEST_F(Gh1ATest, onlyTheCoreAndTheMouthsTakeDamage) {
     EXPECT_TRUE(unit->isPartHit(28));
 }
 
+TEST_F(Gh1ATest, theFlinchMotionFollowsTheNodeTheHitLandedOn) {
+    struct Case {
+        s32 mNode;  // -1: no hit this frame
+        u32 mMotion;
+    };
+    for (const Case& c : {Case{7, 96}, Case{13, 96}, Case{15, 96}, Case{16, 96}, Case{14, 98}, Case{6, 98},
+                          Case{18, 98}, Case{17, 102}, Case{-1, 102}}) {
+        auto unit = core();
+        addDamageNodes(*unit, 21);
+        if (c.mNode >= 0)
+            unit->applyDamage(unit->mHit.getNode(u32(c.mNode)), nullptr, 100, false);
+        request(*unit, 3, 0);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion) << c.mNode;
+    }
+}
+
 TEST_F(Gh1ATest, bredWingedCreaturesFollowLaunchPathOneAndAFullLauncherStoresNoMore) {
     auto unit = core();
     uCharacter* made = unit->breed(uGh1A::BreedGh01, 0);
