@@ -397,6 +397,30 @@ TEST_F(Gh1ATest, theBodysHitsCannotKillAnArmWhoseArmourShows) {
     EXPECT_EQ(limb->filterDamageByNode(100, uGh1B::kCoreKind, record), 100);
 }
 
+// A hit on the arm's body node drops its armour's model part and plays the body flinch; any other node, or
+// none, plays the arm's own flinch of the pair.
+TEST_F(Gh1ATest, anArmsFlinchFollowsTheNodeTheHitLandedOn) {
+    struct Case {
+        u8 mKind;
+        s32 mNode;  // -1: no hit this frame
+        u32 mMotion;
+        s32 mRno3;
+    };
+    for (const Case& c : {Case{0, 19, 106, 10}, Case{1, 19, 106, 10}, Case{0, 12, 96, 1}, Case{1, 12, 97, 1},
+                          Case{1, -1, 97, 1}}) {
+        SCOPED_TRACE(c.mNode);
+        auto limb = arm(c.mKind);
+        addDamageNodes(*limb, 33);
+        if (c.mNode >= 0)
+            limb->applyDamage(limb->mHit.getNode(u32(c.mNode)), nullptr, 100, false);
+        request(*limb, 3, 0);
+        limb->modeHandler3();
+        EXPECT_EQ(limb->getMotion(0).getMotionNo(), c.mMotion) << int(c.mKind);
+        EXPECT_EQ(limb->mRno3, c.mRno3);
+        EXPECT_EQ(limb->isPartsDisp(0), c.mNode != 19);
+    }
+}
+
 TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
     auto unit = core();
     auto limb = arm(1);
