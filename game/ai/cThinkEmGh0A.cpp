@@ -192,7 +192,7 @@ void cThinkEmGh0A::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this)
 
 // A claw break answers 2 (3 once both claws are broken), a break of parts 2 to 5 or 6 to 9 only when it
 // completes its group; a claw stuck in a wall reacts only to its own break. Other hits react by their weight
-// and the attack's kind, and a boss that is down always gives 5.
+// and the node hit (its part nodes and its core 71), and a boss that is down always gives 5.
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh0A;
     if (!record || !record->Flag)

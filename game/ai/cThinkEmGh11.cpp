@@ -141,7 +141,7 @@ bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; 
 void cThinkEmGh11::resetTargetSelect() { cThinkEmGhCommon::targetEveryFoe(*this); }
 
 // Blows, a break of its third part and hits in its special state become 20 while jumping; otherwise the
-// special state gives 8, and heavy hits react by the attack's kind (6 and 8 their own).
+// special state gives 8, and heavy hits react by the node hit (6 and 8 their own).
 u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh11;
     if (!record || !record->Flag)

@@ -109,7 +109,7 @@ void cThinkEmGh12::resetTargetSelect() {
     mTargetPrio = 0;
 }
 
-// An electric hit gives 8; blows give 20 for attack kinds 4 to 7, else 0.
+// An electric hit gives 8; blows give 20 on the shield nodes 4 to 7, else 0.
 u16 cThinkEmGh12::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;

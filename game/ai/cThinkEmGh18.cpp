@@ -172,7 +172,7 @@ s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record
     return -1;
 }
 
-// Light hits react by the attack's kind (3 and 4 their own, up to 5 plain); a creature down always gives 3.
+// Light hits react by the node hit (3 and 4 their own, up to 5 plain); a creature down always gives 3.
 u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     const s16 level = classifyHit(character, record);
     if (level < 0)

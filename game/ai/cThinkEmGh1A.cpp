@@ -228,7 +228,8 @@ f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     return drop;
 }
 
-// The generator reacts only to attack kinds 14 and 15 (by level) and to kind 17's blows (3); 5 when down.
+// The generator reacts only to hits on its mouths, nodes 14 and 15 (by level), and to blows on its core,
+// node 17 (3); 5 when down.
 u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;

@@ -17,7 +17,7 @@ const cHit::DmgInfo* activeRecord(const uCharacter* c) {
 
 u32 recordBits(const cHit::DmgInfo* record) { return record ? u32(record->Attribute) : 0; }
 u32 attackBits(const cHit::DmgInfo* record) { return record ? record->AtckDestructionLevel : 0; }
-u8 recordKind(const cHit::DmgInfo* record) { return record ? record->mUnused : 0; }
+u8 recordKind(const cHit::DmgInfo* record) { return record ? record->NodeNo : 0; }
 
 bool isHeavy(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0BlownOut) != 0; }
 bool isMedium(const uCharacter* c) { return (c->mUCharFlag0 & C::Flag0ShrinkOut) != 0; }

@@ -60,7 +60,7 @@ const cHit::DmgInfo* activeRecord(const uCharacter* c);
 u32 recordBits(const cHit::DmgInfo* record);
 /// The attack bits of the record.
 u32 attackBits(const cHit::DmgInfo* record);
-/// The record's kind byte.
+/// The record's kind byte: the number of the hit node.
 u8 recordKind(const cHit::DmgInfo* record);
 bool isHeavy(const uCharacter* c);
 bool isMedium(const uCharacter* c);

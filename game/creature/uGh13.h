@@ -227,7 +227,7 @@ private:
     void actStrandThrow();
     void actSlams();
     void actCharge();
-    /// The active hit record's code byte, as the think reads it; 12 without a record.
+    /// The node number of the active hit record; 12 without a record.
     u32 hitDirectionCode() const;
     void reactLight();
     void reactHeavy();

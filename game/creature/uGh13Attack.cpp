@@ -810,7 +810,7 @@ void uGh13::modeHandler3() {
 
 u32 uGh13::hitDirectionCode() const {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
-    return info && info->Flag ? info->mUnused : 12;
+    return info && info->Flag ? info->NodeNo : 12;
 }
 
 // The light hit: a motion by the hit's direction code.

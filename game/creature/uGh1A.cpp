@@ -929,7 +929,7 @@ void uGh1A::modeHandler3() {
     case 2:
         if (mRno3 == 0) {
             const cHit::DmgInfo* info = mHit.mpDmgInfo;
-            const u32 kind = info && info->Flag ? info->mUnused : kCoreKind;
+            const u32 kind = info && info->Flag ? info->NodeNo : kCoreKind;
             u16 motion = 98;
             if ((kind >= 7 && kind <= 13) || kind == 15 || kind == 16)
                 motion = 96;

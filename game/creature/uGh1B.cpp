@@ -585,7 +585,7 @@ void uGh1B::actFlinch() {
         if (isGuardBroken())
             mMutekiTimer = std::max(mMutekiTimer, 1.0f);
         const cHit::DmgInfo* info = mHit.mpDmgInfo;
-        if (info && info->Flag && info->mUnused == kCoreKind) {
+        if (info && info->Flag && info->NodeNo == kCoreKind) {
             setPartsDisp(0, false);
             startMotion(106, 5.0f, 0.0f, 1.0f, 0);
             mRno3 = 10;

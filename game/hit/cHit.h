@@ -34,7 +34,7 @@ public:
         u32 AtckDestructionLevel = 0;
         bool Flag = false;  // cleared by every update
         u8 NodeNo = 0;
-        u8 mUnused = 255;             // not read by the hit set
+        u8 mUnused = 255;             // written by nothing, read by nothing
         cUnit* mpAttacker = nullptr;  // the unit whose attack made the record; not owned
         u32 mHitId[kHitIdNum] = {};
         u8 mHitIdNext = 0;  // the next id goes to slot (mHitIdNext & 15)

@@ -595,7 +595,7 @@ TEST_F(CreatureFamilyTest, generatorsNeverReactAndChargerStandsUntilItsRanges) {
 
 TEST_F(CreatureFamilyTest, chargerMarksACoreKillAndAnElectricDeathWhenItChoosesItsDeath) {
     struct Case {
-        u8 mKind;
+        u8 mNode;
         u64 mAttribute;
         bool mIsFrozen;
         bool mIsCoreKill;
@@ -606,14 +606,14 @@ TEST_F(CreatureFamilyTest, chargerMarksACoreKillAndAnElectricDeathWhenItChoosesI
         auto* unit = makeCreature<uGh0f>(0x0F);
         auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
         cHit::DmgInfo* record = hit();
-        record->mUnused = c.mKind;
+        record->NodeNo = c.mNode;  // node 5 is the core
         record->Attribute = c.mAttribute;
         if (c.mIsFrozen)
             unit->mStatus |= 0x10;  // the frozen look
         const u16 expected = c.mIsFrozen ? 15 : 0;
-        EXPECT_EQ(think->selectDownAction(unit, record), expected) << int(c.mKind);
-        EXPECT_EQ(unit->mIsCoreKill, c.mIsCoreKill) << int(c.mKind);
-        EXPECT_EQ(unit->mIsDieWithElectric, c.mIsElectric) << int(c.mKind);
+        EXPECT_EQ(think->selectDownAction(unit, record), expected) << int(c.mNode);
+        EXPECT_EQ(unit->mIsCoreKill, c.mIsCoreKill) << int(c.mNode);
+        EXPECT_EQ(unit->mIsDieWithElectric, c.mIsElectric) << int(c.mNode);
     }
 }
 
@@ -644,7 +644,7 @@ TEST_F(CreatureFamilyTest, aFreezingKillTakesTheFrozenDownWhileTheDissolveLookBi
                 makeThink<cThinkEmGh14>(0x1A031400);
             }
             cHit::DmgInfo* record = hit();
-            record->mUnused = 1;  // the 14's plain down is 0 for record kind 1
+            record->NodeNo = 1;  // the 14's plain down is 0 for a hit on its core, node 1
             mpCreature->mStatus |= row.mStatus;
             if (row.mIsFreezingHit)
                 mpCreature->mMomentFlag |= kMomentFreeze;
@@ -748,6 +748,49 @@ TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
             mpCreature->mPartsBreakNo = row.mPart;
         }
         mpCreature->mUCharFlag0 |= row.mFlag0;
+        EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), row.mDamage);
+    }
+}
+
+// Members that answer by the node a hit landed on: the armoured boss's part nodes and core, the four-legged
+// creature's nodes 6 and 8, the sentry's shields, the walker's leg armour, the route flyer's parts and the
+// generator's mouths and core.
+TEST_F(CreatureFamilyTest, damageChoicesByTheNodeTheHitLandedOn) {
+    const struct {
+        const char* mpName;
+        u8 mId;
+        u32 mFlag0;
+        u32 mAttackBits;
+        u8 mNode;
+        u16 mDamage;
+    } kRows[] = {
+        {"0A part node", 0x0A, 0, 0x40, 13, 1},
+        {"0A core", 0x0A, 0, 0x40, 71, 1},
+        {"0A other node", 0x0A, 0, 0x40, 12, cThink::kNoAction},
+        {"11 node 6", 0x11, C::Flag0ShrinkOut, 0, 6, 18},
+        {"11 node 8", 0x11, C::Flag0ShrinkOut, 0, 8, 19},
+        {"11 other node", 0x11, C::Flag0ShrinkOut, 0, 7, 2},
+        {"12 shield", 0x12, C::Flag0ShrinkOut, 0, 5, 20},
+        {"12 other node", 0x12, C::Flag0ShrinkOut, 0, 8, 0},
+        {"13 leg armour", 0x13, C::Flag0BlownOut, 0, 20, cThink::kNoAction},
+        {"13 other node", 0x13, C::Flag0BlownOut, 0, 23, 2},
+        {"18 part 3", 0x18, C::Flag0ShrinkOut, 0, 3, 132},
+        {"18 part 4", 0x18, C::Flag0ShrinkOut, 0, 4, 133},
+        {"18 node 1", 0x18, C::Flag0ShrinkOut, 0, 1, 0},
+        {"18 node 6", 0x18, C::Flag0ShrinkOut, 0, 6, 1},
+        {"1A mouth", 0x1A, C::Flag0BlownOut, 0, 14, 3},
+        {"1A core", 0x1A, C::Flag0BlownOut, 0, 17, 3},
+        {"1A other node", 0x1A, C::Flag0BlownOut, 0, 16, cThink::kNoAction},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        makeCreature<uGharl>(row.mId);
+        cThink* think = makeThink<cThink>(0x1A030000u | u32(row.mId) << 8);
+        cHit::DmgInfo* record = hit();
+        mpCreature->mJump.mRno = 1;  // in the air the enemy base grades the hit by its strength
+        mpCreature->mUCharFlag0 |= row.mFlag0;
+        record->AtckDestructionLevel = row.mAttackBits;
+        record->NodeNo = row.mNode;
         EXPECT_EQ(think->selectDamageAction(mpCreature.get(), record), row.mDamage);
     }
 }
@@ -1221,21 +1264,21 @@ TEST_F(CreatureFamilyTest, generatorArmDamageAndItsConditions) {
     cHit::DmgInfo* record = hit();
     const struct {
         const char* mpWhat;
-        u8 mKind;
+        u8 mNode;
         bool mBroke, mDown, mGuardBroken;
         u16 mAnswer;
         f32 mDownTimer;
     } kRows[] = {
         {"armour breaks", 12, true, false, false, 2, 0.0f},
         {"armour breaks while down", 12, true, true, false, 2, 90.0f},
-        {"down, strong kind", 12, false, true, false, 5, 1.0f},
-        {"down, weak kind", 5, false, true, false, cThink::kNoAction, 1.0f},
+        {"down, an armour node", 12, false, true, false, 5, 1.0f},
+        {"down, a node below 11", 5, false, true, false, cThink::kNoAction, 1.0f},
         {"guard broken", 5, false, false, true, 2, 0.0f},
-        {"standing, weak kind", 5, false, false, false, cThink::kNoAction, 0.0f},
-        {"core", 19, false, false, false, 2, 0.0f},
+        {"standing, a node below 11", 5, false, false, false, cThink::kNoAction, 0.0f},
+        {"the body node", 19, false, false, false, 2, 0.0f},
     };
     for (const auto& row : kRows) {
-        record->mUnused = row.mKind;
+        record->NodeNo = row.mNode;
         arm->mMomentFlag = row.mBroke ? 0x20 : 0;
         arm->mPartsBreakNo = 0;
         arm->mDownTimer = row.mDown ? 1.0f : 0.0f;

@@ -561,8 +561,8 @@ TEST_F(Gh13Test, aHeavyHitWithTwoLegsCrippledFellsTheWalkerForItsDownTime) {
         for (u32 leg = 0; leg < crippled; ++leg)
             unit->mIsPartsBreakReq[leg] = true;
         unit->breakParts();
-        unit->mHit.mpDmgInfo->Flag = true;
-        unit->mHit.mpDmgInfo->mUnused = 21;
+        // A hit on the armour node of leg 1.
+        unit->applyDamage(unit->mHit.getNode(21), nullptr, 100, false);
         request(*unit, 3, 3);
         unit->modeHandler3();
         EXPECT_EQ(unit->mRno3, crippled == 2 ? 20 : 10) << crippled;
@@ -822,7 +822,7 @@ TEST_F(Gh13Test, lightReactionsByTheRecordsDirectionCode) {
                           Case{255, 106}, Case{19, 96}, Case{-1, 106}}) {
         auto unit = walker();
         unit->mHit.mpDmgInfo->Flag = c.mCode >= 0;
-        unit->mHit.mpDmgInfo->mUnused = u8(c.mCode);
+        unit->mHit.mpDmgInfo->NodeNo = u8(c.mCode);
         unit->mIKFlag = uGh13::IKPlanted;
         request(*unit, 3, 0);
         unit->modeHandler3();

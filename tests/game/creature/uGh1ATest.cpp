@@ -263,6 +263,23 @@ TEST_F(Gh1ATest, onlyTheCoreAndTheMouthsTakeDamage) {
     EXPECT_TRUE(unit->isPartHit(28));
 }
 
+TEST_F(Gh1ATest, theFlinchMotionFollowsTheNodeTheHitLandedOn) {
+    struct Case {
+        s32 mNode;  // -1: no hit this frame
+        u32 mMotion;
+    };
+    for (const Case& c : {Case{7, 96}, Case{13, 96}, Case{15, 96}, Case{16, 96}, Case{14, 98}, Case{6, 98},
+                          Case{18, 98}, Case{17, 102}, Case{-1, 102}}) {
+        auto unit = core();
+        addDamageNodes(*unit, 21);
+        if (c.mNode >= 0)
+            unit->applyDamage(unit->mHit.getNode(u32(c.mNode)), nullptr, 100, false);
+        request(*unit, 3, 0);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion) << c.mNode;
+    }
+}
+
 TEST_F(Gh1ATest, bredWingedCreaturesFollowLaunchPathOneAndAFullLauncherStoresNoMore) {
     auto unit = core();
     uCharacter* made = unit->breed(uGh1A::BreedGh01, 0);
@@ -378,6 +395,30 @@ TEST_F(Gh1ATest, theBodysHitsCannotKillAnArmWhoseArmourShows) {
     EXPECT_EQ(limb->filterDamageByNode(100, uGh1B::kCoreKind, record), 30) << "the guard";
     limb->mRno2 = 0;
     EXPECT_EQ(limb->filterDamageByNode(100, uGh1B::kCoreKind, record), 100);
+}
+
+// A hit on the arm's body node drops its armour's model part and plays the body flinch; any other node, or
+// none, plays the arm's own flinch of the pair.
+TEST_F(Gh1ATest, anArmsFlinchFollowsTheNodeTheHitLandedOn) {
+    struct Case {
+        u8 mKind;
+        s32 mNode;  // -1: no hit this frame
+        u32 mMotion;
+        s32 mRno3;
+    };
+    for (const Case& c : {Case{0, 19, 106, 10}, Case{1, 19, 106, 10}, Case{0, 12, 96, 1}, Case{1, 12, 97, 1},
+                          Case{1, -1, 97, 1}}) {
+        SCOPED_TRACE(c.mNode);
+        auto limb = arm(c.mKind);
+        addDamageNodes(*limb, 33);
+        if (c.mNode >= 0)
+            limb->applyDamage(limb->mHit.getNode(u32(c.mNode)), nullptr, 100, false);
+        request(*limb, 3, 0);
+        limb->modeHandler3();
+        EXPECT_EQ(limb->getMotion(0).getMotionNo(), c.mMotion) << int(c.mKind);
+        EXPECT_EQ(limb->mRno3, c.mRno3);
+        EXPECT_EQ(limb->isPartsDisp(0), c.mNode != 19);
+    }
 }
 
 TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
