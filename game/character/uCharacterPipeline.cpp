@@ -27,6 +27,7 @@ namespace {
 
 constexpr u32 kNoGroundBit = 0x80000000u;  // of the stage adjuster's flags
 constexpr f32 kCullRange = 20000.0f;
+constexpr u32 kSoundBitFirst = 16;  // of the motion's event word
 constexpr f32 kTerritoryCullMin = 10000.0f;
 constexpr f32 kAreaProbeTop = 200.0f;
 constexpr f32 kAreaProbeStaticDepth = 300.0f;
@@ -404,6 +405,11 @@ void uCharacter::updateMotion() {
     uModel::updateMotion();
     updateMotSeq();
     const Motion& body = getMotion(0);
+    // The event word's bits 16-31 sound; the motion's second sequence table holds their ids by bit.
+    mMotSeqBitsOld = mMotSeqBits;
+    mMotSeqBits = body.mSequence[1];
+    const rMotionList::Motion* motion = findMotion(body.mMotionNo);
+    mpMotionSoundId = motion ? &motion->mpHeader->mSequence[1].mParam[kSoundBitFirst] : nullptr;
     if (!(body.mAttr & kLayerPauseBit) && body.mMotionNo != kNoMotion) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playJointSounds(this);

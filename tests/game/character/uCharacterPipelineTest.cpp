@@ -1,5 +1,7 @@
 #include "CharacterServicesSupport.h"
+#include "MotionBuilder.h"
 #include "StagePack.h"
+#include "ZeTestFolder.h"
 #include "cCharParam.h"
 #include "cPlayer.h"
 #include "sAreaHit.h"
@@ -17,6 +19,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -116,6 +120,38 @@ TEST_F(CharacterTest, theChainRunsItsStepsInOrderUnlessFrozenPausedOrCulled) {
         EXPECT_EQ(fighter->getPos().x, std::strcmp(c.mpCalls, kNormalFrame) == 0 ? 1.0f : 0.0f);
         fighter->kill();
     }
+}
+
+TEST_F(CharacterTest, theMotionStepHandsTheSoundBitsAndTheirIdsToTheJointSounds) {
+    // Frames 0-9 sound nothing; from frame 10 SE0 and SE2 of the event word, with ids 7 and 9.
+    std::vector<motion_file::EntryDesc> entries(1);
+    motion_file::SequenceDesc& events = entries[0].mSequence[1];
+    events.mParam[16] = 7;
+    events.mParam[18] = 9;
+    events.mEntries = {{0x40u, 10u}, {0x50040u, 20u}};
+    ZeTestFolder folder;
+    std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
+    const std::string bytes = motion_file::buildLmt(entries);
+    std::ofstream(folder.file("nativePC\\chara\\sound.lmt"), std::ios::binary)
+        .write(bytes.data(), long(bytes.size()));
+    mpMain->getResource()->setRootDirectory(folder.path().string().c_str());
+    TestFighter* fighter = running();
+    ASSERT_TRUE(fighter->loadMotion("chara\\sound", 0));
+
+    ASSERT_TRUE(fighter->setMotion(0, 0.0f, 2.0f, 1.0f, 0));
+    fighter->updateMotion();
+    EXPECT_EQ(fighter->mMotSeqBits, 0x40u);
+    ASSERT_NE(fighter->mpMotionSoundId, nullptr);
+    EXPECT_EQ(fighter->mpMotionSoundId[0], 7);
+    EXPECT_EQ(fighter->mpMotionSoundId[2], 9);
+    ASSERT_TRUE(fighter->setMotion(0, 0.0f, 15.0f, 1.0f, 0));
+    fighter->updateMotion();
+    EXPECT_EQ(fighter->mMotSeqBits, 0x50040u);
+    EXPECT_EQ(fighter->mMotSeqBitsOld, 0x40u) << "the previous frame's word";
+    fighter->updateMotion();
+    EXPECT_EQ(fighter->mMotSeqBitsOld, 0x50040u);
+
+    fighter->setMotionList(nullptr, 0);
 }
 
 TEST_F(CharacterTest, aHitStopHoldsTheRoutineMotionsAndPositionWhileTimersRunOn) {
