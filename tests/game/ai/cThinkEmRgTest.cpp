@@ -281,14 +281,14 @@ TEST_F(MechFamilyTest, modelFieldsSteerTheDrillWheelPodAndCannonChoices) {
     pods->mUCharFlag0 = C::Flag0ShrinkOut;
     EXPECT_EQ(think41->selectDamageAction(pods, hit()), 1);
     EXPECT_EQ(pods->mIsDamageNotice, 1);
-    // The cannon keeps whether the hit pierces.
+    // A hit with bit 0x04 or 0x40 asks the cannon's seated pilot to turn.
     auto* cannon = makeMech<PartMech<uRgE0>>(0xE0);
     auto* thinkE0 = makeThink(0x1a02e000);
     cHit::DmgInfo* record = hit();
     for (const u64 attribute : {u64(0x40), u64(0x04), u64(0x02)}) {
         record->Attribute = attribute;
         thinkE0->selectDamageAction(cannon, record);
-        EXPECT_EQ(cannon->mIsHitPierce, attribute != 0x02 ? 1 : 0) << attribute;
+        EXPECT_EQ(cannon->mPilotTurnReq, attribute != 0x02 ? 1 : 0) << attribute;
     }
     // A member on a mech of another class writes nothing of that class.
     auto* plain = makeMech<PartMech<uRigant>>(0x06);
