@@ -1346,7 +1346,7 @@ bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument
     switch (code) {
     case cSpeed: {
         if (drill)
-            drill->mMoveSpeed = f32(argument);
+            drill->mSteerSpeed = f32(argument);
         ZeVector3 goal;
         character->getGoalPos(goal);
         const ZeVector3 way = goal - pos;
@@ -1422,7 +1422,7 @@ bool cThinkEmRg03::execDrillCommand(uCharacter* character, u32 code, s32 argumen
         return true;
     case cChoice:
         if (drill)
-            drill->mChoice = (argument & 0xFF) < 2 ? u8(argument) : 0;
+            drill->mShellKind = (argument & 0xFF) < 2 ? u8(argument) : 0;
         return true;
     case cFloatsG:
         if (drill) {

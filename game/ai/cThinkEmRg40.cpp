@@ -4,12 +4,10 @@
 #include "ZeProperty.h"
 #include "cThinkEmGhCommon.h"
 #include "sVelderMain.h"
-#include "sVelderSound.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRg42.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -244,8 +242,8 @@ enum Cond41 : u32 {
     kStunOut,
     kDanceOut,
     kNotice,
-    kPodsReady2,
-    kPodsReady1,
+    kPillarsRetreated,
+    kPillarsArrived,
     kFormationIs,
     kFormationNowIs,
     kWaitOver,
@@ -259,8 +257,8 @@ enum Cond41 : u32 {
 };
 enum Cmd41 : u32 {
     cNothing,
-    cLaunch,
-    cPodFormation,
+    cPillarsRetreat,
+    cPillarFormation,
     cFormation,
     cFormationNow,
     cWaitClear,
@@ -278,7 +276,6 @@ enum Cmd41 : u32 {
 };
 constexpr u32 CondFacesGoal = 0x60000004;
 constexpr u8 kEscortModel = 0x12;
-constexpr u32 kFormationMax = 7;
 
 void podShot(Asm& a, s32 n) {
     a.chance(1, 2).when(kWeaponFree, n).cmd(CmdForwardAim, 0).cmd(CmdShot, n).end().end();
@@ -353,12 +350,12 @@ void pause41(Asm& a) {
     framesFor(a, Steps, false);
 }
 
-/// Until both pods of every pair report `ready`, or `mWaitTimer` passes 120.
-template <u32 Ready, bool Launch>
+/// Until every pillar reports `ready`, or `mWaitTimer` passes 120; `Retreat` sends the pillars on first.
+template <u32 Ready, bool Retreat>
 void podWait(Asm& a) {
     a.act(0, 152).w({P::OpWaitTimeNoInterrupt, 30}).call(missileDance);
-    if (Launch)
-        a.cmd(cLaunch);
+    if (Retreat)
+        a.cmd(cPillarsRetreat);
     a.cmd(cWaitClear).whileNot(Ready).cmd(cWaitCount).when(kWaitOver).leave().end();
     podShots(a);
     stunCheck(a);
@@ -369,14 +366,14 @@ void podWait(Asm& a) {
 
 template <s32 N>
 void formation41(Asm& a) {
-    a.unless(kFormationNowIs, N).cmd(cPodFormation, N).call(podWait<kPodsReady2, false>);
+    a.unless(kFormationNowIs, N).cmd(cPillarFormation, N).call(podWait<kPillarsRetreated, false>);
     if (N != 4 && N != 5)
-        a.call(podWait<kPodsReady1, true>);
+        a.call(podWait<kPillarsArrived, true>);
     a.cmd(cFormationNow, N).end();
 }
 
 void formationReset(Asm& a) {
-    a.cmd(cPodFormation, 0).call(podWait<kPodsReady2, false>).call(podWait<kPodsReady1, true>);
+    a.cmd(cPillarFormation, 0).call(podWait<kPillarsRetreated, false>).call(podWait<kPillarsArrived, true>);
 }
 
 template <s32 N>
@@ -1166,24 +1163,15 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return cThinkEmRgCommon::mapDamage(character, record, category, thinkRg40::kRow41);
 }
 
-// The pod mech's state for its battle script: the core, weapons and intervals, both pod readiness bits of
-// every pod, the formations, the two drawn picks, the live escorts (demo units left out), the target's depth,
-// the object hits and the mech's readiness.
+// The pod mech's state for its battle script: the core, weapons and intervals, whether every pillar has
+// reached its first or its second place, the formations, the two drawn picks, the live escorts (demo units
+// left out), the target's depth, the object hits and the mech's readiness.
 u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
     if (code >= kCond41Num || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* mech = zeCast<uRg41>(character);
     const auto* target = zeCast<uCharacter>(mpTarget);
-    const auto pairsReady = [&](u8 uRg41::Pod::*ready) {
-        if (!mech)
-            return false;
-        for (const uRg41::Pod& pod : mech->mPod) {
-            if (!(pod.*ready))
-                return false;
-        }
-        return true;
-    };
     switch (code) {
     case kCoreBroken:
         return character->mIsPartsBreakEnd[2];
@@ -1195,10 +1183,10 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mech && mech->mMissileDanceActInterval <= 0.0f;
     case kNotice:
         return mech && mech->mIsDamageNotice;
-    case kPodsReady2:
-        return pairsReady(&uRg41::Pod::mIsReady2);
-    case kPodsReady1:
-        return pairsReady(&uRg41::Pod::mIsReady1);
+    case kPillarsRetreated:
+        return mech && mech->arePillarsRetreated();
+    case kPillarsArrived:
+        return mech && mech->arePillarsArrived();
     case kFormationIs:
         return mech && argument == mech->mFormationNo;
     case kFormationNowIs:
@@ -1229,7 +1217,7 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// The pod mech's orders: the pods' launch and formation, its own formation numbers, the wait timer, the
+// The pod mech's orders: the pillars' formation and retreat, its own formation numbers, the wait timer, the
 // escorts' summons and the two picks, drawn from every choice or from its near or far set.
 u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg40;
@@ -1244,22 +1232,13 @@ u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
     static constexpr u8 kNearB[] = {0, 1, 4, 5, 6};
     static constexpr u8 kFarB[] = {2, 3, 4, 5, 7, 8};
     switch (code) {
-    case cLaunch:
-        if (mech) {
-            for (uRg41::Pod& pod : mech->mPod)
-                pod.mIsLaunch = 1;
-        }
+    case cPillarsRetreat:
+        if (mech)
+            mech->retreatPillars();
         break;
-    case cPodFormation:
-        if (mech) {
-            mech->mOMPFormationNo = u8(std::min(u32(argument), kFormationMax));
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->resetSeLock();
-            for (uRg41::Pod& pod : mech->mPod) {
-                pod.mIsFormationReq = 1;
-                pod.mFormationNo = mech->mOMPFormationNo;
-            }
-        }
+    case cPillarFormation:
+        if (mech)
+            mech->setPillarFormation(u32(argument));
         break;
     case cFormation:
         if (mech)

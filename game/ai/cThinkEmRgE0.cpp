@@ -74,7 +74,7 @@ HV_GH_PROGRAM(mountProgram, mountMain)
 
 s16 cThinkEmRgE0::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (auto* cannon = zeCast<uRgE0>(character); cannon && record)
-        cannon->mIsHitPierce = (record->Attribute & thinkRgE0::kPierceBits) ? 1 : 0;
+        cannon->mPilotTurnReq = (record->Attribute & thinkRgE0::kPierceBits) ? 1 : 0;
     return cThinkEnemy::classifyHit(character, record);
 }
 

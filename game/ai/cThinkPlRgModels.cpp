@@ -349,7 +349,7 @@ u16 cThinkPlRg20::classifyDown(uCharacter* c, const cHit::DmgInfo* r) {
 
 u16 cThinkPlRgE0::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     if (auto* cannon = zeCast<uRgE0>(c); cannon && r)
-        cannon->mIsHitPierce = (r->Attribute & kPierceBits) ? 1 : 0;
+        cannon->mPilotTurnReq = (r->Attribute & kPierceBits) ? 1 : 0;
     const u16 level = cThinkPlRg::classifyMechHit(c, r);
     if (level != 1 || !c || c->mRno1 == 3)
         return level;

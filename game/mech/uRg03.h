@@ -311,8 +311,8 @@ public:
     bool mIsMoveAtck = false;
     bool mIsUpdateMoveAtck = false;
     u8 mLaserValcanCnt = 0;
-    u8 mShellKind = 0;
-    f32 mSteerSpeed = 0.0f;
+    u8 mShellKind = 0;       // set by the enemy think
+    f32 mSteerSpeed = 0.0f;  // set by the enemy think
     bool mIsSteerArrived = false;
     bool mIsLaserSight = false;
     bool mIsLaserFired = false;
@@ -377,8 +377,6 @@ public:
     u8 mState2 = 0;
     u8 mIsState3 = 0;
     u8 mHalf = 0;  // the arena half of the target: 0 and 1 east, 2 and 3 west
-    u8 mChoice = 0;
-    f32 mMoveSpeed = 0.0f;
     u8 mIsFlag1 = 0;
     s16 mCounterK = 0;  // the think's contact count
     u8 mQuad[4] = {};   // set by the mech as the sequence's four stages come ready

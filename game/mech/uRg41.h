@@ -15,17 +15,7 @@ public:
     static constexpr u32 kPartNum = 8;
     static constexpr u32 kPillarNum = 14;
     static constexpr u32 kFormationMax = 7;
-    static constexpr u32 kPodNum = 14;  // seven pairs
     static cResMan sResMan;
-
-    /// A pod's bytes shared with the think.
-    struct Pod {
-        u8 mIsLaunch = 0;
-        u8 mIsFormationReq = 0;
-        u8 mFormationNo = 0;
-        u8 mIsReady1 = 0;  // set by the pod
-        u8 mIsReady2 = 0;  // set by the pod
-    };
 
     uRg41();
     ~uRg41() override;
@@ -242,8 +232,7 @@ public:
     rSoundRequest* mpWeaponSe = nullptr;    // further slot 0 of the class set
     f32 mTurnYaw = 0.0f;                    // radians; the turn on the spot's stored yaw
 
-    // The think's pod and escort seams.
-    Pod mPod[kPodNum];
+    // The think's escort seams.
     u8 mIsWeaponEmpty[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // answered by the mech's weapon state
     u8 mIsReady = 1;                                  // answered by the mech's state
 

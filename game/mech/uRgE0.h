@@ -72,8 +72,7 @@ public:
     f32 mPilotOffsetZ = 0.0f;
     u8 mIsTurnSe = 0;
     u8 mAimBusy = 0;  // 1 while a mounted weapon still turns toward the target: the turning sound is kept
-    u8 mPilotTurnReq = 0;
-    u8 mIsHitPierce = 0;  // the last hit's attribute held bit 0x04 or 0x40
+    u8 mPilotTurnReq = 0;  // set by the thinks when the last hit's attribute held bit 0x04 or 0x40
 
 private:
     /// The turning sound marked off after its stop.

@@ -127,11 +127,30 @@ TEST_F(DrillThinkTest, memberCodesGuardTheirIndices) {
     EXPECT_EQ(t->checkCondition(d, 15, 0), 0);
     t->execCommand(d, 18, 0x0101);
     EXPECT_EQ(t->checkCondition(d, 15, 0), 1);
-    t->execCommand(d, 19, 0x0107);
-    EXPECT_EQ(d->mChoice, 0) << "a low byte of 2 or more";
     t->execCommand(d, 20, 65299);
     EXPECT_EQ(d->mFloatG1, 19.0f);
     EXPECT_EQ(d->mFloatG2, 255.0f);
+}
+
+TEST_F(DrillThinkTest, theShellAndSpeedCommandsSetWhatTheLauncherAndTheHoverSteeringRead) {
+    // The choice command keeps 0 or 1, and 0 for a low byte of 2 or more.
+    const struct {
+        s32 mArgument;
+        u8 mShellKind;
+    } shells[] = {{1, 1}, {0x0107, 0}, {0x0101, 1}, {0, 0}};
+    for (const auto& c : shells) {
+        mpThink03->execCommand(mpDrill, 19, c.mArgument);
+        EXPECT_EQ(mpDrill->mShellKind, c.mShellKind) << c.mArgument;
+    }
+    // The model-13 hover keeps the speed the think gave toward a far goal.
+    mpDrill = makeMech<Drill>(0x13);
+    mpDrill->setGoalPos(ZeVector3(0.0f, 0.0f, 2000.0f));
+    mpThink03->execCommand(mpDrill, 16, 32);
+    mpDrill->mSteerHoldTimer = 30.0f;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        mpDrill->steerToGoal13(false);
+        EXPECT_NEAR(mpDrill->mSpd.z, 32.0f, 1e-3f) << frame;
+    }
 }
 
 TEST_F(DrillThinkTest, aLanePastTheLastFallsBackToZeroOrOneAtEvenOdds) {

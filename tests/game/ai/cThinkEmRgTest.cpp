@@ -13,6 +13,7 @@
 #include "cThinkEmRgE0.h"
 #include "sUnit.h"
 #include "uCtrlEnemy.h"
+#include "uOmMovePillar.h"
 #include "uRg00.h"
 #include "uRg01.h"
 #include "uRg03.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -281,14 +283,14 @@ TEST_F(MechFamilyTest, modelFieldsSteerTheDrillWheelPodAndCannonChoices) {
     pods->mUCharFlag0 = C::Flag0ShrinkOut;
     EXPECT_EQ(think41->selectDamageAction(pods, hit()), 1);
     EXPECT_EQ(pods->mIsDamageNotice, 1);
-    // The cannon keeps whether the hit pierces.
+    // A hit with bit 0x04 or 0x40 asks the cannon's seated pilot to turn.
     auto* cannon = makeMech<PartMech<uRgE0>>(0xE0);
     auto* thinkE0 = makeThink(0x1a02e000);
     cHit::DmgInfo* record = hit();
     for (const u64 attribute : {u64(0x40), u64(0x04), u64(0x02)}) {
         record->Attribute = attribute;
         thinkE0->selectDamageAction(cannon, record);
-        EXPECT_EQ(cannon->mIsHitPierce, attribute != 0x02 ? 1 : 0) << attribute;
+        EXPECT_EQ(cannon->mPilotTurnReq, attribute != 0x02 ? 1 : 0) << attribute;
     }
     // A member on a mech of another class writes nothing of that class.
     auto* plain = makeMech<PartMech<uRigant>>(0x06);
@@ -1162,33 +1164,59 @@ TEST_F(MechFamilyTest, modelFortyTwosLifeTestsHoldOnlyOnTheFourDifficulties) {
     difficulty = kept;
 }
 
-TEST_F(MechFamilyTest, modelFortyOnesPodWaitsEndOnceTheWaitTimerPassesOneHundredTwenty) {
+TEST_F(MechFamilyTest,
+       modelFortyOnesPillarWaitsEndWhenThePillarsReportOrOnceTheWaitTimerPassesOneHundredTwenty) {
     auto* mech = makeMech<PartMech<uRg41>>(0x41);
     auto* think = makeThink<cThinkEmRg41>(0x1a024100);
+    // Pillars that never move by themselves here: what they report is set by hand.
+    std::vector<std::unique_ptr<uOmMovePillar>> pillars;
+    for (uOmMovePillar*& slot : mech->mpOMP) {
+        pillars.push_back(std::make_unique<uOmMovePillar>());
+        pillars.back()->setState(cUnit::StateAlive);
+        slot = pillars.back().get();
+    }
+    const auto report = [&](bool retreated, bool arrived) {
+        for (const auto& pillar : pillars) {
+            pillar->mIsRetreated = retreated;
+            pillar->mIsArrived = arrived;
+        }
+    };
     // Every member command ends the frame; command 2 keeps the formation number at 7 or below.
     for (u32 code = 0; code < 16; ++code)
         EXPECT_EQ(think->execCommand(mech, code, 9), 1) << code;
     EXPECT_EQ(mech->mOMPFormationNo, 7);
-    for (const uRg41::Pod& pod : mech->mPod) {
-        EXPECT_EQ(pod.mFormationNo, 7);
-        EXPECT_EQ(pod.mIsFormationReq, 1);
-        EXPECT_EQ(pod.mIsLaunch, 1);
+    for (const auto& pillar : pillars) {
+        EXPECT_EQ(pillar->mFormationNo, 7);
+        EXPECT_TRUE(pillar->mIsMoveReq);
+        EXPECT_TRUE(pillar->mIsRetreatReq);
     }
+    report(false, true);
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 1);
     // Not ready: it stands and starts over.
     makeThink(0x1a024100);
     fightPlayer();
     mech->mIsReady = 0;
     EXPECT_EQ(steps(3), "0,0 0,0 0,0");
-    // Ready, with pods that never report: the opening's formation 0 still ends, each of its two waits
-    // once the timer passes 120.
-    mech->mIsReady = 1;
-    mech->mFormationNo = mech->mFormationNoNow = 5;
-    makeThink(0x1a024100);
-    fightPlayer();
-    steps(1200);
-    EXPECT_EQ(mech->mFormationNoNow, 0);
-    EXPECT_EQ(mech->mWaitTimer, 121.0f);
-    EXPECT_EQ(mech->mOMPFormationNo, 0);
+    // Ready, with pillars that never report: the opening's formation 0 still ends, each of its two waits
+    // once the timer passes 120; with pillars that have taken their places it ends before that.
+    for (const bool reporting : {false, true}) {
+        SCOPED_TRACE(reporting);
+        report(reporting, reporting);
+        mech->mIsReady = 1;
+        mech->mWaitTimer = 0.0f;
+        mech->mOMPFormationNo = 5;
+        mech->mFormationNo = mech->mFormationNoNow = 5;
+        makeThink(0x1a024100);
+        fightPlayer();
+        steps(1200);
+        EXPECT_EQ(mech->mFormationNoNow, 0);
+        EXPECT_EQ(mech->mOMPFormationNo, 0);
+        if (reporting)
+            EXPECT_LT(mech->mWaitTimer, 2.0f);
+        else
+            EXPECT_EQ(mech->mWaitTimer, 121.0f);
+    }
 }
 
 }  // namespace

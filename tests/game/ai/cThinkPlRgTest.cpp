@@ -460,9 +460,9 @@ TEST_F(PlayerMechTest, theModelsWithTheirOwnHitLevels) {
     auto* cannon = makeMech<PartMech<uRgE0>>(0xE0, 0x1802E000);
     cannon->mUCharFlag0 = 1u << 3;
     EXPECT_EQ(mpThink->classifyMechHit(cannon, hit(0x40)), 3) << "a plain hit on the cannon";
-    EXPECT_EQ(cannon->mIsHitPierce, 1);
+    EXPECT_EQ(cannon->mPilotTurnReq, 1);
     EXPECT_EQ(mpThink->selectDamageAction(cannon, hit(0)), 3);
-    EXPECT_EQ(cannon->mIsHitPierce, 0);
+    EXPECT_EQ(cannon->mPilotTurnReq, 0);
 }
 
 TEST_F(PlayerMechTest, aPlainHitOutsideTheDamageModeGivesTheCannonsPilotTheHitToTurnToward) {
