@@ -82,7 +82,7 @@ constexpr u32 kDieEndEffect = 0x8000046;
 constexpr u32 kDieStartSynchro = 0x20000000;
 constexpr s32 kGh08DieStartSe = 30, kGh08DieEndSe = 31;
 constexpr f32 kImpactBelow = 2000.0f, kImpactBehind = 1000.0f;
-constexpr u32 kImpactBreakKind = 13;
+constexpr f32 kImpactBreakSpeed = 13.0f;
 constexpr u32 kBodyPieces = 21;
 // The model parts of the body's two piece masks, bit k each.
 constexpr u32 kBodyPartsA[kBodyPieces] = {12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23,
@@ -572,14 +572,14 @@ void uGh08::spawnBody() {
         body->setDamage(info->DmgPos, info->DmgVec);
     } else if (length(flat) < kTiny) {
         body->setDamage(mPos - ZeVector3(0.0f, kImpactBelow, 0.0f), ZeVector3(0.0f, -1.0f, 0.0f));
-        body->mBreakKind = kImpactBreakKind;
+        body->mBreakSpeed = kImpactBreakSpeed;
     } else {
         ZeQuaternion turn = ZeQuaternion::identity();
         rotateQuatTowards(turn, ZeVector3(0.0f, 0.0f, 1.0f), normalize(flat), kZePi * 2.0f);
         const ZeMatrix frame = quatToMatrix(turn);
         body->setDamage(mPos - frame.row(1) * kImpactBelow - frame.row(2) * kImpactBehind,
                         length(mSpd) >= kZeEpsilon ? normalize(mSpd) : mSpd);
-        body->mBreakKind = kImpactBreakKind;
+        body->mBreakSpeed = kImpactBreakSpeed;
     }
     body->mIntactMaskA = body->mIntactMaskB = 0;
     for (u32 k = 0; k < kBodyPieces; ++k) {

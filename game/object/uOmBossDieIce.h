@@ -198,10 +198,9 @@ public:
 
     static cResMan sResMan;
 
-    u32 mBreakKind = 0;
     u32 mIntactMaskA = 0;  // bit set: the piece was still on the creature
     u32 mIntactMaskB = 0;
-    f32 mBreakSpeed = 7.0f;
+    f32 mBreakSpeed = 7.0f;  // raised by the spawner when no hit broke the creature
 };
 
 /// The carcass of the large walker of model 13.

@@ -252,7 +252,7 @@ TEST_F(Gh08Action, aMuzzleWithoutItsJointSitsOnTheBodyAndOtherMuzzlesAreZero) {
         EXPECT_EQ(mpCreature->getMuzzlePos(muzzle), ZeVector3()) << muzzle;
 }
 
-TEST_F(Gh08Action, theBodyOfADeathWithoutImpactOrSpeedBreaksFrom2000StraightBelow) {
+TEST_F(Gh08Action, theBodyOfADeathWithoutImpactOrSpeedBreaksFrom2000StraightBelowAtSpeed13) {
     writeModel("model\\gh\\gh08\\om4024");
     mpCreature->setPos(ZeVector3(100.0f, 5000.0f, 0.0f));
     mpCreature->spawnBody();
@@ -272,7 +272,7 @@ TEST_F(Gh08Action, theBodyOfADeathWithoutImpactOrSpeedBreaksFrom2000StraightBelo
     EXPECT_TRUE(body->mIsDamageSet);
     EXPECT_EQ(body->mDamagePos, ZeVector3(100.0f, 3000.0f, 0.0f));
     EXPECT_EQ(body->mDamageVec, ZeVector3(0.0f, -1.0f, 0.0f));
-    EXPECT_EQ(body->mBreakKind, 13u);
+    EXPECT_EQ(body->getBreakSpeed(), 13.0f);
 }
 
 }  // namespace
