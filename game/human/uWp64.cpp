@@ -14,6 +14,7 @@
 #include "sShaderNames.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
+#include "sVelderNetwork.h"
 #include "uNetMessage.h"
 #include "uShellEffect00.h"
 
@@ -56,8 +57,8 @@ bool isNoRecord() {
 }
 
 bool isMessageOn() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->mIsMessageEnable;
+    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    return network && network->mIsVersusMessageDisp;
 }
 
 }  // namespace

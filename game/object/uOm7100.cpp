@@ -14,6 +14,7 @@
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
+#include "sVelderNetwork.h"
 #include "sVelderSound.h"
 #include "uNetMessage.h"
 #include "vdNet.h"
@@ -282,8 +283,8 @@ bool uOm7100::isSameSide(s32 a, s32 b) const {
 }
 
 void uOm7100::versusMessage(u32 no, s32 player, s32 points) const {
-    const sNetwork* network = sNetwork::spInstance;
-    if (!isOnlineMission() || !network || !network->mpMessageUnit || !network->mIsMessageEnable)
+    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!isOnlineMission() || !network || !network->getShownVersusMessage())
         return;
     const s32 args[] = {player, s32(getUserWork(kWorkPostNo)) + 1, points};
     uNetMessage::postMessage(no, args, 3);

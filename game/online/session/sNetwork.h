@@ -5,8 +5,6 @@
 #include "cNetGameMessage.h"
 #include "cSystem.h"
 
-class cUnit;
-
 class sNetwork : public cSystem, public cGameNetwork {
     ZE_CLASS(sNetwork, cSystem)
 public:
@@ -60,9 +58,7 @@ public:
     s32 mTermsMax = 0;
     s32 mTermsCnt = 0;
 
-    u8 mIsLobby = 0;                 // the online lobby runs
-    cUnit* mpMessageUnit = nullptr;  // the versus message unit of the match
-    u8 mIsMessageEnable = 0;         // versus messages are shown
+    u8 mIsLobby = 0;  // the online lobby runs
 
 protected:
     SendEntry mSendQueue[kSendQueueSize];

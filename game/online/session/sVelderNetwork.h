@@ -124,7 +124,7 @@ public:
 
     s32 mPlayerValue[kPlayerNum] = {};
     u8 mIsVersusReset = 0;
-    u8 mIsVersusMessageDisp = 0;
+    u8 mIsVersusMessageDisp = 0;  // versus messages are shown
     Notice mVersusDeath;
     Notice mKillNotice;
 

@@ -5,6 +5,7 @@
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
+#include "sVelderNetwork.h"
 #include "uNetMessage.h"
 
 namespace {
@@ -24,11 +25,12 @@ protected:
     void SetUp() override {
         WeaponTest::SetUp();
         uNetMessage::clearPostLog();
-        sNetwork::spInstance->mIsMessageEnable = 1;
+        network().mIsVersusMessageDisp = 1;
         cPlayer::activate(0);
         cPlayer::activate(3);
     }
     void TearDown() override {
+        network().mpNetMessage = nullptr;
         aVelderGame::mMissionStageNo = 0;
         setOnline(false);
         WeaponTest::TearDown();
@@ -47,6 +49,7 @@ protected:
         return unit;
     }
     cInfoGame& game() { return sInfoManager::spInstance->mGame; }
+    static sVelderNetwork& network() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
 };
 
 TEST_F(EggTest, eachTeamHasItsTextureEffectAndHomeMessage) {
@@ -122,6 +125,26 @@ TEST_F(EggTest, aCarryRaisesTheCountersUpTo999AndPostsTheCarryMessageInTheOnline
     unit->receiveItemState(uWp64::kItemCarry, 0.0f, 0.0f, 0.0f, 0, 0);
     EXPECT_EQ(game().mNetWork.GHEggCarryNumPerson[0], 1);
     EXPECT_EQ(postedMessages(), (std::vector<u32>{48, 48, 48, 47})) << "another player's, then the own";
+}
+
+TEST_F(EggTest, aCarryMessageReachesTheMatchsMessageUnitOnlyWhileVersusMessagesAreShown) {
+    aVelderGame::mMissionStageNo = 1u << 30;
+    // The match's message unit as the online chapter stores it.
+    uNetMessage messages;
+    messages.setState(cUnit::StateAlive);
+    network().mpNetMessage = &messages;
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        messages.reset();
+        network().mIsVersusMessageDisp = shown;
+        egg(2)->receiveItemState(uWp64::kItemCarry, 0.0f, 0.0f, 0.0f, 0, 3);
+        EXPECT_EQ(postedMessages(), shown ? std::vector<u32>{48} : std::vector<u32>{});
+        ASSERT_EQ(messages.mSetNum, shown ? 1u : 0u);
+        if (shown) {
+            EXPECT_EQ(messages.getEntry(messages.mDispTop).mMsgNo, 48);
+            EXPECT_EQ(messages.getEntry(messages.mDispTop).mParams[0], 3) << "the carrier";
+        }
+    }
 }
 
 TEST_F(EggTest, aTakeInTheOnlineMissionDeliversTheTakersSlotToTheEggsCarry) {

@@ -7,6 +7,7 @@
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sVelderNetwork.h"
 #include "uNetMessage.h"
 #include "vdNet.h"
 
@@ -48,11 +49,12 @@ protected:
         vdNet::current().mMyIndex = -1;
         sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 0;
-        sNetwork::spInstance->mpMessageUnit = nullptr;
-        sNetwork::spInstance->mIsMessageEnable = 0;
+        velderNetwork().mpNetMessage = nullptr;
+        velderNetwork().mIsVersusMessageDisp = 0;
         mpInfo->mGame.mSingleWork.mDifficulty = 1;
         OmTestRig::TearDown();
     }
+    static sVelderNetwork& velderNetwork() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
     /// A post past its first frame, with user words 0-3.
     uOm7100* post(u32 energy, u32 number, s32 turn = 0, u32 start = 0) {
         auto* p = place<uOm7100>({0.0f, 0.0f, 0.0f}, true);
@@ -188,9 +190,10 @@ TEST_F(uOm7100Test, theHitsPerStepAndTheStartingSideFollowTheModeAndTheWords) {
 TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages) {
     aVelderGame::mMissionStageNo = kOnlineMission;
     setOnline(true);
+    // The match's message unit as the online chapter stores it.
     uNetMessage messages;
-    sNetwork::spInstance->mpMessageUnit = &messages;
-    sNetwork::spInstance->mIsMessageEnable = 1;
+    messages.setState(cUnit::StateAlive);
+    velderNetwork().mpNetMessage = &messages;
     OmPlayer::place(0, {50.0f, 0.0f, 0.0f});
     cInfoGame::NetWork& net = mpInfo->mGame.mNetWork;
     const struct {
@@ -200,15 +203,19 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
         s32 mPersonBefore;
         s32 mPoints;
         bool mIsRewarded;
+        bool mIsShown = true;  // versus messages are shown
     } kCases[] = {
         {"two members", 2, 0, 0, 500, true},
         {"rule 3 pays no message points", 2, 3, 0, 0, true},
         {"a negative value counts as 0", 2, 0, -300, 500, true},
         {"the cap", 2, 0, 159800, 500, true},
         {"one member", 1, 0, 0, 500, false},
+        {"versus messages not shown", 2, 0, 0, 500, true, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpWhat);
+        messages.reset();
+        velderNetwork().mIsVersusMessageDisp = c.mIsShown;
         vdNet::current().mMemberCount = s32(c.mMembers);
         vdNet::current().mMyIndex = 0;  // the host applies its own hits at once
         sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
@@ -225,19 +232,29 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
         EXPECT_EQ(p->mNowOccupiesPlayer, 0);
         if (!c.mIsRewarded) {
             EXPECT_EQ(net.warPotentialPerson[0], c.mPersonBefore);
-            EXPECT_EQ(uNetMessage::getPostNum(), 0u);
         } else {
             EXPECT_EQ(net.warPotentialPerson[0], std::min(std::max(c.mPersonBefore, 0) + 500, 160000));
             EXPECT_EQ(net.warPotentialPersonDelta[0], 500);
             EXPECT_EQ(net.warPotentialTeam[0], 500);
             EXPECT_EQ(net.warPotentialTeamDelta[0], 500);
             EXPECT_EQ(net.dataPostBootCount[0], 1);
+        }
+        if (!c.mIsRewarded || !c.mIsShown) {
+            EXPECT_EQ(uNetMessage::getPostNum(), 0u);
+            EXPECT_EQ(messages.mSetNum, 0u);
+        } else {
             ASSERT_EQ(uNetMessage::getPostNum(), 1u);
             const uNetMessage::Post& message = uNetMessage::getPost(0);
             EXPECT_EQ(message.mNo, 26u);
             EXPECT_EQ(message.mArg[0], 0);
             EXPECT_EQ(message.mArg[1], 3);
             EXPECT_EQ(message.mArg[2], c.mPoints);
+            // The own capture shows in the match's list: the post number, then the points.
+            ASSERT_EQ(messages.mSetNum, 1u);
+            const uNetMessage::Entry& shown = messages.getEntry(messages.mDispTop);
+            EXPECT_EQ(shown.mMsgNo, 26);
+            EXPECT_EQ(shown.mParams[0], 3);
+            EXPECT_EQ(shown.mParams[1], c.mPoints);
         }
         // Losing it to the other team posts message 27.
         uNetMessage::clearPostLog();
@@ -249,8 +266,10 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
             p->receiveObjectData(1, words);
         }
         EXPECT_EQ(p->mNowOccupiesPlayer, -1);
-        ASSERT_EQ(uNetMessage::getPostNum(), 1u);
-        EXPECT_EQ(uNetMessage::getPost(0).mNo, 27u);
+        ASSERT_EQ(uNetMessage::getPostNum(), c.mIsShown ? 1u : 0u);
+        if (c.mIsShown) {
+            EXPECT_EQ(uNetMessage::getPost(0).mNo, 27u);
+        }
         sNetRuleMediator::spInstance->setPersonalRule({}, 1);
         remove(p);
     }
