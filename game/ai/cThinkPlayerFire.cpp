@@ -19,7 +19,7 @@ constexpr u32 kTriggerZoomIn = 0x100000;
 constexpr u32 kTriggerZoomOut = 0x200000;
 constexpr u32 kMsgOutOfAmmo = 85;
 constexpr u8 kMechAltButtons = 0x07;
-constexpr u8 kHoldByteWeapon = 0x61;
+constexpr u8 kMissilePod = 0x61;
 
 /// The fire button of each weapon slot; the second row is mech 0x07's.
 constexpr u32 kFireButton[2][uCharacter::kWeaponSlotNum] = {
@@ -38,9 +38,10 @@ bool isShotSettled(const uCharacter* character, const uWeapon* weapon, u32 slot)
            (!(character->mShotReq & (1u << slot)) && !(weapon->mShootInterval > 0.0f));
 }
 
-/// `isShotSettled` with the ids that reload at any time and the held 0x61 that never does.
+/// `isShotSettled` with the ids that reload at any time and the missile pod that never does while it
+/// launches.
 bool mayReload(const uCharacter* character, const uWeapon* weapon, u32 slot) {
-    if (weapon->mId == kHoldByteWeapon && character->mShotHold)
+    if (weapon->mId == kMissilePod && weapon->mIsLaunching)
         return false;
     return weapon->mId == 0x01 || weapon->mId == 0x41 || isShotSettled(character, weapon, slot);
 }

@@ -534,7 +534,7 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     mpAnchorHook = target;
     mAnchorJoint = u8(joint);
     mAnchorHookPos = offset;
-    mTargetHitPart = damage->mHandle;
+    mTargetHitPart = target->mHit.indexOf(damage);
     mAnchorHookQuat = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
     target->mStatus |= kStatusHooked;
 }
@@ -554,8 +554,10 @@ void uWp00::updateFollow() {
     }
     auto* target = zeCast<uCharacter>(mpAnchorHook);
     const Joint* hooked = target ? target->getJoint(mAnchorJoint) : nullptr;
+    const cHitTree::Node* part = target ? target->mHit.getNode(u32(mTargetHitPart)) : nullptr;
     const bool lost = !isAlive(target) || target->mLife <= 0.0f || (target->mUCharFlag0 & kWp00Flag0Dying) ||
-                      target->mRno0 != RoutineUpdate || !hooked || (!isOyaPuppet() && target->mHit.mSleep) ||
+                      target->mRno0 != RoutineUpdate || !hooked ||
+                      (!isOyaPuppet() && (!part || !part->mEntry || target->mHit.mSleep)) ||
                       !(target->mStatus & kStatusHooked);
     if (lost) {
         reelIn();

@@ -120,6 +120,7 @@ void uWp61::fire() {
 void uWp61::updateHeldIdle() {
     uWeapon::updateHeldIdle();
     mSkipShotRecord = false;
+    mIsLaunching = false;
     const f32 step = frameStep();
     if (mLaunchStep == 0) {
         if (!mIsLaunchReq)

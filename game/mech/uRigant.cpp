@@ -449,7 +449,7 @@ void uRigant::afterMode() {
         if (!weapon)
             continue;
         // A missile pod runs its own launch sequence; requests wait until it ends.
-        if (const auto* pod = zeCast<uWp61>(weapon); pod && pod->mIsLaunchReq)
+        if (const auto* pod = zeCast<uWp61>(weapon); pod && pod->mIsLaunching)
             continue;
         const u8 bit = u8(1u << i);
         if (mReloadReq & bit) {

@@ -90,10 +90,6 @@ TEST_F(PlayerFireTest, theFireRoutineShootsChargesAndReloadsByKindMagazineAndBut
          0, 0, false},
         {"id 0x01 reloads though a shot is pending", 0, 4, 0x01, 0, 20, 0.0f, 0x100, Pressed, false, true, 0,
          true, 0xFFFF, 1, 1, 0, false},
-        {"0x61 holding never reloads", 0, 4, 0x61, 0, 20, 0.0f, 0x100, Pressed, false, false, 1, true, 0, 0,
-         0, 0, false},
-        {"0x61 holding, reload button", 0, 4, 0x61, 2, 20, 0.0f, 0x400, Pressed, false, false, 1, true, 0, 0,
-         0, 0, false},
         {"manual reload", 0, 4, 0x00, 2, 20, 0.0f, 0x400, Pressed, false, false, 0, true, 0xFFFF, 0, 1, 0,
          false},
         {"manual reload with a full magazine", 0, 4, 0x00, 30, 40, 0.0f, 0x400, Pressed, false, false, 0,
@@ -143,6 +139,45 @@ TEST_F(PlayerFireTest, theFireRoutineShootsChargesAndReloadsByKindMagazineAndBut
         if (row.mKind == 2 && row.mCharging && !row.mStillCharging && row.mAnswer == 0) {
             EXPECT_EQ(mpChar->mWepChargeLevel[0], 0) << row.mName << ": the slot's level is cleared";
         }
+    }
+}
+
+TEST_F(PlayerFireTest, aMissilePodNeverReloadsWhileItLaunches) {
+    const struct {
+        const char* mName;
+        u8 mId;
+        bool mLaunching;
+        u8 mShotHold;  // the character's, which does not decide
+        s16 mBulletNum;
+        u32 mButton;
+        u32 mAnswer;
+        u8 mReload;
+    } kCases[] = {
+        {"empty while launching", 0x61, true, 0, 0, 0x100, 0, 0},
+        {"reload button while launching", 0x61, true, 0, 2, 0x400, 0, 0},
+        {"empty after the launch", 0x61, false, 1, 0, 0x100, 0xFFFF, 1},
+        {"reload button after the launch", 0x61, false, 1, 2, 0x400, 0xFFFF, 1},
+        {"another weapon's mark", 0x00, true, 0, 0, 0x100, 0xFFFF, 1},
+    };
+    mRecord.IsShotType = 0;
+    mRecord.Status = 4;
+    mRecord.BulletReload = 30;
+    mRecord.BulletMax = 100;
+    for (const auto& row : kCases) {
+        mpWeapon->mId = row.mId;
+        mpWeapon->mIsLaunching = row.mLaunching;
+        mpWeapon->mBulletNum = row.mBulletNum;
+        mpWeapon->mBulletMax = 20;
+        mpWeapon->mShootInterval = 0.0f;
+        mpWeapon->mRno3 = uWeapon::StepIdle;
+        mpChar->mpWp[0] = mpWeapon.get();
+        mpChar->mShotReq = mpChar->mReloadReq = 0;
+        mpChar->mStatus = 0;
+        mpChar->mShotHold = row.mShotHold;
+        pad(0);
+        pad(row.mButton);
+        EXPECT_EQ(mpThink->shootWeapon(mpChar, 0, true), row.mAnswer) << row.mName;
+        EXPECT_EQ(mpChar->mReloadReq, row.mReload) << row.mName;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "uWp00.h"
 #include "WeaponTestSupport.h"
+#include "cCharParam.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "uCamera.h"
@@ -176,6 +177,31 @@ TEST_F(Wp00AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
     EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
     unit->update();
     EXPECT_EQ(target->mStatus & uWp00::kStatusHooked, 0u) << "the reel lets it go";
+}
+
+TEST_F(Wp00AnchorTest, aHookLetsGoWhenTheHookedHitPartIsSwitchedOff) {
+    TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
+    uWp00* unit = anchor();
+    giveModelJoints(*target, 1);
+    cCharParam param;
+    param.mAnchorReaction = 3;
+    target->mpCharParam = &param;
+    target->mLife = 100.0f;
+    // The hooked part is the second, found by its index in the set (its handle stays -1).
+    ASSERT_TRUE(target->mHit.init(target, 2, false));
+    ASSERT_NE(target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere), nullptr);
+    cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+    ASSERT_NE(part, nullptr);
+    part->mJnt0 = 0;
+    part->mEntry = true;
+    unit->onAttackContact(nullptr, part, target);
+    unit->update();
+    EXPECT_EQ(unit->mRno2, uWp00::ActionFollow);
+    EXPECT_NE(unit->mActReqNo, u16(uWp00::ActionReelIn << 8)) << "the hooked part is on";
+    part->mEntry = false;
+    unit->update();
+    EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
+    target->mpCharParam = nullptr;
 }
 
 TEST_F(Wp00AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {

@@ -88,6 +88,20 @@ TEST_F(MechArmTest, setHitEnableSwitchesOneNodeOnAndLeavesTheOtherOrSwitchesBoth
     }
 }
 
+TEST_F(MechArmTest, aPodTakenUpAgainDuringALaunchIsNoLongerLaunching) {
+    auto* pod = heldOn<uWp61>(0, 0x04610000);
+    pod->mBulletNum = 1;
+    pod->mShotReq = 1;
+    for (u32 call = 0; call < 5; ++call)
+        pod->update();
+    ASSERT_TRUE(pod->mIsLaunching);
+    pod->mRno3 = uWeapon::StepEquip;
+    pod->update();
+    pod->update();
+    EXPECT_EQ(pod->mLaunchStep, 0u);
+    EXPECT_FALSE(pod->mIsLaunching);
+}
+
 TEST_F(MechArmTest, aPodRequestLaunchesExactlyFourMissilesAroundTheAimAndIgnoresRequestsUntilTheMotionEnds) {
     auto* pod = heldOn<uWp61>(0, 0x04610000);
     pod->mBulletNum = 1;

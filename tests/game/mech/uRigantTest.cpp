@@ -242,10 +242,21 @@ TEST_F(MechTest, AfterModePassesRequestsToTheCarriedWeapons) {
 
 TEST_F(MechTest, AfterModeSkipsAMissilePodWhileItsLaunchRuns) {
     auto m = mech();
-    for (bool launching : {true, false}) {
-        SCOPED_TRACE(launching);
+    const struct {
+        const char* mName;
+        bool mLaunching;
+        u8 mRequest;
+    } kCases[] = {
+        {"launching", true, 1},
+        {"a request the sequence has not taken up", false, 1},
+        {"idle", false, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mName);
+        const bool launching = c.mLaunching;
         uWp61 pod;
-        pod.mIsLaunchReq = launching ? 1 : 0;
+        pod.mIsLaunching = c.mLaunching;
+        pod.mIsLaunchReq = c.mRequest;
         m->mpWp[2] = &pod;
         m->mReloadReq = m->mChargeReq = m->mShotReq = 0x04;
         m->mShotCnt[2] = 3;
