@@ -180,7 +180,8 @@ s32 cMissionE0::getEndReason() {
     if (rule && rule->mSessionRule.netMode == 0 && !isEnvFinished() &&
         !vdNet::isPeerConnected(vdNet::getHostIndex()))
         return EndSession;
-    if (sNetwork::spInstance && sNetwork::spInstance->mIsOwnDrop == 1)
+    if (const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+        network && network->mIsOwnPlayerLeft)
         return EndDropped;
     if (main && main->mIsLimitBreak)
         return EndLimitBreak;

@@ -63,7 +63,6 @@ public:
     u8 mIsLobby = 0;                 // the online lobby runs
     cUnit* mpMessageUnit = nullptr;  // the versus message unit of the match
     u8 mIsMessageEnable = 0;         // versus messages are shown
-    u8 mIsOwnDrop = 0;               // this machine was dropped from the session
 
 protected:
     SendEntry mSendQueue[kSendQueueSize];

@@ -174,10 +174,16 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
              t.mpRules->mSessionRule.netMode = 1;
          },
          0},
-        {"dropped", [](OnlineMissionTest& t) { t.mpNetwork->mIsOwnDrop = 1; }, 15},
+        {"dropped",
+         [](OnlineMissionTest& t) {
+             t.mpNetwork->mIsAllInstanceCreated = true;
+             sVelderNetwork::onPeerLeft(0, 0);
+         },
+         15},
         {"dropped before the limit break",
          [](OnlineMissionTest& t) {
-             t.mpNetwork->mIsOwnDrop = 1;
+             t.mpNetwork->mIsAllInstanceCreated = true;
+             sVelderNetwork::onPeerLeft(0, 0);
              t.mpMain->mIsLimitBreak = true;
          },
          15},
