@@ -59,7 +59,6 @@ public:
     f32 mAAOffsetX = 0.0f;
     f32 mAAOffsetY = 0.0f;
     f32 mViewBlurRate = 0.0f;
-    f32 mWorldBlurRate = 0.0f;
-    ZeVector4 mFrameBlend;  // w: the object table blends toward the previous frame by it when above 0
-    bool mPause = false;    // the object table keeps its previous frame
+    f32 mWorldBlurRate = 0.0f;  // the object table blends toward the previous frame by it when above 0
+    bool mPause = false;        // the object table keeps its previous frame
 };

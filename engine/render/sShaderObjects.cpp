@@ -84,7 +84,7 @@ void sShader::openObjectFrame(bool paused) {
 }
 
 void sShader::blendObjectRows() {
-    const f32 blend = cRenderCamera::spInstance ? cRenderCamera::spInstance->mFrameBlend.w : 0.0f;
+    const f32 blend = cRenderCamera::spInstance ? cRenderCamera::spInstance->mWorldBlurRate : 0.0f;
     if (blend <= 0.0f || !mpObjectWrite)
         return;
     constexpr u32 kRowFloats = kObjectRowBytes / 4;

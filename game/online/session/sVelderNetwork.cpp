@@ -450,8 +450,9 @@ void sVelderNetwork::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
 }
 
 void sVelderNetwork::resetVersusMessages() {
-    if (!getShownVersusMessage())
+    uNetMessage* unit = getShownVersusMessage();
+    if (!unit)
         return;
     cSystemLock guard(*this);
-    mIsVersusReset = 1;
+    unit->mReviveFlag = 1;
 }

@@ -99,7 +99,8 @@ public:
     void noticeKill(u32 player, u32 attacker, u32 rideCode);
     /// Stores `value` for `player` (0-15) under the lock.
     void setPlayerValue(s32 player, s32 value);
-    /// With a shown versus message unit, its messages start over (under the lock).
+    /// With a shown versus message unit, raises its re-entry flag under the lock: the unit then counts the
+    /// local player's wait down.
     void resetVersusMessages();
     /// Writes a versus message into the message unit's list under the lock; nothing without the unit.
     void pushNetMessage(s32 msgNo, const s32 (&params)[8], s32 weight);
@@ -123,7 +124,6 @@ public:
     f32 mStallTimer = 0.0f;  // frames the main clock stood still
 
     s32 mPlayerValue[kPlayerNum] = {};
-    u8 mIsVersusReset = 0;
     u8 mIsVersusMessageDisp = 0;  // versus messages are shown
     Notice mVersusDeath;
     Notice mKillNotice;

@@ -179,12 +179,12 @@ TEST_F(ShaderSystem9, objectFramesHandOutEachSpanOnceBlendAndKeepThePreviousWhil
     ASSERT_NE(second, nullptr) << "the next frame hands the span out again";
     for (u32 i = 0; i < 24; ++i)
         second[i] = 8.0f;
-    camera.mFrameBlend.w = 0.25f;
+    camera.mWorldBlurRate = 0.25f;
     mpShader->endObjectFrame();
     for (u32 i = 0; i < 24; ++i)
         EXPECT_FLOAT_EQ(second[i], 0.75f * 8.0f + 0.25f * f32(i)) << i;
 
-    camera.mFrameBlend.w = 0.0f;
+    camera.mWorldBlurRate = 0.0f;
     camera.mPause = true;
     const f32* kept = mpShader->getObjectBuffer(1);
     for (u32 frame = 0; frame < 3; ++frame) {

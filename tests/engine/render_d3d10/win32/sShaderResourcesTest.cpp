@@ -354,14 +354,14 @@ TEST_F(StandardResources, framesRotateTheTablesBlendAndUploadWrittenRows) {
     ASSERT_NE(c, nullptr);
     for (u32 i = 0; i < 24; ++i)
         c[i] = 8.0f;
-    camera.mFrameBlend.w = 0.25f;
+    camera.mWorldBlurRate = 0.25f;
     mpShader->endObjectFrame();
     row = tableRow(0, 0);
     for (u32 i = 0; i < 24; ++i)
         EXPECT_FLOAT_EQ(row[i], 0.25f * (4.0f + f32(i)) + 0.75f * 8.0f) << i;
 
     // While paused the previous table stays; the current and spare trade places.
-    camera.mFrameBlend.w = 0.0f;
+    camera.mWorldBlurRate = 0.0f;
     camera.mPause = true;
     const f32* kept = mpShader->getObjectBuffer(1);
     const f32* current = mpShader->getObjectBuffer(0);

@@ -289,14 +289,15 @@ TEST_F(NetMessageTest, messageNumbersAndPlayersOutOfRangeIndexNoTable) {
     EXPECT_EQ(uNetMessage::getWeight(25, 12), 0);
 }
 
-TEST_F(NetMessageTest, theReentryCountdownShowsSevenToZeroAndNothingWithoutTeams) {
+TEST_F(NetMessageTest, theNetworksMessageResetStartsAReentryCountdownOfSevenToZeroAndNothingWithoutTeams) {
     auto controller = std::make_unique<uCtrlPlayer>();
     mSlots[0]->mpCtrlPl = controller.get();
     for (s32 rule : {0, 1, 10}) {
         SCOPED_TRACE(rule);
         setRule(rule);
         mpMessage->reset();
-        mpMessage->mReviveFlag = 1;
+        net().mIsVersusMessageDisp = 1;
+        net().resetVersusMessages();
         controller->mDeathTimer = 10.0f * 30.0f;
         std::vector<s32> shownSeconds;
         for (u32 f = 0; f < 400 && mpMessage->mReviveFlag; ++f) {
