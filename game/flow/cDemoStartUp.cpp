@@ -249,6 +249,9 @@ void cDemoStartUp::moveMenu() {
 }
 
 void cDemoStartUp::moveOverwrite(u32 pressed) {
+    // The mouse over an answer puts the question's cursor on it, so a click answers what it is on.
+    if (mpScreen && mpScreen->mIsDataHover && mpScreen->mDataHoverNo < 2 && menu::mouseActive())
+        mpScreen->mDataAnswer = mpScreen->mDataHoverNo;
     if (pressed & PadDecide) {
         const bool yes = !mpScreen || mpScreen->mDataAnswer == 0;
         if (mpScreen)

@@ -361,6 +361,42 @@ TEST(StartUpFlow, theEntryUnderTheMouseTakesTheCursorOnlyInFramesTheMouseIsUsed)
     delete flow;
 }
 
+TEST(StartUpFlow, aClickOnAnAnswerOfTheOverwriteQuestionAnswersWhatItIsOn) {
+    const struct {
+        const char* mName;
+        u8 mHoverNo;
+        u32 mSub;
+    } rows[] = {
+        {"the first answer starts a new game", 0, cDemoStartUp::SubDifficulty},
+        {"the second keeps the save data", 1, cDemoStartUp::SubItem},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mName);
+        MenuRig rig;
+        sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout
+        sInfoManager::spInstance->setSaveExists(true);
+        rig.areas().mDemoParam = cDemoStartUp::kNone;
+        rig.areas().mTitleMenuNo = 0;
+        cDemoStartUp* flow = rig.start();
+        rig.run(*flow, 20);  // the fade-in
+        rig.keys(*flow, {kEnter, kUp, kEnter});
+        uIdStartUp00* screen = flow->mpScreen;
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(flow->subState(), cDemoStartUp::SubOverwrite);
+        ASSERT_EQ(screen->mDataQuestion, 1);
+        // The screen raises its flags from the mouse in its own update; the test raises them between.
+        screen->mIsHelpHover = false;
+        screen->mIsDataHover = true;
+        screen->mDataHoverNo = row.mHoverNo;
+        screen->mIsDecide = true;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+        flow->move();
+        EXPECT_EQ(flow->subState(), row.mSub);
+        EXPECT_EQ(screen->mDataQuestion, 0);
+        delete flow;
+    }
+}
+
 TEST(StartUpFlow, aDecideCountsFromTheCategoryListsThirdFrameAfterTheFadeIn) {
     const struct {
         const char* mName;
