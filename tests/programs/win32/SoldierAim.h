@@ -221,20 +221,13 @@ inline SoldierShot shootTheSoldierAhead(
                       target.width(), target.height());
         trace += line;
     };
-    // A move turns the view for the length of a frame, so with slow frames it turns farther. A figure far to
-    // the side takes a move for each of its 80 pixels off, three at most, in the one look: one move a look
-    // trailed behind a soldier running across the view. The first time a sideways turn overshoots, sideways
-    // moves are of the shorter length from then on (a shorter one turns the view hardly or not at all); each
-    // time after that, a look takes one move fewer, down to one.
-    int yawLength = 10, yawMoves = 3;
-    const auto shortenYaw = [&] {
-        if (yawLength > 7)
-            yawLength = 7;
-        else
-            yawMoves = std::max(1, yawMoves - 1);
-    };
+    // A move turns the view for the length of a frame, so with slow frames it turns farther: once a sideways
+    // turn overshot, sideways ones are all of the shorter length. A figure far to the side takes a move for
+    // each of its 80 pixels off, three at most, in the one look: one move a look trailed behind a soldier
+    // running across the view.
+    int yawLength = 10;
     const auto turn = [&](int dx, int dy) {
-        const int moves = std::clamp(std::abs(dx) / 80, 1, yawMoves);
+        const int moves = std::clamp(std::abs(dx) / 80, 1, 3);
         for (int move = 0; move < moves; ++move)
             result.mPitched += turnViewToward(window, dx, move == 0 ? dy : 0, yawLength);
     };
@@ -256,7 +249,7 @@ inline SoldierShot shootTheSoldierAhead(
             yaw = 0;
         } else if (yawMiss != 0) {
             if (ex != 0 && (ex < 0) != (yawMiss < 0))
-                shortenYaw();
+                yawLength = 7;
             yawMiss = 0;
         }
         if (yaw != 0) {
@@ -295,11 +288,9 @@ inline SoldierShot shootTheSoldierAhead(
     // shows again. Lost for long on a slow machine and a fast one alike, it is given up.
     constexpr int kGivenUpLooks = 60;
     constexpr DWORD kGivenUpMs = 40000;
-    bool isLostBelow = false;      // lost below the reticle, where the local player's head hides
-    int lostSide = 1;              // the side it was lost to, left -1 or right 1
-    bool isLostPast = false;       // lost as a turn toward it overshot; the view is left to show it again
-    constexpr int kFarMiss = 160;  // a sideways miss of two moves or more
-    int pitched = 0;               // the looks that pitched the view down since it showed
+    bool isLostBelow = false;  // lost below the reticle, where the local player's head hides
+    int lostSide = 1;          // the side it was lost to, left -1 or right 1
+    int pitched = 0;           // the looks that pitched the view down since it showed
     DWORD seen = GetTickCount();
     const auto follow = [&] {
         look();
@@ -311,17 +302,11 @@ inline SoldierShot shootTheSoldierAhead(
             return true;
         }
         if (++lost == 1) {
-            // Gone at the look after a turn toward a figure far to the side, it was turned past the reach
-            // that the look sought it in, to the other side: that turn overshot.
-            isLostPast = isYawSettling && std::abs(yawMiss) >= kFarMiss;
-            if (isLostPast)
-                shortenYaw();
-            const int pastSide = yawMiss < 0 ? 1 : -1;
             yawMiss = 0;
             isYawSettling = false;
             isLostBelow = last.mBottom >= kReticleY;
             isLostWhereShot = shot.isFound() && last.touches(shot, 4);
-            lostSide = isLostPast ? pastSide : last.centreX() < kReticleX ? -1 : 1;
+            lostSide = last.centreX() < kReticleX ? -1 : 1;
         }
         return false;
     };
@@ -331,7 +316,7 @@ inline SoldierShot shootTheSoldierAhead(
         } else if (isLostBelow) {
             turn(0, 10);
             ++pitched;
-        } else if (!isLostPast) {
+        } else {
             aimAt(last, kReticleX - 2, kReticleY);
         }
     };
