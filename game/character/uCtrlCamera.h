@@ -307,11 +307,10 @@ public:
     bool changeView(uCharacter* character, bool farView, f32 frames, bool force);
     void setModel(uModel* model, u32 jointNo, u32 view, u32 viewType);
     void setZoom(f32 zoom, bool sniper, bool scope, f32 frames, bool force);
-    /// Kicks the aim point by `kick` (camera space), fading out over `frames`.
-    void setRecoilKick(f32 frames, const ZeVector3& kick) {
-        mBlowBack = kick;
-        mBlowBackTime = frames;
-        mBlowBackTimeMax = frames;
+    /// A weapon's recoil: its kind and kick vector, taken by the aim.
+    void setRecoilKick(f32 kind, const ZeVector3& kick) {
+        mRecoilKind = kind;
+        mRecoilKick = kick;
     }
     bool isSniperView() const { return mZoomCtrl.mIsSniperMode || mZoomCtrl.mIsAutoSniperMode; }
     f32 getDefaultFov() const { return mDefaultFov; }
@@ -398,9 +397,11 @@ public:
     bool mIsTarskView = false;
     bool mIsWideView = false;
     bool mIsCreatureMode = false;  // set each frame by the local player's creature: in mode 1
-    u32 mControl = 0;              // first control word
-    f32 mDistanceFactor = 1.0f;    // the effect throttles' distance scale
-    s32 mScopeOffset[2] = {};      // the scope's offsets from the analogue pad, set by the player controller
+    f32 mRecoilKind = 0.0f;
+    ZeVector3 mRecoilKick;
+    u32 mControl = 0;            // first control word
+    f32 mDistanceFactor = 1.0f;  // the effect throttles' distance scale
+    s32 mScopeOffset[2] = {};    // the scope's offsets from the analogue pad, set by the player controller
     f32 mScopeValue[2] = {};
     cHit mHit;
     struct Rot {

@@ -28,7 +28,7 @@ constexpr f32 kMountAhead = 100.0f;
 constexpr f32 kMountTurn = 0.024543693f;  // 2 pi / 256 a frame step
 constexpr f32 kShakeStrength = 10.0f;
 constexpr u16 kWeaponShakeTime = 60;
-constexpr f32 kRecoilFrames = 4.0f;
+constexpr f32 kRecoilKind = 4.0f;
 
 uCtrlCamera* weaponLocalCamera() {
     uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
@@ -156,7 +156,7 @@ void uWeapon::playShotFeedback() {
         return;
     const f32 x = main->randomUnit() - 0.5f;
     const f32 y = main->randomUnit() * (mpParam->VibLevel ? 3.0f : 1.0f);
-    camera->setRecoilKick(kRecoilFrames, ZeVector3(x, y, 0.0f));
+    camera->setRecoilKick(kRecoilKind, ZeVector3(x, y, 0.0f));
 }
 
 bool uWeapon::isShotVibrating() const {

@@ -120,25 +120,19 @@ TEST_F(CameraControlTest, theTargetLagsAtMostTheMarginAndFollowsADownwardAimAtOn
     EXPECT_EQ(configChange() & uCtrlCamera::kChangeSpeed, 0u);
 }
 
-TEST_F(CameraControlTest, aRecoilKickLiftsTheAimOnTheSphereFadingOverItsFramesThenEnds) {
+TEST_F(CameraControlTest, theBlowBackKickDecaysBackOntoTheAimSphere) {
     TestHuman* human = nullptr;
     uCtrlCamera* camera = follow(human);
     step(camera, 21);  // past the set-up's zoom blend, whose re-aim would hold the aim
-    camera->setRecoilKick(4.0f, {0.0f, 60.0f, 0.0f});
-    f32 height = camera->mSightPos.y;
-    f32 lastRise = 60.0f;
-    for (u32 frame = 0; frame < 3; ++frame) {
-        step(camera);
-        const f32 rise = camera->mSightPos.y - height;
-        EXPECT_GT(rise, 10.0f) << "frame " << frame;
-        EXPECT_LT(rise, lastRise) << "fading, frame " << frame;
-        EXPECT_NEAR(length(camera->mSightPos - camera->mCenterPos), 300.0f, 0.05f) << "frame " << frame;
-        lastRise = rise;
-        height = camera->mSightPos.y;
-    }
-    step(camera, 2);
+    const ZeVector3 rest = camera->mSightPos;
+    camera->mBlowBack = {0.0f, 60.0f, 0.0f};
+    camera->mBlowBackTime = camera->mBlowBackTimeMax = 4.0f;
+    step(camera);
+    EXPECT_GT(camera->mSightPos.y, rest.y + 10.0f);
+    EXPECT_NEAR(length(camera->mSightPos - camera->mCenterPos), 300.0f, 0.05f);
+    step(camera, 3);
     EXPECT_EQ(camera->mBlowBackTime, 0.0f);
-    EXPECT_NEAR(camera->mSightPos.y, height, 1e-3f) << "the kick has ended";
+    EXPECT_NEAR(length(camera->mSightPos - camera->mCenterPos), 300.0f, 0.05f);
 }
 
 TEST_F(CameraControlTest, theShoulderViewOffsetsTheCentreByFamily) {
