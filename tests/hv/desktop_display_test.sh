@@ -31,21 +31,28 @@ export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
 # end stops whole: its display's launcher and the command it runs there.
 HV_OWN_DISPLAY="$1" setsid "$root/cmake/wine-run" ping.exe -n 600 127.0.0.1 >/dev/null 2>&1 </dev/null &
 run=$!
-# The default desktop's window belongs to the explorer that serves it, over the display that explorer was started on.
-desktops() {
-    local pid
-    for pid in $(pgrep -f 'explorer.exe /desktop'); do
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$scratch" && echo "$pid"
+# The default desktop's window belongs to the explorer that serves it, over the display that explorer was started
+# on. Its explorer lives only while processes use the desktop (about a second after the first process ends), so
+# a look may miss it; what the looks see of the prefix's processes, named by PATTERN: "pid display" lines.
+seen() {
+    local pid environment
+    for pid in $(pgrep -f "$1"); do
+        environment=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null) || continue
+        grep -qx "WINEPREFIX=$scratch" <<<"$environment" && echo "$pid $(grep -m1 '^DISPLAY=' <<<"$environment")"
     done
 }
-# A desktop seen once has started (asked again, an explorer that was just read may be gone: the look fails). The
-# looks go on while the run does (its ping lasts 600 s), however slowly a loaded machine makes them.
-started=""
+# The looks go on until the run's command has started, which the server's first process and the desktop it
+# started come before, however slowly a loaded machine makes them. Every desktop seen must be on the run's display.
 while :; do
-    started=$(desktops) || true
-    [[ -n "$started" ]] && break
+    while read -r _ display; do
+        [[ "$display" == "DISPLAY=$DISPLAY" ]] || {
+            echo "the default desktop started on another display than the run's ($DISPLAY): $display"
+            exit 1
+        }
+    done < <(seen 'explorer.exe /desktop')
+    [[ -n "$(seen '^ping\.exe ')" ]] && break
     kill -0 "$run" 2>/dev/null || {
-        echo "the run ended before a desktop started"
+        echo "the run ended before its command started"
         exit 1
     }
     sleep 0.1
