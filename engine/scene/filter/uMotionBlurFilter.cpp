@@ -188,12 +188,19 @@ void uMotionBlurFilter::velocities(cTrans& trans, u32 passCode, u32 priority) {
         cTrans::Block& block = trans.getBlock();
         const u32 kind = block.getPassKind();
         block.setPassKind(cTrans::Block::PassVelocity);
+#if !ZE_DX10
+        // Direct3D 9 brackets the velocity pass with two reserved commands, which its executor passes over.
+        trans.addReserved(0, 0x70, 0x10);
+#endif
         if (sUnit* units = sUnit::spInstance)
             units->draw(&trans, trans.getViewportIndex(), cTrans::Block::PassVelocity);
         trans.getBlock().setPassKind(kind);
     }
     // The following commands sort after the units' draws.
     trans.setKeyPassOrder(passCode, priority + 2);
+#if !ZE_DX10
+    trans.addReserved(0, 0x20, 0x60);
+#endif
 }
 
 void uMotionBlurFilter::fillStill(cTrans& trans, const cTrans::Rect& viewport, cTrans::TextureBase* depth,

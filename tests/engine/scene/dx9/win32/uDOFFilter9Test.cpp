@@ -9,7 +9,9 @@
 #include "uFreeCamera.h"
 #include "uMotionBlurFilter.h"
 
+#include <array>
 #include <d3d9.h>
+#include <vector>
 
 class DepthOfField9 : public FilterTest {
 protected:
@@ -118,5 +120,28 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
         blur->draw(&scene());
         EXPECT_EQ(model->mDraws, stretch ? 1u : 0u);
         EXPECT_EQ(mTrans.getSelect() & cTrans::SelectPassMask, 4u) << "the final pass either way";
+    }
+}
+
+TEST_F(DepthOfField9, theVelocityPassQueuesItsReservedCommands) {
+    auto blur = makeFilter<uMotionBlurFilter>("uMotionBlurFilter");
+    struct Case {
+        bool mStretch;
+        std::vector<std::array<u32, 4>> mRecords;  // the three words and the order bits of the key
+    } const cases[] = {
+        {true, {{0, 0x70, 0x10, 4096}, {0, 0x20, 0x60, 4098}}},
+        {false, {{0, 0x20, 0x60, 4098}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mStretch);
+        blur->mStretchBlur = c.mStretch;
+        blur->draw(&scene());
+        std::vector<std::array<u32, 4>> records;
+        for (u32 item : itemsOf(cTrans::CommandReserved)) {
+            const auto& reserved = record<cTrans::ReservedRecord>(item);
+            records.push_back({reserved.mWord[0], reserved.mWord[1], reserved.mWord[2],
+                               mTrans.getItems()[item].mKey & 0xFFFFF});
+        }
+        EXPECT_EQ(records, c.mRecords);
     }
 }
