@@ -51,15 +51,10 @@ EffectKeyValues s16Value(const void* key, const void* input) {
                          *static_cast<const u32*>(input))}};
 }
 
-/// Red, green, blue and alpha between the key's two colours (bytes blue, green, red, alpha).
+/// Red, green, blue and alpha between the key's two colours.
 EffectKeyValues colorValue(const void* key, const void* input) {
-    const f32 r = *static_cast<const f32*>(input);
-    static constexpr u32 kByte[4] = {2, 1, 0, 3};
-    EffectKeyValues values;
-    for (u32 c = 0; c < 4; ++c)
-        values.v[c] = f32(ElementParam::read<u8>(key, 4 + kByte[c])) * (1.0f - r) +
-                      f32(ElementParam::read<u8>(key, 8 + kByte[c])) * r;
-    return values;
+    const ZeVector4 c = effectColorKeyLerp(key, *static_cast<const f32*>(input));
+    return {{c.x, c.y, c.z, c.w}};
 }
 
 constexpr EffectKeyKind kFloat = {kFloatKeySize, 1, floatValue};

@@ -144,6 +144,10 @@ TEST(EffectCurve, integerAndColourKindsConvertTheirResults) {
     EXPECT_EQ(out, mid);
     effectCurveColor(reinterpret_cast<const u8*>(color.data()), 8, 0.0f, out);
     EXPECT_EQ(out >> 16 & 0xFF, 255u) << "red clamped";
+    // The particle's random picks each channel between the key's two colours.
+    const std::string pair = bytes({0, 0, 0, {key(0, 0x40000000u, 0xC0FF8020u)}});
+    effectCurveColor(reinterpret_cast<const u8*>(pair.data()), 0, 0.5f, out);
+    EXPECT_EQ(out, 0x807F4010u);
     u32 packed = 0;
     EXPECT_EQ(effectPackColor(300.0f, -5.0f, 12.7f, 128.0f, packed), 0x80FF000Cu);
 
