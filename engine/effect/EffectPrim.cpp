@@ -1,5 +1,6 @@
 #include "EffectPrim.h"
 
+#include "EffectVariation.h"
 #include "ZeAngle.h"
 
 #include <cmath>
@@ -132,10 +133,6 @@ ZeVector3 effectParticleLerpPos(const uEffectEdit::Particle& particle, f32 t) {
     return prev + (cur - prev) * t;
 }
 
-u32 effectRandomInRange(const u8 (&record)[4], u32 r) {
-    return record[1] == 0 ? record[0] : record[0] + r % (u32(record[1]) + 1);
-}
+u32 effectRandomInRange(const u8 (&record)[4], u32 r) { return effectBytePick(record, 0, r); }
 
-u32 effectRandomInRange2(const u8 (&record)[4], u32 r) {
-    return record[3] == 0 ? record[2] : record[2] + r % (u32(record[3]) + 1);
-}
+u32 effectRandomInRange2(const u8 (&record)[4], u32 r) { return effectBytePick(record, 2, r); }
