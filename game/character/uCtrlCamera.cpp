@@ -631,12 +631,13 @@ uCtrlCamera::View uCtrlCamera::readViewAndCentre() {
     return view;
 }
 
-void uCtrlCamera::beginFollow(ZeVector3& position, ZeVector3& target) {
-    getCameraPosTarget(position, target);
-    updateCentre();
+void uCtrlCamera::carryCentre(ZeVector3& target) {
     const ZeVector3 carry = mCenterPos - mCenterOld;
     mSightPos = mSightPos + carry;
     target = target + carry;
+}
+
+void uCtrlCamera::kickAim() {
     if (mBlowBackTime > 1.0f) {
         const f32 share = mBlowBackTimeMax > 0.0f ? mBlowBackTime / mBlowBackTimeMax : 0.0f;
         mSightPos = mSightPos + transformVector(mBlowBack * share, getCameraMatrix());
@@ -654,9 +655,9 @@ void uCtrlCamera::placeBehind(const ZeVector3& target) {
 // Each frame of the follow mode: the pad turns the aim on its sphere (slower in the scope), within the
 // rotation limit and the aim margin, and the camera sits behind the centre opposite the aim.
 void uCtrlCamera::stepFollow() {
-    ZeVector3 position;
-    ZeVector3 target;
-    beginFollow(position, target);
+    ZeVector3 target = readViewAndCentre().mTarget;
+    carryCentre(target);
+    kickAim();
     const bool scope = mZoomCtrl.mIsDispScope || mZoomCtrl.mIsSniperMode;
     const f32 s = scope ? 0.8f : 1.0f;
     const f32 zoom = mZoomCtrl.mZoomNow;

@@ -448,8 +448,10 @@ private:
     };
     /// The camera's view as it stands, read before the centre moves on (`updateCentre`).
     View readViewAndCentre();
-    /// The start of the follow and turn steps: centre, its carry and the aim kick.
-    void beginFollow(ZeVector3& position, ZeVector3& target);
+    /// The aim point and `target` moved with the centre since the last frame.
+    void carryCentre(ZeVector3& target);
+    /// The aim kick's share of this frame, the aim put back on its sphere; its time counts down.
+    void kickAim();
     /// The camera at the view distance behind the centre, looking at `target`.
     void placeBehind(const ZeVector3& target);
     /// The aim carried by `carry` and moved around `point`, the new centre (modes 5, 6, 8, 10).

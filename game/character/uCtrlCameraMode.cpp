@@ -147,12 +147,12 @@ void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     mMode = ModeTurn;
 }
 
-// Each frame of the turn: the aim turns its share of the yaw; the turn ends with its time or at the
-// rotation limit.
+// Each frame of the turn: the aim is kicked before the centre's move carries it, then turns its share of
+// the yaw; the turn ends with its time or at the rotation limit.
 void uCtrlCamera::stepTurn() {
-    ZeVector3 position;
-    ZeVector3 target;
-    beginFollow(position, target);
+    ZeVector3 target = readViewAndCentre().mTarget;
+    kickAim();
+    carryCentre(target);
     const f32 b = std::fmin(sVelderMain::getStepDelta(), mRot.Time);
     mSightPos = mCenterPos + turnYaw(mSightPos - mCenterPos, mRot.Rad * b) + mRot.Add * b;
     mRot.Time -= b;

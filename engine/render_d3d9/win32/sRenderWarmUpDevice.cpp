@@ -1,5 +1,5 @@
-// The shader warm-up on the device: every logged combination drawn once as a point of the unit sphere,
-// behind a progress bar on the back buffer.
+// The shader warm-up on the device: every logged combination drawn once off-screen as a point of the unit
+// sphere, behind a progress bar on the back buffer.
 #include "cShaderWarmUp.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
@@ -32,11 +32,18 @@ cShaderWarmUp::Groups lightGroups(const sShader& shader) {
 
 D3DRECT rect(const cShaderWarmUp::Rect& r) { return {r.mLeft, r.mTop, r.mRight, r.mBottom}; }
 
+/// The points go to the off-screen target when the HDR mode has one.
+void drawOffScreen(IDirect3DDevice9* device, IDirect3DSurface9* target) {
+    if (target)
+        device->SetRenderTarget(0, target);
+}
+
 }  // namespace
 
 void sRender::drawWarmUpBar(u32 progress) {
     IDirect3DDevice9* device = mpD3DDevice;
     device->EndScene();
+    device->SetRenderTarget(0, mpBackBufferSurface);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     cShaderWarmUp::Rect lines[4], fill;
     cShaderWarmUp::bar(mScreenSize.w, mScreenSize.h, progress, lines, fill);
@@ -50,6 +57,7 @@ void sRender::drawWarmUpBar(u32 progress) {
     }
     presentBackBuffer();
     device->BeginScene();
+    drawOffScreen(device, mpOffScreenTarget);
 }
 
 // Each call warms the next shader log entry that names a technique: its shaders are made and a point is
@@ -89,6 +97,7 @@ bool sRender::warmUpShaders() {
     device->SetVertexDeclaration(decl->getHandle());
     device->SetStreamSource(0, sphere->getBuffer(), 0, decl->getStride(0));
     device->BeginScene();
+    drawOffScreen(device, mpOffScreenTarget);
     const u32 num = cShaderLog::entryNum(mpShaderLog, mShaderLogSize);
     cShaderWarmUp::Target target;
     while (mWarmUpEntry < num &&

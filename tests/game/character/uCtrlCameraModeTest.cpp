@@ -59,6 +59,36 @@ TEST_F(CameraModeTest, theYawLimitTurnsTheAimBackOntoTheNearerLimitAndEndsATurn)
     EXPECT_LE(std::fabs(yawOf(camera->mSightPos - camera->mCenterPos)), 15.0f * kDegree + 1e-3f);
 }
 
+// Following, the aim is carried with the centre and then kicked back onto the sphere around it; turning,
+// it is kicked onto the sphere first and the centre's move carries it off after.
+TEST_F(CameraModeTest, theTurnKicksTheAimBeforeTheCentreCarriesIt) {
+    TestHuman* human = nullptr;
+    uCtrlCamera* camera = follow(human);
+    step(camera, 21);  // past the set-up's zoom blend, whose re-aim would hold the aim
+    const struct {
+        u32 mMode;
+        bool mKickFirst;
+    } cases[] = {{uCtrlCamera::ModeFollow, false}, {uCtrlCamera::ModeTurn, true}};
+    for (const auto& c : cases) {
+        camera->mMode = c.mMode;
+        camera->mRot.Rad = 0.0f;
+        camera->mRot.Add = {};
+        camera->mRot.Time = 10.0f;
+        camera->mBlowBack = {0.0f, 60.0f, 0.0f};
+        camera->mBlowBackTime = camera->mBlowBackTimeMax = 4.0f;
+        const ZeVector3 rest = camera->mSightPos;
+        const ZeVector3 centre = camera->mCenterPos;
+        human->setPos(human->getPos() + ZeVector3(80.0f, 0.0f, 0.0f));
+        step(camera);
+        ASSERT_EQ(camera->mMode, c.mMode);
+        const ZeVector3 carry = camera->mCenterPos - centre;
+        ASSERT_NEAR(carry.x, 80.0f, 1e-3f);
+        EXPECT_GT(camera->mSightPos.y, rest.y + 10.0f) << "mode " << c.mMode;
+        const ZeVector3 kicked = c.mKickFirst ? camera->mSightPos - carry : camera->mSightPos;
+        EXPECT_NEAR(length(kicked - camera->mCenterPos), camera->mTgtDist, 0.05f) << "mode " << c.mMode;
+    }
+}
+
 TEST_F(CameraModeTest, theAbyssViewApproachesTenAFrameAndStopsAtFifteen) {
     TestHuman* human = nullptr;
     uCtrlCamera* camera = follow(human, {}, uCharacter::Flag0Abyss);

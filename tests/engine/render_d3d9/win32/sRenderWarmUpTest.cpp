@@ -17,10 +17,42 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
 using T = cTrans::Technique;
+
+/// The colour bits of a 32-bit render-target surface.
+struct Picture {
+    u32 mWidth = 0, mHeight = 0;
+    std::vector<u32> mPixels;
+    u32 at(s32 x, s32 y) const { return mPixels[size_t(y) * mWidth + size_t(x)] & 0xFFFFFF; }
+};
+
+/// A surface's picture read through a system-memory copy; empty when it cannot be read.
+Picture readPicture(IDirect3DDevice9* device, IDirect3DSurface9* surface) {
+    Picture picture;
+    D3DSURFACE_DESC desc = {};
+    surface->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    if (device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                            nullptr) != D3D_OK)
+        return picture;
+    D3DLOCKED_RECT locked = {};
+    if (device->GetRenderTargetData(surface, copy) == D3D_OK &&
+        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+        picture.mWidth = desc.Width;
+        picture.mHeight = desc.Height;
+        picture.mPixels.resize(size_t(desc.Width) * desc.Height);
+        for (u32 y = 0; y < desc.Height; ++y)
+            std::memcpy(&picture.mPixels[size_t(y) * desc.Width],
+                        static_cast<const u8*>(locked.pBits) + size_t(y) * u32(locked.Pitch), desc.Width * 4);
+        copy->UnlockRect();
+    }
+    copy->Release();
+    return picture;
+}
 
 /// The renderer with a shader system, a resource manager rooted in the test's folder, and a package of
 /// the compiled test shaders: "tCvWarmTest", one pass of two pipelines over one vertex shader and two pixel
@@ -108,6 +140,42 @@ TEST_F(ShaderWarmUp9, everyLoggedCombinationIsDrawnOnceAndWarmsUpAgainWhenAsked)
     EXPECT_TRUE(mpRender->warmUpShaders()) << "while disabled the frame runs";
 }
 
+TEST_F(ShaderWarmUp9, thePointsAreDrawnIntoTheOffScreenTarget) {
+    mpRender->setHDRLevel(0);
+    mpRender->setMSAA(0);
+    reset();
+    IDirect3DSurface9* target = mpRender->getOffScreenTarget();
+    ASSERT_NE(target, nullptr);
+    const u32 hash = sShader::hashName("tCvWarmTest");
+    // The second point comes after the bar's last present.
+    writeLog({{hash, 0}, {hash, 0}});
+    mpRender->loadShaderLog();
+    // The first pixel shader draws its colour, red, wherever the point lands.
+    const f32 colour[2][4] = {{1.0f, 0.0f, 0.0f, 1.0f}, {}};
+    device()->SetPixelShaderConstantF(0, colour[0], 2);
+    const std::pair<D3DRENDERSTATETYPE, DWORD> states[] = {
+        {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_ALPHABLENDENABLE, FALSE},  {D3DRS_ALPHATESTENABLE, FALSE},
+        {D3DRS_STENCILENABLE, FALSE}, {D3DRS_SCISSORTESTENABLE, FALSE}, {D3DRS_COLORWRITEENABLE, 0xF}};
+    for (const auto& [state, value] : states)
+        device()->SetRenderState(state, value);
+    device()->SetRenderTarget(0, target);
+    device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device()->SetRenderTarget(0, mpRender->getBackBufferSurface());
+    const std::vector<u32> before = readPicture(device(), target).mPixels;
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(warmUp(), 2u);
+    ASSERT_EQ(mpRender->getWarmUpDrawn(), 2u);
+    const std::vector<u32> after = readPicture(device(), target).mPixels;
+    ASSERT_EQ(after.size(), before.size());
+    u32 red = 0, other = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (before[i] != after[i])
+            ++((after[i] & 0xFFFFFF) == 0xFF0000 ? red : other);
+    }
+    EXPECT_GT(red, 0u) << "no point reached the off-screen target";
+    EXPECT_EQ(other, 0u) << "the bar is drawn on the back buffer only";
+}
+
 TEST_F(ShaderWarmUp9, aDeviceResetWarmsTheShadersUpAgain) {
     const u32 hash = sShader::hashName("tCvWarmTest");
     writeLog({{hash, 0}, {hash, 1 << 8}});
@@ -140,38 +208,15 @@ TEST_F(ShaderWarmUp9, saveLogWritesTheCombinationsWhoseShadersExist) {
 /// A renderer that keeps a copy of the back buffer (its colour bits) at every present.
 class BarReadingRender : public sRender {
 public:
-    struct Picture {
-        u32 mWidth = 0, mHeight = 0;
-        std::vector<u32> mPixels;
-        u32 at(s32 x, s32 y) const { return mPixels[size_t(y) * mWidth + size_t(x)] & 0xFFFFFF; }
-    };
     std::vector<Picture> mPresented;
 
 protected:
     long presentBackBuffer() override {
-        IDirect3DDevice9* device = getDevice();
         IDirect3DSurface9* back = nullptr;
-        if (device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK) {
-            D3DSURFACE_DESC desc = {};
-            back->GetDesc(&desc);
-            IDirect3DSurface9* copy = nullptr;
-            if (device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                    &copy, nullptr) == D3D_OK) {
-                D3DLOCKED_RECT locked = {};
-                if (device->GetRenderTargetData(back, copy) == D3D_OK &&
-                    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-                    Picture& picture = mPresented.emplace_back();
-                    picture.mWidth = desc.Width;
-                    picture.mHeight = desc.Height;
-                    picture.mPixels.resize(size_t(desc.Width) * desc.Height);
-                    for (u32 y = 0; y < desc.Height; ++y)
-                        std::memcpy(&picture.mPixels[size_t(y) * desc.Width],
-                                    static_cast<const u8*>(locked.pBits) + size_t(y) * u32(locked.Pitch),
-                                    desc.Width * 4);
-                    copy->UnlockRect();
-                }
-                copy->Release();
-            }
+        if (getDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) == D3D_OK) {
+            Picture picture = readPicture(getDevice(), back);
+            if (!picture.mPixels.empty())
+                mPresented.push_back(std::move(picture));
             back->Release();
         }
         return sRender::presentBackBuffer();
@@ -196,7 +241,7 @@ TEST_F(ShaderWarmUpBar9, theBackBufferShowsTheBarAtEveryNewProgressValue) {
     const u32 kProgress[] = {20, 30, 40, 50};
     ASSERT_EQ(presented.size(), std::size(kProgress));
     for (u32 k = 0; k < std::size(kProgress); ++k) {
-        const BarReadingRender::Picture& picture = presented[k];
+        const Picture& picture = presented[k];
         ASSERT_EQ(picture.mWidth, 1280u);
         ASSERT_EQ(picture.mHeight, 720u);
         cShaderWarmUp::Rect lines[4], fill;
