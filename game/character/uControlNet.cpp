@@ -20,6 +20,7 @@
 #include "uControl.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
+#include "uNetMessage.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -193,9 +194,9 @@ void uControl::recordDeath(const u8* message) {
                            mech ? kKillInMech : kKillOnFoot, mech ? mech->getUnitCode() : 0,
                            M::getU8(message, M::OffMode), M::getU8(message, M::OffAction));
     }
-    sVelderNetwork* network = getNetwork();
-    if (network && network->getShownVersusMessage())
-        network->tellVersusDeath(u32(plNo), attacker, M::getU32(message, M::OffPayload));
+    const sVelderNetwork* network = getNetwork();
+    if (uNetMessage* versus = network ? network->getShownVersusMessage() : nullptr)
+        versus->setDeathReport(u8(plNo), attacker, s32(M::getU32(message, M::OffPayload)));
 }
 
 void uControl::recordKill(const u8* message) {

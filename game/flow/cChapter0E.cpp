@@ -158,8 +158,8 @@ cChapter0E::cChapter0E() {
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;
-        net->mIsSynchronized = false;
-        net->mIsInNetPlay = 0;
+        net->setSynchronized(false);
+        net->setInNetPlay(false);
     }
     if (sNetRuleMediator* rule = flow::rules()) {
         cSystemLock guard(*rule);
@@ -227,8 +227,8 @@ void cChapter0E::registerProperties(ZePropertyList& list) {
 bool cChapter0E::init() {
     cChapterBase::init();
     if (sNetwork* net = sNetwork::spInstance) {
-        net->mIsSynchronized = false;
-        net->mIsInNetPlay = 0;
+        net->setSynchronized(false);
+        net->setInNetPlay(false);
     }
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
@@ -473,7 +473,7 @@ bool cChapter0E::checkFinalAnswer() {
 void cChapter0E::leaveOnline() {
     vdNet::leave();
     if (sNetwork* net = sNetwork::spInstance)
-        net->mIsSynchronized = false;
+        net->setSynchronized(false);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopBgm(-1, 0, 30, 1);
 }
@@ -490,7 +490,7 @@ void cChapter0E::localReset() {
     if (cPlayer* local = cPlayer::getSlot(online::myIndex()))
         local->mInfo.setDefaults();
     if (sNetwork* net = sNetwork::spInstance)
-        net->mIsInNetPlay = 0;
+        net->setInNetPlay(false);
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setSystemFlag(kSystemChapter);
 }
@@ -552,7 +552,7 @@ void cChapter0E::moveMatch() {
         dropUnsynchronized(flag);
         setPhase(PhaseMatch, 5);
         if (sNetwork* net = sNetwork::spInstance)
-            net->mIsSynchronized = true;
+            net->setSynchronized(true);
         const sVelderNetwork* net = online::velderNetwork();
         if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00); ready && !(net && net->isError()))
             ready->mGetReadyRno = 2;
@@ -732,7 +732,7 @@ void cChapter0E::startPlay() {
         std::copy(std::begin(rule->mActiveMemberNum), std::end(rule->mActiveMemberNum),
                   mStartActiveMemberNum);
     if (sNetwork* net = sNetwork::spInstance)
-        net->mIsInNetPlay = 1;
+        net->setInNetPlay(true);
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->clearSystemFlag(kSystemChapter | kSystemMatch);
         main->clearStatusFlag(kStatusMatch);
@@ -1307,7 +1307,7 @@ void cChapter0E::backToLobby() {
         vdNet::leave();
     }
     if (sNetwork* net = sNetwork::spInstance)
-        net->mIsSynchronized = false;
+        net->setSynchronized(false);
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->clearSystemFlag(kSystemChapter | kSystemMatch);
         main->clearStatusFlag(kStatusMatch);

@@ -6,6 +6,7 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sPrim.h"
+#include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
@@ -206,7 +207,8 @@ void uIdNetLobby00::drawCurrentRule(cTrans* context) {
 }
 
 // Draw mode 4: up to eight rows of host name and players (filled / total) from the scrolled place, the chosen
-// session's rule on the right, and the hints. Only the hints while a search runs.
+// session's rule on the right, and the hints. Only the hints while a search runs. The server lobby adds its
+// server counts and page number.
 void uIdNetLobby00::drawSessionList(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -258,6 +260,26 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
     if (found > 0)
         hints.add(0, 67);
     hints.add(0, 1638);
+    if (!server)
+        return;
+    // The server lobby's page hints, the locator's server count, that count less the locator's third service
+    // value for a user without the online privilege, and the page number.
+    HintLine pages{m, context, kLobbyDrawHintRight, 652.0f};
+    pages.add(0, 2171);
+    pages.add(0, mDetailFlag ? 2174 : 2170);
+    const sMessage::TextStyle right = textStyle(menu::kRight, kNormal);
+    const sMessage::TextStyle left = textStyle(kLobbyDrawLeft, kNormal);
+    const s32 servers = vdNet::getServiceProperty8101();
+    const sStorage* storage = sStorage::spInstance;
+    const s32 joinable = storage && storage->getSignInState() == sStorage::SignInOnlinePrivileged
+                             ? servers
+                             : std::max(servers - vdNet::getServiceProperty8103(), 0);
+    m->drawMessageOffset(context, 0, 2161, {1040.0f, 38.0f, kLobbyDrawCell, kLobbyDrawCell}, right);
+    m->drawNumber(context, servers, {1064.0f, 38.0f, kLobbyDrawCell, kLobbyDrawCell}, -1, left, false);
+    m->drawMessageOffset(context, 0, 2162, {1040.0f, 62.0f, kLobbyDrawCell, kLobbyDrawCell}, right);
+    m->drawNumber(context, joinable, {1064.0f, 62.0f, kLobbyDrawCell, kLobbyDrawCell}, -1, left, false);
+    m->drawNumber(context, mPage + 1, {584.0f, 180.0f, 20.0f, 20.0f}, -1, left, false);
+    m->drawMessageOffset(context, 0, 2175, {578.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell}, right);
 }
 
 // Draw mode 8, the waiting room: the names (the own one in its colour, dimmed when out of the lobby), a mark

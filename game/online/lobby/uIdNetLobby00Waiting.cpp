@@ -124,6 +124,9 @@ void uIdNetLobby00::waitingRoom() {
             if (host && mediator) {
                 if (team)
                     assignTeams();
+                // The leader rule's match needs one leader a team from the dealt teams.
+                if (mediator->mSessionRule.gameRule == kRuleLeaderMech)
+                    chooseTeamLeaders();
                 mediator->requestSendAllPersonalRules();
                 countTeamMembers();
                 mediator->requestSendSessionRule();

@@ -422,10 +422,6 @@ uNetMessage* sVelderNetwork::getShownVersusMessage() const {
     return isLive(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
 }
 
-void sVelderNetwork::tellVersusDeath(u32 player, u32 attacker, u32 unitCode) {
-    mVersusDeath = {mVersusDeath.mNum + 1, s32(player), attacker, unitCode};
-}
-
 void sVelderNetwork::noticeKill(u32 player, u32 attacker, u32 rideCode) {
     mKillNotice = {mKillNotice.mNum + 1, s32(player), attacker, rideCode};
 }

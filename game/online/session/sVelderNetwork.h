@@ -93,8 +93,6 @@ public:
 
     /// The versus message unit while it exists and shows messages.
     uNetMessage* getShownVersusMessage() const;
-    /// A death to the versus messages (player, attacker, attacker's unit code).
-    void tellVersusDeath(u32 player, u32 attacker, u32 unitCode);
     /// The kill notice of a give-up (player, attacker, the ridden mech's code).
     void noticeKill(u32 player, u32 attacker, u32 rideCode);
     /// Stores `value` for `player` (0-15) under the lock.
@@ -125,7 +123,6 @@ public:
 
     s32 mPlayerValue[kPlayerNum] = {};
     u8 mIsVersusMessageDisp = 0;  // versus messages are shown
-    Notice mVersusDeath;
     Notice mKillNotice;
 
 private:

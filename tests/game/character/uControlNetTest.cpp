@@ -15,6 +15,7 @@
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
 #include "uHuman.h"
+#include "uNetMessage.h"
 #include "uRigant.h"
 #include "uShellModel.h"
 #include "uShellModel0B.h"
@@ -357,6 +358,39 @@ TEST_F(NetControlTest, ScoreMessagesAreRecordedWhenTheControllerTakesThemOnce) {
         EXPECT_EQ(remote->handleScoreMessage(message.data()), row.mIsHandled) << row.mpName;
         EXPECT_EQ(M::isDone(message.data()), row.mIsHandled) << row.mpName;
     }
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ADeathReachesTheShownVersusMessagesAsTheFramesDeathReport) {
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    uNetMessage versus;
+    net().mpNetMessage = &versus;
+    const auto die = [&](u8 killer, u32 cause) {
+        remote->mIsDeathRecorded = false;
+        Message message(M::KindDie, kSender, true);
+        message.writer().setU8(104, killer);
+        message.writer().setU32(M::OffPayload, cause);
+        ASSERT_TRUE(route(message.data()));
+        take(remote);
+    };
+    net().mIsVersusMessageDisp = 0;
+    die(kReceiver, 0x02500000);
+    EXPECT_EQ(versus.mIsDeathPending, 0) << "versus messages not shown";
+    net().mIsVersusMessageDisp = 1;
+    die(kReceiver, 0x02500000);
+    EXPECT_EQ(versus.mIsDeathPending, 1);
+    EXPECT_EQ(versus.mDeathVictim, kSender);
+    EXPECT_EQ(versus.mDeathKiller, kReceiver);
+    EXPECT_EQ(versus.mDeathCause, 0x02500000);
+    die(9, 7);
+    EXPECT_EQ(versus.mDeathKiller, kReceiver) << "the frame's first report stays";
+    versus.mIsDeathPending = 0;
+    die(9, 7);
+    EXPECT_EQ(versus.mDeathKiller, M::kNone) << "a killer outside the session is none";
+    EXPECT_EQ(versus.mDeathCause, 7);
+    net().mpNetMessage = nullptr;
+    net().mIsVersusMessageDisp = 0;
     mpB->leave();
 }
 

@@ -15,8 +15,11 @@
 #include "uScheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -297,6 +300,32 @@ TEST_F(MatchStepTest, aPlayerWhoNeverRaisesTheFlagIsDroppedWhenTheSynchronisatio
     EXPECT_EQ(runTo(5), 1u) << "1798.194 frames";
     EXPECT_TRUE(mpNetwork->mIsSynchronized);
     EXPECT_EQ(zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mGetReadyRno, 2);
+}
+
+TEST_F(MatchStepTest, theSynchronisedFlagWaitsForTheNetworkSystemsLock) {
+    raiseFlag(1, 0);
+    raiseFlag(2, 0);
+    runTo(4);
+    ASSERT_FALSE(mpNetwork->mIsSynchronized);
+    const bool wasLocking = cSystem::isLockSwitch();
+    cSystem::setLockSwitch(true);
+    std::atomic<bool> isHeld{false};
+    bool seenWhileHeld = true;
+    // The network thread's side: it holds the lock a while, as its tick does.
+    std::thread network([&] {
+        cSystemLock guard(*mpNetwork);
+        isHeld = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        seenWhileHeld = mpNetwork->mIsSynchronized;
+    });
+    while (!isHeld)
+        std::this_thread::yield();
+    frame();
+    network.join();
+    cSystem::setLockSwitch(wasLocking);
+    EXPECT_EQ(mpChapter->getMatchStep(), 5);
+    EXPECT_FALSE(seenWhileHeld) << "set while the network thread held the lock";
+    EXPECT_TRUE(mpNetwork->mIsSynchronized);
 }
 
 TEST_F(MatchStepTest, everyoneSynchronisedGoesOnAtOnceAndDifferingInstanceCountsRaiseErrorEleven) {

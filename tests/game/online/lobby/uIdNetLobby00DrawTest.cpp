@@ -3,6 +3,7 @@
 #include "cTrans.h"
 #include "sMessage.h"
 #include "sPrim.h"
+#include "sStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,37 @@ TEST(NetLobbyDraw, theSessionListDrawsTheShownEntriesAndNothingButHelpWhileSearc
             lobby.mMessageA |= 0x20;
         const auto texts = drawn([&] { lobby.drawSessionList(nullptr); });
         EXPECT_EQ(namesStarting(texts, 'h'), c.names) << c.count << " " << c.selected << " " << c.searching;
+    }
+}
+
+TEST(NetLobbyDraw, theServerListCountsTheLocatorsServersLessItsThirdValueForAUserWithoutTheOnlinePrivilege) {
+    struct Case {
+        u32 mode, signIn;
+        s32 servers, third;
+        std::vector<std::tuple<std::string, s32, s32>> numbers;  // text, x, y
+    };
+    const Case cases[] = {
+        {uIdNetLobby00::ModeServer, 3, 40, 12, {{"40", 1064, 38}, {"40", 1064, 62}, {"3", 584, 180}}},
+        {uIdNetLobby00::ModeServer, 2, 40, 12, {{"40", 1064, 38}, {"28", 1064, 62}, {"3", 584, 180}}},
+        {uIdNetLobby00::ModeServer, 0, 40, 50, {{"40", 1064, 38}, {"0", 1064, 62}, {"3", 584, 180}}},
+        {uIdNetLobby00::ModeLive, 2, 40, 12, {}},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        sStorage::spInstance->mSignInState = c.signIn;
+        fixture.net().mServiceProperties[0].mValue.mInt32 = c.servers;
+        fixture.net().mServiceProperties[2].mValue.mInt32 = c.third;
+        fillSessions(lobby, 3, 0);
+        lobby.mPage = 2;
+        std::vector<std::tuple<std::string, s32, s32>> numbers;
+        for (const LobbyDrawDrawnText& t : drawn([&] { lobby.drawSessionList(nullptr); })) {
+            if (t.y <= 180.0f)
+                numbers.emplace_back(t.mText, s32(t.x), s32(t.y));
+        }
+        EXPECT_EQ(numbers, c.numbers) << c.mode << " " << c.signIn;
+        fixture.net().mServiceProperties[0].mValue.mInt32 =
+            fixture.net().mServiceProperties[2].mValue.mInt32 = 0;
     }
 }
 

@@ -158,6 +158,34 @@ TEST(NetLobbyWaiting, theStartedMatchGoesToTheCountdownUnderATeamRuleElseToThePr
     }
 }
 
+TEST(NetLobbyWaiting, theHostNamesOneLeaderATeamOfTheDealtTeamsWhenTheLeaderRulesMatchStarts) {
+    for (const s32 gameRule : {4, 0}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLink);
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.net().mLive.setLink(1);
+        fixture.rules().mSessionRule.gameRule = gameRule;
+        fixture.addPlayerRange(6, 0);
+        cPersonalRule old = fixture.rules().getPersonalRule(5);
+        old.isLeader = 1;
+        fixture.rules().setPersonalRule(old, 5);
+        lobby.enterState(uIdNetLobby00::StateMemberList);
+        lobby.mTermsCnt = 2;
+        fixture.net().mState = 6;
+        fixture.frame();
+        u32 leaders[2] = {};
+        for (u32 slot = 0; slot < 6; ++slot) {
+            const cPersonalRule rule = fixture.rules().getPersonalRule(slot);
+            if (rule.isLeader)
+                ++leaders[rule.teamKind & 1];
+        }
+        const u32 expected = gameRule == 4 ? 1u : 0u;
+        EXPECT_EQ(leaders[0], expected) << gameRule;
+        EXPECT_EQ(leaders[1], expected) << gameRule;
+        sVelderMain::getInstance()->clearSystemFlag(0x40000);
+        fixture.net().mState = 0;
+    }
+}
+
 TEST(NetLobbyWaiting, aLostSessionShowsOneMessageAndAnyKeyReachesTheTopMenuOfTheMode) {
     LobbyFixture fixture(uIdNetLobby00::ModeLink);
     ListeningLobby& lobby = fixture.lobby();
