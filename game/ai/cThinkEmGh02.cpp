@@ -154,10 +154,7 @@ u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kDrawC:
         return draw(code - kDrawA);
     case kOtherBites:
-        return findLiveChar<uGh02>(unit, [](const uGh02* other) {
-                   return isActIn(other, 1, 16, 18) || isRequested(other, 1, 16) ||
-                          isRequested(other, 1, 17) || isRequested(other, 1, 18);
-               }) != nullptr;
+        return uGh02::isOtherEating(unit);
     default:
         return 0;
     }

@@ -687,12 +687,9 @@ public:
     /// The call-to-player byte; only humans keep it.
     virtual bool getCallFlag() const { return false; }
     virtual void setCallFlag(u8 value) { (void)value; }
-    /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`.
-    virtual bool isSelfMoveAction(u8 mode, u8 action) const {
-        (void)mode;
-        (void)action;
-        return false;
-    }
+    /// Whether the requested (mode, action) moves the character by itself, a puppet by `mPuppetMovement`:
+    /// the listed actions.
+    virtual bool isSelfMoveAction(u8 mode, u8 action) const { return isListedAction(mode, action); }
     /// Whether the character keeps the hit-back a think's damage reaction would give it.
     virtual bool isHitBackPermitted() const { return false; }
     /// False: a damage reaction sets no hit-stop or hit-back values.

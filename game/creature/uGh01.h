@@ -104,7 +104,6 @@ public:
 
 private:
     void playMotion(u16 motion, f32 blend, f32 from, f32 speed, u32 attr);
-    void aimAt(const ZeVector3& point);
     void pitchTo(const ZeVector3& point, f32 step);
     bool isBlocked() const;
     void wakeMembers();

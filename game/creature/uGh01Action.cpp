@@ -56,8 +56,6 @@ void uGh01::playMotion(u16 motion, f32 blend, f32 from, f32 speed, u32 attr) {
     uModel::setMotion(0, motion, blend, from, speed * mBaseMotSpd, attr);
 }
 
-void uGh01::aimAt(const ZeVector3& point) { mMoveVec = unitOrSame(point - mPos); }
-
 void uGh01::pitchTo(const ZeVector3& point, f32 step) {
     const f32 sign = mMoveVec.z < 0.0f ? -1.0f : 1.0f;
     turnQuatPitchToward(mQuat, mPos, point, sign * step * frameStep(), 0.0f);
@@ -89,7 +87,7 @@ void uGh01::levelOut(f32 keep) {
 void uGh01::act0() {
     if (mRno3 == 0) {
         playMotion(2, 20.0f, 0.0f, 0.1f, kAttrLoop);
-        aimAt(mTargetPoint);
+        setMoveDirTo(mTargetPoint);
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
         mRno3 = 1;
@@ -127,7 +125,7 @@ void uGh01::act2() {
     }
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
-        aimAt(mTargetPoint);
+        setMoveDirTo(mTargetPoint);
         turnToward(mTargetPoint, 16, 0);
         pitchTo(mTargetPoint, kPitchSlow);
     }
@@ -141,12 +139,12 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
     if (isWander) {
         setTargetNearGenerator();
         if (mRno3 != 0)
-            aimAt(mTargetPoint);
+            setMoveDirTo(mTargetPoint);
     }
     if (mRno3 == 0) {
         playMotion(2, 20.0f, 0.0f, speed, 0);
         mWingPatternSpeed = 2.0f;
-        aimAt(mTargetPoint);
+        setMoveDirTo(mTargetPoint);
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
         mFTimer0 = 210.0f;
@@ -161,7 +159,7 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
         mStatus &= ~kStatusBusy;
         mIsReturn = true;
     } else {
-        aimAt(mTargetPoint);
+        setMoveDirTo(mTargetPoint);
         turnToward(mTargetPoint, 32, 0);
         pitchTo(mTargetPoint, pitch);
         if (isWander && !mpGenerator)
@@ -176,7 +174,7 @@ void uGh01::faceToward(const ZeVector3& point, u16 motion) {
         playMotion(motion, 20.0f, 0.0f, mIndividualSpeed, kAttrAction);
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
-        aimAt(point);
+        setMoveDirTo(point);
         enterBusy(1);
         return;
     }
@@ -260,7 +258,7 @@ void uGh01::climb() {
     if (mRno3 == 0) {
         playMotion(2, 20.0f, 0.0f, mIndividualSpeed, kAttrLoop);
         mWingPatternSpeed = 2.0f;
-        aimAt(mTargetPos + ZeVector3(0.0f, 150.0f, 0.0f));
+        setMoveDirTo(mTargetPos + ZeVector3(0.0f, 150.0f, 0.0f));
         mSpd = ZeVector3(0.0f, mMoveVec.y >= 0.0f ? 12.0f : -12.0f, 0.0f);
         mStatus |= kStatusBusy;
         mFTimer0 = 360.0f;
@@ -283,7 +281,7 @@ void uGh01::setTargetOffsetPoint(bool fresh) {
         mTargetOffset = ZeVector3(x, 150.0f, z);
     }
     mTargetPoint = mTargetPos + mTargetOffset;
-    aimAt(mTargetPoint);
+    setMoveDirTo(mTargetPoint);
 }
 
 // The swoop (mode 1 action 1): the wind-up turning to the target, then a flight at 40-45 a frame at a
@@ -391,7 +389,7 @@ void uGh01::ambush() {
         setDrawEnable(true);
         wakeMembers();
         mTargetPoint = mPos * 2.0f - mGeneratorPos;
-        aimAt(mTargetPoint);
+        setMoveDirTo(mTargetPoint);
         mQuat = turnGh01FromForward(mMoveVec);
         const f32 x = f32(s32(nextRandom() % 800) - 400);
         const f32 y = f32(s32(nextRandom() % 800) - 400);

@@ -78,6 +78,8 @@ public:
     /// The beam asked for: the shot bit, 120 more frames of interval, the key seed saved.
     void requestBeam();
     bool canFireBeam() const { return mBeamInterval <= 0.0f; }
+    bool isSpecialReady() const override { return canFireBeam(); }
+    void startSpecial() override { requestBeam(); }
     void updateModelTimer1() override;
     /// The beam from joint 20 toward the target: its end on the stage or 1500 away, its effect, the
     /// explosion shell beyond the end and its sound.

@@ -104,6 +104,9 @@ public:
         mIsGuardBreakArm = mIsGuardBreakBody = 0;
         return false;
     }
+    /// A guard break is the reaction the enemy think starts, and lowers, at its next step.
+    bool hasReactionB() const override { return isGuardBreakReq(); }
+    void clearReactionB() override { clearGuardBreakReq(); }
     void onTurnGait(bool restart) override {
         (void)restart;
         mIsRouteTurnSeReq = true;

@@ -369,6 +369,39 @@ TEST_F(CreatureFamilyTest, burrowerReactsByItsTailAndActsAtOnce) {
     EXPECT_FALSE(unit->mIsInitThreat);
 }
 
+TEST_F(CreatureFamilyTest, burrowerSeesAnotherAliveBurrowerThatEatsOrAsksTo) {
+    auto* unit = makeCreature<uGh02>(0x02, 1);
+    auto* think = makeThink<cThinkEmGh02>(0x1A030200);
+    const struct {
+        u32 mState;
+        u8 mMode;
+        u8 mAction;
+        bool mIsRequest;
+        bool mSeen;
+    } kCases[] = {
+        {cUnit::StateAlive, 1, 17, false, true},    {cUnit::StateAlive, 1, 16, true, true},
+        {cUnit::StateAlive, 1, 19, false, false},   {cUnit::StateAlive, 0, 17, true, false},
+        {cUnit::StateCreated, 1, 17, false, false}, {cUnit::StateCreated, 1, 18, true, false},
+    };
+    for (const auto& row : kCases) {
+        uGh02 other;
+        other.setState(row.mState);
+        const u16 act = u16(row.mAction << 8 | row.mMode);
+        if (row.mIsRequest) {
+            other.mActReqNo = act;
+        } else {
+            other.mActNo = act;
+            other.mRno1 = row.mMode;
+            other.mRno2 = row.mAction;
+        }
+        ASSERT_TRUE(sUnit::spInstance->addUnit(12, &other));
+        EXPECT_EQ(think->checkCondition(unit, 10, 0) != 0, row.mSeen)
+            << row.mState << " (" << int(row.mMode) << ", " << int(row.mAction) << ")";
+        EXPECT_EQ(think->checkCondition(&other, 10, 0), 0) << "itself";
+        sUnit::spInstance->removeUnit(&other);
+    }
+}
+
 TEST_F(CreatureFamilyTest, burrowersThreeDrawsFollowTheDifficultyAndNeverWinAboveTheLast) {
     auto* unit = makeCreature<uGh02>(0x02, 1);
     auto* think = makeThink<cThinkEmGh02>(0x1A030200);

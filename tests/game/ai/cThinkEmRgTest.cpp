@@ -1066,6 +1066,23 @@ TEST_F(MechFamilyTest, modelFortyOneReactsToAGuardBreakOfItsArmFirstThenOfItsBod
     EXPECT_EQ(plain->mActReqNo, C::kNoAction);
 }
 
+TEST_F(MechFamilyTest, modelFortyOneTakesAGuardBreakAsItsReactionAtTheNextStepAndLowersIt) {
+    auto* pods = makeMech<PartMech<uRg41>>(0x41);
+    makeThink<cThinkEmRg41>(0x1a024100);
+    const struct {
+        u8 mArm;
+        u8 mBody;
+        const char* mpRequest;
+    } cases[] = {{1, 0, "3,16"}, {0, 1, "3,17"}};
+    for (const auto& c : cases) {
+        pods->mUCharFlag0 &= ~C::Flag0ForceRequest;
+        pods->mIsGuardBreakArm = c.mArm;
+        pods->mIsGuardBreakBody = c.mBody;
+        EXPECT_EQ(step(), c.mpRequest) << int(c.mArm);
+        EXPECT_FALSE(pods->isGuardBreakReq()) << int(c.mArm);
+    }
+}
+
 TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) {
     const struct {
         u32 mId;

@@ -96,6 +96,26 @@ TEST_F(PuppetTest, arrivingWithinTheRadiusPlacesTheCharacterAndStopsItsWalk) {
     }
 }
 
+TEST_F(PuppetTest, aSelfMovingActionTakesTheStepAsPuppetMovement) {
+    const struct {
+        u8 mMode;
+        u8 mAction;
+        bool mIsSelfMove;
+    } kCases[] = {{0, 3, true}, {0, 245, true}, {3, 3, true}, {0, 1, false}, {0, 9, false}, {3, 4, false}};
+    for (const auto& row : kCases) {
+        mpChar->setPos(ZeVector3());
+        mpChar->mPuppetMovement = ZeVector3();
+        mpChar->requestAction(row.mMode, row.mAction);
+        packet(10, ZeVector3(100.0f, 0.0f, 0.0f));
+        mpThink->think(mpChar);
+        const f32 step = 10.0f;
+        EXPECT_EQ(mpChar->mIsPuppetMoveInCharacter, row.mIsSelfMove)
+            << int(row.mMode) << " " << int(row.mAction);
+        EXPECT_NEAR(mpChar->getPos().x, row.mIsSelfMove ? 0.0f : step, 1e-3f) << int(row.mAction);
+        EXPECT_NEAR(mpChar->mPuppetMovement.x, row.mIsSelfMove ? step : 0.0f, 1e-3f) << int(row.mAction);
+    }
+}
+
 TEST_F(PuppetTest, theFacingTurnsInStepsAboveFiveDegreesAndFasterWhileShooting) {
     const struct {
         f32 mUnits;

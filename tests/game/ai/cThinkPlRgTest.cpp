@@ -5,6 +5,7 @@
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "uRg00.h"
+#include "uRg01.h"
 #include "uRg03.h"
 #include "uRg06.h"
 #include "uRg40.h"
@@ -86,6 +87,20 @@ TEST_F(PlayerMechTest, theStickWalksFromTwelveThousandAndRunsFromTwentyTwoThousa
             EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, -1.0f) << "steered by the stick";
         }
     }
+}
+
+TEST_F(PlayerMechTest, theSpecialButtonFiresTheCannonBeamOnceItsIntervalHasRunOut) {
+    auto* cannon = makeMech<uRg01>(0x01, 0x18020100);
+    frame(0x1000);
+    EXPECT_NE(cannon->mShotReq & 0x80, 0) << "the beam asked for";
+    EXPECT_FLOAT_EQ(cannon->mBeamInterval, 120.0f);
+    cannon->mShotReq = 0;
+    frame(0x1000);
+    EXPECT_EQ(cannon->mShotReq & 0x80, 0) << "still cooling down";
+    EXPECT_FLOAT_EQ(cannon->mBeamInterval, 120.0f);
+    cannon->mBeamInterval = 0.0f;
+    frame(0);
+    EXPECT_EQ(cannon->mShotReq & 0x80, 0) << "the button not held";
 }
 
 TEST_F(PlayerMechTest, theHoverButtonSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {

@@ -95,4 +95,28 @@ TEST_F(Gh01Action, aKnockBackFromStraightBehindTakesTheFirstMotionOfItsTable) {
     EXPECT_EQ(creature->mSpd, ZeVector3(0.0f, 0.0f, 20.0f)) << "pushed along the hit";
 }
 
+TEST_F(Gh01Action, anAmbushFacesAwayFromItsGeneratorAndKeepsItsHeadingWhenAtIt) {
+    struct Case {
+        ZeVector3 mGenerator;
+        ZeVector3 mHeading;  // before the ambush
+        ZeVector3 mExpected;
+    };
+    const Case cases[] = {
+        {ZeVector3(0.0f, 0.0f, -100.0f), ZeVector3(1.0f, 0.0f, 0.0f), ZeVector3(0.0f, 0.0f, 1.0f)},
+        {ZeVector3(0.0f, 0.0f, 0.0f), ZeVector3(1.0f, 0.0f, 0.0f), ZeVector3(1.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        auto creature = makeCreature();
+        creature->mGeneratorPos = c.mGenerator;
+        creature->mMoveVec = c.mHeading;
+        creature->mRno1 = 1;
+        creature->mRno2 = 3;
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mRno3, 1);
+        EXPECT_NEAR(length(creature->mMoveVec - c.mExpected), 0.0f, 1.0e-5f) << c.mGenerator.z;
+        const ZeVector3 forward = quatToMatrix(creature->getQuat()).row(2);
+        EXPECT_NEAR(length(forward - c.mExpected), 0.0f, 1.0e-5f) << c.mGenerator.z;
+    }
+}
+
 }  // namespace
