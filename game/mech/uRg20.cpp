@@ -299,18 +299,6 @@ void uRg20::updateStompShock() {
     }
 }
 
-bool uRg20::checkNoGroundBelow(f32 height) {
-    if (mJump.mRno != cJump::PhaseFall || (mUCharFlag0 & kFlag0Falling) || mScrAdj.mObjAdjFlag != 0)
-        return false;
-    const sCollision* collision = sCollision::spInstance;
-    const ZeLineSegment segment(getPos() + ZeVector3(0.0f, height, 0.0f),
-                                getPos() - ZeVector3(0.0f, height, 0.0f));
-    if (collision && collision->checkSegment(segment, nullptr, nullptr, nullptr, 0, getCollisionMask()))
-        return false;
-    mUCharFlag0 |= kFlag0Falling;
-    return true;
-}
-
 void uRg20::updateSeqHit() {
     if (mUCharFlag0 & kFlag0NoAttack) {
         updatePartDisp(0, 11, false, false, 0);

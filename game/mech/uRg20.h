@@ -48,8 +48,6 @@ public:
     void fireShell();
     /// One frame of a stomp: the claw's segment down to the ground, its effect and shock wave.
     void updateStompShock();
-    /// True (and bit 28 of `mUCharFlag0` set) while falling with nothing static within `height` below.
-    bool checkNoGroundBelow(f32 height);
     /// Only entry 0's word 11 while bit 2 of `mUCharFlag0` is set, else parts 8 and 9.
     void updateSeqHit() override;
     void updatePartDisp(u32 part, u32 param, bool isOn, bool isNew, u32 id) override;

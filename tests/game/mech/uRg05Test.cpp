@@ -298,13 +298,7 @@ TEST_F(MechTest, CreatureBodyStompNodesTakeTheFirstAttackRecordAsTheirSequenceBi
     }
 }
 
-TEST_F(MechTest, CreatureBodyGroundCheckAndItsTimedGettingOff) {
-    uRg20 mech;
-    EXPECT_FALSE(mech.checkNoGroundBelow(200.0f)) << "not falling";
-    mech.mJump.mRno = cJump::PhaseFall;
-    EXPECT_TRUE(mech.checkNoGroundBelow(200.0f));
-    EXPECT_NE(mech.mUCharFlag0 & (1u << 28), 0u);
-    EXPECT_FALSE(mech.checkNoGroundBelow(200.0f)) << "once";
+TEST_F(MechTest, CreatureBodysTimedGettingOff) {
     uRg20 rider;
     rider.mStatus |= uRigant::kStatusPiloted;
     rider.mRideWaitType = 2;
