@@ -42,7 +42,7 @@ constexpr u32 kUserWorkOcclusion = 10;
 constexpr u32 kOcclusionNever = 99;
 constexpr f32 kObjectMoveMin = 0.1f;
 constexpr u8 kRuleItemId = 100;
-constexpr s32 kObjAdjSpecialType = 2;
+constexpr u32 kObjAdjImmovable = 0x2;       // push-apart node attribute: takes no share of a push
 constexpr u16 kEnvironmentColdRates = 0x4;  // of `mEnvironment`: the cold rates of energy and life
 
 // Creatures, stage objects and stages the occlusion test leaves alone.
@@ -372,8 +372,12 @@ void uCharacter::preUpdate() {
     clearPublicReq();
     downEffect();
     const bool special = (mMomentFlag & MomentObjAdjSpecial) != 0;
-    if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0))
-        mObjAdj.setNodeType(special ? kObjAdjSpecialType : 0);
+    if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0)) {
+        if (special)
+            mObjAdj.setNodeAttr(kObjAdjImmovable);
+        else
+            mObjAdj.clearNodeAttr(kObjAdjImmovable);
+    }
     if (motionLoaded) {
         for (u32 layer = 0; layer < kLayerNum; ++layer)
             mLayerPauseSave[layer] = getMotion(layer).mAttr & kLayerPauseBit;

@@ -35,20 +35,6 @@ const aVelderGame* gameArea() {
     return areas ? areas->getGameArea() : nullptr;
 }
 
-/// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
-/// row in the game area's chapter table, or without that row the next chapter's step 0.
-u32 nextCheckpointWord(u32 word) {
-    const u32 next = ((word >> 20) & 0xF) + 1;
-    if (gameArea()) {
-        const ChapterInfo* table = aVelderGame::getChapterTable();
-        for (u32 row = 0; table[row].mpSteps || table[row].mStepCount != -1; ++row) {
-            if (row == next && table[row].mpSteps && table[row].mStepCount > 0)
-                return table[row].mpSteps[0].mWord;
-        }
-    }
-    return (word & 0xC0000000) | (next << 20);
-}
-
 /// The rule's target: the fox team under rules 3 and 7, a player given a mech under rule 4.
 bool isRuleTarget(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -102,7 +88,7 @@ void cInfoGame::onMissionClear() {
         mSaveData[kCheckpointValid] = 1;
         mSaveData[kCheckpointDifficulty] = mSingleWork.mDifficulty;
         mSaveData[kCheckpointDetail] = mSingleWork.mDifficultyDetail;
-        writeSave<u32>(kCheckpointStageNo, nextCheckpointWord(stageWord));
+        writeSave<u32>(kCheckpointStageNo, aVelderGame::getNextChapterWord());
         if (const sVelderMain* main = sVelderMain::getInstance()) {
             for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
                 writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);

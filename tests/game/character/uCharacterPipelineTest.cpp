@@ -204,22 +204,30 @@ TEST_F(CharacterTest, aHitStopHoldsTheRoutineMotionsAndPositionWhileTimersRunOn)
     EXPECT_EQ(puppet.mHitStopTimer, 0.0f);
 }
 
-TEST_F(CharacterTest, thePushApartSetTakesItsSpecialStateOnlyAtTheEdgesOfItsMomentBit) {
+TEST_F(CharacterTest, thePushApartSetIsImmovableBetweenTheEdgesOfItsMomentBit) {
     TestFighter* fighter = running();
     ASSERT_TRUE(fighter->mObjAdj.init(fighter, 1));
-    cObjAdjTree::Node* node = fighter->mObjAdj.addNode(0, cVelderTree::Node::ShapeSphere);
+    cObjAdjTree::Node* node = fighter->mObjAdj.addNode(1, cVelderTree::Node::ShapeSphere);
     ASSERT_NE(node, nullptr);
+    constexpr u64 kOther = 0x100000000ull | 0x8000;
+    constexpr u64 kImmovable = 0x2;
+    node->mAttr = kOther;
     const struct {
         u32 mMoment;
-        s32 mType;
-    } kFrames[] = {
-        {uCharacter::MomentObjAdjSpecial, 2}, {uCharacter::MomentObjAdjSpecial, 2}, {0, 0}, {0, 0}};
+        bool mIsImmovable;
+    } kFrames[] = {{uCharacter::MomentObjAdjSpecial, true},
+                   {uCharacter::MomentObjAdjSpecial, true},
+                   {0, false},
+                   {0, true}};
     for (u32 i = 0; i < std::size(kFrames); ++i) {
         SCOPED_TRACE(i);
         fighter->mMomentInAction = kFrames[i].mMoment;
-        node->mType = i == 1 ? 1 : node->mType;  // a type given between the edges stays
+        if (i == 3)
+            node->mAttr |= kImmovable;  // set between the edges, it stays
         frame();
-        EXPECT_EQ(node->mType, i == 1 ? 1 : kFrames[i].mType);
+        EXPECT_EQ((node->mAttr & kImmovable) != 0, kFrames[i].mIsImmovable);
+        EXPECT_EQ(node->mAttr & ~kImmovable, kOther) << "the other bits stay";
+        EXPECT_EQ(node->mType, 1) << "the node keeps its type";
     }
 }
 

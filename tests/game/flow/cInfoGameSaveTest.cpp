@@ -1,3 +1,5 @@
+#include "ChapterInfo.h"
+#include "GameAreaSupport.h"
 #include "InfoGameSupport.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
@@ -272,7 +274,7 @@ TEST(InfoGameRecords, clearingAMissionRecordsItAndWritesTheNextCheckpoint) {
     EXPECT_EQ(game.mSaveData[1], 2u);
     EXPECT_EQ(game.mSaveData[30], 0u);
     EXPECT_EQ(readAt<s32>(game.mSaveData, 352), 300);
-    EXPECT_EQ(readAt<u32>(game.mSaveData, 64), 0x00500000u) << "past the chapter table: the next chapter";
+    EXPECT_EQ(readAt<u32>(game.mSaveData, 64), 0u) << "outside the game area no chapter table gives the word";
     EXPECT_EQ(readAt<u32>(game.mSaveData, 364), 0x22u);
     EXPECT_EQ(readAt<s32>(game.mSaveData, 512 + 32 * 4 + 12), 4);
     EXPECT_EQ(readAt<f32>(game.mSaveData, 512 + 32 * 4 + 4), 300.0f);
@@ -304,6 +306,22 @@ TEST(InfoGameRecords, clearingAMissionRecordsItAndWritesTheNextCheckpoint) {
     game.onMissionClear();
     EXPECT_EQ(game.mSaveData[3], 0u);
     EXPECT_EQ(game.getClearFlag(1, 0), before);
+}
+
+TEST(InfoGameRecords, theCheckpointContinuesAtTheFirstStepOfTheNextChaptersRow) {
+    InfoGameFixture f;
+    ASSERT_TRUE(enterGameArea(f.areas()));
+    cInfoGame& game = f.game();
+    const struct {
+        u32 mWord;
+        u32 mCheckpoint;
+    } cases[] = {{0x03412300, kStorySteps[17].mWord}, {0x00A00000, kStorySteps[46].mWord}};
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = c.mWord;
+        game.onMissionClear();
+        EXPECT_EQ(game.mSaveData[0], 1u) << std::hex << c.mWord;
+        EXPECT_EQ(readAt<u32>(game.mSaveData, 64), c.mCheckpoint) << std::hex << c.mWord;
+    }
 }
 
 TEST(InfoGameRecords, outsideTheSingleGameTheCheckpointComesFromTheStoragesCopy) {
@@ -431,6 +449,7 @@ TEST(InfoGameRecords, aPlayersBlockOutsideItsRangesReadsNoTableOutOfBounds) {
     EXPECT_EQ(game.getClearFlag(15, 0), 0u) << "no record past mission 11";
     aVelderGame::mMissionStageNo = 0x3F300000;  // step 63 of chapter 3
     game.onMissionClear();
-    EXPECT_EQ(readAt<u32>(game.mSaveData, 64), 0x00400000u);
+    EXPECT_EQ(game.mSaveData[0], 1u);
+    EXPECT_EQ(readAt<u32>(game.mSaveData, 64), 0u) << "outside the game area no chapter table gives the word";
     EXPECT_EQ(f.slot(0).mInfo.mClassWord, 0x7F7F0000u);
 }
