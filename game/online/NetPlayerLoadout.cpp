@@ -1,5 +1,6 @@
 #include "NetPlayerLoadout.h"
 
+#include "cInfoGame.h"
 #include "cPlayer.h"
 #include "sNetRuleMediator.h"
 
@@ -12,9 +13,6 @@ constexpr u32 kCreatureClass = 0x03A00000, kCreatureOther = 0x03A40000;
 constexpr u32 kCharacterClass = 0x01000000;
 constexpr u32 kWeaponBase = 0x04000000, kBombBase = 0x04080000;
 constexpr u32 kNetPlayerLoadoutFoxWeapon = 0x040C0000, kFoxBomb = 0x04080001;
-
-/// The character family of model numbers 0-10.
-constexpr u8 kFamily[] = {0x60, 0x62, 0x64, 0x63, 0x61, 0x65, 0x71, 0x72, 0x70, 0x66, 0x73};
 
 }  // namespace
 
@@ -33,7 +31,8 @@ void setNetPlayerLoadout(s32 slot) {
         info.mClassWord = role >= 0 && role <= 3 ? kCreatureClass + u32(role) * 0x10000 : kCreatureOther;
     } else {
         // A model number past the table (another machine's) takes the first family.
-        const u8 family = kFamily[rule.modelNo < std::size(kFamily) ? rule.modelNo : 0];
+        const u8 code = cInfoGame::getLoadoutCode(rule.modelNo);
+        const u8 family = code ? code : cInfoGame::getLoadoutCode(0);
         info.mClassWord = kCharacterClass | u32(family) << 16 | rule.patternNo;
         if (rules->isFoxTeamPlayer(u32(slot))) {
             info.mEquip[0] = kNetPlayerLoadoutFoxWeapon;
