@@ -275,7 +275,6 @@ enum Cmd41 : u32 {
     cCmd41Num
 };
 constexpr u32 CondFacesGoal = 0x60000004;
-constexpr u8 kEscortModel = 0x12;
 
 void podShot(Asm& a, s32 n) {
     a.chance(1, 2).when(kWeaponFree, n).cmd(CmdForwardAim, 0).cmd(CmdShot, n).end().end();
@@ -1197,15 +1196,8 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return (argument & 0xFF) == mPickA;
     case kPickBIs:
         return (argument & 0xFF) == mPickB;
-    case kFewEscorts: {
-        u32 live = 0;
-        cThinkEmGhCommon::findLiveChar<uCharacter>(character, [&](const uCharacter* c) {
-            if (c->mGroup == uCharacter::GroupCreature && c->mId == kEscortModel && !c->mDemoMode)
-                ++live;
-            return false;
-        });
-        return s32(live) < argument;
-    }
+    case kFewEscorts:
+        return uRg41::countSummons() < argument;
     case kTargetFarZ:
         return target && target->getPos().z > 34800.0f;
     case kManyHits:

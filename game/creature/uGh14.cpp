@@ -255,8 +255,6 @@ void uGh24::registerProperties(ZePropertyList& list) {
     gharl_model::endPages(*this, list, sResMan24);
 }
 
-f32 uGh24::getNeonPeak(u8 type) { return getNeonPulsePeak(type); }
-
 void uGh24::updateBodyLight() {
     pulseBodyLight(mNeonRno, mNeonType, mNeonRatio, mNeonKeepTimer, frameStep(), kNeonStep, kNeonKeep);
 }

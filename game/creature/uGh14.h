@@ -62,8 +62,6 @@ public:
     /// The neon's rise to the peak of its type, hold and fall, a new type each round, as the grey of
     /// entries 1-3.
     void updateBodyLight() override;
-    /// 0.7 for type 1, 0.5 for type 2, 1.0 for any other.
-    static f32 getNeonPeak(u8 type);
 
     u8 mNeonRno = 0;  // 0 rising, 1 holding, 2 falling
     u8 mNeonType = 0;

@@ -1083,6 +1083,32 @@ TEST_F(MechFamilyTest, modelFortyOneTakesAGuardBreakAsItsReactionAtTheNextStepAn
     }
 }
 
+TEST_F(MechFamilyTest, modelFortyOnesFewEscortsCountsTheLiveEscortCreaturesOfEveryLineOutsideDemos) {
+    auto* mech = makeMech<PartMech<uRg41>>(0x41);
+    auto* think = makeThink<cThinkEmRg41>(0x1a024100);
+    constexpr u32 kFewEscorts = 12;
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 1), 1) << "none yet";
+    const auto escort = [](u32 line) {
+        auto* unit = new uCharacter;
+        unit->mGroup = C::GroupCreature;
+        unit->mId = 0x12;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(line, unit));
+        unit->setState(cUnit::StateAlive);
+        return unit;
+    };
+    // A summoned one on the controlled line and one placed without a controller on the plain line.
+    uCharacter* summoned = escort(12);
+    uCharacter* placed = escort(13);
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 2), 0);
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 3), 1);
+    placed->mDemoMode = true;
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 2), 1) << "a demo creature is left out";
+    summoned->setState(cUnit::StateKillRequested);
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 1), 1) << "a dying one is left out";
+    placed->mDemoMode = false;
+    EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 1), 0);
+}
+
 TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) {
     const struct {
         u32 mId;
