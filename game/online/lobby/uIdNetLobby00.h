@@ -523,6 +523,8 @@ public:
     void drawConditionLabels(cTrans* context);
     void drawCurrentRule(cTrans* context);
     void drawSessionList(cTrans* context);
+    /// The wide list's compare columns for the shown entries from `first` (of `found`).
+    void drawCompareColumns(cTrans* context, s32 first, s32 found);
     void drawMemberList(cTrans* context);
     void drawBandwidthLine(cTrans* context, s32 upstream, s32 first);
     /// The member count the host's upstream `upstream` (bits a second) carries, 4-16.

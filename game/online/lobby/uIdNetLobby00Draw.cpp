@@ -207,8 +207,8 @@ void uIdNetLobby00::drawCurrentRule(cTrans* context) {
 }
 
 // Draw mode 4: up to eight rows of host name and players (filled / total) from the scrolled place, the chosen
-// session's rule on the right, and the hints. Only the hints while a search runs. The server lobby adds its
-// server counts and page number.
+// session's rule on the right, and the hints. Only the hints while a search runs. The server lobby adds the
+// wide list's compare columns, its server counts and page number.
 void uIdNetLobby00::drawSessionList(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -250,6 +250,8 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
                                      {936.0f, 164.0f, kLobbyDrawCell, kLobbyDrawCell},
                                      textStyle(menu::kCentred, kHeading));
             drawRuleRows(context, record, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
+        } else if (!mDetailFlag && found > 0 && server) {
+            drawCompareColumns(context, first, found);
         }
     }
     HintLine hints{m, context};
@@ -280,6 +282,33 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
     m->drawNumber(context, joinable, {1064.0f, 62.0f, kLobbyDrawCell, kLobbyDrawCell}, -1, left, false);
     m->drawNumber(context, mPage + 1, {584.0f, 180.0f, 20.0f, 20.0f}, -1, left, false);
     m->drawMessageOffset(context, 0, 2175, {578.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell}, right);
+}
+
+// The server lobby's wide list: two columns that compare the shown sessions by the search conditions' items
+// at the compare index and the next one, the rule item by the rule's name.
+void uIdNetLobby00::drawCompareColumns(cTrans* context, s32 first, s32 found) {
+    sMessage* m = sMessage::spInstance;
+    const f32 columnX[2] = {800.0f, 1040.0f};
+    for (u32 column = 0; column < 2; ++column) {
+        const u32 item = getConditionItem((mCompareIndex + column) % kConditionRows);
+        const f32 x = columnX[column];
+        if (item < std::size(kItemLabel))
+            m->drawMessageOffset(context, kLobbyDrawBase, kItemLabel[item][0], {x, 228.0f, 20.0f, 20.0f},
+                                 textStyle(menu::kCentred, kHeading));
+        for (s32 row = 0; row < s32(kLobbyDrawRows) && first + row < found; ++row) {
+            const cSessionRule& record = mSearchData.mRecord[first + row];
+            const f32 y = 268.0f + kRowPitch * f32(row);
+            if (item != 0) {
+                drawRuleRows(context, record, x, y, 0.0f, 0.0f, item, false);
+                continue;
+            }
+            const s32 name = ruleNameMessage(record.gameRule);
+            if (name >= 0)
+                m->drawMessageOffset(
+                    context, kLobbyDrawBase, name, {x, y, 20.0f, 20.0f},
+                    textStyle(menu::kCentred, isUnavailableRecord(record) ? lockedColour() : kNormal));
+        }
+    }
 }
 
 // Draw mode 8, the waiting room: the names (the own one in its colour, dimmed when out of the lobby), a mark

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +109,34 @@ TEST(NetLobbyDraw, theServerListCountsTheLocatorsServersLessItsThirdValueForAUse
         EXPECT_EQ(numbers, c.numbers) << c.mode << " " << c.signIn;
         fixture.net().mServiceProperties[0].mValue.mInt32 =
             fixture.net().mServiceProperties[2].mValue.mInt32 = 0;
+    }
+}
+
+TEST(NetLobbyDraw, theServerListsWideFormComparesTheShownSessionsByTheConditionItemsAtItsCompareIndex) {
+    struct Case {
+        u32 compareIndex;
+        bool detail;
+        std::vector<std::pair<f32, f32>> times;  // where the time limits show in the compare columns
+    } const cases[] = {
+        {0, false, {{1040.0f, 268.0f}, {1040.0f, 308.0f}}},
+        {1, false, {{800.0f, 268.0f}, {800.0f, 308.0f}}},
+        {2, false, {}},
+        {0, true, {}},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(uIdNetLobby00::ModeServer);
+        ListeningLobby& lobby = fixture.lobby();
+        fillSessions(lobby, 2, 0);
+        for (s32 i = 0; i < 2; ++i)
+            lobby.mSearchData.mRecord[i].maxMinutes = 4;
+        lobby.mCompareIndex = c.compareIndex;
+        lobby.mDetailFlag = c.detail;
+        std::vector<std::pair<f32, f32>> times;
+        for (const LobbyDrawDrawnText& t : drawn([&] { lobby.drawSessionList(nullptr); })) {
+            if (t.mText == "10" && (t.x == 800.0f || t.x == 1040.0f))
+                times.emplace_back(t.x, t.y);
+        }
+        EXPECT_EQ(times, c.times) << c.compareIndex << " " << c.detail;
     }
 }
 
