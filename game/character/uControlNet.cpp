@@ -206,8 +206,12 @@ void uControl::recordKill(const u8* message) {
         return;
     mIsDeathRecorded = true;
     constexpr u32 kKillKind = 2;
-    info->reportEventA(u32(plNo), sessionKiller(M::getU8(message, kPayloadE)), victimTeam(plNo),
-                       M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
+    const u8 attacker = sessionKiller(M::getU8(message, kPayloadE));
+    info->reportEventA(u32(plNo), attacker, victimTeam(plNo), M::getU32(message, kPayloadD), kKillKind, 0, 0,
+                       0);
+    const sVelderNetwork* network = getNetwork();
+    if (uNetMessage* versus = network ? network->getShownVersusMessage() : nullptr)
+        versus->setDeathReport(u8(plNo), attacker, s32(M::getU32(message, M::OffPayload)));
 }
 
 // Receiving.

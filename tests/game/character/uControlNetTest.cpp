@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -361,34 +362,39 @@ TEST_F(NetControlTest, ScoreMessagesAreRecordedWhenTheControllerTakesThemOnce) {
     mpB->leave();
 }
 
-TEST_F(NetControlTest, ADeathReachesTheShownVersusMessagesAsTheFramesDeathReport) {
+TEST_F(NetControlTest, ADeathOrAGiveUpReachesTheShownVersusMessagesAsTheFramesDeathReport) {
     mpB->enter();
     uCtrlPlayer* remote = puppet(fighter());
     uNetMessage versus;
     net().mpNetMessage = &versus;
-    const auto die = [&](u8 killer, u32 cause) {
-        remote->mIsDeathRecorded = false;
-        Message message(M::KindDie, kSender, true);
-        message.writer().setU8(104, killer);
-        message.writer().setU32(M::OffPayload, cause);
-        ASSERT_TRUE(route(message.data()));
-        take(remote);
-    };
-    net().mIsVersusMessageDisp = 0;
-    die(kReceiver, 0x02500000);
-    EXPECT_EQ(versus.mIsDeathPending, 0) << "versus messages not shown";
-    net().mIsVersusMessageDisp = 1;
-    die(kReceiver, 0x02500000);
-    EXPECT_EQ(versus.mIsDeathPending, 1);
-    EXPECT_EQ(versus.mDeathVictim, kSender);
-    EXPECT_EQ(versus.mDeathKiller, kReceiver);
-    EXPECT_EQ(versus.mDeathCause, 0x02500000);
-    die(9, 7);
-    EXPECT_EQ(versus.mDeathKiller, kReceiver) << "the frame's first report stays";
-    versus.mIsDeathPending = 0;
-    die(9, 7);
-    EXPECT_EQ(versus.mDeathKiller, M::kNone) << "a killer outside the session is none";
-    EXPECT_EQ(versus.mDeathCause, 7);
+    // A death names its killer at 104, a given-up mech at 108.
+    for (const auto& [kind, killerAt] : {std::pair{M::KindDie, 104u}, std::pair{M::KindGiveUp, 108u}}) {
+        SCOPED_TRACE(int(kind));
+        const auto die = [&](u8 killer, u32 cause) {
+            remote->mIsDeathRecorded = false;
+            Message message(kind, kSender, true);
+            message.writer().setU8(killerAt, killer);
+            message.writer().setU32(M::OffPayload, cause);
+            ASSERT_TRUE(route(message.data()));
+            take(remote);
+        };
+        versus.mIsDeathPending = 0;
+        net().mIsVersusMessageDisp = 0;
+        die(kReceiver, 0x02500000);
+        EXPECT_EQ(versus.mIsDeathPending, 0) << "versus messages not shown";
+        net().mIsVersusMessageDisp = 1;
+        die(kReceiver, 0x02500000);
+        EXPECT_EQ(versus.mIsDeathPending, 1);
+        EXPECT_EQ(versus.mDeathVictim, kSender);
+        EXPECT_EQ(versus.mDeathKiller, kReceiver);
+        EXPECT_EQ(versus.mDeathCause, 0x02500000);
+        die(9, 7);
+        EXPECT_EQ(versus.mDeathKiller, kReceiver) << "the frame's first report stays";
+        versus.mIsDeathPending = 0;
+        die(9, 7);
+        EXPECT_EQ(versus.mDeathKiller, M::kNone) << "a killer outside the session is none";
+        EXPECT_EQ(versus.mDeathCause, 7);
+    }
     net().mpNetMessage = nullptr;
     net().mIsVersusMessageDisp = 0;
     mpB->leave();
