@@ -121,6 +121,13 @@ T* addScreen(u32 line, T* unit) {
 
 void setPresence(u32 context) { vdNet::setPresence(0, context); }
 
+/// Sets one of the network system's flags under its lock, as the network thread reads them.
+template <class Flag>
+void setNetFlag(sNetwork* net, Flag& flag, bool on) {
+    cSystemLock guard(*net);
+    flag = Flag(on);
+}
+
 }  // namespace
 
 const cOnlineChapter* cOnlineChapter::getRunning() { return zeCast<cChapter0E>(aVelderGame::getChapter()); }
@@ -342,7 +349,7 @@ void cChapter0E::moveLobby() {
         setLobbyView();
         mpIdNetLobby00 = addScreen(kScreenLine, new uIdNetLobby00(mIsRetry, 0));
         if (sNetwork* net = sNetwork::spInstance)
-            net->mIsLobby = 1;
+            setNetFlag(net, net->mIsLobby, true);
         mIsRetry = false;
         setPresence(kPresenceLobby);
         mRno = (mRno & ~0xFF00u) | 1u << 8;
@@ -389,7 +396,7 @@ void cChapter0E::readLobbyExit() {
     case uIdNetLobby00::ExitStart: {
         online::killOwned(mpIdNetLobby00);
         if (sNetwork* net = sNetwork::spInstance)
-            net->mIsLobby = 0;
+            setNetFlag(net, net->mIsLobby, false);
         setPhase(PhaseFinalAnswer);
         startStage(true);
         break;
@@ -626,10 +633,10 @@ void cChapter0E::setUpMatch() {
     mpMission = mission;
     sVelderNetwork* net = online::velderNetwork();
     if (net)
-        net->mIsInMissionE0 = 1;
+        setNetFlag(net, net->mIsInMissionE0, true);
     mission->init();
     if (net)
-        net->mIsAllInstanceCreated = 1;
+        setNetFlag(net, net->mIsAllInstanceCreated, true);
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
         if (slot != online::myIndex() && !vdNet::isPeerConnected(slot))
             sVelderNetwork::onPeerLeft(slot, vdNet::getHostIndex());
@@ -962,7 +969,7 @@ void cChapter0E::leaveMissionStage() {
     if (mpMission)
         mpMission->deleteStage();
     if (sVelderNetwork* net = online::velderNetwork())
-        net->mIsInMissionE0 = false;
+        setNetFlag(net, net->mIsInMissionE0, false);
 }
 
 void cChapter0E::startFadeOut() {
@@ -1137,7 +1144,7 @@ void cChapter0E::moveSecondHalf() {
             items->clearDataPosts();
         setLobbyView();
         if (sVelderNetwork* net = online::velderNetwork())
-            net->mIsAllInstanceCreated = false;
+            setNetFlag(net, net->mIsAllInstanceCreated, false);
         mIsRetry = false;
         if (sNetRuleMediator* rule = flow::rules()) {
             cSystemLock guard(*rule);
@@ -1154,7 +1161,7 @@ void cChapter0E::moveSecondHalf() {
         break;
     case 2:
         if (sNetwork* net = sNetwork::spInstance)
-            net->mIsLobby = 0;
+            setNetFlag(net, net->mIsLobby, false);
         setPhase(PhaseSecondLoad);
         startStage(false);
         break;

@@ -328,6 +328,29 @@ TEST_F(MatchStepTest, theSynchronisedFlagWaitsForTheNetworkSystemsLock) {
     EXPECT_TRUE(mpNetwork->mIsSynchronized);
 }
 
+TEST_F(MatchStepTest, theMissionsFlagsWaitForTheNetworkSystemsLock) {
+    const bool wasLocking = cSystem::isLockSwitch();
+    cSystem::setLockSwitch(true);
+    std::atomic<bool> isHeld{false};
+    bool seenWhileHeld = true;
+    // The network thread's side: it holds the lock a while, as its tick does.
+    std::thread network([&] {
+        cSystemLock guard(*mpNetwork);
+        isHeld = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        seenWhileHeld = mpNetwork->mIsInMissionE0 || mpNetwork->mIsAllInstanceCreated;
+    });
+    while (!isHeld)
+        std::this_thread::yield();
+    frame();
+    network.join();
+    cSystem::setLockSwitch(wasLocking);
+    ASSERT_NE(zeCast<cMissionE0>(mpChapter->mpMission), nullptr);
+    EXPECT_FALSE(seenWhileHeld) << "set while the network thread held the lock";
+    EXPECT_TRUE(mpNetwork->mIsInMissionE0);
+    EXPECT_TRUE(mpNetwork->mIsAllInstanceCreated);
+}
+
 TEST_F(MatchStepTest, everyoneSynchronisedGoesOnAtOnceAndDifferingInstanceCountsRaiseErrorEleven) {
     for (const u32 instances : {3u, 2u}) {
         TearDown();
