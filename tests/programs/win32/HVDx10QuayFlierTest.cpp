@@ -123,7 +123,9 @@ TEST_F(HVDx10CampaignFlier, onTheQuayTheMouseAimsTheMachineGunAtTheFlierAheadWhi
         },
         3000, 180000);
     setLeftButton(window, false);
-    EXPECT_TRUE(isShot && shots.mCount > 0) << "the flier's shot, life " << shots.mLast << "\n"
-                                            << again->output();
+    EXPECT_TRUE(isShot && shots.mCount > 0)
+        << "the flier's shot, life " << shots.mLast << ", the wings " << flier.mCount << " samples at "
+        << flier.mX << "," << flier.mY << "\n"
+        << again->output();
     EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }
