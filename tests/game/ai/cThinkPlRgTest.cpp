@@ -183,6 +183,27 @@ TEST_F(PlayerMechTest, theDrillInItsFirstFormCannotSideStepButAttacksAndTransfor
     EXPECT_EQ(frame(0x10, 20000), request(0, 11)) << "the second form side-steps";
 }
 
+TEST_F(PlayerMechTest, whileTheDrillRunsTheAttackButtonEndsItAndABusyDrillTakesTheFrame) {
+    auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+    drill->mMode = 1;
+    drill->mRno1 = 1;
+    for (const u8 action : {0, 1, 4}) {
+        drill->mRno2 = action;
+        drill->mIsDrillEndReq = false;
+        drill->mStatus &= ~uRg03::kStatusBusy;
+        frame(0);
+        frame(0x4, 20000);
+        EXPECT_TRUE(drill->isDrillEndReq()) << int(action);
+        drill->mStatus |= uRg03::kStatusBusy;
+        EXPECT_EQ(frame(0, 20000), uCharacter::kNoAction) << int(action) << ": no walk while it drills";
+    }
+    drill->mRno2 = 3;
+    drill->mIsDrillEndReq = false;
+    frame(0);
+    frame(0x4, 20000);
+    EXPECT_FALSE(drill->isDrillEndReq()) << "the jump is no drill";
+}
+
 TEST_F(PlayerMechTest, aTransformationGivesTheMechItsFormsViewsAndBlendsTheCameraByTheCameraType) {
     using T = cThinkPlRg;
     constexpr s32 kNone = -1;
