@@ -8,6 +8,7 @@
 #include "uRg01.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg07.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
@@ -202,6 +203,27 @@ TEST_F(PlayerMechTest, whileTheDrillRunsTheAttackButtonEndsItAndABusyDrillTakesT
     frame(0);
     frame(0x4, 20000);
     EXPECT_FALSE(drill->isDrillEndReq()) << "the jump is no drill";
+}
+
+TEST_F(PlayerMechTest, theBladeMechChainsItsArmPosesAndStartsNoPoseDuringASwing) {
+    const struct {
+        u8 mAction;
+        u32 mOn;
+        u16 mRequest;
+    } kRows[] = {
+        {14, 0, request(1, 0)},     // the pose let go: swing 24
+        {15, 0, request(1, 3)},     // swing 28
+        {8, 0x201, request(0, 0)},  // a swing runs: no pose, only the stand
+        {13, 0x201, request(1, 14)},
+    };
+    for (const auto& row : kRows) {
+        makeMech<PartMech<uRg07>>(0x07, 0x18020700);
+        mpThink->setSpec(0x2000000);
+        mpMech->getMotion(0).mMotionNo = 37;
+        mpMech->mRno1 = 1;
+        mpMech->mRno2 = row.mAction;
+        EXPECT_EQ(frame(row.mOn), row.mRequest) << int(row.mAction);
+    }
 }
 
 TEST_F(PlayerMechTest, aTransformationGivesTheMechItsFormsViewsAndBlendsTheCameraByTheCameraType) {
