@@ -213,6 +213,10 @@ public:
     bool isDrillEnd() const { return mIsDrillEnd; }
     void setDrillEnd() { mIsDrillEnd = true; }
     bool isDrillAction() const { return mRno1 == 1 && (mRno2 == 0 || mRno2 == 1 || mRno2 == 4); }
+    /// The drill's special-state group runs with the drill dash, the drill in place and the route charge.
+    bool isExState10() const override { return isDrillAction(); }
+    /// The hover flight also runs in the standing form's jump and hover.
+    bool isAct9Start() const override { return uRigant::isAct9Start() || (isStanding() && isAction(1, 3)); }
     bool isDrillDashing() const { return isStanding() && getMotion(0).mMotionNo == 31; }
     bool isNoGuardState() const;
     s32 getDrillLoad() const { return s32(mDrillLoad); }

@@ -110,6 +110,11 @@ public:
     bool isAttackWithLock() const;
     bool isAttack14() const { return isAction(1, 14); }
     bool isAttack15() const { return isAction(1, 15); }
+    /// A blade swing or an arm pose runs.
+    bool isExState15() const override { return isAttackWithLock(); }
+    /// The arm poses of (1, 14) and (1, 15).
+    bool isExState16() const override { return isAttack14(); }
+    bool isExState17() const override { return isAttack15(); }
     void onPublicReq0() override;
     void keepPilotedEffects() override;
     s32 getBodyHitNode() const override { return 21; }

@@ -90,6 +90,8 @@ public:
     bool canTurnToTarget2() const { return !mIsNotTargetMove && (mStatus & kStatusDamageKeep) == 0; }
     bool canMoveToTarget() const override { return !mIsNotTargetTurn && (mStatus & kStatusDamageKeep) == 0; }
     bool isDrillAction() const { return mRno1 == 1 && mRno2 >= 2 && mRno2 <= 4; }
+    /// The drill's special-state group runs with attacks 2 to 4.
+    bool isExState10() const override { return isDrillAction(); }
     bool clearDrillEnd() {
         mIsDrillEndReq = mIsDrillEnd = false;
         return false;

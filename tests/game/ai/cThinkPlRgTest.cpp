@@ -8,6 +8,7 @@
 #include "uRg01.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg07.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
@@ -181,6 +182,48 @@ TEST_F(PlayerMechTest, theDrillInItsFirstFormCannotSideStepButAttacksAndTransfor
     drill->mMode = 1;
     frame(0);
     EXPECT_EQ(frame(0x10, 20000), request(0, 11)) << "the second form side-steps";
+}
+
+TEST_F(PlayerMechTest, whileTheDrillRunsTheAttackButtonEndsItAndABusyDrillTakesTheFrame) {
+    auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+    drill->mMode = 1;
+    drill->mRno1 = 1;
+    for (const u8 action : {0, 1, 4}) {
+        drill->mRno2 = action;
+        drill->mIsDrillEndReq = false;
+        drill->mStatus &= ~uRg03::kStatusBusy;
+        frame(0);
+        frame(0x4, 20000);
+        EXPECT_TRUE(drill->isDrillEndReq()) << int(action);
+        drill->mStatus |= uRg03::kStatusBusy;
+        EXPECT_EQ(frame(0, 20000), uCharacter::kNoAction) << int(action) << ": no walk while it drills";
+    }
+    drill->mRno2 = 3;
+    drill->mIsDrillEndReq = false;
+    frame(0);
+    frame(0x4, 20000);
+    EXPECT_FALSE(drill->isDrillEndReq()) << "the jump is no drill";
+}
+
+TEST_F(PlayerMechTest, theBladeMechChainsItsArmPosesAndStartsNoPoseDuringASwing) {
+    const struct {
+        u8 mAction;
+        u32 mOn;
+        u16 mRequest;
+    } kRows[] = {
+        {14, 0, request(1, 0)},     // the pose let go: swing 24
+        {15, 0, request(1, 3)},     // swing 28
+        {8, 0x201, request(0, 0)},  // a swing runs: no pose, only the stand
+        {13, 0x201, request(1, 14)},
+    };
+    for (const auto& row : kRows) {
+        makeMech<PartMech<uRg07>>(0x07, 0x18020700);
+        mpThink->setSpec(0x2000000);
+        mpMech->getMotion(0).mMotionNo = 37;
+        mpMech->mRno1 = 1;
+        mpMech->mRno2 = row.mAction;
+        EXPECT_EQ(frame(row.mOn), row.mRequest) << int(row.mAction);
+    }
 }
 
 TEST_F(PlayerMechTest, aTransformationGivesTheMechItsFormsViewsAndBlendsTheCameraByTheCameraType) {

@@ -528,6 +528,29 @@ TEST_F(MechTest, DrillMechJumpAndDashStarts) {
     }
 }
 
+TEST_F(MechTest, DrillMechKeepsItsHoverFlightThroughTheStandingJump) {
+    struct Case {
+        u8 form;
+        u8 mode;
+        u8 action;
+        bool kept;
+    };
+    const Case cases[] = {{1, 1, 3, true}, {0, 1, 3, false}, {1, 1, 0, false}, {0, 0, 9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.form) << " (" << int(c.mode) << ", " << int(c.action) << ")");
+        uRg03 mech;
+        mech.mMode = c.form;
+        mech.mRno1 = c.mode;
+        mech.mRno2 = c.action;
+        mech.beginHovering();
+        mech.requestHoveringEnd();
+        mech.clearSpecialStates();
+        EXPECT_EQ(mech.isHovering(), c.kept);
+        EXPECT_EQ(mech.isHoveringEndReq(), c.kept);
+    }
+}
+
 TEST_F(MechTest, DrillMechRouteChargeWithoutAMeshGoesStraightToTheGoal) {
     uRg03 mech;
     rg03Pilot(mech, U::ControlEnemy);

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -492,6 +493,22 @@ TEST_F(MechTest, LargeMechDrillChargeKeepsDrillingUntilTheThinkEndsIt) {
     EXPECT_FALSE(mech.isDrillEnd());
     EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u);
     EXPECT_EQ(mech.mRno3, 2) << "drilling until the next action";
+}
+
+/// A large mech that notes the special-state groups it clears.
+struct GroupLog : uRg41 {
+    void clearSpecialGroup(u32 group) override { mCleared += char('0' + group); }
+    std::string mCleared;
+};
+
+TEST_F(MechTest, LargeMechKeepsTheDrillGroupThroughAttacksTwoToFour) {
+    for (u8 action = 1; action <= 5; ++action) {
+        GroupLog mech;
+        mech.mRno1 = 1;
+        mech.mRno2 = action;
+        mech.clearSpecialStates();
+        EXPECT_EQ(mech.mCleared.find('2') == std::string::npos, action >= 2 && action <= 4) << int(action);
+    }
 }
 
 }  // namespace
