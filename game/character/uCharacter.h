@@ -225,8 +225,6 @@ public:
 
     // Existing family queries.
     bool isPartsBreak(u32 part) const override;
-    /// The kinds of attack the character is about to make, one bit each; 0 for none.
-    virtual u32 getAttackKind() const { return 0; }
     /// `mGroup`, with the creatures that count as mechs (2) or as their own group (6).
     s8 getTargetGroup() const override;
     /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.

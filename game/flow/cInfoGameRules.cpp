@@ -199,7 +199,7 @@ void cInfoGame::countEnemies() {
             continue;
         ++mSingleWork.mEnemyCnt;
         if (fighter->mRno1 == 1)
-            ++mSingleWork.mAttackerCnt[(fighter->getAttackKind() & kAttackKindMask) ? 1 : 0];
+            ++mSingleWork.mAttackerCnt[(fighter->getDestructionMask() & kAttackKindMask) ? 1 : 0];
     }
 }
 

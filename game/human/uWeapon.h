@@ -93,7 +93,9 @@ public:
     virtual u32 getDamageMask() const { return mDestructionLevel; }
     void receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed) override;
     /// Places the lying weapon on the ground; `retry` 1 only until it rests.
-    virtual void adjustToGround(u32 retry, u32 flag);
+    void adjustToGround(u32 retry, u32 flag);
+    /// Back at its reset position, the weapon is placed on the ground there.
+    void resetToPos(u32 retry, u32 flag) override { adjustToGround(retry, flag); }
 
     virtual void updateNormalMode();
     virtual void updateDieMode();

@@ -42,12 +42,12 @@ struct MatchFixture {
     }
 };
 
-/// A fighter whose attack-kind query answers a set value.
+/// A fighter with a parameter block of its own.
 class AttackingFighter : public uFighter {
     ZE_CLASS(AttackingFighter, uFighter)
 public:
-    u32 getAttackKind() const override { return mAttackKind; }
-    u32 mAttackKind = 0;
+    AttackingFighter() { mpCharParam = &mBlock; }
+    cCharParam mBlock;
 };
 
 }  // namespace
@@ -147,12 +147,12 @@ TEST(InfoGameRules, threeThinkSearchesAndTwoRouteSearchesAFrame) {
     }
 }
 
-TEST(InfoGameRules, liveEnemiesOfLine12CountAndAttackersByTheirAttackKind) {
+TEST(InfoGameRules, liveEnemiesOfLine12CountAndAttackersByTheirBlocksDestructionLevel) {
     struct Case {
         u8 group;
         u8 control;
         u8 mode;
-        u32 attackKind;
+        u32 destruction;
         bool alive;
         u32 line;
     };
@@ -168,7 +168,7 @@ TEST(InfoGameRules, liveEnemiesOfLine12CountAndAttackersByTheirAttackKind) {
         fighter->mGroup = c.group;
         fighter->setControlStatus(c.control);
         fighter->mRno1 = c.mode;
-        fighter->mAttackKind = c.attackKind;
+        fighter->mBlock.mDestructionLevel = c.destruction;
         units.addUnit(c.line, fighter);
         if (!c.alive)
             fighter->kill();

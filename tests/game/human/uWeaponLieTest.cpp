@@ -112,6 +112,21 @@ TEST_F(WeaponLieTest, adjustToGroundRestsAboveTheFloorByTheWeaponsSize) {
     }
 }
 
+TEST_F(WeaponLieTest, aWeaponSentBackToItsResetPositionRestsOnTheGroundThere) {
+    SbcBuilder floor;
+    floor.addPart();
+    addFloor(floor, 0, 0, 1000, 0.0f, false, 0x1000);
+    addStage(floor);
+    TestGun* weapon = dropped(ZeVector3(500.0f, 400.0f, 500.0f));
+    weapon->mResetPos = ZeVector3(10.0f, 90.0f, 10.0f);
+    weapon->mUCharFlag1 |= cCharacterState::Flag1ReturnToReset;
+    weapon->returnToResetPos();
+    EXPECT_NEAR(weapon->getPos().y, 35.0f, 1e-3f);
+    EXPECT_EQ(weapon->mOldPos.y, weapon->getPos().y);
+    EXPECT_TRUE(weapon->mIsAdjust);
+    EXPECT_FALSE(weapon->mUCharFlag1 & cCharacterState::Flag1ReturnToReset);
+}
+
 TEST_F(WeaponLieTest, theOnlineResetTakesTheHostsDecision) {
     setOnline(true);
     vdNet::current().mMemberCount = 2;  // only a shared session is asked
