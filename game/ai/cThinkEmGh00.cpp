@@ -1,11 +1,15 @@
 #include "cThinkEmGh00.h"
 #include "GameMath.h"
 #include "ZeAngle.h"
+#include "cPlayer.h"
 #include "cThinkEmGhCommon.h"
+#include "sPad.h"
+#include "uCtrlCamera.h"
 #include "uGh00.h"
 #include "uOm8601.h"
 
 #include <cmath>
+#include <cstdlib>
 
 HV_THINK_DEFINE(cThinkEmGh00, cThinkEnemy, 0x1A030000)
 HV_THINK_DEFINE(cThinkEmGh80, cThinkEmGh00, 0x1A038000)
@@ -526,4 +530,42 @@ void cThinkEmGh00::actBattle(uCharacter* character) {
     const uCharacter* target = mpTarget;
     const bool human = target && target->mGroup == uCharacter::GroupHuman;
     runMain(character, human ? giantHumanProgram() : giantOtherProgram());
+}
+
+// Pad 0's button 0x20 points the player's camera at the creature, buttons 0x100 and 0x200 claw, and the left
+// stick walks it from 12000 and runs it from 22000 while it turns to the camera's yaw.
+void cThinkEmGh00::actScripted(uCharacter* character) {
+    constexpr u32 kViewButton = 0x20, kClawButton = 0x100, kClawPairButton = 0x200;
+    constexpr s32 kWalkStick = 12000, kRunStick = 22000, kTurnStep = 128;
+    const u32 trigger = sPad::getTrg(0);
+    uCtrlCamera* camera = cPlayer::getLocalCtrlCam();
+    if ((trigger & kViewButton) && isAlive(camera))
+        camera->setupForChar(character, 255, 0.0f);
+    const bool busy = (character->mStatus & kStatusBusy) != 0;
+    const bool attacking = inAction(character, 1, 0) || inAction(character, 1, 2);
+    if (attacking && busy)
+        return;
+    bool attacked = false;
+    if (!attacking && (trigger & (kClawButton | kClawPairButton))) {
+        requestAct(character, 1, (trigger & kClawButton) ? 0 : 2);
+        attacked = true;
+    }
+    if (isAlive(camera)) {
+        const f32 yaw = f32(camera->getCameraAngleY()) * kZeAngleStep;
+        character->turnTowardRaw(character->getPos() + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)),
+                                 kTurnStep, 0);
+    }
+    if (attacked || !sPad::spInstance)
+        return;
+    const sPad::Pad& pad = sPad::spInstance->getPad(0);
+    const s32 vertical = std::abs(pad.Ly);
+    if (vertical < kWalkStick) {
+        character->mMoveVec = ZeVector3(0.0f, 0.0f, 0.0f);
+        requestAct(character, 0, 0);
+        return;
+    }
+    character->mMoveVec = normalize(ZeVector3(f32(pad.Lx), 0.0f, -f32(pad.Ly)));
+    const u8 action = vertical >= kRunStick ? 2 : 1;
+    if (!(busy && inAction(character, 0, action)))
+        requestAct(character, 0, action);
 }

@@ -20,6 +20,8 @@ public:
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;
     void actBattle(uCharacter* character) override;
+    /// Pad 0 drives the creature.
+    void actScripted(uCharacter* character) override;
 
     /// `mGroup` 3 with model 16 or 96.
     static bool isGiant(const uCharacter* character);

@@ -134,7 +134,7 @@ bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
             }
         } else if (mech->isAct9Start()) {
             if (isTrg(0x2)) {
-                mech->onHoverCancel();
+                mech->onHoverEnd();
                 requestAct(mech, 0, 10);
                 return true;
             }

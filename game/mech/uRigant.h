@@ -257,7 +257,6 @@ public:
     virtual void requestRiseEnd() {}
     virtual void requestDropEnd() {}
     virtual void startGestureAttack() {}
-    virtual void onHoverCancel() {}
     /// The area under the mech and the player's stage numbers, for a player starting inside it.
     void refreshStageNumbers() override;
     /// The mech's four views: near, far and their first-person pair; the set table, or the default.
@@ -477,6 +476,7 @@ public:
     /// The clear of special-state group 2 to 5, which the models keep; nothing here.
     virtual void clearSpecialGroup(u32 group) { (void)group; }
     virtual void updateEngineSe();
+    /// The model's sounds and effects when the hover ends or the pilot cuts it short.
     virtual void onHoverEnd() {}
     virtual void startHoverDashMotion();
     virtual void loopHoverDashMotion();

@@ -23,6 +23,9 @@
 #include "cThinkEmGh20.h"
 #include "cThinkEmGhCommon.h"
 #include "sBattle.h"
+#include "sPad.h"
+#include "uCtrlCamera.h"
+#include "uFreeCamera.h"
 #include "uGh00.h"
 #include "uGh01.h"
 #include "uGh02.h"
@@ -314,6 +317,87 @@ TEST_F(CreatureFamilyTest, clawCreatureDamageAndDownChoices) {
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 15);
     record->Flag = false;
     EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), cThink::kNoAction);
+}
+
+/// A claw creature in the scripted mode, pad 0, and the local player's camera controller looking along +X.
+class PadClawCreatureTest : public CreatureFamilyTest {
+protected:
+    void SetUp() override {
+        CreatureFamilyTest::SetUp();
+        ASSERT_NE(sPad::spInstance, nullptr);
+        mpSlot = cPlayer::getLocal();
+        ASSERT_NE(mpSlot, nullptr);
+        mCamera.setState(cUnit::StateAlive);
+        mCamera.mCameraPos = ZeVector3(-1000.0f, 0.0f, 0.0f);
+        mCamera.mTargetPos = ZeVector3(0.0f, 0.0f, 0.0f);
+        mControl.setState(cUnit::StateAlive);
+        mControl.mpCam = &mCamera;
+        mpSlot->mpCtrlCam = &mControl;
+        makeCreature<uGh00>(0x00);
+        makeThink<cThinkEmGh00>(0x1A030000)->mThinkMode = E::ModeScripted;
+    }
+    void TearDown() override {
+        mpSlot->mpCtrlCam = nullptr;
+        sPad::spInstance->getPad(0).clearState();
+        CreatureFamilyTest::TearDown();
+    }
+    /// One step with `buttons` newly pressed on pad 0 and its left stick at (`x`, `y`).
+    std::string padStep(u32 buttons, s32 x = 0, s32 y = 0) {
+        sPad::Pad& pad = sPad::spInstance->getPad(0);
+        pad.mButtons.update(0, 16);
+        pad.mButtons.update(buttons, 16);
+        pad.Lx = x;
+        pad.Ly = y;
+        return step();
+    }
+
+    cPlayer* mpSlot = nullptr;
+    uFreeCamera mCamera;
+    uCtrlCamera mControl;
+};
+
+TEST_F(PadClawCreatureTest, theLeftStickWalksAndRunsByItsVerticalValueAndTheButtonsClaw) {
+    const struct {
+        const char* mName;
+        u32 mButtons;
+        s32 mX, mY;
+        const char* mpRequest;
+        ZeVector3 mMoveVec;
+    } kRows[] = {
+        {"stick at rest", 0, 0, 0, "0,0", {0.0f, 0.0f, 0.0f}},
+        {"below the walk", 0, 30000, 11999, "0,0", {0.0f, 0.0f, 0.0f}},
+        {"walk up", 0, 0, 12000, "0,1", {0.0f, 0.0f, -1.0f}},
+        {"walk aslant", 0, 12000, 12000, "0,1", {0.7071068f, 0.0f, -0.7071068f}},
+        {"run down", 0, 0, -22000, "0,2", {0.0f, 0.0f, 1.0f}},
+        {"claw", 0x100, 0, 22000, "1,0", {0.0f, 0.0f, 0.0f}},
+        {"claw pair", 0x200, 0, 0, "1,2", {0.0f, 0.0f, 0.0f}},
+        {"both: the claw", 0x300, 0, 0, "1,0", {0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& row : kRows) {
+        mpCreature->mMoveVec = ZeVector3(0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(padStep(row.mButtons, row.mX, row.mY), row.mpRequest) << row.mName;
+        EXPECT_NEAR(mpCreature->mMoveVec.x, row.mMoveVec.x, 1e-5f) << row.mName;
+        EXPECT_NEAR(mpCreature->mMoveVec.z, row.mMoveVec.z, 1e-5f) << row.mName;
+    }
+}
+
+TEST_F(PadClawCreatureTest,
+       aClawingCreatureTakesNoSecondClawAndTheCreatureTurnsToTheCameraByOneHundredTwentyEight) {
+    mpCreature->mRno1 = 1;
+    mpCreature->mRno2 = 0;
+    EXPECT_EQ(padStep(0x200), "0,0") << "no claw pair during the claw";
+    EXPECT_EQ(mpCreature->getDirAngle(), 128);
+    mpCreature->mRno1 = mpCreature->mRno2 = 0;
+    for (u32 i = 0; i < 10; ++i)
+        padStep(0);
+    EXPECT_NEAR(mpCreature->getDirAngle(), 1024, 1) << "stops at the camera's yaw";
+}
+
+TEST_F(PadClawCreatureTest, theViewButtonPointsThePlayersCameraAtTheCreature) {
+    padStep(0);
+    EXPECT_NE(mControl.mpModel, mpCreature.get());
+    padStep(0x20);
+    EXPECT_EQ(mControl.mpModel, mpCreature.get());
 }
 
 // ---- cThinkEmGh01, 02, 04, 05

@@ -118,6 +118,36 @@ TEST_F(PlayerMechTest, theHoverButtonSteersInTheAirOnlyAboveElevenThousandNineHu
     }
 }
 
+TEST_F(PlayerMechTest, theHoverButtonCutsARisingHoverShortWithTheMechsHoverEnd) {
+    struct HoverMech : PartMech<uRigant> {
+        void onHoverEnd() override { ++mHoverEnds; }
+        u32 mHoverEnds = 0;
+    };
+    const struct {
+        u8 mStep;
+        u32 mTrigger;
+        u16 mRequest;
+        u32 mHoverEnds;
+    } kRows[] = {
+        {0, 0x2, request(0, 10), 1},
+        {1, 0x2, request(0, 10), 1},
+        {1, 0, request(0, 0), 0},
+        {2, 0x2, request(0, 0), 0},
+    };
+    for (const auto& row : kRows) {
+        auto* mech = makeMech<HoverMech>(0x00, 0x18020000);
+        mpThink->setSpec(0x100);
+        mech->mJump.mRno = 2;
+        mech->mRno1 = 0;
+        mech->mRno2 = 9;
+        mech->mRno3 = row.mStep;
+        EXPECT_EQ(frame(row.mTrigger), row.mRequest)
+            << "step " << int(row.mStep) << " trigger " << row.mTrigger;
+        EXPECT_EQ(mech->mHoverEnds, row.mHoverEnds)
+            << "step " << int(row.mStep) << " trigger " << row.mTrigger;
+    }
+}
+
 TEST_F(PlayerMechTest, withoutTheHoverButtonARisingMechKeepsItsOtherAirActions) {
     const struct {
         const char* mName;
