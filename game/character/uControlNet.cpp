@@ -539,7 +539,7 @@ bool uControl::applyMechEvent(uCharacter& character, u32 kind) {
     if (kind < M::KindMechEvent1 || kind > M::KindMechEvent6)
         return false;
     if (cPilotedMech* mech = character.getPilotedMech())
-        mech->getEventLatches()[kind - M::KindMechEvent1][1] = 1;
+        mech->answerEvent(kind - M::KindMechEvent1);
     return true;
 }
 
@@ -1242,17 +1242,19 @@ void uControl::sendItemGet() {
     character->mGetItemId = -1;
 }
 
+// Each frame for a mech, whoever drives it: every end its actions or its think asked for is answered once;
+// online, this machine's player reports each answer to the others.
 void uControl::sendMechEvent() {
     uCharacter* character = mpChar;
     cPilotedMech* mech = character ? character->getPilotedMech() : nullptr;
-    if (!mech || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer)
+    if (!mech)
         return;
-    cPilotedMech::EventLatches& latches = mech->getEventLatches();
+    const bool isReported = getNetwork() && character->mControlStatus == uCharacter::ControlPlayer;
     for (u32 latch = 0; latch < cPilotedMech::kEventLatchNum; ++latch) {
-        if (!latches[latch][0] || latches[latch][1])
+        if (!mech->isEventRequested(latch) || mech->isEventAnswered(latch))
             continue;
-        latches[latch][1] = 1;
-        if (!character->isPuppet()) {
+        mech->answerEvent(latch);
+        if (isReported && !character->isPuppet()) {
             const u8 block[kMessageSize] = {};
             send(M::KindMechEvent1 + latch, 0, false, block);
         }

@@ -8,9 +8,17 @@ class uCharacter;
 
 class cPilotedMech {
 public:
+    /// The end handshakes of the mech's actions: an action or a think raises the request, the controller
+    /// answers with the end flag and reports it to the other players.
+    enum EventLatch : u32 {
+        LatchHoveringEnd,  // the hover flight
+        LatchHoverEnd,     // the hover dash
+        LatchChainAtkEnd,  // the chain-saw dash
+        LatchDrillEnd,     // the drill charges
+        LatchRiseEnd,
+        LatchDropEnd,
+    };
     static constexpr u32 kEventLatchNum = 6;
-    /// Pairs of flags the families set and the controller reports: set, reported.
-    using EventLatches = u8[kEventLatchNum][2];
     /// The blade and blur request flags of a bladed mech, which its blade trails and blurs read and clear and
     /// the scripted blade requests raise.
     struct BladeRequests {
@@ -73,7 +81,11 @@ public:
     virtual u8 getNetExtraBits() const = 0;
     virtual void setNetModeByte(u8 value) = 0;
     virtual void setNetExtraBits(u8 value) = 0;
-    virtual EventLatches& getEventLatches() = 0;
+    /// The request and the end flag of handshake `latch`; false for a model without it.
+    virtual bool isEventRequested(u32 latch) const = 0;
+    virtual bool isEventAnswered(u32 latch) const = 0;
+    /// Sets the end flag of handshake `latch`; nothing for a model without it.
+    virtual void answerEvent(u32 latch) = 0;
 
     /// A weapon mounted on the mech started or stopped turning toward its target.
     virtual void setMountAimTurning(bool turning) = 0;

@@ -197,7 +197,7 @@ public:
         mIsDrillEndReq = mIsDrillEnd = false;
         return false;
     }
-    bool isDrillEndReq() const { return mIsDrillEndReq; }
+    bool isDrillEndReq() const override { return mIsDrillEndReq; }
     void requestDrillEnd() { mIsDrillEndReq = true; }
     void requestAttackEnd() override { requestDrillEnd(); }
     bool isPickUpBlocked() const override { return true; }
@@ -210,8 +210,8 @@ public:
     bool isSideStepBlocked() const override { return isDrillDashing(); }
     bool isDashBlocked() const override { return mJump.mRno != cJump::PhaseGround || mMode == 0; }
     bool isDismountBlocked() const override { return mMode == 0 && mJump.mRno != cJump::PhaseGround; }
-    bool isDrillEnd() const { return mIsDrillEnd; }
-    void setDrillEnd() { mIsDrillEnd = true; }
+    bool isDrillEnd() const override { return mIsDrillEnd; }
+    void setDrillEnd() override { mIsDrillEnd = true; }
     bool isDrillAction() const { return mRno1 == 1 && (mRno2 == 0 || mRno2 == 1 || mRno2 == 4); }
     /// The drill's special-state group runs with the drill dash, the drill in place and the route charge.
     bool isExState10() const override { return isDrillAction(); }

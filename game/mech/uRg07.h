@@ -88,19 +88,19 @@ public:
         return false;
     }
     bool clearRiseEnd2() { return clearRiseEnd(); }
-    bool isRiseEndReq() const { return mIsRiseEndReq; }
+    bool isRiseEndReq() const override { return mIsRiseEndReq; }
     void requestRiseEnd() override { mIsRiseEndReq = true; }
-    bool isRiseEnd() const { return mIsRiseEnd; }
-    void setRiseEnd() { mIsRiseEnd = true; }
+    bool isRiseEnd() const override { return mIsRiseEnd; }
+    void setRiseEnd() override { mIsRiseEnd = true; }
     bool clearDropEnd() {
         mIsDropEndReq = mIsDropEnd = false;
         return false;
     }
     bool clearDropEnd2() { return clearDropEnd(); }
-    bool isDropEndReq() const { return mIsDropEndReq; }
+    bool isDropEndReq() const override { return mIsDropEndReq; }
     void requestDropEnd() override { mIsDropEndReq = true; }
-    bool isDropEnd() const { return mIsDropEnd; }
-    void setDropEnd() { mIsDropEnd = true; }
+    bool isDropEnd() const override { return mIsDropEnd; }
+    void setDropEnd() override { mIsDropEnd = true; }
     bool skipsSeqHit(u32 code) const { return code == 19 || code == 20; }
     f32 getTargetRange() const { return 50000.0f; }
     f32 getBladeTimeScale(u32 kind) const override;

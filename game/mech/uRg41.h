@@ -97,10 +97,10 @@ public:
         return false;
     }
     bool clearDrillEnd2() { return clearDrillEnd(); }
-    bool isDrillEndReq() const { return mIsDrillEndReq; }
+    bool isDrillEndReq() const override { return mIsDrillEndReq; }
     void requestDrillEnd() { mIsDrillEndReq = true; }
-    bool isDrillEnd() const { return mIsDrillEnd; }
-    void setDrillEnd() { mIsDrillEnd = true; }
+    bool isDrillEnd() const override { return mIsDrillEnd; }
+    void setDrillEnd() override { mIsDrillEnd = true; }
     bool isGuardBreakReq() const { return mIsGuardBreakArm || mIsGuardBreakBody; }
     bool clearGuardBreakReq() {
         mIsGuardBreakArm = mIsGuardBreakBody = 0;

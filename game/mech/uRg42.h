@@ -61,19 +61,19 @@ public:
         return false;
     }
     bool clearRiseEnd2() { return clearRiseEnd(); }
-    bool isRiseEndReq() const { return mIsRiseEndReq; }
+    bool isRiseEndReq() const override { return mIsRiseEndReq; }
     void requestRiseEnd() override { mIsRiseEndReq = true; }
-    bool isRiseEnd() const { return mIsRiseEnd; }
-    void setRiseEnd() { mIsRiseEnd = true; }
+    bool isRiseEnd() const override { return mIsRiseEnd; }
+    void setRiseEnd() override { mIsRiseEnd = true; }
     bool clearDropEnd() {
         mIsDropEndReq = mIsDropEnd = false;
         return false;
     }
     bool clearDropEnd2() { return clearDropEnd(); }
-    bool isDropEndReq() const { return mIsDropEndReq; }
+    bool isDropEndReq() const override { return mIsDropEndReq; }
     void requestDropEnd() override { mIsDropEndReq = true; }
-    bool isDropEnd() const { return mIsDropEnd; }
-    void setDropEnd() { mIsDropEnd = true; }
+    bool isDropEnd() const override { return mIsDropEnd; }
+    void setDropEnd() override { mIsDropEnd = true; }
     const f32* getRideCheckTable() const override;
     const CameraViewParam* getCameraViewTable(u32& count) const override;
 

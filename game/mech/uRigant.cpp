@@ -641,6 +641,69 @@ bool uRigant::clearHover() {
     return false;
 }
 
+bool uRigant::isEventRequested(u32 latch) const {
+    switch (latch) {
+    case LatchHoveringEnd:
+        return isHoveringEndReq();
+    case LatchHoverEnd:
+        return isHoverEndReq();
+    case LatchChainAtkEnd:
+        return isChainAtkEndReq();
+    case LatchDrillEnd:
+        return isDrillEndReq();
+    case LatchRiseEnd:
+        return isRiseEndReq();
+    case LatchDropEnd:
+        return isDropEndReq();
+    default:
+        return false;
+    }
+}
+
+bool uRigant::isEventAnswered(u32 latch) const {
+    switch (latch) {
+    case LatchHoveringEnd:
+        return isHoveringEnd();
+    case LatchHoverEnd:
+        return isHoverEnd();
+    case LatchChainAtkEnd:
+        return isChainAtkEnd();
+    case LatchDrillEnd:
+        return isDrillEnd();
+    case LatchRiseEnd:
+        return isRiseEnd();
+    case LatchDropEnd:
+        return isDropEnd();
+    default:
+        return false;
+    }
+}
+
+void uRigant::answerEvent(u32 latch) {
+    switch (latch) {
+    case LatchHoveringEnd:
+        setHoveringEnd();
+        break;
+    case LatchHoverEnd:
+        setHoverEnd();
+        break;
+    case LatchChainAtkEnd:
+        setChainAtkEnd();
+        break;
+    case LatchDrillEnd:
+        setDrillEnd();
+        break;
+    case LatchRiseEnd:
+        setRiseEnd();
+        break;
+    case LatchDropEnd:
+        setDropEnd();
+        break;
+    default:
+        break;
+    }
+}
+
 void uRigant::clearSpecialStates() {
     if (!isAct9Start())
         clearHovering();

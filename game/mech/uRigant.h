@@ -217,7 +217,9 @@ public:
     u8 getNetExtraBits() const override { return mNetExtraBits; }
     void setNetModeByte(u8 value) override { mNetModeByte = value; }
     void setNetExtraBits(u8 value) override { mNetExtraBits = value; }
-    EventLatches& getEventLatches() override { return mEventLatch; }
+    bool isEventRequested(u32 latch) const override;
+    bool isEventAnswered(u32 latch) const override;
+    void answerEvent(u32 latch) override;
     void setMountAimTurning(bool /*turning*/) override {}
     bool takeBarrierRequest() override { return false; }
     BladeRequests getBladeRequests() override { return {}; }
@@ -587,6 +589,16 @@ public:
     virtual void setChainAtkEnd() {}
     virtual bool clearChainAtkEnd() { return false; }
     virtual bool clearChainAtkEnd2() { return false; }
+    // The drill models' and the rising models' handshakes with their controller.
+    virtual bool isDrillEndReq() const { return false; }
+    virtual bool isDrillEnd() const { return false; }
+    virtual void setDrillEnd() {}
+    virtual bool isRiseEndReq() const { return false; }
+    virtual bool isRiseEnd() const { return false; }
+    virtual void setRiseEnd() {}
+    virtual bool isDropEndReq() const { return false; }
+    virtual bool isDropEnd() const { return false; }
+    virtual void setDropEnd() {}
     virtual bool isChainSawAttack() const { return false; }
     bool isBladeAttack() const override { return false; }
     virtual bool isChainSawDash() const { return false; }
@@ -725,7 +737,6 @@ public:
     f32 mDieTimer = 0.0f;        // the blow-up death's clock
 
     uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
-    EventLatches mEventLatch = {};
     u8 mIsDestroyedWithPilot = 0;
     bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
     u8 mShotMotionStep = 0;     // the step of the arm-shot motions

@@ -1343,13 +1343,12 @@ TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
 
     auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     uCtrlPlayer* pilot = controller(mech, kSender);
-    mech->mEventLatch[2][0] = 1;
-    mech->mEventLatch[4][0] = 1;
-    mech->mEventLatch[4][1] = 1;  // already reported
+    mech->requestHoverEnd();
+    mech->requestHoveringEnd();
+    mech->setHoveringEnd();  // already answered
     net().clearSent();
     frame();
-    EXPECT_EQ(kinds(), std::vector<u32>{M::KindMechEvent1 + 2});
-    EXPECT_EQ(mech->mEventLatch[2][1], 1);
+    EXPECT_EQ(kinds(), std::vector<u32>{M::KindMechEvent1 + u32(cPilotedMech::LatchHoverEnd)});
     net().clearSent();
     frame();
     EXPECT_TRUE(kinds().empty());

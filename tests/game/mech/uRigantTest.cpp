@@ -1,13 +1,21 @@
 #include "GameAreaSupport.h"
 #include "MechTestSupport.h"
 #include "cHitParam.h"
+#include "cThink.h"
 #include "sNetwork.h"
+#include "uCtrlEnemy.h"
+#include "uCtrlNpc.h"
+#include "uRg00.h"
+#include "uRg03.h"
+#include "uRg07.h"
+#include "uRg41.h"
 #include "uWeapon.h"
 #include "uWp61.h"
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -793,6 +801,89 @@ TEST_F(MechTest, HoverDashEffectsRaiseTheirBitOrRepeatTheLavaBurst) {
     lava->updateHoverDashEffect();
     EXPECT_FLOAT_EQ(lava->mLavaEffectTimer, 0.0f);
     EXPECT_FALSE(lava->mSynchroFlag & uRigant::kSynchroHoverDash);
+}
+
+/// A think that asks the mech for nothing but what the test hands it for the next frame.
+class AskingThink : public cThink {
+public:
+    bool think(uCharacter* character) override {
+        (void)character;
+        if (mAsk)
+            std::exchange(mAsk, nullptr)();
+        return true;
+    }
+    std::function<void()> mAsk;
+};
+
+TEST_F(MechTest, TheDriversControllerAnswersEachEndRequestOnceAndTheActionEnds) {
+    using L = cPilotedMech;
+    struct Case {
+        const char* mName;
+        std::function<uRigant*()> mMake;
+        u8 mMode, mAction, mStep;               // the action, at its running step
+        u32 mLatch;                             // its handshake
+        std::function<void(uRigant&)> mAsk;     // the think's end request; none: the action's own timer
+        std::function<bool(uRigant&)> mIsDone;  // the action has ended
+        u32 mFrames;                            // frames until then
+    };
+    const auto atStep = [](u8 step) { return [step](uRigant& m) { return m.mRno3 == step; }; };
+    const auto rigMech = [](u8 id) { return [id]() -> uRigant* { return mech(id).release(); }; };
+    const Case cases[] = {
+        {"hover dash at its time limit", rigMech(0x00), 0, 27, 2, L::LatchHoverEnd, nullptr, atStep(3), 2},
+        {"hover dash on the pilot's button", rigMech(0x00), 0, 27, 2, L::LatchHoverEnd,
+         [](uRigant& m) { m.requestHoverEnd(); }, atStep(3), 1},
+        {"hover flight at its time limit", rigMech(0x04), 0, 9, 1, L::LatchHoveringEnd, nullptr, atStep(2),
+         2},
+        {"chain-saw dash at its time limit", []() -> uRigant* { return new uRg00; }, 1, 1, 1,
+         L::LatchChainAtkEnd, nullptr, atStep(2), 2},
+        {"drill dash at its time limit",
+         []() -> uRigant* {
+             auto* drill = new uRg03;
+             drill->mMode = 1;
+             return drill;
+         },
+         1, 0, 2, L::LatchDrillEnd, nullptr, atStep(3), 2},
+        {"large mech's drill charge", []() -> uRigant* { return new uRg41; }, 1, 2, 2, L::LatchDrillEnd,
+         [](uRigant& m) { static_cast<uRg41&>(m).requestDrillEnd(); },
+         [](uRigant& m) { return !(m.mStatus & uRigant::kStatusLocked); }, 1},
+        {"blade mech's rise", []() -> uRigant* { return new uRg07; }, 0, 3, 2, L::LatchRiseEnd,
+         [](uRigant& m) { m.requestRiseEnd(); }, atStep(3), 1},
+        {"blade mech's drop", []() -> uRigant* { return new uRg07; }, 0, 10, 2, L::LatchDropEnd,
+         [](uRigant& m) { m.requestDropEnd(); }, atStep(3), 1},
+    };
+    for (const u32 type : {u32(uControl::TypeEnemy), u32(uControl::TypeNpc)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.mName << ", controller type " << type);
+            std::unique_ptr<uRigant> m(c.mMake());
+            m->mControlStatus = type == uControl::TypeEnemy ? U::ControlEnemy : U::ControlNpc;
+            m->mStatus |= uRigant::kStatusPiloted | uRigant::kStatusLocked;
+            m->mRno1 = c.mMode;
+            m->mRno2 = c.mAction;
+            m->mRno3 = c.mStep;
+            m->mJump.mRno = cJump::PhaseRise;
+            m->mHoverTime = 1.0f;
+            m->mFTimer0 = 1.0f;
+            m->mHoverAcc = 30.0f;
+            m->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+            std::unique_ptr<uControl> control(uControl::create(type));
+            ASSERT_NE(control, nullptr);
+            auto* think = new AskingThink;
+            control->mpThink = think;
+            control->mpChar = m.get();
+            if (c.mAsk)
+                think->mAsk = [&] { c.mAsk(*m); };
+            u32 frames = 0;
+            while (!c.mIsDone(*m) && frames < 10) {
+                control->thinkStep();
+                m->runMode();
+                ++frames;
+            }
+            EXPECT_EQ(frames, c.mFrames);
+            EXPECT_FALSE(m->isEventRequested(c.mLatch) || m->isEventAnswered(c.mLatch));
+            control->thinkStep();
+            EXPECT_FALSE(m->isEventAnswered(c.mLatch)) << "nothing more to answer";
+        }
+    }
 }
 
 }  // namespace
