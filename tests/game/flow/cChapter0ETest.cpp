@@ -256,6 +256,27 @@ public:
         }
         return frames;
     }
+    /// Runs a frame while a second thread holds the network system's lock a while, as the network thread's
+    /// tick does; what `seen` read at the end of the hold.
+    template <class Seen>
+    bool seenWhileTheLockIsHeld(Seen seen) {
+        const bool wasLocking = cSystem::isLockSwitch();
+        cSystem::setLockSwitch(true);
+        std::atomic<bool> isHeld{false};
+        bool value = true;
+        std::thread network([&] {
+            cSystemLock guard(*mpNetwork);
+            isHeld = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            value = seen();
+        });
+        while (!isHeld)
+            std::this_thread::yield();
+        frame();
+        network.join();
+        cSystem::setLockSwitch(wasLocking);
+        return value;
+    }
 };
 
 TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
@@ -307,44 +328,15 @@ TEST_F(MatchStepTest, theSynchronisedFlagWaitsForTheNetworkSystemsLock) {
     raiseFlag(2, 0);
     runTo(4);
     ASSERT_FALSE(mpNetwork->mIsSynchronized);
-    const bool wasLocking = cSystem::isLockSwitch();
-    cSystem::setLockSwitch(true);
-    std::atomic<bool> isHeld{false};
-    bool seenWhileHeld = true;
-    // The network thread's side: it holds the lock a while, as its tick does.
-    std::thread network([&] {
-        cSystemLock guard(*mpNetwork);
-        isHeld = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        seenWhileHeld = mpNetwork->mIsSynchronized;
-    });
-    while (!isHeld)
-        std::this_thread::yield();
-    frame();
-    network.join();
-    cSystem::setLockSwitch(wasLocking);
+    const bool seenWhileHeld = seenWhileTheLockIsHeld([&] { return mpNetwork->mIsSynchronized; });
     EXPECT_EQ(mpChapter->getMatchStep(), 5);
     EXPECT_FALSE(seenWhileHeld) << "set while the network thread held the lock";
     EXPECT_TRUE(mpNetwork->mIsSynchronized);
 }
 
 TEST_F(MatchStepTest, theMissionsFlagsWaitForTheNetworkSystemsLock) {
-    const bool wasLocking = cSystem::isLockSwitch();
-    cSystem::setLockSwitch(true);
-    std::atomic<bool> isHeld{false};
-    bool seenWhileHeld = true;
-    // The network thread's side: it holds the lock a while, as its tick does.
-    std::thread network([&] {
-        cSystemLock guard(*mpNetwork);
-        isHeld = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        seenWhileHeld = mpNetwork->mIsInMissionE0 || mpNetwork->mIsAllInstanceCreated;
-    });
-    while (!isHeld)
-        std::this_thread::yield();
-    frame();
-    network.join();
-    cSystem::setLockSwitch(wasLocking);
+    const bool seenWhileHeld =
+        seenWhileTheLockIsHeld([&] { return mpNetwork->mIsInMissionE0 || mpNetwork->mIsAllInstanceCreated; });
     ASSERT_NE(zeCast<cMissionE0>(mpChapter->mpMission), nullptr);
     EXPECT_FALSE(seenWhileHeld) << "set while the network thread held the lock";
     EXPECT_TRUE(mpNetwork->mIsInMissionE0);
