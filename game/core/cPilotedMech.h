@@ -18,7 +18,7 @@ public:
         LatchRiseEnd,
         LatchDropEnd,
     };
-    static constexpr u32 kEventLatchNum = 6;
+    static constexpr u32 kEventLatchNum = LatchDropEnd + 1;
     /// The blade and blur request flags of a bladed mech, which its blade trails and blurs read and clear and
     /// the scripted blade requests raise.
     struct BladeRequests {

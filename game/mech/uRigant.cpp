@@ -18,6 +18,7 @@
 #include "uWp61.h"
 
 #include <cmath>
+#include <iterator>
 
 constinit ZeClassRecord<uRigant> uRigant::sClassRecord{"uRigant", &uFighter::sClassRecord, ZeHeapSlot::Unit,
                                                        0, ZeClassInfo::FlagAbstract};
@@ -641,67 +642,36 @@ bool uRigant::clearHover() {
     return false;
 }
 
+namespace {
+
+/// Each end handshake's request, its answer and the answer's setter, in the order of the latches.
+struct EndHandshake {
+    bool (uRigant::*mIsRequested)() const;
+    bool (uRigant::*mIsAnswered)() const;
+    void (uRigant::*mAnswer)();
+};
+constexpr EndHandshake kEndHandshakes[cPilotedMech::kEventLatchNum] = {
+    {&uRigant::isHoveringEndReq, &uRigant::isHoveringEnd, &uRigant::setHoveringEnd},
+    {&uRigant::isHoverEndReq, &uRigant::isHoverEnd, &uRigant::setHoverEnd},
+    {&uRigant::isChainAtkEndReq, &uRigant::isChainAtkEnd, &uRigant::setChainAtkEnd},
+    {&uRigant::isDrillEndReq, &uRigant::isDrillEnd, &uRigant::setDrillEnd},
+    {&uRigant::isRiseEndReq, &uRigant::isRiseEnd, &uRigant::setRiseEnd},
+    {&uRigant::isDropEndReq, &uRigant::isDropEnd, &uRigant::setDropEnd},
+};
+
+}  // namespace
+
 bool uRigant::isEventRequested(u32 latch) const {
-    switch (latch) {
-    case LatchHoveringEnd:
-        return isHoveringEndReq();
-    case LatchHoverEnd:
-        return isHoverEndReq();
-    case LatchChainAtkEnd:
-        return isChainAtkEndReq();
-    case LatchDrillEnd:
-        return isDrillEndReq();
-    case LatchRiseEnd:
-        return isRiseEndReq();
-    case LatchDropEnd:
-        return isDropEndReq();
-    default:
-        return false;
-    }
+    return latch < std::size(kEndHandshakes) && (this->*kEndHandshakes[latch].mIsRequested)();
 }
 
 bool uRigant::isEventAnswered(u32 latch) const {
-    switch (latch) {
-    case LatchHoveringEnd:
-        return isHoveringEnd();
-    case LatchHoverEnd:
-        return isHoverEnd();
-    case LatchChainAtkEnd:
-        return isChainAtkEnd();
-    case LatchDrillEnd:
-        return isDrillEnd();
-    case LatchRiseEnd:
-        return isRiseEnd();
-    case LatchDropEnd:
-        return isDropEnd();
-    default:
-        return false;
-    }
+    return latch < std::size(kEndHandshakes) && (this->*kEndHandshakes[latch].mIsAnswered)();
 }
 
 void uRigant::answerEvent(u32 latch) {
-    switch (latch) {
-    case LatchHoveringEnd:
-        setHoveringEnd();
-        break;
-    case LatchHoverEnd:
-        setHoverEnd();
-        break;
-    case LatchChainAtkEnd:
-        setChainAtkEnd();
-        break;
-    case LatchDrillEnd:
-        setDrillEnd();
-        break;
-    case LatchRiseEnd:
-        setRiseEnd();
-        break;
-    case LatchDropEnd:
-        setDropEnd();
-        break;
-    default:
-        break;
-    }
+    if (latch < std::size(kEndHandshakes))
+        (this->*kEndHandshakes[latch].mAnswer)();
 }
 
 void uRigant::clearSpecialStates() {
