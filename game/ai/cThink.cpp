@@ -527,7 +527,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
         ZeVector3 self;
         character->getJointWorldPos(self, 0);
         if (const auto* rigant = zeCast<uRigant>(mpActionObject)) {
-            const s32 joint = rigant->getMountJoint(u32(mGetWeaponPoint));
+            const s32 joint = rigant->getWeaponJoint(u32(mGetWeaponPoint));
             if (joint >= 0)
                 rigant->getJointWorldPos(mount, u32(joint));
         } else {
@@ -983,7 +983,7 @@ void cThink::placePilot(uCharacter* mech, uCharacter* pilot, bool beside) {
         pilot->setQuat(ZeQuaternion(0.0f, turn.y * c + turn.w * s, 0.0f, turn.w * c - turn.y * s));
     } else {
         const auto* rigant = zeCast<uRigant>(mech);
-        const s32 seat = rigant ? rigant->getSeatJoint() : -1;
+        const s32 seat = rigant ? s32(rigant->getCockpitJoint()) : -1;
         if (seat >= 0 && mech->getJoint(u32(seat)))
             mech->getJointWorldPos(position, u32(seat));
         else

@@ -145,8 +145,8 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     const Point points[4] = {
         {s32(rigant->getCockpitJoint()), 0.0f},
         {s32(rigant->getCockpitJoint()), kPi * 0.5f},
-        {rigant->getMountJoint(1), kPi * 0.25f},
-        {rigant->getMountJoint(0), -kPi * 0.25f},
+        {rigant->getWeaponJoint(1), kPi * 0.25f},
+        {rigant->getWeaponJoint(0), -kPi * 0.25f},
     };
     const ZeVector3 self = character->getPos();
     ZeQuaternion facing;

@@ -1013,6 +1013,9 @@ public:
     // Weapons, pick-ups and rides. Slots outside 0-7 do nothing.
     /// Holds `weapon` in slot `slot` under the slot's carrying joint.
     void equipWeapon(uCharacter* weapon, u32 slot);
+    /// The carrying joint of weapon slot `slot` (a signed 16-bit table entry); -1 for none or without a
+    /// table.
+    s32 getWeaponJoint(u32 slot) const;
     /// Takes `weapon` (or, for null, the spare of slot 7) into slot `slot`; a human keeps the weapon it
     /// held as its spare, and a player's change is announced in net play unless `quiet`.
     void changeWeapon(uCharacter* weapon, u32 slot, bool quiet);
@@ -1285,7 +1288,7 @@ public:
     // "Weapon"
     uCharacter* mpGetReservedWep = nullptr;  // not owned
     u8 mPickupStep = 0;
-    const u8* mpWepJointTable = nullptr;  // two bytes per weapon slot, the first the carrying joint
+    const u8* mpWepJointTable = nullptr;  // a signed 16-bit carrying joint per weapon slot, low byte first
     u8 mWeaponLastId[kWeaponSlotNum];
     u8 mWeaponSlotFlag[kWeaponSlotNum] = {};
     // "RIDE"

@@ -72,6 +72,12 @@ f32 flatDistance(const ZeVector3& a, const ZeVector3& b) {
 
 }  // namespace
 
+s32 uCharacter::getWeaponJoint(u32 slot) const {
+    if (!mpWepJointTable || slot >= kWeaponSlotNum)
+        return -1;
+    return s16(u16(mpWepJointTable[slot * 2] | mpWepJointTable[slot * 2 + 1] << 8));
+}
+
 void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     if (!weapon || slot >= kWeaponSlotNum)
         return;
@@ -99,7 +105,7 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     }
     weapon->setPos(ZeVector3());
     if (mpWepJointTable)
-        weapon->setParent(this, mpWepJointTable[slot * 2]);
+        weapon->setParent(this, getWeaponJoint(slot));
     else
         weapon->setParent(nullptr, -1);
     weapon->requestActionForce(0, 1);

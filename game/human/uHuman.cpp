@@ -341,7 +341,7 @@ void uHuman::updatePrimaryWeapon() {
     auto* weapon = zeCast<uWeapon>(getPrimaryWeapon());
     if (!weapon)
         return;
-    const s32 handJoint = mpWepJointTable ? s32(mpWepJointTable[0]) : -1;
+    const s32 handJoint = getWeaponJoint(0);
     const bool onBody = (getMotSeq(0) & kMotSeqBody) != 0;
     if (onBody && weapon->getParentNo() == handJoint) {
         mObjAdj.setNodeType(1);

@@ -237,7 +237,7 @@ void uHuman::swingOnRope() {
     if (mScrAdj.mHitFlag & kScrAdjContact)
         mSpd = ZeVector3();
     mSpd.y += kRopeGravity * frameStep();
-    const s32 joint = mpWepJointTable ? s32(mpWepJointTable[kRopeHandSlot * 2]) : -1;
+    const s32 joint = getWeaponJoint(kRopeHandSlot);
     if (joint < 0 || !getJoint(u32(joint)))
         return;
     ZeVector3 hand;

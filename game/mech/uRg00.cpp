@@ -93,8 +93,7 @@ constexpr auto kRg00Effects = packEffectIds(kRg00EffectIds);
 constexpr auto kRg50Effects = packEffectIds(kRg50EffectIds);
 constexpr auto kRg08Effects = packEffectIds(kRg08EffectIds);
 
-constexpr u8 kRg00WeaponJoints[] = {40,  41,  13,  17,  255, 255, 16,  255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg00WeaponJoints[] = {40, 0, 41, 0, 13, 0, 17, 0, 0xFF, 0xFF, 0xFF, 0xFF, 16, 0, 0xFF, 0xFF};
 constexpr f32 kRg00Rides[3][uRigant::kRideCheckNum] = {
     {260.0f, 220.0f, 330.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},

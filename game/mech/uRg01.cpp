@@ -104,8 +104,8 @@ constexpr u32 kRg84EffectIds[] = {
     effectId(6, 168), effectId(6, 169), effectId(6, 170), effectId(6, 171), effectId(5, 418),
     effectId(5, 419), effectId(5, 437), effectId(5, 404)};
 constexpr auto kRg84Effects = packEffectIds(kRg84EffectIds);
-constexpr u8 kRg30WeaponJoints[] = {46,  47,  49,  58,  255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg30WeaponJoints[] = {46,   0,    47,   0,    49,   0,    58,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 /// The cannon family's files: the cannon's, with another model, motion list and effect list.
 RigantModelFiles cannonFiles(const char* model, const char* motion, const u8* effects, u32 size) {
@@ -117,8 +117,8 @@ RigantModelFiles cannonFiles(const char* model, const char* motion, const u8* ef
     return list;
 }
 
-constexpr u8 kRg01WeaponJoints[] = {46,  47,  255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg01WeaponJoints[] = {46,   0,    47,   0,    0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kRg01Rides[3][uRigant::kRideCheckNum] = {
     {250.0f, 240.0f, 310.0f, 120.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},

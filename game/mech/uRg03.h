@@ -17,7 +17,8 @@ public:
     static constexpr u32 kShotMissile = 1u << 4;
     static constexpr u32 kShotGrenade = 1u << 5;
     static constexpr f32 kTickTime = 5.0f;
-    static constexpr u8 kWeaponJoints[] = {255, 255, 255, 255, 255, 255, 255, 255};
+    static constexpr u8 kWeaponJoints[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     static constexpr u32 kClassId = 0x02030000;
     static constexpr u32 kPartNum = 7;
     static constexpr u32 kCorePart = 6;

@@ -49,7 +49,7 @@ constexpr u32 kRg54EffectIds[] = {
 constexpr auto kRg04Effects = packEffectIds(kRg04EffectIds);
 constexpr auto kRg54Effects = packEffectIds(kRg54EffectIds);
 
-constexpr u8 kRg04WeaponJoints[] = {37, 38, 35, 36, 12, 13, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg04WeaponJoints[] = {37, 0, 38, 0, 35, 0, 36, 0, 12, 0, 13, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kRg04Rides[3][uRigant::kRideCheckNum] = {
     {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},

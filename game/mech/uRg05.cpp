@@ -30,8 +30,8 @@ constexpr u32 kRg55EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5
 constexpr auto kRg05Effects = packEffectIds(cRigantFiles::kRg05Effects);
 constexpr auto kRg55Effects = packEffectIds(kRg55EffectIds);
 
-constexpr u8 kRg05WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg05WeaponJoints[] = {37,   0,    38,   0,    35,   0,    36,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kRg05Rides[3][uRigant::kRideCheckNum] = {
     {270.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 320.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},

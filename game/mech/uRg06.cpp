@@ -89,8 +89,8 @@ constexpr u32 kOnlineEffectIds[] = {
 constexpr auto kRg06Effects = packEffectIds(kRg06EffectIds);
 constexpr auto kOnlineEffects = packEffectIds(kOnlineEffectIds);
 
-constexpr u8 kRg06WeaponJoints[] = {31,  255, 255, 255, 255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg06WeaponJoints[] = {31,   0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kVehicleRide[uRigant::kRideCheckNum] = {250.0f, 220.0f, 240.0f, 140.0f,
                                                       150.0f, 90.0f,  150.0f, 90.0f};
 constexpr f32 kRobotRide[uRigant::kRideCheckNum] = {250.0f, 220.0f, 200.0f, 140.0f,

@@ -72,8 +72,8 @@ constexpr u32 kRg07EffectIds[] = {
     effectId(6, 23), effectId(2, 16)};
 constexpr auto kRg07Effects = packEffectIds(kRg07EffectIds);
 
-constexpr u8 kRg07WeaponJoints[] = {40,  255, 41,  255, 13,  255, 17,  255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg07WeaponJoints[] = {40,   0,    41,   0,    13,   0,    17,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr CameraViewParam kRg07Views[] = {{1500.0f, 1500.0f, 2500.0f, 180.0f, 430.0f},
                                           {1500.0f, 1500.0f, 2500.0f, 180.0f, 390.0f},
                                           {1500.0f, 0.0f, 2500.0f, 180.0f, 430.0f},

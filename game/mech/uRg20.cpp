@@ -52,8 +52,8 @@ constexpr u32 kRg20EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5
                                   effectId(2, 77)};
 constexpr auto kRg20Effects = packEffectIds(kRg20EffectIds);
 
-constexpr u8 kRg20WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg20WeaponJoints[] = {37,   0,    38,   0,    35,   0,    36,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr CameraViewParam kRg20Views[] = {
     {290.0f, 290.0f, 300.0f, 80.0f, 600.0f},
     {960.0f, 960.0f, 300.0f, 100.0f, 570.0f},

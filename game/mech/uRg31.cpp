@@ -40,8 +40,8 @@ constexpr u32 kRg81EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
 constexpr auto kRg31Effects = packEffectIds(kRg31EffectIds);
 constexpr auto kRg81Effects = packEffectIds(kRg81EffectIds);
 
-constexpr u8 kRg31WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg31WeaponJoints[] = {37,   0,    38,   0,    35,   0,    36,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 /// The eight-part body's records, but record 0 strikes for 300.
 const std::array<cHitParamRecord, 3> kRg31AttackRecords = [] {

@@ -42,8 +42,8 @@ constexpr u32 kRg82EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
 constexpr auto kRg32Effects = packEffectIds(kRg32EffectIds);
 constexpr auto kRg82Effects = packEffectIds(kRg82EffectIds);
 
-constexpr u8 kRg32WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg32WeaponJoints[] = {37,   0,    38,   0,    35,   0,    36,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 /// A route point: its type word (-1 ends the route) and its position.
 struct RoutePoint {

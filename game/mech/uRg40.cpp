@@ -53,8 +53,8 @@ constexpr u32 kRg40EffectIds[] = {0x02000008, 0x05000093, 0x050000D3, 0x050000D4
                                   0x050000D7, 0x050000D8, 0x00000001, 0x00000013, 0x0200007C};
 constexpr auto kRg40Effects = packEffectIds(kRg40EffectIds);
 
-constexpr u8 kRg40WeaponJoints[] = {68,  255, 72,  255, 83,  255, 15,  255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg40WeaponJoints[] = {68,   0,    72,   0,    83,   0,    15,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kRg40RideChecks[3][uRigant::kRideCheckNum] = {
     {250.0f, 90.0f, 320.0f, 75.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 90.0f, 320.0f, 75.0f, 150.0f, 90.0f, 150.0f, 90.0f},

@@ -47,8 +47,8 @@ constexpr u32 kRg41EffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036
                                   0x00000017, 0x01000030, 0x01000031};
 constexpr auto kRg41Effects = packEffectIds(kRg41EffectIds);
 
-constexpr u8 kRg41WeaponJoints[] = {40,  255, 41,  255, 60,  255, 61,  255,
-                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg41WeaponJoints[] = {40,   0,    41,   0,    60,   0,    61,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 // Near and far views of the tall frame, then the same two from the cockpit.
 constexpr CameraViewParam kRg41Views[] = {{900.0f, 900.0f, 1500.0f, 180.0f, 520.0f},
                                           {1400.0f, 1400.0f, 1500.0f, 180.0f, 470.0f},

@@ -58,7 +58,8 @@ constexpr u32 kRg42EffectIds[] = {
 static_assert(sizeof(kRg42EffectIds) / sizeof(u32) == 49);
 constexpr auto kRg42Effects = packEffectIds(kRg42EffectIds);
 
-constexpr u8 kRg42WeaponJoints[] = {40, 0, 41, 0, 13, 0, 17, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg42WeaponJoints[] = {40,   0,    41,   0,    13,   0,    17,   0,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr CameraViewParam kRg42Views[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
                                           {880.0f, 880.0f, 1000.0f, 180.0f, 390.0f},
                                           {280.0f, 0.0f, 1000.0f, 180.0f, 430.0f},

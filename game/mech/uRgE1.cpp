@@ -12,7 +12,8 @@ cResMan uRgE2::sResMan;
 
 namespace {
 
-constexpr u8 kRgE1WeaponJoints[] = {37, 0, 38, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRgE1WeaponJoints[] = {37,   0,    38,   0,    0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kZeroRides[3][uRigant::kRideCheckNum] = {};
 constexpr f32 kE2Rides[3][uRigant::kRideCheckNum] = {{0.0f, 0.0f, 0.0f, 0.0f, 200.0f, 75.0f, 200.0f, 75.0f},
                                                      {0.0f, 0.0f, 0.0f, 0.0f, 120.0f, 90.0f, 120.0f, 90.0f},

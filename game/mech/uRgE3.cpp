@@ -9,7 +9,8 @@ cResMan uRgE3::sResMan;
 namespace {
 
 constexpr u8 kRgE3Effects[] = {0x02, 0x00, 0x00, 0x00};
-constexpr u8 kRgE3WeaponJoints[] = {1, 0, 2, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRgE3WeaponJoints[] = {1,    0,    2,    0,    0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr f32 kRgE3Rides[3][uRigant::kRideCheckNum] = {
     {0.0f, 0.0f, 0.0f, 0.0f, 200.0f, 75.0f, 200.0f, 75.0f}};
 constexpr u32 kHitSpark = 0x00000002;

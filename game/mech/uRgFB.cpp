@@ -8,7 +8,8 @@ constinit ZeClassRecord<uRgFB> uRgFB::sClassRecord{"uRgFB", &uRigant::sClassReco
 
 namespace {
 
-constexpr u8 kRgFBWeaponJoints[] = {38, 0, 39, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRgFBWeaponJoints[] = {38,   0,    39,   0,    0xFF, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr CameraViewParam kRgFBViews[] = {
     {250.0f, 250.0f, 1000.0f, 200.0f, 460.0f},
     {740.0f, 740.0f, 1000.0f, 200.0f, 360.0f},

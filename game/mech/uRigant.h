@@ -334,13 +334,6 @@ public:
     virtual void onKnockOff(cUnit* attacker) { (void)attacker; }
     /// The pilot is put out at once (1), or has been put out (0).
     virtual void onRideStop(u32 step) { (void)step; }
-    /// The joint the pilot leaves at; -1 for none.
-    virtual s32 getSeatJoint() const { return -1; }
-    /// The joint of weapon mount 0 or 1; -1 for none.
-    virtual s32 getMountJoint(u32 mount) const {
-        (void)mount;
-        return -1;
-    }
     virtual bool isAfterGlowExempt(u16 motion) const { return motion == 31 || motion == 37; }
     virtual bool isAfterGlowCut(u16 motion) const {
         (void)motion;

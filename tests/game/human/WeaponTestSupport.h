@@ -188,7 +188,5 @@ inline u64 shownParts(const uWeapon& weapon, u32 count) {
         bits |= weapon.isPartsDisp(part) ? u64(1) << part : 0;
     return bits;
 }
-/// Entry `slot` of a table of 16-bit joint numbers, lowest byte first.
-inline s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
 /// A mode and an action as one word.
 inline u16 packed(u8 mode, u8 action) { return u16(mode | action << 8); }

@@ -58,8 +58,8 @@ TEST_F(HmOnlineTest, eachOnlineIdMakesItsClassWithTheSharedRecord) {
         EXPECT_EQ(online->mEnergy, 2000.0f) << c.mpName;
         EXPECT_EQ(online->mCharParam.mPartsLife[0], 400);
         EXPECT_EQ(online->mCharParam.mLifeNmlDecTimerMax, 10000.0f);
-        EXPECT_EQ(jointOf(online->mpWepJointTable, 6), c.mJoint6) << c.mpName;
-        EXPECT_EQ(jointOf(online->mpWepJointTable, 7), c.mJoint7) << c.mpName;
+        EXPECT_EQ(online->getWeaponJoint(6), c.mJoint6) << c.mpName;
+        EXPECT_EQ(online->getWeaponJoint(7), c.mJoint7) << c.mpName;
         EXPECT_EQ(online->getMeleeNodeA(), 10);
     }
 }

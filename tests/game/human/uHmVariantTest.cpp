@@ -77,12 +77,12 @@ TEST_F(HmVariantTest, eachIdMakesItsClassWithItsRecordJointsAndEnergy) {
         EXPECT_EQ(block.mPartsBreakScore[0], c.mpRecord->mPartsBreakScore[0]) << c.mpName;
         EXPECT_EQ(block.mFearValue, 0) << c.mpName << ": the record's fear is never taken over";
         ASSERT_NE(human->mpWepJointTable, nullptr);
-        EXPECT_EQ(jointOf(human->mpWepJointTable, 0), 19);
-        EXPECT_EQ(jointOf(human->mpWepJointTable, 1), 20);
+        EXPECT_EQ(human->getWeaponJoint(0), 19);
+        EXPECT_EQ(human->getWeaponJoint(1), 20);
         for (u32 slot = 2; slot < 6; ++slot)
-            EXPECT_EQ(jointOf(human->mpWepJointTable, slot), -1) << c.mpName << " slot " << slot;
-        EXPECT_EQ(jointOf(human->mpWepJointTable, 6), c.mJoint6) << c.mpName;
-        EXPECT_EQ(jointOf(human->mpWepJointTable, 7), c.mJoint7) << c.mpName;
+            EXPECT_EQ(human->getWeaponJoint(slot), -1) << c.mpName << " slot " << slot;
+        EXPECT_EQ(human->getWeaponJoint(6), c.mJoint6) << c.mpName;
+        EXPECT_EQ(human->getWeaponJoint(7), c.mJoint7) << c.mpName;
         EXPECT_EQ(human->mScrAdj.mHeight, 100.0f) << c.mpName;
     }
 }

@@ -73,6 +73,33 @@ TEST_F(MechTest, TheChildrenOfEachFamilyRecordWereRegisteredInTheTablesOrder) {
     }
 }
 
+TEST_F(MechTest, EachModelCarriesItsWeaponsAtTheJointsOfItsSlots) {
+    constexpr s32 n = -1;
+    const struct {
+        const char* mpName;
+        s32 mJoint[uCharacter::kWeaponSlotNum];
+    } kCases[] = {
+        {"uRg00", {40, 41, 13, 17, n, n, 16, n}}, {"uRg01", {46, 47, n, n, n, n, n, n}},
+        {"uRg30", {46, 47, 49, 58, n, n, n, n}},  {"uRg34", {46, 47, n, n, n, n, n, n}},
+        {"uRg03", {n, n, n, n, n, n, n, n}},      {"uRg04", {37, 38, 35, 36, 12, 13, n, n}},
+        {"uRg05", {37, 38, 35, 36, n, n, n, n}},  {"uRg20", {37, 38, 35, 36, n, n, n, n}},
+        {"uRg31", {37, 38, 35, 36, n, n, n, n}},  {"uRg32", {37, 38, 35, 36, n, n, n, n}},
+        {"uRg06", {31, n, n, n, n, n, n, n}},     {"uRg07", {40, 41, 13, 17, n, n, n, n}},
+        {"uRg42", {40, 41, 13, 17, n, n, n, n}},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<ZeObject> made(record->create());
+        ASSERT_NE(made, nullptr);
+        const auto* mech = static_cast<const uRigant*>(made.get());
+        for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot)
+            EXPECT_EQ(mech->getWeaponJoint(slot), row.mJoint[slot]) << "slot " << slot;
+        EXPECT_EQ(mech->getWeaponJoint(uCharacter::kWeaponSlotNum), -1) << "past the last slot";
+    }
+}
+
 }  // namespace
 
 TEST_F(MechTest, AGroundRecordTakesItsRowsValuesAndTheFamilysOwn) {

@@ -84,7 +84,7 @@ TEST_F(Rg00Test, BothClassesAreMadeByIdWithTheirOwnFilesAndSets) {
         EXPECT_EQ(c.files.mEffectSize, 45u * 4u);
         EXPECT_FLOAT_EQ(mech->mScrAdj.mRadius, 180.0f);
         EXPECT_FLOAT_EQ(mech->mRideCheckRange[0], 260.0f);
-        EXPECT_EQ(mech->mpWepJointTable[6], 16);
+        EXPECT_EQ(mech->getWeaponJoint(6), 16);
     }
     // The chain-saw mech draws the claw mech's model and the other way round.
     EXPECT_STREQ(uRg00::files().mpModel, "model\\rg\\rg08\\rg08");

@@ -34,7 +34,7 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     EXPECT_EQ(cannon->mpResMan, &uRg01::sResMan);
     EXPECT_FLOAT_EQ(cannon->mScrAdj.mRadius, 150.0f);
     EXPECT_FLOAT_EQ(cannon->mRideCheckRange[1], 240.0f);
-    EXPECT_EQ(cannon->mpWepJointTable[1], 47);
+    EXPECT_EQ(cannon->getWeaponJoint(1), 47);
     const RigantModelFiles files = uRg01::files();
     EXPECT_STREQ(files.mpModel, "model\\rg\\rg01\\rg01");
     EXPECT_STREQ(files.mpConstraint, "tool\\Havok\\Constraint\\rg01");

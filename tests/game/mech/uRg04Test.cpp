@@ -29,7 +29,7 @@ TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
         EXPECT_FLOAT_EQ(mech->mEnergyMax, 9999.0f);
         EXPECT_EQ(mech->getPartsLifeMax(0), 3500);
         EXPECT_EQ(mech->getPartsLifeMax(7), 400);
-        EXPECT_EQ(mech->mpWepJointTable[4], 12);
+        EXPECT_EQ(mech->getWeaponJoint(4), 12);
         EXPECT_FLOAT_EQ(mech->mRideCheckRange[0], 330.0f);
     }
     EXPECT_STREQ(uRg54::files().mpModel, "model\\rg\\rg54\\rg54");

@@ -32,8 +32,8 @@ TEST_F(MechTest, LightAndCreatureMechsByIdWithTheirFilesRecordsAndPages) {
         EXPECT_FLOAT_EQ(mech->mEnergyMax, 9999.0f);
         EXPECT_EQ(mech->getPartsLifeMax(0), 400);
         EXPECT_FLOAT_EQ(mech->mCharParam.mEnergyNmlDecTimerMax, 7.0f);
-        EXPECT_EQ(mech->mpWepJointTable[0], 37);
-        EXPECT_EQ(mech->mpWepJointTable[4], 255);
+        EXPECT_EQ(mech->getWeaponJoint(0), 37);
+        EXPECT_EQ(mech->getWeaponJoint(4), -1);
     }
     EXPECT_STREQ(uRg05::files().mpConstraint, "tool\\Havok\\Constraint\\rg05");
     EXPECT_EQ(uRg05::files().mpArchive, nullptr);

@@ -34,7 +34,7 @@ TEST_F(MechTest, EightPartVariantsByIdWithTheirFilesRecordsAndPages) {
         EXPECT_EQ(mech->getPartsLifeMax(0), c.part0);
         EXPECT_EQ(mech->getPartsLifeMax(3), c.part3);
         EXPECT_EQ(mech->getPartsLifeMax(7), 400);
-        EXPECT_EQ(mech->mpWepJointTable[4], 255);
+        EXPECT_EQ(mech->getWeaponJoint(4), -1);
         EXPECT_EQ(mech->mpAttackTable[0].Point, 300);
     }
     EXPECT_STREQ(uRg31::files().mpArchive, "rg04");

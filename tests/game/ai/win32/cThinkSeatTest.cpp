@@ -12,14 +12,14 @@ class SeatThink : public cThink {
 };
 ZE_CLASS_DEFINE(SeatThink, cThink, Unit)
 
-/// A mech whose seat is the joint the test names.
+/// A mech whose seat (its cockpit joint) is the joint the test names.
 class SeatMech : public uRigant {
     ZE_CLASS(SeatMech, uRigant)
 public:
     SeatMech() { mGroup = GroupMech; }
     bool bindResources() override { return true; }
-    s32 getSeatJoint() const override { return mSeat; }
-    s32 mSeat = -1;
+    u8 getCockpitJoint() const override { return mSeat; }
+    u8 mSeat = 0;
 };
 ZE_CLASS_DEFINE(SeatMech, uRigant, Unit)
 
@@ -68,13 +68,12 @@ TEST_F(ThinkSeatTest, thePilotLeavesAtTheSeatJointOrBesideTheMech) {
         const char* mName;
         bool mIsKnockOff;
         u8 mId;
-        s32 mSeat;
+        u8 mSeat;
         ZeVector3 mPos;
         ZeQuaternion mTurn;
     } kCases[] = {
         {"leaving at the seat joint", false, 22, 4, seat, {0.0f, kMechTurn.y, 0.0f, kMechTurn.w}},
         {"a seat the model lacks: the mech's position", false, 22, 9, kMechPos, kMechTurn},
-        {"no seat joint", false, 22, -1, kMechPos, kMechTurn},
         {"thrown out at the seat joint", true, 22, 4, seat, kMechTurn},
         {"model 3: beside, lowered by 100 and turned back",
          false,
