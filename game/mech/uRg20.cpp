@@ -555,6 +555,16 @@ bool uRg20::dmgLava() {
     return flinchCreature(false);
 }
 
+bool uRg20::dmgElectric() {
+    if (mRno3 == 0) {
+        startElectricShock();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt(kCommonBank, kElectricSe, this, getPos(), this, 1);
+        return false;
+    }
+    return endHeldDamage();
+}
+
 // The heavy hit reaction: any hover ends, the mech turns toward a hit from ahead and plays its heavy
 // motion. True once it ends.
 bool uRg20::dmgHeavy() {

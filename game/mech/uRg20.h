@@ -106,6 +106,8 @@ public:
     bool dmgHeavy() override;
     /// The flinch without a hit vector, with the magma burst and sound above the mech.
     bool dmgLava() override;
+    /// The electric shock, its sound from the common mech bank (this body's slot 3 holds the creature's).
+    bool dmgElectric() override;
     void actKneel() override;
     void syncPilotMotion(uCharacter* pilot) override;
 

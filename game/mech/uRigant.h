@@ -803,6 +803,9 @@ protected:
     /// The end of a held damage reaction: `mFTimer1` counted down; once it has run out, the mech unlocked and
     /// out of the damage keep, and true.
     bool endHeldDamage();
+    /// The electric shock's first step without its sound: held and still, the shock's look, 60 frames on
+    /// `mFTimer1` and the idle motion.
+    void startElectricShock();
     /// `mBaseMotSpd`, times 0.7 with broken move parts.
     f32 getMoveMotionSpeed() const;
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame

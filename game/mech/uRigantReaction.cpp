@@ -236,14 +236,18 @@ bool uRigant::dmgCaptured() {
     return true;
 }
 
+void uRigant::startElectricShock() {
+    mStatus |= kStatusLocked | kStatusDamageKeep;
+    mRno3 = 1;
+    mSpd = ZeVector3();
+    startElectric();
+    mFTimer1 = kElectricFrames;
+    startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+}
+
 bool uRigant::dmgElectric() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked | kStatusDamageKeep;
-        mRno3 = 1;
-        mSpd = ZeVector3();
-        startElectric();
-        mFTimer1 = kElectricFrames;
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+        startElectricShock();
         playCommonSeAt(kElectricSe, getPos());
         return false;
     }

@@ -10,6 +10,7 @@
 #include "uRg02.h"
 #include "uRg03.h"
 #include "uRg04.h"
+#include "uRg20.h"
 #include "uRg41.h"
 #include "uRgE0.h"
 #include "uRgE3.h"
@@ -779,6 +780,39 @@ TEST_F(MechResourceTest, HitSoundsPlayTheirCommonEntriesAndTheBladeMechsOwnEntry
         }
     }
     remove(unit);
+}
+
+TEST_F(MechResourceTest, ElectricShockSoundsFromTheCommonMechBankWhateverTheClassSetHoldsInSlotThree) {
+    writeCommon();
+    const RigantModelFiles creature = uRg20::files();
+    writeModelFiles(creature);
+    writeSound(creature.mpCommonSound, 128);
+    writeModel("model\\sh\\shaf\\shaf00");
+    writeSound("SH\\SH_B116\\SH_B116", 8);
+    writeEffects({0x02000000, 0x03000002, 0x02000089, 0x04000125, 0x04000115});
+    TestRigMech* rig = placeMech();
+    rig->mRunsReactions = true;
+    cUnit* body = uCharacter::createByClassId(uRg20::kClassId);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, body));
+    frame();
+    const rSoundRequest* common = uRigant::mResMan.getSound(uRigant::kCommonSoundSlot);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(uRg20::sResMan.getSound(uRigant::kCommonSoundSlot), common) << "the creature's bank";
+    takeSounds();
+    for (cUnit* unit : {static_cast<cUnit*>(rig), body}) {
+        ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+        auto* mech = static_cast<uRigant*>(unit);
+        SCOPED_TRACE(int(mech->mId));
+        mech->mRno3 = 0;
+        EXPECT_FALSE(mech->dmgElectric());
+        const auto plays = takeSounds();
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_EQ(plays[0].first, common);
+        EXPECT_EQ(plays[0].second, 84);
+    }
+    remove(rig);
+    remove(body);
 }
 
 }  // namespace
