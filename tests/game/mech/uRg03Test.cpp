@@ -374,6 +374,32 @@ TEST_F(MechTest, DrillMechCoreTakesDamageOnlyBehindABrokenSidePart) {
     EXPECT_TRUE(side.damagePartHook(7, 2, 0, 0)) << "a node of no part";
 }
 
+TEST_F(MechTest, DrillMechSinkDamageByModelArmourAndLavaLevel) {
+    struct Case {
+        u8 model;
+        u8 control;
+        s32 brokenPart;  // -1: all whole
+        f32 lavaY;       // the cockpit joint sits at 0, the margin is 30
+        f32 damage;
+    };
+    const Case cases[] = {
+        {0x03, U::ControlPlayer, -1, 500.0f, -5.0f},  {0x03, U::ControlEnemy, -1, 500.0f, -3.0f},
+        {0x13, U::ControlEnemy, 4, 31.0f, -10000.0f}, {0x53, U::ControlPlayer, 5, 31.0f, -10000.0f},
+        {0x03, U::ControlPlayer, 5, 30.0f, -5.0f},    {0x03, U::ControlEnemy, 2, 500.0f, -3.0f},
+        {0x33, U::ControlPlayer, 4, 500.0f, 0.0f},    {0x33, U::ControlEnemy, -1, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " part " << c.brokenPart << " lava " << c.lavaY);
+        uRg03 mech;
+        mech.mId = c.model;
+        mech.mControlStatus = c.control;
+        if (c.brokenPart >= 0)
+            mech.mIsPartsBreakEnd[c.brokenPart] = true;
+        mech.mLavaPos = {0.0f, c.lavaY, 0.0f};
+        EXPECT_FLOAT_EQ(mech.getSinkDamage(), c.damage);
+    }
+}
+
 TEST_F(MechTest, DrillMechSidePartsBreakTogetherUnlessAPuppet) {
     for (const bool puppet : {false, true}) {
         SCOPED_TRACE(puppet);
