@@ -207,6 +207,36 @@ TEST_F(MechTest, DrillMechEnemyTwinChangesFormSilently) {
     }
 }
 
+TEST_F(MechTest, DrillMechWalkLocksUnlessTheEnemyDrives) {
+    struct Case {
+        u8 mode;
+        u8 control;
+        bool locked;
+    };
+    const Case cases[] = {{1, U::ControlNpc, true},
+                          {1, U::ControlPlayer, true},
+                          {1, U::ControlEnemy, false},
+                          {0, U::ControlNpc, true},
+                          {0, U::ControlEnemy, false}};
+    for (const Case& c : cases) {
+        for (const u8 action : {u8(1), u8(2)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " control " << int(c.control)
+                                            << " action " << int(action));
+            uRg03 mech;
+            mech.mMode = c.mode;
+            mech.mControlStatus = c.control;
+            mech.mRno1 = 0;
+            mech.mRno2 = action;
+            mech.mRno3 = 0;
+            if (action == 1)
+                mech.actWalk();
+            else
+                mech.actRun();
+            EXPECT_EQ((mech.mStatus & uRigant::kStatusLocked) != 0, c.locked);
+        }
+    }
+}
+
 TEST_F(MechTest, DrillMechSpeedFollowsItsDriveOnlyWhilePiloted) {
     uRg03 empty;
     empty.mCalcSpeed = ZeVector3(30.0f, 0.0f, 0.0f);
