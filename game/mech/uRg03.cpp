@@ -569,6 +569,14 @@ bool uRg03::canBeKnockedDown() const {
     return mRno1 != 5;
 }
 
+f32 uRg03::getSinkDamage() const {
+    if (mId == 0x33)
+        return 0.0f;
+    if (isArmourPartBroken() && isCockpitSunk())
+        return -10000.0f;
+    return mControlStatus == ControlPlayer ? -5.0f : -3.0f;
+}
+
 const f32* uRg03::getRideCheckTable() const { return isStanding() ? kStandingRide : kCaterpillarRide; }
 
 const CameraViewParam* uRg03::getCameraViewTable(u32& count) const {

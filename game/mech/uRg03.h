@@ -142,6 +142,8 @@ public:
     bool canTurnToTarget() const override { return true; }
     bool isArmourPartBroken() const override { return mIsPartsBreakEnd[4] || mIsPartsBreakEnd[5]; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[kCorePart]; }
+    /// None for model 0x33; lighter than the base's, and fatal once the armour is gone and the cockpit sunk.
+    f32 getSinkDamage() const override;
     bool isCaterpillarForm() const override { return mMode == kModeCaterpillar; }
     const f32* getRideCheckTable() const override;
     const CameraViewParam* getCameraViewTable(u32& count) const override;

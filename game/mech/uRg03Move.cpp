@@ -161,15 +161,16 @@ bool uRg03::actWait() {
 
 void uRg03::onWaitLoop() { lavaSplash(isStanding() ? 0x400016A : 0x400016B, 2); }
 
-// Actions 1 and 2 in the tracked form: the mech drives on its ground motion, ramming as it goes (the think
-// sets the speed), and unlocks every `kOffTime` frames; the standing form walks as the base.
+// Actions 1 and 2, locked unless the enemy think drives: in the tracked form the mech drives on its ground
+// motion, ramming as it goes (the think sets the speed), and unlocks every `kOffTime` frames; the standing
+// form walks as the base.
 void uRg03::actWalk() {
+    if (mControlStatus != ControlEnemy)
+        mStatus |= kStatusLocked;
     if (isStanding()) {
         uRigant::actWalk();
         return;
     }
-    if (mControlStatus != ControlEnemy)
-        mStatus |= kStatusLocked;
     turnToTarget();
     const bool run = mRno2 == 2;
     if (mRno3 == 0) {
@@ -192,10 +193,13 @@ void uRg03::actWalk() {
 }
 
 void uRg03::actRun() {
-    if (isStanding())
-        uRigant::actRun();
-    else
+    if (!isStanding()) {
         actWalk();
+        return;
+    }
+    if (mControlStatus != ControlEnemy)
+        mStatus |= kStatusLocked;
+    uRigant::actRun();
 }
 
 void uRg03::actTurn() {

@@ -742,14 +742,17 @@ s32 uRigant::scaleArmourDamage(s32 damage, bool flag) const {
     return s32(f32(damage) * (flag ? 0.9f : 1.4f));
 }
 
+bool uRigant::isCockpitSunk() const {
+    ZeVector3 cockpit;
+    getJointWorldPos(cockpit, getCockpitJoint());
+    return mLavaPos.y > cockpit.y + getCockpitSinkMargin();
+}
+
 f32 uRigant::getSinkDamage() const {
-    if (rigant_model::isAnyOf(mId, {0x04, 0x05, 0x20, 0x31, 0x37, 0x40, 0x54, 0x55, 0x81}) ||
-        isArmourPartBroken()) {
-        ZeVector3 cockpit;
-        getJointWorldPos(cockpit, getCockpitJoint());
-        if (mLavaPos.y > cockpit.y + getCockpitSinkMargin())
-            return -10000.0f;
-    }
+    const bool exposed = rigant_model::isAnyOf(mId, {0x04, 0x05, 0x20, 0x31, 0x37, 0x40, 0x54, 0x55, 0x81}) ||
+                         isArmourPartBroken();
+    if (exposed && isCockpitSunk())
+        return -10000.0f;
     return mControlStatus == ControlPlayer ? -15.0f : -10.0f;
 }
 

@@ -322,6 +322,8 @@ public:
     void syncPilotMotion(uCharacter* pilot) override { (void)pilot; }
     virtual u8 getCockpitJoint() const { return 0; }
     virtual f32 getCockpitSinkMargin() const { return 30.0f; }
+    /// The lava level above the cockpit joint by more than `getCockpitSinkMargin`.
+    bool isCockpitSunk() const;
     /// Seats `pilot` at the cockpit joint, drawn unless the model hides it.
     void attachPilot(uCharacter* pilot) override;
     // The thinks' hooks and queries of piloting.

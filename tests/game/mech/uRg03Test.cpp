@@ -207,6 +207,36 @@ TEST_F(MechTest, DrillMechEnemyTwinChangesFormSilently) {
     }
 }
 
+TEST_F(MechTest, DrillMechWalkLocksUnlessTheEnemyDrives) {
+    struct Case {
+        u8 mode;
+        u8 control;
+        bool locked;
+    };
+    const Case cases[] = {{1, U::ControlNpc, true},
+                          {1, U::ControlPlayer, true},
+                          {1, U::ControlEnemy, false},
+                          {0, U::ControlNpc, true},
+                          {0, U::ControlEnemy, false}};
+    for (const Case& c : cases) {
+        for (const u8 action : {u8(1), u8(2)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " control " << int(c.control)
+                                            << " action " << int(action));
+            uRg03 mech;
+            mech.mMode = c.mode;
+            mech.mControlStatus = c.control;
+            mech.mRno1 = 0;
+            mech.mRno2 = action;
+            mech.mRno3 = 0;
+            if (action == 1)
+                mech.actWalk();
+            else
+                mech.actRun();
+            EXPECT_EQ((mech.mStatus & uRigant::kStatusLocked) != 0, c.locked);
+        }
+    }
+}
+
 TEST_F(MechTest, DrillMechSpeedFollowsItsDriveOnlyWhilePiloted) {
     uRg03 empty;
     empty.mCalcSpeed = ZeVector3(30.0f, 0.0f, 0.0f);
@@ -372,6 +402,32 @@ TEST_F(MechTest, DrillMechCoreTakesDamageOnlyBehindABrokenSidePart) {
     EXPECT_FALSE(side.damagePartHook(26, 2, 0, 0));
     EXPECT_TRUE(!side.isPartsDisp(45) && side.isPartsDisp(95));
     EXPECT_TRUE(side.damagePartHook(7, 2, 0, 0)) << "a node of no part";
+}
+
+TEST_F(MechTest, DrillMechSinkDamageByModelArmourAndLavaLevel) {
+    struct Case {
+        u8 model;
+        u8 control;
+        s32 brokenPart;  // -1: all whole
+        f32 lavaY;       // the cockpit joint sits at 0, the margin is 30
+        f32 damage;
+    };
+    const Case cases[] = {
+        {0x03, U::ControlPlayer, -1, 500.0f, -5.0f},  {0x03, U::ControlEnemy, -1, 500.0f, -3.0f},
+        {0x13, U::ControlEnemy, 4, 31.0f, -10000.0f}, {0x53, U::ControlPlayer, 5, 31.0f, -10000.0f},
+        {0x03, U::ControlPlayer, 5, 30.0f, -5.0f},    {0x03, U::ControlEnemy, 2, 500.0f, -3.0f},
+        {0x33, U::ControlPlayer, 4, 500.0f, 0.0f},    {0x33, U::ControlEnemy, -1, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " part " << c.brokenPart << " lava " << c.lavaY);
+        uRg03 mech;
+        mech.mId = c.model;
+        mech.mControlStatus = c.control;
+        if (c.brokenPart >= 0)
+            mech.mIsPartsBreakEnd[c.brokenPart] = true;
+        mech.mLavaPos = {0.0f, c.lavaY, 0.0f};
+        EXPECT_FLOAT_EQ(mech.getSinkDamage(), c.damage);
+    }
 }
 
 TEST_F(MechTest, DrillMechSidePartsBreakTogetherUnlessAPuppet) {
