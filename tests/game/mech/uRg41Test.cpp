@@ -214,6 +214,12 @@ TEST_F(MechTest, LargeMechOnItsStageWaitsForTheMissionBitAndFiveFramesThenStarts
     main->mSystemFlag = 0x8000000;
     EXPECT_FALSE(other.isBattleStarted()) << "held by the system";
     main->mSystemFlag = 0;
+    EXPECT_TRUE(other.isBattleStarted()) << "no delay away from its stage";
+    sAreaManager::getInstance()->mGameMode = cGameAreas::GameModeTrialBattle;
+    u32 frames = 0;
+    for (; frames < 10 && !other.isBattleStarted(); ++frames)
+        other.update();
+    EXPECT_EQ(frames, 5u) << "the trial battle waits its delay on any stage";
     uRg41 player;
     player.mControlStatus = U::ControlPlayer;
     EXPECT_TRUE(player.isBattleStarted());
