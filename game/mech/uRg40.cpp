@@ -310,7 +310,7 @@ void uRg40::runSubAction1() {
         stopBeamAtWall(start, start + direction * std::min(kBeamShare * distance, kBeamShare * kBeamRange));
     mShotReq2 |= kBeamShotBit;
     mShootFirePos[7] = start;
-    mShootTargetPos = end;
+    setShootAimPoint(end);
     const ZeVector3 beam = end - start;
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind5(0x05000093, &end, &beam, nullptr, 0, 0, 0, kEffectLine, -1);

@@ -393,6 +393,10 @@ bool uRg41::isBattleStarted() const {
     const sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mSystemFlag & kSystemHold))
         return false;
+    const cGameAreas* areas = cGameAreas::getInstance();
+    const bool trial = areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
+    if (!trial && cMissionStage::getStageNo() != kBattleStage)
+        return true;
     return mStartDelay >= kStartDelay;
 }
 

@@ -35,7 +35,8 @@ public:
     void updateEngineSe() override;
 
     // The battle gate.
-    /// An enemy starts 5 frames after its stage allows it; never while the system holds bit 27.
+    /// An enemy starts 5 frames after the trial battle or stage 0x612 allows it, on any other stage at once;
+    /// never while the system holds bit 27.
     bool isBattleStarted() const;
     /// The enemy's stage allows the battle: at once in the trial battle or away from stage 0x612, there
     /// once the mission's ready bit is set.

@@ -114,7 +114,7 @@ cUnit* uRg41::getShotTarget(bool anyControl) const {
 
 void uRg41::recordShot(u32 slot, u8 bit, const ZeVector3& fire, const ZeVector3& aim) {
     mShootFirePos[slot] = fire;
-    mShootTargetPos = aim;
+    setShootAimPoint(aim);
     mShotReq2 |= bit;
 }
 

@@ -162,13 +162,16 @@ TEST_F(OptionMechTest, RunningAndBoostLightsGoOutWithTheirParts) {
 }
 
 TEST_F(OptionMechTest, BeamStopsAtSixteenHundredAndOneFiftyBeforeAWall) {
+    const ZeVector3 shootTarget(-1.0f, -2.0f, -3.0f);
+    mpMech->mShootTargetPos = shootTarget;
     mpMech->mTargetPos = ZeVector3(150.0f, 0.0f, 5000.0f);  // ahead of joint 15 at x 150
     mpMech->runSubAction1();
-    EXPECT_NEAR(mpMech->mShootTargetPos.z, 1600.0f, 1e-2f) << "0.8 of 2000 at most";
+    EXPECT_NEAR(mpMech->mShootTargetDir.z, 1600.0f, 1e-2f) << "0.8 of 2000 at most";
     EXPECT_NE(mpMech->mShotReq2 & 0x80, 0);
+    EXPECT_TRUE(nearVec(mpMech->mShootTargetPos, shootTarget, 0.0f)) << "the end goes after the shoot target";
     mpMech->mTargetPos = ZeVector3(150.0f, 0.0f, 1000.0f);
     mpMech->runSubAction1();
-    EXPECT_NEAR(mpMech->mShootTargetPos.z, 800.0f, 1e-2f) << "0.8 of the distance";
+    EXPECT_NEAR(mpMech->mShootTargetDir.z, 800.0f, 1e-2f) << "0.8 of the distance";
     SbcBuilder builder;
     builder.addPart();
     const ZeVector3 a(-1000.0f, -1000.0f, 500.0f), b(1000.0f, -1000.0f, 500.0f), c(1000.0f, 1000.0f, 500.0f),
@@ -178,7 +181,7 @@ TEST_F(OptionMechTest, BeamStopsAtSixteenHundredAndOneFiftyBeforeAWall) {
     ASSERT_NE(world.mSystem.addList(world.mMesh.get(), 2, true), nullptr) << "the beam's list";
     mpMech->mTargetPos = ZeVector3(150.0f, 0.0f, 5000.0f);
     mpMech->runSubAction1();
-    EXPECT_NEAR(mpMech->mShootTargetPos.z, 350.0f, 1e-1f) << "150 off the wall toward the mech";
+    EXPECT_NEAR(mpMech->mShootTargetDir.z, 350.0f, 1e-1f) << "150 off the wall toward the mech";
 }
 
 TEST_F(MechTest, ReturnTrueRowsAnswerTrueForAnyArguments) {

@@ -214,6 +214,12 @@ TEST_F(MechTest, LargeMechOnItsStageWaitsForTheMissionBitAndFiveFramesThenStarts
     main->mSystemFlag = 0x8000000;
     EXPECT_FALSE(other.isBattleStarted()) << "held by the system";
     main->mSystemFlag = 0;
+    EXPECT_TRUE(other.isBattleStarted()) << "no delay away from its stage";
+    sAreaManager::getInstance()->mGameMode = cGameAreas::GameModeTrialBattle;
+    u32 frames = 0;
+    for (; frames < 10 && !other.isBattleStarted(); ++frames)
+        other.update();
+    EXPECT_EQ(frames, 5u) << "the trial battle waits its delay on any stage";
     uRg41 player;
     player.mControlStatus = U::ControlPlayer;
     EXPECT_TRUE(player.isBattleStarted());
@@ -367,6 +373,40 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     EXPECT_NEAR(back->getPos().z, -50.0f, 1e-3f);
     EXPECT_FLOAT_EQ(back->mAimPos.y, 0.0f);
     mpMech->mpTarget = nullptr;
+}
+
+TEST_F(LargeMechWeaponTest, EveryShotRecordsItsAimPointBesideTheShootTargetItLeavesAlone) {
+    const struct {
+        const char* name;
+        u8 bit;
+        u32 slot;
+    } cases[] = {{"grenades", 0x04, 2},
+                 {"missiles", 0x08, 3},
+                 {"mine", 0x10, 4},
+                 {"vulcan", 0x20, 5},
+                 {"dance", 0x80, 7}};
+    const ZeVector3 target(0.0f, 0.0f, 8000.0f);
+    const ZeVector3 stale(-1.0f, -2.0f, -3.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMech->mTargetPos = mpMech->mShootTargetPos = target;
+        mpMech->mShootTargetDir = stale;
+        mpMech->mShootFirePos[c.slot] = ZeVector3();
+        mpMech->mShotReq2 = 0;
+        mpMech->mShotReq |= c.bit;
+        mpMech->updateShots();
+        EXPECT_NE(mpMech->mShotReq2 & c.bit, 0);
+        EXPECT_FALSE(nearVec(mpMech->mShootFirePos[c.slot], ZeVector3(), 0.0f)) << "the fire position";
+        EXPECT_TRUE(nearVec(mpMech->mShootTargetPos, target, 0.0f)) << "the shoot target stays";
+        EXPECT_FALSE(nearVec(mpMech->mShootTargetDir, stale, 0.0f)) << "the aim point follows it";
+        std::vector<std::unique_ptr<cUnit>> shots = takeShots();
+        ASSERT_FALSE(shots.empty());
+        if (const auto* missile = zeCast<uShellModel0A>(shots.back().get())) {
+            EXPECT_TRUE(nearVec(mpMech->mShootTargetDir, missile->mAimPos, 1e-3f))
+                << "the last missile's aim";
+        }
+        mpMech->mSetMissileNum = 0;
+    }
 }
 
 TEST_F(MechTest, LargeMechGlidesInPlaceWithAZeroMoveVectorAndSlowsWithBrokenMoveParts) {
