@@ -30,6 +30,7 @@
 #include "uVelderEffectEdit.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 constinit ZeClassRecord<uRg42> uRg42::sClassRecord{"uRg42", &uRigant::sClassRecord, ZeHeapSlot::Unit,
@@ -191,6 +192,7 @@ uRg42::uRg42() {
     setupModelParams();
     resetParts();
     mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
+    mAtkParamNum = u32(std::size(kAttacks[0]));
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= Flag0NoCull;

@@ -4,6 +4,7 @@
 #include "OmTestRig.h"
 #include "UnitLineSupport.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cPlayer.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
@@ -961,6 +962,43 @@ TEST_F(LargeMechFortyTwoTest, BladeNodesFollowTheirPartsAndTheBladeLengthTheAtta
     mpMech->updateGuard();
     EXPECT_TRUE(mpMech->mHit.getNode(12)->mEntry);
     EXPECT_FALSE(mpMech->mIsGuardEfc) << "the barrier is not a guard";
+}
+
+TEST_F(LargeMechFortyTwoTest, AttackNodesTakeTheRecordsOfTheirAttacks) {
+    ASSERT_TRUE(mpMech->mHit.init(mpMech.get(), 30, true));
+    for (u32 i = 0; i < 30; ++i) {
+        const s32 type = i == 12 ? cHitTree::Node::TypeDamage : cHitTree::Node::TypeContact;
+        ASSERT_NE(mpMech->mHit.addNode(type, cVelderTree::Node::ShapeSphere), nullptr);
+    }
+    for (const u32 part : {2u, 3u, 7u, 8u, 9u})
+        mpMech->mIsPartsBreakEnd[part] = true;
+    // Records 1, 3, 4 and 5 of the table, told apart by their points.
+    const struct {
+        const char* name;
+        u8 action;
+        u32 node;
+        s32 point, shrink, blown;
+    } cases[] = {{"charge A", 16, 20, 20000, 31000, 31000},
+                 {"charge B", 17, 21, 25000, 10000, 10000},
+                 {"first blade", 0, 22, 5000, 5000, 20000},
+                 {"last blade", 0, 26, 5000, 5000, 20000},
+                 {"barrier", 0, 29, 10000, 10000, 31000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMech->mRno1 = 1;
+        mpMech->mRno2 = c.action;
+        mpMech->mBarrierTimer = 4.0f;
+        mpMech->updateGuard();
+        mpMech->updateBodyNodes();
+        mpMech->updateBladeNodes();
+        const cHitTree::Node* node = mpMech->mHit.getNode(c.node);
+        EXPECT_TRUE(node->mEntry);
+        const cAtckParam* param = node->getAtckParam();
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->mParam.Point, c.point);
+        EXPECT_EQ(param->mParam.ShrinkPoint, c.shrink);
+        EXPECT_EQ(param->mParam.BlownPoint, c.blown);
+    }
 }
 
 }  // namespace
