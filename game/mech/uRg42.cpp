@@ -449,9 +449,9 @@ ZeVector3 uRg42::jointPos(u32 joint) const {
     return at;
 }
 
-void uRg42::playSe(s32 se) {
+void uRg42::playSe(s32 se, s32 joint) {
     if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
-        sound->playSeJoint(mpResMan->getSound(0), se, this, this, -1, this, 0);
+        sound->playSeJoint(mpResMan->getSound(0), se, this, this, joint, this, 0);
 }
 
 void uRg42::stopSeOfMech(s32 se) {
@@ -519,8 +519,8 @@ void uRg42::breakParts() {
                 }
                 mIsBladeAppearReq[entry.mBladeIndex] = true;
                 mSynchroFlag |= kSynchroBlade;
-                playSe(60);
-                playSe(61);
+                playSe(60, 0);
+                playSe(61, 0);
             } else {
                 playBankSe47(0);
             }

@@ -198,7 +198,8 @@ public:
     RigantEngineSe mEngine;  // the published "mAccele" is its level
 
 private:
-    void playSe(s32 se);
+    /// Sound `se` of bank 0 on the mech, at `joint` (-1: its position).
+    void playSe(s32 se, s32 joint = -1);
     void stopSeOfMech(s32 se);
     void requestEffectKind6OnMech(u32 id, u32 synchro);
     void spawnPlates();

@@ -8,7 +8,10 @@
 #include "cPlayer.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
+#include "sSoundN.h"
+#include "sSoundNVoice.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uGh30.h"
 #include "uOm0002.h"
@@ -852,6 +855,28 @@ TEST_F(LargeMechFortyTwoTest, BreakingPartNineBringsOutItsBladeTrail) {
     mpMech->breakParts();
     EXPECT_TRUE(only<uShellEffect15>(takeShots()).empty());
     EXPECT_TRUE(mpMech->isPartsDisp(49) == false && mpMech->isPartsDisp(19) == false);
+}
+
+TEST_F(LargeMechFortyTwoTest, ABladeCoverSoundsItsBreakOnJointZero) {
+    const rSoundRequest* bank = writeSound("RG\\RG42\\RG_4200", 128);
+    ASSERT_TRUE(uRg42::sResMan.create(0));
+    ASSERT_TRUE(uRg42::sResMan.setSe(uRg42::kBankName, 0));
+    takeSounds();
+    mpMech->mIsPartsBreakReq[9] = true;
+    mpMech->breakParts();
+    sVelderSound& sound = *sVelderSound::spInstance;
+    sound.move();
+    std::vector<std::pair<s32, s32>> played;  // (number, joint)
+    const sSoundN& voices = *sound.getSoundN();
+    for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+        const sSoundN::Voice& voice = voices.getSeVoice(v);
+        if (voice.isAlive() && voice.mpRequest == bank)
+            played.emplace_back(voice.mRequestNo, voice.mAttachValue);
+    }
+    std::sort(played.begin(), played.end());
+    EXPECT_EQ(played, (std::vector<std::pair<s32, s32>>{{60, 0}, {61, 0}}));
+    takeSounds();
+    uRg42::sResMan.release();
 }
 
 TEST_F(LargeMechFortyTwoTest, DeathCameraCirclesAtTwoThousandOneDegreeAFrame) {
