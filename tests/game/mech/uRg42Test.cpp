@@ -548,6 +548,30 @@ TEST_F(MechTest, LargeMechFortyTwoMoveActionsFreeTheirBusyBitEveryTenFrames) {
         else
             EXPECT_EQ(free, (std::vector<u32>{10, 20}));
     }
+    // At 3 a frame the timer runs out on the fourth frame at -2: the move actions add 10 to it, the hover
+    // in pose 75 sets it back to 10.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(3.0f);
+    const struct {
+        const char* name;
+        u8 mode, action;
+        f32 timer;
+    } cases[] = {{"side move", 0, 15, 8.0f}, {"hover move", 0, 1, 8.0f}, {"pose 75", 1, 27, 10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig42 mech;
+        mech.mControlStatus = U::ControlPlayer;
+        mech.mRno1 = c.mode;
+        mech.mRno2 = c.action;
+        for (u32 frame = 1; frame <= 4; ++frame) {
+            if (c.mode == 0)
+                mech.dispatchAction();
+            else
+                mech.modeHandler1();
+        }
+        EXPECT_FALSE(mech.mStatus & uRigant::kStatusLocked);
+        EXPECT_FLOAT_EQ(mech.mOffTimer, c.timer);
+    }
 }
 
 TEST_F(MechTest, LargeMechFortyTwoJetsLightsAndTheThinksQueries) {
