@@ -30,6 +30,7 @@
 #include "uVelderEffectEdit.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 constinit ZeClassRecord<uRg42> uRg42::sClassRecord{"uRg42", &uRigant::sClassRecord, ZeHeapSlot::Unit,
@@ -192,6 +193,7 @@ uRg42::uRg42() {
     setupModelParams();
     resetParts();
     mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
+    mAtkParamNum = u32(std::size(kAttacks[0]));
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= Flag0NoCull;
@@ -448,9 +450,9 @@ ZeVector3 uRg42::jointPos(u32 joint) const {
     return at;
 }
 
-void uRg42::playSe(s32 se) {
+void uRg42::playSe(s32 se, s32 joint) {
     if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
-        sound->playSeJoint(mpResMan->getSound(0), se, this, this, -1, this, 0);
+        sound->playSeJoint(mpResMan->getSound(0), se, this, this, joint, this, 0);
 }
 
 void uRg42::stopSeOfMech(s32 se) {
@@ -518,8 +520,8 @@ void uRg42::breakParts() {
                 }
                 mIsBladeAppearReq[entry.mBladeIndex] = true;
                 mSynchroFlag |= kSynchroBlade;
-                playSe(60);
-                playSe(61);
+                playSe(60, 0);
+                playSe(61, 0);
             } else {
                 playBankSe47(0);
             }

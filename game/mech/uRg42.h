@@ -198,15 +198,17 @@ public:
     RigantEngineSe mEngine;  // the published "mAccele" is its level
 
 private:
-    void playSe(s32 se);
+    /// Sound `se` of bank 0 on the mech, at `joint` (-1: its position).
+    void playSe(s32 se, s32 joint = -1);
     void stopSeOfMech(s32 se);
     void requestEffectKind6OnMech(u32 id, u32 synchro);
     void spawnPlates();
     void spawnBarrier();
     /// Motion `motion` on layer 0: 5 interpolation frames from frame 0 at `mBaseMotSpd`.
     void play(u16 motion, u32 attr = 4);
-    /// The move actions' 10-frame cycle of the busy bit; `start` begins it.
-    void offCycle(bool start);
+    /// The move actions' 10-frame cycle of the busy bit; `start` begins it. Each time it runs out 10 is
+    /// added back, or with `restart` the timer is set back to 10.
+    void offCycle(bool start, bool restart = false);
     void turnToTarget42();
     // The mode-0 routines.
     void actWait42(bool plain);

@@ -35,11 +35,14 @@ constexpr Jet kJets[] = {{&uRg42::mIsJetEfcLegR, 7, 0x20000000, 0x0500013E, 0x01
 
 void uRg42::play(u16 motion, u32 attr) { startMotion(motion, 5.0f, 0.0f, mBaseMotSpd, attr); }
 
-void uRg42::offCycle(bool start) {
+void uRg42::offCycle(bool start, bool restart) {
     if (start)
         mOffTimer = kOffTime;
     lockUnlessComputer();
+    const bool runsOut = mOffTimer - frameStep() <= 0.0f;
     cycleUnlock(mOffTimer, kOffTime);
+    if (restart && runsOut)
+        mOffTimer = kOffTime;
 }
 
 void uRg42::turnToTarget42() {
@@ -633,12 +636,12 @@ void uRg42::actHoverPose75() {
     if (mRno3 == 0) {
         mRno3 = 1;
         play(75, kAttrLoop);
-        offCycle(true);
+        offCycle(true, true);
         startHoverMove(0);
         accelerateHoverMove(0);
         return;
     }
-    offCycle(false);
+    offCycle(false, true);
     accelerateHoverMove(0);
 }
 

@@ -4,10 +4,14 @@
 #include "OmTestRig.h"
 #include "UnitLineSupport.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cPlayer.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
+#include "sSoundN.h"
+#include "sSoundNVoice.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uGh30.h"
 #include "uOm0002.h"
@@ -544,6 +548,30 @@ TEST_F(MechTest, LargeMechFortyTwoMoveActionsFreeTheirBusyBitEveryTenFrames) {
         else
             EXPECT_EQ(free, (std::vector<u32>{10, 20}));
     }
+    // At 3 a frame the timer runs out on the fourth frame at -2: the move actions add 10 to it, the hover
+    // in pose 75 sets it back to 10.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(3.0f);
+    const struct {
+        const char* name;
+        u8 mode, action;
+        f32 timer;
+    } cases[] = {{"side move", 0, 15, 8.0f}, {"hover move", 0, 1, 8.0f}, {"pose 75", 1, 27, 10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig42 mech;
+        mech.mControlStatus = U::ControlPlayer;
+        mech.mRno1 = c.mode;
+        mech.mRno2 = c.action;
+        for (u32 frame = 1; frame <= 4; ++frame) {
+            if (c.mode == 0)
+                mech.dispatchAction();
+            else
+                mech.modeHandler1();
+        }
+        EXPECT_FALSE(mech.mStatus & uRigant::kStatusLocked);
+        EXPECT_FLOAT_EQ(mech.mOffTimer, c.timer);
+    }
 }
 
 TEST_F(MechTest, LargeMechFortyTwoJetsLightsAndTheThinksQueries) {
@@ -853,6 +881,28 @@ TEST_F(LargeMechFortyTwoTest, BreakingPartNineBringsOutItsBladeTrail) {
     EXPECT_TRUE(mpMech->isPartsDisp(49) == false && mpMech->isPartsDisp(19) == false);
 }
 
+TEST_F(LargeMechFortyTwoTest, ABladeCoverSoundsItsBreakOnJointZero) {
+    const rSoundRequest* bank = writeSound("RG\\RG42\\RG_4200", 128);
+    ASSERT_TRUE(uRg42::sResMan.create(0));
+    ASSERT_TRUE(uRg42::sResMan.setSe(uRg42::kBankName, 0));
+    takeSounds();
+    mpMech->mIsPartsBreakReq[9] = true;
+    mpMech->breakParts();
+    sVelderSound& sound = *sVelderSound::spInstance;
+    sound.move();
+    std::vector<std::pair<s32, s32>> played;  // (number, joint)
+    const sSoundN& voices = *sound.getSoundN();
+    for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+        const sSoundN::Voice& voice = voices.getSeVoice(v);
+        if (voice.isAlive() && voice.mpRequest == bank)
+            played.emplace_back(voice.mRequestNo, voice.mAttachValue);
+    }
+    std::sort(played.begin(), played.end());
+    EXPECT_EQ(played, (std::vector<std::pair<s32, s32>>{{60, 0}, {61, 0}}));
+    takeSounds();
+    uRg42::sResMan.release();
+}
+
 TEST_F(LargeMechFortyTwoTest, DeathCameraCirclesAtTwoThousandOneDegreeAFrame) {
     cPlayer* slot = cPlayer::getLocal() ? cPlayer::getLocal() : cPlayer::activate(0);
     ASSERT_NE(slot, nullptr);
@@ -961,6 +1011,43 @@ TEST_F(LargeMechFortyTwoTest, BladeNodesFollowTheirPartsAndTheBladeLengthTheAtta
     mpMech->updateGuard();
     EXPECT_TRUE(mpMech->mHit.getNode(12)->mEntry);
     EXPECT_FALSE(mpMech->mIsGuardEfc) << "the barrier is not a guard";
+}
+
+TEST_F(LargeMechFortyTwoTest, AttackNodesTakeTheRecordsOfTheirAttacks) {
+    ASSERT_TRUE(mpMech->mHit.init(mpMech.get(), 30, true));
+    for (u32 i = 0; i < 30; ++i) {
+        const s32 type = i == 12 ? cHitTree::Node::TypeDamage : cHitTree::Node::TypeContact;
+        ASSERT_NE(mpMech->mHit.addNode(type, cVelderTree::Node::ShapeSphere), nullptr);
+    }
+    for (const u32 part : {2u, 3u, 7u, 8u, 9u})
+        mpMech->mIsPartsBreakEnd[part] = true;
+    // Records 1, 3, 4 and 5 of the table, told apart by their points.
+    const struct {
+        const char* name;
+        u8 action;
+        u32 node;
+        s32 point, shrink, blown;
+    } cases[] = {{"charge A", 16, 20, 20000, 31000, 31000},
+                 {"charge B", 17, 21, 25000, 10000, 10000},
+                 {"first blade", 0, 22, 5000, 5000, 20000},
+                 {"last blade", 0, 26, 5000, 5000, 20000},
+                 {"barrier", 0, 29, 10000, 10000, 31000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMech->mRno1 = 1;
+        mpMech->mRno2 = c.action;
+        mpMech->mBarrierTimer = 4.0f;
+        mpMech->updateGuard();
+        mpMech->updateBodyNodes();
+        mpMech->updateBladeNodes();
+        const cHitTree::Node* node = mpMech->mHit.getNode(c.node);
+        EXPECT_TRUE(node->mEntry);
+        const cAtckParam* param = node->getAtckParam();
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->mParam.Point, c.point);
+        EXPECT_EQ(param->mParam.ShrinkPoint, c.shrink);
+        EXPECT_EQ(param->mParam.BlownPoint, c.blown);
+    }
 }
 
 }  // namespace
