@@ -278,6 +278,31 @@ TEST_F(MechTest, HoverVelocityStaysWithinFiftyOnItsStageAndARiseClimbsAtOneFifty
     EXPECT_TRUE(nearVec(mech.mSpd, ZeVector3(), 0.0f));
 }
 
+TEST_F(MechTest, RiseAndDropClimbSixtyAFrameStepUpToOneFifty) {
+    const struct {
+        const char* name;
+        f32 speed;
+        u8 action;
+        f32 climbs[3];  // the vertical speed after each frame
+    } cases[] = {{"a rise at game speed 1", 1.0f, 3, {60.0f, 120.0f, 150.0f}},
+                 {"a rise at game speed 2", 2.0f, 3, {120.0f, 150.0f, 150.0f}},
+                 {"a rise at game speed 0.5", 0.5f, 3, {30.0f, 60.0f, 90.0f}},
+                 {"a drop at game speed 2", 2.0f, 10, {-120.0f, -150.0f, -150.0f}}};
+    mpMain->mIsUseTurbo = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMain->setDelta(c.speed);
+        uRg07 mech;
+        rg07Pilot(mech, U::ControlPlayer);
+        mech.mRno2 = c.action;
+        mech.mRno3 = 2;
+        for (const f32 climb : c.climbs) {
+            mech.updateHoverMove();
+            EXPECT_FLOAT_EQ(mech.mLocalSpeed.y, climb);
+        }
+    }
+}
+
 TEST_F(MechTest, HoverDriftAcceleratesAgainstTheMoveVectorAndSortsItsDirection) {
     uRg07 mech;
     rg07Pilot(mech, U::ControlPlayer);
