@@ -416,6 +416,26 @@ TEST_F(BladeMechTest, BladeGrowsToFourThousandThenShrinksAndRetractsOnlyAtFiveHu
     EXPECT_FALSE(unit->mIsBladeOffReq[1]) << "the right blade was never out";
 }
 
+TEST_F(BladeMechTest, BladeGrowsAThousandAFrameButShrinksFourHundredAFrameStep) {
+    const struct {
+        f32 speed;
+        f32 shrunk;  // the length one frame after the event stops
+    } cases[] = {{1.0f, 1100.0f}, {2.0f, 700.0f}, {0.5f, 1300.0f}};
+    mpMain->mIsUseTurbo = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        mpMain->setDelta(c.speed);
+        auto unit = mech();
+        unit->getMotion(0).mSequence[1] = 0x20;  // EFC_FREE1: the right blade
+        unit->updateBlades();
+        EXPECT_FLOAT_EQ(unit->mBladeLength, 1500.0f);
+        unit->getMotion(0).mSequence[1] = 0;
+        unit->updateBlades();
+        EXPECT_FLOAT_EQ(unit->mBladeLength, c.shrunk);
+        EXPECT_TRUE(unit->mIsBladeOn[1]);
+    }
+}
+
 TEST_F(MechTest, SearchRequestIsIgnoredDuringASearchAndItsCoolDown) {
     uRg07 mech;
     mech.requestSearchLockOn();
