@@ -1002,13 +1002,13 @@ void uRg06::tickRam() {
     }
 }
 
-// The car's landing: its landing motion, the dust along the ground contact (the deep water's stir under
-// water), the sound, pad vibration, a shock wave and the quake.
-void uRg06::landCar() {
+// The car's landing: its landing motion, the dust along the ground contact (after a jet jump the deep
+// water's stir deep under water), the sound, pad vibration, a shock wave and the quake.
+void uRg06::landCar(bool deepStir) {
     mMomentFlag |= kMomentLanded;
     startMotion(172, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     const cGameAreas* area = cGameAreas::getInstance();
-    const bool deep = area && area->isDeepUnderWater(getPos());
+    const bool deep = deepStir && area && area->isDeepUnderWater(getPos());
     const ZeVector3 at = getPos();
     const ZeVector3 contact = mScrAdj.mAdjVec;
     if (sVelderEffect* effect = effects())
@@ -1058,7 +1058,7 @@ void uRg06::actJump() {
     } else if (mRno3 == 1) {
         if (mJump.mRno == cJump::PhaseGround) {
             mRno3 = 2;
-            landCar();
+            landCar(true);
         }
     } else if (getMotion(0).mState & 1u) {
         startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -1085,7 +1085,7 @@ void uRg06::actFall() {
             mRno3 = 2;
             mSpd = ZeVector3();
             mOffTimer = kDriveBusy;
-            landCar();
+            landCar(false);
         }
     } else if (getMotion(0).mState & 1u) {
         startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);

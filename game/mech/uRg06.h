@@ -247,8 +247,9 @@ private:
     /// Each of the mech's layers 0 and 1 mapped through `poseOf` onto the pilot's; `idle` when neither maps.
     void mapPilotLayers(uCharacter& pilot, u16 (*poseOf)(u16 motion), bool movement, u16 idle,
                         u32 idleAttr) const;
-    /// The car's landing: motion 172, its dust, sound 66, the vibration, shock and quake.
-    void landCar();
+    /// The car's landing: motion 172, its dust, sound 66, the vibration, shock and quake; with `deepStir`
+    /// the dust is the deep water's stir deep under water.
+    void landCar(bool deepStir);
     /// The ram tick of the car in the air and on the road: new hit ids every 5 frames.
     void tickRam();
     /// The form change's effect with the ground kind, or `deepId` deep under water.

@@ -372,9 +372,9 @@ void uRg07::updateHoverMove() {
             mLocalSpeed.*axis += gap * kRg07FollowRate;
     }
     if (rise) {
-        mLocalSpeed.y = std::min(mLocalSpeed.y + kRiseStep, kRiseMax);
+        mLocalSpeed.y = std::min(mLocalSpeed.y + kRiseStep * frameStep(), kRiseMax);
     } else if (drop) {
-        mLocalSpeed.y = std::max(mLocalSpeed.y - kRiseStep, -kRiseMax);
+        mLocalSpeed.y = std::max(mLocalSpeed.y - kRiseStep * frameStep(), -kRiseMax);
     } else {
         mLocalSpeed.y *= kRiseDecay;
         if (mLocalSpeed.y > -kRiseSnap && mLocalSpeed.y < kRiseSnap)

@@ -196,7 +196,7 @@ void uRg07::updateBlades() {
         mBladeLength = std::min(mBladeLength + kBladeGrow, kBladeMax);
         return;
     }
-    mBladeLength -= kBladeShrink;
+    mBladeLength -= kBladeShrink * frameStep();
     if (mBladeLength > kBladeMin)
         return;
     mBladeLength = kBladeMin;

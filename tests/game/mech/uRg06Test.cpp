@@ -664,4 +664,32 @@ TEST_F(Rg06BreakTest, BrokenPartBubblesUnderWaterAndSmokesAboveIt) {
     setStageWater(false);
 }
 
+TEST_F(Rg06BreakTest, DeepUnderWaterOnlyTheJetJumpsLandingStirsTheWater) {
+    writeEffects({0x04000023, 0x0400015F});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const struct {
+        const char* name;
+        u8 action;
+        f32 water;  // the water height over the car at the origin; 0 none
+        u32 effect;
+    } cases[] = {{"a jet jump deep under water", 3, 1000.0f, 0x0400015F},
+                 {"a fall deep under water", 10, 1000.0f, 0x04000023},
+                 {"a jet jump on dry ground", 3, 0.0f, 0x04000023}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water > 0.0f, c.water);
+        uRg06 mech;
+        mech.mRno2 = c.action;
+        mech.mRno3 = 1;
+        mech.mJump.mRno = cJump::PhaseGround;
+        if (c.action == 3)
+            mech.actJump();
+        else
+            mech.actFall();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 172);
+        EXPECT_EQ(takeEffects(18), std::vector<std::string>{effectFile(c.effect)});
+    }
+    setStageWater(false);
+}
+
 }  // namespace

@@ -278,6 +278,31 @@ TEST_F(MechTest, HoverVelocityStaysWithinFiftyOnItsStageAndARiseClimbsAtOneFifty
     EXPECT_TRUE(nearVec(mech.mSpd, ZeVector3(), 0.0f));
 }
 
+TEST_F(MechTest, RiseAndDropClimbSixtyAFrameStepUpToOneFifty) {
+    const struct {
+        const char* name;
+        f32 speed;
+        u8 action;
+        f32 climbs[3];  // the vertical speed after each frame
+    } cases[] = {{"a rise at game speed 1", 1.0f, 3, {60.0f, 120.0f, 150.0f}},
+                 {"a rise at game speed 2", 2.0f, 3, {120.0f, 150.0f, 150.0f}},
+                 {"a rise at game speed 0.5", 0.5f, 3, {30.0f, 60.0f, 90.0f}},
+                 {"a drop at game speed 2", 2.0f, 10, {-120.0f, -150.0f, -150.0f}}};
+    mpMain->mIsUseTurbo = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMain->setDelta(c.speed);
+        uRg07 mech;
+        rg07Pilot(mech, U::ControlPlayer);
+        mech.mRno2 = c.action;
+        mech.mRno3 = 2;
+        for (const f32 climb : c.climbs) {
+            mech.updateHoverMove();
+            EXPECT_FLOAT_EQ(mech.mLocalSpeed.y, climb);
+        }
+    }
+}
+
 TEST_F(MechTest, HoverDriftAcceleratesAgainstTheMoveVectorAndSortsItsDirection) {
     uRg07 mech;
     rg07Pilot(mech, U::ControlPlayer);
@@ -389,6 +414,26 @@ TEST_F(BladeMechTest, BladeGrowsToFourThousandThenShrinksAndRetractsOnlyAtFiveHu
     EXPECT_FALSE(unit->mIsBladeOn[0]);
     EXPECT_TRUE(unit->mIsBladeOffReq[0] && unit->mIsBladeBlurOffReq[0]);
     EXPECT_FALSE(unit->mIsBladeOffReq[1]) << "the right blade was never out";
+}
+
+TEST_F(BladeMechTest, BladeGrowsAThousandAFrameButShrinksFourHundredAFrameStep) {
+    const struct {
+        f32 speed;
+        f32 shrunk;  // the length one frame after the event stops
+    } cases[] = {{1.0f, 1100.0f}, {2.0f, 700.0f}, {0.5f, 1300.0f}};
+    mpMain->mIsUseTurbo = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        mpMain->setDelta(c.speed);
+        auto unit = mech();
+        unit->getMotion(0).mSequence[1] = 0x20;  // EFC_FREE1: the right blade
+        unit->updateBlades();
+        EXPECT_FLOAT_EQ(unit->mBladeLength, 1500.0f);
+        unit->getMotion(0).mSequence[1] = 0;
+        unit->updateBlades();
+        EXPECT_FLOAT_EQ(unit->mBladeLength, c.shrunk);
+        EXPECT_TRUE(unit->mIsBladeOn[1]);
+    }
 }
 
 TEST_F(MechTest, SearchRequestIsIgnoredDuringASearchAndItsCoolDown) {
