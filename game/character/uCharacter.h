@@ -1016,6 +1016,11 @@ public:
     /// The carrying joint of weapon slot `slot` (a signed 16-bit table entry); -1 for none or without a
     /// table.
     s32 getWeaponJoint(u32 slot) const;
+    /// The family's `count` attack-parameter records, which the motions' attack nodes take by index.
+    void setAttackParams(const cHitParamRecord* list, u32 count) {
+        mpAtkParamList = list;
+        mAtkParamNum = count;
+    }
     /// Takes `weapon` (or, for null, the spare of slot 7) into slot `slot`; a human keeps the weapon it
     /// held as its spare, and a player's change is announced in net play unless `quiet`.
     void changeWeapon(uCharacter* weapon, u32 slot, bool quiet);
@@ -1351,7 +1356,7 @@ public:
     u8 mDrawPassReq = 0;                              // requested draw-pass bits 2 and 3
     u8 mDrawPassVisible = 0;                          // bits 2 and 3 the occlusion test allows
     const cHitParamRecord* mpAtkParamList = nullptr;  // the family's attack-parameter records
-    u32 mAtkParamNum = 0;                             // records in the list
+    u32 mAtkParamNum = 0;                             // records in the list (setAttackParams)
     s32 mDamageEntry = -1;  // the active hit's attack record among the mission's network objects
     static constexpr u32 kNetEntryMax = 4;
     s16 mNetEntry[kNetEntryMax] = {};  // the entries `registerParamTable` gave this character's records

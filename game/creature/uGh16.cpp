@@ -202,7 +202,7 @@ const cShellA3Param uGh16::sBlast[kBlastNum] = {
 uGh16::uGh16() {
     mpResMan = &sResMan;
     applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
+    setAttackParams(sAttack, kAttackNum);
     mpDamageScale = kGh16DamageScale;
     mDamageScaleNum = 2;
     mpBlast = sBlast;
@@ -280,7 +280,7 @@ uGhA1::uGhA1() {
     mpResMan = &sResMan;
     mScrAdj.setup(380.0f, 1.0f, ZeVector3(0.0f, 0.0f, 236.0f), getCollisionMask(), 1);
     applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
+    setAttackParams(sAttack, kAttackNum);
 }
 
 const CameraViewParam* uGhA1::getCameraViewTable(u32& count) const {

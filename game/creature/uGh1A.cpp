@@ -164,7 +164,7 @@ uGh1A::uGh1A() {
     setBlendNum(2);
     mScrAdj.setup(100.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
     applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
+    setAttackParams(sAttack, u32(std::size(sAttack)));
     mUCharFlag1 &= ~kFlag1Fall;
     mIsDieForceCarbon = true;
     mJump.mRno = cJump::PhaseOff;

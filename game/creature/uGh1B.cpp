@@ -82,7 +82,7 @@ uGh1B::uGh1B() {
     mScrAdj.setup(100.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
     applyCharParam(&sParam);
     mUCharFlag1 &= ~kFlag1Fall;
-    mpAtkParamList = sAttack;
+    setAttackParams(sAttack, kAttackNum);
     mIsDieForceCarbon = true;
     setLightMapScaleTable(mGhTint, kTintNum);
     mUCharFlag0 |= kGh1BFlag0Hidden;

@@ -114,7 +114,7 @@ uGhA0::uGhA0() {
     mpResMan = &sResMan;
     mScrAdj.setup(240.0f, 1.0f, ZeVector3(0.0f, 0.0f, 80.0f), getCollisionMask(), 1);
     applyCharParam(&sParam);
-    mpAtkParamList = sAttack;
+    setAttackParams(sAttack, kAttackNum);
 }
 
 const CameraViewParam* uGhA0::getCameraViewTable(u32& count) const {

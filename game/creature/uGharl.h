@@ -146,8 +146,7 @@ public:
     /// The parameter block `param` applied; the attack list of `attackNum` records from `attacks`.
     void applyParams(const cCharParamData* param, const cHitParamRecord* attacks, u32 attackNum) {
         applyCharParam(param);
-        mpAtkParamList = attacks;
-        mAtkParamNum = attackNum;
+        setAttackParams(attacks, attackNum);
     }
 
     /// The set every creature shares.

@@ -58,8 +58,7 @@ const cHitParamRecord uHuman::kAttackParams[2] = {
 uHuman::uHuman() {
     mpCharParam = &mCharParam;
     mpResMan = &sHumanResMan;
-    mpAtkParamList = kAttackParams;
-    mAtkParamNum = 2;
+    setAttackParams(kAttackParams, 2);
     mCharMaterial = kMaterialHuman;
     setBlendNum(kLayerNum);
     setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));

@@ -96,8 +96,7 @@ const cAnchorState* cAnchorState::of(const ZeObject* unit) { return zeCast<uWp00
 uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);
-    mpAtkParamList = &kHitParam;
-    mAtkParamNum = 1;
+    setAttackParams(&kHitParam, 1);
     mRope.init(s32(kRopePointNum), kRopeSegment);
     for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
         cClothSim::ClothSimVertex& point = mRope.mpVertex[i];

@@ -40,7 +40,7 @@ const cWeaponParam uWp4f::kParam[cWeaponParam::RecordNum] = {
 uWp4f::uWp4f() {
     mpResMan = &sResMan;
     setParamTable(kParam);
-    mpAtkParamList = kAttack;
+    setAttackParams(kAttack, u32(std::size(kAttack)));
 }
 
 uWp4f::~uWp4f() {

@@ -227,7 +227,7 @@ uRg06::uRg06() {
     mScrAdj.setup(100.0f, 0.0f, ZeVector3(), 0x107000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kRg06AttackRecords.data();
+    setAttackParams(kRg06AttackRecords.data(), u32(kRg06AttackRecords.size()));
     mpWepJointTable = kRg06WeaponJoints;
     setRideCheckRange(kVehicleRide);
 }

@@ -162,7 +162,7 @@ uRg07::uRg07() {
     mScrAdj.setup(200.0f, 200.0f, ZeVector3(0.0f, -300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kRg07AttackRecords.data();
+    setAttackParams(kRg07AttackRecords.data(), u32(kRg07AttackRecords.size()));
     mpWepJointTable = kRg07WeaponJoints;
     mJump.mRno = cJump::PhaseOff;
     mEngine.mHandle.reset();

@@ -133,8 +133,7 @@ uRg20::uRg20() {
     mpResMan = &sResMan;
     mScrAdj.setup(380.0f, 0.0f, ZeVector3(0.0f, 0.0f, 236.0f), 0x106000, 1);
     setupModelParams();
-    mpAtkParamList = kRg20AttackRecords.data();
-    mAtkParamNum = u32(kRg20AttackRecords.size());
+    setAttackParams(kRg20AttackRecords.data(), u32(kRg20AttackRecords.size()));
     mpStompShockParam = &kShockRow;
     mpWepJointTable = kRg20WeaponJoints;
 }

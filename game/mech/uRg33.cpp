@@ -137,7 +137,7 @@ uRg33::uRg33() {
     resetParts();
     mMoveSpeedRate = mMoveSpeedDecay = 1.0f;
     mIsCaterEfc = mIsAppearRise = mIsMoveAtckSe = false;
-    mpAtkParamList = &getBodyAttackRecord();
+    setAttackParams(&getBodyAttackRecord(), 1);
     mpWepJointTable = kWeaponJoints;
     mMode = kModeStanding;
     mModeKeepTimer = 1000000.0f;

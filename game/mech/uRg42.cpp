@@ -192,8 +192,7 @@ uRg42::uRg42() {
     mScrAdj.setup(550.0f, 700.0f, ZeVector3(0.0f, -1300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttacks[cGameAreas::isTrialBattle() ? 1 : 0];
-    mAtkParamNum = u32(std::size(kAttacks[0]));
+    setAttackParams(kAttacks[cGameAreas::isTrialBattle() ? 1 : 0], u32(std::size(kAttacks[0])));
     mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= Flag0NoCull;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -87,8 +88,7 @@ TEST_F(CharacterServicesTest, nodesAreSwitchedOnlyWithinTheirMembersAndBindOnlyL
     cHitParamRecord records[2];
     records[0].Point = 111;
     records[1].Point = 222;
-    fighter->mpAtkParamList = records;
-    fighter->mAtkParamNum = 2;
+    fighter->setAttackParams(records, 2);
     EXPECT_EQ(fighter->setHitNodeState(0, 1, true, true, 42), attack);
     EXPECT_TRUE(attack->mEntry);
     EXPECT_EQ(attack->mUniqueID, 42u);
@@ -105,9 +105,37 @@ TEST_F(CharacterServicesTest, nodesAreSwitchedOnlyWithinTheirMembersAndBindOnlyL
     EXPECT_FALSE(fighter->setObjAdjNodeActive(0, false)->mEntry);
     EXPECT_TRUE(fighter->setObjAdjNodeActive(0, true)->mEntry);
     EXPECT_EQ(fighter->setObjAdjNodeActive(1, true), nullptr);
-    fighter->mpAtkParamList = nullptr;
-    fighter->mAtkParamNum = 0;
+    fighter->setAttackParams(nullptr, 0);
     EXPECT_FALSE(fighter->registerParamTable(&records[0])) << "no running online mission";
+}
+
+TEST_F(CharacterServicesTest, everyFamilysAttackNodesTakeEachRecordOfItsList) {
+    const struct {
+        const char* mpName;
+        u32 mRecordNum;
+    } kCases[] = {
+        {"uRg06", 2}, {"uRg07", 3}, {"uRg20", 1}, {"uRg33", 1}, {"uGh00", 11}, {"uGh1A", 2}, {"uGh1B", 4},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<ZeObject> made(record->create());
+        auto* unit = static_cast<uCharacter*>(made.get());
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(unit->mHit.init(unit, 1, false));
+        cHitTree::Node* attack =
+            unit->mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere);
+        // From the last record down, so that a record past the list's count finds the node unbound.
+        for (u32 index = row.mRecordNum; index-- > 0;) {
+            unit->setHitNodeState(0, index, true, true, 10 + index);
+            ASSERT_NE(attack->getAtckParam(), nullptr) << "record " << index;
+            EXPECT_EQ(attack->getAtckParam()->mParam.Point, unit->mpAtkParamList[index].Point)
+                << "record " << index;
+            EXPECT_EQ(attack->getAtckParam()->mParam.Attribute, unit->mpAtkParamList[index].Attribute)
+                << "record " << index;
+        }
+    }
 }
 
 TEST_F(CharacterServicesTest, footContactsAreFilteredStoredAndPutHeelHighOnTheGround) {
