@@ -10,6 +10,7 @@
 #include "rObjSet.h"
 #include "sResource.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uHuman.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -535,6 +536,24 @@ TEST_F(WeaponFamilyTest, aMachineGunShotTakesTheShotTypeOfThePlay) {
         mpHolder->mpWp[0] = nullptr;
         weapon->kill();
     }
+}
+
+TEST_F(WeaponFamilyTest, theThirdSpecialCharactersBoltFliesFromTheMuzzleTowardTheAimPoint) {
+    sVelderMain::getInstance()->mSpCharMode = 3;
+    auto* weapon = held<uWp01>(0x04010000);
+    mpHolder->mEnergy = mpHolder->mEnergyMax = 100.0f;
+    // A puppet's shot origin is its last fire point, off the line from the muzzle to the aim point.
+    mpHolder->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    mpHolder->mShootFirePos[0] = ZeVector3(3000.0f, 0.0f, 0.0f);
+    weapon->fire();
+    sVelderMain::getInstance()->mSpCharMode = 0;
+    const auto bolts = unitsOf<uShellEffect04>(uWeapon::kShotLine);
+    ASSERT_EQ(bolts.size(), 1u);
+    ZeVector3 muzzle, end;
+    weapon->getMuzzlePos(muzzle);
+    weapon->spreadShot(end, muzzle, weapon->mTargetPos, 0);
+    EXPECT_TRUE(nearVec(bolts[0]->mTargetPos, end, 1e-2f));
+    mpHolder->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
 }
 
 TEST_F(WeaponFamilyTest, aShotgunShotMakesFifteenPelletsAndACloseBlast) {
