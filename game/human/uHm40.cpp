@@ -643,16 +643,16 @@ void uHm40::onHitAlt(cHitTree::Node* node) {
         effects->requestEffect(25, &info->DmgPos, nullptr, nullptr, 0, 0, 0, kEffectGroup);
 }
 
-// The last shot aims along the weapon's barrel, from its joint 0 toward its joint 1, past the aim point.
+// The last shot aims along the weapon's barrel, from its joint 0 toward its joint 1, past the muzzle.
 void uHm40::fireDyingShot() {
     auto* weapon = zeCast<uWeapon>(mpWp[0]);
     if (!weapon)
         return;
-    ZeVector3 aim, from, to;
-    weapon->getAimPos(aim);
+    ZeVector3 muzzle, from, to;
+    weapon->getMuzzlePos(muzzle);
     weapon->getJointWorldPos(from, 0);
     weapon->getJointWorldPos(to, 1);
-    mShootTargetPos = aim + (to - from);
+    mShootTargetPos = muzzle + (to - from);
     mShotReq |= 1;
     saveKeySeed();
 }

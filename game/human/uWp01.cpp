@@ -120,7 +120,7 @@ void uWp01::fire() {
     if (isHeldBySpecial(false) && fireSpecialModel(to))
         return;
     if (isHeldBySpecial(true)) {
-        fireSpecialBolt(*holder, to);
+        fireSpecialBolt(*holder);
         return;
     }
     const bool local = mControlStatus == ControlPlayer;
@@ -148,9 +148,9 @@ bool uWp01::fireSpecialModel(const ZeVector3& to) {
     return true;
 }
 
-// The second special character's homing bolt, paid from its energy: it homes on the slot's first lock,
-// which a local holder first sets to its own lock target.
-void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
+// The second special character's homing bolt, paid from its energy: it flies from the muzzle toward the
+// aim point and homes on the slot's first lock, which a local holder first sets to its own lock target.
+void uWp01::fireSpecialBolt(uCharacter& holder) {
     if (holder.mEnergy <= 0.0f)
         return;
     const u32 slot = getSlotNo();
@@ -166,7 +166,7 @@ void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
     }
     ZeVector3 muzzle, end;
     getMuzzlePos(muzzle);
-    spreadShot(end, muzzle, to, 0);
+    spreadShot(end, muzzle, mTargetPos, 0);
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect04));
     if (!memory)
         return;

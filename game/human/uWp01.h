@@ -36,5 +36,5 @@ private:
     /// Offline, the special character of mode 2 or 3 holds the gun.
     bool isHeldBySpecial(bool mode3) const;
     bool fireSpecialModel(const ZeVector3& to);
-    void fireSpecialBolt(uCharacter& holder, const ZeVector3& to);
+    void fireSpecialBolt(uCharacter& holder);
 };

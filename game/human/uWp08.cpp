@@ -23,7 +23,7 @@ namespace {
 
 constexpr u32 kOtherNumOnline = 7;
 constexpr u32 kOtherNumOffline = 5;
-constexpr u32 kThrowHandEntry = 14;
+constexpr u32 kThrowHandJoint = 14;
 constexpr u32 kWp08PartNum = 512;
 constexpr s32 kWp08ThrowSound = 5;
 constexpr u8 kOnlineKindA = 8;
@@ -227,15 +227,14 @@ void uWp08::playSoundHookA() {
         sound->playSeByNameAt(entry->mpBank, kWp08ThrowSound, this, getPos(), this, 0);
 }
 
-// The launcher's shots leave from the holder's throwing hand.
+// The launcher's shots leave from the holder's throwing hand, joint 14 of its model.
 void uWp08::getMuzzlePos(ZeVector3& out) const {
     const uCharacter* holder = getHolderChar();
     if (!holder) {
         out = getPos();
         return;
     }
-    const u32 entry = holder->mpWepJointTable ? holder->mpWepJointTable[kThrowHandEntry] : kNoJoint;
-    const Joint* joint = entry != kNoJoint && holder->getJointNum() ? holder->getJoint(entry) : nullptr;
+    const Joint* joint = holder->getJointNum() ? holder->getJoint(kThrowHandJoint) : nullptr;
     out = joint ? joint->mWorldMat.translation() : holder->getPos();
 }
 

@@ -138,11 +138,13 @@ void uWp43::fire() {
     }
 }
 
+// The flash needs the muzzle joint; a model whose joint table has no entry for it makes none.
 void uWp43::fireMuzzle() {
-    if (mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum())
+    const Joint* joint = mMuzzleJntNo >= 0 && getJointNum() ? getJoint(u32(mMuzzleJntNo)) : nullptr;
+    if (!joint)
         return;
     const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
+    const bool wet = area && area->isUnderWater(joint->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000070 : 0x2000016, false);
 }
 

@@ -1,3 +1,4 @@
+#include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
@@ -9,6 +10,7 @@
 #include "rObjSet.h"
 #include "sResource.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uHuman.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -536,6 +538,24 @@ TEST_F(WeaponFamilyTest, aMachineGunShotTakesTheShotTypeOfThePlay) {
     }
 }
 
+TEST_F(WeaponFamilyTest, theThirdSpecialCharactersBoltFliesFromTheMuzzleTowardTheAimPoint) {
+    sVelderMain::getInstance()->mSpCharMode = 3;
+    auto* weapon = held<uWp01>(0x04010000);
+    mpHolder->mEnergy = mpHolder->mEnergyMax = 100.0f;
+    // A puppet's shot origin is its last fire point, off the line from the muzzle to the aim point.
+    mpHolder->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    mpHolder->mShootFirePos[0] = ZeVector3(3000.0f, 0.0f, 0.0f);
+    weapon->fire();
+    sVelderMain::getInstance()->mSpCharMode = 0;
+    const auto bolts = unitsOf<uShellEffect04>(uWeapon::kShotLine);
+    ASSERT_EQ(bolts.size(), 1u);
+    ZeVector3 muzzle, end;
+    weapon->getMuzzlePos(muzzle);
+    weapon->spreadShot(end, muzzle, weapon->mTargetPos, 0);
+    EXPECT_TRUE(nearVec(bolts[0]->mTargetPos, end, 1e-2f));
+    mpHolder->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
+}
+
 TEST_F(WeaponFamilyTest, aShotgunShotMakesFifteenPelletsAndACloseBlast) {
     auto* weapon = held<uWp05>(0x04050000);
     weapon->fire();
@@ -661,6 +681,36 @@ TEST_F(WeaponFamilyTest, aGrenadeOfShellTypeFourThrowsNothingButStillVibrates) {
         mpHolder->mpWp[0] = nullptr;
         grenade->kill();
     }
+}
+
+TEST_F(WeaponFamilyTest, aGrenadeLeavesFromTheHoldersJointFourteenNotFromAWeaponSlotsJoint) {
+    auto* grenade = held<uWp08>(0x04080000);
+    const ZeVector3 hand(10.0f, 150.0f, 20.0f);
+    const ZeVector3 slotJoint(-30.0f, 120.0f, 0.0f);  // joint 10, the low byte of slot 7's entry
+    const ZeVector3 feet(500.0f, 0.0f, 700.0f);
+    mpHolder->setPos(feet);
+    grenade->setPos(ZeVector3(1.0f, 2.0f, 3.0f));
+    const struct {
+        const char* mpName;
+        u32 mJointNum;  // 0 to 14: the model has no joint 14
+        bool mIsHeld;
+        ZeVector3 mExpected;
+    } cases[] = {
+        {"the throwing hand", kTestWeaponJointNum, true, hand},
+        {"no joint 14", 14, true, feet},
+        {"no holder", kTestWeaponJointNum, false, ZeVector3(1.0f, 2.0f, 3.0f)},
+    };
+    for (const auto& c : cases) {
+        giveModelJoints(*mpHolder, c.mJointNum);
+        if (uModel::Joint* joint = mpHolder->getJoint(14))
+            joint->mWorldMat = placedAt(hand);
+        mpHolder->getJoint(10)->mWorldMat = placedAt(slotJoint);
+        grenade->mpHolder = c.mIsHeld ? mpHolder : nullptr;
+        ZeVector3 out;
+        grenade->getMuzzlePos(out);
+        EXPECT_TRUE(nearVec(out, c.mExpected, 1e-3f)) << c.mpName;
+    }
+    grenade->mpHolder = mpHolder;
 }
 
 TEST_F(WeaponFamilyTest, anOnlineElectricGrenadeThrowsItsOwnShellWithoutTheNetworkOffset) {

@@ -344,20 +344,35 @@ TEST_F(HmVariantTest, theSoldiersRouteStepNeverTurnsInPlace) {
     }
 }
 
-TEST_F(HmVariantTest, theDyingShotFiresOnceTheMotionMarksIt) {
-    for (const bool marked : {false, true}) {
+TEST_F(HmVariantTest, theDyingShotFiresOnceTheMotionMarksItFromTheWeaponsMuzzle) {
+    const struct {
+        bool mIsMarked;
+        bool mIsPuppet;  // its shots otherwise start at its last fire point
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
         auto* soldier = make<uHm40>(0x01400000);
         TestGun* weapon = gun();
         soldier->equipWeapon(weapon, 0);
+        weapon->update();  // the equip step takes the holder
+        ASSERT_EQ(weapon->mpHolder, soldier);
+        if (c.mIsPuppet)
+            soldier->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        weapon->setPos(ZeVector3(10.0f, 20.0f, 30.0f));
+        soldier->mShootFirePos[0] = ZeVector3(9000.0f, 9000.0f, 9000.0f);
         soldier->mRno1 = uHuman::ModeDeath;
         soldier->mRno2 = 197;
         soldier->mRno3 = 0;
         soldier->modeHandler4();
         EXPECT_EQ(soldier->mShotReq & 1, 0);
-        soldier->mMotSeq[0] = marked ? 1u : 0u;
+        soldier->mMotSeq[0] = c.mIsMarked ? 1u : 0u;
         soldier->modeHandler4();
-        EXPECT_EQ((soldier->mShotReq & 1) != 0, marked);
+        EXPECT_EQ((soldier->mShotReq & 1) != 0, c.mIsMarked);
         EXPECT_EQ(soldier->mActReqNo, packed(4, 18)) << "an enemy holds dying after its last motion";
+        ZeVector3 muzzle;
+        weapon->getMuzzlePos(muzzle);
+        if (c.mIsMarked) {
+            EXPECT_TRUE(nearVec(soldier->mShootTargetPos, muzzle, 1e-3f)) << "puppet " << c.mIsPuppet;
+        }
     }
 }
 
