@@ -407,7 +407,8 @@ public:
     /// The active hit record from hit node `node`'s block, unless it already holds a hit of the frame at
     /// least as strong; with `remote` also the attacker's player number and network ids.
     virtual void applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote);
-    /// The family's part damage of a hit on node `node`; false cancels the damage.
+    /// The family's part damage of a hit on node `node`; false ends the hit before the body, its points
+    /// and its damage mark.
     virtual bool damagePartHook(u32 /*node*/, s32 /*damage*/, u32 /*flags*/, u32 /*flags2*/) { return true; }
     /// The damage the body takes from a hit on `node`, before the part hook sees it.
     virtual s32 limitPartDamage(u32 /*node*/, s32 damage) const { return damage; }
@@ -1434,10 +1435,15 @@ private:
     void registerSeqHitPage(ZePropertyList& list);
     void registerLookPages(ZePropertyList& list);
     void registerFreezePage(ZePropertyList& list);
+    /// How a hit's damage left a character that is no stage object.
+    enum class LifeHit { Hurt, Killed, Refused };
     /// The damage's steps for the characters but stage objects: spirit, table, shield, guard, part and
-    /// life; true when the hit ended the life.
-    bool applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
-                         bool core, s32 table, bool remote);
+    /// life.
+    LifeHit applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
+                            bool core, s32 table, bool remote);
+    /// `damagePartHook` on `damage` as the body takes it: `limitPartDamage` first, the body's share once
+    /// the hook kept the hit; false and 0 when it refused.
+    bool passPartHook(u32 node, s32& damage, u32 flags, u32 flags2);
     /// The damage's last steps for everyone: the damage mark, the kill, the totals, the status effects,
     /// the shrink and blow points, the energy loss and the vibration; the damage.
     s32 finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam& record, const uCharacter* source,

@@ -259,16 +259,19 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
             setScoreA(0);
         }
     } else {
-        killed = applyLifeDamage(damage, index, *record, source, core, table, remote);
+        const LifeHit hit = applyLifeDamage(damage, index, *record, source, core, table, remote);
+        if (hit == LifeHit::Refused)
+            return 0;
+        killed = hit == LifeHit::Killed;
     }
     return finishDamage(damage, node, *record, source, core, table, falloff, killed, remote);
 }
 
-// True when the hit ends the life. Below half life the spirit (a percentage) takes its share off a local
-// hit. A player's hit on an NPC, a hit on the dead and a blocked hit deal nothing; a shield takes a
-// soldier's damage until it breaks. A life ended where `survivesFall` says so blows the body out instead.
-bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
-                                 bool core, s32 table, bool remote) {
+// Below half life the spirit (a percentage) takes its share off a local hit. A player's hit on an NPC, a
+// hit on the dead and a blocked hit deal nothing; a shield takes a soldier's damage until it breaks. A life
+// ended where `survivesFall` says so blows the body out instead. A hit the part hook refuses ends here.
+uCharacter::LifeHit uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record,
+                                                const uCharacter* source, bool core, s32 table, bool remote) {
     const u32 flags = lowWord(record.mParam.Attribute);
     const u32 flags2 = highWord(record.mParam.Attribute);
     const bool byPlayer = source && source->mControlStatus == ControlPlayer;
@@ -304,18 +307,28 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     }
     // A remote hit leaves the parts alone, but for creatures.
     if (!remote || mGroup == GroupCreature) {
-        damage = limitPartDamage(index, damage);
-        const bool kept = damagePartHook(index, damage, flags, flags2);
+        const bool kept = passPartHook(index, damage, flags, flags2);
         awardPartsBreakScore(source);
-        damage = kept ? getBodyDamage(index, damage) : 0;
+        if (!kept)
+            return LifeHit::Refused;
     }
     if (remote || mLife <= 0.0f || addLife(-f32(damage)))
-        return false;
+        return LifeHit::Hurt;
     if (!(flags & cHitAttr::LowKill) && survivesFall(mOldLife, record)) {
         mUCharFlag0 |= Flag0BlownOut;
-        return false;
+        return LifeHit::Hurt;
     }
     mUCharFlag0 |= Flag0LifeOut;
+    return LifeHit::Killed;
+}
+
+bool uCharacter::passPartHook(u32 node, s32& damage, u32 flags, u32 flags2) {
+    damage = limitPartDamage(node, damage);
+    if (!damagePartHook(node, damage, flags, flags2)) {
+        damage = 0;
+        return false;
+    }
+    damage = getBodyDamage(node, damage);
     return true;
 }
 
@@ -489,7 +502,7 @@ s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {
         return 0;
     const u32 flags = lowWord(info->Attribute);
     const u32 flags2 = highWord(info->Attribute);
-    if (!damagePartHook(node, damage, flags, flags2))
+    if (!passPartHook(node, damage, flags, flags2))
         return 0;
     mUCharFlag0 |= Flag0Damaged;
     if (!addLife(-f32(damage))) {

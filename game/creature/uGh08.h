@@ -268,9 +268,11 @@ public:
 
     /// The scripted individual's body takes a twentieth.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
-    /// The core takes the hit; a wing node breaks at most one piece and takes nothing; other nodes and the
-    /// scripted individual's wings take nothing.
+    /// The core takes the hit and a wing node breaks at most one piece; other nodes, the wings while they
+    /// grow back and the scripted individual's wings refuse it.
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    /// The wings spare the body.
+    s32 getBodyDamage(u32 node, s32 damage) const override;
     /// Energy pick-ups where wing piece `piece` (0-41) hung; nothing for the scripted individual.
     void breakPieceDrop(u32 piece);
     void onHit(cHitTree::Node* node) override;

@@ -133,7 +133,7 @@ bool uGh08::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     const u32 i = u32(found);
     const WingSegment& segment = kSegments[i];
     if (mWingLife[i] <= 0 || damagePart(i, -damage))
-        return false;
+        return true;
     const u32 k = segment.mPieces - u32(mWingLife[i]);
     setPartsDisp(segment.mPart + k, false);
     if (sVelderEffect* fx = effects())
@@ -146,8 +146,10 @@ bool uGh08::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         setPartsLife(i, getPartsLifeMax(i));
         mIsPartsBreakEnd[i] = false;
     }
-    return false;
+    return true;
 }
+
+s32 uGh08::getBodyDamage(u32 node, s32 damage) const { return isWingNode(node) ? 0 : damage; }
 
 void uGh08::breakPieceDrop(u32 piece) {
     if (piece >= kPieceNum)

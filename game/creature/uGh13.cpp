@@ -556,14 +556,21 @@ bool uGh13::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
         const u32 part = kArmourByKind[kind - 19];
         const bool isReduced = isDown || (mRno1 == 0 && mRno2 == 18);
         damagePart(part, -(isReduced ? damage / 10 : damage));
-        addLife(-f32(damage / 5));
-        return false;
+        return true;
     }
     if (kind >= 23 && kind <= 26) {
         damagePart(u32(kind - 23 + 4), -damage);
-        return false;
+        return true;
     }
     return !(kind >= 12 && kind <= 15);
+}
+
+s32 uGh13::getBodyDamage(u32 node, s32 damage) const {
+    if (mIsPartDamageOff)
+        return damage;
+    if (node >= 19 && node <= 22)
+        return damage / 5;
+    return node >= 23 && node <= 26 ? 0 : damage;
 }
 
 s32 uGh13::filterDamageByNode(s32 damage, u32 node, const cHitParam& /*record*/) {

@@ -96,8 +96,10 @@ public:
     void modeHandler2() override;
     void modeHandler3() override;
     void modeHandler4() override;
-    /// Armour kinds 19-22 and wound kinds 23-26 to their parts.
+    /// Armour kinds 19-22 and wound kinds 23-26 to their parts; kinds 12-15 are refused.
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    /// A fifth through the armour, nothing through a wound.
+    s32 getBodyDamage(u32 node, s32 damage) const override;
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
     bool isCockpitChar() const override { return true; }

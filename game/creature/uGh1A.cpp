@@ -641,12 +641,14 @@ void uGh1A::breakParts() {
 }
 
 bool uGh1A::damagePartHook(u32 kind, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
-    if (kind == kFirstMouthKind || kind == kFirstMouthKind + 1u) {
+    if (isMouthKind(kind)) {
         damagePart(kind - kFirstMouthKind, -damage);
-        return false;
+        return true;
     }
     return kind == kCoreKind;
 }
+
+s32 uGh1A::getBodyDamage(u32 kind, s32 damage) const { return isMouthKind(kind) ? 0 : damage; }
 
 s32 uGh1A::filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) {
     return mDownTimer > 0.0f ? s32(f32(damage) * 1.3f) : damage;

@@ -83,6 +83,8 @@ public:
 
     /// Kinds 14 and 15 go to the mouths, kind 17 passes, the others are refused.
     bool damagePartHook(u32 kind, s32 damage, u32 flags, u32 flags2) override;
+    /// The mouths spare the body.
+    s32 getBodyDamage(u32 kind, s32 damage) const override;
     /// 1.3 times while down.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
     s16 filterShrink(s16 value, u32 node, const cHitParam& record) override;
@@ -90,6 +92,7 @@ public:
     s16 filterBlown(s16 value, u32 node, const cHitParam& record) override;
     bool isPartHit(u32 kind) const override;
     bool isCoreHit(u32 node) const override { return node == kCoreKind; }
+    static bool isMouthKind(u32 kind) { return kind == kFirstMouthKind || kind == kFirstMouthKind + 1u; }
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
     bool isCockpitChar() const override { return true; }

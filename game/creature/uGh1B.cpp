@@ -756,16 +756,18 @@ bool uGh1B::damagePartHook(u32 kind, s32 damage, u32 /*flags*/, u32 /*flags2*/) 
         damagePart(0, -damage);
         if (mRno1 == 1)
             mMomentFlag |= kMomentAttackHurt;
-        return false;
+        return true;
     }
-    if (kind != kCoreKind)
-        return false;
-    if (!isPartsDisp(0))
+    if (kind != kCoreKind || !isPartsDisp(0))
         return true;
     // While the armour shows the body's hits never kill.
     const f32 left = std::max(1.0f, mLife - f32(damage));
     addLife(left - mLife);
-    return false;
+    return true;
+}
+
+s32 uGh1B::getBodyDamage(u32 kind, s32 damage) const {
+    return kind == kCoreKind && !isPartsDisp(0) ? damage : 0;
 }
 
 s32 uGh1B::filterDamageByNode(s32 damage, u32 node, const cHitParam& /*record*/) {

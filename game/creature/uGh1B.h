@@ -54,6 +54,8 @@ public:
 
     /// Kinds 11-18 to the armour; kind 19 from the life, never below 1, while the armour shows.
     bool damagePartHook(u32 kind, s32 damage, u32 flags, u32 flags2) override;
+    /// Only kind 19 without the armour reaches the body.
+    s32 getBodyDamage(u32 kind, s32 damage) const override;
     /// 0.3 times for the body during the guard.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
     bool isPartHit(u32 kind) const override;

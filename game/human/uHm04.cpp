@@ -364,12 +364,18 @@ void uHm41::actRopeRetract() {
     }
 }
 
-bool uHm41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+bool uHm41::isProtected() const {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool raised = main && (main->mMissionEventFlag[kProtectionFlagBank] & kProtectionFlag);
-    if (mControlStatus == ControlNpc && !raised)
-        return false;
-    return uHuman::damagePartHook(node, damage, flags, flags2);
+    return mControlStatus == ControlNpc && !raised;
+}
+
+bool uHm41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    return isProtected() || uHuman::damagePartHook(node, damage, flags, flags2);
+}
+
+s32 uHm41::getBodyDamage(u32 node, s32 damage) const {
+    return isProtected() ? 0 : uHuman::getBodyDamage(node, damage);
 }
 
 void uHm41::onDeath() {

@@ -39,8 +39,9 @@ public:
     void update() override;
     void modeHandler2() override;
     void actRopeRetract() override;
-    /// A companion keeps its parts until the mission raises the flag.
+    /// A companion keeps its parts and its life until the mission raises the flag.
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    s32 getBodyDamage(u32 node, s32 damage) const override;
     /// The death effects.
     void onDeath() override;
     void onShock() override;
@@ -54,4 +55,6 @@ public:
 
 private:
     void runRocking();
+    /// An NPC before the mission raises the flag.
+    bool isProtected() const;
 };

@@ -51,8 +51,16 @@ public:
     void onShrinkBreak() override { mHooks += "shrink "; }
     void onBlownBreak() override { mHooks += "blown "; }
     void onBlocked() override { mHooks += "blocked "; }
+    bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override {
+        return !mRefusesPart && Base::damagePartHook(node, damage, flags, flags2);
+    }
+    s32 getBodyDamage(u32 node, s32 damage) const override {
+        return mSparesBody ? 0 : Base::getBodyDamage(node, damage);
+    }
 
-    u32 mCoreNodes = 0;  // bit i: node i
+    u32 mCoreNodes = 0;         // bit i: node i
+    bool mRefusesPart = false;  // the part hook refuses every hit
+    bool mSparesBody = false;   // the part hook keeps the hit but the body takes none of it
     bool mReports = false;
     bool mIsTable = false;
     bool mIsBlocking = false;
@@ -362,6 +370,55 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
         EXPECT_EQ(target->mDamageRemain, f32(expected) + 150.0f);
         EXPECT_EQ(from->mAttackRemain, f32(expected) + 90.0f);
         mpMain->mSystemFlag = 0;
+        target->mpCharParam = nullptr;
+    }
+}
+
+TEST_F(CharacterHitTest, aRefusedPartHookEndsTheHitWhereASparedBodyStillTakesItsPoints) {
+    const struct {
+        const char* mpName;
+        bool mRefuses;
+        bool mSpares;
+        bool mIsScript;  // the hit record's damage taken as another machine reported it
+        f32 mLife;
+        const char* mpHooks;
+        bool mIsMarked;
+        f32 mRemain;
+        s16 mBlownLeft;
+    } cases[] = {
+        {"kept", false, false, false, 60.0f, "shrink hit reaction ", true, 40.0f + 300.0f, 70},
+        {"spared", false, true, false, 100.0f, "shrink hit reaction ", true, 300.0f, 70},
+        {"refused", true, false, false, 100.0f, "hit reaction ", false, 0.0f, 100},
+        {"spared script", false, true, true, 100.0f, "shrink ", true, 0.0f, 70},
+        {"refused script", true, false, true, 100.0f, "", false, 0.0f, 100},
+    };
+    TestHuman* player = attacker<TestHuman>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        HitHuman* target = victim<HitHuman>();
+        cCharParam block = hurtable();
+        target->mpCharParam = &block;
+        recordOf(player).mParam.ShrinkPoint = 150;  // a shrink break
+        recordOf(player).mParam.BlownPoint = 30;
+        if (c.mIsScript) {
+            strike(target, player, 0);
+            target->mLife = 100.0f;
+            target->mUCharFlag0 &= ~(uCharacter::Flag0Damaged | uCharacter::Flag0ShrinkOut);
+            target->mHooks.clear();
+            target->mDamageRemain = 0.0f;
+            block.mShrinkPoint = block.mBlownPoint = 100;
+        }
+        target->mRefusesPart = c.mRefuses;
+        target->mSparesBody = c.mSpares;
+        if (c.mIsScript)
+            EXPECT_EQ(target->applyScriptDamage(40, 0), 0);
+        else
+            strike(target, player, 40);
+        EXPECT_EQ(target->mLife, c.mLife);
+        EXPECT_EQ(target->mHooks, c.mpHooks);
+        EXPECT_EQ((target->mUCharFlag0 & uCharacter::Flag0Damaged) != 0, c.mIsMarked);
+        EXPECT_EQ(target->mDamageRemain, c.mRemain);
+        EXPECT_EQ(block.mBlownPoint, c.mBlownLeft);
         target->mpCharParam = nullptr;
     }
 }

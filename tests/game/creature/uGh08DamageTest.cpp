@@ -22,17 +22,18 @@ void nextFrame(uGh08& creature) { creature.mMomentFlag = 0; }
 
 TEST(Gh08Damage, twoWingSegmentsHitInOneFrameLoseOnePieceAndTheSecondKeepsOneLife) {
     auto creature = makeGh08DamageCreature();
-    EXPECT_FALSE(creature->damagePartHook(26, 500, 0, 0)) << "wing hits never reach the body";
+    EXPECT_TRUE(creature->damagePartHook(26, 500, 0, 0));
+    EXPECT_EQ(creature->getBodyDamage(26, 500), 0) << "wing hits never reach the body";
     EXPECT_EQ(creature->mWingLife[1], 1);
-    EXPECT_FALSE(creature->damagePartHook(27, 500, 0, 0));
+    EXPECT_TRUE(creature->damagePartHook(27, 500, 0, 0));
     EXPECT_EQ(creature->mWingLife[2], 4) << "a second segment in the same frame keeps its piece";
     EXPECT_EQ(creature->getPartsLife(2), 1);
-    EXPECT_FALSE(creature->damagePartHook(26, 500, 0, 0));
+    EXPECT_TRUE(creature->damagePartHook(26, 500, 0, 0));
     EXPECT_EQ(creature->mWingLife[1], 0) << "the same segment may break again";
     EXPECT_TRUE(creature->mWingBreak[1]);
     EXPECT_FALSE(creature->mWingBreak[2]);
     nextFrame(*creature);
-    EXPECT_FALSE(creature->damagePartHook(27, 500, 0, 0));
+    EXPECT_TRUE(creature->damagePartHook(27, 500, 0, 0));
     EXPECT_EQ(creature->mWingLife[2], 3);
     EXPECT_FALSE(creature->mWingBreak[2]);
 }
@@ -40,13 +41,14 @@ TEST(Gh08Damage, twoWingSegmentsHitInOneFrameLoseOnePieceAndTheSecondKeepsOneLif
 TEST(Gh08Damage, aBareSegmentTheTackleAndTheRegrowthBreakNoPiece) {
     auto creature = makeGh08DamageCreature();
     creature->mWingLife[0] = 0;
-    EXPECT_FALSE(creature->damagePartHook(25, 500, 0, 0));
+    EXPECT_TRUE(creature->damagePartHook(25, 500, 0, 0));
     EXPECT_EQ(creature->mWingLife[0], 0);
     EXPECT_FALSE(creature->mMomentFlag & uCharacter::MomentPartBroken) << "absorbed silently";
+    // The tackle keeps the part whole and the hit goes on; the regrowth refuses it.
     for (u32 moment : {uGh08::kMomentKeepParts, 1u << 31}) {
         nextFrame(*creature);
         creature->mMomentFlag = moment;
-        EXPECT_FALSE(creature->damagePartHook(33, 500, 0, 0));
+        EXPECT_EQ(creature->damagePartHook(33, 500, 0, 0), moment == uGh08::kMomentKeepParts);
         EXPECT_EQ(creature->mWingLife[8], 1) << std::hex << moment;
     }
 }

@@ -427,15 +427,15 @@ TEST_F(Gh13Test, damageRoutingByHitKind) {
         bool mIsDown;
         s32 mPart;  // -1: none
         s32 mPartLoss;
-        f32 mLifeLoss;
         bool mIsKept;
+        s32 mBodyDamage;  // the body's share of a kept hit
     };
     // 500 breaks no part: one break a frame would keep the next part at 1.
-    for (const Case& c : {Case{19, false, 0, 500, 100.0f, false}, Case{20, false, 2, 500, 100.0f, false},
-                          Case{21, true, 1, 50, 100.0f, false}, Case{22, true, 3, 50, 100.0f, false},
-                          Case{23, false, 4, 500, 0.0f, false}, Case{26, true, 7, 500, 0.0f, false},
-                          Case{12, false, -1, 0, 0.0f, false}, Case{15, false, -1, 0, 0.0f, false},
-                          Case{43, false, -1, 0, 0.0f, true}, Case{5, false, -1, 0, 0.0f, true}}) {
+    for (const Case& c : {Case{19, false, 0, 500, true, 100}, Case{20, false, 2, 500, true, 100},
+                          Case{21, true, 1, 50, true, 100}, Case{22, true, 3, 50, true, 100},
+                          Case{23, false, 4, 500, true, 0}, Case{26, true, 7, 500, true, 0},
+                          Case{12, false, -1, 0, false, 0}, Case{15, false, -1, 0, false, 0},
+                          Case{43, false, -1, 0, true, 500}, Case{5, false, -1, 0, true, 500}}) {
         auto unit = walker();
         unit->mDownTimer = c.mIsDown ? 10.0f : 0.0f;
         const f32 life = unit->mLife;
@@ -443,7 +443,10 @@ TEST_F(Gh13Test, damageRoutingByHitKind) {
         for (u32 p = 0; p < uGh13::kPartNum; ++p)
             parts.push_back(unit->getPartsLife(p));
         EXPECT_EQ(unit->damagePartHook(c.mNode, 500, 0, 0), c.mIsKept) << c.mNode;
-        EXPECT_EQ(life - unit->mLife, c.mLifeLoss) << c.mNode;
+        EXPECT_EQ(unit->mLife, life) << "the hit path takes the body's share " << c.mNode;
+        if (c.mIsKept) {
+            EXPECT_EQ(unit->getBodyDamage(c.mNode, 500), c.mBodyDamage) << c.mNode;
+        }
         for (u32 p = 0; p < uGh13::kPartNum; ++p)
             EXPECT_EQ(parts[p] - unit->getPartsLife(p), s32(p) == c.mPart ? c.mPartLoss : 0)
                 << c.mNode << " " << p;
@@ -454,6 +457,7 @@ TEST_F(Gh13Test, damageRoutingByHitKind) {
     const s32 armour = off->getPartsLife(0);
     EXPECT_TRUE(off->damagePartHook(19, 1000, 0, 0));
     EXPECT_EQ(off->getPartsLife(0), armour);
+    EXPECT_EQ(off->getBodyDamage(19, 1000), 1000);
 
     const cHitParam record;
     auto unit = walker();

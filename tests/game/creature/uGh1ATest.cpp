@@ -246,8 +246,12 @@ TEST_F(Gh1ATest, onlyTheCoreAndTheMouthsTakeDamage) {
     for (u32 kind = 0; kind < 40; ++kind) {
         SCOPED_TRACE(kind);
         const s32 before0 = unit->mCharParam.mPartsLife[0], before1 = unit->mCharParam.mPartsLife[1];
+        const bool mouth = kind == 14 || kind == 15;
         const bool kept = unit->damagePartHook(kind, 100, 0, 0);
-        EXPECT_EQ(kept, kind == 17u);
+        EXPECT_EQ(kept, kind == 17u || mouth);
+        if (kept) {
+            EXPECT_EQ(unit->getBodyDamage(kind, 100), mouth ? 0 : 100) << "a mouth spares the body";
+        }
         EXPECT_EQ(unit->mCharParam.mPartsLife[0], before0 - (kind == 14 ? 100 : 0));
         EXPECT_EQ(unit->mCharParam.mPartsLife[1], before1 - (kind == 15 ? 100 : 0));
     }
@@ -376,19 +380,26 @@ TEST_F(Gh1ATest, theTargetsSideArmAnswersByItsState) {
 TEST_F(Gh1ATest, theBodysHitsCannotKillAnArmWhoseArmourShows) {
     auto limb = arm(0);
     limb->mLife = 100.0f;
-    EXPECT_FALSE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
+    // Every hit is kept; only kind 19 without the armour reaches the body through the hit path.
+    EXPECT_TRUE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
     EXPECT_EQ(limb->mLife, 1.0f);
-    EXPECT_FALSE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
+    EXPECT_TRUE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
     EXPECT_EQ(limb->mLife, 1.0f);
+    EXPECT_EQ(limb->getBodyDamage(uGh1B::kCoreKind, 500), 0);
     limb->setPartsDisp(0, false);
     EXPECT_TRUE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0)) << "passes once the armour is off";
+    EXPECT_EQ(limb->mLife, 1.0f);
+    EXPECT_EQ(limb->getBodyDamage(uGh1B::kCoreKind, 500), 500);
     for (u32 kind : {11u, 14u, 18u}) {
         const s32 before = limb->mCharParam.mPartsLife[0];
-        EXPECT_FALSE(limb->damagePartHook(kind, 10, 0, 0));
+        EXPECT_TRUE(limb->damagePartHook(kind, 10, 0, 0));
+        EXPECT_EQ(limb->getBodyDamage(kind, 10), 0) << kind;
         EXPECT_EQ(limb->mCharParam.mPartsLife[0], before - 10) << kind;
     }
-    for (u32 kind : {0u, 10u, 20u, 200u})
-        EXPECT_FALSE(limb->damagePartHook(kind, 10, 0, 0)) << kind;
+    for (u32 kind : {0u, 10u, 20u, 200u}) {
+        EXPECT_TRUE(limb->damagePartHook(kind, 10, 0, 0)) << kind;
+        EXPECT_EQ(limb->getBodyDamage(kind, 10), 0) << kind;
+    }
     const cHitParam record;
     limb->mRno1 = 0;
     limb->mRno2 = 6;

@@ -117,8 +117,10 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
              arm->mKind = 7;  // neither arm 0 nor arm 1
              EXPECT_EQ(arm->countCoreArms(), 0u);
              const f32 life = arm->mLife;
-             for (u32 kind : {0u, 10u, 20u, 255u})
-                 EXPECT_FALSE(arm->damagePartHook(kind, 100, 0, 0)) << kind;
+             for (u32 kind : {0u, 10u, 20u, 255u}) {
+                 EXPECT_TRUE(arm->damagePartHook(kind, 100, 0, 0)) << kind;
+                 EXPECT_EQ(arm->getBodyDamage(kind, 100), 0) << kind;
+             }
              EXPECT_EQ(arm->mLife, life);
              arm->mRno1 = 4;
              arm->mRno2 = 0;

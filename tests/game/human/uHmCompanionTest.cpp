@@ -125,10 +125,14 @@ TEST_F(HmCompanionTest, aCompanionKeepsItsPartsUntilTheMissionRaisesTheFlag) {
     main->mMissionEventFlag[uHm41::kProtectionFlagBank] = 0;
     auto* companion = make<uHm41>(uCharacter::ControlNpc);
     auto* player = make<uHm41>(uCharacter::ControlPlayer);
-    EXPECT_FALSE(companion->damagePartHook(0, 100, 0, 0));
+    // The hook keeps every hit; the protected companion's body takes none of it.
+    EXPECT_TRUE(companion->damagePartHook(0, 100, 0, 0));
+    EXPECT_EQ(companion->getBodyDamage(0, 100), 0);
     EXPECT_TRUE(player->damagePartHook(0, 100, 0, 0));
+    EXPECT_EQ(player->getBodyDamage(0, 100), 100);
     main->mMissionEventFlag[uHm41::kProtectionFlagBank] = uHm41::kProtectionFlag;
     EXPECT_TRUE(companion->damagePartHook(0, 100, 0, 0));
+    EXPECT_EQ(companion->getBodyDamage(0, 100), 100);
     main->mMissionEventFlag[uHm41::kProtectionFlagBank] = 0;
 }
 
