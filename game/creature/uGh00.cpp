@@ -633,6 +633,22 @@ s32 uGh00::getDownEffectId(u32 code) const {
     return code == 1 ? 0x040000FF : 0x040000FE;
 }
 
+bool uGh00::isJointSoundAllowed(u32 jointNo) const {
+    if (jointNo >= 35 && jointNo <= 37)
+        return !isPartsBreak(1);
+    if (jointNo >= 39 && jointNo <= 41)
+        return !isPartsBreak(0);
+    return true;
+}
+
+bool uGh00::acceptContactKind(u32 kind) const {
+    if (kind == 37)
+        return !isPartsBreak(1);
+    if (kind == 41)
+        return !isPartsBreak(0);
+    return true;
+}
+
 u16 uGh00::getMotionNo(u16 n) const { return n < 30 ? kGh00MotionNo[n] : n; }
 
 void uGh00::requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd) {

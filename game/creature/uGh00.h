@@ -229,6 +229,12 @@ public:
         return code == 4 || code == 8 || code == 37 || code == 41;
     }
 
+    /// A claw's joints (35-37 of arm part 1, 39-41 of arm part 0) sound only while their arm stands.
+    bool isJointSoundAllowed(u32 jointNo) const override;
+    /// Claw 37 takes part in the foot adjustment only while arm part 1 stands, claw 41 while arm part 0
+    /// does; every other joint takes part.
+    bool acceptContactKind(u32 kind) const override;
+
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }

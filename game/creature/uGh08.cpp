@@ -254,11 +254,9 @@ void uGh08::downEffect() {
     uGharl::downEffect();
 }
 
-bool uGh08::hasJoint(u32 jointNo) const {
-    if ((mMomentFlag & kMomentFlapping) &&
-        std::find(std::begin(kWingTipJoints), std::end(kWingTipJoints), jointNo) != std::end(kWingTipJoints))
-        return false;
-    return uGharl::hasJoint(jointNo);
+bool uGh08::isJointSoundAllowed(u32 jointNo) const {
+    return !(mMomentFlag & kMomentFlapping) || std::find(std::begin(kWingTipJoints), std::end(kWingTipJoints),
+                                                         jointNo) == std::end(kWingTipJoints);
 }
 
 s16 uGh08::filterShrink(s16 value, u32 node, const cHitParam& record) {

@@ -226,8 +226,8 @@ public:
     void updateWorldMatrix() override;
     void getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                         MotSeqName (&event)[kMotSeqNameNum]) const override;
-    /// The wing tips vanish while flapping.
-    bool hasJoint(u32 jointNo) const override;
+    /// The wing tips' joints sound no joint sounds while flapping.
+    bool isJointSoundAllowed(u32 jointNo) const override;
     bool hasBreakableParts() const override { return true; }
     /// The boss, unless it is the scripted individual.
     bool isCockpitChar() const override { return !isScripted(); }

@@ -164,6 +164,28 @@ TEST(Gh00, WithoutArmsTheCreatureNeverRecoversAndTakesTenfoldDamageWhileDown) {
     EXPECT_EQ(creature->filterDamageByNode(100, 0, record), 100) << "not down";
 }
 
+TEST(Gh00, ABrokenArmsClawJointsNeitherSoundNorTouchTheGround) {
+    struct Case {
+        bool mIsArm0Broken, mIsArm1Broken;
+        u32 mJoint;
+        bool mSounds, mIsFoot;
+    };
+    for (const Case& c : {Case{false, false, 37, true, true}, Case{false, false, 41, true, true},
+                          Case{false, true, 35, false, true}, Case{false, true, 37, false, false},
+                          Case{false, true, 41, true, true}, Case{true, false, 39, false, true},
+                          Case{true, false, 41, false, false}, Case{true, false, 36, true, true},
+                          Case{true, true, 34, true, true}, Case{true, true, 38, true, true},
+                          Case{true, true, 42, true, true}, Case{true, true, 8, true, true}}) {
+        auto creature = makeGh00Creature();
+        creature->setPartsBreak(0, c.mIsArm0Broken);
+        creature->setPartsBreak(1, c.mIsArm1Broken);
+        EXPECT_EQ(creature->isJointSoundAllowed(c.mJoint), c.mSounds)
+            << c.mIsArm0Broken << c.mIsArm1Broken << " joint " << c.mJoint;
+        EXPECT_EQ(creature->acceptContactKind(c.mJoint), c.mIsFoot)
+            << c.mIsArm0Broken << c.mIsArm1Broken << " joint " << c.mJoint;
+    }
+}
+
 TEST(Gh00, APlayersCreatureLeavesTheArmAndFeelerBreaksToItsThink) {
     const struct {
         u8 mControl;

@@ -89,6 +89,20 @@ TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
     EXPECT_EQ(uGh08::sClassRecord.getId(), 0x03080000u);
 }
 
+TEST(Gh08, theWingTipsSoundNoJointSoundsWhileFlapping) {
+    struct Case {
+        u32 mJoint;
+        bool mSoundsFlapping;
+    };
+    for (const Case& c : {Case{31, false}, Case{35, false}, Case{39, false}, Case{47, false}, Case{49, false},
+                          Case{51, false}, Case{30, true}, Case{36, true}, Case{48, true}, Case{0, true}}) {
+        const auto creature = std::make_unique<uGh08>();
+        EXPECT_TRUE(creature->isJointSoundAllowed(c.mJoint)) << c.mJoint;
+        creature->mMomentFlag = uGh08::kMomentFlapping;
+        EXPECT_EQ(creature->isJointSoundAllowed(c.mJoint), c.mSoundsFlapping) << c.mJoint;
+    }
+}
+
 TEST(Gh08, thePagesFollowTheirOrder) {
     const auto creature = std::make_unique<uGh08>();
     const std::string names = propertyNamesFrom(*creature, "Gh08");
