@@ -147,7 +147,8 @@ public:
     void rotateAboutUp(s32 angle);
 
     // The damage reactions and deaths.
-    /// Effect 40 with common sounds 0 and 2 on the core node, the creature hit with 3 and 5 elsewhere.
+    /// Effect 40 with common sound kinds 0 and 2 on the core node, the creature hit with kinds 3 and 5
+    /// elsewhere.
     void onHit(cHitTree::Node* node) override;
     void onDieStart() override;
     void onDieBody(const ZeVector3* direction) override;

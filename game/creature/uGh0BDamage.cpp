@@ -17,8 +17,8 @@
 namespace {
 
 constexpr u32 kGh0BCoreEffect = 40;
-constexpr s32 kCoreSe[] = {0, 2};
-constexpr s32 kBodySe[] = {3, 5};
+constexpr u32 kCoreSe[] = {0, 2};  // common sound kinds
+constexpr u32 kBodySe[] = {3, 5};
 constexpr u32 kMomentReacted = 1u << 28;
 constexpr u32 kSynchroDie = 0x20000000;
 constexpr f32 kHangTurn = 0.5235988f;
@@ -58,10 +58,8 @@ void uGh0B::onHit(cHitTree::Node* node) {
         isCore ? spawnAttackHitEffect(node, kGh0BCoreEffect, &at) : spawnHitEffect(n, 0, &at);
     if (!isShown)
         return;
-    if (sVelderSound* sound = sVelderSound::spInstance) {
-        for (s32 no : isCore ? kCoreSe : kBodySe)
-            sound->playSeAt(getCommonSeBank(), no, this, at, this, 0);
-    }
+    for (u32 kind : isCore ? kCoreSe : kBodySe)
+        playCommonSe(kind, at);
 }
 
 void uGh0B::onDieStart() { playDieStart(kGh0BDeath); }

@@ -704,12 +704,14 @@ TEST_F(Gh0BTest, aCoreHitFlashesAndSoundsOtherwiseTheCreatureHitDoes) {
     ASSERT_NE(common, nullptr);
     unit->onHit(nodes[1]);
     EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(40)});
-    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 0}, {common, 2}}));
+    // Kinds 0 and 2 of the common table: kind 0 plays nothing, kind 2 is request 0.
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 0}}));
     unit->onHit(nodes[0]);
     const std::vector<std::string> body = takeEffects();
     ASSERT_EQ(body.size(), 1u);
     EXPECT_NE(body[0], effectFile(40));
-    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 3}, {common, 5}}));
+    // Kinds 3 and 5: requests 4 and 7.
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 4}, {common, 7}}));
     unit->onHit(nullptr);
     EXPECT_TRUE(takeEffects().empty());
 }
