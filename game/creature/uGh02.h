@@ -90,6 +90,7 @@ public:
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
     f32 getDownEffectRange() const override { return 200.0f; }
+    bool acceptsHitBack() const override { return false; }
 
     // The action routines.
     void modeAction() override;

@@ -76,6 +76,7 @@ public:
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
+    bool acceptsHitBack() const override { return false; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     bool isCoreHit(u32 node) const override { return node == 0; }

@@ -80,6 +80,7 @@ TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {
     EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
     EXPECT_TRUE(creature->isCoreHit(13) && creature->isCoreHit(25));
     EXPECT_FALSE(creature->isCoreHit(12) || creature->isCoreHit(26));
+    EXPECT_FALSE(creature->acceptsHitBack());
     EXPECT_EQ(uGh02::sFiles.mpCloth, std::string("model\\gh\\gh02\\gh02"));
     EXPECT_EQ(uGh02::sClassRecord.getId(), 0x03020000u);
 }

@@ -54,6 +54,7 @@ TEST(Gh04, theConstructionTakesTheRecordTheTintsAndTwoLayers) {
     EXPECT_EQ(creature->getPartsNum(), 13u);
     EXPECT_TRUE(creature->isCoreHit(0));
     EXPECT_FALSE(creature->isCoreHit(1));
+    EXPECT_FALSE(creature->acceptsHitBack());
     EXPECT_EQ(uGh04::sClassRecord.getId(), 0x03040000u);
     EXPECT_EQ(uOm4013::sClassRecord.getId(), 0x06401300u);
 }
