@@ -241,6 +241,49 @@ TEST_F(BeamGunTest, anUnmountedFixedBeamPitchesWithinMinus15ToPlus10Degrees) {
     }
 }
 
+TEST_F(BeamGunTest, theFixedBeamAimsWithItsJointsNumbered2And13AndWithoutJoint13HoldsStill) {
+    const struct {
+        const char* mName;
+        bool mIsMount;
+        std::vector<u8> mNumbers;  // of joints 0, 1, ...; joint 2 is the one numbered 2
+        bool mIsTurning;
+    } cases[] = {
+        {"held, three joints numbered 0, 2 and 13", false, {0, 2, 13}, true},
+        {"held, 14 joints without one numbered 13",
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 200},
+         false},
+        {"mounted, three joints numbered 0, 2 and 13", true, {0, 2, 13}, true},
+        {"mounted, 14 joints without one numbered 13",
+         true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 200},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        holderAs(c.mIsMount, 0x42)->setPos(ZeVector3());
+        mpHolder->mTargetPos = ZeVector3(0.0f, -100000.0f, 100.0f);
+        mpHolder->mShootTargetPos = ZeVector3(1000.0f, 0.0f, 100.0f);
+        const u32 muzzle = c.mNumbers.size() == 3 ? 2 : 13;
+        auto* gun = jointedGun<uWp4A>(0x4A, u32(c.mNumbers.size()), {{muzzle, {0.0f, 0.0f, 100.0f}}});
+        gun->numberJoints(c.mNumbers);
+        uModel::Joint* base = gun->getJoint(uWp4A::kBaseJoint);
+        ASSERT_NE(base, nullptr);
+        equip(gun);
+        ASSERT_EQ(gun->mIsMount, c.mIsMount);
+        for (u32 frame = 0; frame < 20; ++frame)
+            gun->beforeJointUpdate();
+        if (c.mIsMount) {
+            EXPECT_EQ(std::fabs(gun->mAimQuatLocal.y) > 0.1f, c.mIsTurning)
+                << "turned toward the shot target";
+        } else {
+            EXPECT_EQ((base->mAttr & 0x1) != 0, c.mIsTurning) << "joint 2 set by the gun";
+            EXPECT_NEAR(base->mQuat.x, c.mIsTurning ? 0.17453294f : 0.0f, 0.02f);
+        }
+        drop(gun);
+    }
+}
+
 TEST_F(BeamGunTest, theRingControllerCarriesFourWeaponsAndLinksItselfOnlyToTheBeamGuns) {
     auto* controller = new uGh30;
     controller->setState(cUnit::StateAlive);
