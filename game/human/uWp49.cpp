@@ -42,8 +42,10 @@ struct Barrel {
 constexpr Barrel kBarrels[5] = {
     {24, 22, 150.0f}, {23, 21, 150.0f}, {13, 15, 500.0f}, {18, 16, 150.0f}, {19, 17, 150.0f}};
 
+// The world position of joint number `joint`; the gun's own when the model has no such joint.
 ZeVector3 wp49JointPos(const uModel& model, u32 joint) {
-    return joint < model.getJointNum() ? model.getJoint(joint)->mWorldMat.translation() : model.getPos();
+    const uModel::Joint* record = model.getJoint(joint);
+    return record ? record->mWorldMat.translation() : model.getPos();
 }
 
 bool isBeamAlive() {

@@ -137,12 +137,14 @@ void uWp4A::beforeJointUpdate() {
 
 void uWp4A::holdAim() {
     const uCharacter* holder = getHolderChar();
-    if (!holder || kMuzzleJoint >= getJointNum())
+    Joint* joint = getJoint(kBaseJoint);
+    const Joint* muzzle = getJoint(kMuzzleJoint);
+    if (!holder || !joint || !muzzle)
         return;
-    Joint& base = *getJoint(kBaseJoint);
+    Joint& base = *joint;
     base.mAttr |= 0x1;
     const ZeVector3 origin = base.mWorldMat.translation();
-    const ZeVector3 barrel = normalize(getJoint(kMuzzleJoint)->mWorldMat.translation() - origin);
+    const ZeVector3 barrel = normalize(muzzle->mWorldMat.translation() - origin);
     const ZeVector3 target = normalize(holder->mTargetPos - origin);
     ZeQuaternion q = base.mQuat;
     rotateQuatTowards(q, barrel, target, kAimStep);
@@ -165,9 +167,10 @@ void uWp4A::cutSweep() {
         mIsCutLaser = false;
         return;
     }
-    if (kBaseJoint >= getJointNum())
+    Joint* joint = getJoint(kBaseJoint);
+    if (!joint)
         return;
-    Joint& base = *getJoint(kBaseJoint);
+    Joint& base = *joint;
     ZeMatrix local;
     base.getMatrix(local);
     const ZeVector3 current = normalize(local.row(2));
@@ -211,12 +214,13 @@ void uWp4A::cutSweep() {
 
 void uWp4A::mountedAim() {
     const uCharacter* holder = getHolderChar();
-    if (!holder || kBaseJoint >= getJointNum())
+    const Joint* base = getJoint(kBaseJoint);
+    if (!holder || !base)
         return;
-    const ZeMatrix& reference = getJoint(kBaseJoint)->mWorldMat;
+    const ZeMatrix& reference = base->mWorldMat;
     const ZeVector3 origin = reference.translation();
-    const ZeVector3 barrel =
-        kMuzzleJoint < getJointNum() ? getJoint(kMuzzleJoint)->mWorldMat.translation() - origin : ZeVector3();
+    const Joint* muzzle = getJoint(kMuzzleJoint);
+    const ZeVector3 barrel = muzzle ? muzzle->mWorldMat.translation() - origin : ZeVector3();
     setQuat(uWp49::turnAim(mAimQuatLocal, mQuatOrig, inverse(reference), holder->mShootTargetPos - origin,
                            barrel));
 }
@@ -321,7 +325,6 @@ void uWp4A::fire() {
     setSynchroFlag(0x10);
     laser->mControlStatus = mControlStatus;
     sUnit::spInstance->addUnit(kShotLine, laser);
-    const ZeVector3 muzzle =
-        kMuzzleJoint < getJointNum() ? getJoint(kMuzzleJoint)->mWorldMat.translation() : getPos();
-    playClassSeAt(0, muzzle);
+    const Joint* muzzle = getJoint(kMuzzleJoint);
+    playClassSeAt(0, muzzle ? muzzle->mWorldMat.translation() : getPos());
 }

@@ -26,6 +26,15 @@ public:
         this->mpJointMap = mMap;
     }
     uModel::Joint& joint(u32 index) { return this->mpJoint[index]; }
+    /// Joint `index` takes the number `numbers[index]`; the map names no joint for any other number.
+    void numberJoints(const std::vector<u8>& numbers) {
+        for (u32 i = 0; i < 256; ++i)
+            mMap[i] = uModel::kNoJoint;
+        for (u32 j = 0; j < numbers.size() && j < this->mJointNum; ++j) {
+            this->mpJoint[j].mNo = numbers[j];
+            mMap[numbers[j]] = u8(j);
+        }
+    }
 
 private:
     u8 mMap[256];

@@ -113,6 +113,56 @@ TEST_F(BeamGunTest, aVolleyWithinNinetyDegreesOfTheLocalAimPlaysItsSoundsButSpaw
     }
 }
 
+TEST_F(BeamGunTest, eachBarrelFiresFromTheJointsItsNumbersNameInTheJointTable) {
+    struct Barrel {
+        u8 mMuzzle, mRear;
+        f32 mX, mPush;
+    };
+    const Barrel barrels[5] = {{24, 22, -200.0f, 150.0f},
+                               {23, 21, -100.0f, 150.0f},
+                               {13, 15, 0.0f, 500.0f},
+                               {18, 16, 100.0f, 150.0f},
+                               {19, 17, 200.0f, 150.0f}};
+    const struct {
+        const char* mName;
+        std::vector<u8> mNumbers;  // of joints 0, 1, ...
+        u8 mMissing;               // a muzzle the table has no entry for; 0 for none
+    } cases[] = {
+        {"eleven joints numbered up to 24", {0, 13, 15, 16, 17, 18, 19, 21, 22, 23, 24}, 0},
+        {"25 joints without one numbered 13",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 200, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+         13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        holderAs(true, 0x41)->setPos(ZeVector3());
+        mpHolder->mShootTargetPos = ZeVector3(0.0f, 0.0f, -5000.0f);
+        std::vector<std::pair<u32, ZeVector3>> place;
+        for (u32 j = 0; j < c.mNumbers.size(); ++j) {
+            for (const Barrel& b : barrels) {
+                if (c.mNumbers[j] == b.mMuzzle)
+                    place.push_back({j, {b.mX, 0.0f, 100.0f}});
+                if (c.mNumbers[j] == b.mRear)
+                    place.push_back({j, {b.mX, 0.0f, 0.0f}});
+            }
+        }
+        auto* gun = jointedGun<uWp49>(0x49, u32(c.mNumbers.size()), place);
+        gun->numberJoints(c.mNumbers);
+        const size_t before = unitsOf<uShellEffect13>(uWeapon::kShotLine).size();
+        gun->fire();
+        const auto beams = unitsOf<uShellEffect13>(uWeapon::kShotLine);
+        ASSERT_EQ(beams.size() - before, 5u);
+        for (u32 k = 0; k < 5; ++k) {
+            if (barrels[k].mMuzzle == c.mMissing)
+                continue;
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(nearVec(beams[before + k]->getPos(),
+                                ZeVector3(barrels[k].mX, 0.0f, 100.0f + barrels[k].mPush), 1.0e-3f));
+        }
+        gun->kill();
+    }
+}
+
 TEST_F(BeamGunTest, aMountedSpreadBeamHoldsItsPlaceWhileABeamLivesOnTheShotLine) {
     holderAs(true, 0x42)->setPos(ZeVector3());
     auto* gun = zeCast<uWp49>(uCharacter::createByClassId(0x04490000));
@@ -187,6 +237,49 @@ TEST_F(BeamGunTest, anUnmountedFixedBeamPitchesWithinMinus15ToPlus10Degrees) {
             EXPECT_LE(gun->joint(2).mQuat.x, 0.17453294f + 0.02f);
         }
         EXPECT_NEAR(gun->joint(2).mQuat.x, c.mPitchX, 0.02f);
+        drop(gun);
+    }
+}
+
+TEST_F(BeamGunTest, theFixedBeamAimsWithItsJointsNumbered2And13AndWithoutJoint13HoldsStill) {
+    const struct {
+        const char* mName;
+        bool mIsMount;
+        std::vector<u8> mNumbers;  // of joints 0, 1, ...; joint 2 is the one numbered 2
+        bool mIsTurning;
+    } cases[] = {
+        {"held, three joints numbered 0, 2 and 13", false, {0, 2, 13}, true},
+        {"held, 14 joints without one numbered 13",
+         false,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 200},
+         false},
+        {"mounted, three joints numbered 0, 2 and 13", true, {0, 2, 13}, true},
+        {"mounted, 14 joints without one numbered 13",
+         true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 200},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        holderAs(c.mIsMount, 0x42)->setPos(ZeVector3());
+        mpHolder->mTargetPos = ZeVector3(0.0f, -100000.0f, 100.0f);
+        mpHolder->mShootTargetPos = ZeVector3(1000.0f, 0.0f, 100.0f);
+        const u32 muzzle = c.mNumbers.size() == 3 ? 2 : 13;
+        auto* gun = jointedGun<uWp4A>(0x4A, u32(c.mNumbers.size()), {{muzzle, {0.0f, 0.0f, 100.0f}}});
+        gun->numberJoints(c.mNumbers);
+        uModel::Joint* base = gun->getJoint(uWp4A::kBaseJoint);
+        ASSERT_NE(base, nullptr);
+        equip(gun);
+        ASSERT_EQ(gun->mIsMount, c.mIsMount);
+        for (u32 frame = 0; frame < 20; ++frame)
+            gun->beforeJointUpdate();
+        if (c.mIsMount) {
+            EXPECT_EQ(std::fabs(gun->mAimQuatLocal.y) > 0.1f, c.mIsTurning)
+                << "turned toward the shot target";
+        } else {
+            EXPECT_EQ((base->mAttr & 0x1) != 0, c.mIsTurning) << "joint 2 set by the gun";
+            EXPECT_NEAR(base->mQuat.x, c.mIsTurning ? 0.17453294f : 0.0f, 0.02f);
+        }
         drop(gun);
     }
 }
