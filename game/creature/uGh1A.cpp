@@ -721,7 +721,7 @@ void uGh1A::actRise() {
         }
         setSynchroFlag(8 | 0x10 | 1);
         mFTimer0 = 120.0f;
-        requestQuakeAt(getPos(), u16(120), 40.0f, 30000, 0);
+        requestQuakeAt(getPos(), u16(getMotion(0).mFrameMax + 120.0f), 40.0f, 30000, 0);
         mRno3 = 2;
         return;
     }

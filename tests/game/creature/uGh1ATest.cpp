@@ -675,6 +675,22 @@ TEST_F(Gh1ATest, theArmourBreaksIntoFourteenPiecesAndRaisesTheStoryBitsOnce) {
 
 namespace {
 
+TEST_F(Gh1ATest, theRisesQuakeLastsTheMotionAnd120FramesMore) {
+    for (const f32 length : {0.0f, 200.0f}) {
+        SCOPED_TRACE(length);
+        auto unit = core();
+        unit->mRno1 = 0;
+        unit->mRno2 = 5;
+        unit->mRno3 = 0;
+        unit->modeAction();
+        unit->getMotion(0).mFrameMax = length;
+        unit->modeAction();
+        EXPECT_EQ(unit->mFTimer0, 120.0f);
+        EXPECT_TRUE(unit->mCamRequestAt.mActive);
+        EXPECT_EQ(unit->mCamRequestAt.mTime, u16(length + 120.0f));
+    }
+}
+
 TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
     auto unit = core();
     ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
