@@ -974,7 +974,7 @@ void uGh1A::modeHandler3() {
 }
 
 // The collapse: the stage's next archive requested and the music faded, a quake at frame 96, then the
-// death routine.
+// dissolve (mode 4 action 14).
 void uGh1A::actCollapse() {
     if (mRno3 == 0) {
         startMotion(103, 20.0f, 0.0f, 1.0f, 0);
@@ -990,7 +990,7 @@ void uGh1A::actCollapse() {
         mRno3 = 2;
     }
     if (isMotionEnded())
-        mRno0 = RoutineDie;
+        setDieState();
 }
 
 // The dissolve (14; 15 without the fade): unhurt until dead, it leaves the radar, 60 frames later its hit

@@ -691,6 +691,32 @@ TEST_F(Gh1ATest, theRisesQuakeLastsTheMotionAnd120FramesMore) {
     }
 }
 
+TEST_F(Gh1ATest, theCollapseAndTheBreakOffEndInTheDissolveAction) {
+    auto unit = core();
+    auto limb = arm(1);
+    limb->mpGh1A = unit.get();
+    unit->mpArm[1] = limb.get();
+    struct Case {
+        uCharacter* mUnit;
+        u8 mAction;  // mode 4
+    };
+    for (const Case& c : {Case{unit.get(), 0}, Case{unit.get(), 5}, Case{limb.get(), 0}}) {
+        SCOPED_TRACE(c.mUnit == unit.get() ? "core" : "arm");
+        c.mUnit->mRno0 = uCharacter::RoutineUpdate;
+        c.mUnit->mRno1 = 4;
+        c.mUnit->mRno2 = c.mAction;
+        c.mUnit->mRno3 = 0;
+        c.mUnit->modeHandler4();
+        c.mUnit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        c.mUnit->modeHandler4();
+        EXPECT_EQ(c.mUnit->mRno0, uCharacter::RoutineUpdate);
+        EXPECT_EQ(c.mUnit->mRno1, 4);
+        EXPECT_EQ(c.mUnit->mRno2, 14);
+        EXPECT_EQ(c.mUnit->mRno3, 0);
+    }
+    EXPECT_EQ(unit->mpArm[1], nullptr) << "the arm that broke off left the core";
+}
+
 TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
     auto unit = core();
     ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
