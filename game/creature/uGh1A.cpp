@@ -14,6 +14,7 @@
 #include "uGh01.h"
 #include "uGh05.h"
 #include "uOm.h"
+#include "uOmBossDieIce.h"
 #include "uShellEffectAD.h"
 #include "uShellModelBB.h"
 
@@ -701,6 +702,11 @@ void uGh1A::onDieBody(const ZeVector3* /*direction*/) {
     remains->setPos(getPos());
     remains->setQuat(getQuat());
     remains->setScale(getScale());
+    // The pieces fly apart from joint 2; the core's scale vector is their fallback direction.
+    if (auto* ice = zeCast<uOm4009>(remains)) {
+        const Joint* joint = getJoint(2);
+        ice->setDamage(joint ? joint->mWorldMat.translation() : getPos(), getScale());
+    }
 }
 
 // ---- the modes

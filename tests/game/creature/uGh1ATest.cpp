@@ -12,6 +12,7 @@
 #include "uGh01.h"
 #include "uGh05.h"
 #include "uGh18.h"
+#include "uOmBossDieIce.h"
 #include "uOmRgParts.h"
 #include "uShellModelBB.h"
 
@@ -715,6 +716,27 @@ TEST_F(Gh1ATest, theCollapseAndTheBreakOffEndInTheDissolveAction) {
         EXPECT_EQ(c.mUnit->mRno3, 0);
     }
     EXPECT_EQ(unit->mpArm[1], nullptr) << "the arm that broke off left the core";
+}
+
+TEST_F(Gh1ATest, theRemainsTakeTheCoresPlaceAndItsDamagePoint) {
+    auto unit = core();
+    unit->setPos(ZeVector3(100.0f, 20.0f, 30.0f));
+    unit->setScale(1.5f, 1.5f, 1.5f, 1.5f);
+    unit->onDieBody(nullptr);
+    std::vector<uOm4009*> remains;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+            if (auto* ice = zeCast<uOm4009>(u))
+                remains.push_back(ice);
+        }
+    }
+    ASSERT_EQ(remains.size(), 1u);
+    EXPECT_EQ(remains[0]->mpGenerator, unit.get());
+    EXPECT_EQ(remains[0]->getPos(), unit->getPos());
+    EXPECT_TRUE(remains[0]->mIsDamageSet);
+    EXPECT_EQ(remains[0]->mDamagePos, unit->getPos()) << "no joint 2: the core's position";
+    EXPECT_EQ(remains[0]->mDamageVec, ZeVector3(1.5f, 1.5f, 1.5f));
+    removeCharacters();
 }
 
 TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
