@@ -267,11 +267,11 @@ void uGh13::actLegPain() {
 }
 
 // A random turn in place (8; 9 always the turn-about): the turn-about one time in five, else a short or a
-// plain turn to either side.
+// plain turn to the side the draw's parity picks.
 void uGh13::actRandomStand(bool isFixed) {
     if (mRno3 == 0) {
         const u32 r = isFixed ? 0 : nextRandomOr10() % 100;
-        const u32 parity = nextRandomOr10() & 1;
+        const u16 parity = u16(r & 1);
         const u16 motion = r < 20 ? 4 : r < 60 ? u16(2 + parity) : u16(7 + parity);
         playMotion(motion, 10.0f, 0.0f, kAttrAction);
         enterBusy(1);

@@ -90,8 +90,8 @@ public:
     s32 getDownEffectId(u32 param) const override;
     f32 getFootEffectScale() const override { return 400.0f; }
     f32 getDownEffectRange() const override { return 1400.0f; }
-    f32 getDieFadeValueCarbon() const override { return 2.8f; }
-    f32 getDieFadeValueIce() const override { return 1.9f; }
+    f32 getDieFadeValueCarbon() const override { return 1.9f; }
+    f32 getDieFadeValueIce() const override { return 2.8f; }
     /// Joints 2 and 3 lifted onto the stage under them (by at most 100 and 160), unless rolling.
     void afterTransform() override;
     void onDieStart() override;

@@ -14,6 +14,7 @@
 #include "uGh01.h"
 #include "uGh05.h"
 #include "uOm.h"
+#include "uOmBossDieIce.h"
 #include "uShellEffectAD.h"
 #include "uShellModelBB.h"
 
@@ -703,6 +704,11 @@ void uGh1A::onDieBody(const ZeVector3* /*direction*/) {
     remains->setPos(getPos());
     remains->setQuat(getQuat());
     remains->setScale(getScale());
+    // The pieces fly apart from joint 2; the core's scale vector is their fallback direction.
+    if (auto* ice = zeCast<uOm4009>(remains)) {
+        const Joint* joint = getJoint(2);
+        ice->setDamage(joint ? joint->mWorldMat.translation() : getPos(), getScale());
+    }
 }
 
 // ---- the modes
@@ -723,7 +729,7 @@ void uGh1A::actRise() {
         }
         setSynchroFlag(8 | 0x10 | 1);
         mFTimer0 = 120.0f;
-        requestQuakeAt(getPos(), u16(120), 40.0f, 30000, 0);
+        requestQuakeAt(getPos(), u16(getMotion(0).mFrameMax + 120.0f), 40.0f, 30000, 0);
         mRno3 = 2;
         return;
     }
@@ -976,7 +982,7 @@ void uGh1A::modeHandler3() {
 }
 
 // The collapse: the stage's next archive requested and the music faded, a quake at frame 96, then the
-// death routine.
+// dissolve (mode 4 action 14).
 void uGh1A::actCollapse() {
     if (mRno3 == 0) {
         startMotion(103, 20.0f, 0.0f, 1.0f, 0);
@@ -992,7 +998,7 @@ void uGh1A::actCollapse() {
         mRno3 = 2;
     }
     if (isMotionEnded())
-        mRno0 = RoutineDie;
+        setDieState();
 }
 
 // The dissolve (14; 15 without the fade): unhurt until dead, it leaves the radar, 60 frames later its hit

@@ -686,7 +686,7 @@ void uGh1B::actBreakOff() {
         return;
     if (mpGh1A && mKind < kArmNum && mpGh1A->mpArm[mKind] == this)
         mpGh1A->mpArm[mKind] = nullptr;
-    mRno0 = RoutineDie;
+    setDieState();
 }
 
 void uGh1B::actDissolve() {

@@ -836,6 +836,25 @@ TEST_F(Gh13Test, lightReactionsByTheRecordsDirectionCode) {
     }
 }
 
+TEST_F(Gh13Test, theRandomStandTakesItsMotionAndSideFromOneDraw) {
+    for (u32 seed = 1; seed <= 40; ++seed) {
+        for (const u8 action : {8, 9}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " action " << u32(action));
+            auto unit = walker();
+            mpMain->reseed(seed);
+            const u32 first = mpMain->rand();
+            const u32 second = mpMain->rand();
+            const u32 r = action == 9 ? 0 : first % 100;
+            const u32 expected = r < 20 ? 4 : r < 60 ? 2 + (r & 1) : 7 + (r & 1);
+            mpMain->reseed(seed);
+            request(*unit, 0, action);
+            unit->modeAction();
+            EXPECT_EQ(unit->getMotion(0).getMotionNo(), expected);
+            EXPECT_EQ(mpMain->rand(), action == 9 ? first : second) << "action 9 draws nothing, 8 once";
+        }
+    }
+}
+
 TEST_F(Gh13Test, aSetWalkBlendRateTurnsTheBodyAtTheCyclesEnd) {
     auto unit = walker();
     unit->mTargetPos = pointAt(*unit, 5, 5000.0f);  // within the latch: no turn of its own

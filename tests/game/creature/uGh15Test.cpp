@@ -128,8 +128,13 @@ TEST(Gh15, theFamilysRecordsFilesAndAdjusters) {
     EXPECT_TRUE(boss->isCockpitChar());
     EXPECT_TRUE(plain->hasBreakableParts());
     EXPECT_FALSE(player->hasBreakableParts()) << "the player's form breaks no parts";
-    EXPECT_EQ(plain->getDieFadeValueCarbon(), 2.8f);
-    EXPECT_EQ(plain->getDieFadeValueIce(), 1.9f);
+    // The ordinary dissolve wraps by 2.8, the forced (carbon) one by 1.9.
+    for (const bool isForced : {false, true}) {
+        const auto dying = std::make_unique<uGh15>();
+        dying->mIsDieForceCarbon = isForced;
+        dying->startDieFade(30.0f, 90.0f);
+        EXPECT_EQ(dying->mNormalWrap, isForced ? 1.9f : 2.8f) << isForced;
+    }
     EXPECT_EQ(plain->getLavaEffectId(), 0x4000162u);
     EXPECT_EQ(player->getLavaEffectId(), 0x4000196u);
     EXPECT_EQ(player->getPartsNum(), 0u);

@@ -12,6 +12,7 @@
 #include "uGh01.h"
 #include "uGh05.h"
 #include "uGh18.h"
+#include "uOmBossDieIce.h"
 #include "uOmRgParts.h"
 #include "uShellModelBB.h"
 
@@ -685,6 +686,69 @@ TEST_F(Gh1ATest, theArmourBreaksIntoFourteenPiecesAndRaisesTheStoryBitsOnce) {
 }  // namespace
 
 namespace {
+
+TEST_F(Gh1ATest, theRisesQuakeLastsTheMotionAnd120FramesMore) {
+    for (const f32 length : {0.0f, 200.0f}) {
+        SCOPED_TRACE(length);
+        auto unit = core();
+        unit->mRno1 = 0;
+        unit->mRno2 = 5;
+        unit->mRno3 = 0;
+        unit->modeAction();
+        unit->getMotion(0).mFrameMax = length;
+        unit->modeAction();
+        EXPECT_EQ(unit->mFTimer0, 120.0f);
+        EXPECT_TRUE(unit->mCamRequestAt.mActive);
+        EXPECT_EQ(unit->mCamRequestAt.mTime, u16(length + 120.0f));
+    }
+}
+
+TEST_F(Gh1ATest, theCollapseAndTheBreakOffEndInTheDissolveAction) {
+    auto unit = core();
+    auto limb = arm(1);
+    limb->mpGh1A = unit.get();
+    unit->mpArm[1] = limb.get();
+    struct Case {
+        uCharacter* mUnit;
+        u8 mAction;  // mode 4
+    };
+    for (const Case& c : {Case{unit.get(), 0}, Case{unit.get(), 5}, Case{limb.get(), 0}}) {
+        SCOPED_TRACE(c.mUnit == unit.get() ? "core" : "arm");
+        c.mUnit->mRno0 = uCharacter::RoutineUpdate;
+        c.mUnit->mRno1 = 4;
+        c.mUnit->mRno2 = c.mAction;
+        c.mUnit->mRno3 = 0;
+        c.mUnit->modeHandler4();
+        c.mUnit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        c.mUnit->modeHandler4();
+        EXPECT_EQ(c.mUnit->mRno0, uCharacter::RoutineUpdate);
+        EXPECT_EQ(c.mUnit->mRno1, 4);
+        EXPECT_EQ(c.mUnit->mRno2, 14);
+        EXPECT_EQ(c.mUnit->mRno3, 0);
+    }
+    EXPECT_EQ(unit->mpArm[1], nullptr) << "the arm that broke off left the core";
+}
+
+TEST_F(Gh1ATest, theRemainsTakeTheCoresPlaceAndItsDamagePoint) {
+    auto unit = core();
+    unit->setPos(ZeVector3(100.0f, 20.0f, 30.0f));
+    unit->setScale(1.5f, 1.5f, 1.5f, 1.5f);
+    unit->onDieBody(nullptr);
+    std::vector<uOm4009*> remains;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+            if (auto* ice = zeCast<uOm4009>(u))
+                remains.push_back(ice);
+        }
+    }
+    ASSERT_EQ(remains.size(), 1u);
+    EXPECT_EQ(remains[0]->mpGenerator, unit.get());
+    EXPECT_EQ(remains[0]->getPos(), unit->getPos());
+    EXPECT_TRUE(remains[0]->mIsDamageSet);
+    EXPECT_EQ(remains[0]->mDamagePos, unit->getPos()) << "no joint 2: the core's position";
+    EXPECT_EQ(remains[0]->mDamageVec, ZeVector3(1.5f, 1.5f, 1.5f));
+    removeCharacters();
+}
 
 TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
     auto unit = core();
