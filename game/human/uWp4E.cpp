@@ -104,12 +104,11 @@ void uWp4E::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, main ? 1 : 2);
-    const bool launchJoint = isLaunchJointModel(holder->mId) && kLaunchJoint < getJointNum();
+    const Joint* launchJoint = isLaunchJointModel(holder->mId) ? getJoint(kLaunchJoint) : nullptr;
     const ZeVector3 direction =
-        normalize(launchJoint ? getJoint(kLaunchJoint)->mWorldMat.row(2) : getOwnWorldMatrix().row(2));
-    ZeVector3 flash = getPos();
-    if (u32(mMuzzleJntNo) < getJointNum())
-        flash = getJoint(u32(mMuzzleJntNo))->mWorldMat.translation();
+        normalize(launchJoint ? launchJoint->mWorldMat.row(2) : getOwnWorldMatrix().row(2));
+    const Joint* muzzle = getJoint(u32(mMuzzleJntNo));
+    const ZeVector3 flash = muzzle ? muzzle->mWorldMat.translation() : getPos();
     const cGameAreas* area = cGameAreas::getInstance();
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind2(area && area->isDeepUnderWater(from) ? 0x2000076 : 0x200006A, &flash,

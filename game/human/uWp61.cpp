@@ -159,10 +159,11 @@ void uWp61::updateHeldIdle() {
 }
 
 void uWp61::fireMuzzle() {
-    if (mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum())
+    const Joint* muzzle = mMuzzleJntNo < 0 ? nullptr : getJoint(u32(mMuzzleJntNo));
+    if (!muzzle)
         return;
     const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
+    const bool wet = area && area->isUnderWater(muzzle->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000084 : 0x2000083, isMuzzleRemoteVariant());
 }
 

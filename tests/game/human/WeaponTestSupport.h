@@ -46,6 +46,15 @@ inline void giveModelJoints(uModel& unit, u32 count) {
     Access::give(unit, count);
 }
 
+/// Points `unit`'s joint-number map at `map` (256 entries that outlive the unit); 255 maps a number to no
+/// joint.
+inline void setModelJointMap(uModel& unit, const u8* map) {
+    struct Access : uModel {
+        static void set(uModel& model, const u8* numbers) { model.*(&Access::mpJointMap) = numbers; }
+    };
+    Access::set(unit, map);
+}
+
 /// A gun whose five records start as `base()` with a marker in `Type`; the test changes them freely.
 class TestGun : public uWeapon {
     ZE_CLASS(TestGun, uWeapon)

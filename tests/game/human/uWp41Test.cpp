@@ -189,16 +189,13 @@ TEST_F(MechWeaponTest, theLauncherShowsTheLoadedMissileOfItsHoldOnlyWithRounds) 
 }
 
 TEST_F(MechWeaponTest, theLaunchersFlashWithoutAJointTableEntryForItsMuzzleIsNone) {
-    struct MapAccess : uModel {
-        static void set(uModel& model, const u8* map) { model.*(&MapAccess::mpJointMap) = map; }
-    };
     static u8 map[256];
     for (u32 i = 0; i < 256; ++i)
         map[i] = u8(i);
     auto* launcher = heldOn<uWp43>(0, 0x04430000);
     ASSERT_EQ(launcher->mMuzzleJntNo, 13);
     map[13] = uModel::kNoJoint;  // joints 0 to 23 but none numbered 13
-    MapAccess::set(*launcher, map);
+    setModelJointMap(*launcher, map);
     ASSERT_EQ(launcher->getJoint(13), nullptr);
     launcher->fireMuzzle();
     drop(launcher);

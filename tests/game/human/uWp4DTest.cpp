@@ -58,6 +58,32 @@ TEST_F(ArmWeaponTest, theLauncherCyclesItsFourTubesAndFiresOneMissileAShot) {
     }
 }
 
+TEST_F(ArmWeaponTest, theLauncherFiresWhenItsModelLacksTheLaunchJointOrTheTubesMuzzleJoint) {
+    const struct {
+        const char* mName;
+        u32 mMissing;  // a joint number below the model's joint count that maps to no joint
+    } cases[] = {
+        {"no launch joint", 20},
+        {"no muzzle joint of the first tube", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = u8(i);
+        map[c.mMissing] = uModel::kNoJoint;
+        auto* launcher = arm<uWp4E>(0x044E0000, true);
+        giveModelJoints(*launcher, kTestWeaponJointNum);
+        setModelJointMap(*launcher, map);
+        ASSERT_EQ(launcher->getJoint(c.mMissing), nullptr);
+        const size_t before = unitsOf<uShellModelBA>(uWeapon::kShotLine).size();
+        shoot(launcher);
+        EXPECT_EQ(unitsOf<uShellModelBA>(uWeapon::kShotLine).size(), before + 1);
+        EXPECT_EQ(launcher->mTubeNo, 1);
+        drop(launcher);
+    }
+}
+
 TEST_F(ArmWeaponTest, theLauncherSoundsByHandOnlyForALocalHolder) {
     const struct {
         u8 mControl;

@@ -137,6 +137,22 @@ TEST_F(MechArmTest, aPodRequestLaunchesExactlyFourMissilesAroundTheAimAndIgnores
     EXPECT_EQ(unitsOf<uShellModelB4>(uWeapon::kShotLine).size(), 4u);
 }
 
+TEST_F(MechArmTest, aPodsFlashIsNoneWhenItsModelLacksTheMuzzleJointOfItsHold) {
+    for (u32 side = 0; side < 3; ++side) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        auto* pod = heldOn<uWp61>(side, 0x04610000);
+        giveModelJoints(*pod, kTestWeaponJointNum);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = u8(i);
+        map[pod->mMuzzleJntNo] = uModel::kNoJoint;  // joints 0 to 23 but none of the muzzle's number
+        setModelJointMap(*pod, map);
+        ASSERT_EQ(pod->getJoint(u32(pod->mMuzzleJntNo)), nullptr);
+        pod->fireMuzzle();
+        drop(pod);
+    }
+}
+
 TEST_F(MechArmTest, theLanceBeamOutlastsTheLastFireByFifteenFramesAndEndsAtOnceWithoutEnergy) {
     const struct {
         const char* mName;
