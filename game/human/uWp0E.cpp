@@ -82,10 +82,8 @@ void uWp0E::fire() {
     if (auto* ball = new uShellModelB2(from, to, holder, getParent(), kBallType)) {
         ball->setControlStatus(mControlStatus);
         sUnit::spInstance->addUnit(kShotLine, ball);
-        if (mMuzzleJntNo >= 0 && u32(mMuzzleJntNo) < getJointNum()) {
-            const bool local = isLocalPlayer(holder);
-            playClassSeAt(local ? 0 : 1, getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
-        }
+        if (const Joint* joint = mMuzzleJntNo >= 0 && getJointNum() ? getJoint(u32(mMuzzleJntNo)) : nullptr)
+            playClassSeAt(isLocalPlayer(holder) ? 0 : 1, joint->mWorldMat.translation());
         ball->setPartsDisp(1, false);
         ball->setScale(0.5f, 0.5f, 0.5f, 0.5f);
     }

@@ -40,7 +40,8 @@ uWp40::~uWp40() {
 void uWp40::registerProperties(ZePropertyList& list) {
     uWeapon::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mpOya", P::TypeClassRef, 0, this, &mpOya));
+    list.add(P("mpOya", P::TypeClassRef, 0, this, zePropertyGetter<&uWp40::getOya>,
+               zePropertySetter<&uWp40::setOya>));
     list.add(P("mLength", P::TypeF32, 0, this, &mLength));
 }
 

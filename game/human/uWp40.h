@@ -31,6 +31,7 @@ public:
 
     /// Hangs the anchor on `oya` and its joint of `mParentNo`; the model's joints go to their rest pose.
     void setOya(cUnit* oya);
+    cUnit* getOya() const { return mpOya; }
     const uModel::Joint* getParentJoint() const { return mpParentJoint; }
 
     cUnit* mpOya = nullptr;  // not owned

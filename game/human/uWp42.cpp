@@ -112,7 +112,7 @@ void uWp42::beginSustainedShot() {
     mShotState = ShotIdle;
     mFTimer1 = 1.0f;
     mChargeLevel = 0;
-    requestMuzzleEffect(0x2000008, isChargeRemote(), kChargeSynchro);
+    requestMuzzleEffect(0x2000008, isNotLocalSoldier(), kChargeSynchro);
     setSynchroFlag(kChargeSynchro);
     playChargeSePair(11);
     mIsChargeSe = 1;

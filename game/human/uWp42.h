@@ -49,9 +49,9 @@ public:
     f32 mOverHeatGage = 0.0f;
 
 private:
-    /// The effect variant of the charge: online, not local or not a soldier's.
-    bool isChargeRemote() const {
-        return sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer || mOwnerKind != OwnerHuman;
-    }
+    /// The effect variant of the charge start: not local or not a soldier's.
+    bool isNotLocalSoldier() const { return mControlStatus != ControlPlayer || mOwnerKind != OwnerHuman; }
+    /// The effect variant of the full charge and the muzzle flash: online as well.
+    bool isChargeRemote() const { return sNetwork::isOnlinePlay() || isNotLocalSoldier(); }
     void startMotion(u32 motion, f32 blend = 0.0f) { setMotion(0, motion, blend, 0.0f, mBaseMotSpd, 0); }
 };

@@ -64,3 +64,25 @@ TEST_F(RocketTest, aHandCannonBallFliesAtHalfScaleWithoutANetworkId) {
     EXPECT_EQ(ball.mpHitParent, mpHolder);
     EXPECT_EQ(cannon->mReloadRno, 0);
 }
+
+TEST_F(RocketTest, aHandCannonWhoseModelLacksItsMuzzleJointStillFires) {
+    struct MapAccess : uModel {
+        static void setMap(uModel& model, const u8* map) { model.*(&MapAccess::mpJointMap) = map; }
+    };
+    static const auto kNoJointZero = [] {
+        std::array<u8, 256> map;
+        map.fill(0xFF);
+        map[5] = 0;
+        map[6] = 1;
+        return map;
+    }();
+    auto* cannon = held<uWp0E>(0x040E0000);
+    giveModelJoints(*cannon, 2);
+    MapAccess::setMap(*cannon, kNoJointZero.data());
+    cannon->mMuzzleJntNo = 0;  // as its init sets it
+    ASSERT_EQ(cannon->getJoint(0), nullptr);
+    cannon->mReloadRno = 3;
+    cannon->fire();
+    EXPECT_EQ(unitsOf<uShellModelB2>(uWeapon::kShotLine).size(), 1u);
+    EXPECT_EQ(cannon->mReloadRno, 0);
+}

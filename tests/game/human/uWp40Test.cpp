@@ -1,5 +1,6 @@
 #include "uWp40.h"
 #include "WeaponTestSupport.h"
+#include "ZeProperty.h"
 
 #include <new>
 
@@ -98,4 +99,40 @@ TEST_F(Wp40AnchorTest, theCharacterDeathHookLeavesTheAnchorAlone) {
     frame();
     EXPECT_EQ(anchor->getState(), cUnit::StateAlive);
     EXPECT_EQ(anchor->mRno1, uCharacter::ModeAction);
+}
+
+TEST_F(Wp40AnchorTest, settingThePublishedParentTakesItsJointAndPutsTheAnchorsJointsAtRest) {
+    uWp40* anchor = hanging(1);
+    auto* other = new JointedFighter;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, other));
+    giveModelJoints(*anchor, 2);
+    ZePropertyList list;
+    anchor->registerProperties(list);
+    ZeProperty* oya = list.find("mpOya");
+    ASSERT_NE(oya, nullptr);
+    const struct {
+        const char* mName;
+        uCharacter* mpOya;
+        const uModel::Joint* mpJoint;
+    } cases[] = {{"another parent", other, other->getJoint(1)}, {"none", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        for (u32 j = 0; j < anchor->getJointNum(); ++j) {
+            uModel::Joint& joint = anchor->getJoints()[j];
+            joint.mTrans = ZeVector3(1.0f, 2.0f, 3.0f);
+            joint.mQuat = ZeQuaternion(0.0f, 1.0f, 0.0f, 0.0f);
+            joint.mScale = ZeVector3(2.0f, 2.0f, 2.0f);
+        }
+        oya->setObject(c.mpOya);
+        EXPECT_EQ(anchor->mpOya, c.mpOya);
+        EXPECT_EQ(oya->getObject(), c.mpOya);
+        EXPECT_EQ(anchor->getParentJoint(), c.mpJoint);
+        for (u32 j = 0; j < anchor->getJointNum(); ++j) {
+            const uModel::Joint& joint = anchor->getJoints()[j];
+            EXPECT_EQ(joint.mTrans, ZeVector3()) << j;
+            const ZeQuaternion& q = joint.mQuat;
+            EXPECT_TRUE(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f) << j;
+            EXPECT_EQ(joint.mScale, ZeVector3(1.0f, 1.0f, 1.0f)) << j;
+        }
+    }
 }

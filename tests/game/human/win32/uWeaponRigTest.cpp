@@ -639,3 +639,40 @@ TEST_F(WeaponRigTest, theChargedLaserRifleRecoversOnceItsFullChargeMotionEnds) {
     EXPECT_EQ(frames, 12u) << "the frame the motion passed its end";
     EXPECT_EQ(rifle.getMotion(0).getMotionNo(), 7);
 }
+
+TEST_F(WeaponRigTest, theLaserRiflesChargeStartTakesTheRemoteVariantOnlyForAWeaponNotALocalSoldiers) {
+    writeModel("model\\wp\\wp42\\wp42", 24);
+    writeEffects({0x02000008});
+    struct GroupOf : uEffectEdit {
+        static s32 of(const uEffectEdit& effect) { return (effect.*(&GroupOf::getGroupNo))(); }
+    };
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        u8 mControl;
+        u32 mOwnerKind;
+        s32 mGroup;
+    } cases[] = {{"a local soldier's", false, uCharacter::ControlPlayer, uWeapon::OwnerHuman, 0},
+                 {"a local soldier's online", true, uCharacter::ControlPlayer, uWeapon::OwnerHuman, 0},
+                 {"a computer soldier's", false, uCharacter::ControlEnemy, uWeapon::OwnerHuman, 50},
+                 {"a local mech's", false, uCharacter::ControlPlayer, uWeapon::OwnerMech, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setOnline(c.mIsOnline);
+        uWp42 rifle;
+        ASSERT_TRUE(rifle.loadModel("model\\wp\\wp42\\wp42"));
+        rifle.setState(cUnit::StateAlive);
+        rifle.mControlStatus = c.mControl;
+        rifle.mOwnerKind = c.mOwnerKind;
+        rifle.mMuzzleJntNo = 17;
+        rifle.beginSustainedShot();
+        std::vector<s32> groups;
+        for (cUnit* unit = sUnit::spInstance->getLine(kMuzzleLine).getTop(); unit; unit = unit->getNext()) {
+            if (auto* effect = zeCast<uEffectEdit>(unit))
+                groups.push_back(GroupOf::of(*effect));
+        }
+        EXPECT_EQ(groups, std::vector<s32>{c.mGroup});
+        takeEffects(kMuzzleLine);
+    }
+    setOnline(false);
+}
