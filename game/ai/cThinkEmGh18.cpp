@@ -1,5 +1,6 @@
 #include "cThinkEmGh18.h"
 #include "cCharParam.h"
+#include "cHitParam.h"
 #include "cThinkEmGhCommon.h"
 #include "uGh18.h"
 #include "uShellEffectA3.h"
@@ -16,7 +17,18 @@ using P = cThinkProgram;
 
 enum Cond : u32 { kMoment25 = 0, kNever = 1, kPartOf = 2, kHitActive = 3 };
 enum Cmd : u32 { kSetTerritory = 0, kBlast = 1 };
-constexpr f32 kBlastRadius = 50.0f;
+
+// The blast at the creature: a quick burst that grows from 20 to over 1200 in five frames.
+constexpr cShellA3Param blastRow() {
+    cShellA3Param r{};
+    r.mParam = cHitParamRecord::attack(2400, 3000, 3500, 5, 5, 10.0f, 20, 0x2, 4);
+    r.mMoveTimer = 5.0f;
+    r.mHitRadius = 20.0f;
+    r.mSpeed = 230.0f;
+    r.mAcceleration = 5.0f;
+    return r;
+}
+constexpr cShellA3Param kBlastRow = blastRow();
 
 void partCheck(Asm& a) {
     a.when(kPartOf, 0).cmd(CmdSetMode, cThinkEnemy::ModeBattle).end();
@@ -243,8 +255,8 @@ u8 cThinkEmGh18::execCommand(uCharacter* character, u32 code, s32 argument) {
         void* memory = units ? uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3)) : nullptr;
         if (memory) {
             const ZeVector3& at = character->getPos();
-            auto* blast = new (memory)
-                uShellEffectA3(at, at, character, character, nullptr, kBlastType, 0, 0, kBlastRadius);
+            auto* blast = new (memory) uShellEffectA3(at, at, character, character, &kBlastRow, kBlastType, 0,
+                                                      0, uShellEffectA3::kOwnRadius);
             blast->mControlStatus = character->mControlStatus;
             units->addUnit(kShotLine, blast);
         }

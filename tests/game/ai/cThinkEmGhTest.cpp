@@ -1458,7 +1458,7 @@ TEST_F(CreatureFamilyTest, coreRingCommandsOrderTheShotOfTheRingTheyName) {
         ring = nullptr;
 }
 
-TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLine) {
+TEST_F(CreatureFamilyTest, routeCreatureBlastTakesItsRowAndControlStatusOnTheShotLine) {
     makeCreature<uGharl>(0x18);
     auto* think = makeThink<cThinkEmGh18>(0x1A031800);
     think->execCommand(mpCreature.get(), 1, 0);
@@ -1470,6 +1470,22 @@ TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLin
     EXPECT_EQ(blast->mShellType, cThinkEmGh18::kBlastType);
     EXPECT_EQ(blast->mControlStatus, C::ControlEnemy);
     EXPECT_EQ(blast->mpOwner, mpCreature.get());
+    // Its own row: a five-frame burst from radius 20 that hurts.
+    ASSERT_NE(blast->getRow(), nullptr);
+    const cHitParam::Param& hit = blast->getRow()->mParam;
+    EXPECT_EQ(hit.Point, 2400);
+    EXPECT_EQ(hit.ShrinkPoint, 3000);
+    EXPECT_EQ(hit.BlownPoint, 3500);
+    EXPECT_EQ(hit.HitStopTimer, 5);
+    EXPECT_EQ(hit.HitBackTimer, 5);
+    EXPECT_EQ(hit.HitBackSpeed, 10.0f);
+    EXPECT_EQ(hit.MutekiTimer, 20);
+    EXPECT_EQ(hit.Attribute, 0x2u);
+    EXPECT_EQ(hit.DestructionLevel, 4u);
+    EXPECT_EQ(blast->getRadius(), 20.0f);
+    EXPECT_EQ(blast->mMoveTimer, 5.0f);
+    EXPECT_EQ(blast->mSpeed, 230.0f);
+    EXPECT_EQ(blast->mAcceleration, 5.0f);
     EXPECT_FALSE(think->checkCondition(mpCreature.get(), 1, 0));
     mpCreature->mMomentFlag |= 1u << 25;
     EXPECT_TRUE(think->checkCondition(mpCreature.get(), 0, 0));
