@@ -634,7 +634,7 @@ void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
     if (!area || !area->hasWater() || !area->getWaterCrossing(crossing, from, to))
         return;
     if (sVelderEffect* effect = effects())
-        effect->requestEffectKind4(kWaterSplash, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind4(kWaterSplash, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         sound->playSeByNameAt(kShellWaterBank, 20, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
         sound->playSeByNameAt(kShellWaterBank, 31, this, crossing - ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
