@@ -164,9 +164,9 @@ bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 }
 
 void uShellModel03::registerProperties(ZePropertyList& list) {
-    list.addPage(this, "ShellModel03 Parameter");
+    list.addGroup(this, "ShellModel03 Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

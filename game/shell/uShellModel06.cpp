@@ -139,11 +139,11 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
 
 void uShellModel06::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.addPage(this, "ShellModel06 Parameter");
+    list.addGroup(this, "ShellModel06 Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
     list.add(P("mSplitVec", P::TypeVector3, P::FlagReadOnly, this, &mSplitVec));
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -141,13 +141,13 @@ f32 uShellModel0B::calcCrawlSpeed() const {
 
 void uShellModel0B::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.addPage(this, "ShellModel0B Parameter");
+    list.addGroup(this, "ShellModel0B Parameter");
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

@@ -238,12 +238,22 @@ TEST_F(ThrownBombTest, theMembersPagesFollowTheFamilysList) {
         ZePropertyList list;
         c.mpBomb->registerProperties(list);
         std::vector<std::string> names;
-        for (u32 i = 0; i < list.count(); ++i)
+        std::vector<u16> types, flags;
+        for (u32 i = 0; i < list.count(); ++i) {
             names.push_back(list.at(i)->getName());
+            types.push_back(list.at(i)->getType());
+            flags.push_back(list.at(i)->getFlags());
+        }
         ASSERT_GE(names.size(), 5u);
         const std::vector<std::string> tail(names.end() - 5, names.end());
         EXPECT_EQ(tail,
                   (std::vector<std::string>{c.mName, std::string(c.mName) + " Param", "", "mResMan", ""}));
+        using P = ZeProperty;
+        EXPECT_EQ(std::vector<u16>(types.end() - 5, types.end()),
+                  (std::vector<u16>{P::TypeGroup, P::TypePageBegin, P::TypeGroupEnd, P::TypeClass,
+                                    P::TypePageEnd}));
+        EXPECT_EQ(std::vector<u16>(flags.end() - 5, flags.end()),
+                  (std::vector<u16>{P::kGroupFlags, P::FlagNoWrite, P::FlagNoWrite, 0, P::FlagNoWrite}));
         EXPECT_EQ(c.mpBomb->mDir.z, 0.0f) << "set up at the origin";
         delete c.mpBomb;
     }

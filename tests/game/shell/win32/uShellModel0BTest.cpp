@@ -2,6 +2,7 @@
 // explosion by ground, and its texture variant.
 #include "BombTestRig.h"
 #include "CollisionTestSupport.h"
+#include "GameAreaSupport.h"
 #include "GameMath.h"
 #include "SbcBuilder.h"
 #include "ZeShapes.h"
@@ -21,6 +22,7 @@ protected:
     void TearDown() override {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
+        setStageWater(false);
         BombTestRig::TearDown();
     }
     /// A mine thrown from `start` toward `target`, past its first frame.
@@ -110,6 +112,25 @@ TEST_F(ShellModel0BTest, aBouncyLandingReflectsHalfTheVelocityAndTheSoundWaitsFo
         std::count(second.begin(), second.end(), std::make_pair<const cResource*, s32>(mpMineBounceSe, 2)), 0)
         << "too soon";
     EXPECT_EQ(bomb->mBounceSeTimer, 10.0f) << "re-armed by every bounce";
+}
+
+TEST_F(ShellModel0BTest, theSplashOfAFlightIntoTheWaterStaysWhereItCrossedTheSurface) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 300.0f);
+    uShellModel0B* bomb = mine();
+    effectsOnLine();
+    bomb->setPos(ZeVector3(200, 340, 100));
+    bomb->mFlySpd = ZeVector3(0, -80, 0);
+    bomb->mFTimer0 = 5.0f;  // the straight part: the step goes 80 straight down
+    bomb->modeAction();
+    uVelderEffectEdit* splash = nullptr;
+    for (uVelderEffectEdit* edit : unitsOf<uVelderEffectEdit>(uShellModel01::kEffectLine)) {
+        if (edit->getUnitName() == effectFile(0x0400012A))
+            splash = edit;
+    }
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(splash->updatePosition());
+    EXPECT_TRUE(closeTo(splash->getPos(), ZeVector3(200, 300, 100))) << "in the world, not on the mine";
 }
 
 TEST_F(ShellModel0BTest, aLandingSettlesOnSolidGroundAndExplodesOnWater) {

@@ -1,6 +1,9 @@
-// The published pages and groups of the creature and mech model shots, in their order.
+// The published pages and groups of the model shots, in their order.
 #include "OmTestRig.h"
 #include "ZeProperty.h"
+#include "uShellModel03.h"
+#include "uShellModel06.h"
+#include "uShellModel0B.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
 #include "uShellModelAA.h"
@@ -56,6 +59,33 @@ TEST_F(ShellModelPagesTest, eachShotPublishesItsOwnEntriesAroundTheBaseList) {
             entry = entry->getNewer();
         }
         EXPECT_NE(list.find("ShellModel"), nullptr) << "the base list";
+    }
+}
+
+TEST_F(ShellModelPagesTest, theSplitShotItsFragmentAndTheMineHoldTheirFieldsInAGroup) {
+    const struct {
+        const char* mName;
+        std::function<uShellModel*()> mMake;
+    } cases[] = {
+        {"ShellModel06 Parameter", [] { return new uShellModel06(); }},
+        {"ShellModel03 Parameter", [] { return new uShellModel03(); }},
+        {"ShellModel0B Parameter", [] { return new uShellModel0B(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uShellModel> shot(c.mMake());
+        ZePropertyList list;
+        shot->registerProperties(list);
+        const ZeProperty* entry = list.find(c.mName);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getType(), ZeProperty::TypeGroup);
+        EXPECT_EQ(entry->getFlags(), ZeProperty::kGroupFlags);
+        do
+            entry = entry->getNewer();
+        while (entry && entry->getName()[0]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getType(), ZeProperty::TypeGroupEnd);
+        EXPECT_EQ(entry->getFlags(), ZeProperty::FlagNoWrite);
     }
 }
 
