@@ -5,8 +5,11 @@
 #include "uRigant.h"
 #include "uWp00.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -290,6 +293,23 @@ public:
         mStatus |= kStatusBoardable;
     }
     bool bindResources() override { return true; }
+    u8 getCockpitJoint() const override { return mCockpit; }
+    /// `count` joints; the table gives the cockpit number entry `entry` (none for `kNoJoint`), at `at`.
+    void giveJoints(u32 count, u8 entry, const ZeVector3& at) {
+        destroyJoints();
+        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * count, 32));
+        for (u32 j = 0; j < count; ++j)
+            new (&mpJoint[j]) Joint();
+        mJointNum = count;
+        std::fill(std::begin(mMap), std::end(mMap), kNoJoint);
+        mMap[mCockpit] = entry;
+        if (entry < count)
+            mpJoint[entry].mWorldMat.setRow(3, at, 1.0f);
+        mpJointMap = mMap;
+    }
+
+    u8 mCockpit = 0;
+    u8 mMap[256];
 };
 
 TEST_F(PlayerHumanInputTest, aWeaponOfAHeldKindWithRoomIsOfferedForItsSlot) {
@@ -345,6 +365,35 @@ TEST_F(PlayerHumanInputTest, aMechWhoseCockpitPointFitsIsBoardedUnlessTheHumanIs
         mpThink->findActionObject(mpChar);
         EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mEnergy << " " << row.mYaw;
         EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? mech : nullptr) << row.mEnergy;
+    }
+}
+
+TEST_F(PlayerHumanInputTest, theCockpitPointIsTheJointOfItsNumberOrTheMechsPositionWithoutIt) {
+    // Cockpit joint number 6; the point fits within 200 of the human.
+    const struct {
+        const char* mName;
+        u32 mJointNum;
+        u8 mEntry;
+        ZeVector3 mHuman, mMech, mJoint;
+    } kCases[] = {
+        {"numbered past the joint count", 2, 1, {0, 0, 0}, {0, 0, 500}, {0, 0, 100}},
+        {"not in the table", 8, uModel::kNoJoint, {0, 0, -500}, {0, 0, -400}, {}},
+    };
+    BoardMech* mech = placeItem<BoardMech>({}, 0x20);
+    for (u32 i = 0; i < 4; ++i) {
+        mech->mRideCheckRange[2 * i] = 200.0f;
+        mech->mRideCheckRange[2 * i + 1] = 60.0f;
+    }
+    mech->mCockpit = 6;
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mName);
+        mech->setPos(row.mMech);
+        mech->giveJoints(row.mJointNum, row.mEntry, row.mJoint);
+        mpChar->setPos(row.mHuman);
+        mpChar->mEnergy = 100.0f;
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, 0x1000);
+        EXPECT_EQ(mpThink->mpActionObject, mech);
     }
 }
 
