@@ -1,4 +1,5 @@
 #include "cThinkPlHm.h"
+#include "ModelJointSupport.h"
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
 #include "sUnit.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -294,22 +294,8 @@ public:
     }
     bool bindResources() override { return true; }
     u8 getCockpitJoint() const override { return mCockpit; }
-    /// `count` joints; the table gives the cockpit number entry `entry` (none for `kNoJoint`), at `at`.
-    void giveJoints(u32 count, u8 entry, const ZeVector3& at) {
-        destroyJoints();
-        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * count, 32));
-        for (u32 j = 0; j < count; ++j)
-            new (&mpJoint[j]) Joint();
-        mJointNum = count;
-        std::fill(std::begin(mMap), std::end(mMap), kNoJoint);
-        mMap[mCockpit] = entry;
-        if (entry < count)
-            mpJoint[entry].mWorldMat.setRow(3, at, 1.0f);
-        mpJointMap = mMap;
-    }
 
     u8 mCockpit = 0;
-    u8 mMap[256];
 };
 
 TEST_F(PlayerHumanInputTest, aWeaponOfAHeldKindWithRoomIsOfferedForItsSlot) {
@@ -388,7 +374,13 @@ TEST_F(PlayerHumanInputTest, theCockpitPointIsTheJointOfItsNumberOrTheMechsPosit
     for (const auto& row : kCases) {
         SCOPED_TRACE(row.mName);
         mech->setPos(row.mMech);
-        mech->giveJoints(row.mJointNum, row.mEntry, row.mJoint);
+        giveModelJoints(*mech, row.mJointNum);
+        static u8 map[256];
+        std::fill(std::begin(map), std::end(map), uModel::kNoJoint);
+        map[6] = row.mEntry;
+        setModelJointMap(*mech, map);
+        if (row.mEntry < row.mJointNum)
+            mech->getJoints()[row.mEntry].mWorldMat.setRow(3, row.mJoint, 1.0f);
         mpChar->setPos(row.mHuman);
         mpChar->mEnergy = 100.0f;
         mpThink->findActionObject(mpChar);

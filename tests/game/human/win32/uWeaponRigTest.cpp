@@ -1,5 +1,6 @@
 #include "FighterTestSupport.h"
 #include "GameAreaSupport.h"
+#include "ModelJointSupport.h"
 #include "MotionBuilder.h"
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
@@ -341,9 +342,6 @@ TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
 }
 
 TEST_F(VulcanRigTest, theSpinSoundPlaysOnlyWhenTheModelHasTheMuzzleJointsNumber) {
-    struct MapAccess : uModel {
-        static void setMap(uModel& model, const u8* map) { model.*(&MapAccess::mpJointMap) = map; }
-    };
     // The rig's vulcan has 14 joints; the table names one of them by the muzzle number, or none.
     const struct {
         const char* mName;
@@ -363,7 +361,7 @@ TEST_F(VulcanRigTest, theSpinSoundPlaysOnlyWhenTheModelHasTheMuzzleJointsNumber)
         map[c.mMuzzle] = c.mEntry;
         uWp41* gun = spinningVulcan();
         ASSERT_NE(gun, nullptr);
-        MapAccess::setMap(*gun, map);
+        setModelJointMap(*gun, map);
         gun->mMuzzleJntNo = c.mMuzzle;
         gun->mShootInterval = 3.0f;
         gun->updateHeldIdle();
