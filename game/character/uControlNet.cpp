@@ -673,7 +673,7 @@ void uControl::applyShot(const u8* message) {
             if (isLive(bomb)) {
                 target = bomb;
                 const auto* model = zeCast<uModel>(bomb);
-                joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
+                joint = model && model->getJoint(kBombJoint) ? s16(kBombJoint) : 0;
             }
         }
         character->mpMultiLockTarget[slot][entry] = target;
