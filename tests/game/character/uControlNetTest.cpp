@@ -788,6 +788,41 @@ TEST_F(NetControlTest, ALockedBombTakesJointTenOnlyWhenItsModelHasThatNumber) {
     mpB->leave();
 }
 
+TEST_F(NetControlTest, AnAnchorMessageIsRefusedOnlyWhenTheTargetsModelHasNoJointOfItsNumber) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    uCtrlPlayer* remote = puppet(body);
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
+    const struct {
+        const char* mpName;
+        u32 mJointNum;
+        u8 mNumber;
+        u8 mEntry;
+        bool mIsTaken;
+    } cases[] = {
+        {"numbered past the joint count", 4, 20, 2, true},
+        {"numbered as its entry", 24, 5, 5, true},
+        {"not in the table", 24, 5, uModel::kNoJoint, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = i < row.mJointNum && i != row.mEntry ? u8(i) : uModel::kNoJoint;
+        map[row.mNumber] = row.mEntry;
+        giveModelJoints(*weapon, row.mJointNum);
+        setModelJointMap(*weapon, map);
+        Message message(M::KindAnchor, kSender, true);
+        M writer = message.writer();
+        writer.setU32(128, sItemManager::TableWeapon);
+        writer.setU8(132, 4);
+        writer.setU8(133, row.mNumber);
+        EXPECT_EQ(remote->applyMessage(message.data()), row.mIsTaken);
+    }
+    mpB->leave();
+}
+
 TEST_F(NetControlTest, TenThousandRandomMessagesNeverReachOutsideTheirTables) {
     mpB->enter();
     ProbeFighter* body = fighter<ProbeFighter>();
