@@ -28,10 +28,8 @@ constexpr u8 kGrenadeWeapon = 0x08;
 
 /// A mount point's joint in the world; the mech's position without the joint.
 ZeVector3 mechJointPos(const uCharacter* mech, s32 joint) {
-    ZeVector3 out = mech->getPos();
-    if (joint >= 0 && u32(joint) < mech->getJointNum())
-        mech->getJointWorldPos(out, u32(joint));
-    return out;
+    const uModel::Joint* record = joint >= 0 ? mech->getJoint(u32(joint)) : nullptr;
+    return record ? record->mWorldMat.translation() : mech->getPos();
 }
 
 bool hasNoMount1(u8 id) {

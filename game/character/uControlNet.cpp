@@ -339,7 +339,7 @@ bool uControl::isMessageInRange(const u8* message) const {
             const cUnit* unit =
                 target == 6 ? (slot ? slot->getChar() : nullptr) : getItem(s32(target), index);
             const auto* model = zeCast<uModel>(unit);
-            if (model && M::getU8(message, 133) >= model->getJointNum())
+            if (model && !model->getJoint(M::getU8(message, 133)))
                 return false;
         }
         return true;
@@ -673,7 +673,7 @@ void uControl::applyShot(const u8* message) {
             if (isLive(bomb)) {
                 target = bomb;
                 const auto* model = zeCast<uModel>(bomb);
-                joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
+                joint = model && model->getJoint(kBombJoint) ? s16(kBombJoint) : 0;
             }
         }
         character->mpMultiLockTarget[slot][entry] = target;

@@ -151,17 +151,15 @@ void uWp41::updateBarrel() {
         if (mSpinSpeed <= kSlowDown)
             mSpinSpeed = 0.0f;
     }
-    if (mSpinSpeed > 0.0f && mBarrelJntNo < getJointNum()) {
-        if (Joint* joint = getJoint(mBarrelJntNo))
-            rotateQuatZ(joint->mQuat, mSpinSpeed);
-    }
+    if (Joint* joint = mSpinSpeed > 0.0f ? getJoint(mBarrelJntNo) : nullptr)
+        rotateQuatZ(joint->mQuat, mSpinSpeed);
 }
 
 // The spin sound at the muzzle; on a mech whose other hand spins too, the pair plays at a lower volume.
 void uWp41::updateSpinSound() {
     const auto* parent = zeCast<uCharacter>(getParent());
     sVelderSound* sound = sVelderSound::spInstance;
-    if (!mIsSpin || mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum() || !parent || !sound ||
+    if (!mIsSpin || mMuzzleJntNo < 0 || !getJoint(u32(mMuzzleJntNo)) || !parent || !sound ||
         !sResMan.getItem())
         return;
     playClassSe(0, mMuzzleJntNo);

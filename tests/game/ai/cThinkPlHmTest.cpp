@@ -1,11 +1,14 @@
 #include "cThinkPlHm.h"
+#include "ModelJointSupport.h"
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
 #include "sUnit.h"
 #include "uRigant.h"
 #include "uWp00.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -290,6 +293,9 @@ public:
         mStatus |= kStatusBoardable;
     }
     bool bindResources() override { return true; }
+    u8 getCockpitJoint() const override { return mCockpit; }
+
+    u8 mCockpit = 0;
 };
 
 TEST_F(PlayerHumanInputTest, aWeaponOfAHeldKindWithRoomIsOfferedForItsSlot) {
@@ -345,6 +351,41 @@ TEST_F(PlayerHumanInputTest, aMechWhoseCockpitPointFitsIsBoardedUnlessTheHumanIs
         mpThink->findActionObject(mpChar);
         EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mEnergy << " " << row.mYaw;
         EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? mech : nullptr) << row.mEnergy;
+    }
+}
+
+TEST_F(PlayerHumanInputTest, theCockpitPointIsTheJointOfItsNumberOrTheMechsPositionWithoutIt) {
+    // Cockpit joint number 6; the point fits within 200 of the human.
+    const struct {
+        const char* mName;
+        u32 mJointNum;
+        u8 mEntry;
+        ZeVector3 mHuman, mMech, mJoint;
+    } kCases[] = {
+        {"numbered past the joint count", 2, 1, {0, 0, 0}, {0, 0, 500}, {0, 0, 100}},
+        {"not in the table", 8, uModel::kNoJoint, {0, 0, -500}, {0, 0, -400}, {}},
+    };
+    BoardMech* mech = placeItem<BoardMech>({}, 0x20);
+    for (u32 i = 0; i < 4; ++i) {
+        mech->mRideCheckRange[2 * i] = 200.0f;
+        mech->mRideCheckRange[2 * i + 1] = 60.0f;
+    }
+    mech->mCockpit = 6;
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mName);
+        mech->setPos(row.mMech);
+        giveModelJoints(*mech, row.mJointNum);
+        static u8 map[256];
+        std::fill(std::begin(map), std::end(map), uModel::kNoJoint);
+        map[6] = row.mEntry;
+        setModelJointMap(*mech, map);
+        if (row.mEntry < row.mJointNum)
+            mech->getJoints()[row.mEntry].mWorldMat.setRow(3, row.mJoint, 1.0f);
+        mpChar->setPos(row.mHuman);
+        mpChar->mEnergy = 100.0f;
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, 0x1000);
+        EXPECT_EQ(mpThink->mpActionObject, mech);
     }
 }
 

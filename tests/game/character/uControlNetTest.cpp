@@ -4,6 +4,7 @@
 #include "CharacterServicesSupport.h"
 #include "CharacterWorldSupport.h"
 #include "GameRule.h"
+#include "ModelJointSupport.h"
 #include "NetMachines.h"
 #include "NetReceive.h"
 #include "RecordingNetwork.h"
@@ -749,6 +750,76 @@ TEST_F(NetControlTest, OutOfRangeIndicesRefuseTheWholeMessage) {
     Message move(M::KindMove, kSender);
     move.writer().setF32(M::OffPos + 4, std::nanf(""));
     EXPECT_FALSE(remote->applyMessage(move.data()));
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ALockedBombTakesJointTenOnlyWhenItsModelHasThatNumber) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    uCtrlPlayer* remote = puppet(body);
+    TestFighter* bomb = fighter();
+    ASSERT_TRUE(items().setItem(sItemManager::TableBomb, 7, bomb));
+    const struct {
+        const char* mpName;
+        u32 mJointNum;
+        u8 mEntry;  // the array entry the model's table gives number 10
+        s16 mJoint;
+    } cases[] = {
+        {"numbered past the joint count", 4, 2, 10},
+        {"numbered as its entry", 24, 10, 10},
+        {"not in the table", 24, uModel::kNoJoint, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = i < row.mJointNum && i != row.mEntry ? u8(i) : uModel::kNoJoint;
+        map[10] = row.mEntry;
+        giveModelJoints(*bomb, row.mJointNum);
+        setModelJointMap(*bomb, map);
+        Message message(M::KindShot, kSender);
+        message.writer().setU8(148, sItemManager::TableBomb);
+        message.writer().setU8(156, 7);
+        body->mMultiLockJntNo[0][0] = -1;
+        ASSERT_TRUE(remote->applyMessage(message.data()));
+        EXPECT_EQ(body->mpMultiLockTarget[0][0], bomb);
+        EXPECT_EQ(body->mMultiLockJntNo[0][0], row.mJoint);
+    }
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, AnAnchorMessageIsRefusedOnlyWhenTheTargetsModelHasNoJointOfItsNumber) {
+    mpB->enter();
+    ProbeFighter* body = fighter<ProbeFighter>();
+    uCtrlPlayer* remote = puppet(body);
+    auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 4, weapon));
+    const struct {
+        const char* mpName;
+        u32 mJointNum;
+        u8 mNumber;
+        u8 mEntry;
+        bool mIsTaken;
+    } cases[] = {
+        {"numbered past the joint count", 4, 20, 2, true},
+        {"numbered as its entry", 24, 5, 5, true},
+        {"not in the table", 24, 5, uModel::kNoJoint, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = i < row.mJointNum && i != row.mEntry ? u8(i) : uModel::kNoJoint;
+        map[row.mNumber] = row.mEntry;
+        giveModelJoints(*weapon, row.mJointNum);
+        setModelJointMap(*weapon, map);
+        Message message(M::KindAnchor, kSender, true);
+        M writer = message.writer();
+        writer.setU32(128, sItemManager::TableWeapon);
+        writer.setU8(132, 4);
+        writer.setU8(133, row.mNumber);
+        EXPECT_EQ(remote->applyMessage(message.data()), row.mIsTaken);
+    }
     mpB->leave();
 }
 

@@ -137,6 +137,38 @@ TEST_F(MechWeaponTest, theBarrelsSpinWhileTheGunCyclesThenRunDownAndStopBelowTwo
     EXPECT_EQ(speeds[speeds.size() - 2], 18.0f) << "to 0 once at 10 or less";
 }
 
+TEST_F(MechWeaponTest, theSpinningBarrelIsTheJointOfTheHoldsNumberWhereverTheModelHasIt) {
+    // A soldier's vulcan turns joint number 7.
+    const struct {
+        const char* mName;
+        u32 mJointNum;
+        u8 mEntry;  // the array entry the model's table gives number 7
+    } cases[] = {
+        {"numbered past the joint count", 5, 4},
+        {"numbered as its entry", 24, 7},
+        {"not in the table", 24, uModel::kNoJoint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = i < c.mJointNum && i != c.mEntry ? u8(i) : uModel::kNoJoint;
+        map[7] = c.mEntry;
+        auto* vulcan = heldOn<uWp41>(0, 0x04410000);
+        giveModelJoints(*vulcan, c.mJointNum);
+        setModelJointMap(*vulcan, map);
+        vulcan->fire();
+        vulcan->mShootInterval = 3.0f;
+        vulcan->update();
+        ASSERT_EQ(vulcan->mSpinSpeed, uWp41::kCyclingSpeed);
+        for (u32 j = 0; j < c.mJointNum; ++j) {
+            const bool turned = vulcan->getJoints()[j].mQuat.w != 1.0f;
+            EXPECT_EQ(turned, j == c.mEntry) << "entry " << j;
+        }
+        drop(vulcan);
+    }
+}
+
 TEST_F(MechWeaponTest, reloadDropEquipAndLossOfControlStopTheSpin) {
     const struct {
         const char* mName;

@@ -1,5 +1,6 @@
 #include "FighterTestSupport.h"
 #include "GameAreaSupport.h"
+#include "ModelJointSupport.h"
 #include "MotionBuilder.h"
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
@@ -336,6 +337,36 @@ TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
         c.mpStop(*gun);
         EXPECT_EQ(takeGunSound(2), 0) << c.mpName << ": a still gun is quiet";
         gun->mControlStatus = uCharacter::ControlPlayer;
+        dropSoldier(gun);
+    }
+}
+
+TEST_F(VulcanRigTest, theSpinSoundPlaysOnlyWhenTheModelHasTheMuzzleJointsNumber) {
+    // The rig's vulcan has 14 joints; the table names one of them by the muzzle number, or none.
+    const struct {
+        const char* mName;
+        s16 mMuzzle;
+        u8 mEntry;
+        long mStarts;
+    } cases[] = {
+        {"numbered past the joint count", 20, 8, 1},
+        {"numbered as its entry", 8, 8, 1},
+        {"not in the table", 8, uModel::kNoJoint, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        static u8 map[256];
+        for (u32 i = 0; i < 256; ++i)
+            map[i] = i < 14 && i != 8 ? u8(i) : uModel::kNoJoint;
+        map[c.mMuzzle] = c.mEntry;
+        uWp41* gun = spinningVulcan();
+        ASSERT_NE(gun, nullptr);
+        setModelJointMap(*gun, map);
+        gun->mMuzzleJntNo = c.mMuzzle;
+        gun->mShootInterval = 3.0f;
+        gun->updateHeldIdle();
+        EXPECT_EQ(takeGunSound(0), c.mStarts);
+        gun->mIsSpin = 0;
         dropSoldier(gun);
     }
 }
