@@ -1,6 +1,8 @@
 // The published pages and groups of the creature and mech model shots, in their order.
 #include "OmTestRig.h"
 #include "ZeProperty.h"
+#include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
 #include "uShellModelAA.h"
@@ -56,6 +58,38 @@ TEST_F(ShellModelPagesTest, eachShotPublishesItsOwnEntriesAroundTheBaseList) {
             entry = entry->getNewer();
         }
         EXPECT_NE(list.find("ShellModel"), nullptr) << "the base list";
+    }
+}
+
+TEST_F(ShellModelPagesTest, theFlightParametersOpenAsAGroupOrAPageAndCloseAlike) {
+    const struct {
+        const char* mName;
+        std::function<uShellModel*()> mMake;
+        const char* mCaption;
+        u16 mOpen;
+        u16 mClose;
+    } cases[] = {
+        {"uShellModel0D", [] { return new uShellModel0D(); }, "ShellModel0D Parameter", ZeProperty::TypeGroup,
+         ZeProperty::TypeGroupEnd},
+        {"uShellModel0E", [] { return new uShellModel0E(); }, "ShellModel0E Parameter", ZeProperty::TypeGroup,
+         ZeProperty::TypeGroupEnd},
+        {"uShellModel10", [] { return new uShellModel10(); }, "uShellModel10 State",
+         ZeProperty::TypePageBegin, ZeProperty::TypePageEnd},
+        {"uShellModel11", [] { return new uShellModel11(); }, "ShellModel11 Parameter", ZeProperty::TypeGroup,
+         ZeProperty::TypeGroupEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uShellModel> shot(c.mMake());
+        ZePropertyList list;
+        shot->registerProperties(list);
+        const ZeProperty* entry = list.find(c.mCaption);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getType(), c.mOpen);
+        while (entry && entry->getName()[0])
+            entry = entry->getNewer();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getType(), c.mClose);
     }
 }
 
