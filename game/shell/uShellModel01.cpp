@@ -325,9 +325,9 @@ void uShellModel01::registerProperties(ZePropertyList& list) {
 void uShellModel01::registerMemberPage(ZePropertyList& list, const char* group, const char* page,
                                        cResMan* set) {
     using P = ZeProperty;
-    list.addPage(this, group);
-    list.addPage(this, page, P::FlagSection);
-    list.addPageEnd(this);
+    list.addGroup(this, group);
+    list.addPage(this, page, P::FlagNoWrite);
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, set));
     list.addPageEnd(this);
 }

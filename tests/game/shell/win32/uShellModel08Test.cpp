@@ -244,6 +244,20 @@ TEST_F(ThrownBombTest, theMembersPagesFollowTheFamilysList) {
         const std::vector<std::string> tail(names.end() - 5, names.end());
         EXPECT_EQ(tail,
                   (std::vector<std::string>{c.mName, std::string(c.mName) + " Param", "", "mResMan", ""}));
+        // The group opens, the page inside it, the group ends before the set, the page after it.
+        const struct {
+            u16 mType;
+            u16 mFlags;
+        } entries[] = {{ZeProperty::TypeGroup, 6},
+                       {ZeProperty::TypePageBegin, 2},
+                       {ZeProperty::TypeGroupEnd, 2},
+                       {ZeProperty::TypeClass, 0},
+                       {ZeProperty::TypePageEnd, 2}};
+        for (u32 i = 0; i < 5; ++i) {
+            const ZeProperty* entry = list.at(list.count() - 5 + i);
+            EXPECT_EQ(entry->getType(), entries[i].mType) << c.mName << " entry " << i;
+            EXPECT_EQ(entry->getFlags(), entries[i].mFlags) << c.mName << " entry " << i;
+        }
         EXPECT_EQ(c.mpBomb->mDir.z, 0.0f) << "set up at the origin";
         delete c.mpBomb;
     }
