@@ -74,9 +74,9 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 }
 
 void uShellModel0D::registerProperties(ZePropertyList& list) {
-    list.addPage(this, "ShellModel0D Parameter");
+    list.addGroup(this, "ShellModel0D Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

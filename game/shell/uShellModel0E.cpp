@@ -82,9 +82,9 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 }
 
 void uShellModel0E::registerProperties(ZePropertyList& list) {
-    list.addPage(this, "ShellModel0E Parameter");
+    list.addGroup(this, "ShellModel0E Parameter");
     addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     uShellModel::registerProperties(list);
 }
 

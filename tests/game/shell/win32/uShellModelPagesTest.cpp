@@ -4,6 +4,8 @@
 #include "uShellModel03.h"
 #include "uShellModel06.h"
 #include "uShellModel0B.h"
+#include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
 #include "uShellModelAA.h"
@@ -62,7 +64,7 @@ TEST_F(ShellModelPagesTest, eachShotPublishesItsOwnEntriesAroundTheBaseList) {
     }
 }
 
-TEST_F(ShellModelPagesTest, theSplitShotItsFragmentAndTheMineHoldTheirFieldsInAGroup) {
+TEST_F(ShellModelPagesTest, theSplitShotItsFragmentTheMineAndTheFlightShotsHoldTheirFieldsInAGroup) {
     const struct {
         const char* mName;
         std::function<uShellModel*()> mMake;
@@ -70,6 +72,8 @@ TEST_F(ShellModelPagesTest, theSplitShotItsFragmentAndTheMineHoldTheirFieldsInAG
         {"ShellModel06 Parameter", [] { return new uShellModel06(); }},
         {"ShellModel03 Parameter", [] { return new uShellModel03(); }},
         {"ShellModel0B Parameter", [] { return new uShellModel0B(); }},
+        {"ShellModel0D Parameter", [] { return new uShellModel0D(); }},
+        {"ShellModel0E Parameter", [] { return new uShellModel0E(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
