@@ -4,15 +4,39 @@
 #include "CollisionTestSupport.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
+#include "ZeMemory.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "uCtrlPlayer.h"
 #include "uOmBases.h"
 #include "uShellEffectAE.h"
 
+#include <new>
+
 namespace {
 
 using ShellModel01Test = BombTestRig;
+
+/// A victim whose model has one joint, numbered 7.
+class JointedVictim : public Victim {
+public:
+    /// Gives the joint, at `joint`, once the victim is placed.
+    void giveJoint(const ZeVector3& joint) {
+        mpJoint = static_cast<uModel::Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(uModel::Joint), 32));
+        new (mpJoint) uModel::Joint();
+        mpJoint->mNo = 7;
+        mpJoint->mWorldMat = ZeMatrix::identity();
+        mpJoint->mWorldMat.setRow(3, joint, 1.0f);
+        mJointNum = 1;
+        for (u8& entry : mMap)
+            entry = uModel::kNoJoint;
+        mMap[7] = 0;
+        mpJointMap = mMap;
+    }
+
+private:
+    u8 mMap[256];
+};
 
 /// A stage object to stick to, without files of its own.
 class Prop : public uOmEtc {
@@ -412,6 +436,34 @@ TEST_F(ShellModel01Test, aGrenadeSticksToAUnitFollowsItAndExplodesWhenItsBodyHid
     EXPECT_FALSE(victim.mStatus & uCharacter::StatusFamily25);
     frame(12);
     sUnit::spInstance->removeUnit(&victim);
+}
+
+TEST_F(ShellModel01Test, aBombStuckAtAJointNumberRidesOnThatJointAndStaysWhereTheModelMapsNone) {
+    const ZeVector3 joint(300, 200, 100);
+    const struct {
+        const char* mName;
+        u8 mJointNo;
+        bool mIsOnJoint;
+    } cases[] = {
+        {"a number the model maps", 7, true},
+        {"a number the model lacks", 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        JointedVictim victim;
+        ASSERT_NE(victim.place(ZeVector3(0, 500, 100)), nullptr);
+        victim.giveJoint(joint);
+        uShellModel01* bomb = running(0);
+        const ZeVector3 before = bomb->getPos();
+        bomb->applyBombUpdate(ZeVector3(0, 10, 0), ZeQuaternion(), &victim, c.mJointNo);
+        frame();
+        ASSERT_EQ(bomb->mRno2, uShellModel01::ActStick);
+        EXPECT_TRUE(closeTo(bomb->getPos(), c.mIsOnJoint ? joint + ZeVector3(0, 10, 0) : before));
+        bomb->mpTarget = nullptr;
+        frame(12);
+        takeEffects(kEffectLine);
+        takeEffects(kShellLine);
+    }
 }
 
 TEST_F(ShellModel01Test, aBombOnAStageObjectGoesOffOnceTheObjectIsDestroyedLyingOnlyOnline) {
