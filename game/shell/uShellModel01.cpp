@@ -304,8 +304,8 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 void uShellModel01::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     uShellModel::registerProperties(list);
-    list.addPage(this, "ShellModel01");
-    list.addPage(this, "ShellModel01 Param", P::FlagSection);
+    list.addGroup(this, "ShellModel01");
+    list.addPage(this, "ShellModel01 Param", P::FlagNoWrite);
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mNoHitSeTimer", P::TypeF32, 0, this, &mNoHitSeTimer));
@@ -317,7 +317,7 @@ void uShellModel01::registerProperties(ZePropertyList& list) {
     list.add(P("mEmHitJntOfs", P::TypeVector3, P::FlagReadOnly, this, &mEmHitJntOfs));
     list.add(P("mIsForce", P::TypeBool, P::FlagReadOnly, this, &mIsForce));
     list.add(P("mIsEfcChange", P::TypeBool, P::FlagReadOnly, this, &mIsEfcChange));
-    list.addPageEnd(this);
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, sCommonSets.getSet(0)));
     list.addPageEnd(this);
 }
@@ -325,9 +325,9 @@ void uShellModel01::registerProperties(ZePropertyList& list) {
 void uShellModel01::registerMemberPage(ZePropertyList& list, const char* group, const char* page,
                                        cResMan* set) {
     using P = ZeProperty;
-    list.addPage(this, group);
-    list.addPage(this, page, P::FlagSection);
-    list.addPageEnd(this);
+    list.addGroup(this, group);
+    list.addPage(this, page, P::FlagNoWrite);
+    list.addGroupEnd(this);
     list.add(P("mResMan", P::TypeClass, 0, this, set));
     list.addPageEnd(this);
 }

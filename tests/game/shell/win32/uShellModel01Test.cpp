@@ -707,6 +707,28 @@ TEST_F(ShellModel01Test, thePagesOfTheFamilyAndItsMembersCloseTheirLists) {
                                                "mResMan",
                                                ""};
     EXPECT_EQ(std::vector<std::string>(page, names.end()), expected);
+
+    // The family's and the member's group, page, group end and page end, with their flags.
+    using P = ZeProperty;
+    struct Entry {
+        std::string mName;
+        u16 mType;
+        u16 mFlags;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> frame;
+    for (u32 i = u32(page - names.begin()); i < list.count(); ++i) {
+        const u16 type = list.at(i)->getType();
+        if (type == P::TypeGroup || type == P::TypePageBegin || type == P::TypeGroupEnd ||
+            type == P::TypePageEnd)
+            frame.push_back({list.at(i)->getName(), type, list.at(i)->getFlags()});
+    }
+    const std::vector<Entry> expectedFrame = {
+        {"ShellModel01", P::TypeGroup, 6},  {"ShellModel01 Param", P::TypePageBegin, 2},
+        {"", P::TypeGroupEnd, 2},           {"", P::TypePageEnd, 2},
+        {"ShellModel01H", P::TypeGroup, 6}, {"ShellModel01H Param", P::TypePageBegin, 2},
+        {"", P::TypeGroupEnd, 2},           {"", P::TypePageEnd, 2}};
+    EXPECT_TRUE(frame == expectedFrame);
 }
 
 TEST_F(ShellModel01Test, badInputFromTheOnlineLayerAndThePhysicsWorldIsIgnoredSafely) {
