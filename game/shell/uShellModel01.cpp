@@ -752,9 +752,10 @@ void uShellModel01::actStick() {
         setPos(mEmHitJntOfs);
     } else if (coord && mEmHitJntNo == kJointMatrix) {
         setPos(transformPoint(mEmHitJntOfs, coord->getOwnWorldMatrix()));
-    } else if (coord) {
-        if (const ZeMatrix* joint = coord->getWorldMatrix(mEmHitJntNo))
-            setPos(transformPoint(mEmHitJntOfs, *joint));
+    } else if (const auto* model = zeCast<uModel>(mpTarget)) {
+        // A joint number the unit's model does not map leaves the bomb where it is.
+        if (const uModel::Joint* joint = model->getJoint(mEmHitJntNo))
+            setPos(transformPoint(mEmHitJntOfs, joint->mWorldMat));
     }
     if (!sNetwork::isOnlinePlay() || !target || (target->mGroup != GroupHuman && target->mGroup != GroupMech))
         return;

@@ -4,15 +4,39 @@
 #include "CollisionTestSupport.h"
 #include "SbcBuilder.h"
 #include "ZeHeapAllocator.h"
+#include "ZeMemory.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "uCtrlPlayer.h"
 #include "uOmBases.h"
 #include "uShellEffectAE.h"
 
+#include <new>
+
 namespace {
 
 using ShellModel01Test = BombTestRig;
+
+/// A victim whose model has one joint, numbered 7.
+class JointedVictim : public Victim {
+public:
+    /// Gives the joint, at `joint`, once the victim is placed.
+    void giveJoint(const ZeVector3& joint) {
+        mpJoint = static_cast<uModel::Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(uModel::Joint), 32));
+        new (mpJoint) uModel::Joint();
+        mpJoint->mNo = 7;
+        mpJoint->mWorldMat = ZeMatrix::identity();
+        mpJoint->mWorldMat.setRow(3, joint, 1.0f);
+        mJointNum = 1;
+        for (u8& entry : mMap)
+            entry = uModel::kNoJoint;
+        mMap[7] = 0;
+        mpJointMap = mMap;
+    }
+
+private:
+    u8 mMap[256];
+};
 
 /// A stage object to stick to, without files of its own.
 class Prop : public uOmEtc {
@@ -414,6 +438,34 @@ TEST_F(ShellModel01Test, aGrenadeSticksToAUnitFollowsItAndExplodesWhenItsBodyHid
     sUnit::spInstance->removeUnit(&victim);
 }
 
+TEST_F(ShellModel01Test, aBombStuckAtAJointNumberRidesOnThatJointAndStaysWhereTheModelMapsNone) {
+    const ZeVector3 joint(300, 200, 100);
+    const struct {
+        const char* mName;
+        u8 mJointNo;
+        bool mIsOnJoint;
+    } cases[] = {
+        {"a number the model maps", 7, true},
+        {"a number the model lacks", 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        JointedVictim victim;
+        ASSERT_NE(victim.place(ZeVector3(0, 500, 100)), nullptr);
+        victim.giveJoint(joint);
+        uShellModel01* bomb = running(0);
+        const ZeVector3 before = bomb->getPos();
+        bomb->applyBombUpdate(ZeVector3(0, 10, 0), ZeQuaternion(), &victim, c.mJointNo);
+        frame();
+        ASSERT_EQ(bomb->mRno2, uShellModel01::ActStick);
+        EXPECT_TRUE(closeTo(bomb->getPos(), c.mIsOnJoint ? joint + ZeVector3(0, 10, 0) : before));
+        bomb->mpTarget = nullptr;
+        frame(12);
+        takeEffects(kEffectLine);
+        takeEffects(kShellLine);
+    }
+}
+
 TEST_F(ShellModel01Test, aBombOnAStageObjectGoesOffOnceTheObjectIsDestroyedLyingOnlyOnline) {
     const struct {
         const char* mName;
@@ -655,6 +707,28 @@ TEST_F(ShellModel01Test, thePagesOfTheFamilyAndItsMembersCloseTheirLists) {
                                                "mResMan",
                                                ""};
     EXPECT_EQ(std::vector<std::string>(page, names.end()), expected);
+
+    // The family's and the member's group, page, group end and page end, with their flags.
+    using P = ZeProperty;
+    struct Entry {
+        std::string mName;
+        u16 mType;
+        u16 mFlags;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> frame;
+    for (u32 i = u32(page - names.begin()); i < list.count(); ++i) {
+        const u16 type = list.at(i)->getType();
+        if (type == P::TypeGroup || type == P::TypePageBegin || type == P::TypeGroupEnd ||
+            type == P::TypePageEnd)
+            frame.push_back({list.at(i)->getName(), type, list.at(i)->getFlags()});
+    }
+    const std::vector<Entry> expectedFrame = {
+        {"ShellModel01", P::TypeGroup, 6},  {"ShellModel01 Param", P::TypePageBegin, 2},
+        {"", P::TypeGroupEnd, 2},           {"", P::TypePageEnd, 2},
+        {"ShellModel01H", P::TypeGroup, 6}, {"ShellModel01H Param", P::TypePageBegin, 2},
+        {"", P::TypeGroupEnd, 2},           {"", P::TypePageEnd, 2}};
+    EXPECT_TRUE(frame == expectedFrame);
 }
 
 TEST_F(ShellModel01Test, badInputFromTheOnlineLayerAndThePhysicsWorldIsIgnoredSafely) {
