@@ -23,7 +23,7 @@ public:
     };
     static const AttachRow kAttachTable[kRowNum];
 
-    /// A marker without a parent: it ends on its first update.
+    /// A marker without a parent: it runs no action and never ends by itself.
     uShellModelAC();
     explicit uShellModelAC(uCharacter* parent);
     ~uShellModelAC() override;
