@@ -34,7 +34,10 @@ public:
     void modeHandler4() override;
     /// The joints follow the bodies while they move.
     void afterJointUpdate() override;
-    ZeVector3 getMaterialLightMapScale(u32 /*part*/) const override { return mPartsLightMapScale; }
+    /// The glow for part 0, the model's light-map scale for the others.
+    ZeVector3 getMaterialLightMapScale(u32 part) const override {
+        return part ? getLightMapScale() : mPartsLightMapScale;
+    }
     f32 getDieFadeValueIce() const override { return 3.0f; }
     f32 getDieFadeValueCarbon() const override { return 2.0f; }
     /// The die effect and sound.

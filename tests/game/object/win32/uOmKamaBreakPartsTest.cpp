@@ -81,6 +81,8 @@ TEST_F(uOmKamaBreakPartsTest, theArmTakesTheCreaturesArmJointsSpinsWithItsSpeedA
         frame(2);
         EXPECT_EQ(arm->mPartsLightMapScale.x, 3.0f);
         EXPECT_EQ(arm->getMaterialLightMapScale(0), arm->mPartsLightMapScale);
+        EXPECT_NE(arm->getLightMapScale(), arm->mPartsLightMapScale);
+        EXPECT_EQ(arm->getMaterialLightMapScale(1), arm->getLightMapScale()) << "other parts do not glow";
         EXPECT_TRUE(has(effects(), c.mEffect));
         discard(arm);
     }
