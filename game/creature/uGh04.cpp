@@ -123,6 +123,13 @@ cShellA3Param shellRecord(s32 point, f32 timer, f32 radius, f32 speed) {
     return r;
 }
 
+// The model shell reads only the hit block.
+cShellA3Param modelShellRecord() {
+    cShellA3Param r{};
+    r.mParam = uGharl::attackRecord(300, 500, 3000, 10, 3, 3.0f, 25, 0, 0, 16);
+    return r;
+}
+
 }  // namespace
 
 cResMan uGh04::sResMan;
@@ -140,9 +147,9 @@ const cCharParamData uGh04::sParam = makeGh04Param();
 const cHitParamRecord uGh04::sAttack[kAttackNum] = {gh04AttackRecord(800, 1000, 1000, 0x4),
                                                     gh04AttackRecord(1200, 3000, 3000, 0x4)};
 // Record 1 is not used by this class.
-const cShellA3Param uGh04::sShell[kShellRecordNum] = {
-    shellRecord(600, 10.0f, 400.0f, 0.0f), shellRecord(0, 0.0f, 0.0f, 0.0f),
-    shellRecord(400, 10.0f, 300.0f, 0.0f), shellRecord(500, 30.0f, 300.0f, 150.0f)};
+const cShellA3Param uGh04::sShell[kShellRecordNum] = {modelShellRecord(), shellRecord(0, 0.0f, 0.0f, 0.0f),
+                                                      shellRecord(400, 10.0f, 300.0f, 0.0f),
+                                                      shellRecord(500, 30.0f, 300.0f, 150.0f)};
 
 uGh04::uGh04() {
     mpResMan = &sResMan;

@@ -19,6 +19,7 @@ public:
     static constexpr u32 kChainNum = 2;
     static constexpr u32 kChainJointNum = 7;
     static constexpr u32 kCrippledMax = 2;
+    static constexpr u32 kSpitJoint = 20;  // the mouth
     static constexpr u32 kTemplateNum = 2;
     static constexpr u32 kEffectNum = 48;
     static constexpr s32 kWoundLife = 1000;

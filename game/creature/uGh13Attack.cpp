@@ -499,9 +499,12 @@ void uGh13::actSpit() {
 
 // One spit from the mouth: 3000-6000 ahead toward the target (to its side as well when it lies within 30
 // degrees), scattered by up to 1000 and raised for a mech; an aim below height -19100 takes another arc.
+// Without a mouth joint nothing is thrown.
 void uGh13::fireSpit() {
+    if (!getJoint(kSpitJoint))
+        return;
     ZeVector3 mouth;
-    getJointWorldPos(mouth, 20);
+    getJointWorldPos(mouth, kSpitJoint);
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 x = m.row(0), z = m.row(2);
     const ZeVector3 d = horizontal(mTargetPos - mouth);

@@ -163,6 +163,18 @@ TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheSta
         }
         for (const uShellModelA9* shell : models) {
             EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            const cHitTree::Node* attack = shell->mHit.getNode(0);
+            ASSERT_TRUE(attack && attack->mpAtckParam);
+            const cHitParamRecord& hit = attack->mpAtckParam->mParam;
+            EXPECT_EQ(hit.Point, 300);
+            EXPECT_EQ(hit.ShrinkPoint, 500);
+            EXPECT_EQ(hit.BlownPoint, 3000);
+            EXPECT_EQ(hit.HitStopTimer, 10);
+            EXPECT_EQ(hit.HitBackTimer, 3);
+            EXPECT_EQ(hit.HitBackSpeed, 3.0f);
+            EXPECT_EQ(hit.MutekiTimer, 25);
+            EXPECT_EQ(hit.Attribute, 0u);
+            EXPECT_EQ(hit.DestructionLevel, 16u);
             starts.push_back(shell->getPos().x);
         }
         std::sort(starts.begin(), starts.end());

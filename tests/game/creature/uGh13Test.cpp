@@ -717,14 +717,27 @@ TEST_F(Gh13Test, gettingUpTakesTheMotionOfItsTwoCrippledLegs) {
     }
 }
 
-TEST_F(Gh13Test, theSpitVolleyThrowsTenLumpsAtOnce) {
-    auto unit = walker();
-    unit->mTargetPos = pointAt(*unit, 0, 1000.0f);
-    request(*unit, 1, 37);
-    unit->modeHandler1();
-    EXPECT_EQ(countLine(kShellLine, nullptr), 10u);
-    unit->modeHandler1();
-    EXPECT_EQ(countLine(kShellLine, nullptr), 10u) << "only at the start";
+TEST_F(Gh13Test, theSpitVolleyThrowsTenLumpsAtOnceFromTheMouthJoint) {
+    const struct {
+        const char* mName;
+        u32 mJointNum;
+        u32 mLumps;
+    } cases[] = {{"with the mouth joint", uGh13::kSpitJoint + 1, 10}, {"without it", uGh13::kSpitJoint, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto unit = walker();
+        writeModel("model\\test\\gh13spit", c.mJointNum, false);
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh13spit") && set.applyModel(unit.get()));
+        set.release();
+        unit->mTargetPos = pointAt(*unit, 0, 1000.0f);
+        request(*unit, 1, 37);
+        unit->modeHandler1();
+        EXPECT_EQ(countLine(kShellLine, nullptr), c.mLumps);
+        unit->modeHandler1();
+        EXPECT_EQ(countLine(kShellLine, nullptr), c.mLumps) << "only at the start";
+        clearLines();
+    }
 }
 
 TEST_F(Gh13Test, theReachingStompReachesAtFrame34PlantsAt38AndReturnsOver8) {
