@@ -174,7 +174,7 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
     page("ShellModelA8", P::FlagNoWrite | P::FlagSection);
-    page("Basic", P::FlagSection);
+    page("Basic", P::FlagNoWrite);
     vector("mMoveVec", &mMoveVec);
     vector("mMoveTgt", &mMoveTgt);
     vector("mWaitVec", &mWaitVec);

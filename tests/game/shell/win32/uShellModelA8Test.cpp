@@ -5,11 +5,13 @@
 #include "GameShared.h"
 #include "OmTestRig.h"
 #include "UnitLineSupport.h"
+#include "ZeProperty.h"
 #include "cHitParam.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,32 @@ TEST_F(ShellModelA8Test, onlyTypesOneAndTwoWithARecordLiveAndTheyStartHarmlessWi
             EXPECT_EQ(shot->mMoveTgt, ZeVector3(0, 0, 1000)) << "the waiting point in the owner's space";
         }
         delete shot;
+    }
+}
+
+TEST_F(ShellModelA8Test, itsPagesCarryTheirMenuFlags) {
+    const auto shot = std::make_unique<uShellModelA8>();
+    ZePropertyList list;
+    shot->registerProperties(list);
+    u32 own = list.count();
+    while (own > 0 && std::string(list.at(own - 1)->getName()) != "ShellModelA8")
+        --own;
+    ASSERT_GT(own, 0u);
+    const struct {
+        const char* mpName;
+        u16 mFlags;
+    } cases[] = {{"ShellModelA8", ZeProperty::FlagNoWrite | ZeProperty::FlagSection},
+                 {"Basic", ZeProperty::FlagNoWrite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        const ZeProperty* page = nullptr;
+        for (u32 i = own - 1; i < list.count() && !page; ++i) {
+            if (list.at(i)->getType() == ZeProperty::TypePageBegin &&
+                std::string(list.at(i)->getName()) == c.mpName)
+                page = list.at(i);
+        }
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getFlags(), c.mFlags);
     }
 }
 
