@@ -25,6 +25,7 @@ constexpr f32 kBoardWaitFrame = 54.0f;
 
 constexpr u8 kCategoryTake = 5;
 constexpr u8 kCategorySwap = 6;
+constexpr u8 kCategoryChange = 1;  // the one the change set: actions 12 and up name none
 constexpr f32 kHumanFreezeFrame = 4.0f;
 constexpr u32 kMotSeqNodeA = 1u << 1;
 constexpr u32 kMotSeqNodeB = 1u << 2;
@@ -181,7 +182,7 @@ void uHuman::actMountedGrip() {
     if (mRno3 == 0) {
         const u8 id = weapon->mId;
         const s32 motion = id == 67 || id == 68 ? 92 : id == 69 ? 237 : 73;
-        startUse(motion, kPlayOnce, kCategoryTake);
+        startUse(motion, kPlayOnce, kCategoryChange);
         mStatus = (mStatus & ~kStatusFiring) | kStatusBusy | kStatusReloading;
         releaseAnchor();
         return;
@@ -222,7 +223,7 @@ bool uHuman::showFromVehicle() {
 // turns toward it with collision off; free once it faces it.
 void uHuman::actApproachRide() {
     if (mRno3 == 0) {
-        startUse(0, kPlayOnce, kCategoryTake);
+        startUse(0, kPlayOnce, kCategoryChange);
         mUCharFlag1 &= ~kFlag1StageCollision;
         setCollisionOff(true);
         if (const uCharacter* mech = mpRideReservedRg) {
@@ -248,7 +249,7 @@ void uHuman::actBoard() {
     ZeVector3 offset;
     const bool starting = mRno3 == 0;
     if (starting) {
-        startUse(-1, 0, kCategoryTake);
+        startUse(-1, 0, kCategoryChange);
         hideInVehicle();
         resetWeaponCharge();
         if (mech) {
@@ -301,7 +302,7 @@ void uHuman::actBoard() {
 void uHuman::actGetOff() {
     const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 == 0) {
-        startUse(mech ? s32(mech->getPilotExitMotion()) : -1, kPlayOnce, kCategoryTake);
+        startUse(mech ? s32(mech->getPilotExitMotion()) : -1, kPlayOnce, kCategoryChange);
         setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f));
         showFromVehicle();
         setCollisionOff(true);
@@ -419,7 +420,7 @@ void uHuman::setMeleeNode(s32 index, bool on, const cHitParamRecord& record) {
 // The first blow of a melee series: the melee nodes start off and the human turns to its target; a
 // frozen start holds from frame 12.
 void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freeze) {
-    if (startUse(motion, kPlayOnce, kCategoryTake)) {
+    if (startUse(motion, kPlayOnce, kCategoryChange)) {
         resetWeaponCharge();
         setMeleeNode(getMeleeNodeA(), false, record);
         setMeleeNode(getMeleeNodeB(), false, record);
@@ -438,7 +439,7 @@ void uHuman::runMeleeStart(s32 motion, const cHitParamRecord& record, bool freez
 // One blow of a melee series: the motion at two thirds speed plus the series' speed-up (a puppet's at the
 // base speed), the melee nodes on where the motion marks them, and the swing effects as they start.
 void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effects) {
-    startUse(motion, 5, kCategoryTake);
+    startUse(motion, 5, kCategoryChange);
     getMotion(0).mSpeed =
         isPuppet() ? mBaseMotSpd : mBaseMotSpd * (2.0f / 3.0f) + kMeleeSpeedUpStep * mMeleeSpeedUp;
     const u32 seq = getMotSeq(0);
@@ -460,7 +461,7 @@ void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effe
 }
 
 void uHuman::runMeleeEnd(const cHitParamRecord& record) {
-    if (startUse(209, kPlayOnce, kCategoryTake)) {
+    if (startUse(209, kPlayOnce, kCategoryChange)) {
         setMeleeNode(getMeleeNodeA(), false, record);
         setMeleeNode(getMeleeNodeB(), false, record);
     }

@@ -67,7 +67,8 @@ TEST_F(HumanUseTest, thePickUpsAndUsesPlayTheirMotions) {
         {"take high, held", 7, false, 0, false, 196, 5, true},
         {"use C", 8, false, 0, false, 93, 5, true},
         {"swap in full", 11, false, 0x20, false, 93, 6, false},
-        {"mounted grip of class 69", 12, false, 69, false, 237, 5, false},
+        {"mounted grip of class 69", 12, false, 69, false, 237, 1, false},
+        {"melee A", 21, false, 0, false, 221, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
