@@ -66,9 +66,6 @@ TEST_F(RocketTest, aHandCannonBallFliesAtHalfScaleWithoutANetworkId) {
 }
 
 TEST_F(RocketTest, aHandCannonWhoseModelLacksItsMuzzleJointStillFires) {
-    struct MapAccess : uModel {
-        static void setMap(uModel& model, const u8* map) { model.*(&MapAccess::mpJointMap) = map; }
-    };
     static const auto kNoJointZero = [] {
         std::array<u8, 256> map;
         map.fill(0xFF);
@@ -78,7 +75,7 @@ TEST_F(RocketTest, aHandCannonWhoseModelLacksItsMuzzleJointStillFires) {
     }();
     auto* cannon = held<uWp0E>(0x040E0000);
     giveModelJoints(*cannon, 2);
-    MapAccess::setMap(*cannon, kNoJointZero.data());
+    setModelJointMap(*cannon, kNoJointZero.data());
     cannon->mMuzzleJntNo = 0;  // as its init sets it
     ASSERT_EQ(cannon->getJoint(0), nullptr);
     cannon->mReloadRno = 3;
