@@ -234,7 +234,7 @@ void uWp08::getMuzzlePos(ZeVector3& out) const {
         out = getPos();
         return;
     }
-    const Joint* joint = holder->getJointNum() ? holder->getJoint(kThrowHandJoint) : nullptr;
+    const Joint* joint = holder->getJoint(kThrowHandJoint);
     out = joint ? joint->mWorldMat.translation() : holder->getPos();
 }
 
