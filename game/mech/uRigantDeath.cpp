@@ -337,8 +337,9 @@ void uRigant::actRespawn() {
     }
 }
 
-// Death action 11, for a mech lost in an abyss: it holds its motion, splashes when it went down into water,
-// and after 30 frames reports its defeat; true then, stopped and back on the ground.
+// Death action 11, for a mech lost in an abyss: it holds its motion, splashes once when it comes down into
+// the water of a water abyss (probed every frame until then), and after 30 frames reports its defeat; true
+// then, stopped and back on the ground.
 bool uRigant::dieAbyss() {
     mIsEjectSuccess = false;
     switch (mRno3) {
@@ -359,6 +360,7 @@ bool uRigant::dieAbyss() {
             const f32 reach = std::max(length(getPos() - mOldPos), kAbyssRay);
             ZeVector3 point = getPos();
             if (checkGround(point, reach, -reach) == kRigantWaterGround) {
+                mRno3 = 2;
                 if (sVelderEffect* effect = sVelderEffect::getInstance())
                     effect->requestEffectKind4(kAbyssSplash, 0, &point, nullptr, nullptr, 0, 0, 0,
                                                kEffectLine);
@@ -366,7 +368,6 @@ bool uRigant::dieAbyss() {
                     sound->playSeByNameAt(kWaterBank, kSplashSe, this, point, this, 0);
             }
         }
-        mRno3 = 2;
         [[fallthrough]];
     case 2:
         if (mFTimer0 > 0.0f)

@@ -613,11 +613,13 @@ TEST_F(MechResourceTest, AbyssDeathSplashesOnceOnlyOverWaterOfTheWaterAbyss) {
     struct Case {
         s32 abyss;
         u32 floor;
+        u32 laterFloor;  // from the sixth frame on
         size_t splashes;
+        size_t laterSplashes;
     };
-    const Case cases[] = {{255, 255, 1}, {255, 0, 0}, {0, 255, 0}};
+    const Case cases[] = {{255, 255, 255, 1, 0}, {255, 0, 0, 0, 0}, {0, 255, 255, 0, 0}, {255, 0, 255, 0, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.abyss << " " << c.floor);
+        SCOPED_TRACE(testing::Message() << c.abyss << " " << c.floor << " " << c.laterFloor);
         setFloorMaterial(c.floor);
         TestRigMech* unit = placeMech();
         unit->mRunsReactions = true;
@@ -627,10 +629,19 @@ TEST_F(MechResourceTest, AbyssDeathSplashesOnceOnlyOverWaterOfTheWaterAbyss) {
         EXPECT_FALSE(unit->dieAbyss());
         EXPECT_EQ(countOf(takeMechEffects(), 0x4000008), c.splashes);
         u32 frames = 1;
-        while (!unit->dieAbyss() && frames < 100)
-            ++frames;
+        std::vector<std::string> later;
+        for (bool done = false; !done && frames < 100;) {
+            if (frames == 5)
+                setFloorMaterial(c.laterFloor);
+            done = unit->dieAbyss();
+            for (const std::string& file : takeMechEffects())
+                later.push_back(file);
+            if (!done)
+                ++frames;
+        }
         EXPECT_EQ(frames, 30u);
-        EXPECT_TRUE(takeMechEffects().empty());
+        EXPECT_EQ(countOf(later, 0x4000008), c.laterSplashes);
+        EXPECT_EQ(later.size(), c.laterSplashes);
         remove(unit);
     }
 }
