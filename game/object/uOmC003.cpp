@@ -5,6 +5,7 @@
 #include "cResMan.h"
 
 uOmC003::uOmC003() {
+    mpResMan = &sResMan;
     mUCharFlag1 &= ~Flag1Alive;
     mGroup = GroupObject;
     mId = u8(kClassId >> 16);
@@ -21,6 +22,11 @@ uOmC003::uOmC003(uCharacter* owner, s32 joint) : uOmC003() {
 uOmC003::~uOmC003() {
     if (mpOwner)
         mpOwner->forgetCompanion(this);
+    releaseHeldSet(sResMan);
+}
+
+bool uOmC003::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
 }
 
 void uOmC003::initRoutine() {

@@ -14,6 +14,9 @@ public:
     uOmC003(uCharacter* owner, s32 joint);
     ~uOmC003() override;
 
+    /// The marker's model.
+    bool bindResources() override;
+
     /// Held at (3, 0, 2) from the owner's joint, turned to lie along it; draw bit 5 off.
     void initRoutine() override;
 

@@ -348,7 +348,7 @@ bool uOmEvRing::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2
     if (part < kCoreNum) {
         breakPart(node, kCorePieces, kCorePieceNum);
         if (effects) {
-            effects->requestEffect(kCoreBreakEffect, nullptr, nullptr, this, node, 0, 0, kEffectLine);
+            effects->requestEffect(kCoreBreakEffect, nullptr, nullptr, this, 0, node, 0, kEffectLine);
             for (u32 id : kCoreBreakEffects[part])
                 effects->requestEffect(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         }

@@ -44,6 +44,16 @@ protected:
         }
         return shots;
     }
+    /// The effect unit of `id` on the effect line, or null.
+    static const uVelderEffectEdit* findEffect(u32 id) {
+        for (cUnit* unit = sUnit::spInstance->getLine(uOm::kEffectLine).getTop(); unit;
+             unit = unit->getNext()) {
+            const auto* edit = zeCast<uVelderEffectEdit>(unit);
+            if (edit && edit->getUnitName() == effectFile(id))
+                return edit;
+        }
+        return nullptr;
+    }
     static u32 countPieces() {
         u32 count = 0;
         for (cUnit* unit = sUnit::spInstance->getLine(kSpawnLine).getTop(); unit; unit = unit->getNext())
@@ -179,6 +189,12 @@ TEST_F(OmEvRingTest, aBrokenCoreOrSegmentThrowsItsPiecesAndHidesItsPart) {
         EXPECT_EQ(countPieces(), pieces);
         EXPECT_FALSE(r->mHit.getNode(c.mNode)->mEntry);
         EXPECT_FALSE(r->isPartsDisp(c.mHiddenPart));
+        if (c.mNode <= uOmEvRing::kCoreNum) {
+            const uVelderEffectEdit* burst = findEffect(uOmEvRing::kCoreBreakEffect);
+            ASSERT_NE(burst, nullptr);
+            EXPECT_EQ(burst->mJntNo, 0) << "on the ring, not the core's joint";
+            EXPECT_EQ(burst->mSynchroFlag, c.mNode) << "following the core's number";
+        }
         EXPECT_EQ(takeEffects(uOm::kEffectLine), c.mEffects);
         const u32 gained = mpMain->game().mChain.mTotal - score;
         score = mpMain->game().mChain.mTotal;
