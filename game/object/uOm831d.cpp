@@ -114,7 +114,7 @@ void uOm831d::update() {
         OmShared::writeBackPieces(*this, mpPieceBody + 1, kPieceNum - 1, 1);
         mFTimer0 -= om86::gameSpeed();
         if (mFTimer0 <= 0.0f) {
-            setDrawEnable(false);
+            setTrans(false);
             mRno2 = 2;
         } else if (mFTimer0 < om86::kFadeFrames) {
             scaleTransparency(om86::kFadeFactor);

@@ -51,11 +51,11 @@ TEST_F(Om831dTest, theGateBurstsOnTheFirstUpdateThatFindsTheBit) {
             EXPECT_TRUE(gate->isPartsDisp(part)) << part;
         EXPECT_EQ(takeEffects(18).size() + takeEffects(21).size(), 1u) << "the stage effect set";
         frame(28);
-        EXPECT_TRUE(gate->isDrawEnable());
+        EXPECT_TRUE(gate->getAttr() & cUnit::AttrTrans);
         EXPECT_LT(gate->mOmTransparency, 1.0f) << "fading";
         frame(2);
         EXPECT_EQ(gate->mRno2, 2);
-        EXPECT_FALSE(gate->isDrawEnable()) << "hidden after 30 frames";
+        EXPECT_FALSE(gate->getAttr() & cUnit::AttrTrans) << "the unit's draw bit, after 30 frames";
         sUnit::spInstance->removeUnit(gate);
         delete gate;
         EXPECT_EQ(bodyNum(), mStageBodies);
