@@ -63,6 +63,13 @@ TEST_F(Om831dTest, theGateBurstsOnTheFirstUpdateThatFindsTheBit) {
     }
 }
 
+TEST_F(Om831dTest, initClearsBits1And13OfTheModelsLightGroupAndSetsBit15LeavingTheRest) {
+    writeModel("model\\om\\om831d\\om831d", 5, false, 0x80012003);
+    uOm831d* gate = place<uOm831d>({0.0f, 300.0f, 0.0f});
+    frame(2);
+    EXPECT_EQ(gate->mLightGroup, 0x80018001u);
+}
+
 TEST_F(Om831dTest, underFixedRandomEachPieceIsPushedByPointOneFourTimesItsOffset) {
     mpMain->mSystemFlag |= kOm831dSystemFixedRandom;
     uOm831d* gate = place<uOm831d>({0.0f, 300.0f, 0.0f});
