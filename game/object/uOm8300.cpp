@@ -174,10 +174,11 @@ void uOm8300::modeAction() {
     if (mNestState != NestNormal)
         return;
     const u32 variant = getUserWork(1);
+    f32 h = 0.0f, f = 0.0f;
     if (variant == VariantNear)
         stepNear();
-    else if (variant == VariantPush && mObjAdj.getNode(0))
-        stepCycle();
+    else if (variant == VariantPush && mObjAdj.getNode(0) && playerRelation(h, f))
+        stepCycle(h, f);
 }
 
 // Variant 1: the nest opens when the local player faces it from within 600 (on the window stage, from 300
@@ -227,12 +228,11 @@ void uOm8300::stepNear() {
     }
 }
 
-// Variant 3 in action: once the player is ahead and farther than 100, the push volume grows; when it is
-// full the nest goes on to the open-and-close cycle of `modeHandler3`.
-void uOm8300::stepCycle() {
-    f32 h = 0.0f, f = 0.0f;
+// Variant 3 in action, while there is a local player: once the player is ahead and farther than 100, the
+// push volume grows; when it is full the nest goes on to the open-and-close cycle of `modeHandler3`.
+void uOm8300::stepCycle(f32 h, f32 f) {
     if (mRno3 == 0) {
-        if (playerRelation(h, f) && f > 0.0f && h > 100.0f) {
+        if (f > 0.0f && h > 100.0f) {
             startPush();
             mStatus |= StatusDeathAction;
             mRno3 = 1;

@@ -59,5 +59,6 @@ private:
     void setPushLength(f32 z);
     void hitSounds();
     void stepNear();
-    void stepCycle();
+    /// Variant 3's push, by the local player's (h, f) of `playerRelation`.
+    void stepCycle(f32 h, f32 f);
 };

@@ -14,8 +14,8 @@ namespace {
 
 constexpr uOmInitParam kOm831dInitParam = {10000, 0, 3, 0, 3, 5};
 constexpr u32 kOm831dMetalSlot = 5;
-constexpr u16 kLightClear = 0x2002;
-constexpr u16 kLightSet = 0x8000;
+constexpr u32 kLightClear = 0x2002;
+constexpr u32 kLightSet = 0x8000;
 constexpr s32 kOm831dBurstSound = 12;
 
 }  // namespace
@@ -59,7 +59,7 @@ void uOm831d::initRoutine() {
     setJumpRno4();
     for (u32 part = 1; part < kPieceNum; ++part)
         setPartsDisp(part, false);
-    mLightGroup = u16((mLightGroup & ~kLightClear) | kLightSet);
+    mLightGroup = (mLightGroup & ~kLightClear) | kLightSet;
     setInitParam(&kOm831dInitParam);
     mUCharFlag0 |= OmShared::kFlag0Bit30;
 }
@@ -114,7 +114,7 @@ void uOm831d::update() {
         OmShared::writeBackPieces(*this, mpPieceBody + 1, kPieceNum - 1, 1);
         mFTimer0 -= om86::gameSpeed();
         if (mFTimer0 <= 0.0f) {
-            setDrawEnable(false);
+            setTrans(false);
             mRno2 = 2;
         } else if (mFTimer0 < om86::kFadeFrames) {
             scaleTransparency(om86::kFadeFactor);

@@ -148,8 +148,8 @@ protected:
     }
 
     /// A model of `jointNum` joints at "<name>.mod": a chain, each 10 above the one before, or loose joints
-    /// of the model 10 apart along x.
-    void writeModel(const std::string& name, u32 jointNum = 1, bool isChain = true) {
+    /// of the model 10 apart along x; its light group `lightGroup`.
+    void writeModel(const std::string& name, u32 jointNum = 1, bool isChain = true, u32 lightGroup = 0) {
         std::vector<u8> parents;
         std::vector<ZeVector3> offsets;
         for (u32 j = 0; j < jointNum; ++j) {
@@ -158,14 +158,15 @@ protected:
                               : j == 0 ? ZeVector3()
                                        : ZeVector3(0.0f, 10.0f, 0.0f));
         }
-        writeJointModel(name, parents, offsets);
+        writeJointModel(name, parents, offsets, lightGroup);
     }
     /// A model at "<name>.mod" whose joint j hangs under joint `parents[j]` (0xFF: none) at `offsets[j]`
-    /// from it.
+    /// from it, with light group `lightGroup`.
     void writeJointModel(const std::string& name, const std::vector<u8>& parents,
-                         const std::vector<ZeVector3>& offsets) {
+                         const std::vector<ZeVector3>& offsets, u32 lightGroup = 0) {
         const u32 jointNum = u32(parents.size());
         ModelDesc d;
+        d.mLightGroup = lightGroup;
         for (u32 j = 0; j < jointNum; ++j) {
             d.mJoints.push_back(modelJoint(u8(j), parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();

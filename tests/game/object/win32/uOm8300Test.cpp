@@ -180,6 +180,29 @@ TEST_F(Om8300Test, onTheLateStagesEveryNestPushesItsVolumeTo600In30FramesThenCyc
     }
 }
 
+TEST_F(Om8300Test, thePushingNestWaitsWhileThereIsNoLocalPlayer) {
+    localPlayer({0.0f, 0.0f, 800.0f});
+    setStage(0x112);
+    uOm8300* n = nest(uOm8300::VariantPush, true);
+    const cObjAdjTree::Node* node = n->mObjAdj.getNode(0);
+    ASSERT_NE(node, nullptr);
+    frame(10);
+    cPlayer* slot = cPlayer::getLocal();
+    ASSERT_NE(slot, nullptr);
+    uCtrlPlayer* control = slot->mpCtrlPl;
+    slot->mpCtrlPl = nullptr;
+    const f32 timer = n->mFTimer0;
+    const f32 length = node->mZ1;
+    frame(30);
+    EXPECT_EQ(n->mRno3, 1);
+    EXPECT_EQ(n->mFTimer0, timer);
+    EXPECT_EQ(node->mZ1, length);
+    slot->mpCtrlPl = control;
+    frame(30);
+    EXPECT_EQ(n->mRno2, 2) << "the push completes once the player is back";
+    n->kill();
+}
+
 TEST_F(Om8300Test, theLifeIsRefilledAfterEveryHitAndModeFourEndsTheNestAtOnce) {
     uOm8300* n = nest(0, true);
     EXPECT_FLOAT_EQ(n->mLifeMax, 10000.0f);

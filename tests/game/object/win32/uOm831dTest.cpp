@@ -51,16 +51,23 @@ TEST_F(Om831dTest, theGateBurstsOnTheFirstUpdateThatFindsTheBit) {
             EXPECT_TRUE(gate->isPartsDisp(part)) << part;
         EXPECT_EQ(takeEffects(18).size() + takeEffects(21).size(), 1u) << "the stage effect set";
         frame(28);
-        EXPECT_TRUE(gate->isDrawEnable());
+        EXPECT_TRUE(gate->getAttr() & cUnit::AttrTrans);
         EXPECT_LT(gate->mOmTransparency, 1.0f) << "fading";
         frame(2);
         EXPECT_EQ(gate->mRno2, 2);
-        EXPECT_FALSE(gate->isDrawEnable()) << "hidden after 30 frames";
+        EXPECT_FALSE(gate->getAttr() & cUnit::AttrTrans) << "the unit's draw bit, after 30 frames";
         sUnit::spInstance->removeUnit(gate);
         delete gate;
         EXPECT_EQ(bodyNum(), mStageBodies);
         mpMain->mMissionEventFlag[uOm831d::kEventWord] = 0;
     }
+}
+
+TEST_F(Om831dTest, initClearsBits1And13OfTheModelsLightGroupAndSetsBit15LeavingTheRest) {
+    writeModel("model\\om\\om831d\\om831d", 5, false, 0x80012003);
+    uOm831d* gate = place<uOm831d>({0.0f, 300.0f, 0.0f});
+    frame(2);
+    EXPECT_EQ(gate->mLightGroup, 0x80018001u);
 }
 
 TEST_F(Om831dTest, underFixedRandomEachPieceIsPushedByPointOneFourTimesItsOffset) {
