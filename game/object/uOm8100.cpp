@@ -19,8 +19,8 @@ constexpr uOmInitParam kOm8100RockParam = {10, 0, 0, 0x40004444, 5, 5};
 constexpr u64 kHitNodeBit = 1ull << 18;
 constexpr u32 kSnowTable = 0;
 constexpr u32 kOm8100MaterialSlot = 0;
-constexpr u16 kOm8100LightGroupClear = 0x2000;
-constexpr u16 kOm8100LightGroupSet = 0x8000;
+constexpr u32 kOm8100LightGroupClear = 0x2000;
+constexpr u32 kOm8100LightGroupSet = 0x8000;
 constexpr f32 kOm8100SmallScale = 0.3f;
 constexpr f32 kDentFactor = 0.92f;
 constexpr u32 kDentJoint = 8;
@@ -75,7 +75,7 @@ void uOm8100::initCover() {
 // spheres sit lower, the hit sphere larger.
 void uOm8100::initRoutine() {
     initCover();
-    mLightGroup = u16((mLightGroup & ~kOm8100LightGroupClear) | kOm8100LightGroupSet);
+    mLightGroup = (mLightGroup & ~kOm8100LightGroupClear) | kOm8100LightGroupSet;
     if (const auto* target = isLive(mpTarget) ? zeCast<uCharacter>(mpTarget) : nullptr)
         mTargetGroup = target->mGroup;
     const f32 scale = groupScale();

@@ -28,8 +28,8 @@ constexpr const char* kOm8637Layout = "tool\\Havok\\LinkCollision\\om8637_00";
 constexpr f32 kPushScale = 0.53f;
 constexpr u8 kDrawBits25 = 0x4 | 0x20;
 constexpr u8 kOm8637DrawBit5 = 0x20;
-constexpr u16 kOm8637LightGroupClear = 0x2000;
-constexpr u16 kOm8637LightGroupSet = 0x8000;
+constexpr u32 kOm8637LightGroupClear = 0x2000;
+constexpr u32 kOm8637LightGroupSet = 0x8000;
 constexpr u64 kNodeBit39 = 1ull << 39;
 constexpr u32 kShieldNodes = 6;  // hit nodes 0-5
 constexpr f32 kOm8637AdjustHeight = -162.0f;
@@ -85,7 +85,7 @@ void uOm8637::initRoutine() {
     uOm::initRoutine();
     mDrawPassReq &= u8(~kDrawBits25);
     setTransModeBit(*this, kOm8637DrawBit5, false);
-    mLightGroup = u16((mLightGroup & ~kOm8637LightGroupClear) | kOm8637LightGroupSet);
+    mLightGroup = (mLightGroup & ~kOm8637LightGroupClear) | kOm8637LightGroupSet;
     mUCharFlag0 = (mUCharFlag0 & ~Flag0NearFade) | Flag0NoCull;
     setJumpRno4();
     setInitParam(&kOm8637Param);

@@ -21,8 +21,8 @@ namespace {
 constexpr uOmInitParam kOm8663InitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
 constexpr cHitParamRecord kCrushAttack = {10000, 150, 20, 0, 1, 10.0f, 10, 0, 0, 2, 1, 0.0f};
 constexpr u32 kOm8663MaterialTable = 2;
-constexpr u16 kOm8663LightGroupClear = 0x2002;
-constexpr u16 kOm8663LightGroupSet = 0x8000;
+constexpr u32 kOm8663LightGroupClear = 0x2002;
+constexpr u32 kOm8663LightGroupSet = 0x8000;
 constexpr u32 kBodyFixed = 2;
 constexpr u32 kBodyDynamic = 0;
 
@@ -117,7 +117,7 @@ void uOm8663::initRoutine() {
     uOm::initRoutine();
     mDrawPassReq &= u8(~kDrawPassBit3);
     setJumpRno4();
-    mLightGroup = u16((mLightGroup & ~kOm8663LightGroupClear) | kOm8663LightGroupSet);
+    mLightGroup = (mLightGroup & ~kOm8663LightGroupClear) | kOm8663LightGroupSet;
     showPieces(true);
     for (u32 node : prop().mCrushNodes) {
         if (cHitTree::Node* n = mHit.getNode(node)) {

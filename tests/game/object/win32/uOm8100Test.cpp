@@ -77,6 +77,12 @@ TEST_F(Om8100Test, theRockCracksBelowSixAndTwoAndAHalfTenthsOneStepADamageFrame)
     }
 }
 
+TEST_F(Om8100Test, initClearsBit13OfTheModelsLightGroupAndSetsBit15LeavingTheRest) {
+    writeModel("model\\om\\om8100\\om8100", 9, true, 0x80012001);
+    uOm8100* snow = cover<uOm8100>();
+    EXPECT_EQ(snow->mLightGroup, 0x80018001u);
+}
+
 TEST_F(Om8100Test, aBrokenRockShattersWithItsSoundFreesItsTargetAndEndsTheNextFrame) {
     uOm8101* rock = cover<uOm8101>(4);
     takeSounds();

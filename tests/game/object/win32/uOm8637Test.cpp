@@ -19,9 +19,10 @@ protected:
         aVelderGame::mMissionStageNo = 0;
         OmTestRig::TearDown();
     }
-    /// 21 loose joints: plate p stands at x = 100 p.
-    void writeWideModel(const std::string& name) {
+    /// 21 loose joints: plate p stands at x = 100 p; the model's light group `lightGroup`.
+    void writeWideModel(const std::string& name, u32 lightGroup = 0) {
         ModelDesc d;
+        d.mLightGroup = lightGroup;
         for (u32 j = 0; j < uOm8637::kPieceNum; ++j) {
             const ZeVector3 offset(100.0f * f32(j), 0.0f, 0.0f);
             d.mJoints.push_back(modelJoint(u8(j), 0xFF, 0xFF, offset, 1.0f, 1.0f));
@@ -82,6 +83,11 @@ TEST_F(Om8637Test, platesNearTheHitComeLooseAtOnceAndFartherOnesAsTheSphereReach
     EXPECT_EQ(bodies(*s), 4u);
     step(*s, 60);
     EXPECT_EQ(bodies(*s), 20u) << "below timer 150 the radius is 3000";
+}
+
+TEST_F(Om8637Test, initClearsBit13OfTheModelsLightGroupAndSetsBit15LeavingTheRest) {
+    writeWideModel("scr\\stage2\\s223\\om8637", 0x80012001);
+    EXPECT_EQ(structure()->mLightGroup, 0x80018001u);
 }
 
 TEST_F(Om8637Test, theAttackNodeStrikesFor20FramesAndTheObjectFreezesSinksAndEnds) {

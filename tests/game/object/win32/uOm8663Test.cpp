@@ -32,12 +32,14 @@ protected:
     }
     /// Loose joints 30 apart along x, so that no two pieces' boxes (with the physics world's convex
     /// radius) touch: joint 0 holds the base body, joint i + 1 fragment i.
-    /// Hit nodes `crush` and `crush` + 1 are the contact attacks of the falling rubble.
-    void writeProp(const std::string& name, u32 pieces, u32 nodes, u32 crush) {
+    /// Hit nodes `crush` and `crush` + 1 are the contact attacks of the falling rubble; the model's light
+    /// group `lightGroup`.
+    void writeProp(const std::string& name, u32 pieces, u32 nodes, u32 crush, u32 lightGroup = 0) {
         std::vector<ZeVector3> offsets;
         for (u32 j = 0; j <= pieces; ++j)
             offsets.push_back({30.0f * f32(j), 0.0f, 0.0f});
-        writeJointModel("model\\om\\" + name + "\\" + name, std::vector<u8>(pieces + 1, 0xFF), offsets);
+        writeJointModel("model\\om\\" + name + "\\" + name, std::vector<u8>(pieces + 1, 0xFF), offsets,
+                        lightGroup);
         const std::string file = "collision\\om\\" + name + "\\" + name;
         writeCollision(file, nodes);
         rHit hit;
@@ -96,6 +98,13 @@ TEST_F(Om8663Test, bothStandOnTheirFixedBaseBodyWithTheIntactPartsShown) {
         EXPECT_NE(dynamic_cast<const cThinkOm8663*>(spawnedBrain(prop)), nullptr);
         EXPECT_EQ(prop->mHit.mpCallback != nullptr, second) << "only the second places its box nodes";
     }
+}
+
+TEST_F(Om8663Test, initClearsBits1And13OfTheModelsLightGroupAndSetsBit15LeavingTheRest) {
+    writeProp("om8663", 36, 9, 7, 0x80012003);
+    uOm8663* prop = standing();
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->mLightGroup, 0x80018001u);
 }
 
 TEST_F(Om8663Test, theKillingHitsStrengthChoosesThePushAndTheFragmentsFlyAlongIt) {
