@@ -227,7 +227,7 @@ public:
     bool isPartsBreak(u32 part) const override;
     /// `mGroup`, with the creatures that count as mechs (2) or as their own group (6).
     s8 getTargetGroup() const override;
-    /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
+    /// Counts `damage` of any hit toward the creature's next core-energy drop.
     virtual void addCoreDamage(s32 /*damage*/) {}
     /// The moving target of the creature's breath; null for the characters without one.
     virtual const ZeVector3* getBreathTarget() const { return nullptr; }
@@ -1440,7 +1440,7 @@ private:
     /// The damage's steps for the characters but stage objects: spirit, table, shield, guard, part and
     /// life.
     LifeHit applyLifeDamage(s32& damage, u32 index, const cAtckParam& record, const uCharacter* source,
-                            bool core, s32 table, bool remote);
+                            s32 table, bool remote);
     /// `damagePartHook` on `damage` as the body takes it: `limitPartDamage` first, the body's share once
     /// the hook kept the hit; false and 0 when it refused.
     bool passPartHook(u32 node, s32& damage, u32 flags, u32 flags2);

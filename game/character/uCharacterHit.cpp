@@ -259,7 +259,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
             setScoreA(0);
         }
     } else {
-        const LifeHit hit = applyLifeDamage(damage, index, *record, source, core, table, remote);
+        const LifeHit hit = applyLifeDamage(damage, index, *record, source, table, remote);
         if (hit == LifeHit::Refused)
             return 0;
         killed = hit == LifeHit::Killed;
@@ -271,7 +271,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
 // hit on the dead and a blocked hit deal nothing; a shield takes a soldier's damage until it breaks. A life
 // ended where `survivesFall` says so blows the body out instead. A hit the part hook refuses ends here.
 uCharacter::LifeHit uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& record,
-                                                const uCharacter* source, bool core, s32 table, bool remote) {
+                                                const uCharacter* source, s32 table, bool remote) {
     const u32 flags = lowWord(record.mParam.Attribute);
     const u32 flags2 = highWord(record.mParam.Attribute);
     const bool byPlayer = source && source->mControlStatus == ControlPlayer;
@@ -281,7 +281,7 @@ uCharacter::LifeHit uCharacter::applyLifeDamage(s32& damage, u32 index, const cA
         damage = scaleDamage(table, damage);
     if (mControlStatus == ControlNpc && byPlayer)
         damage = 0;
-    if (core && mGroup == GroupCreature)
+    if (mGroup == GroupCreature)
         addCoreDamage(damage);
     if (isDeadState())
         damage = 0;

@@ -275,6 +275,23 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
     EXPECT_EQ(weak->mHooks, "hitAlt reaction ");
 }
 
+TEST_F(CharacterHitTest, everyHitOnACreatureCountsTowardItsCoreEnergyDrop) {
+    TestHuman* player = attacker<TestHuman>();
+    HitCreature* creature = victim<HitCreature>();
+    creature->mCoreNodes = 1u << 1;
+    const struct {
+        u32 mNode;
+        s32 mPoints;
+        s32 mAcc;
+    } hits[] = {{0, 30, 30}, {1, 20, 50}, {0, 5, 55}};
+    for (const auto& c : hits) {
+        SCOPED_TRACE(c.mAcc);
+        strike(creature, player, c.mPoints, c.mNode);
+        EXPECT_EQ(creature->mCoreDamageAcc, c.mAcc);
+    }
+    EXPECT_EQ(creature->mLife, 45.0f);
+}
+
 TEST_F(CharacterHitTest, theAttacksPowerDecreaseCutsDamageBeyond1000) {
     const struct {
         f32 mDistance;
