@@ -51,6 +51,8 @@ public:
     void onPhysicsContact(const void* record, u32 step) override;
     /// The pieces with a body keep the poses their bodies gave them.
     void updateWorldMatrix() override;
+    /// Every hit node counts as a core hit, so each hit drains the tank's energy into pick-ups.
+    bool isCoreHit(u32 /*node*/) const override { return true; }
 
     /// The table entry of part `i` of a variant's block; 0 past the table.
     static u16 partFlags(u32 i);

@@ -30,7 +30,6 @@ uOm8642::uOm8642() {
     mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
     mDmgHmEfc = mDmgRgEfc = 0;
-    mUCharFlag1 &= ~Flag1Alive;
 }
 
 uOm8642::~uOm8642() {

@@ -48,8 +48,9 @@ protected:
         frame(3);
         return t;
     }
-    void strike(uOm8607& t, s32 damage, u32 level, const ZeVector3& along = {1.0f, 0.0f, 0.0f}) {
-        cHitTree::Node* node = t.mHit.getNode(0);
+    void strike(uOm8607& t, s32 damage, u32 level, const ZeVector3& along = {1.0f, 0.0f, 0.0f},
+                u32 nodeNo = 0) {
+        cHitTree::Node* node = t.mHit.getNode(nodeNo);
         ASSERT_NE(node, nullptr);
         cAtckParam& record = *mpAttack->getAtckParam();
         record.mParam.Point = damage;
@@ -124,6 +125,27 @@ TEST_F(Om8607Test, oneHeavyHitPassesBothStagesWithTheShakeAndTheEffects) {
     EXPECT_EQ(std::count(effects.begin(), effects.end(), effectFile(205)), 2) << "besides the hit effect";
     EXPECT_GT(t->mQuakeTimer, 0.0f);
     EXPECT_GE(t->mMutekiTimer, 4.0f);
+}
+
+TEST_F(Om8607Test, everyHitOnAnyNodeDrainsItsShareOfTheEnergyIntoFourPickups) {
+    uOm8607* t = tank();
+    ASSERT_FLOAT_EQ(t->mEnergy, 350.0f);
+    const struct {
+        u32 mNode;
+        s32 mDamage;
+        u32 mAmount;  // damage / 900 of the 350 energy
+        f32 mEnergyAfter;
+    } kCases[] = {{0, 90, 35, 315.0f}, {1, 18, 7, 308.0f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mNode);
+        uOm::clearSpawnLog();
+        strike(*t, c.mDamage, 0x1, {1.0f, 0.0f, 0.0f}, c.mNode);
+        EXPECT_FLOAT_EQ(t->mEnergy, c.mEnergyAfter);
+        ASSERT_EQ(uOm::getSpawnLogNum(), 1u);
+        EXPECT_EQ(uOm::getSpawnCall(0).mAmount, c.mAmount);
+        EXPECT_EQ(uOm::getSpawnCall(0).mCount, 4u);
+        frame(2);
+    }
 }
 
 TEST_F(Om8607Test, theSecondModelAlwaysUsesTheSecondVariantsParts) {

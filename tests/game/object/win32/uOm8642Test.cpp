@@ -56,6 +56,7 @@ TEST_F(Om8642Test, wordOneChoosesTheStandingWallOrTheRubbleWithTheirPartsAndLive
             << role << " the brain never reacts";
         EXPECT_FLOAT_EQ(w->mLife, 100.0f);
         EXPECT_FLOAT_EQ(w->mLifeMax, 5000.0f);
+        EXPECT_NE(w->mUCharFlag1 & uCharacter::Flag1Alive, 0u) << role << " the stage-collision step runs";
         sUnit::spInstance->removeUnit(w);
         delete w;
     }
