@@ -334,9 +334,11 @@ void uOm8602::initRoutine() {
         requestAction(3, 0);
         mIsSilentReaction = 1;
     }
-    // The blast effect later takes the look of the ground under the start position.
+    // The prop stands on the ground found from 50 above to 50 below it; the blast effect later takes that
+    // ground's look.
     ZeVector3 ground = getPos();
-    mGroundMaterial = checkGround(ground, -50.0f, 50.0f);
+    mGroundMaterial = checkGround(ground, 50.0f, -50.0f);
+    setPos(ground);
 }
 
 void uOm8602::modeAction() { mIsSilentReaction = 0; }

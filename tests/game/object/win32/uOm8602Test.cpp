@@ -108,6 +108,31 @@ TEST_F(Om8602Test, aHalfLifePlacementShowsTheFirstStageSilently) {
     EXPECT_EQ(p->mQuakeTimer, 0.0f);
 }
 
+TEST_F(Om8602Test, thePropStandsOnTheGroundFoundFromFiftyAboveToFiftyBelowIt) {
+    const struct {
+        f32 mTop;  // of a fixed plate 10 thick; the prop is placed at 100
+        f32 mY;
+        s32 mMaterial;
+    } kCases[] = {
+        {70.0f, 70.0f, 7},    // below it, in reach
+        {130.0f, 130.0f, 7},  // sunk into the ground: raised onto its top
+        {40.0f, 100.0f, -1},  // out of reach
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mTop);
+        cPhysicsBody* plate =
+            sHavok::spInstance->createBoxBody(0x10000 | 7, {500.0f, 5.0f, 500.0f}, 0.0f,
+                                              {0.0f, c.mTop - 5.0f, 0.0f}, 2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(plate, nullptr);
+        uOm8602* p = prop();
+        EXPECT_EQ(p->mGroundMaterial, c.mMaterial);
+        EXPECT_NEAR(p->getPos().y, c.mY, 0.5f);
+        p->kill();
+        frame(2);
+        sHavok::spInstance->removeBody(&plate);
+    }
+}
+
 TEST_F(Om8602Test, oneHitFromAboveSevenTenthsToBelowFourTenthsPlaysBothStagesInOneFrame) {
     uOm8602* p = prop();
     strike(*p, 260);
