@@ -14,7 +14,6 @@
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
-#include <algorithm>
 #include <cmath>
 
 /// One member's values.
@@ -481,8 +480,7 @@ void uOm8602::applyMaterial(cTrans* ctx, cMaterial* material) {
 void uOm8602::updateWorldMatrix() {
     const bool isParentRelative = member().mIsParentRelative;
     const ZeMatrix toObject = inverse(getOwnWorldMatrix());
-    const u32 joints = std::min(getJointNum(), kPieceMax);
-    for (u32 j = 0; j < joints; ++j) {
+    for (u32 j = 0; j < kPieceMax; ++j) {
         Joint* joint = mpPieceBody[j] ? getJoint(j) : nullptr;
         if (!joint)
             continue;
