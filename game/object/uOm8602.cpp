@@ -14,7 +14,6 @@
 #include "sVelderEffect.h"
 #include "uShellEffectA3.h"
 
-#include <algorithm>
 #include <cmath>
 
 /// One member's values.
@@ -334,9 +333,11 @@ void uOm8602::initRoutine() {
         requestAction(3, 0);
         mIsSilentReaction = 1;
     }
-    // The blast effect later takes the look of the ground under the start position.
+    // The prop stands on the ground found from 50 above to 50 below it; the blast effect later takes that
+    // ground's look.
     ZeVector3 ground = getPos();
-    mGroundMaterial = checkGround(ground, -50.0f, 50.0f);
+    mGroundMaterial = checkGround(ground, 50.0f, -50.0f);
+    setPos(ground);
 }
 
 void uOm8602::modeAction() { mIsSilentReaction = 0; }
@@ -479,8 +480,7 @@ void uOm8602::applyMaterial(cTrans* ctx, cMaterial* material) {
 void uOm8602::updateWorldMatrix() {
     const bool isParentRelative = member().mIsParentRelative;
     const ZeMatrix toObject = inverse(getOwnWorldMatrix());
-    const u32 joints = std::min(getJointNum(), kPieceMax);
-    for (u32 j = 0; j < joints; ++j) {
+    for (u32 j = 0; j < kPieceMax; ++j) {
         Joint* joint = mpPieceBody[j] ? getJoint(j) : nullptr;
         if (!joint)
             continue;

@@ -33,6 +33,7 @@ constexpr u32 kOm8637LightGroupSet = 0x8000;
 constexpr u64 kNodeBit39 = 1ull << 39;
 constexpr u32 kShieldNodes = 6;  // hit nodes 0-5
 constexpr f32 kOm8637AdjustHeight = -162.0f;
+constexpr u32 kEffects[] = {uOm8637::kBreakEffect, 0};
 
 void setTransModeBit(cUnit& unit, u8 bit, bool on) {
     unit.setTransMode(on ? u8(unit.getTransMode() | bit) : u8(unit.getTransMode() & ~bit));
@@ -63,9 +64,9 @@ bool uOm8637::requestResources() {
         if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kOm8637Layout))
             return false;
     }
-    const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
+    const auto effects = packEffectIds(kEffects);
     return sResMan.setOtherSe(kOm8637MaterialSlot, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
-           sResMan.setEffectList(effects, sizeof(effects));
+           sResMan.setEffectList(effects.data(), effects.size());
 }
 
 void uOm8637::releaseResources() { sResMan.release(); }

@@ -108,6 +108,31 @@ TEST_F(Om8602Test, aHalfLifePlacementShowsTheFirstStageSilently) {
     EXPECT_EQ(p->mQuakeTimer, 0.0f);
 }
 
+TEST_F(Om8602Test, thePropStandsOnTheGroundFoundFromFiftyAboveToFiftyBelowIt) {
+    const struct {
+        f32 mTop;  // of a fixed plate 10 thick; the prop is placed at 100
+        f32 mY;
+        s32 mMaterial;
+    } kCases[] = {
+        {70.0f, 70.0f, 7},    // below it, in reach
+        {130.0f, 130.0f, 7},  // sunk into the ground: raised onto its top
+        {40.0f, 100.0f, -1},  // out of reach
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mTop);
+        cPhysicsBody* plate =
+            sHavok::spInstance->createBoxBody(0x10000 | 7, {500.0f, 5.0f, 500.0f}, 0.0f,
+                                              {0.0f, c.mTop - 5.0f, 0.0f}, 2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(plate, nullptr);
+        uOm8602* p = prop();
+        EXPECT_EQ(p->mGroundMaterial, c.mMaterial);
+        EXPECT_NEAR(p->getPos().y, c.mY, 0.5f);
+        p->kill();
+        frame(2);
+        sHavok::spInstance->removeBody(&plate);
+    }
+}
+
 TEST_F(Om8602Test, oneHitFromAboveSevenTenthsToBelowFourTenthsPlaysBothStagesInOneFrame) {
     uOm8602* p = prop();
     strike(*p, 260);
@@ -165,6 +190,40 @@ TEST_F(Om8602Test, aKillingHitThrowsThePiecesAwayFromIt) {
     p->kill();
     frame(3);
     EXPECT_EQ(bodyNum(), worldBodies);
+}
+
+TEST_F(Om8602Test, aPieceOnAJointNumberPastTheJointCountIsDrawnWhereItsBodyIs) {
+    // Eight joints numbered 0-5, 12 and 13: the piece joints 12 and 13 sit at places 6 and 7.
+    const u8 numbers[] = {0, 1, 2, 3, 4, 5, 12, 13};
+    ModelDesc d;
+    for (u32 i = 0; i < 8; ++i) {
+        const ZeVector3 offset(10.0f * f32(i), 0.0f, 0.0f);
+        d.mJoints.push_back(modelJoint(numbers[i], 0xFF, 0xFF, offset, 1.0f, 1.0f));
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, offset, 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[numbers[i]] = u8(i);
+    }
+    addPaletteAndPrimitive(d, 0x1234ABCD);
+    writeFile("model\\om\\om8602\\om8602", "mod", buildModel(d));
+    uOm8602* p = prop();
+    const ZeVector3 rest = p->getJoint(13)->mWorldMat.translation();
+    strike(*p, 1000);
+    frame(10);
+    ASSERT_EQ(p->mRno1, 4);
+    // The drawn pose trails its body by the same step for every piece: joint 3 lies within the count.
+    ZeVector3 lag[2];
+    const u32 joints[2] = {3, 13};
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_NE(p->mpPieceBody[joints[i]], nullptr);
+        ZeVector3 body;
+        ZeQuaternion rotation;
+        sHavok::spInstance->getBodyTransform(body, rotation, p->mpPieceBody[joints[i]]);
+        lag[i] = p->getJoint(joints[i])->mWorldMat.translation() - body;
+    }
+    EXPECT_GT(length(p->getJoint(13)->mWorldMat.translation() - rest), 100.0f) << "it has left its rest pose";
+    EXPECT_LT(length(lag[1] - lag[0]), 0.5f);
 }
 
 TEST_F(Om8602Test, theDamageTextureFollowsTheLookWordInEachMembersOrder) {

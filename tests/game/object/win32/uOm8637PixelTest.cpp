@@ -49,7 +49,7 @@ protected:
         writeCollision("collision\\om\\om8637\\om8637", 7);
         writeSound("OM\\om_8637\\om_8637", 13);
         writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
-        writeEffects({uOm8637::kBreakEffect});
+        writeEffects({uOm8637::kBreakEffect, 0});
         writeBoxLayout("tool\\Havok\\LinkCollision\\om8637_00", {25.0f, 25.0f, 25.0f}, 1.0f);
     }
 };

@@ -2,6 +2,7 @@
 #include "../OmTestRig.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
+#include "cResMan.h"
 
 class Om8637Test : public OmTestRig {
 protected:
@@ -11,7 +12,7 @@ protected:
         writeCollision("collision\\om\\om8637\\om8637", 7);
         mpBank = writeSound("OM\\om_8637\\om_8637", 13);
         writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
-        writeEffects({uOm8637::kBreakEffect});
+        writeEffects({uOm8637::kBreakEffect, 0});
         writeBoxLayout("tool\\Havok\\LinkCollision\\om8637_00", {4.0f, 4.0f, 4.0f}, 1.0f);
     }
     void TearDown() override {
@@ -64,6 +65,18 @@ protected:
 
     rSoundRequest* mpBank = nullptr;
 };
+
+TEST_F(Om8637Test, theClassSetHoldsTheBreakEffectThenEffectZero) {
+    structure();
+    const cResItem* item = uOm8637::sResMan.getItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->mEffectNum, 2u);
+    const u32 ids[] = {uOm8637::kBreakEffect, 0};
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_NE(item->mppEffect[i], nullptr) << i;
+        EXPECT_STREQ(item->mppEffect[i]->getPath(), sVelderEffect::getFilePath(ids[i])) << i;
+    }
+}
 
 TEST_F(Om8637Test, platesNearTheHitComeLooseAtOnceAndFartherOnesAsTheSphereReachesThem) {
     uOm8637* s = structure();
