@@ -30,6 +30,8 @@ void startProp(uOm& prop) {
 
 }  // namespace
 
+uOm8603::uOm8603() { mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1); }
+
 bool uOm8603::bindResources() {
     return loadModel("model\\om\\om8603\\om8603") && loadObjAdj("collision\\om\\om8603\\om8603") &&
            loadHit("collision\\om\\om8603\\om8603");
@@ -46,6 +48,8 @@ void uOm8603::initRoutine() {
 }
 
 void uOm8603::update() { OmShared::updateBodyModes(*this); }
+
+uOm8616::uOm8616() { mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1); }
 
 uOm8616::~uOm8616() {
     if (mpLayout)

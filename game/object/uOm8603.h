@@ -8,7 +8,8 @@ class rHavokLinkCollisionLayout;
 class uOm8603 : public uOm86XX {
     ZE_CLASS(uOm8603, uOm86XX)
 public:
-    uOm8603() = default;
+    /// The family's screen adjuster: radius 1, height 1.
+    uOm8603();
     ~uOm8603() override = default;
 
     bool bindResources() override;
@@ -23,7 +24,8 @@ public:
 class uOm8616 : public uOm86XX {
     ZE_CLASS(uOm8616, uOm86XX)
 public:
-    uOm8616() = default;
+    /// The family's screen adjuster: radius 1, height 1.
+    uOm8616();
     ~uOm8616() override;
 
     bool bindResources() override;

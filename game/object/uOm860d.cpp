@@ -18,6 +18,8 @@ constexpr u32 kChassisFlags = HavokInfo::FlagNeverDeactivate;
 
 }  // namespace
 
+uOm860d::uOm860d() { mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1); }
+
 uOm860d::~uOm860d() {
     if (mpVehicleData)
         mpVehicleData->release();

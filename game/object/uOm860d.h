@@ -12,7 +12,8 @@ class rHavokVertexLayout;
 class uOm860d : public uOm86XX {
     ZE_CLASS(uOm860d, uOm86XX)
 public:
-    uOm860d() = default;
+    /// The family's screen adjuster: radius 1, height 1.
+    uOm860d();
     /// The data, the layout, the balance objects and the vehicle let go, the vehicle out of the world.
     ~uOm860d() override;
 

@@ -1,8 +1,10 @@
 #include "../OmTestRig.h"
 #include "GameMath.h"
 #include "uOm8603.h"
+#include "uOm860d.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,18 @@ TEST_F(OmTestRig, aShapePropTippedBy30DegreesRightsItself) {
     EXPECT_NEAR(tiltOf(*prop), 30.0f, 1.0f);
     frame(300);
     EXPECT_LT(tiltOf(*prop), 5.0f);
+}
+
+TEST_F(OmTestRig, theBallTheShapePropAndTheCarAdjustToTheStageWithTheFamilysRadiusAndHeightOfOne) {
+    const std::unique_ptr<uCharacter> props[] = {std::make_unique<uOm8603>(), std::make_unique<uOm8616>(),
+                                                 std::make_unique<uOm860d>()};
+    for (const std::unique_ptr<uCharacter>& prop : props) {
+        SCOPED_TRACE(prop->getClassInfo()->getName());
+        EXPECT_FALSE(prop->mScrAdj.mSleep);
+        EXPECT_EQ(prop->mScrAdj.mRadius, 1.0f);
+        EXPECT_EQ(prop->mScrAdj.mHeight, 1.0f);
+        EXPECT_EQ(prop->mScrAdj.mCollisionAttr, 0x18F400u);
+    }
 }
 
 TEST_F(OmTestRig, aPropMissingAFileOrBindingNothingIsGoneAfterItsFirstFrameWithoutABody) {
