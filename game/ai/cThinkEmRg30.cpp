@@ -82,7 +82,7 @@ using blocks::whileLeft;
 void aim(Asm& a, s32 n) { a.cmd(CmdScatterAim, n); }
 void firePrimary(Asm& a) {
     aim(a, 0);
-    a.when(CondTargetSlot);
+    a.when(CondTargetInSight);
     shoot(a, 0);
     a.end();
 }
@@ -331,7 +331,7 @@ void wounded(Asm& a) {
     setFree(a, 1, -10);
     a.call(dashStep).act(0, 0).repeat(3);
     aim(a, 80);
-    a.when(CondTargetSlot);
+    a.when(CondTargetInSight);
     shoot(a, 0);
     waitSteps(a, 20);
     a.otherwise();

@@ -318,7 +318,7 @@ void patrolBattle(Asm& a) {
     a.when(kSteep, 170);
     draw(a, kTime, 2, 3);
     blocks::waitBlock(a);
-    a.when(CondTargetSlot).call(standVolley).otherwise();
+    a.when(CondTargetInSight).call(standVolley).otherwise();
     blocks::waitFor(a, 30);
     a.end().end();
     draw(a, kTime, 30, 16);
@@ -372,7 +372,7 @@ void moving32(Asm& a) {
     a.wait(1);
     blocks::lower(a, kTime);
     if (UntilTarget) {
-        a.when(CondTargetSlot);
+        a.when(CondTargetInSight);
         blocks::directionStep(a);
         moveStep(a, Run);
         a.wait(1).leave().end();
@@ -389,7 +389,7 @@ void waitUntil(Asm& a) {
     blocks::whileLeft(a, kTime);
     a.wait(1);
     blocks::lower(a, kTime);
-    a.when(CondTargetSlot).wait(1).leave().end();
+    a.when(CondTargetInSight).wait(1).leave().end();
     if (Arrived)
         a.when(CondActionDone).leave().end();
     a.endWhile();
@@ -464,7 +464,7 @@ void passesBegin(Asm& a, u32 low, u32 high) {
 }
 void passesEnd(Asm& a) { a.w({P::OpSubFree, kPasses, 1}).endWhile(); }
 void times(Asm& a, u32 count, void (*routine)(Asm&)) { a.repeat(count).call(routine).endRepeat(); }
-void inSight(Asm& a) { a.when(CondTargetSlot); }
+void inSight(Asm& a) { a.when(CondTargetInSight); }
 
 // A run along the route to the player for up to 90 steps or until within 500, then volleys when in sight.
 void approach32(Asm& a) {

@@ -36,7 +36,7 @@ enum Code : u32 {
     CondTargetDist = 0x6000001C,      // 3D distance to the target below the argument
     CondTargetFlatDist = 0x6000001E,  // horizontal distance below the argument
     CondTargetAngle = 0x6000001F,     // the target within the argument of the facing
-    CondTargetSlot = 0x60000025,      // target slot 0 filled
+    CondTargetInSight = 0x60000025,   // a sight line to the target position
     CondNearRange = 0x60000026,
     CondFlatNear = 0x60000027,
     CondMiddleRange = 0x60000028,

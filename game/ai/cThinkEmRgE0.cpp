@@ -26,7 +26,7 @@ void sweepMain(Asm& a) {
 }
 
 /// Back to the start, aiming ahead, once a target shows up.
-void leaveOnTarget(Asm& a) { a.when(CondTargetSlot).cmd(CmdScatterAim, 0).startOver().end(); }
+void leaveOnTarget(Asm& a) { a.when(CondTargetInSight).cmd(CmdScatterAim, 0).startOver().end(); }
 
 void watchWait(Asm& a, u32 odds) {
     a.untilChance(odds);
@@ -47,7 +47,7 @@ void attack(Asm& a) {
 // point, and with no target looks left and right until one shows up.
 void cannonMain(Asm& a) {
     a.act(0, 0);
-    a.when(CondTargetSlot);
+    a.when(CondTargetInSight);
     a.when(CondFlatFar).when(CondTargetAngle, 128).unless(CondFlatNear).call(attack);
     a.otherwise().cmd(CmdScatterAim, 0).end();
     a.otherwise().cmd(CmdScatterAim, 0).end();
