@@ -238,10 +238,8 @@ void patrolStart32(Asm& a) {
     a.cmd(CmdSetMode, cThinkEnemy::ModeSearch);
 }
 
-void patrolMain(Asm& a) {
-    a.cmd(CmdTurnSpeed, 16).act(0, 0);
-    oneFrame(a);
-}
+// The plain frame wait, in which the patrol interrupt is tried.
+void patrolMain(Asm& a) { a.cmd(CmdTurnSpeed, 16).act(0, 0).wait(1); }
 
 void patrolInterrupt(Asm& a) {
     a.when(kJumping);

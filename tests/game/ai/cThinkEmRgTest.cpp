@@ -948,6 +948,18 @@ TEST_F(MechFamilyTest, modelThirtyTwoKindThreeLeavesItsPatrolForGoodOnceEitherFl
         // Kind 4 patrols on into its volley; kind 3 has left its patrol for the general battle's first wait.
         EXPECT_EQ(steps(2), kind == 4 ? "- 0,0" : "0,0 -");
     }
+    // In search the patrol's frame wait lets the interrupt see the jump as well; kind 4 has no interrupt.
+    for (const u8 kind : {u8(3), u8(4)}) {
+        SCOPED_TRACE(int(kind));
+        auto* mech = makeMech<PartMech<uRg32>>(0x32, kind);
+        mech->mCharParam.mViewRange = 0;
+        auto* think = makeThink<cThinkEmRg32>(0x1a023200);
+        think->setMode(E::ModeSearch);
+        EXPECT_EQ(steps(2), "0,0 -");
+        mech->mJump.mRno = 2;
+        EXPECT_EQ(steps(3), kind == 4 ? "0,0 - 0,0" : "0,0 - 0,114") << "kind 3 walks to its patrol point";
+        EXPECT_EQ(think->mThinkScriptInt.mFree[7], kind == 4 ? 0.0f : 1.0f);
+    }
 }
 
 TEST_F(MechFamilyTest, modelThirtyWaitsHiddenUntilItsTimeRunsOutOrItsEscortsFall) {
