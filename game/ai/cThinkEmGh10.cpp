@@ -223,9 +223,9 @@ void pauseFor(Asm& a, u32 ticks) {
     standOut(a);
 }
 
-/// A pause by the difficulty of variable 6: the values for 0 to 3, `other` for any other.
+/// A pause by the difficulty, read into variable 6: the values for 0 to 3, `other` for any other.
 void pauseByDifficulty(Asm& a, const u32 (&ticks)[4], u32 other) {
-    a.w({P::OpSetFree, kPauseVar4, other});
+    a.cmd(cThinkEnemy::CmdFreeDifficulty, 6).w({P::OpSetFree, kPauseVar4, other});
     for (u32 d = 0; d < 4; ++d)
         a.freeIs(P::CondEqual, 6, s32(d)).w({P::OpSetFree, kPauseVar4, ticks[d]}).end();
     standOut(a);

@@ -1855,6 +1855,33 @@ TEST_F(CreatureFamilyTest, routeBossRayStartsInPhaseFourWhateverItsWaitingTime) 
     }
 }
 
+TEST_F(CreatureFamilyTest, routeBossPausesAfterItsHeavyAttackByTheDifficulty) {
+    // Phase 2 with the target ahead: the heavy attack (1,11), the long pause, then attack 1 (1,1).
+    const struct {
+        u8 mDifficulty;
+        u32 mPause;
+    } kCases[] = {{0, 120}, {1, 90}, {2, 40}, {3, 1}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(int(row.mDifficulty));
+        mpMain->game().mSingleWork.mDifficulty = row.mDifficulty;
+        aVelderGame::mMissionStageNo = 0x224 << 8;
+        auto* unit = makeCreature<uGh10>(0x10);
+        auto* think = makeThink<cThinkEmGh10>(0x1A031000);
+        think->execCommand(unit, 0, 2);
+        unit->setPos(ZeVector3(7580.7f, 71.4f, -36493.8f));  // facing route point 1, 2000 away
+        think->mRootTarget = 1;
+        mpPlayer->setPos(ZeVector3(7580.7f, 71.4f, -35493.8f));
+        fightPlayer();
+        ASSERT_EQ(step(), "1,11");
+        u32 pause = 0;
+        std::string request;
+        while ((request = step()) == "0,0" && pause < 200)
+            ++pause;
+        EXPECT_EQ(pause, row.mPause);
+        EXPECT_EQ(request, "1,1");
+    }
+}
+
 TEST_F(CreatureFamilyTest, inCombatTheSightTestRunsOnItsFramesAndALostTargetGivesTheSearch) {
     makeCreature<uGh0f>(0x0F);
     auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
