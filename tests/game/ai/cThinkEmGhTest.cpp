@@ -37,6 +37,7 @@
 #include "uGh0BVariants.h"
 #include "uGh0f.h"
 #include "uGh10.h"
+#include "uGh11.h"
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh14.h"
@@ -1945,6 +1946,25 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
         }
     }
     EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
+}
+
+TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {
+    const struct {
+        f32 mX;
+        const char* mpTurn;
+    } kCases[] = {{600.0f, "0,4"}, {-600.0f, "0,5"}};  // +x lies to the creature's left
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mX);
+        makeCreature<uGh11>(0x11, 1);
+        makeThink<cThinkEmGh11>(0x1A031100);
+        mpPlayer->setPos(ZeVector3(row.mX, 0.0f, 400.0f));  // within the near range and 1400
+        fightPlayer();
+        std::string turn = row.mpTurn;
+        for (u32 i = 1; i < 30; ++i)
+            turn += std::string(" ") + row.mpTurn;
+        EXPECT_EQ(steps(30), turn) << "30 steps of the turn";
+        EXPECT_EQ(step(), "0,1") << "then the walk in";
+    }
 }
 
 }  // namespace
