@@ -941,6 +941,22 @@ TEST_F(CreatureFamilyTest, lavaCreatureCountsCombatStepsAndLocksItsDamageOutside
     EXPECT_EQ(think->checkCondition(unit, 8, 0), 1) << "at least 0 parts broken";
 }
 
+TEST_F(CreatureFamilyTest, lavaCreatureClawsLikeTheChargerWithBothShotsOnItsSecondBlow) {
+    auto* unit = makeCreature<uGharl>(0x15);
+    makeThink<cThinkEmGh15>(0x1A031500);
+    mpPlayer->setPos(ZeVector3(150.0f, 0.0f, 500.0f));  // near, outside 68 and within 398 of the facing
+    fightPlayer();
+    const struct {
+        const char* mpRequest;
+        u8 mShots;
+    } kSteps[] = {{"0,0", 0}, {"1,0", 0}, {"1,4", 0x2}, {"1,5", 0x3}, {"0,0", 0}};
+    for (const auto& row : kSteps) {
+        unit->mShotReq = 0;
+        EXPECT_EQ(step(), row.mpRequest);
+        EXPECT_EQ(unit->mShotReq, row.mShots) << row.mpRequest;
+    }
+}
+
 TEST_F(CreatureFamilyTest, lavaVariant40SetsItsLifeStageAndDeadlineOnEveryDamageChoice) {
     const struct {
         f32 mLife;
