@@ -210,6 +210,10 @@ u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
+u8 cThinkEmGh11::execCommand(uCharacter* character, u32 code, s32 argument) {
+    return code == 0 ? 1 : cThinkEnemy::execCommand(character, code, argument);
+}
+
 void cThinkEmGh11::actStandby(uCharacter* character) {
     if (!cThinkEmGhCommon::requestKindAct(
             *this, character, {{1, 0, 3}, {17, 0, 3}, {2, 1, 14}, {18, 1, 14}, {3, 0, 13}, {19, 0, 13}}))

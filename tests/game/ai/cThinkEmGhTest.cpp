@@ -1983,4 +1983,13 @@ TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeE
     }
 }
 
+TEST_F(CreatureFamilyTest, displayCreatureCommand0EndsTheStepAndTheBaseTakesTheOthers) {
+    auto* unit = makeCreature<uGh11>(0x11, 1);
+    auto* think = makeThink<cThinkEmGh11>(0x1A031100);
+    EXPECT_EQ(think->execCommand(unit, 0, 0), 1);
+    EXPECT_EQ(think->execCommand(unit, cThinkEmGhCommon::CmdSetMode, E::ModeBattle), 1);
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    EXPECT_EQ(think->execCommand(unit, 1, 0), 0) << "no command of its own";
+}
+
 }  // namespace
