@@ -43,6 +43,8 @@
 #include "uGh14.h"
 #include "uGh1A.h"
 #include "uGh1B.h"
+#include "uGh20.h"
+#include "uGh21.h"
 #include "uGh30.h"
 #include "uGh31.h"
 #include "uIdCockpit00.h"
@@ -988,6 +990,24 @@ TEST_F(CreatureFamilyTest, allyCreaturesNeverReactToHits) {
             EXPECT_TRUE(damage == cThink::kNoAction || (id == 0x1A032100u && damage == 1)) << id;
             EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 0) << id;
         }
+    }
+}
+
+TEST_F(CreatureFamilyTest, turretFightsOnlyWhileItHoldsItsPartnerWhateverItsUserWords) {
+    uGh21 partner;
+    const struct {
+        bool mHasPartner;
+        u32 mUserWord0;
+    } kCases[] = {{false, 0}, {false, 1}, {true, 0}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mHasPartner);
+        auto* unit = makeCreature<uGh20>(0x20);
+        auto* think = makeThink<cThinkEmGh20>(0x1A032000);
+        unit->mUserWork[0] = row.mUserWord0;
+        unit->mpPartner = row.mHasPartner ? &partner : nullptr;
+        EXPECT_EQ(think->checkCondition(unit, 0, 0), row.mHasPartner ? 1 : 0);
+        fightPlayer();
+        EXPECT_EQ(step() != "0,2", row.mHasPartner) << "without a partner it pauses";
     }
 }
 
