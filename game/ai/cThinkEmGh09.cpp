@@ -41,10 +41,7 @@ void idleMain(Asm& a) {
 void idleStandMain(Asm& a) { a.act(0, 144); }
 
 void claws(Asm& a) {
-    a.chance(1, 2);
-    a.chance(1, 2).act(1, 0).cmd(CmdShot, 1).otherwise().act(1, 2).cmd(CmdShot, 0).end();
-    a.act(1, 4).cmd(CmdShot, 0).cmd(CmdShot, 1).act(1, 5);
-    a.otherwise().chance(1, 2).act(1, 1).otherwise().act(1, 3).end().end();
+    chargerClaws(a);
     pause(a, 65);
 }
 

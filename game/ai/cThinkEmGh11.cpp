@@ -48,9 +48,12 @@ void strafe(Asm& a) {
     a.act(0, 32).w({P::OpSubFreeTime, kPauseVar, 1}).endWhile();
 }
 
+/// A step of the turn toward the target's side.
+void turnBySide(Asm& a) { a.when(CondTargetLeft).act(0, 4).otherwise().act(0, 5).end(); }
+
 void turnToSide(Asm& a) {
     a.w({P::OpTimedLoop, 60}).when(CondTargetAngle, 341).leave().end();
-    a.when(CondTargetLeft).act(0, 4).otherwise().act(0, 5).end();
+    turnBySide(a);
     a.w({P::OpEndTimedLoop});
 }
 
@@ -73,13 +76,14 @@ void patrolMain(Asm& a) {
 
 void display13Main(Asm& a) { a.act(0, 13); }
 
-// Up to three rounds while the target is within 1400: a pause, a walk, a strafe, action 17 or a bite; then it
-// turns to face the target and bites or takes (1, 12), and at times the small kind chains an attack.
+// Up to three rounds while the target is within 1400: at times a turn toward it, then a walk, a strafe,
+// action 17 or a bite; then it turns to face the target and bites or takes (1, 12), and at times the small
+// kind chains an attack.
 void nearFight(Asm& a) {
     a.repeat(3).unless(CondTargetDist, 1400).leave().end();
-    a.chance(1, 2);
-    holdFor(a, 0, 4, 30);
-    a.end();
+    a.chance(1, 2).w({P::OpTimedLoop, 30});
+    turnBySide(a);
+    a.w({P::OpEndTimedLoop}).end();
     a.chance(20, 100).call(walkNear);
     a.otherwise().chance(30, 80).call(strafe);
     a.otherwise().chance(1, 3).act(0, 17).otherwise().call(bite).end().end().end();
@@ -204,6 +208,10 @@ u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
     default:
         return 0;  // the unit's two flags answer no until the unit gives them
     }
+}
+
+u8 cThinkEmGh11::execCommand(uCharacter* character, u32 code, s32 argument) {
+    return code == 0 ? 1 : cThinkEnemy::execCommand(character, code, argument);
 }
 
 void cThinkEmGh11::actStandby(uCharacter* character) {

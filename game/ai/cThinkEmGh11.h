@@ -11,6 +11,8 @@ public:
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Command 0 ends the step; the rest are the enemy base's.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     void resetTargetSelect() override;
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;

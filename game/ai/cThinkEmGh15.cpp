@@ -38,8 +38,7 @@ void recovery(Asm& a) {
 }
 
 void claws(Asm& a) {
-    a.chance(1, 2).act(1, 0).cmd(CmdShot, 1).otherwise().act(1, 2).cmd(CmdShot, 0).end();
-    a.act(1, 4).act(1, 5);
+    chargerClaws(a);
     a.call(recovery);
 }
 

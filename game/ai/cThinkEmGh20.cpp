@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "cCharParam.h"
 #include "cThinkEmGhCommon.h"
+#include "uGh20.h"
 #include "uGh30.h"
 #include "uGh31.h"
 
@@ -73,8 +74,10 @@ u16 cThinkEmGh20::selectDamageAction(uCharacter*, const cHit::DmgInfo*) { return
 u16 cThinkEmGh20::selectDownAction(uCharacter*, const cHit::DmgInfo*) { return 0; }
 
 u8 cThinkEmGh20::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    if (code == 0)
-        return character && character->getUserWork(0) != 0;
+    if (code == 0) {
+        const auto* unit = zeCast<uGh20>(character);
+        return unit && unit->mpPartner;
+    }
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 

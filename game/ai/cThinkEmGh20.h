@@ -11,6 +11,7 @@ public:
 
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
+    /// Condition 0: the turret holds its partner.
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     void resetTargetSelect() override;

@@ -193,6 +193,13 @@ void holdFor(cThinkAsm& a, u8 mode, u8 action, u32 ticks) {
     a.w({cThinkProgram::OpTimedLoop, ticks}).act(mode, action).w({cThinkProgram::OpEndTimedLoop});
 }
 
+void chargerClaws(cThinkAsm& a) {
+    a.chance(1, 2);
+    a.chance(1, 2).act(1, 0).cmd(CmdShot, 1).otherwise().act(1, 2).cmd(CmdShot, 0).end();
+    a.act(1, 4).cmd(CmdShot, 0).cmd(CmdShot, 1).act(1, 5);
+    a.otherwise().chance(1, 2).act(1, 1).otherwise().act(1, 3).end().end();
+}
+
 namespace {
 
 ProgramEntry sPrograms[kProgramMax];

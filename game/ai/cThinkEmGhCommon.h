@@ -180,6 +180,9 @@ void pauseBetween(cThinkAsm& a, u32 low, u32 high);
 void face(cThinkAsm& a);
 /// Request (mode, action) every step for `ticks`.
 void holdFor(cThinkAsm& a, u8 mode, u8 action, u32 ticks);
+/// The chargers' claws: a drawn pair, (1, 0) with shot 1 or (1, 2) with shot 0, then (1, 4) with both shots
+/// and (1, 5); else (1, 1) or (1, 3).
+void chargerClaws(cThinkAsm& a);
 /// The phase variable of a member that runs phases.
 void setVar(cThinkAsm& a, u32 index, s32 value);
 

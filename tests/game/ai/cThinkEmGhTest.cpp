@@ -37,11 +37,14 @@
 #include "uGh0BVariants.h"
 #include "uGh0f.h"
 #include "uGh10.h"
+#include "uGh11.h"
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh14.h"
 #include "uGh1A.h"
 #include "uGh1B.h"
+#include "uGh20.h"
+#include "uGh21.h"
 #include "uGh30.h"
 #include "uGh31.h"
 #include "uIdCockpit00.h"
@@ -940,6 +943,22 @@ TEST_F(CreatureFamilyTest, lavaCreatureCountsCombatStepsAndLocksItsDamageOutside
     EXPECT_EQ(think->checkCondition(unit, 8, 0), 1) << "at least 0 parts broken";
 }
 
+TEST_F(CreatureFamilyTest, lavaCreatureClawsLikeTheChargerWithBothShotsOnItsSecondBlow) {
+    auto* unit = makeCreature<uGharl>(0x15);
+    makeThink<cThinkEmGh15>(0x1A031500);
+    mpPlayer->setPos(ZeVector3(150.0f, 0.0f, 500.0f));  // near, outside 68 and within 398 of the facing
+    fightPlayer();
+    const struct {
+        const char* mpRequest;
+        u8 mShots;
+    } kSteps[] = {{"0,0", 0}, {"1,0", 0}, {"1,4", 0x2}, {"1,5", 0x3}, {"0,0", 0}};
+    for (const auto& row : kSteps) {
+        unit->mShotReq = 0;
+        EXPECT_EQ(step(), row.mpRequest);
+        EXPECT_EQ(unit->mShotReq, row.mShots) << row.mpRequest;
+    }
+}
+
 TEST_F(CreatureFamilyTest, lavaVariant40SetsItsLifeStageAndDeadlineOnEveryDamageChoice) {
     const struct {
         f32 mLife;
@@ -971,6 +990,24 @@ TEST_F(CreatureFamilyTest, allyCreaturesNeverReactToHits) {
             EXPECT_TRUE(damage == cThink::kNoAction || (id == 0x1A032100u && damage == 1)) << id;
             EXPECT_EQ(think->selectDownAction(mpCreature.get(), record), 0) << id;
         }
+    }
+}
+
+TEST_F(CreatureFamilyTest, turretFightsOnlyWhileItHoldsItsPartnerWhateverItsUserWords) {
+    uGh21 partner;
+    const struct {
+        bool mHasPartner;
+        u32 mUserWord0;
+    } kCases[] = {{false, 0}, {false, 1}, {true, 0}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mHasPartner);
+        auto* unit = makeCreature<uGh20>(0x20);
+        auto* think = makeThink<cThinkEmGh20>(0x1A032000);
+        unit->mUserWork[0] = row.mUserWord0;
+        unit->mpPartner = row.mHasPartner ? &partner : nullptr;
+        EXPECT_EQ(think->checkCondition(unit, 0, 0), row.mHasPartner ? 1 : 0);
+        fightPlayer();
+        EXPECT_EQ(step() != "0,2", row.mHasPartner) << "without a partner it pauses";
     }
 }
 
@@ -1972,6 +2009,34 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
         }
     }
     EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
+}
+
+TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {
+    const struct {
+        f32 mX;
+        const char* mpTurn;
+    } kCases[] = {{600.0f, "0,4"}, {-600.0f, "0,5"}};  // +x lies to the creature's left
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mX);
+        makeCreature<uGh11>(0x11, 1);
+        makeThink<cThinkEmGh11>(0x1A031100);
+        mpPlayer->setPos(ZeVector3(row.mX, 0.0f, 400.0f));  // within the near range and 1400
+        fightPlayer();
+        std::string turn = row.mpTurn;
+        for (u32 i = 1; i < 30; ++i)
+            turn += std::string(" ") + row.mpTurn;
+        EXPECT_EQ(steps(30), turn) << "30 steps of the turn";
+        EXPECT_EQ(step(), "0,1") << "then the walk in";
+    }
+}
+
+TEST_F(CreatureFamilyTest, displayCreatureCommand0EndsTheStepAndTheBaseTakesTheOthers) {
+    auto* unit = makeCreature<uGh11>(0x11, 1);
+    auto* think = makeThink<cThinkEmGh11>(0x1A031100);
+    EXPECT_EQ(think->execCommand(unit, 0, 0), 1);
+    EXPECT_EQ(think->execCommand(unit, cThinkEmGhCommon::CmdSetMode, E::ModeBattle), 1);
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    EXPECT_EQ(think->execCommand(unit, 1, 0), 0) << "no command of its own";
 }
 
 }  // namespace
