@@ -584,11 +584,13 @@ TEST_F(CreatureFamilyTest, swellingCreatureAndItsYoungReadTheirContactAndTheRoom
 TEST_F(CreatureFamilyTest, chargerRaisesTheChapterFlagsOnEveryDownChoiceWhileTheChapterFieldIsZero) {
     makeCreature<uGh09>(0x09);
     auto* think = makeThink<cThinkEmGh09>(0x1A030900);
-    for (u32 word : {0x00022300u, 0x00122300u}) {
+    // The chapter is bits 20 to 23 alone: a step (bits 24 to 29) or the mode (bits 30 and 31) beside
+    // chapter 0 still raises them.
+    for (u32 word : {0x00022300u, 0x00122300u, 0x03022300u, 0x40022300u, 0x05F22300u}) {
         mpMain->mMissionEventFlag[5] = mpMain->mMissionEventFlag[11] = 0;
         aVelderGame::mMissionStageNo = word;
         EXPECT_EQ(think->selectDownAction(mpCreature.get(), nullptr), cThink::kNoAction);
-        const bool raised = (word >> 20) == 0;
+        const bool raised = (word >> 20 & 0xF) == 0;
         EXPECT_EQ((mpMain->mMissionEventFlag[5] & 0x10000) != 0, raised) << word;
         EXPECT_EQ((mpMain->mMissionEventFlag[11] & 0x40000000) != 0, raised) << word;
     }
