@@ -45,6 +45,7 @@
 #include "uGh30.h"
 #include "uGh31.h"
 #include "uIdCockpit00.h"
+#include "uOm8304.h"
 #include "uOmEvRing.h"
 #include "uShellEffectA3.h"
 
@@ -804,6 +805,29 @@ TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScale
     EXPECT_EQ(requestOf(unit->mActReqNo), "0,0");
     think->execCommand(unit, 0, 9);
     EXPECT_EQ(think->mThinkScript.getFree(0), 2) << "no phase 9";
+}
+
+// The large icicles it drops lie on the free line, the placed ones with a controller on the character line;
+// both count, a dead one does not.
+TEST_F(CreatureFamilyTest, armouredBossCountsTheLiveLargeIciclesOnEveryLiveLine) {
+    auto* unit = makeCreature<uGh0A>(0x0A);
+    auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+    uOm8304 dropped, placed, broken;
+    dropped.setState(cUnit::StateAlive);
+    placed.setState(cUnit::StateAlive);
+    broken.setState(cUnit::StateDying);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, &dropped));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(12, &placed));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, &broken));
+    EXPECT_TRUE(think->checkCondition(unit, 3, 2));
+    EXPECT_FALSE(think->checkCondition(unit, 3, 3)) << "the dead one";
+    sUnit::spInstance->removeUnit(&placed);
+    EXPECT_TRUE(think->checkCondition(unit, 3, 1)) << "the dropped one alone";
+    EXPECT_FALSE(think->checkCondition(unit, 3, 2));
+    sUnit::spInstance->removeUnit(&dropped);
+    sUnit::spInstance->removeUnit(&broken);
+    EXPECT_TRUE(think->checkCondition(unit, 3, 0));
+    EXPECT_FALSE(think->checkCondition(unit, 3, 1));
 }
 
 TEST_F(CreatureFamilyTest, armouredBossPausesAfterEachStepOfItsSecondPhaseByDifficulty) {
