@@ -401,6 +401,31 @@ TEST_F(PadClawCreatureTest, theViewButtonPointsThePlayersCameraAtTheCreature) {
     EXPECT_EQ(mControl.mpModel, mpCreature.get());
 }
 
+// The leap's angle turns from the yaw of the target's camera (along +X here), or from the target's facing
+// (+Z) once that camera is gone.
+TEST_F(PadClawCreatureTest, theLeapLandsAroundThePlayersCharacterByItsCameraYawElseItsFacing) {
+    auto* think = zeCast<cThinkEmGh00>(mpThink.get());
+    auto* unit = zeCast<uGh00>(mpCreature.get());
+    fightPlayer();
+    const struct {
+        const char* mpName;
+        bool mIsCameraAlive;
+        u32 mAngle;
+        f32 mX, mZ;
+    } kRows[] = {
+        {"ahead of the camera", true, 0, 2000.0f, 3000.0f},
+        {"behind the camera", true, 2048, -2000.0f, 3000.0f},
+        {"no camera: ahead of its facing", false, 0, 0.0f, 5000.0f},
+        {"no camera: a quarter turn", false, 1024, 2000.0f, 3000.0f},
+    };
+    for (const auto& row : kRows) {
+        mControl.setState(row.mIsCameraAlive ? cUnit::StateAlive : cUnit::StateDying);
+        think->execCommand(unit, 0, s32(2000u << 16 | row.mAngle));
+        EXPECT_NEAR(unit->mGroundPos.x, row.mX, 0.5f) << row.mpName;
+        EXPECT_NEAR(unit->mGroundPos.z, row.mZ, 0.5f) << row.mpName;
+    }
+}
+
 // ---- cThinkEmGh01, 02, 04, 05
 
 TEST_F(CreatureFamilyTest, swarmCreatureDamageByKindAndItsPointCommands) {
