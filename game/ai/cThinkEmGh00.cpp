@@ -334,6 +334,15 @@ HV_GH_PROGRAM(startOtherProgram, startOther)
 
 bool isGiantModel(const uCharacter* c) { return c->mId == 0x16 || c->mId == 0x96; }
 
+/// The yaw the leap's angle turns from: the camera of the player whose character `target` is, else its
+/// facing.
+u32 leapBaseAngle(const uCharacter* target) {
+    const s32 slot = cPlayer::findNoByChar(target);
+    const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
+    const uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;
+    return isAlive(camera) ? u32(camera->getCameraAngleY()) : u32(target->getDirAngle());
+}
+
 }  // namespace thinkGh00
 }  // namespace
 
@@ -445,8 +454,8 @@ u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// The leap picks a landing point around the target (distance in the high half, angle off its facing in the
-// low half) and starts (2, 4); none yields.
+// The leap picks a landing point around the target (distance in the high half, angle off its player's camera
+// yaw or its facing in the low half) and starts (2, 4); none yields.
 u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
@@ -459,7 +468,7 @@ u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (!target)
             return 0;
         const f32 distance = f32(u32(argument) >> 16);
-        const u32 angle = (u32(target->getDirAngle()) + (u32(argument) & 0xFFFF)) & kZeAngleMask;
+        const u32 angle = (thinkGh00::leapBaseAngle(target) + (u32(argument) & 0xFFFF)) & kZeAngleMask;
         const f32 yaw = f32(angle) * kZeAngleStep;
         unit->mGroundPos =
             target->getPos() + ZeVector3(distance * std::sin(yaw), 0.0f, distance * std::cos(yaw));

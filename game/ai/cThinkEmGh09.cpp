@@ -162,7 +162,7 @@ u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 void cThinkEmGh09::raiseChapterFlags() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || (cMissionStage::mMissionStageNo >> 20) != 0)
+    if (!main || cMissionStage::getChapterNo() != 0)
         return;
     main->setMissionEventFlag(0x10000, 5);
     main->setMissionEventFlag(0x40000000, 11);

@@ -3,6 +3,7 @@
 // base's codes their programs use, and the building blocks of those programs.
 #include "ZeClassInfo.h"
 #include "cHit.h"
+#include "cObjSetSpawner.h"
 #include "cThinkAsm.h"
 #include "sUnit.h"
 #include "uCharacter.h"
@@ -121,14 +122,17 @@ bool requestKindAct(cThink& think, uCharacter* c, std::initializer_list<KindAct>
 /// The character line.
 constexpr u32 kCharLine = 12;
 
-/// The live units of class `T` on the character line.
+/// The live units of class `T` on the object sets' live lines: a stage object of control status 0, 4 or 5
+/// lies off the character line.
 template <class T>
 u32 countLive() {
     const sUnit* units = sUnit::spInstance;
     u32 count = 0;
-    for (cUnit* unit = units ? units->getLine(kCharLine).getTop() : nullptr; unit; unit = unit->getNext()) {
-        if (zeCast<T>(unit) && unit->isEnable())
-            ++count;
+    for (u32 line : cObjSetSpawner::kLiveLines) {
+        for (cUnit* unit = units ? units->getLine(line).getTop() : nullptr; unit; unit = unit->getNext()) {
+            if (zeCast<T>(unit) && unit->isEnable())
+                ++count;
+        }
     }
     return count;
 }

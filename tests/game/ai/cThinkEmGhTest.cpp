@@ -48,6 +48,7 @@
 #include "uGh30.h"
 #include "uGh31.h"
 #include "uIdCockpit00.h"
+#include "uOm8304.h"
 #include "uOmEvRing.h"
 #include "uShellEffectA3.h"
 
@@ -403,6 +404,31 @@ TEST_F(PadClawCreatureTest, theViewButtonPointsThePlayersCameraAtTheCreature) {
     EXPECT_EQ(mControl.mpModel, mpCreature.get());
 }
 
+// The leap's angle turns from the yaw of the target's camera (along +X here), or from the target's facing
+// (+Z) once that camera is gone.
+TEST_F(PadClawCreatureTest, theLeapLandsAroundThePlayersCharacterByItsCameraYawElseItsFacing) {
+    auto* think = zeCast<cThinkEmGh00>(mpThink.get());
+    auto* unit = zeCast<uGh00>(mpCreature.get());
+    fightPlayer();
+    const struct {
+        const char* mpName;
+        bool mIsCameraAlive;
+        u32 mAngle;
+        f32 mX, mZ;
+    } kRows[] = {
+        {"ahead of the camera", true, 0, 2000.0f, 3000.0f},
+        {"behind the camera", true, 2048, -2000.0f, 3000.0f},
+        {"no camera: ahead of its facing", false, 0, 0.0f, 5000.0f},
+        {"no camera: a quarter turn", false, 1024, 2000.0f, 3000.0f},
+    };
+    for (const auto& row : kRows) {
+        mControl.setState(row.mIsCameraAlive ? cUnit::StateAlive : cUnit::StateDying);
+        think->execCommand(unit, 0, s32(2000u << 16 | row.mAngle));
+        EXPECT_NEAR(unit->mGroundPos.x, row.mX, 0.5f) << row.mpName;
+        EXPECT_NEAR(unit->mGroundPos.z, row.mZ, 0.5f) << row.mpName;
+    }
+}
+
 // ---- cThinkEmGh01, 02, 04, 05
 
 TEST_F(CreatureFamilyTest, swarmCreatureDamageByKindAndItsPointCommands) {
@@ -587,11 +613,13 @@ TEST_F(CreatureFamilyTest, swellingCreatureAndItsYoungReadTheirContactAndTheRoom
 TEST_F(CreatureFamilyTest, chargerRaisesTheChapterFlagsOnEveryDownChoiceWhileTheChapterFieldIsZero) {
     makeCreature<uGh09>(0x09);
     auto* think = makeThink<cThinkEmGh09>(0x1A030900);
-    for (u32 word : {0x00022300u, 0x00122300u}) {
+    // The chapter is bits 20 to 23 alone: a step (bits 24 to 29) or the mode (bits 30 and 31) beside
+    // chapter 0 still raises them.
+    for (u32 word : {0x00022300u, 0x00122300u, 0x03022300u, 0x40022300u, 0x05F22300u}) {
         mpMain->mMissionEventFlag[5] = mpMain->mMissionEventFlag[11] = 0;
         aVelderGame::mMissionStageNo = word;
         EXPECT_EQ(think->selectDownAction(mpCreature.get(), nullptr), cThink::kNoAction);
-        const bool raised = (word >> 20) == 0;
+        const bool raised = (word >> 20 & 0xF) == 0;
         EXPECT_EQ((mpMain->mMissionEventFlag[5] & 0x10000) != 0, raised) << word;
         EXPECT_EQ((mpMain->mMissionEventFlag[11] & 0x40000000) != 0, raised) << word;
     }
@@ -805,6 +833,29 @@ TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScale
     EXPECT_EQ(requestOf(unit->mActReqNo), "0,0");
     think->execCommand(unit, 0, 9);
     EXPECT_EQ(think->mThinkScript.getFree(0), 2) << "no phase 9";
+}
+
+// The large icicles it drops lie on the free line, the placed ones with a controller on the character line;
+// both count, a dead one does not.
+TEST_F(CreatureFamilyTest, armouredBossCountsTheLiveLargeIciclesOnEveryLiveLine) {
+    auto* unit = makeCreature<uGh0A>(0x0A);
+    auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+    uOm8304 dropped, placed, broken;
+    dropped.setState(cUnit::StateAlive);
+    placed.setState(cUnit::StateAlive);
+    broken.setState(cUnit::StateDying);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, &dropped));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(12, &placed));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, &broken));
+    EXPECT_TRUE(think->checkCondition(unit, 3, 2));
+    EXPECT_FALSE(think->checkCondition(unit, 3, 3)) << "the dead one";
+    sUnit::spInstance->removeUnit(&placed);
+    EXPECT_TRUE(think->checkCondition(unit, 3, 1)) << "the dropped one alone";
+    EXPECT_FALSE(think->checkCondition(unit, 3, 2));
+    sUnit::spInstance->removeUnit(&dropped);
+    sUnit::spInstance->removeUnit(&broken);
+    EXPECT_TRUE(think->checkCondition(unit, 3, 0));
+    EXPECT_FALSE(think->checkCondition(unit, 3, 1));
 }
 
 TEST_F(CreatureFamilyTest, armouredBossPausesAfterEachStepOfItsSecondPhaseByDifficulty) {
