@@ -24,11 +24,10 @@ namespace {
 constexpr u32 kStatusBodyOff = 1u << 1;
 constexpr u32 kFlag0Falling = 1u << 15;
 constexpr u32 kFlag0Lock = 1u << 26;
-constexpr u32 kWeaponTimedReload = 0x4;
 
 bool hasFlag4(const uCharacter* unit) {
     const auto* weapon = zeCast<uWeapon>(unit);
-    return weapon && weapon->mpParam && (weapon->mpParam->Status & kWeaponTimedReload);
+    return weapon && !weapon->isNotParamFlag4();
 }
 
 bool isRecordActive(const cHit::DmgInfo* record) { return record && record->Flag; }
@@ -79,8 +78,8 @@ ZeVector3 cThinkPlRg::stickDir() {
 }
 
 // A weapon within 400 on the left goes to mount 0 and on the right to mount 1, each where the model's `mSpec`
-// allows; none while jumping or blocked, and a timed-reload weapon, lying there or already in the mount,
-// only shows the mount.
+// allows; none while jumping or blocked, and a weapon that may not be picked up again, lying there or already
+// in the mount, only shows the mount.
 void cThinkPlRg::findActionObject(uCharacter* character) {
     mpActionObject = nullptr;
     mActObjFlag = 0;

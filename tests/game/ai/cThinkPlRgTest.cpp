@@ -2,8 +2,10 @@
 #include "MechThinkSupport.h"
 #include "PlayerThinkSupport.h"
 #include "ThinkHitSupport.h"
+#include "cWeaponParam.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "sUnit.h"
 #include "uRg00.h"
 #include "uRg01.h"
 #include "uRg03.h"
@@ -488,6 +490,53 @@ TEST_F(PlayerMechTest, theWeaponHintsAndTheLeaveMark) {
     mpThink->findActionObject(mpMech.get());
     EXPECT_EQ(mpThink->mActObjFlag, 0) << "in the air";
     EXPECT_EQ(mpThink->mpActionObject, nullptr);
+}
+
+TEST_F(PlayerMechTest, aLargeWeaponAheadIsOfferedForTheRightMountUnlessItOrTheMountedOneMayNotBeRepicked) {
+    constexpr u8 kLarge = cWeaponParam::StatusLarge;
+    constexpr u8 kTimed = cWeaponParam::StatusTimedReload;
+    constexpr u8 kNoRepick = cWeaponParam::StatusNoRepick;
+    const struct {
+        const char* mpName;
+        u8 mLying;
+        bool mIsMounted;
+        u8 mMounted;
+        u16 mFlags;
+        bool mIsOffered;
+    } kRows[] = {
+        {"a timed-reload weapon", kLarge | kTimed, false, 0, 0x101, true},
+        {"a weapon not to be repicked", kLarge | kNoRepick, false, 0, 0x10, false},
+        {"beside a mounted timed-reload weapon", kLarge, true, kLarge | kTimed, 0x101, true},
+        {"beside a mounted weapon not to be repicked", kLarge, true, kLarge | kNoRepick, 0x10, false},
+    };
+    cWeaponParam lyingRecord{};
+    cWeaponParam mountedRecord{};
+    auto* lying = new uWp00;
+    lying->setPos({0, 0, 200});
+    lying->mOldPos = lying->getPos();
+    lying->mId = 0x45;
+    lying->mGroup = uCharacter::GroupWeapon;
+    lying->mpParam = &lyingRecord;
+    lying->setState(cUnit::StateAlive);
+    lying->setTrans(true);
+    lying->setDrawEnable(true);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, lying));
+    uWp00 mounted;
+    mounted.setState(cUnit::StateAlive);
+    mounted.mGroup = uCharacter::GroupWeapon;
+    mounted.mId = 0x43;
+    mounted.mpParam = &mountedRecord;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        makeMech(0x00, 0x18020000);
+        lyingRecord.Status = row.mLying;
+        mountedRecord.Status = row.mMounted;
+        mpMech->mpWp[1] = row.mIsMounted ? &mounted : nullptr;
+        mpThink->findActionObject(mpMech.get());
+        EXPECT_EQ(mpThink->mActObjFlag, row.mFlags);
+        EXPECT_EQ(mpThink->mpActionObject, row.mIsOffered ? lying : nullptr);
+        mpMech->mpWp[1] = nullptr;
+    }
 }
 
 TEST_F(PlayerMechTest, theVehicleFormDrivesByThrottleAndSteering) {
