@@ -178,10 +178,10 @@ ZeVector3 randomLinkPoint(const cPathNode* node) {
     return link ? link->mPos : node->mPos;
 }
 
-/// The turn of the move vector toward `point`, applied as a direction behind the yaw.
+/// The move vector as the world's horizontal direction toward `point`, in 12-bit steps.
 void moveVecToward(uCharacter* character, const ZeVector3& point) {
     const ZeVector3 direction(point.x - character->getPos().x, 0.0f, point.z - character->getPos().z);
-    const f32 b = f32(getYawToReverseDir(character->getQuat(), direction)) * kAngleToRadian;
+    const f32 b = f32(getYawToReverseDir(ZeQuaternion::identity(), direction)) * kAngleToRadian;
     character->mMoveVec = ZeVector3(-std::sin(b), 0.0f, -std::cos(b));
 }
 

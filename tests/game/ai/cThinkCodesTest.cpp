@@ -399,6 +399,32 @@ TEST_F(ThinkCodesTest, moveAndAimCommandsSetTheirVectors) {
     EXPECT_TRUE(mpChar->mGoalPos == mpChar->mAlertPos);
 }
 
+// The move vector toward the target point or the route point is the world's horizontal direction to it,
+// whichever way the character faces; a point straight above gives (0, 0, -1).
+TEST_F(ThinkCodesTest, moveVectorTowardAPointIsItsHorizontalDirection) {
+    const auto near = [](const ZeVector3& a, const ZeVector3& b) { return length(a - b) < 0.01f; };
+    const struct {
+        f32 mYaw;
+        ZeVector3 mOffset;
+        ZeVector3 mMoveVec;
+    } kCases[] = {
+        {0.0f, {1000, 300, 0}, {1, 0, 0}},    {90.0f, {1000, 0, 0}, {1, 0, 0}},
+        {90.0f, {0, -200, -500}, {0, 0, -1}}, {200.0f, {-300, 0, 300}, {-0.7071f, 0, 0.7071f}},
+        {270.0f, {0, 0, 800}, {0, 0, 1}},     {135.0f, {0, 900, 0}, {0, 0, -1}},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mYaw);
+        mpChar->setYawDegrees(row.mYaw);
+        mpChar->mTargetPos = mpChar->getPos() + row.mOffset;
+        mpChar->mGoalPos = mpChar->getPos() - row.mOffset;
+        run(0x03, 0);
+        EXPECT_TRUE(near(mpChar->mMoveVec, row.mMoveVec)) << "toward the target point";
+        run(0x04, 0);
+        const ZeVector3 away = row.mOffset.x == 0.0f && row.mOffset.z == 0.0f ? row.mMoveVec : -row.mMoveVec;
+        EXPECT_TRUE(near(mpChar->mMoveVec, away)) << "toward the route point";
+    }
+}
+
 TEST_F(ThinkCodesTest, targetSelectionTakesASetEntryAndItsExtraBits) {
     TestFighter* other = running({0, 50, 800});
     mpThink->mTargetBitEx = 0x10;
