@@ -472,8 +472,13 @@ bool skipThisFrame(u32 base, u32 extra, u32 range) {
     if (period == 0)
         return false;
     const sVelderMain* main = sVelderMain::getInstance();
-    const u32 frame = main ? main->getSystemTimerVF() : 0;
-    return frame % period != 0;
+    if (!main)
+        return false;
+    // A step of two frames must not jump over every multiple: the frame passes when the step reached one.
+    const u32 frame = main->getSystemTimerVF();
+    const f32 before = main->mSystemTimerVF - main->mSystemTimerVFStep;
+    const u32 last = before > 0.0f ? u32(before) : 0;
+    return frame % period != 0 && frame / period == last / period;
 }
 
 f32 pivotPowerCurve(f32 a, f32 pivot, u32 count) {

@@ -163,7 +163,8 @@ bool bounceOnCollision(ZeVector3& position, ZeVector3& velocity, f32 restitution
 bool getCameraDistanceFade(u8& outValue, f32& outFactor, const ZeVector3& point, f32 farDist, f32 nearDist,
                            u8 farValue, u8 nearValue);
 /// Thins out expensive work: the period is base + (range ? extra % range : 0); false for a period of 0,
-/// else true except on frames whose variable-frame system timer (its whole part) is a multiple of it.
+/// else true except on frames whose variable-frame system timer (its whole part) is a multiple of it or
+/// reached one during the frame's step.
 bool skipThisFrame(u32 base, u32 extra, u32 range);
 /// Bends a by its normalised distance from the pivot squared `count` times: for a >= pivot
 /// pivot + (1 − pivot)·((a − pivot)/(1 − pivot))^(2^count), else pivot − pivot·((pivot − a)/pivot)^(2^count).

@@ -573,7 +573,8 @@ void sVelderMain::clampDelta(f32 delta) {
 void sVelderMain::step(bool first) {
     const bool benchmark = (mSystemFlag & SystemBenchmark) != 0;
     ++mSystemTimer;
-    mSystemTimerVF += mIsUseTurbo ? 1.0f : mDeltaTime;
+    mSystemTimerVFStep = mIsUseTurbo ? 1.0f : mDeltaTime;
+    mSystemTimerVF += mSystemTimerVFStep;
     if (!benchmark)
         mRandom.next();
     sMain::move();

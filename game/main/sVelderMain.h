@@ -299,6 +299,7 @@ public:
     // Published state.
     u32 mSystemTimer = 0;
     f32 mSystemTimerVF = 0.0f;
+    f32 mSystemTimerVFStep = 1.0f;  // what the last step added to `mSystemTimerVF`; not published
     u32 mStartStage = 0;
     bool mStartStageEnable = false;
     bool mIsHiDef = false;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,35 @@ TEST(GameMathWorld, framesAreSkippedByTheVariableFrameTimer) {
             const bool expected = c.mPeriod != 0 && frame % c.mPeriod != 0;
             EXPECT_EQ(skipThisFrame(c.mBase, c.mExtra, c.mRange), expected);
         }
+    }
+    delete main;
+}
+
+// At two frames a step an odd timer never lands on an even period: the frame whose step reached a
+// multiple passes instead, once a period, as at one frame a step.
+TEST(GameMathWorld, aStepOfTwoFramesStillPassesOnceAPeriod) {
+    auto* main = makeMain();
+    const struct {
+        u32 mPeriod;
+        f32 mStart, mStep;
+        std::vector<u32> mPassed;  // the whole timer values that are not skipped
+    } cases[] = {
+        {6, 1.0f, 2.0f, {7, 13, 19, 25}},
+        {8, 1.0f, 2.0f, {9, 17, 25}},
+        {5, 0.0f, 2.0f, {0, 6, 10, 16, 20}},
+        {6, 0.5f, 1.5f, {0, 6, 12, 18, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "period " << c.mPeriod << " from " << c.mStart << " by " << c.mStep);
+        std::vector<u32> passed;
+        main->mSystemTimerVFStep = c.mStep;
+        for (f32 t = c.mStart; t < 26.0f; t += c.mStep) {
+            main->mSystemTimerVF = t;
+            if (!skipThisFrame(c.mPeriod, 0, 0))
+                passed.push_back(u32(t));
+        }
+        EXPECT_EQ(passed, c.mPassed);
     }
     delete main;
 }
