@@ -127,12 +127,12 @@ uCtrlCamera* cThinkState::getLocalCamera() {
 void cThinkPlayer::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     cThink::registerProperties(list);
-    list.add(P("mCamDir", P::TypeF32, P::FlagNoWrite, this, &mCamDir));
-    list.add(P("mPadDir", P::TypeF32, P::FlagNoWrite, this, &mPadDir));
-    list.add(P("mCharDir", P::TypeU8, P::FlagNoWrite, this, &mCharDir));
-    list.add(P("mCharDirOld", P::TypeU8, P::FlagNoWrite, this, &mCharDirOld));
-    list.add(P("mShootRange", P::TypeBool, P::FlagNoWrite, this, &mShootRange));
-    list.add(P("mEnergyEmptyMsg", P::TypeBool, P::FlagNoWrite, this, &mEnergyEmptyMsg));
+    list.add(P("mCamDir", P::TypeF32, P::FlagReadOnly, this, &mCamDir));
+    list.add(P("mPadDir", P::TypeF32, P::FlagReadOnly, this, &mPadDir));
+    list.add(P("mCharDir", P::TypeU8, P::FlagReadOnly, this, &mCharDir));
+    list.add(P("mCharDirOld", P::TypeU8, P::FlagReadOnly, this, &mCharDirOld));
+    list.add(P("mShootRange", P::TypeBool, P::FlagReadOnly, this, &mShootRange));
+    list.add(P("mEnergyEmptyMsg", P::TypeBool, P::FlagReadOnly, this, &mEnergyEmptyMsg));
     list.add(P("mSpec", P::TypeU32, 0, this, &mSpec));
     list.add(P("mAnalogTurnRange", P::TypeF32, 0, this, &mAnalogTurnRange));
 }

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -69,15 +70,36 @@ TEST_F(PlayerThinkTest, theConstructorSwitchesTheRotationLimitOffAndTheClassIsAb
     EXPECT_FALSE(mpControl->getRotLimit());
     EXPECT_EQ(ZeClassInfo::findByName("cThinkPlayer")->create(), nullptr);
     EXPECT_EQ(cThinkPlayer::mAnalogTurnRange, 25000.0f);
+}
+
+TEST_F(PlayerThinkTest, thePropertiesAddTheReadOnlyStateThenTheWritableSpec) {
+    using P = ZeProperty;
+    const struct {
+        const char* mName;
+        u16 mType;
+        u16 mFlags;
+    } kAdded[] = {
+        {"mCamDir", P::TypeF32, P::FlagReadOnly},
+        {"mPadDir", P::TypeF32, P::FlagReadOnly},
+        {"mCharDir", P::TypeU8, P::FlagReadOnly},
+        {"mCharDirOld", P::TypeU8, P::FlagReadOnly},
+        {"mShootRange", P::TypeBool, P::FlagReadOnly},
+        {"mEnergyEmptyMsg", P::TypeBool, P::FlagReadOnly},
+        {"mSpec", P::TypeU32, 0},
+        {"mAnalogTurnRange", P::TypeF32, 0},
+    };
     ZePropertyList list;
     mpThink->registerProperties(list);
-    const ZeProperty* spec = list.find("mSpec");
-    const ZeProperty* range = list.find("mAnalogTurnRange");
-    const ZeProperty* camDir = list.find("mCamDir");
-    ASSERT_TRUE(spec && range && camDir);
-    EXPECT_FALSE(spec->getFlags() & ZeProperty::FlagNoWrite);
-    EXPECT_FALSE(range->getFlags() & ZeProperty::FlagNoWrite);
-    EXPECT_TRUE(camDir->getFlags() & ZeProperty::FlagNoWrite);
+    ASSERT_GE(list.count(), u32(std::size(kAdded)));
+    const u32 first = list.count() - u32(std::size(kAdded));
+    for (u32 i = 0; i < std::size(kAdded); ++i) {
+        SCOPED_TRACE(kAdded[i].mName);
+        const ZeProperty* entry = list.at(first + i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(entry->getName(), kAdded[i].mName);
+        EXPECT_EQ(entry->getType(), kAdded[i].mType);
+        EXPECT_EQ(entry->getFlags(), kAdded[i].mFlags);
+    }
 }
 
 TEST_F(PlayerThinkTest, theCameraAndTheStickGiveWorldYaws) {
