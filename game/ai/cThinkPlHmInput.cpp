@@ -391,11 +391,11 @@ bool cThinkPlHm::runRappel(uCharacter* character) {
             return true;
         }
         const cPlayer* local = cPlayer::getLocal();
-        const s32 vertical = local ? local->mPad.mStick[0][1] : 0;
-        if (vertical > kRappelStick) {
+        const s32 vertical = local ? local->mPad.mStick[0][1] : 0;  // up positive
+        if (vertical < -kRappelStick) {
             if (!inAction(character, 0, 68))
                 requestAct(character, 0, 68);
-        } else if (vertical < -kRappelStick) {
+        } else if (vertical > kRappelStick) {
             const auto* human = zeCast<uHuman>(character);
             if (human && human->mRappelClimbStartTimer >= 6.0f) {
                 requestAct(character, 0, 73);

@@ -162,10 +162,12 @@ TEST_F(PlayerHumanInputTest, onTheRopeTheStickClimbsAndDescendsAndTrigger4LetsGo
         bool mStillOn;
     } kCases[] = {
         {"let go", 0x4, 0, 0, request(0, 10), false},
-        {"down", 0, 12000, 0, request(0, 68), true},
-        {"up", 0, -12000, 0, request(0, 67), true},
+        {"down", 0, -12000, 0, request(0, 68), true},
+        {"up", 0, 12000, 0, request(0, 67), true},
         {"small deflection", 0, 11999, 0, request(0, 66), true},
-        {"the extreme", 0, -32768, 0, request(0, 67), true},
+        {"small deflection down", 0, -11999, 0, request(0, 66), true},
+        {"the extreme down", 0, -32768, 0, request(0, 68), true},
+        {"the extreme up", 0, 32767, 0, request(0, 67), true},
         {"touching", 0, 12000, 1, request(0, 65), true},
     };
     for (const auto& row : kCases) {
