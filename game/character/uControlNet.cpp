@@ -709,8 +709,9 @@ void uControl::applyState(const u8* message) {
     mIsRebornWaiting = false;
 }
 
-// Smoothing: a movement message of a smoothed action feeds the puppet's position buffer over a window of
-// 10 to 60 clock ticks, widening when messages come further apart; anything else places it at once.
+// Smoothing: a movement message of a smoothed action feeds the puppet's position buffer over the frames
+// since the last one arrived, at least 10 and the frames the running glide still has, at most 60; anything
+// else places it at once.
 void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     uCharacter* character = mpChar;
     if (!character)
@@ -720,12 +721,13 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     const bool smooth = isMoveMessage && puppet && uFighter::isPuppetMoveAction(fighter) && !mIsRebornWaiting;
     if (puppet) {
         if (smooth) {
-            const u32 clock = M::getClock(message);
-            puppet->mSenderPrevClock = puppet->mSenderClock;
-            puppet->mSenderClock = clock;
-            const u32 since = clock - puppet->mSenderPrevClock;
+            const sVelderMain* main = sVelderMain::getInstance();
+            const u32 now = main ? main->getSystemTimerVF() : 0;
+            const u32 since = now - u32(puppet->mPacketTime);
+            puppet->mPacketTime = f32(now);
+            puppet->mSenderClock = M::getClock(message);
             puppet->mSmoothWindow =
-                std::min(kSmoothMax, std::max({since, kSmoothMin, puppet->mSmoothWindow}));
+                std::min(kSmoothMax, std::max({since, kSmoothMin, u32(puppet->mRemainFrames)}));
         } else {
             puppet->mSmoothWindow = 0;
             puppet->mRemainFrames = puppet->mTotalFrames = 0.0f;

@@ -1,8 +1,8 @@
 #pragma once
 // The part of a network puppet's think that the controller sets from the received messages: the smoothing
-// window and the sender's clocks, the interpolation's frames, the received aim point, the pending weapons,
-// the received positions and the starters of the puppet's actions. The puppet think (cThinkNetPuppet)
-// derives from it.
+// window, the arrival time and the packet stamp, the interpolation's frames, the received aim point, the
+// pending weapons, the received positions and the starters of the puppet's actions. The puppet think
+// (cThinkNetPuppet) derives from it.
 #include "ZeVector.h"
 
 class cThink;
@@ -31,9 +31,9 @@ public:
     ZeVector3 mRecvAim;        // the last received aim point
     f32 mRemainFrames = 0.0f;  // 0: idle
     f32 mTotalFrames = 0.0f;
-    u32 mSenderClock = 0;  // stamp of the packet that started the interpolation
-    u32 mSenderPrevClock = 0;
-    u32 mSmoothWindow = 0;                                // frames of the next interpolation
+    u32 mSenderClock = 0;    // stamp of the packet that started the interpolation
+    f32 mPacketTime = 0.0f;  // the main object's "mSystemTimerVF" when the last smoothed packet arrived
+    u32 mSmoothWindow = 0;   // frames of the next interpolation
     uCharacter* mpPendingWeapon[kPendingWeaponNum] = {};  // not owned
 
 protected:

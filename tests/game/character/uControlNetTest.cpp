@@ -859,34 +859,41 @@ TEST_F(NetControlTest, TenThousandRandomMessagesNeverReachOutsideTheirTables) {
     mpB->leave();
 }
 
-TEST_F(NetControlTest, SmoothingWindowsGrowFromTheLastSmoothedMessage) {
+TEST_F(NetControlTest, SmoothingWindowsFollowTheArrivalTimesAndTheGlideLeft) {
     mpB->enter();
     TestFighter* body = fighter();
     uCtrlPlayer* remote = puppet(body);
     cThinkNetPuppet* think = puppetOf(remote);
     body->requestAction(0, 3);  // a smoothed action
-    auto move = [&](u32 clock) {
+    // Arriving at local frame `now`; the sender's stamps only count up by one, so only the arrival times
+    // count.
+    u32 stamp = 6;
+    auto move = [&](u32 now) {
+        setClock(now);
         Message message(M::KindMove, kSender);
-        message.writer().setU32(M::OffClock, clock);
-        message.writer().setVector(M::OffPos, {f32(clock), 0.0f, 0.0f});
+        message.writer().setU32(M::OffClock, ++stamp);
+        message.writer().setVector(M::OffPos, {f32(now), 0.0f, 0.0f});
         deliver(message);
         return think->mSmoothWindow;
     };
     EXPECT_EQ(move(1000), 60u);
-    EXPECT_EQ(think->mSenderClock, 1000u);
+    EXPECT_EQ(think->mSenderClock, 7u);
     EXPECT_EQ(think->mTargetPos.x, 1000.0f);
     EXPECT_NE(body->getPos().x, 1000.0f) << "a smoothed position goes to the think";
     Message reset(M::KindItemGet, kSender);
-    reset.writer().setU32(M::OffClock, 1001);
+    reset.writer().setU32(M::OffClock, ++stamp);
     deliver(reset);
     EXPECT_EQ(think->mSmoothWindow, 0u);
     EXPECT_EQ(move(1003), 10u);
     EXPECT_EQ(move(1030), 27u);
-    EXPECT_EQ(move(1035), 27u) << "never below the window held";
+    EXPECT_EQ(move(1035), 26u) << "the whole frames the glide still has";
     EXPECT_EQ(move(1200), 60u);
+    while (think->mRemainFrames > 0.0f)
+        frame();
+    EXPECT_EQ(move(1230), 30u) << "a finished glide holds nothing";
     remote->mIsRebornWaiting = true;
-    EXPECT_EQ(move(1210), 0u);
-    EXPECT_EQ(body->getPos().x, 1210.0f);
+    EXPECT_EQ(move(1240), 0u);
+    EXPECT_EQ(body->getPos().x, 1240.0f);
     mpB->leave();
 }
 
