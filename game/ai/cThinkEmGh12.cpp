@@ -54,6 +54,10 @@ void combatMain(Asm& a) {
     pause(a, 30);
 }
 
+// The height adjust of a held sentry, a stand, then idle.
+void heightMain(Asm& a) { a.act(0, 6).act(0, 0).cmd(CmdSetMode, cThinkEnemy::ModeSearch).hold(); }
+
+HV_GH_PROGRAM(heightProgram, heightMain)
 HV_GH_PROGRAM(patrolProgram, patrolMain)
 HV_GH_PROGRAM(postProgram, postMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
@@ -286,8 +290,8 @@ void cThinkEmGh12::modeBattle(uCharacter* character) {
         setMode(ModeAlert);
 }
 
-// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set holds
-// action 6.
+// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set adjusts
+// its height and stands before it goes idle.
 void cThinkEmGh12::actStandby(uCharacter* character) {
     if (isPost(character)) {
         if (auto* unit = zeCast<uGh12>(character))
@@ -298,8 +302,7 @@ void cThinkEmGh12::actStandby(uCharacter* character) {
         return;
     }
     if (character->getUserWork(2) == 1) {
-        requestAct(character, 0, 6);
-        loseTarget(character);
+        runMain(character, thinkGh12::heightProgram());
         return;
     }
     requestAct(character, 0, 0);

@@ -1129,6 +1129,16 @@ TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhen
     EXPECT_EQ(think->mThinkMode, E::ModeAlert) << "not returning: back to search";
 }
 
+TEST_F(CreatureFamilyTest, aSentryHeldByUserWord2AdjustsItsHeightThenStandsThenGoesIdle) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    unit->mUserWork[2] = 1;
+    EXPECT_EQ(steps(2), "0,6 0,0");
+    EXPECT_EQ(think->mThinkMode, E::ModeStandby);
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeSearch);
+}
+
 TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
     const struct {
         u8 mKind, mMode;
