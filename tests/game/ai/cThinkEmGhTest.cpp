@@ -2040,6 +2040,34 @@ TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeE
     }
 }
 
+// Beyond the far range the small kind leaps (0, 3); only a leap that stopped at a wall chains the fall and a
+// back leap, and only with both front parts whole.
+TEST_F(CreatureFamilyTest, displayCreatureChainsTheFallAfterALeapThatHitAWall) {
+    const struct {
+        bool mIsWallHit;
+        bool mIsPartBroken;
+        bool mFalls;
+    } kCases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(std::to_string(row.mIsWallHit) + " " + std::to_string(row.mIsPartBroken));
+        auto* unit = makeCreature<uGh11>(0x11, 1);
+        auto* think = makeThink<cThinkEmGh11>(0x1A031100);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 5000.0f));
+        fightPlayer();
+        EXPECT_EQ(step(), "0,3");
+        unit->mIsWallHit = row.mIsWallHit;
+        unit->mCharParam.mIsPartsBreak[1] = row.mIsPartBroken;
+        EXPECT_EQ(step() == "0,6", row.mFalls);
+        EXPECT_EQ(think->checkCondition(unit, 0, 0), row.mIsWallHit);
+    }
+    auto* unit = zeCast<uGh11>(mpCreature.get());
+    auto* think = zeCast<cThinkEmGh11>(mpThink.get());
+    EXPECT_FALSE(think->checkCondition(unit, 1, 0));
+    unit->mIsLavaDieEfc = 1;
+    EXPECT_TRUE(think->checkCondition(unit, 1, 0)) << "its second flag";
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 0, 0)) << "not the creature";
+}
+
 TEST_F(CreatureFamilyTest, displayCreatureCommand0EndsTheStepAndTheBaseTakesTheOthers) {
     auto* unit = makeCreature<uGh11>(0x11, 1);
     auto* think = makeThink<cThinkEmGh11>(0x1A031100);
