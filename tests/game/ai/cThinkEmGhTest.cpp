@@ -2021,6 +2021,25 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
     EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
 }
 
+TEST_F(CreatureFamilyTest, theWalkersCondition7AsksItsFootReachState) {
+    auto* unit = makeCreature<uGh13>(0x13);
+    auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+    const struct {
+        u32 mState;
+        s32 mArgument;
+        bool mHolds;
+    } kCases[] = {{uGh13::IKOff, 0, true},
+                  {uGh13::IKPending, 4, true},
+                  {uGh13::IKPlanted, 3, false},
+                  {uGh13::IKReaching, 0, false}};
+    for (const auto& row : kCases) {
+        unit->mIKFlag = row.mState;
+        EXPECT_EQ(think->checkCondition(unit, 7, row.mArgument), row.mHolds)
+            << row.mState << " " << row.mArgument;
+    }
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 7, 0)) << "not a walker";
+}
+
 TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {
     const struct {
         f32 mX;
