@@ -41,6 +41,12 @@ void patrolMain(Asm& a) {
     pause(a, 60);
 }
 
+// While a sentry patrols, the player's attack turns it to look where the hit came from.
+void patrolInterruptMain(Asm& a) {
+    a.when(kAttackedByPlayer).act(0, 22).end();
+    a.giveWay();
+}
+
 void postMain(Asm& a) {
     a.when(CondTargetAlive).call(face).end();
     pause(a, 30);
@@ -59,6 +65,7 @@ void heightMain(Asm& a) { a.act(0, 6).act(0, 0).cmd(CmdSetMode, cThinkEnemy::Mod
 
 HV_GH_PROGRAM(heightProgram, heightMain)
 HV_GH_PROGRAM(patrolProgram, patrolMain)
+HV_GH_PROGRAM(patrolInterruptProgram, patrolInterruptMain)
 HV_GH_PROGRAM(postProgram, postMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
@@ -315,7 +322,10 @@ void cThinkEmGh12::actSearch(uCharacter* character) {
         mIsReturning = 0;
         unit->findNearestPatrolPoint();
     }
-    runMain(character, isPost(character) ? thinkGh12::postProgram() : thinkGh12::patrolProgram());
+    if (isPost(character))
+        runMain(character, thinkGh12::postProgram());
+    else
+        runMainWithInterrupt(character, thinkGh12::patrolProgram(), thinkGh12::patrolInterruptProgram());
 }
 
 void cThinkEmGh12::actAlert(uCharacter* character) { actSearch(character); }

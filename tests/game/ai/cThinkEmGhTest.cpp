@@ -1139,6 +1139,25 @@ TEST_F(CreatureFamilyTest, aSentryHeldByUserWord2AdjustsItsHeightThenStandsThenG
     EXPECT_EQ(think->mThinkMode, E::ModeSearch);
 }
 
+// The patrol's pause polls the interrupt: an attack by the player turns the sentry toward the hit, and the
+// patrol then starts over.
+TEST_F(CreatureFamilyTest, aPatrollingSentryAttackedByThePlayerLooksAtTheHitThenPatrolsAgain) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    u32 n = 0;
+    while (n < 200 && step() != "0,0")
+        ++n;
+    ASSERT_LT(n, 200u) << "the patrol's pause";
+    EXPECT_EQ(step(), "-");
+    unit->mIsAttackedByPlayer = true;
+    EXPECT_EQ(steps(2), "0,22 0,1");
+    EXPECT_FALSE(unit->mIsAttackedByPlayer) << "taken once";
+}
+
 TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
     const struct {
         u8 mKind, mMode;
