@@ -18,6 +18,9 @@ enum Cond : u32 {
     kActionDone = 9,
     kPathBlocked = 10,
     kAttackedByPlayer = 11,
+    kCarrierState0 = 12,  // the carrier's state is 0, 1 or 2
+    kCarrierState1 = 13,
+    kCarrierState2 = 14,
     kStepPast2 = 15,
     kKind147 = 17,
     kRoutePatrol = 19,
@@ -173,6 +176,10 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mAlarmCount <= 0;
     case kStepPast2:
         return unit->mRno3 >= 3;
+    case kCarrierState0:
+    case kCarrierState1:
+    case kCarrierState2:
+        return unit->getCarrierState() == code - kCarrierState0;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
     case kRoutePatrol:
@@ -182,7 +189,7 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return flag && *flag;
     }
     default:
-        return 0;  // the unit's sight, counter, flags and link answer no until the unit gives them
+        return 0;  // the unit's sight, counter and flags answer no until the unit gives them
     }
 }
 

@@ -49,6 +49,7 @@
 #include "uGh31.h"
 #include "uIdCockpit00.h"
 #include "uOmEvRing.h"
+#include "uRg03.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
@@ -1156,6 +1157,29 @@ TEST_F(CreatureFamilyTest, aPatrollingSentryAttackedByThePlayerLooksAtTheHitThen
     unit->mIsAttackedByPlayer = true;
     EXPECT_EQ(steps(2), "0,22 0,1");
     EXPECT_FALSE(unit->mIsAttackedByPlayer) << "taken once";
+}
+
+TEST_F(CreatureFamilyTest, aSentryAsksItsCarriersStateThroughConditions12To14) {
+    auto* unit = makeCreature<uGh12>(0x12, 6);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    auto carrier = std::make_unique<uRg13>();
+    const auto holding = [&] {
+        std::string codes;
+        for (u32 code = 12; code <= 14; ++code)
+            codes += think->checkCondition(unit, code, 0) ? '1' : '0';
+        return codes;
+    };
+    EXPECT_EQ(holding(), "000") << "no carrier";
+    unit->mpCtrlChar = carrier.get();
+    const struct {
+        u8 mCommand;
+        const char* mpHolding;
+    } kCases[] = {{0, "100"}, {1, "010"}, {2, "001"}, {3, "000"}};
+    for (const auto& row : kCases) {
+        carrier->mSentryCommand = row.mCommand;
+        EXPECT_EQ(holding(), row.mpHolding) << int(row.mCommand);
+    }
+    unit->mpCtrlChar = nullptr;
 }
 
 TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
