@@ -14,12 +14,13 @@ using Asm = cThinkAsm;
 enum Cond : u32 {
     kShield = 0,
     kOpen = 1,
+    kFormation0 = 2,  // to 6: the formation mode is 0 to 4
+    kFormation4 = 6,
     kAlarmOut = 16,
     kActionDone = 9,
     kPathBlocked = 10,
     kAttackedByPlayer = 11,
-    kCarrierState0 = 12,  // the carrier's state is 0, 1 or 2
-    kCarrierState1 = 13,
+    kCarrierState0 = 12,  // to 14: the carrier's state is 0 to 2
     kCarrierState2 = 14,
     kStepPast2 = 15,
     kKind147 = 17,
@@ -158,6 +159,10 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     auto* unit = zeCast<uGh12>(character);
     if (!unit)
         return 0;
+    if (code >= kFormation0 && code <= kFormation4)
+        return unit->mFormationMode == code - kFormation0;
+    if (code >= kCarrierState0 && code <= kCarrierState2)
+        return unit->getCarrierState() == code - kCarrierState0;
     switch (code) {
     case kActionDone:
         return unit->mIsActionDone;
@@ -176,10 +181,6 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mAlarmCount <= 0;
     case kStepPast2:
         return unit->mRno3 >= 3;
-    case kCarrierState0:
-    case kCarrierState1:
-    case kCarrierState2:
-        return unit->getCarrierState() == code - kCarrierState0;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
     case kRoutePatrol:
@@ -189,7 +190,7 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return flag && *flag;
     }
     default:
-        return 0;  // the unit's sight, counter and flags answer no until the unit gives them
+        return 0;  // the unit's counter and flags answer no until the unit gives them
     }
 }
 

@@ -1159,6 +1159,22 @@ TEST_F(CreatureFamilyTest, aPatrollingSentryAttackedByThePlayerLooksAtTheHitThen
     EXPECT_FALSE(unit->mIsAttackedByPlayer) << "taken once";
 }
 
+TEST_F(CreatureFamilyTest, aSentryAsksItsFormationModeThroughConditions2To6) {
+    auto* unit = makeCreature<uGh12>(0x12, 6);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    const struct {
+        u8 mMode;
+        const char* mpHolding;
+    } kCases[] = {{0, "10000"}, {2, "00100"}, {4, "00001"}, {5, "00000"}};
+    for (const auto& row : kCases) {
+        unit->mFormationMode = row.mMode;
+        std::string codes;
+        for (u32 code = 2; code <= 6; ++code)
+            codes += think->checkCondition(unit, code, 0) ? '1' : '0';
+        EXPECT_EQ(codes, row.mpHolding) << int(row.mMode);
+    }
+}
+
 TEST_F(CreatureFamilyTest, aSentryAsksItsCarriersStateThroughConditions12To14) {
     auto* unit = makeCreature<uGh12>(0x12, 6);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
