@@ -100,7 +100,7 @@ s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
 }
 
 // A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route that
-// is not yet alert starts its alarm at once.
+// is not yet alert starts its alarm at once. A post starts its script over when its formation mode changes.
 bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {
@@ -115,6 +115,10 @@ bool cThinkEmGh12::think(uCharacter* character) {
             unit->mIsAlarmMark = true;
             unit->mGoalPos = unit->getPos();
         }
+    } else if (unit && unit->mFormationMode != mFormationMode) {
+        if (!unit->isDyingOrDead())
+            mThinkScript.restart();
+        mFormationMode = unit->mFormationMode;
     }
     return cThinkEnemy::think(character);
 }

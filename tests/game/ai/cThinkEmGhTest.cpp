@@ -1175,6 +1175,22 @@ TEST_F(CreatureFamilyTest, aSentryAsksItsFormationModeThroughConditions2To6) {
     }
 }
 
+TEST_F(CreatureFamilyTest, aPostStartsItsProgramOverWhenItsFormationModeChanges) {
+    auto* unit = makeCreature<uGh12>(0x12, 7);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    EXPECT_EQ(steps(2), "0,0 -") << "its pause";
+    unit->mFormationMode = 3;
+    EXPECT_EQ(steps(2), "0,0 -") << "over once";
+    unit->mFormationMode = 0;
+    unit->mStatus |= C::StatusDissolving;
+    step();
+    EXPECT_EQ(think->mFormationMode, 0) << "noted while dying";
+}
+
 TEST_F(CreatureFamilyTest, aSentryAsksItsCarriersStateThroughConditions12To14) {
     auto* unit = makeCreature<uGh12>(0x12, 6);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
