@@ -2,6 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "sVelderMain.h"
 #include "uGh12.h"
+#include "uRg03.h"
 
 HV_THINK_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
 
@@ -16,6 +17,7 @@ enum Cond : u32 {
     kOpen = 1,
     kFormation0 = 2,  // to 6: the formation mode is 0 to 4
     kFormation4 = 6,
+    kLongUnalerted = 8,
     kAlarmOut = 16,
     kActionDone = 9,
     kPathBlocked = 10,
@@ -38,6 +40,7 @@ enum Cmd : u32 {
     kSetAlarmMark = 11
 };
 constexpr u8 kPatrolRouteKind = 1;
+constexpr u32 kLongFormationFrames = 650;
 
 void patrolMain(Asm& a) {
     a.when(CondTargetAlive).call(face).end();
@@ -185,6 +188,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mAlarmCount <= 0;
     case kStepPast2:
         return unit->mRno3 >= 3;
+    case kLongUnalerted:
+        return !unit->mIsAlert && unit->mpCtrlChar && unit->mpCtrlChar->mSentryFrame >= kLongFormationFrames;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
     case kRoutePatrol:
@@ -194,7 +199,7 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return flag && *flag;
     }
     default:
-        return 0;  // the unit's counter and flags answer no until the unit gives them
+        return 0;
     }
 }
 

@@ -1175,6 +1175,29 @@ TEST_F(CreatureFamilyTest, aSentryAsksItsFormationModeThroughConditions2To6) {
     }
 }
 
+TEST_F(CreatureFamilyTest, aSentryCondition8HoldsOnceItsFormationRan650FramesUnalerted) {
+    auto carrier = std::make_unique<uRg13>();
+    const struct {
+        bool mHasCarrier;
+        u32 mFrame;
+        bool mIsAlert;
+        bool mHolds;
+    } kCases[] = {{true, 650, false, true},
+                  {true, 649, false, false},
+                  {true, 900, true, false},
+                  {false, 900, false, false}};
+    for (const auto& row : kCases) {
+        auto* unit = makeCreature<uGh12>(0x12, 6);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        carrier->mSentryFrame = row.mFrame;
+        unit->mpCtrlChar = row.mHasCarrier ? carrier.get() : nullptr;
+        unit->mIsAlert = row.mIsAlert;
+        EXPECT_EQ(think->checkCondition(unit, 8, 0), row.mHolds)
+            << row.mHasCarrier << " " << row.mFrame << " " << row.mIsAlert;
+        unit->mpCtrlChar = nullptr;
+    }
+}
+
 TEST_F(CreatureFamilyTest, aPostStartsItsProgramOverWhenItsFormationModeChanges) {
     auto* unit = makeCreature<uGh12>(0x12, 7);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
