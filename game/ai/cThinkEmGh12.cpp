@@ -26,6 +26,7 @@ enum Cond : u32 {
     kCarrierState2 = 14,
     kStepPast2 = 15,
     kKind147 = 17,
+    kHeldPost = 18,
     kRoutePatrol = 19,
     kRouteFlag = 20,
 };
@@ -192,6 +193,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return !unit->mIsAlert && unit->mpCtrlChar && unit->mpCtrlChar->mSentryFrame >= kLongFormationFrames;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
+    case kHeldPost:
+        return (unit->mKind == 6 || unit->mKind == 8) && !unit->mIsReleased;
     case kRoutePatrol:
         return unit->mPatrolKind == kPatrolRouteKind;
     case kRouteFlag: {

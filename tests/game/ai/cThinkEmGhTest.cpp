@@ -1198,6 +1198,20 @@ TEST_F(CreatureFamilyTest, aSentryCondition8HoldsOnceItsFormationRan650FramesUna
     }
 }
 
+TEST_F(CreatureFamilyTest, aSentryCondition18HoldsForPostsOfKind6Or8NotYetReleased) {
+    const struct {
+        u8 mKind;
+        bool mIsReleased;
+        bool mHolds;
+    } kCases[] = {{6, false, true}, {8, false, true}, {8, true, false}, {7, false, false}, {0, false, false}};
+    for (const auto& row : kCases) {
+        auto* unit = makeCreature<uGh12>(0x12, row.mKind);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        unit->mIsReleased = row.mIsReleased;
+        EXPECT_EQ(think->checkCondition(unit, 18, 0), row.mHolds) << int(row.mKind) << " " << row.mIsReleased;
+    }
+}
+
 TEST_F(CreatureFamilyTest, aPostStartsItsProgramOverWhenItsFormationModeChanges) {
     auto* unit = makeCreature<uGh12>(0x12, 7);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
