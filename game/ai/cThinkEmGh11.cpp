@@ -1,6 +1,7 @@
 #include "cThinkEmGh11.h"
 #include "GameMath.h"
 #include "cThinkEmGhCommon.h"
+#include "uGh11.h"
 
 HV_THINK_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
 
@@ -12,8 +13,8 @@ using Asm = cThinkAsm;
 using P = cThinkProgram;
 
 enum Cond : u32 {
-    kUnitFlag0 = 0,
-    kUnitFlag1 = 1,
+    kWallHit = 0,
+    kLavaDieEfc = 1,
     kInAct13 = 2,
     kPartOf = 3,
     kSmallKind = 4,
@@ -23,8 +24,9 @@ enum Cond : u32 {
 };
 constexpr u32 kStageIs = 0x6000005E;
 
+// A small one with both parts whole whose leap stopped at a wall falls (0, 6) and leaps back.
 void chain(Asm& a) {
-    a.when(kSmallKind).when(kPartsIntact).when(kUnitFlag0).act(0, 6);
+    a.when(kSmallKind).when(kPartsIntact).when(kWallHit).act(0, 6);
     a.chance(1, 2).act(0, 7).otherwise().chance(1, 2).act(0, 8).otherwise().act(0, 9).end().end();
     a.end().end().end();
 }
@@ -192,7 +194,12 @@ u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
                           (!ahead || character->getAngleTo(other->getPos()) <= 1365);
                }) != nullptr;
     };
+    auto* unit = zeCast<uGh11>(character);
     switch (code) {
+    case kWallHit:
+        return unit && unit->mIsWallHit;
+    case kLavaDieEfc:
+        return unit && unit->mIsLavaDieEfc;
     case kInAct13:
         return isAct(character, 0, 13);
     case kPartOf:
@@ -206,7 +213,7 @@ u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kPartsIntact:
         return !isBroken(character, 0) && !isBroken(character, 1);
     default:
-        return 0;  // the unit's two flags answer no until the unit gives them
+        return 0;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cThinkEmGhCommon.h"
 #include "sVelderMain.h"
 #include "uGh12.h"
+#include "uRg03.h"
 
 HV_THINK_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
 
@@ -14,12 +15,18 @@ using Asm = cThinkAsm;
 enum Cond : u32 {
     kShield = 0,
     kOpen = 1,
+    kFormation0 = 2,  // to 6: the formation mode is 0 to 4
+    kFormation4 = 6,
+    kLongUnalerted = 8,
     kAlarmOut = 16,
     kActionDone = 9,
     kPathBlocked = 10,
     kAttackedByPlayer = 11,
+    kCarrierState0 = 12,  // to 14: the carrier's state is 0 to 2
+    kCarrierState2 = 14,
     kStepPast2 = 15,
     kKind147 = 17,
+    kHeldPost = 18,
     kRoutePatrol = 19,
     kRouteFlag = 20,
 };
@@ -34,11 +41,18 @@ enum Cmd : u32 {
     kSetAlarmMark = 11
 };
 constexpr u8 kPatrolRouteKind = 1;
+constexpr u32 kLongFormationFrames = 650;
 
 void patrolMain(Asm& a) {
     a.when(CondTargetAlive).call(face).end();
     holdFor(a, 0, 1, 120);
     pause(a, 60);
+}
+
+// While a sentry patrols, the player's attack turns it to look where the hit came from.
+void patrolInterruptMain(Asm& a) {
+    a.when(kAttackedByPlayer).act(0, 22).end();
+    a.giveWay();
 }
 
 void postMain(Asm& a) {
@@ -54,7 +68,12 @@ void combatMain(Asm& a) {
     pause(a, 30);
 }
 
+// The height adjust of a held sentry, a stand, then idle.
+void heightMain(Asm& a) { a.act(0, 6).act(0, 0).cmd(CmdSetMode, cThinkEnemy::ModeSearch).hold(); }
+
+HV_GH_PROGRAM(heightProgram, heightMain)
 HV_GH_PROGRAM(patrolProgram, patrolMain)
+HV_GH_PROGRAM(patrolInterruptProgram, patrolInterruptMain)
 HV_GH_PROGRAM(postProgram, postMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
@@ -85,7 +104,7 @@ s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
 }
 
 // A route sentry that is alert raises its route's flag (route 0 never does); a sentry on a flagged route that
-// is not yet alert starts its alarm at once.
+// is not yet alert starts its alarm at once. A post starts its script over when its formation mode changes.
 bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {
@@ -100,6 +119,10 @@ bool cThinkEmGh12::think(uCharacter* character) {
             unit->mIsAlarmMark = true;
             unit->mGoalPos = unit->getPos();
         }
+    } else if (unit && unit->mFormationMode != mFormationMode) {
+        if (!unit->isDyingOrDead())
+            mThinkScript.restart();
+        mFormationMode = unit->mFormationMode;
     }
     return cThinkEnemy::think(character);
 }
@@ -144,6 +167,10 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     auto* unit = zeCast<uGh12>(character);
     if (!unit)
         return 0;
+    if (code >= kFormation0 && code <= kFormation4)
+        return unit->mFormationMode == code - kFormation0;
+    if (code >= kCarrierState0 && code <= kCarrierState2)
+        return unit->getCarrierState() == code - kCarrierState0;
     switch (code) {
     case kActionDone:
         return unit->mIsActionDone;
@@ -162,8 +189,12 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mAlarmCount <= 0;
     case kStepPast2:
         return unit->mRno3 >= 3;
+    case kLongUnalerted:
+        return !unit->mIsAlert && unit->mpCtrlChar && unit->mpCtrlChar->mSentryFrame >= kLongFormationFrames;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
+    case kHeldPost:
+        return (unit->mKind == 6 || unit->mKind == 8) && !unit->mIsReleased;
     case kRoutePatrol:
         return unit->mPatrolKind == kPatrolRouteKind;
     case kRouteFlag: {
@@ -171,7 +202,7 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return flag && *flag;
     }
     default:
-        return 0;  // the unit's sight, counter, flags and link answer no until the unit gives them
+        return 0;
     }
 }
 
@@ -286,8 +317,8 @@ void cThinkEmGh12::modeBattle(uCharacter* character) {
         setMode(ModeAlert);
 }
 
-// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set holds
-// action 6.
+// A post goes straight to battle, its return countdown already over; a sentry with user word 2 set adjusts
+// its height and stands before it goes idle.
 void cThinkEmGh12::actStandby(uCharacter* character) {
     if (isPost(character)) {
         if (auto* unit = zeCast<uGh12>(character))
@@ -298,8 +329,7 @@ void cThinkEmGh12::actStandby(uCharacter* character) {
         return;
     }
     if (character->getUserWork(2) == 1) {
-        requestAct(character, 0, 6);
-        loseTarget(character);
+        runMain(character, thinkGh12::heightProgram());
         return;
     }
     requestAct(character, 0, 0);
@@ -312,7 +342,10 @@ void cThinkEmGh12::actSearch(uCharacter* character) {
         mIsReturning = 0;
         unit->findNearestPatrolPoint();
     }
-    runMain(character, isPost(character) ? thinkGh12::postProgram() : thinkGh12::patrolProgram());
+    if (isPost(character))
+        runMain(character, thinkGh12::postProgram());
+    else
+        runMainWithInterrupt(character, thinkGh12::patrolProgram(), thinkGh12::patrolInterruptProgram());
 }
 
 void cThinkEmGh12::actAlert(uCharacter* character) { actSearch(character); }

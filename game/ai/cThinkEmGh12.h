@@ -12,8 +12,8 @@ public:
     cThinkEmGh12() = default;
     ~cThinkEmGh12() override = default;
 
-    /// The route alert: an alerted sentry raises its route's flag, a sentry not yet alerted answers it;
-    /// then the enemy think.
+    /// The route alert: an alerted sentry raises its route's flag, a sentry not yet alerted answers it; a
+    /// post whose formation mode changed starts its script over; then the enemy think.
     bool think(uCharacter* character) override;
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
@@ -53,6 +53,7 @@ public:
     f32 mReturnTimer = 0.0f;  // game ticks
     u8 mIsReturning = 0;
     s16 mAlarmCount = 0;
+    u8 mFormationMode = 0;  // the post's formation mode last seen
 
 private:
     void watch(uGh12* unit, f32 swayScale);

@@ -23,7 +23,7 @@ enum Cond : u32 {
     kTargetInBox = 4,
     kPointAngle = 5,
     kPointDist = 6,
-    kUnitWord = 7,
+    kReachState = 7,
 };
 enum Cmd : u32 { kSetCooldown = 0, kRoar = 1, kSetPoint = 2 };
 
@@ -112,7 +112,8 @@ u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 // The walker's conditions: its wire and leg flags, the think's cooldown, a player target in damage action 14,
-// the target inside the stage's fixed box, and the angle and flat distance to its target point.
+// the target inside the stage's fixed box, the angle and flat distance to its target point, and its foot
+// reach state.
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh13;
     if (code >= CodeBase)
@@ -142,6 +143,8 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
         const ZeVector3 d = unit->mTargetPoint - unit->getPos();
         return std::hypot(d.x, d.z) <= f32(argument);
     }
+    case kReachState:
+        return unit && unit->mIKFlag == u32(argument);
     default:
         return 0;
     }

@@ -50,6 +50,7 @@
 #include "uIdCockpit00.h"
 #include "uOm8304.h"
 #include "uOmEvRing.h"
+#include "uRg03.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
@@ -1180,6 +1181,127 @@ TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhen
     EXPECT_EQ(think->mThinkMode, E::ModeAlert) << "not returning: back to search";
 }
 
+TEST_F(CreatureFamilyTest, aSentryHeldByUserWord2AdjustsItsHeightThenStandsThenGoesIdle) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    unit->mUserWork[2] = 1;
+    EXPECT_EQ(steps(2), "0,6 0,0");
+    EXPECT_EQ(think->mThinkMode, E::ModeStandby);
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeSearch);
+}
+
+// The patrol's pause polls the interrupt: an attack by the player turns the sentry toward the hit, and the
+// patrol then starts over.
+TEST_F(CreatureFamilyTest, aPatrollingSentryAttackedByThePlayerLooksAtTheHitThenPatrolsAgain) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    u32 n = 0;
+    while (n < 200 && step() != "0,0")
+        ++n;
+    ASSERT_LT(n, 200u) << "the patrol's pause";
+    EXPECT_EQ(step(), "-");
+    unit->mIsAttackedByPlayer = true;
+    EXPECT_EQ(steps(2), "0,22 0,1");
+    EXPECT_FALSE(unit->mIsAttackedByPlayer) << "taken once";
+}
+
+TEST_F(CreatureFamilyTest, aSentryAsksItsFormationModeThroughConditions2To6) {
+    auto* unit = makeCreature<uGh12>(0x12, 6);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    const struct {
+        u8 mMode;
+        const char* mpHolding;
+    } kCases[] = {{0, "10000"}, {2, "00100"}, {4, "00001"}, {5, "00000"}};
+    for (const auto& row : kCases) {
+        unit->mFormationMode = row.mMode;
+        std::string codes;
+        for (u32 code = 2; code <= 6; ++code)
+            codes += think->checkCondition(unit, code, 0) ? '1' : '0';
+        EXPECT_EQ(codes, row.mpHolding) << int(row.mMode);
+    }
+}
+
+TEST_F(CreatureFamilyTest, aSentryCondition8HoldsOnceItsFormationRan650FramesUnalerted) {
+    auto carrier = std::make_unique<uRg13>();
+    const struct {
+        bool mHasCarrier;
+        u32 mFrame;
+        bool mIsAlert;
+        bool mHolds;
+    } kCases[] = {{true, 650, false, true},
+                  {true, 649, false, false},
+                  {true, 900, true, false},
+                  {false, 900, false, false}};
+    for (const auto& row : kCases) {
+        auto* unit = makeCreature<uGh12>(0x12, 6);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        carrier->mSentryFrame = row.mFrame;
+        unit->mpCtrlChar = row.mHasCarrier ? carrier.get() : nullptr;
+        unit->mIsAlert = row.mIsAlert;
+        EXPECT_EQ(think->checkCondition(unit, 8, 0), row.mHolds)
+            << row.mHasCarrier << " " << row.mFrame << " " << row.mIsAlert;
+        unit->mpCtrlChar = nullptr;
+    }
+}
+
+TEST_F(CreatureFamilyTest, aSentryCondition18HoldsForPostsOfKind6Or8NotYetReleased) {
+    const struct {
+        u8 mKind;
+        bool mIsReleased;
+        bool mHolds;
+    } kCases[] = {{6, false, true}, {8, false, true}, {8, true, false}, {7, false, false}, {0, false, false}};
+    for (const auto& row : kCases) {
+        auto* unit = makeCreature<uGh12>(0x12, row.mKind);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        unit->mIsReleased = row.mIsReleased;
+        EXPECT_EQ(think->checkCondition(unit, 18, 0), row.mHolds) << int(row.mKind) << " " << row.mIsReleased;
+    }
+}
+
+TEST_F(CreatureFamilyTest, aPostStartsItsProgramOverWhenItsFormationModeChanges) {
+    auto* unit = makeCreature<uGh12>(0x12, 7);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    EXPECT_EQ(steps(2), "0,0 -") << "its pause";
+    unit->mFormationMode = 3;
+    EXPECT_EQ(steps(2), "0,0 -") << "over once";
+    unit->mFormationMode = 0;
+    unit->mStatus |= C::StatusDissolving;
+    step();
+    EXPECT_EQ(think->mFormationMode, 0) << "noted while dying";
+}
+
+TEST_F(CreatureFamilyTest, aSentryAsksItsCarriersStateThroughConditions12To14) {
+    auto* unit = makeCreature<uGh12>(0x12, 6);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    auto carrier = std::make_unique<uRg13>();
+    const auto holding = [&] {
+        std::string codes;
+        for (u32 code = 12; code <= 14; ++code)
+            codes += think->checkCondition(unit, code, 0) ? '1' : '0';
+        return codes;
+    };
+    EXPECT_EQ(holding(), "000") << "no carrier";
+    unit->mpCtrlChar = carrier.get();
+    const struct {
+        u8 mCommand;
+        const char* mpHolding;
+    } kCases[] = {{0, "100"}, {1, "010"}, {2, "001"}, {3, "000"}};
+    for (const auto& row : kCases) {
+        carrier->mSentryCommand = row.mCommand;
+        EXPECT_EQ(holding(), row.mpHolding) << int(row.mCommand);
+    }
+    unit->mpCtrlChar = nullptr;
+}
+
 TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
     const struct {
         u8 mKind, mMode;
@@ -2062,6 +2184,25 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
     EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
 }
 
+TEST_F(CreatureFamilyTest, theWalkersCondition7AsksItsFootReachState) {
+    auto* unit = makeCreature<uGh13>(0x13);
+    auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+    const struct {
+        u32 mState;
+        s32 mArgument;
+        bool mHolds;
+    } kCases[] = {{uGh13::IKOff, 0, true},
+                  {uGh13::IKPending, 4, true},
+                  {uGh13::IKPlanted, 3, false},
+                  {uGh13::IKReaching, 0, false}};
+    for (const auto& row : kCases) {
+        unit->mIKFlag = row.mState;
+        EXPECT_EQ(think->checkCondition(unit, 7, row.mArgument), row.mHolds)
+            << row.mState << " " << row.mArgument;
+    }
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 7, 0)) << "not a walker";
+}
+
 TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {
     const struct {
         f32 mX;
@@ -2079,6 +2220,34 @@ TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeE
         EXPECT_EQ(steps(30), turn) << "30 steps of the turn";
         EXPECT_EQ(step(), "0,1") << "then the walk in";
     }
+}
+
+// Beyond the far range the small kind leaps (0, 3); only a leap that stopped at a wall chains the fall and a
+// back leap, and only with both front parts whole.
+TEST_F(CreatureFamilyTest, displayCreatureChainsTheFallAfterALeapThatHitAWall) {
+    const struct {
+        bool mIsWallHit;
+        bool mIsPartBroken;
+        bool mFalls;
+    } kCases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(std::to_string(row.mIsWallHit) + " " + std::to_string(row.mIsPartBroken));
+        auto* unit = makeCreature<uGh11>(0x11, 1);
+        auto* think = makeThink<cThinkEmGh11>(0x1A031100);
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 5000.0f));
+        fightPlayer();
+        EXPECT_EQ(step(), "0,3");
+        unit->mIsWallHit = row.mIsWallHit;
+        unit->mCharParam.mIsPartsBreak[1] = row.mIsPartBroken;
+        EXPECT_EQ(step() == "0,6", row.mFalls);
+        EXPECT_EQ(think->checkCondition(unit, 0, 0), row.mIsWallHit);
+    }
+    auto* unit = zeCast<uGh11>(mpCreature.get());
+    auto* think = zeCast<cThinkEmGh11>(mpThink.get());
+    EXPECT_FALSE(think->checkCondition(unit, 1, 0));
+    unit->mIsLavaDieEfc = 1;
+    EXPECT_TRUE(think->checkCondition(unit, 1, 0)) << "its second flag";
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 0, 0)) << "not the creature";
 }
 
 TEST_F(CreatureFamilyTest, displayCreatureCommand0EndsTheStepAndTheBaseTakesTheOthers) {
