@@ -524,8 +524,10 @@ void uCharacter::updateHitVolumes() {
     if (mGroup != GroupObject || length(getPos() - mOldPos) >= kObjectMoveMin)
         mObjAdj.update(true);
     mHit.update();
-    updateFootContacts();
-    updateWaterEffects();
+    if (isTrans()) {
+        updateFootContacts();
+        updateWaterEffects();
+    }
 }
 
 void uCharacter::moveCloth() {
