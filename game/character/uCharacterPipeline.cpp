@@ -548,7 +548,7 @@ void uCharacter::updateCollision() {
         if (sBattle* battle = sBattle::spInstance)
             battle->registerObstacle(this);
         setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
+        updateRadarEntry();
     }
-    updateRadarEntry();
     flushRequests();
 }
