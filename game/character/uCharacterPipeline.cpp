@@ -524,8 +524,10 @@ void uCharacter::updateHitVolumes() {
     if (mGroup != GroupObject || length(getPos() - mOldPos) >= kObjectMoveMin)
         mObjAdj.update(true);
     mHit.update();
-    updateFootContacts();
-    updateWaterEffects();
+    if (isTrans()) {
+        updateFootContacts();
+        updateWaterEffects();
+    }
 }
 
 void uCharacter::moveCloth() {
@@ -546,7 +548,7 @@ void uCharacter::updateCollision() {
         if (sBattle* battle = sBattle::spInstance)
             battle->registerObstacle(this);
         setBit(mUCharFlag1, Flag1NearFriendlyBox, isNearFriendlyBoxLocked(getPos()));
+        updateRadarEntry();
     }
-    updateRadarEntry();
     flushRequests();
 }

@@ -528,6 +528,31 @@ TEST_F(CharacterFamilyTest, radarKindsByControlGroupAndWeight) {
     }
 }
 
+TEST_F(CharacterFamilyTest, thePostMovePassMarksTheRadarOutsideDemoModeOnly) {
+    makePlayer(0);
+    MarkCockpit cockpit(cPlayer::getLocal());
+    cPlayer::getLocal()->mpCockpit = &cockpit;
+    cInfoGame& game = mpMain->game();
+    TestFighter box;
+    box.mIsDataBoxActive = 1;
+    box.setPos({5.0f, 0.0f, 5.0f});
+    game.addDataBox(&box);
+
+    TestFighter* enemy = running({5.0f, 0.0f, 5.0f});
+    enemy->mGroup = uCharacter::GroupCreature;
+    enemy->mControlStatus = uCharacter::ControlEnemy;
+    enemy->updateAllyType();
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        enemy->mDemoMode = demo;
+        cockpit.clearMarks();
+        enemy->updateCollision();
+        EXPECT_EQ(cockpit.markNum(), demo ? 0 : 1);
+    }
+    game.removeDataBox(&box);
+    cPlayer::getLocal()->mpCockpit = nullptr;
+}
+
 TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     TestFighter* local = makePlayer(0);
     MarkCockpit cockpit(cPlayer::getLocal());

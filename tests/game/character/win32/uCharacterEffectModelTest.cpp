@@ -362,6 +362,49 @@ TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCame
     slot->mpCtrlCam = nullptr;
 }
 
+TEST_F(CharacterEffectModelTest, theHitVolumeStepRunsTheFootContactsOfALiveDrawnUnitOnly) {
+    EffectHuman& human = makeHuman("chara\\b4feetdrawn", {0.0f, 5.0f, 0.0f});
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* camera = new uCtrlCamera(0);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    uVelderCamera eye;
+    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 100.0f);
+    camera->mpCam = &eye;
+    slot->mpCtrlCam = camera;
+
+    const struct {
+        const char* mpWhat;
+        u32 mState;
+        bool mIsTrans;
+        bool mIsDrawEnable;
+        bool mIsRun;
+    } kCases[] = {
+        {"alive and drawn", cUnit::StateAlive, true, true, true},
+        {"not drawn", cUnit::StateAlive, false, true, false},
+        {"draw disabled", cUnit::StateAlive, true, false, false},
+        {"kill requested", cUnit::StateKillRequested, true, true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        human.setState(c.mState);
+        human.setTrans(c.mIsTrans);
+        human.setDrawEnable(c.mIsDrawEnable);
+        human.mContacts.clear();
+        human.mFeet.clear();
+        if (uModel::Joint* joint = human.getJoint(0))
+            joint->mAttr |= uModel::Joint::AttrGrounded;
+        human.clearContacts();
+        human.addContact(0, 0);
+        human.updateHitVolumes();
+        EXPECT_EQ(human.mContacts.size(), c.mIsRun ? 1u : 0u);
+        EXPECT_EQ(human.mFeet.size(), c.mIsRun ? 1u : 0u);
+    }
+    human.setState(cUnit::StateAlive);
+    camera->mpCam = nullptr;
+    slot->mpCtrlCam = nullptr;
+}
+
 TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTakesItsTime) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     setStageWater(true, 15.0f);
