@@ -75,7 +75,7 @@ void cThinkOm7000::updatePickup(uOm7000& blob) {
                               : kGetBelow;
         if (horizontal >= blob.getScale().x * kGetReachScale + kGetReachBase + radius)
             continue;
-        if (d.y < -below || d.y > 2.0f * radius + character->mScrAdj.mHeight)
+        if (d.y <= -below || d.y >= 2.0f * radius + character->mScrAdj.mHeight)
             continue;
         if (!collector || horizontal < collectorDist) {
             collector = character;

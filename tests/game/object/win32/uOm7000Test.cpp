@@ -195,6 +195,42 @@ TEST_F(uOm7000Test, aPlayerFallingIntoTheAbyssCollectsNothing) {
     EXPECT_EQ(walker->mAddEnergy, 150.0f);
 }
 
+// The blob must lie above the collector's feet less 80 (430 for mech model 7) and below its head, both
+// ends left out.
+TEST_F(uOm7000Test, theCollectorsHeightBandLeavesOutItsEnds) {
+    OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
+    const struct {
+        u8 mGroup;
+        u8 mId;
+        f32 mHeight;  // of the blob over the collector
+        bool mIsCollected;
+    } kCases[] = {
+        {uCharacter::GroupHuman, 0x01, -80.0f, false}, {uCharacter::GroupHuman, 0x01, -79.0f, true},
+        {uCharacter::GroupHuman, 0x01, 180.0f, false}, {uCharacter::GroupHuman, 0x01, 179.0f, true},
+        {uCharacter::GroupMech, 0x07, -430.0f, false}, {uCharacter::GroupMech, 0x07, -429.0f, true},
+        {uCharacter::GroupMech, 0x02, -100.0f, false},
+    };
+    cThinkOm7000 brain;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << u32(c.mGroup) << " " << u32(c.mId) << " " << c.mHeight);
+        uOm7000* b = blob({3000.0f, 0.0f, 0.0f}, 20);
+        frame();
+        walker->mGroup = c.mGroup;
+        walker->mId = c.mId;
+        walker->mAddEnergy = 0.0f;
+        walker->setPos({0.0f, 0.0f, 0.0f});
+        walker->mScrAdj.mRadius = 40.0f;
+        walker->mScrAdj.mHeight = 100.0f;
+        b->setPos({0.0f, c.mHeight, 0.0f});
+        b->mIsStickEnable = false;
+        b->mIsGetEnable = true;
+        brain.updatePickup(*b);
+        EXPECT_EQ(walker->mAddEnergy, c.mIsCollected ? 20.0f : 0.0f);
+        b->kill();
+        frame();
+    }
+}
+
 TEST_F(uOm7000Test, thePlayerCollectsTheBlobWithItsSoundAndTheCollectEffectFollowsTheCollector) {
     writeSound(kSystemSound, 12);
     OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
