@@ -148,13 +148,13 @@ bool uHavokToolConstraint::bindResources() {
     return loadHavokConstraint(&mpLayout, kConstraintName);
 }
 
-void uHavokToolConstraint::startMotion0() {
+void uHavokToolConstraint::startMotion(u32 number) {
     if (hasText(mMotionName))
-        uModel::setMotion(0, 0, 0.0f, 0.0f, 1.0f, 1);
+        uModel::setMotion(0, number, 0.0f, 0.0f, 1.0f, 1);
 }
 
 void uHavokToolConstraint::initRoutine() {
-    startMotion0();
+    startMotion(0);
     mRno0 = RoutineUpdate;
 }
 
@@ -163,7 +163,7 @@ void uHavokToolConstraint::update() {
     if (mToolState == 0) {
         if (world)
             world->setMotionType(kToolMotionDynamic, mpBody[0]);
-        startMotion0();
+        startMotion(getMotion(0).getMotionNo());
         removeBodies();
         setPos(ZeVector3());
         setAngle(ZeVector3());

@@ -81,7 +81,8 @@ public:
     ZeText mMotionName;
 
 private:
-    void startMotion0();
+    /// Motion `number` on layer 0 from its start, when a motion list is named.
+    void startMotion(u32 number);
     void removeBodies();
 };
 

@@ -175,6 +175,30 @@ TEST_F(HavokToolTest, theConstraintToolShowsItsModelInBindPoseAndTheEventsReachT
         EXPECT_TRUE(tool->isPartsDisp(part)) << part;
 }
 
+TEST_F(HavokToolTest, theConstraintToolRestartsTheMotionLayerZeroIsPlaying) {
+    writeFile("model\\hm\\hm00\\hm00", "mod", buildModel(turnedJoints(3)));
+    rHavokConstraintLayoutXml layout;
+    fillLayout(layout, {rHavokConstraintLayout::LayoutInfo()});
+    writeLayout("tool\\Havok\\Constraint\\dummy", layout, rHavokConstraintLayout::kForm.mpExtension);
+    motion_file::EntryDesc motion;
+    motion.mFrameNum = 30;
+    writeFile("motion\\hm\\hm00\\hm00_motion", "lmt", motion_file::buildLmt({motion, motion}));
+    auto* tool = start<uHavokToolConstraint>("uHavokToolConstraint");
+    ASSERT_NE(tool, nullptr);
+    for (u32 i = 0; i < 4 && tool->mRno0 != uCharacter::RoutineUpdate; ++i)
+        frame();
+    ASSERT_EQ(tool->mRno0, uCharacter::RoutineUpdate);
+    ASSERT_EQ(tool->mToolState, 0u);
+    EXPECT_EQ(tool->getMotion(0).getMotionNo(), 0u);
+
+    // Another motion put on layer 0 before the tool's first update is the one restarted.
+    tool->setMotion(0, 1, 0.0f, 10.0f, 1.0f, 1);
+    frame();
+    EXPECT_EQ(tool->mToolState, 1u);
+    EXPECT_EQ(tool->getMotion(0).getMotionNo(), 1u);
+    EXPECT_LT(tool->getMotion(0).mFrame, 10.0f);
+}
+
 TEST_F(HavokToolTest, theVehicleToolDrivesTwiceAFrameSavesReloadsAndRebuilds) {
     writeFile("model\\rg\\rg06\\rg06", "mod", buildModel(turnedJoints(5)));
     writeBoxHull("tool\\Havok\\Vertex\\rg06");
