@@ -30,6 +30,7 @@ constexpr s32 kDemoTurnStep = 16;
 constexpr f32 kGaitInterFrames = 5.0f;
 constexpr u32 kRouteDirFilterValue = 0x30000000;
 constexpr u32 kRouteDirFilter = 1;
+constexpr u32 kRouteDirMask = 0xFF;  // a marked node's attribute byte: its direction, 1 to 32
 constexpr u32 kMotionNone = 0xFFFF;
 constexpr u32 kPuppetMotionAttr = 1;
 
@@ -492,7 +493,7 @@ s32 uFighter::getRouteDir() const {
                                                     kRouteDirFilter, kNodeRadius, kNodeHeight, 0);
     if (!node)
         return -1;
-    const u32 b = node->mDirection;
+    const u32 b = node->mAttribute & kRouteDirMask;
     return b == 0 ? 0 : b <= 32 ? s32((b - 1) * 128) : 3968;
 }
 

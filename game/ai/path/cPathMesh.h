@@ -66,8 +66,7 @@ public:
 
     u32 mLinkNum = 0;
     Link* mpLink = nullptr;  // owned, from the "Unit" heap
-    u32 mAttribute = 0;      // tested by the node filters
-    u8 mDirection = 0;       // the way along the route: 1 to 32 in 32nds of a turn, 0 for none
+    u32 mAttribute = 0;      // tested by the node filters; a route mark keeps its direction in the low byte
 };
 
 /// A node test of `cPathMesh::findNode` and the route search; `arg` is the caller's.

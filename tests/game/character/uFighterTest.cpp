@@ -89,7 +89,8 @@ public:
         if (!line || value != 0x30000000 || filterNo != 1)
             return nullptr;
         for (u32 i = 0; i < line->getNodeNum(); ++i) {
-            if (length(line->getNode(i)->mPos - pos) <= radius)
+            const cPathNode* node = line->getNode(i);
+            if ((node->mAttribute & value) != 0 && length(node->mPos - pos) <= radius)
                 return line->getNode(i);
         }
         return nullptr;
@@ -351,18 +352,21 @@ TEST_F(FighterTest, theRouteDirectionComesFromTheNodeUnderTheCharacter) {
     EXPECT_EQ(fighter->getRouteDir(), 0) << "no path mesh";
     sPathFind* kept = sPathFind::spInstance;
     auto* paths = new LinePathFind({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}});
+    // The direction is the low byte of the node's attribute word, beside the route mark's bits.
     const struct {
-        u8 mByte;
+        u32 mAttribute;
         s32 mDir;
-    } cases[] = {{0, 0}, {1, 0}, {32, 3968}, {33, 3968}};
+    } cases[] = {{0x10000000, 0}, {0x20000001, 0}, {0x10000020, 3968}, {0x30000021, 3968}};
     for (u32 i = 0; i < 4; ++i) {
-        paths->getPathMesh(0)->getNode(i)->mDirection = cases[i].mByte;
+        paths->getPathMesh(0)->getNode(i)->mAttribute = cases[i].mAttribute;
         fighter->setPos({100.0f * f32(i), 0.0f, 0.0f});
-        EXPECT_EQ(fighter->getRouteDir(), cases[i].mDir) << int(cases[i].mByte);
+        EXPECT_EQ(fighter->getRouteDir(), cases[i].mDir) << std::hex << cases[i].mAttribute;
     }
-    paths->getPathMesh(0)->getNode(1)->mDirection = 17;
+    paths->getPathMesh(0)->getNode(1)->mAttribute = 0x20000011;
     fighter->setPos({100.0f, 0.0f, 0.0f});
     EXPECT_EQ(fighter->getRouteDir(), 16 * 128);
+    paths->getPathMesh(0)->getNode(1)->mAttribute = 0x11;
+    EXPECT_EQ(fighter->getRouteDir(), -1) << "a direction without the route mark";
     fighter->setPos({50.0f, 0.0f, 0.0f});
     EXPECT_EQ(fighter->getRouteDir(), -1) << "no node";
     delete paths;

@@ -409,8 +409,7 @@ protected:
 TEST_P(SoldierCornerScenarioTest, aCornerShotLeansOutOnlyAtTheCornerAlongTheRouteTowardAFarTarget) {
     const CornerCase& c = GetParam();
     cPathNode* corner = node(c.mNodeX, 0);
-    corner->mAttribute = 0x20000000;
-    corner->mDirection = c.mDirection;
+    corner->mAttribute = 0x20000000 | c.mDirection;
     step();
     ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
     setSenses();
