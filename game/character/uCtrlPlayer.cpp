@@ -30,6 +30,7 @@
 #include "uCtrlCamera.h"
 #include "uSpotLight.h"
 
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -49,8 +50,17 @@ bool isLightMech(const uCharacter* character) {
     return id == 6 || id == 22 || id == 86 || id == 102;
 }
 
-// The default command table of a player's key command: no recognisers.
-const u32* const kDefaultCommands[] = {nullptr};
+// The default command table of a player's key command: recogniser i watches command type i.
+constexpr u32 kCommandTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr u32 kCommandTypeNum = sizeof(kCommandTypes) / sizeof(kCommandTypes[0]);
+
+constexpr std::array<const u32*, kCommandTypeNum + 1> makeDefaultCommands() {
+    std::array<const u32*, kCommandTypeNum + 1> list{};  // null-terminated
+    for (u32 i = 0; i < kCommandTypeNum; ++i)
+        list[i] = &kCommandTypes[i];
+    return list;
+}
+constexpr std::array<const u32*, kCommandTypeNum + 1> kDefaultCommands = makeDefaultCommands();
 
 void playCtrlSystemSound(u32 no) {
     if (sVelderSound::spInstance)
@@ -61,7 +71,7 @@ void playCtrlSystemSound(u32 no) {
 
 uCtrlPlayer::uCtrlPlayer() {
     if (void* block = zeAlloc(ZeHeapSlot::Unit, sizeof(cKeyCommand), 32))
-        mpKeyCommand = new (block) cKeyCommand(kDefaultCommands);
+        mpKeyCommand = new (block) cKeyCommand(kDefaultCommands.data());
 }
 
 uCtrlPlayer::~uCtrlPlayer() {

@@ -3,6 +3,7 @@
 #include "RecordingNetwork.h"
 #include "TestPadDriver.h"
 #include "aVelderGame.h"
+#include "cKeyCommand.h"
 #include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cThinkEnemy.h"
@@ -517,6 +518,37 @@ TEST_F(PlayerControlTest, TheFreeCameraPlacesTheCharacterAtTheCameraHiddenAndThi
     EXPECT_GE(made->mpChar->mMutekiTimer, 2.0f);
     EXPECT_FALSE(made->mpChar->mUCharFlag0 & uCharacter::Flag0Damaged);
     EXPECT_EQ(thinkOf(made)->mpKeyCommand, made->mpKeyCommand);
+}
+
+// The key command's recognisers watch command types 0 to 15 in order: the left-stick press is recogniser 0,
+// the back button's long press recogniser 1.
+TEST_F(PlayerControlTest, TheKeyCommandWatchesTheCommandTypesInOrder) {
+    uCtrlPlayer* made = player();
+    ASSERT_NE(made->mpKeyCommand, nullptr);
+    const cKeyCommand& keys = *made->mpKeyCommand;
+    EXPECT_EQ(keys.getCount(), 16u);
+    cPlayer::PlPad& pad = mpSlot->mPad;
+    pad.mDir[0] = ZeVector3(1.0f, 0.0f, 0.0f);
+    pad.mMagnitude[0] = 30000;
+    pad.mTrg = cPlayer::PlPad::ButtonLeftStick;
+    made->keyCommandStep();
+    EXPECT_TRUE(keys.getResult(0));
+    EXPECT_FALSE(keys.getResult(1));
+    ZeVector3 start;
+    keys.getDirection(start, 0);
+    EXPECT_TRUE(nearVec(start, pad.mDir[0], 0.0f));
+    EXPECT_EQ(keys.getMagnitude(0), 30000u);
+
+    pad.mOn = pad.mTrg = cPlayer::PlPad::ButtonBack;
+    made->keyCommandStep();
+    pad.mTrg = 0;
+    for (u32 frame = 1; frame < 22; ++frame) {
+        made->keyCommandStep();
+        EXPECT_FALSE(keys.getResult(1)) << frame;
+    }
+    made->keyCommandStep();
+    EXPECT_TRUE(keys.getResult(1));
+    EXPECT_FALSE(keys.getResult(0));
 }
 
 TEST_F(PlayerControlTest, OfflineTheEndHidesALivingMechAndItsPilotAndRunsTheThinksEndHook) {
