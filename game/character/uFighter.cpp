@@ -522,6 +522,8 @@ bool cCharacterState::isFighter(const cUnit* unit) { return zeCast<uFighter>(uni
 cUnit* cHitCharacter::getFighterOf(cUnit* unit) { return uFighter::getOwnerOf(unit); }
 
 uFighter* uFighter::getOwnerOf(cUnit* unit) {
+    if (!unit || !unit->isEnable())
+        return nullptr;
     cUnit* owner = nullptr;
     if (zeCast<uFighter>(unit))
         owner = unit;

@@ -26,7 +26,8 @@ public:
     void dispatchAction();
 
     /// The fighter a unit's hits count for: a fighter itself, an effect projectile's owner, a model
-    /// projectile's hit parent or a weapon's holder; null unless that is a created or alive fighter.
+    /// projectile's hit parent or a weapon's holder; null unless both the unit and that fighter are created
+    /// or alive.
     static uFighter* getOwnerOf(cUnit* unit);
     /// Whether the requested action of `fighter` moves a network puppet only by `mPuppetMovement`.
     static bool isPuppetMoveAction(const uFighter* fighter);

@@ -141,6 +141,14 @@ TEST_F(CharacterFamilyTest, theOwnerOfAUnitIsTheFighterItsHitsCountFor) {
     EXPECT_EQ(uFighter::getOwnerOf(shell), fighter);
     shell->mpHitParent = weapon;
     EXPECT_EQ(uFighter::getOwnerOf(shell), nullptr) << "one step only";
+    shell->mpHitParent = fighter;
+    for (cUnit* unit : {static_cast<cUnit*>(shell), static_cast<cUnit*>(weapon)}) {
+        const u32 state = unit->getState();
+        unit->setState(cUnit::StateKillRequested);
+        EXPECT_EQ(uFighter::getOwnerOf(unit), nullptr) << "a unit that is neither created nor alive";
+        unit->setState(state);
+        EXPECT_EQ(uFighter::getOwnerOf(unit), fighter);
+    }
     fighter->setState(cUnit::StateKillRequested);
     EXPECT_EQ(uFighter::getOwnerOf(weapon), nullptr) << "neither created nor alive";
     fighter->setState(cUnit::StateAlive);
