@@ -66,7 +66,7 @@ public:
     ~rSprLayout() override;
 
     const char* getExtension() const override { return "sprmap"; }
-    /// Reads a binary object file; false when the header's count differs from the items read.
+    /// Reads a binary object file; the item count the file gives becomes the header's count.
     bool load(ZeStream& stream) override;
     /// The binary class writes nothing.
     bool save(ZeStream&) override { return true; }
