@@ -728,7 +728,7 @@ constexpr const char* kAmbientSound = "EF\\SE_9220\\SE_9220";
 constexpr const char* kPointSound = "EF\\SE_9221\\SE_9221";
 constexpr u32 kBenchmarkFlag = sVelderMain::SystemBenchmark;
 
-/// The given points of the emitter table; w 1 marks a point the stage data has not supplied yet.
+/// The emitter points the stage data gives: the first four and the last; the others are not supplied.
 struct EmitterPoint {
     f32 x, y, z, w;
 };
