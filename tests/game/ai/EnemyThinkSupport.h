@@ -99,6 +99,14 @@ protected:
         enemy->copyTargetInfo(thinker());
         enemy->mThinkMode = cThinkEnemy::ModeBattle;
     }
+    /// The enemy searching, with no target and none to find.
+    void searchAlone() {
+        auto* enemy = zeCast<cThinkEnemy>(mpThink.get());
+        enemy->mThinkMode = cThinkEnemy::ModeSearch;
+        enemy->mTargetSearchTimer = 1.0e9f;
+        for (uCharacter*& slot : enemy->mpTargetChar)
+            slot = nullptr;
+    }
 
     std::unique_ptr<cThink> mpThink;
     TestFighter* mpPlayer = nullptr;

@@ -164,10 +164,7 @@ TEST_F(CreatureFamilyTest, theSameProgramContinuesAndAnotherRestarts) {
     EXPECT_TRUE(mpCreature->mShotReq & 0x2);
     EXPECT_EQ(step(), "-") << "the pause goes on";
     // No target to find in idle: its stand program restarts the script.
-    think->mTargetSearchTimer = 1.0e9f;
-    for (uCharacter*& slot : think->mpTargetChar)
-        slot = nullptr;
-    think->mThinkMode = E::ModeSearch;
+    searchAlone();
     EXPECT_EQ(step(), "0,0");
     think->mThinkMode = E::ModeBattle;
     EXPECT_EQ(step(), "1,5") << "battle starts over";
@@ -976,10 +973,7 @@ TEST_F(CreatureFamilyTest, lavaCreatureCountsCombatStepsAndLocksItsDamageOutside
     fightPlayer();
     steps(3);
     EXPECT_EQ(think->mCombatStepCount, 3);
-    think->mThinkMode = E::ModeSearch;
-    think->mTargetSearchTimer = 1.0e9f;
-    for (uCharacter*& slot : think->mpTargetChar)
-        slot = nullptr;
+    searchAlone();
     step();
     EXPECT_EQ(think->mCombatStepCount, 3) << "idle steps do not count";
     unit->mUCharFlag0 |= C::Flag0Lava;
@@ -1153,10 +1147,7 @@ TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhen
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
     unit->mUserWork[8] = 90;
     unit->mWorkRatio = 0.8f;
-    think->mThinkMode = E::ModeSearch;
-    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
-    for (uCharacter*& slot : think->mpTargetChar)
-        slot = nullptr;
+    searchAlone();
     step();
     EXPECT_NEAR(std::abs(unit->mSweepOffset), 0.8f, 1e-4f) << "the sensor sways";
     EXPECT_EQ(think->mIsReturning, 0);
@@ -1195,11 +1186,8 @@ TEST_F(CreatureFamilyTest, aSentryHeldByUserWord2AdjustsItsHeightThenStandsThenG
 // patrol then starts over.
 TEST_F(CreatureFamilyTest, aPatrollingSentryAttackedByThePlayerLooksAtTheHitThenPatrolsAgain) {
     auto* unit = makeCreature<uGh12>(0x12, 0);
-    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
-    think->mThinkMode = E::ModeSearch;
-    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
-    for (uCharacter*& slot : think->mpTargetChar)
-        slot = nullptr;
+    makeThink<cThinkEmGh12>(0x1A031200);
+    searchAlone();
     u32 n = 0;
     while (n < 200 && step() != "0,0")
         ++n;
@@ -1266,10 +1254,7 @@ TEST_F(CreatureFamilyTest, aSentryCondition18HoldsForPostsOfKind6Or8NotYetReleas
 TEST_F(CreatureFamilyTest, aPostStartsItsProgramOverWhenItsFormationModeChanges) {
     auto* unit = makeCreature<uGh12>(0x12, 7);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
-    think->mThinkMode = E::ModeSearch;
-    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
-    for (uCharacter*& slot : think->mpTargetChar)
-        slot = nullptr;
+    searchAlone();
     EXPECT_EQ(steps(2), "0,0 -") << "its pause";
     unit->mFormationMode = 3;
     EXPECT_EQ(steps(2), "0,0 -") << "over once";
