@@ -428,19 +428,28 @@ void uIdCockpit00::prepareRadar() {
 }
 
 // Once at the first frame: the gauges' and prompts' items by name; the no-energy warning sits at (640, 560).
+// The life bar draws over its lag bar, and the boss bar over its lag bar and both under the frame.
 void uIdCockpit00::prepareGauges() {
     for (u32 i = 0; i < 6; ++i)
         mpLife[i] = item(kLifeItems[i]);
+    if (mpLife[0])
+        mpLife[0]->mPrio = 60;
     mpDanger = item("121_danger");
     for (u32 i = 0; i < 4; ++i)
         mpEnergy[i] = item(kEnergyItems[i]);
     mpEnergyFrame[0] = item("k-flx_waku");
     mpEnergyFrame[1] = item("126_k-flx_waku2");
-    for (u32 i = 0; i < 3; ++i)
+    static constexpr u32 kBossPrio[3] = {65, 60, 63};
+    for (u32 i = 0; i < 3; ++i) {
         mpBossItem[i] = item(kBossItems[i]);
+        if (mpBossItem[i])
+            mpBossItem[i]->mPrio = kBossPrio[i];
+    }
     mpBoost[0] = item("135_boostgage_0");
     mpBoost[1] = item("136_boostgage_1");
     mpPrompt[0] = item("101_renda");
+    if (mpPrompt[0])
+        mpPrompt[0]->mPrio = 62;
     mpPrompt[1] = item("053_b-button-action");
     mpPrompt[2] = item("117_noteq_right_0");
     if (uSprMap* noEnergy = mpPrompt[2]) {

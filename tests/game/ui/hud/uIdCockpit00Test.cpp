@@ -564,6 +564,18 @@ TEST(Cockpit, theBossGaugeShowsOnlyForAFrameItIsReported) {
     EXPECT_EQ(fixture.item("123_bosslife").mIsDisp, 0);
 }
 
+TEST(Cockpit, theLifeBossAndMashItemsTakeTheirOwnPrioritiesOverTheLayouts) {
+    CockpitFixture fixture;
+    const struct {
+        const char* mpName;
+        u32 mPrio;
+    } kCases[] = {{"life", 60},         {"127_pl_life_damage", 64},
+                  {"101_renda", 62},    {"122_bosslife_waku", 65},
+                  {"123_bosslife", 60}, {"128_boss_life_damage", 63}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(fixture.item(c.mpName).mPrio, c.mPrio) << c.mpName;
+}
+
 TEST(Cockpit, theSoldiersReticleBarsFollowItsWeapon) {
     CockpitFixture fixture;
     TestCockpit& cockpit = fixture.cockpit();
