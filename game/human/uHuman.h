@@ -615,7 +615,8 @@ protected:
     void launchByHit(u16 motion, f32 start, bool halfTurn);
     /// On landing: stopped, the pad vibration and `motion`; false in the air.
     bool landBlown(u16 motion);
-    /// Lying after a fall: protected, then the down timer; true when it has requested the get-up.
+    /// Lying after a fall: protected, then the down timer; true once it is out (with the get-up requested
+    /// unless `checkDying` finds the human dying).
     bool runLying(bool enemyProtected, bool checkDying);
     /// The magma effect and sound at the lava surface while in lava.
     void requestLavaEffect();

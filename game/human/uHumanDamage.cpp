@@ -294,7 +294,8 @@ void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
 }
 
 // Lying after a knock-down: invulnerable while down (an enemy not during the fall motion, unless
-// `enemyProtected`); it gets up once the down time is over, unless `checkDying` and a death is waiting.
+// `enemyProtected`); once the down time is over it gets up, or, with `checkDying` while dying, stays down
+// and is finished.
 bool uHuman::runLying(bool enemyProtected, bool checkDying) {
     mMomentFlag |= kMomentDown;
     if (mRno3 == kStepLying) {
@@ -311,7 +312,7 @@ bool uHuman::runLying(bool enemyProtected, bool checkDying) {
     if (mDownTimer > 0.0f)
         return false;
     if (checkDying && u8(mActReqNo) == ModeDeath)
-        return false;
+        return true;
     requestAction(ModeMove, kActionGetUp);
     return true;
 }

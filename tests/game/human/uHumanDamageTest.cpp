@@ -250,6 +250,9 @@ TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
     } cases[] = {
         {"blown, enemy", 10, uCharacter::ControlEnemy, 3, uHuman::ModeDeath | 18 << 8},
         {"blown, player", 10, uCharacter::ControlPlayer, 3, 0xFFFF},
+        {"blown off, player", 3, uCharacter::ControlPlayer, 4, 0xFFFF},
+        {"fallen down, enemy", 4, uCharacter::ControlEnemy, 2, uHuman::ModeDeath | 18 << 8},
+        {"dissolved while blown off", 16, uCharacter::ControlPlayer, 4, 0xFFFF},
         {"water", 11, uCharacter::ControlEnemy, 30, 0xFFFF},
         {"medium, then the collapse", 2, uCharacter::ControlPlayer, 1, uHuman::ModeDeath | 9 << 8},
     };
@@ -258,10 +261,10 @@ TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
         HurtHuman* unit = soldier(c.mControl);
         request(unit, uHuman::ModeDeath, c.mAction);
         for (int frame = 1; frame < c.mFrames; ++frame) {
-            if (c.mAction == 10)
-                unit->mJump.mRno = cJump::PhaseGround;
+            unit->mJump.mRno = cJump::PhaseGround;  // a blown human lands at once
             unit->runMode();
         }
+        EXPECT_NE(unit->mActReqNo, u16(uHuman::ModeMove | 18 << 8)) << "a dying human does not get up";
         if (c.mNext == 0xFFFF) {
             EXPECT_EQ(unit->mEnds, 1u);
         } else {
