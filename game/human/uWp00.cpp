@@ -97,6 +97,7 @@ uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);
     setAttackParams(&kHitParam, 1);
+    mMuzzleJntNo = 0;  // the rope's hand end
     mRope.init(s32(kRopePointNum), kRopeSegment);
     for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
         cClothSim::ClothSimVertex& point = mRope.mpVertex[i];

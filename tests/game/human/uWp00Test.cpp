@@ -204,6 +204,17 @@ TEST_F(Wp00AnchorTest, aHookLetsGoWhenTheHookedHitPartIsSwitchedOff) {
     target->mpCharParam = nullptr;
 }
 
+TEST_F(Wp00AnchorTest, theMuzzleIsTheRopesHandEnd) {
+    uWp00* unit = anchor();
+    giveModelJoints(*unit, 20);
+    const ZeVector3 hand(1.0f, 2.0f, 3.0f);
+    unit->getJoint(0)->mWorldMat.setRow(3, hand, 1.0f);  // where the rope leaves the hand
+    unit->setPos(ZeVector3(0.0f, 0.0f, 600.0f));         // the flying hook
+    ZeVector3 muzzle;
+    unit->getMuzzlePos(muzzle);
+    EXPECT_EQ(muzzle, hand) << "the player's sight starts at the hand, not at the hook";
+}
+
 TEST_F(Wp00AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
     TestFighter* holder = makePlayer(0);
     cPlayer* slot = cPlayer::getSlot(0);
