@@ -29,6 +29,7 @@ constexpr u32 kAnchorSlot = 6;  // the holder's weapon slot whose shot the throw
 constexpr u32 kWp00Flag0Dying = 1u << 2;
 constexpr u32 kStatusDied = 1u << 0;
 constexpr u32 kStatusUnhookable = 1u << 1;
+constexpr u64 kUnhookablePart = 1u << 7;  // of the touched part's flags
 constexpr u8 kShellGroup = 5;
 constexpr u8 kAnswerHook = 3;
 constexpr f32 kReelFactor = 0.8f;
@@ -505,8 +506,8 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeFromTable(s32(target->mCharMaterial), kHitSoundSet, kHitSoundVolume, getPos());
     }
-    if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kWp00Flag0Dying) ||
-        (target->mStatus & kStatusUnhookable)) {
+    if ((damage->mAttr & kUnhookablePart) || !target || target->mGroup == kShellGroup ||
+        (target->mUCharFlag0 & kWp00Flag0Dying) || (target->mStatus & kStatusUnhookable)) {
         reelIn();
         return;
     }

@@ -204,6 +204,35 @@ TEST_F(Wp00AnchorTest, aHookLetsGoWhenTheHookedHitPartIsSwitchedOff) {
     target->mpCharParam = nullptr;
 }
 
+TEST_F(Wp00AnchorTest, aPartFlaggedAgainstHooksSendsTheHookBack) {
+    const struct {
+        u64 mAttr;
+        bool mIsHooked;
+    } cases[] = {{0, true}, {0x40, true}, {0x80, false}, {0x81, false}};
+    for (const auto& c : cases) {
+        TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
+        uWp00* unit = anchor();
+        giveModelJoints(*target, 1);
+        cCharParam param;
+        param.mAnchorReaction = 3;
+        target->mpCharParam = &param;
+        target->mLife = 100.0f;
+        ASSERT_TRUE(target->mHit.init(target, 1, false));
+        cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        ASSERT_NE(part, nullptr);
+        part->mJnt0 = 0;
+        part->mEntry = true;
+        part->mAttr = c.mAttr;
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        unit->onAttackContact(nullptr, part, target);
+        EXPECT_EQ(unit->mActReqNo, u16((c.mIsHooked ? uWp00::ActionFollow : uWp00::ActionReelIn) << 8))
+            << c.mAttr;
+        EXPECT_EQ((target->mStatus & uWp00::kStatusHooked) != 0, c.mIsHooked) << c.mAttr;
+        target->mpCharParam = nullptr;
+    }
+}
+
 TEST_F(Wp00AnchorTest, theMuzzleIsTheRopesHandEnd) {
     uWp00* unit = anchor();
     giveModelJoints(*unit, 20);
