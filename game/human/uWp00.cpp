@@ -2,6 +2,7 @@
 #include "GameShared.h"
 
 #include "GameMath.h"
+#include "ZeMatrix.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -59,6 +60,8 @@ ZeVector3 normalizedOrSame(const ZeVector3& v) {
     const f32 reach = length(v);
     return reach < kTiny ? v : v * (1.0f / reach);
 }
+
+ZeQuaternion conjugateOf(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 /// The shortest turn taking (0, 0, 1) onto `direction`.
 ZeQuaternion turnFromForward(const ZeVector3& direction) {
@@ -527,7 +530,8 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     }
     const ZeVector3 at = getPos();
     ZeVector3 offset = at;
-    if (const Joint* hooked = target->getJoint(u32(joint)))
+    const Joint* hooked = target->getJoint(u32(joint));
+    if (hooked)
         offset = transformPoint(at, inverse(hooked->mWorldMat));
     requestActionForce(ModeAction, ActionFollow);
     mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
@@ -536,7 +540,9 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     mAnchorJoint = u8(joint);
     mAnchorHookPos = offset;
     mTargetHitPart = target->mHit.indexOf(damage);
-    mAnchorHookQuat = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
+    // Facing back along the flight, kept in the joint's frame so that the pulled holder turns with it.
+    const ZeQuaternion facing = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
+    mAnchorHookQuat = hooked ? normalize(conjugateOf(matrixToQuat(hooked->mWorldMat)) * facing) : facing;
     target->mStatus |= kStatusHooked;
 }
 
@@ -570,7 +576,8 @@ void uWp00::updateFollow() {
         return;
     const cObjAdjTree::Node* push = holder->mObjAdj.getNode(0);
     const f32 radius = push ? push->mRadius : holder->mScrAdj.mRadius;
-    if (!holder->setExternalPose(getPos() - mHitVec * radius, mAnchorHookQuat))
+    const ZeQuaternion turn = normalize(matrixToQuat(hooked->mWorldMat) * mAnchorHookQuat);
+    if (!holder->setExternalPose(getPos() - mHitVec * radius, turn))
         reelIn();
 }
 
