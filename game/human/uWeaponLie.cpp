@@ -110,19 +110,21 @@ void uWeapon::updateFree() {
                 return;
             }
         }
-    } else if (mIsDisposable) {
-        const uCharacter* player = getLocalChar();
-        if (isAlive(player) && length(player->getPos() - getPos()) >= kVanishDistance) {
-            kill();
-            return;
-        }
-        mLieTimer -= step;
-        if (mLieTimer <= 0.0f) {
-            mLieTimer = kBlinkTime;
-            mBlinkPeriod = kBlinkPeriod;
-            mBlinkTimer = kBlinkPeriod;
-            mBlinkStepTimer = kBlinkStepTime;
-            mIsBlinking = true;
+    } else {
+        if (mIsDisposable) {
+            const uCharacter* player = getLocalChar();
+            if (isAlive(player) && length(player->getPos() - getPos()) >= kVanishDistance) {
+                kill();
+                return;
+            }
+            mLieTimer -= step;
+            if (mLieTimer <= 0.0f) {
+                mLieTimer = kBlinkTime;
+                mBlinkPeriod = kBlinkPeriod;
+                mBlinkTimer = kBlinkPeriod;
+                mBlinkStepTimer = kBlinkStepTime;
+                mIsBlinking = true;
+            }
         }
         mIsDispMarker = !mIsInvisible;
     }

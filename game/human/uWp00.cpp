@@ -2,6 +2,7 @@
 #include "GameShared.h"
 
 #include "GameMath.h"
+#include "ZeMatrix.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -29,6 +30,7 @@ constexpr u32 kAnchorSlot = 6;  // the holder's weapon slot whose shot the throw
 constexpr u32 kWp00Flag0Dying = 1u << 2;
 constexpr u32 kStatusDied = 1u << 0;
 constexpr u32 kStatusUnhookable = 1u << 1;
+constexpr u64 kUnhookablePart = 1u << 7;  // of the touched part's flags
 constexpr u8 kShellGroup = 5;
 constexpr u8 kAnswerHook = 3;
 constexpr f32 kReelFactor = 0.8f;
@@ -58,6 +60,8 @@ ZeVector3 normalizedOrSame(const ZeVector3& v) {
     const f32 reach = length(v);
     return reach < kTiny ? v : v * (1.0f / reach);
 }
+
+ZeQuaternion conjugateOf(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 /// The shortest turn taking (0, 0, 1) onto `direction`.
 ZeQuaternion turnFromForward(const ZeVector3& direction) {
@@ -97,6 +101,7 @@ uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);
     setAttackParams(&kHitParam, 1);
+    mMuzzleJntNo = 0;  // the rope's hand end
     mRope.init(s32(kRopePointNum), kRopeSegment);
     for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
         cClothSim::ClothSimVertex& point = mRope.mpVertex[i];
@@ -504,8 +509,8 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeFromTable(s32(target->mCharMaterial), kHitSoundSet, kHitSoundVolume, getPos());
     }
-    if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kWp00Flag0Dying) ||
-        (target->mStatus & kStatusUnhookable)) {
+    if ((damage->mAttr & kUnhookablePart) || !target || target->mGroup == kShellGroup ||
+        (target->mUCharFlag0 & kWp00Flag0Dying) || (target->mStatus & kStatusUnhookable)) {
         reelIn();
         return;
     }
@@ -525,7 +530,8 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     }
     const ZeVector3 at = getPos();
     ZeVector3 offset = at;
-    if (const Joint* hooked = target->getJoint(u32(joint)))
+    const Joint* hooked = target->getJoint(u32(joint));
+    if (hooked)
         offset = transformPoint(at, inverse(hooked->mWorldMat));
     requestActionForce(ModeAction, ActionFollow);
     mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
@@ -534,7 +540,9 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     mAnchorJoint = u8(joint);
     mAnchorHookPos = offset;
     mTargetHitPart = target->mHit.indexOf(damage);
-    mAnchorHookQuat = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
+    // Facing back along the flight, kept in the joint's frame so that the pulled holder turns with it.
+    const ZeQuaternion facing = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
+    mAnchorHookQuat = hooked ? normalize(conjugateOf(matrixToQuat(hooked->mWorldMat)) * facing) : facing;
     target->mStatus |= kStatusHooked;
 }
 
@@ -568,7 +576,8 @@ void uWp00::updateFollow() {
         return;
     const cObjAdjTree::Node* push = holder->mObjAdj.getNode(0);
     const f32 radius = push ? push->mRadius : holder->mScrAdj.mRadius;
-    if (!holder->setExternalPose(getPos() - mHitVec * radius, mAnchorHookQuat))
+    const ZeQuaternion turn = normalize(matrixToQuat(hooked->mWorldMat) * mAnchorHookQuat);
+    if (!holder->setExternalPose(getPos() - mHitVec * radius, turn))
         reelIn();
 }
 

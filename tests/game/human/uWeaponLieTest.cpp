@@ -93,6 +93,32 @@ TEST_F(WeaponLieTest, aDisposableWeaponFarFromThePlayerGoes) {
     }
 }
 
+TEST_F(WeaponLieTest, aLyingWeaponShowsItsMarkerUnlessItIsInvisible) {
+    constexpr u32 kMarker = 3;
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        bool mIsDisposable;
+        bool mIsInvisible;
+    } cases[] = {
+        {"dropped offline", false, true, false}, {"never taken offline", false, false, false},
+        {"online", true, false, false},          {"invisible offline", false, true, true},
+        {"invisible online", true, false, true},
+    };
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        TestGun* weapon = dropped();
+        weapon->setMarkerPart(kMarker);
+        weapon->mIsDisposable = c.mIsDisposable;
+        weapon->mLieTimer = uWeapon::kDisposableLieTime;
+        weapon->mIsInvisible = c.mIsInvisible;
+        step(weapon);
+        step(weapon);
+        EXPECT_EQ(weapon->mIsDispMarker, !c.mIsInvisible) << c.mName;
+        EXPECT_EQ(weapon->isPartsDisp(kMarker), !c.mIsInvisible) << c.mName;
+    }
+}
+
 TEST_F(WeaponLieTest, adjustToGroundRestsAboveTheFloorByTheWeaponsSize) {
     SbcBuilder floor;
     floor.addPart();

@@ -5,6 +5,7 @@
 #include "cPlayer.h"
 #include "uCamera.h"
 #include "uCtrlCamera.h"
+#include "uHm00.h"
 
 #include <cstring>
 
@@ -202,6 +203,97 @@ TEST_F(Wp00AnchorTest, aHookLetsGoWhenTheHookedHitPartIsSwitchedOff) {
     unit->update();
     EXPECT_EQ(unit->mActReqNo, u16(uWp00::ActionReelIn << 8));
     target->mpCharParam = nullptr;
+}
+
+TEST_F(Wp00AnchorTest, aPartFlaggedAgainstHooksSendsTheHookBack) {
+    const struct {
+        u64 mAttr;
+        bool mIsHooked;
+    } cases[] = {{0, true}, {0x40, true}, {0x80, false}, {0x81, false}};
+    for (const auto& c : cases) {
+        TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
+        uWp00* unit = anchor();
+        giveModelJoints(*target, 1);
+        cCharParam param;
+        param.mAnchorReaction = 3;
+        target->mpCharParam = &param;
+        target->mLife = 100.0f;
+        ASSERT_TRUE(target->mHit.init(target, 1, false));
+        cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        ASSERT_NE(part, nullptr);
+        part->mJnt0 = 0;
+        part->mEntry = true;
+        part->mAttr = c.mAttr;
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        unit->onAttackContact(nullptr, part, target);
+        EXPECT_EQ(unit->mActReqNo, u16((c.mIsHooked ? uWp00::ActionFollow : uWp00::ActionReelIn) << 8))
+            << c.mAttr;
+        EXPECT_EQ((target->mStatus & uWp00::kStatusHooked) != 0, c.mIsHooked) << c.mAttr;
+        target->mpCharParam = nullptr;
+    }
+}
+
+TEST_F(Wp00AnchorTest, thePulledHolderTurnsWithTheHookedJoint) {
+    const auto turnedY = [](f32 radians) {
+        ZeMatrix m;
+        m.setRotationXYZ(ZeVector3(0.0f, radians, 0.0f));
+        m.setRow(3, ZeVector3(0.0f, 0.0f, 500.0f), 1.0f);
+        return m;
+    };
+    const auto forward = [](const uCharacter& unit) {
+        return transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(unit.getQuat()));
+    };
+    TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
+    giveModelJoints(*target, 1);
+    target->getJoint(0)->mWorldMat = turnedY(1.5707964f);  // already turned when it is hooked
+    cCharParam param;
+    param.mAnchorReaction = 3;
+    target->mpCharParam = &param;
+    target->mLife = 100.0f;
+    ASSERT_TRUE(target->mHit.init(target, 1, false));
+    cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+    ASSERT_NE(part, nullptr);
+    part->mJnt0 = 0;
+    part->mEntry = true;
+
+    auto* holder = new uHm00;
+    holder->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, holder));
+    giveModelJoints(*holder, 1);
+    auto* unit = new uWp00;
+    unit->setState(cUnit::StateAlive);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, unit));
+    unit->mpOya = holder;
+    unit->mOyaJointNo = 0;
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+    request(unit, uWp00::ActionThrow);
+    unit->onAttackContact(nullptr, part, target);
+    ASSERT_EQ(unit->mActReqNo, u16(uWp00::ActionFollow << 8));
+    // From here the holder takes every pose it is given.
+    holder->mStatus |= uHuman::kStatusExternalPose;
+    holder->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    unit->update();
+    const ZeVector3 back = forward(*holder);
+    EXPECT_NEAR(back.z, -1.0f, 1e-4f) << "facing back along the flight";
+    target->getJoint(0)->mWorldMat = turnedY(3.1415927f);
+    unit->update();
+    const ZeVector3 turned = transformVector(back, turnedY(1.5707964f));
+    const ZeVector3 now = forward(*holder);
+    EXPECT_NEAR(now.x, turned.x, 1e-4f) << "a quarter turn with the joint";
+    EXPECT_NEAR(now.z, turned.z, 1e-4f);
+    target->mpCharParam = nullptr;
+}
+
+TEST_F(Wp00AnchorTest, theMuzzleIsTheRopesHandEnd) {
+    uWp00* unit = anchor();
+    giveModelJoints(*unit, 20);
+    const ZeVector3 hand(1.0f, 2.0f, 3.0f);
+    unit->getJoint(0)->mWorldMat.setRow(3, hand, 1.0f);  // where the rope leaves the hand
+    unit->setPos(ZeVector3(0.0f, 0.0f, 600.0f));         // the flying hook
+    ZeVector3 muzzle;
+    unit->getMuzzlePos(muzzle);
+    EXPECT_EQ(muzzle, hand) << "the player's sight starts at the hand, not at the hook";
 }
 
 TEST_F(Wp00AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
