@@ -126,6 +126,8 @@ inline ZeQuaternion operator*(const ZeQuaternion& a, const ZeQuaternion& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
+/// The inverse rotation of a unit quaternion.
+inline ZeQuaternion conjugate(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
 /// Unit length, or unchanged when shorter than kZeEpsilon.
 inline ZeQuaternion normalize(const ZeQuaternion& q) {
     const f32 len = zeSqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);

@@ -61,8 +61,6 @@ ZeVector3 normalizedOrSame(const ZeVector3& v) {
     return reach < kTiny ? v : v * (1.0f / reach);
 }
 
-ZeQuaternion conjugateOf(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 /// The shortest turn taking (0, 0, 1) onto `direction`.
 ZeQuaternion turnFromForward(const ZeVector3& direction) {
     const ZeVector3 to = normalizedOrSame(direction);
@@ -542,7 +540,7 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     mTargetHitPart = target->mHit.indexOf(damage);
     // Facing back along the flight, kept in the joint's frame so that the pulled holder turns with it.
     const ZeQuaternion facing = turnFromForward(ZeVector3(-mHitVec.x, 0.0f, -mHitVec.z));
-    mAnchorHookQuat = hooked ? normalize(conjugateOf(matrixToQuat(hooked->mWorldMat)) * facing) : facing;
+    mAnchorHookQuat = hooked ? normalize(conjugate(matrixToQuat(hooked->mWorldMat)) * facing) : facing;
     target->mStatus |= kStatusHooked;
 }
 

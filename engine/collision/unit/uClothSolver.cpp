@@ -43,8 +43,6 @@ ZeVector3 rotate(const ZeVector3& v, const ZeQuaternion& q) { return turn(v, qua
 
 ZeVector3 divide(const ZeVector3& v, f32 s) { return {v.x / s, v.y / s, v.z / s}; }
 
-ZeQuaternion conj(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 ZeQuaternion positiveW(const ZeQuaternion& q) {
     return q.w < 0.0f ? ZeQuaternion(-q.x, -q.y, -q.z, -q.w) : q;
 }
@@ -366,7 +364,7 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     const ZeVector3 n = turn(mpRestDir[i], m);
     const ZeQuaternion q1 = positiveW(rotationArc(n, s) * qj);
     const ZeQuaternion q2 = positiveW(rotationArc(n, r) * qj);
-    ZeQuaternion d = normalize(conj(q1) * q2);
+    ZeQuaternion d = normalize(conjugate(q1) * q2);
     if (d.w < 0.0f)
         d = ZeQuaternion(-d.x, -d.y, -d.z, d.w);
     f32* parts[3] = {&d.x, &d.y, &d.z};
@@ -376,8 +374,8 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
         *parts[k] = std::max(std::min(*parts[k], hi), lo);
     }
     d.w = std::sqrt(1.0f - (d.x * d.x + d.y * d.y + d.z * d.z));
-    const ZeQuaternion qf = q2 * conj(d);
-    const ZeQuaternion turnBy = normalize(qf * conj(q1));
+    const ZeQuaternion qf = q2 * conjugate(d);
+    const ZeQuaternion turnBy = normalize(qf * conjugate(q1));
     const ZeVector3 old = mpPos[i + 1];
     mpPos[i + 1] = mpPos[i] + rotate(old - mpPos[i], turnBy);
     const ZeVector3 moved = mpPos[i + 1] - old;
