@@ -475,7 +475,8 @@ public:
     void returnToLobby();
     /// The lost session's message; on any key the layer reset and S 8.
     void loseSession();
-    /// Raises the yes or the no hint flag for the answer of the question window under the mouse.
+    /// Raises the yes or the no hint flag for the answer of the question window under the mouse, whose box
+    /// becomes the cursor.
     void hoverYesNo();
     /// The backdrop's circle cursor at (x, y), shown or hidden.
     void setCircleCursor(s32 x, s32 y, bool shown);
