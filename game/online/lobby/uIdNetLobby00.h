@@ -502,7 +502,8 @@ public:
     /// The message window's texts by the two message words: the back and decide hints unless the main
     /// object is busy, then the texts of each set bit.
     u32 getPromptTexts(ScreenText (&out)[kScreenTextMax]) const;
-    /// The headings of the header bits, with the chosen host type's and leaderboard group's labels.
+    /// The headings of the header bits, with the chosen host type's and leaderboard group's labels and the
+    /// name of the rule being edited.
     u32 getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const;
     /// The entries of the menu page of draw mode D (match type 2, host type 5, rules 6, leaderboard groups 14
     /// and boards 15) from (584, 100) every 32, then the description of the selected entry.

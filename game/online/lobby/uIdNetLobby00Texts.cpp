@@ -140,6 +140,10 @@ u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     }
     if (mHeaderBits & HeaderHostRules)
         add(lobbyTextsPick(kOption, MissionMenu), 2);
+    // The rule being edited names itself in the fourth place.
+    if (const s32 rule = online::sessionRule().gameRule;
+        (mHeaderBits & HeaderEditing) && rule >= 0 && rule < kGameRuleNum)
+        add(kRuleBase + kRuleTable[rule].mName, 3);
     if (mHeaderBits & HeaderBoardList)
         add(lobbyTextsPick(kFilter, RankMenu), 2);
     return count;

@@ -397,6 +397,32 @@ TEST(NetLobbyDraw, theThirdHeadingNamesTheChosenHostTypeOrLeaderboardGroup) {
     EXPECT_EQ(lobby.getHeaderTexts(texts), 1u) << "a group past the three has no label";
 }
 
+TEST(NetLobbyDraw, theFourthHeadingNamesTheSessionsRuleWhileItIsEdited) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    struct Case {
+        s32 rule;
+        u32 bits;
+        T texts;
+    };
+    const Case cases[] = {
+        {5, 0x10000, {{1818, 200, 292}}},
+        {11, 0x400 | 0x10000, {{798, 168, 196}, {1824, 200, 292}}},
+        {0, 0x8000 | 0x10000, {{1894, 184, 244}, {840, 200, 292}}},
+        {5, 0x400, {{798, 168, 196}}},
+        {12, 0x10000, {}},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (const Case& c : cases) {
+        fixture.rules().mSessionRule.gameRule = c.rule;
+        lobby.mHeaderBits = c.bits;
+        lobby.MissionMenu = 0;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getHeaderTexts(texts)), c.texts)
+            << c.rule << " " << std::hex << c.bits;
+    }
+}
+
 TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
     const std::pair<u32, u32> cases[] = {{0, 40}, {20, 114}, {47, 158}, {90, 40}, {140, 158}};
     for (const auto& [tick, alpha] : cases) {
