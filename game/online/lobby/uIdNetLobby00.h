@@ -491,12 +491,14 @@ public:
     /// the item at `mMenuIdx` when asked. The rows drawn.
     s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
                      u32 selector, bool help);
-    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags.
+    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags and character cell.
     struct ScreenText {
         s32 mMessage = -1;
         f32 mX = 0.0f;
         f32 mY = 0.0f;
         u32 mFlags = 0;
+        f32 mCellW = 24.0f;
+        f32 mCellH = 24.0f;
     };
     static constexpr u32 kScreenTextMax = 48;
     /// The message window's texts by the two message words: the back and decide hints unless the main
