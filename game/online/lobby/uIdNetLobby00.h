@@ -475,7 +475,8 @@ public:
     void returnToLobby();
     /// The lost session's message; on any key the layer reset and S 8.
     void loseSession();
-    /// Raises the yes or the no hint flag for the answer of the question window under the mouse.
+    /// Raises the yes or the no hint flag for the answer of the question window under the mouse, whose box
+    /// becomes the cursor.
     void hoverYesNo();
     /// The backdrop's circle cursor at (x, y), shown or hidden.
     void setCircleCursor(s32 x, s32 y, bool shown);
@@ -490,18 +491,21 @@ public:
     /// the item at `mMenuIdx` when asked. The rows drawn.
     s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
                      u32 selector, bool help);
-    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags.
+    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags and character cell.
     struct ScreenText {
         s32 mMessage = -1;
         f32 mX = 0.0f;
         f32 mY = 0.0f;
         u32 mFlags = 0;
+        f32 mCellW = 24.0f;
+        f32 mCellH = 24.0f;
     };
     static constexpr u32 kScreenTextMax = 48;
     /// The message window's texts by the two message words: the back and decide hints unless the main
     /// object is busy, then the texts of each set bit.
     u32 getPromptTexts(ScreenText (&out)[kScreenTextMax]) const;
-    /// The headings of the header bits, with the chosen host type's and leaderboard group's labels.
+    /// The headings of the header bits, with the chosen host type's and leaderboard group's labels and the
+    /// name of the rule being edited.
     u32 getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const;
     /// The entries of the menu page of draw mode D (match type 2, host type 5, rules 6, leaderboard groups 14
     /// and boards 15) from (584, 100) every 32, then the description of the selected entry.

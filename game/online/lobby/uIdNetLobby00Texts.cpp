@@ -11,7 +11,7 @@
 namespace {
 
 constexpr u32 kLobbyTextsLeft = 0x4000;
-constexpr f32 kLobbyTextsCell = 24.0f;
+constexpr f32 kLobbyTextsCell = 24.0f, kLobbyTextsSmallCell = 20.0f, kSmallHelpRaise = 8.0f;
 constexpr f32 kLobbyTextsHintRight = 1152.0f, kLobbyTextsHintY = 608.0f, kLobbyTextsHintGap = 32.0f;
 constexpr f32 kCentreX = 640.0f, kTextY = 316.0f, kSubTextY = 348.0f, kButtonY = 412.0f;
 constexpr s32 kMessageDecide = 67, kMessageBack = 1153, kMessageYes = 751, kMessageNo = 752;
@@ -81,6 +81,8 @@ f32 lobbyTextsMessageWidth(s32 message, f32 x, f32 y, u32 flags) {
     return box.w;
 }
 
+u32 lobbyTextsLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
+
 void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 count) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -89,7 +91,7 @@ void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 coun
         sMessage::TextStyle style;
         style.mFlags = texts[i].mFlags;
         m->drawMessageNo(context, texts[i].mMessage,
-                         {texts[i].mX, texts[i].mY, kLobbyTextsCell, kLobbyTextsCell}, style);
+                         {texts[i].mX, texts[i].mY, texts[i].mCellW, texts[i].mCellH}, style);
     }
 }
 
@@ -130,9 +132,9 @@ u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
 
 u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     u32 count = 0;
-    const auto add = [&](s32 message, u32 place) {
+    const auto add = [&](s32 message, u32 place, f32 cellW = kLobbyTextsCell) {
         if (message >= 0 && count < kScreenTextMax)
-            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLobbyTextsLeft};
+            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLobbyTextsLeft, cellW};
     };
     for (const HeaderBit& bit : kHeaderBits) {
         if (mHeaderBits & bit.mBit)
@@ -140,8 +142,14 @@ u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     }
     if (mHeaderBits & HeaderHostRules)
         add(lobbyTextsPick(kOption, MissionMenu), 2);
+    // The rule being edited names itself in the fourth place.
+    if (const s32 rule = online::sessionRule().gameRule;
+        (mHeaderBits & HeaderEditing) && rule >= 0 && rule < kGameRuleNum)
+        add(kRuleBase + kRuleTable[rule].mName, 3);
+    // The third group's label is narrowed to fit in one language.
     if (mHeaderBits & HeaderBoardList)
-        add(lobbyTextsPick(kFilter, RankMenu), 2);
+        add(lobbyTextsPick(kFilter, RankMenu), 2,
+            RankMenu == 2 && lobbyTextsLanguage() == 12 ? kLobbyTextsSmallCell : kLobbyTextsCell);
     return count;
 }
 
@@ -154,6 +162,9 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
         }
     };
     s32 help = -1;
+    // Some languages' long descriptions are drawn smaller and a little higher to fit.
+    bool isSmallHelp = false;
+    const u32 language = lobbyTextsLanguage();
     switch (mDrawMode) {
     case 2: {
         // Rank match: all four; player match: three with hosting, else quick search and hosting.
@@ -173,12 +184,15 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
             entry(kRuleBase + kRuleTable[ruleMenuRule(MissionMenu, row)].mName);
         const s32 rule = ruleMenuRule(MissionMenu, MissionMenuSub);
         help = rule >= 0 ? kRuleBase + kRuleTable[rule].mDescription : -1;
+        isSmallHelp = MissionMenu == 0 &&
+                      ((MissionMenuSub == 2 && language == 6) || (MissionMenuSub == 5 && language == 3));
         break;
     }
     case 14:
         for (const s32 message : kFilter)
             entry(message);
         help = lobbyTextsPick(kFilterHelp, RankMenu);
+        isSmallHelp = RankMenu == 2 && (language == 11 || language == 12);
         break;
     case 15:
         if (RankMenu < std::size(kBoards)) {
@@ -186,13 +200,21 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
             for (u32 n = 0; n < boards.mCount; ++n)
                 entry(boards.mpNames[n]);
             help = RankMenuSub < boards.mCount ? boards.mpHelp[RankMenuSub] : -1;
+            isSmallHelp =
+                RankMenu == 1 && language == 12 && (RankMenuSub == 0 || RankMenuSub == 6 || RankMenuSub == 8);
         }
         break;
     default:
         break;
     }
-    if (help >= 0 && count < kScreenTextMax)
-        out[count++] = {help, kMenuX, kDescriptionY, kLobbyTextsLeft};
+    if (help >= 0 && count < kScreenTextMax) {
+        ScreenText& text = out[count++];
+        text = {help, kMenuX, kDescriptionY, kLobbyTextsLeft};
+        if (isSmallHelp) {
+            text.mY -= kSmallHelpRaise;
+            text.mCellW = text.mCellH = kLobbyTextsSmallCell;
+        }
+    }
     return count;
 }
 

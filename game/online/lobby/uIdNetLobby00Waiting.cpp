@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr u8 kFadeType = 2;
 constexpr f32 kLobbyWaitingFadeLength = 12.0f;
 constexpr u32 kSessionDataSize = 112;
 constexpr f32 kLobbyWaitingYesX = 560.0f, kLobbyWaitingNoX = 720.0f, kLobbyWaitingAnswerY = 412.0f,
-              kAnswerCell = 24.0f;
+              kAnswerCell = 24.0f, kAnswerMarginX = 6.0f, kAnswerMarginY = 3.0f;
+constexpr s32 kAnswerYes = 751, kAnswerNo = 752;
 
 bool isPersonalRuleValid(s32 index) {
     return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && online::rules() &&
@@ -44,15 +46,22 @@ void uIdNetLobby00::hoverYesNo() {
     sMessage* m = sMessage::spInstance;
     if (!p || !m || !p->isMouseActive())
         return;
+    // An answer's box is its text's width centred on x and one cell high, 6 wider and 3 taller on each side;
+    // the box under the mouse becomes the cursor.
     const auto under = [&](f32 x, s32 message) {
         sMessage::Box box;
-        m->getMessageLengthOffset(720, message, box, {x, kLobbyWaitingAnswerY, kAnswerCell, kAnswerCell},
+        m->getMessageLengthOffset(0, message, box, {x, kLobbyWaitingAnswerY, kAnswerCell, kAnswerCell},
                                   menu::kCentred);
-        return p->isMouseInRect(box.x, box.y, box.w, box.h);
+        const f32 rect[4] = {x - box.w * 0.5f - kAnswerMarginX, kLobbyWaitingAnswerY - kAnswerMarginY,
+                             box.w + 2.0f * kAnswerMarginX, kAnswerCell + 2.0f * kAnswerMarginY};
+        if (!p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]))
+            return false;
+        std::copy(std::begin(rect), std::end(rect), mHoverRect);
+        return true;
     };
-    if (under(kLobbyWaitingYesX, 751))
+    if (under(kLobbyWaitingYesX, kAnswerYes))
         mHintFlag[HintYes] = 1;
-    else if (under(kLobbyWaitingNoX, 752))
+    else if (under(kLobbyWaitingNoX, kAnswerNo))
         mHintFlag[HintNo] = 1;
     else
         return;

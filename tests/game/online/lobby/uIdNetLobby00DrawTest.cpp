@@ -397,6 +397,84 @@ TEST(NetLobbyDraw, theThirdHeadingNamesTheChosenHostTypeOrLeaderboardGroup) {
     EXPECT_EQ(lobby.getHeaderTexts(texts), 1u) << "a group past the three has no label";
 }
 
+TEST(NetLobbyDraw, longDescriptionsOfSomeLanguagesAreDrawnSmallerAndHigher) {
+    struct Case {
+        const char* what;
+        s32 language;
+        u32 drawMode, mission, missionSub, rank, rankSub;
+        bool isSmall;
+    };
+    const Case cases[] = {
+        {"rule list 0, entry 2, language 6", 6, 6, 0, 2, 0, 0, true},
+        {"rule list 0, entry 5, language 3", 3, 6, 0, 5, 0, 0, true},
+        {"rule list 0, entry 2, language 3", 3, 6, 0, 2, 0, 0, false},
+        {"rule list 1, entry 1, language 6", 6, 6, 1, 1, 0, 0, false},
+        {"third group, language 11", 11, 14, 0, 0, 2, 0, true},
+        {"third group, language 12", 12, 14, 0, 0, 2, 0, true},
+        {"second group, language 12", 12, 14, 0, 0, 1, 0, false},
+        {"rule boards, entry 6, language 12", 12, 15, 0, 0, 1, 6, true},
+        {"rule boards, entry 8, language 12", 12, 15, 0, 0, 1, 8, true},
+        {"rule boards, entry 7, language 12", 12, 15, 0, 0, 1, 7, false},
+        {"rule boards, entry 0, language 11", 11, 15, 0, 0, 1, 0, false},
+        {"first group's boards, entry 0, language 12", 12, 15, 0, 0, 0, 0, false},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (const Case& c : cases) {
+        sMessage::spInstance->mLanguage = c.language;
+        lobby.mDrawMode = c.drawMode;
+        lobby.MissionMenu = c.mission;
+        lobby.MissionMenuSub = c.missionSub;
+        lobby.RankMenu = c.rank;
+        lobby.RankMenuSub = c.rankSub;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        const u32 count = lobby.getMenuTexts(texts);
+        ASSERT_GE(count, 2u) << c.what;
+        const uIdNetLobby00::ScreenText& help = texts[count - 1];
+        EXPECT_FLOAT_EQ(help.mY, c.isSmall ? 460.0f : 468.0f) << c.what;
+        EXPECT_FLOAT_EQ(help.mCellW, c.isSmall ? 20.0f : 24.0f) << c.what;
+        EXPECT_FLOAT_EQ(help.mCellH, c.isSmall ? 20.0f : 24.0f) << c.what;
+        EXPECT_FLOAT_EQ(texts[0].mCellW, 24.0f) << c.what << ": the entries keep their cell";
+    }
+    lobby.mHeaderBits = 0x800 | 0x20000;
+    for (const auto& [language, rank, width] :
+         {std::tuple{12, 2u, 20.0f}, std::tuple{12, 1u, 24.0f}, std::tuple{11, 2u, 24.0f}}) {
+        sMessage::spInstance->mLanguage = language;
+        lobby.RankMenu = rank;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        ASSERT_EQ(lobby.getHeaderTexts(texts), 2u);
+        EXPECT_FLOAT_EQ(texts[1].mCellW, width) << language << " " << rank;
+        EXPECT_FLOAT_EQ(texts[1].mCellH, 24.0f) << language << " " << rank;
+    }
+    sMessage::spInstance->mLanguage = -1;
+}
+
+TEST(NetLobbyDraw, theFourthHeadingNamesTheSessionsRuleWhileItIsEdited) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    struct Case {
+        s32 rule;
+        u32 bits;
+        T texts;
+    };
+    const Case cases[] = {
+        {5, 0x10000, {{1818, 200, 292}}},
+        {11, 0x400 | 0x10000, {{798, 168, 196}, {1824, 200, 292}}},
+        {0, 0x8000 | 0x10000, {{1894, 184, 244}, {840, 200, 292}}},
+        {5, 0x400, {{798, 168, 196}}},
+        {12, 0x10000, {}},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (const Case& c : cases) {
+        fixture.rules().mSessionRule.gameRule = c.rule;
+        lobby.mHeaderBits = c.bits;
+        lobby.MissionMenu = 0;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getHeaderTexts(texts)), c.texts)
+            << c.rule << " " << std::hex << c.bits;
+    }
+}
+
 TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
     const std::pair<u32, u32> cases[] = {{0, 40}, {20, 114}, {47, 158}, {90, 40}, {140, 158}};
     for (const auto& [tick, alpha] : cases) {

@@ -4,6 +4,7 @@
 #include "sVelderMain.h"
 #include "uFade.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -233,24 +234,64 @@ TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConf
     };
     for (const Case& c : {Case{752, 720.0f, 0, 0}, Case{751, 560.0f, 3, kStartAsked}}) {
         LobbyFixture fixture(uIdNetLobby00::ModeLink);
-        fixture.start({{1471, 3}, {1472, 3}});
+        fixture.start({{751, 3}, {752, 3}});
         ListeningLobby& lobby = fixture.lobby();
         fixture.net().mLive.setLink(1);
         lobby.enterState(uIdNetLobby00::StateMemberList);
         lobby.setSubState(1);
         lobby.mMessageA |= kStartAsked;
-        sMessage::Box box;
-        sMessage::spInstance->getMessageLengthOffset(720, c.message, box, {c.x, 412.0f, 24.0f, 24.0f},
-                                                     0x5000);
-        ASSERT_GT(box.w, 0.0f);
         sVelderPad::spVelderInstance->mIsNowMouseInput = true;
-        fixture.press({}, s32(box.x + box.w / 2), s32(box.y + box.h / 2), sVelderPad::MouseLeft);
+        fixture.press({}, s32(c.x), 424, sVelderPad::MouseLeft);
         lobby.move();
         fixture.release();
         EXPECT_EQ(lobby.getSubState(), c.subState) << c.message;
         EXPECT_EQ(lobby.mMessageA & kStartAsked, c.asked) << c.message;
         sVelderPad::spVelderInstance->mIsNowMouseInput = false;
     }
+}
+
+TEST(NetLobbyWaiting, theAnswerBoxesAreTheirTextsCentredAndGrownAndTheOneUnderTheMouseIsTheCursor) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    fixture.start({{751, 3}, {752, 3}});
+    ListeningLobby& lobby = fixture.lobby();
+    sMessage::Box text;
+    sMessage::spInstance->getMessageLengthOffset(0, 751, text, {560.0f, 412.0f, 24.0f, 24.0f}, 0x5000);
+    ASSERT_GT(text.w, 30.0f);
+    const f32 half = text.w / 2;
+    struct Case {
+        const char* what;
+        f32 x, y;
+        bool yes, no;
+    };
+    const Case cases[] = {
+        {"yes, its centre", 560.0f, 424.0f, true, false},
+        {"yes, left of its text's start", 560.0f - half - 5.0f, 424.0f, true, false},
+        {"yes, right of its text's end", 560.0f + half + 5.0f, 424.0f, true, false},
+        {"yes, above its cell", 560.0f, 410.0f, true, false},
+        {"yes, below its cell", 560.0f, 438.0f, true, false},
+        {"past the yes box's left", 560.0f - half - 8.0f, 424.0f, false, false},
+        {"below the boxes", 560.0f, 441.0f, false, false},
+        {"no, left of its text's start", 720.0f - half - 5.0f, 424.0f, false, true},
+        {"between the answers", 640.0f, 424.0f, false, false},
+    };
+    sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+    for (const Case& c : cases) {
+        std::fill(std::begin(lobby.mHoverRect), std::end(lobby.mHoverRect), 0.0f);
+        lobby.mIsHover = 0;
+        fixture.press({}, s32(c.x), s32(c.y), 0);
+        lobby.hoverYesNo();
+        EXPECT_EQ(lobby.mHintFlag[uIdNetLobby00::HintYes], c.yes ? 1 : 0) << c.what;
+        EXPECT_EQ(lobby.mHintFlag[uIdNetLobby00::HintNo], c.no ? 1 : 0) << c.what;
+        EXPECT_EQ(lobby.mIsHover, c.yes || c.no ? 1 : 0) << c.what;
+        if (!c.yes && !c.no)
+            continue;
+        const f32 centre = c.yes ? 560.0f : 720.0f;
+        EXPECT_FLOAT_EQ(lobby.mHoverRect[0], centre - half - 6.0f) << c.what;
+        EXPECT_FLOAT_EQ(lobby.mHoverRect[1], 409.0f) << c.what;
+        EXPECT_FLOAT_EQ(lobby.mHoverRect[2], text.w + 12.0f) << c.what;
+        EXPECT_FLOAT_EQ(lobby.mHoverRect[3], 30.0f) << c.what;
+    }
+    sVelderPad::spVelderInstance->mIsNowMouseInput = false;
 }
 
 TEST(NetLobbyWaiting, theServerModesHostRepublishesItsRuleWhenTheTimerRunsOut) {
