@@ -18,8 +18,6 @@ constexpr f32 kQuarter = 1.5707964f;
 /// The quaternion of a turn by `angle` about the world Y axis (a yaw: +Z turns toward +X).
 ZeQuaternion yawQuat(f32 angle) { return {0.0f, std::sin(angle * 0.5f), 0.0f, std::cos(angle * 0.5f)}; }
 
-ZeQuaternion conjugate(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 f32 quatLength(const ZeQuaternion& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
 
 /// The angle of the turn a unit quaternion makes, 0..π.

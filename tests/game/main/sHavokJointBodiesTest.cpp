@@ -54,8 +54,6 @@ ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
 }
 
-ZeQuaternion conjugate(const ZeQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 ZeVector3 rotate(const ZeVector3& v, const ZeQuaternion& q) { return transformVector(v, quatToMatrix(q)); }
 
 Entry box(s8 joint, const ZeVector3& half, const ZeVector3& setPos = {}) {
