@@ -338,20 +338,18 @@ void cChapter0E::moveLobby() {
             if (sDvdQueue* queue = sDvdQueue::spInstance)
                 queue->releaseArchive(0);
         }
-        if (sVelderNetwork* net = online::velderNetwork()) {
-            cSystemLock guard(*net);
-            net->mIsAppliErrorOccured = 0;
-            net->mAppNetErrorCode = 0;
-            net->mIsAllInstanceCreated = 0;
-        }
+        clearNetError();
         if (sItemManager* items = sItemManager::spInstance)
             items->clearDataPosts();
         setLobbyView();
+        if (sVelderNetwork* net = online::velderNetwork())
+            setNetFlag(net, net->mIsAllInstanceCreated, false);
         mpIdNetLobby00 = addScreen(kScreenLine, new uIdNetLobby00(mIsRetry, 0));
         if (sNetwork* net = sNetwork::spInstance)
             setNetFlag(net, net->mIsLobby, true);
         mIsRetry = false;
         setPresence(kPresenceLobby);
+        setVoiceAll(true);
         mRno = (mRno & ~0xFF00u) | 1u << 8;
         break;
     }

@@ -147,6 +147,20 @@ TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
     EXPECT_FLOAT_EQ(mpChapter->mFinalAnswerTimeOutFrame, 299.699f);
 }
 
+TEST_F(OnlineChapterTest, aRetryLobbyOpensWithTheNetworkErrorsClearedAndEveryVoiceOn) {
+    // The last match muted the other team and left a network error behind; the retry keeps the session.
+    cChapter0E::setVoiceAll(false);
+    mpNetwork->recordNetError(3);
+    mpNetwork->setAppError(7);
+    mpChapter->mIsRetry = true;
+    uIdNetLobby00* lobby = enterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->mIsRetry);
+    EXPECT_FALSE(mpNetwork->isError());
+    for (u32 peer = 0; peer < 16; ++peer)
+        EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed, 1u) << peer;
+}
+
 TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {
     const struct {
         u8 mCode;
