@@ -160,8 +160,8 @@ cChapter0E::cChapter0E() {
         info->mGame.updateMissionTimer();
 }
 
-// Out of net play: the session rule goes back to its defaults, the session is cleared, and the chapter's
-// flags, screens, alert and notice go.
+// Out of net play: the session rule block is zeroed, the session is cleared, and the chapter's flags,
+// screens, alert and notice go.
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;
@@ -171,7 +171,7 @@ cChapter0E::~cChapter0E() {
     if (sNetRuleMediator* rule = flow::rules()) {
         cSystemLock guard(*rule);
         rule->mSessionRule.gameRule = 0;
-        rule->mSessionRule.teamNum = 2;
+        rule->mSessionRule.teamNum = 0;
         rule->mSessionRule.objSetNo = 0;
         rule->mSessionRule.maxMinutes = 0;
         rule->mSessionRule.playStage = 0;

@@ -76,12 +76,14 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
     mpRules->mSessionRule.gameRule = 9;
     mpRules->mSessionRule.isSecondBattle = 1;
+    mpRules->mSessionRule.teamNum = 4;
     delete chapter;
     mpGame->mpChapter = nullptr;
     mpChapter = nullptr;
     EXPECT_EQ(mpNetwork->mNetFlags & 0x1E, 0u);
     EXPECT_EQ(mpRules->mSessionRule.gameRule, 0);
     EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 0);
+    EXPECT_EQ(mpRules->mSessionRule.teamNum, 0);
     EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
     mpChapter = new cChapter0E;
     mpGame->mpChapter = mpChapter;
