@@ -160,8 +160,8 @@ cChapter0E::cChapter0E() {
         info->mGame.updateMissionTimer();
 }
 
-// Out of net play: the session rule goes back to its defaults, the session is cleared, and the chapter's
-// flags, screens, alert and notice go.
+// Out of net play: the session rule block is zeroed, the session is cleared, and the chapter's flags,
+// screens, alert and notice go.
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
         net->mNetFlags &= ~kNetStatusMask;
@@ -171,7 +171,7 @@ cChapter0E::~cChapter0E() {
     if (sNetRuleMediator* rule = flow::rules()) {
         cSystemLock guard(*rule);
         rule->mSessionRule.gameRule = 0;
-        rule->mSessionRule.teamNum = 2;
+        rule->mSessionRule.teamNum = 0;
         rule->mSessionRule.objSetNo = 0;
         rule->mSessionRule.maxMinutes = 0;
         rule->mSessionRule.playStage = 0;
@@ -338,20 +338,18 @@ void cChapter0E::moveLobby() {
             if (sDvdQueue* queue = sDvdQueue::spInstance)
                 queue->releaseArchive(0);
         }
-        if (sVelderNetwork* net = online::velderNetwork()) {
-            cSystemLock guard(*net);
-            net->mIsAppliErrorOccured = 0;
-            net->mAppNetErrorCode = 0;
-            net->mIsAllInstanceCreated = 0;
-        }
+        clearNetError();
         if (sItemManager* items = sItemManager::spInstance)
             items->clearDataPosts();
         setLobbyView();
+        if (sVelderNetwork* net = online::velderNetwork())
+            setNetFlag(net, net->mIsAllInstanceCreated, false);
         mpIdNetLobby00 = addScreen(kScreenLine, new uIdNetLobby00(mIsRetry, 0));
         if (sNetwork* net = sNetwork::spInstance)
             setNetFlag(net, net->mIsLobby, true);
         mIsRetry = false;
         setPresence(kPresenceLobby);
+        setVoiceAll(true);
         mRno = (mRno & ~0xFF00u) | 1u << 8;
         break;
     }

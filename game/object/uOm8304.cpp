@@ -358,6 +358,8 @@ void uOm8304Base::modeDrop() {
     }
 }
 
+// A thrown object flies off the damage with its break sound; a piece that takes over its parent's motion
+// starts silent, its parent's break having been heard.
 void uOm8304Base::modeLaunch(bool thrown) {
     if (mRno3 != 0) {
         if (mRno3 == 1 && mHavokMoveTimer <= 0.0f)
@@ -386,10 +388,11 @@ void uOm8304Base::modeLaunch(bool thrown) {
     mHit.mSleep = false;
     setAttack(true);
     setBodyNodes(true);
-    if (thrown && mType == TypeLarge) {
-        requestOwnEffect(0x000000C4);
+    if (thrown) {
+        if (mType == TypeLarge)
+            requestOwnEffect(0x000000C4);
+        playBreakSe();
     }
-    playBreakSe();
     mRno3 = 1;
 }
 

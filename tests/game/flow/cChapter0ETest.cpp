@@ -76,12 +76,14 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
     mpRules->mSessionRule.gameRule = 9;
     mpRules->mSessionRule.isSecondBattle = 1;
+    mpRules->mSessionRule.teamNum = 4;
     delete chapter;
     mpGame->mpChapter = nullptr;
     mpChapter = nullptr;
     EXPECT_EQ(mpNetwork->mNetFlags & 0x1E, 0u);
     EXPECT_EQ(mpRules->mSessionRule.gameRule, 0);
     EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 0);
+    EXPECT_EQ(mpRules->mSessionRule.teamNum, 0);
     EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
     mpChapter = new cChapter0E;
     mpGame->mpChapter = mpChapter;
@@ -145,6 +147,20 @@ TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
     EXPECT_TRUE(cPlayer::getSlot(3)->isActive());
     EXPECT_FALSE(cPlayer::getSlot(2)->isActive());
     EXPECT_FLOAT_EQ(mpChapter->mFinalAnswerTimeOutFrame, 299.699f);
+}
+
+TEST_F(OnlineChapterTest, aRetryLobbyOpensWithTheNetworkErrorsClearedAndEveryVoiceOn) {
+    // The last match muted the other team and left a network error behind; the retry keeps the session.
+    cChapter0E::setVoiceAll(false);
+    mpNetwork->recordNetError(3);
+    mpNetwork->setAppError(7);
+    mpChapter->mIsRetry = true;
+    uIdNetLobby00* lobby = enterLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->mIsRetry);
+    EXPECT_FALSE(mpNetwork->isError());
+    for (u32 peer = 0; peer < 16; ++peer)
+        EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed, 1u) << peer;
 }
 
 TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {

@@ -172,6 +172,20 @@ TEST_F(Om8304Test, aThrownPieceSpinsAtATenthForHitsOtherThanTheSickles) {
     EXPECT_NEAR(spin[1], 0.1f * spin[0], 0.01f * spin[0]);
 }
 
+TEST_F(Om8304Test, onlyAThrownObjectPlaysTheBreakSoundAsItStartsToFly) {
+    for (const u32 variant : {u32(uOm8304Base::VariantThrown), u32(uOm8304Base::VariantInherit)}) {
+        SCOPED_TRACE(variant);
+        uOm8309* piece = member<uOm8309>({0.0f, 500.0f, 0.0f}, variant);
+        takeSounds();
+        frame(2);
+        ASSERT_TRUE(piece->mIsHavokMove);
+        EXPECT_EQ(playCount(uOm8309::sResMan.getSound(0), uOm8304Base::kBreakSound),
+                  variant == uOm8304Base::VariantThrown ? 1u : 0u);
+        sUnit::spInstance->removeUnit(piece);
+        delete piece;
+    }
+}
+
 TEST_F(Om8304Test, aPieceBreaksByStageContactOnlyAfterEightFramesOfFlight) {
     uOm8309* piece = member<uOm8309>({0.0f, 500.0f, 0.0f}, uOm8304Base::VariantInherit);
     frame(2);
