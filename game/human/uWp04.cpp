@@ -91,38 +91,41 @@ void uWp04::updateHeld() {
     setPartsDisp(kRocketPart, mBulletNum != 0);
 }
 
-s32 uWp04::getWaterDepth(const ZeVector3& origin) {
+bool uWp04::isUnderOnlineWater(const ZeVector3& origin, s32& depth) {
+    depth = 0;
     const cGameAreas* area = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() || !area || !area->hasWater() || !area->isUnderWater(origin))
-        return 0;
+        return false;
     ZeVector3 crossing;
-    if (!area->getWaterCrossing(crossing, origin + ZeVector3(0.0f, 100.0f, 0.0f), origin))
-        return 0;
-    return s32((crossing.y - origin.y) * 0.6f);
+    if (area->getWaterCrossing(crossing, origin + ZeVector3(0.0f, 100.0f, 0.0f), origin))
+        depth = s32((crossing.y - origin.y) * 0.6f);
+    return true;
 }
 
-// The muzzle flash by the water depth at the aim point: the under-water one when it is submerged.
+// The muzzle flash by the water at the aim point: the under-water one, with the depth, when it is submerged.
 void uWp04::fireMuzzle() {
     ZeVector3 origin;
     getAimPos(origin);
-    const s32 depth = getWaterDepth(origin);
+    s32 depth = 0;
+    const bool wet = isUnderOnlineWater(origin, depth);
     if (mMuzzleJntNo < 0)
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(depth ? 0x2000063 : 0x2000046, nullptr, nullptr, this, u32(mMuzzleJntNo),
-                                    0, 0, u32(depth), 18, -1);
+        effects->requestEffectKind2(wet ? 0x2000063 : 0x2000046, nullptr, nullptr, this, u32(mMuzzleJntNo), 0,
+                                    0, u32(depth), 18, -1);
 }
 
 void uWp04::playMotion(u32 motion) {
     startMotion(motion);
     ZeVector3 origin;
     getAimPos(origin);
-    const s32 depth = getWaterDepth(origin);
-    if (depth)
+    s32 depth = 0;
+    const bool wet = isUnderOnlineWater(origin, depth);
+    if (wet)
         playWaterSeAt(origin);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(depth ? 0x5000116 : 0x50000E5, nullptr, nullptr, this, 0, 0, u32(depth),
-                                    18, -1);
+        effects->requestEffectKind5(wet ? 0x5000116 : 0x50000E5, nullptr, nullptr, this, 0, 0, u32(depth), 18,
+                                    -1);
 }
 
 void uWp04::playReloadSound() {

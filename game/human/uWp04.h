@@ -34,7 +34,8 @@ public:
     static cResMan sResMan;
 
 private:
-    /// Online, under water at `origin`: how deep, for the wet effects; 0 otherwise.
-    static s32 getWaterDepth(const ZeVector3& origin);
+    /// Online, under the water of an area that has water at `origin`: true, with how deep in `depth` for the
+    /// wet effects (0 when the surface is out of the probe's reach); else false and 0.
+    static bool isUnderOnlineWater(const ZeVector3& origin, s32& depth);
     void startMotion(u32 motion, f32 frame = 0.0f) { setMotion(0, motion, 0.0f, frame, mBaseMotSpd, 0); }
 };

@@ -596,7 +596,7 @@ TEST_F(AnchorRigTest, theAnchorsMaterialsTakeItsTransparencyOnlyOnARopeCrossedSu
     }
 }
 
-TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineOneTheWetOnes) {
+TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineOneTheWetOnesAtAnyDepth) {
     writeModel("model\\wp\\wp04\\wp04", 3);
     writeMotion("motion\\wp\\wp04\\wp04");
     writeCollision("collision\\wp\\wp04\\wp04");
@@ -613,10 +613,12 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
     const struct {
         const char* mpName;
         bool mIsWater, mIsOnline;
+        f32 mSurface;  // above the shot origin
         u32 mMuzzle, mReload;
-    } cases[] = {{"dry", false, false, 0x2000046, 0x50000E5},
-                 {"under water", true, false, 0x2000046, 0x50000E5},
-                 {"under water online", true, true, 0x2000063, 0x5000116}};
+    } cases[] = {{"dry", false, false, 50.0f, 0x2000046, 0x50000E5},
+                 {"under water", true, false, 50.0f, 0x2000046, 0x50000E5},
+                 {"under water online", true, true, 50.0f, 0x2000063, 0x5000116},
+                 {"deeper than the depth probe reaches, online", true, true, 150.0f, 0x2000063, 0x5000116}};
     for (const auto& c : cases) {
         setOnline(c.mIsOnline);
         auto* gun = zeCast<uWp04>(heldWeapon(0x04040000, uCharacter::ControlPlayer, ZeVector3()));
@@ -624,7 +626,7 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
         takeEffects(kMuzzleLine);
         ZeVector3 muzzle;
         gun->getAimPos(muzzle);
-        setStageWater(c.mIsWater, muzzle.y + 50.0f);  // the surface within reach of the depth probe
+        setStageWater(c.mIsWater, muzzle.y + c.mSurface);  // the depth probe reaches 100 up
         ASSERT_EQ(sNetwork::isOnlinePlay(), c.mIsOnline) << c.mpName;
         ASSERT_EQ(sAreaManager::getInstance()->isUnderWater(muzzle), c.mIsWater) << c.mpName;
         gun->fireMuzzle();
