@@ -1389,7 +1389,7 @@ void uIdPda00::openOnline() {
     mIsHeaderFocus = 1;
     mIsPcConfig = 0;
     mConfigSwitchStep = 0;
-    updatePadOptions();
+    updatePageAnim();
 }
 
 void uIdPda00::openTrialBattle() {

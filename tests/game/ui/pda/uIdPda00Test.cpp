@@ -473,6 +473,31 @@ TEST(Pda, theOnlineAndTrialVariantsCloseOnCancelAfterTenFramesAndOnlyOnlineOnANe
     }
 }
 
+TEST(Pda, openingOnTheConfigurationPageStartsItsAnimationAndAHeldRightChangesNoOption) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "trial battle");
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (online)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        fixture.frame();
+        pda.mStatus |= uIdPda00::StatusOpen;
+        const u32 reverse = fixture.info().mConfig.mTmpData.mIsCamReverse;
+        // Right on the value bits online, on the arrows otherwise.
+        fixture.mPad.mDriver.mState.mThumbRX = online ? 32000 : 0;
+        fixture.frame(online ? 0 : kPadRight);
+        fixture.mPad.mDriver.mState.mThumbRX = 0;
+        fixture.mPad.hold(0);
+        EXPECT_EQ(fixture.info().mConfig.mTmpData.mIsCamReverse, reverse);
+        EXPECT_EQ(pda.mConfigValue[0], s32(reverse));
+        EXPECT_TRUE(pda.mStatus & uIdPda00::StatusAnim);
+        EXPECT_FLOAT_EQ(pda.mMenuScale, 0.15f);
+        EXPECT_EQ(fixture.item("045_bgmgage_waku").mIsDisp, 0) << "the gauges wait for the grown page";
+    }
+}
+
 TEST(Pda, theGridFlashesGreenOnDamageAndFadesBack) {
     PdaFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
