@@ -65,6 +65,9 @@ constexpr const char* kScrollItems[] = {"024_scrmark00", "025_scrmark01", "026_s
 constexpr const char* kValueArrows[] = {"039_opcasor_left0", "040_opcasor_left1", "037_opcasor_right0",
                                         "038_opcasor_right1"};
 constexpr const char* kMapMarkers[] = {"041_map_player0", "042_map_player1"};
+/// The PC key sub-page's panels, each the mouse target of a focus row.
+constexpr const char* kKeyPanels[8] = {"057_P02", "058_P03",    "059_P04",          "060_P05",
+                                       "061_P06", "063_Pkando", "065_Pkando_right", "062_P07"};
 
 /// Ids of the exposition entries and the kind each opens.
 constexpr s16 kExpositionIds[uIdPda00::kExpositionIdNum] = {927, 928, 1023, 1021, 1025, 1029, 1022, 1026};
@@ -508,8 +511,7 @@ bool uIdPda00::testMouseEntry() {
         if (!allowed)
             return false;
         if (mIsPcConfig) {
-            for (const char* name : {"057_P02", "058_P03", "059_P04", "060_P05", "061_P06", "063_Pkando",
-                                     "065_Pkando_right", "062_P07"}) {
+            for (const char* name : kKeyPanels) {
                 if (isCursorOn(name))
                     return true;
             }
@@ -1029,8 +1031,9 @@ void uIdPda00::updateConfigHeader() {
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
         const u32 repeat = menu::padRepeat();
         bool onBody = false;
-        if (menu::mouseActive() && !mIsPcConfig) {
-            for (const char* name : kPadOptionPanels)
+        if (menu::mouseActive()) {
+            for (const char* name : mIsPcConfig ? std::span<const char* const>(kKeyPanels)
+                                                : std::span<const char* const>(kPadOptionPanels))
                 onBody = onBody || isCursorOn(name);
         }
         bool onTab = false;
@@ -1994,8 +1997,6 @@ void uIdPda00::drawPlayerList(cTrans* context) {
 
 namespace {
 
-constexpr const char* kKeyPanels[8] = {"057_P02", "058_P03",    "059_P04",          "060_P05",
-                                       "061_P06", "063_Pkando", "065_Pkando_right", "062_P07"};
 constexpr u8 kKeyPanelFocus[8] = {0, 1, 1, 2, 2, 3, 3, 4};
 constexpr u8 kFocusGroup = 0, kFocusColumn = 1, kFocusGrid = 2, kFocusMouse = 3, kFocusDefaults = 4;
 constexpr s32 kFocusY[5] = {142, 182, 0, 575, 624};

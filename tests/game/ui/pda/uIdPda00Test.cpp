@@ -1286,6 +1286,22 @@ TEST(PdaKeys, onlineOnlyTheRightStickMovesTheFocusRowsAndTheGrid) {
     }
 }
 
+TEST(PdaKeys, onTheHeaderRowTheMouseOnAKeyPanelEntersTheBody) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);  // from the group row to the header
+    ASSERT_EQ(pda.mIsHeaderFocus, 1);
+    ASSERT_EQ(pda.mIsPcConfig, 1);
+    uSprMap& panel = fixture.item("060_P05");
+    panel.mPosHDTV = {600, 300};
+    panel.mScaleHDTV = {256 * 100, 256 * 30};
+    pda.mSounds.clear();
+    fixture.mouse(650, 310, 0);
+    EXPECT_EQ(pda.mIsHeaderFocus, 0);
+    EXPECT_EQ(pda.mConfigNo, 0);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({17}));
+}
+
 TEST(PdaKeys, theMouseSpeedWrapsFromEightToOne) {
     KeyFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
