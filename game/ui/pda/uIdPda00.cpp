@@ -1006,8 +1006,10 @@ void uIdPda00::updateConfigPage() {
         updatePlayerList();
     if (mIsHeaderFocus) {
         for (const char* name : kPdaCircles) {
-            if (uSprMap* circle = item(name))
+            if (uSprMap* circle = item(name)) {
+                circle->mIsDisp = 1;
                 circle->mPosHDTV = {597, 111};
+            }
         }
         if (uSprMap* bar = item("036_option_sentaku")) {
             bar->mIsDisp = 1;

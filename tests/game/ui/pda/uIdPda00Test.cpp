@@ -1116,6 +1116,41 @@ TEST(PdaConfig, switchingSubPagesShrinksTheOldGrowsTheNewAndWaitsFiveFrames) {
     EXPECT_TRUE(pda.drew(0, 2314));
 }
 
+TEST(PdaConfig, onTheHeaderRowTheCirclesRingItSoTheRowHintsShowOnceInTheRows) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "trial battle");
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (online)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        fixture.frame();
+        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.frame();
+        fixture.settle();
+        ASSERT_EQ(pda.mIsHeaderFocus, 1);
+        fixture.frame();
+        const uSprMap& circle = fixture.item("014_circle0");
+        EXPECT_EQ(circle.mIsDisp, 1);
+        EXPECT_EQ(circle.mPosHDTV.mX, 597);
+        EXPECT_EQ(circle.mPosHDTV.mY, 111);
+        // The value-bit down moves everywhere: into the rows, then to row 1.
+        for (u32 i = 0; i < 2; ++i) {
+            fixture.mPad.mDriver.mState.mThumbRY = -32000;
+            fixture.frame();
+            fixture.mPad.mDriver.mState.mThumbRY = 0;
+            fixture.frame();
+        }
+        ASSERT_EQ(pda.mIsHeaderFocus, 0);
+        ASSERT_EQ(pda.mConfigNo, 1);
+        pda.mTexts.clear();
+        cTrans trans;
+        pda.canDraw(&trans);
+        EXPECT_TRUE(pda.drew(0, 580 + 80)) << "row 1's hint";
+    }
+}
+
 namespace {
 
 /// An online PDA with three active player slots (0 the own, 1 a team mate, 2 another team) over a network
