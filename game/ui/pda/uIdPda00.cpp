@@ -2320,9 +2320,12 @@ void uIdPda00::drawPcKeys(cTrans* context) {
     drawText(context, 0, 2323, 617.0f, 580.0f, 24.0f, 0x4000, menu::kSilver);
     drawText(context, 0, 598, 617.0f, 630.0f, 24.0f, 0x4000, menu::kSilver);
     drawText(context, 0, kColumnNames[column], 1086.0f, 188.0f, 24.0f, 0x5000, menu::kSilver);
-    char speed[12];
-    std::snprintf(speed, sizeof(speed), "%d", mMouseSpeed);
-    drawListText(context, speed, 1086.0f, 580.0f, menu::kSilver);
+    if (sMessage* m = sMessage::spInstance) {
+        sMessage::TextStyle style;
+        style.mFlags = 0x5000;
+        style.mColour = menu::kSilver;
+        m->drawNumber(context, mMouseSpeed, {1086.0f, 580.0f, 24.0f, 24.0f}, -1, style, false);
+    }
     if (mIsKeyConflict) {
         drawText(context, 0, 1652, 422.0f, 322.0f, 24.0f, 0x4000, 0xFFFFFFFF);
         drawText(context, 0, 67, 640.0f, 424.0f, 24.0f, 0x4000, 0xFFFFFFFF);

@@ -1467,6 +1467,40 @@ TEST(PdaKeys, rebindingAKeyBoundTwiceClearsTheConflictOnlyWhenItsCodeIsLeftOnce)
     }
 }
 
+namespace {
+
+struct DrawnString {
+    std::string mText;
+    sMessage::Box mBox;
+    u32 mFlags;
+};
+std::vector<DrawnString>* spDrawnStrings = nullptr;
+void recordString(const char* text, const sMessage::Box& box, const sMessage::TextStyle& style) {
+    spDrawnStrings->push_back({text, box, style.mFlags});
+}
+
+}  // namespace
+
+TEST(PdaKeys, theMouseSpeedIsDrawnCentredUnderTheColumnNameAtTheTextSize) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mMouseSpeed = 7;
+    std::vector<DrawnString> strings;
+    spDrawnStrings = &strings;
+    sMessage::spDrawTextHook = &recordString;
+    fixture.drawFrame();
+    sMessage::spDrawTextHook = nullptr;
+    spDrawnStrings = nullptr;
+    const auto speed = std::find_if(strings.begin(), strings.end(), [](const DrawnString& d) {
+        return d.mBox.x == 1086.0f && d.mBox.y == 580.0f;
+    });
+    ASSERT_NE(speed, strings.end());
+    EXPECT_EQ(speed->mText, "7");
+    EXPECT_EQ(speed->mBox.w, 24.0f);
+    EXPECT_EQ(speed->mBox.h, 24.0f);
+    EXPECT_EQ(speed->mFlags, 0x5000u);
+}
+
 TEST(PdaKeys, theGridDrawsItsLabelsAndKeyNamesAndTheCaptureMarkOnTheCapturedRow) {
     KeyFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
