@@ -329,7 +329,7 @@ void uIdPda00::updateLatches() {
 
 // Each frame of the PDA in a single-player mission: opening (the stage map loaded), the tab row, a page, and
 // the closing wait. The mission tab has nothing to enter. Under the pause screen it waits, and it reloads the
-// option values once the pause screen has gone.
+// option values (and the pad options' volume gauges) once the pause screen has gone.
 void uIdPda00::updateMenu() {
     if (pdaStatusFlag() & kStatusClosed) {
         close();
@@ -344,6 +344,8 @@ void uIdPda00::updateMenu() {
     if (mIsSuspended) {
         mIsSuspended = false;
         loadConfigValues();
+        if (!mIsPcConfig && getPage() == PageConfig)
+            updateVolumeGauges(true);
     }
     bool common = false;
     switch (getMenu()) {

@@ -1116,6 +1116,25 @@ TEST(PdaConfig, switchingSubPagesShrinksTheOldGrowsTheNewAndWaitsFiveFrames) {
     EXPECT_TRUE(pda.drew(0, 2314));
 }
 
+TEST(PdaConfig, afterThePauseScreenTheTabRowShowsTheGaugesAtTheReloadedVolumes) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);  // the header
+    fixture.frame(kPadUp);  // the tabs
+    ASSERT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
+    ASSERT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
+    fixture.mMain.mSystemFlag |= 0x4000000u;
+    fixture.frame();
+    ASSERT_TRUE(pda.mIsSuspended);
+    fixture.info().mConfig.mTmpData.mBgmVolume = pda.mConfigValue[6] == 40 ? 60 : 40;
+    const u32 volume = fixture.info().mConfig.mTmpData.mBgmVolume;
+    fixture.mMain.mSystemFlag &= ~0x4000000u;
+    fixture.frame();
+    EXPECT_EQ(pda.mConfigValue[6], s32(volume));
+    const uSprMap& fill = fixture.item("047_bgmgage");
+    EXPECT_EQ(fill.mScaleHDTV.mW, s32(f32(volume) / 100.0f * f32(fill.mBaseScaleHDTV.mW)));
+}
+
 TEST(PdaConfig, onTheHeaderRowTheCirclesRingItSoTheRowHintsShowOnceInTheRows) {
     for (const bool online : {true, false}) {
         SCOPED_TRACE(online ? "online" : "trial battle");
