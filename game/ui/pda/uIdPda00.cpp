@@ -65,6 +65,9 @@ constexpr const char* kScrollItems[] = {"024_scrmark00", "025_scrmark01", "026_s
 constexpr const char* kValueArrows[] = {"039_opcasor_left0", "040_opcasor_left1", "037_opcasor_right0",
                                         "038_opcasor_right1"};
 constexpr const char* kMapMarkers[] = {"041_map_player0", "042_map_player1"};
+/// The PC key sub-page's panels, each the mouse target of a focus row.
+constexpr const char* kKeyPanels[8] = {"057_P02", "058_P03",    "059_P04",          "060_P05",
+                                       "061_P06", "063_Pkando", "065_Pkando_right", "062_P07"};
 
 /// Ids of the exposition entries and the kind each opens.
 constexpr s16 kExpositionIds[uIdPda00::kExpositionIdNum] = {927, 928, 1023, 1021, 1025, 1029, 1022, 1026};
@@ -326,7 +329,7 @@ void uIdPda00::updateLatches() {
 
 // Each frame of the PDA in a single-player mission: opening (the stage map loaded), the tab row, a page, and
 // the closing wait. The mission tab has nothing to enter. Under the pause screen it waits, and it reloads the
-// option values once the pause screen has gone.
+// option values (and the pad options' volume gauges) once the pause screen has gone.
 void uIdPda00::updateMenu() {
     if (pdaStatusFlag() & kStatusClosed) {
         close();
@@ -341,6 +344,8 @@ void uIdPda00::updateMenu() {
     if (mIsSuspended) {
         mIsSuspended = false;
         loadConfigValues();
+        if (!mIsPcConfig && getPage() == PageConfig)
+            updateVolumeGauges(true);
     }
     bool common = false;
     switch (getMenu()) {
@@ -508,8 +513,7 @@ bool uIdPda00::testMouseEntry() {
         if (!allowed)
             return false;
         if (mIsPcConfig) {
-            for (const char* name : {"057_P02", "058_P03", "059_P04", "060_P05", "061_P06", "063_Pkando",
-                                     "065_Pkando_right", "062_P07"}) {
+            for (const char* name : kKeyPanels) {
                 if (isCursorOn(name))
                     return true;
             }
@@ -1004,8 +1008,10 @@ void uIdPda00::updateConfigPage() {
         updatePlayerList();
     if (mIsHeaderFocus) {
         for (const char* name : kPdaCircles) {
-            if (uSprMap* circle = item(name))
+            if (uSprMap* circle = item(name)) {
+                circle->mIsDisp = 1;
                 circle->mPosHDTV = {597, 111};
+            }
         }
         if (uSprMap* bar = item("036_option_sentaku")) {
             bar->mIsDisp = 1;
@@ -1029,8 +1035,9 @@ void uIdPda00::updateConfigHeader() {
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
         const u32 repeat = menu::padRepeat();
         bool onBody = false;
-        if (menu::mouseActive() && !mIsPcConfig) {
-            for (const char* name : kPadOptionPanels)
+        if (menu::mouseActive()) {
+            for (const char* name : mIsPcConfig ? std::span<const char* const>(kKeyPanels)
+                                                : std::span<const char* const>(kPadOptionPanels))
                 onBody = onBody || isCursorOn(name);
         }
         bool onTab = false;
@@ -1389,7 +1396,7 @@ void uIdPda00::openOnline() {
     mIsHeaderFocus = 1;
     mIsPcConfig = 0;
     mConfigSwitchStep = 0;
-    updatePadOptions();
+    updatePageAnim();
 }
 
 void uIdPda00::openTrialBattle() {
@@ -1994,8 +2001,6 @@ void uIdPda00::drawPlayerList(cTrans* context) {
 
 namespace {
 
-constexpr const char* kKeyPanels[8] = {"057_P02", "058_P03",    "059_P04",          "060_P05",
-                                       "061_P06", "063_Pkando", "065_Pkando_right", "062_P07"};
 constexpr u8 kKeyPanelFocus[8] = {0, 1, 1, 2, 2, 3, 3, 4};
 constexpr u8 kFocusGroup = 0, kFocusColumn = 1, kFocusGrid = 2, kFocusMouse = 3, kFocusDefaults = 4;
 constexpr s32 kFocusY[5] = {142, 182, 0, 575, 624};
@@ -2317,9 +2322,12 @@ void uIdPda00::drawPcKeys(cTrans* context) {
     drawText(context, 0, 2323, 617.0f, 580.0f, 24.0f, 0x4000, menu::kSilver);
     drawText(context, 0, 598, 617.0f, 630.0f, 24.0f, 0x4000, menu::kSilver);
     drawText(context, 0, kColumnNames[column], 1086.0f, 188.0f, 24.0f, 0x5000, menu::kSilver);
-    char speed[12];
-    std::snprintf(speed, sizeof(speed), "%d", mMouseSpeed);
-    drawListText(context, speed, 1086.0f, 580.0f, menu::kSilver);
+    if (sMessage* m = sMessage::spInstance) {
+        sMessage::TextStyle style;
+        style.mFlags = 0x5000;
+        style.mColour = menu::kSilver;
+        m->drawNumber(context, mMouseSpeed, {1086.0f, 580.0f, 24.0f, 24.0f}, -1, style, false);
+    }
     if (mIsKeyConflict) {
         drawText(context, 0, 1652, 422.0f, 322.0f, 24.0f, 0x4000, 0xFFFFFFFF);
         drawText(context, 0, 67, 640.0f, 424.0f, 24.0f, 0x4000, 0xFFFFFFFF);

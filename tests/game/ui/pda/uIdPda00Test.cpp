@@ -473,6 +473,31 @@ TEST(Pda, theOnlineAndTrialVariantsCloseOnCancelAfterTenFramesAndOnlyOnlineOnANe
     }
 }
 
+TEST(Pda, openingOnTheConfigurationPageStartsItsAnimationAndAHeldRightChangesNoOption) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "trial battle");
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (online)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        fixture.frame();
+        pda.mStatus |= uIdPda00::StatusOpen;
+        const u32 reverse = fixture.info().mConfig.mTmpData.mIsCamReverse;
+        // Right on the value bits online, on the arrows otherwise.
+        fixture.mPad.mDriver.mState.mThumbRX = online ? 32000 : 0;
+        fixture.frame(online ? 0 : kPadRight);
+        fixture.mPad.mDriver.mState.mThumbRX = 0;
+        fixture.mPad.hold(0);
+        EXPECT_EQ(fixture.info().mConfig.mTmpData.mIsCamReverse, reverse);
+        EXPECT_EQ(pda.mConfigValue[0], s32(reverse));
+        EXPECT_TRUE(pda.mStatus & uIdPda00::StatusAnim);
+        EXPECT_FLOAT_EQ(pda.mMenuScale, 0.15f);
+        EXPECT_EQ(fixture.item("045_bgmgage_waku").mIsDisp, 0) << "the gauges wait for the grown page";
+    }
+}
+
 TEST(Pda, theGridFlashesGreenOnDamageAndFadesBack) {
     PdaFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
@@ -1091,6 +1116,60 @@ TEST(PdaConfig, switchingSubPagesShrinksTheOldGrowsTheNewAndWaitsFiveFrames) {
     EXPECT_TRUE(pda.drew(0, 2314));
 }
 
+TEST(PdaConfig, afterThePauseScreenTheTabRowShowsTheGaugesAtTheReloadedVolumes) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);  // the header
+    fixture.frame(kPadUp);  // the tabs
+    ASSERT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
+    ASSERT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
+    fixture.mMain.mSystemFlag |= 0x4000000u;
+    fixture.frame();
+    ASSERT_TRUE(pda.mIsSuspended);
+    fixture.info().mConfig.mTmpData.mBgmVolume = pda.mConfigValue[6] == 40 ? 60 : 40;
+    const u32 volume = fixture.info().mConfig.mTmpData.mBgmVolume;
+    fixture.mMain.mSystemFlag &= ~0x4000000u;
+    fixture.frame();
+    EXPECT_EQ(pda.mConfigValue[6], s32(volume));
+    const uSprMap& fill = fixture.item("047_bgmgage");
+    EXPECT_EQ(fill.mScaleHDTV.mW, s32(f32(volume) / 100.0f * f32(fill.mBaseScaleHDTV.mW)));
+}
+
+TEST(PdaConfig, onTheHeaderRowTheCirclesRingItSoTheRowHintsShowOnceInTheRows) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "trial battle");
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (online)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        fixture.frame();
+        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.frame();
+        fixture.settle();
+        ASSERT_EQ(pda.mIsHeaderFocus, 1);
+        fixture.frame();
+        const uSprMap& circle = fixture.item("014_circle0");
+        EXPECT_EQ(circle.mIsDisp, 1);
+        EXPECT_EQ(circle.mPosHDTV.mX, 597);
+        EXPECT_EQ(circle.mPosHDTV.mY, 111);
+        // The value-bit down moves everywhere: into the rows, then to row 1.
+        for (u32 i = 0; i < 2; ++i) {
+            fixture.mPad.mDriver.mState.mThumbRY = -32000;
+            fixture.frame();
+            fixture.mPad.mDriver.mState.mThumbRY = 0;
+            fixture.frame();
+        }
+        ASSERT_EQ(pda.mIsHeaderFocus, 0);
+        ASSERT_EQ(pda.mConfigNo, 1);
+        pda.mTexts.clear();
+        cTrans trans;
+        pda.canDraw(&trans);
+        EXPECT_TRUE(pda.drew(0, 580 + 80)) << "row 1's hint";
+    }
+}
+
 namespace {
 
 /// An online PDA with three active player slots (0 the own, 1 a team mate, 2 another team) over a network
@@ -1261,6 +1340,22 @@ TEST(PdaKeys, onlineOnlyTheRightStickMovesTheFocusRowsAndTheGrid) {
     }
 }
 
+TEST(PdaKeys, onTheHeaderRowTheMouseOnAKeyPanelEntersTheBody) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);  // from the group row to the header
+    ASSERT_EQ(pda.mIsHeaderFocus, 1);
+    ASSERT_EQ(pda.mIsPcConfig, 1);
+    uSprMap& panel = fixture.item("060_P05");
+    panel.mPosHDTV = {600, 300};
+    panel.mScaleHDTV = {256 * 100, 256 * 30};
+    pda.mSounds.clear();
+    fixture.mouse(650, 310, 0);
+    EXPECT_EQ(pda.mIsHeaderFocus, 0);
+    EXPECT_EQ(pda.mConfigNo, 0);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({17}));
+}
+
 TEST(PdaKeys, theMouseSpeedWrapsFromEightToOne) {
     KeyFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
@@ -1389,6 +1484,40 @@ TEST(PdaKeys, rebindingAKeyBoundTwiceClearsTheConflictOnlyWhenItsCodeIsLeftOnce)
         EXPECT_EQ(pda.mKeyWork[0][0][rows[c.mBoundTo - 1]], s32(fresh));
         EXPECT_EQ(pda.mConflictCode, c.mCleared ? -1 : shared);
     }
+}
+
+namespace {
+
+struct DrawnString {
+    std::string mText;
+    sMessage::Box mBox;
+    u32 mFlags;
+};
+std::vector<DrawnString>* spDrawnStrings = nullptr;
+void recordString(const char* text, const sMessage::Box& box, const sMessage::TextStyle& style) {
+    spDrawnStrings->push_back({text, box, style.mFlags});
+}
+
+}  // namespace
+
+TEST(PdaKeys, theMouseSpeedIsDrawnCentredUnderTheColumnNameAtTheTextSize) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mMouseSpeed = 7;
+    std::vector<DrawnString> strings;
+    spDrawnStrings = &strings;
+    sMessage::spDrawTextHook = &recordString;
+    fixture.drawFrame();
+    sMessage::spDrawTextHook = nullptr;
+    spDrawnStrings = nullptr;
+    const auto speed = std::find_if(strings.begin(), strings.end(), [](const DrawnString& d) {
+        return d.mBox.x == 1086.0f && d.mBox.y == 580.0f;
+    });
+    ASSERT_NE(speed, strings.end());
+    EXPECT_EQ(speed->mText, "7");
+    EXPECT_EQ(speed->mBox.w, 24.0f);
+    EXPECT_EQ(speed->mBox.h, 24.0f);
+    EXPECT_EQ(speed->mFlags, 0x5000u);
 }
 
 TEST(PdaKeys, theGridDrawsItsLabelsAndKeyNamesAndTheCaptureMarkOnTheCapturedRow) {
