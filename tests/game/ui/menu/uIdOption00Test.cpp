@@ -194,6 +194,31 @@ TEST(GameSettings, afterTheDefaultsLeavingMarksTheSaveWhenARowDiffersFromItsOpen
     EXPECT_EQ(fixture.info().mConfigChange & 0x1, 0x1u);
 }
 
+TEST(GameSettings, theCursorReturnsToItsAuthoredColumnAfterTheTabRowAndTheKeyPage) {
+    OptionFixture fixture;
+    uIdOption00& screen = fixture.screen();
+    const auto x = [&](const char* name) { return screen.findItem(ZeText(name))->mPosHDTV.mX; };
+    fixture.goToRow(0);
+    EXPECT_EQ(x("024_casor0"), 145 - 18) << "on the option page's tab";
+    fixture.keys({uIdOption00::KeyDown});
+    for (const char* name : {"023_sentakuwaku", "024_casor0", "025_casor1", "026_casor2"})
+        EXPECT_EQ(x(name), 40) << name;
+    // A cell of the key page's second column, then back to the option page's first row.
+    fixture.goToRow(0);
+    fixture.keys({uIdOption00::KeyRight});
+    ASSERT_EQ(screen.mPageNo, 1);
+    screen.mKeyRow[0] = 2;
+    screen.mKeySetNo = 1;
+    fixture.frame();
+    EXPECT_EQ(x("023_sentakuwaku"), 134 + 458 + 204);
+    screen.mKeyRow[0] = 0;
+    fixture.keys({uIdOption00::KeyLeft});
+    ASSERT_EQ(screen.mPageNo, 0);
+    fixture.keys({uIdOption00::KeyDown});
+    for (const char* name : {"023_sentakuwaku", "024_casor0", "025_casor1", "026_casor2"})
+        EXPECT_EQ(x(name), 40) << name;
+}
+
 TEST(GameSettings, theHelpLineOfTheFirstRowIsTwoLinesOnLanguageOne) {
     for (s32 language : {0, 1}) {
         OptionFixture fixture;
