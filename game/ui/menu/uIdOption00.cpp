@@ -679,9 +679,12 @@ void uIdOption00::updateKeyPage() {
                 mKeyPageNo = group;
                 for (u8& r : mKeyRow)
                     r = 1;
-                menu::playSound(menu::kSoundDecide);
+                next = 1;
+                // From another focus the focus change sounds instead.
+                if (oldFocus == 1)
+                    menu::playSound(menu::kSoundDecide);
                 checkKeyConflict();
-                return;
+                break;
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,11 @@ std::vector<ItemSpec> optionItems() {
 }
 
 struct OptionFixture : ScreenSystems {
-    OptionFixture() {
+    /// `glyphs`: messages given glyphs, so that their text boxes have a size.
+    explicit OptionFixture(const std::map<s32, u32>& glyphs = {}) {
         mData.writeLayout("tool\\SprLayout\\option00", optionItems());
         mData.writeDefinition("etc\\cockpit\\interf_01", centreDefinition());
-        start();
+        start(glyphs);
         gSettingStepDone = 0;
         mpScreen = std::make_unique<uIdOption00>();
         EXPECT_TRUE(mpScreen->getSprAnm()->setDefinition("etc\\cockpit\\interf_01", &mTexture));
@@ -312,6 +314,23 @@ TEST(KeySettings, aKeyBoundTwiceInOneSetBlocksLeavingButNotAcrossSets) {
             EXPECT_EQ(screen.findItem(ZeText("046_error"))->mIsDisp, 1);
         }
     }
+}
+
+TEST(KeySettings, theMouseOverAGroupTabFromACellSelectsTheGroupAndItsTabFocusAtOnce) {
+    OptionFixture fixture(std::map<s32, u32>{{1501, 4}});
+    uIdOption00& screen = fixture.screen();
+    toKeyCell(fixture, 0, 0, 0);
+    fixture.frame();
+    ASSERT_EQ(screen.mKeyFocus, 2);
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    fixture.press({}, 562, 138);
+    fixture.frame();
+    pad.mIsNowMouseInput = false;
+    EXPECT_EQ(screen.mKeyPageNo, 1);
+    for (u8 row : screen.mKeyRow)
+        EXPECT_EQ(row, 1);
+    EXPECT_EQ(screen.mKeyFocus, 1) << "the focus follows in the same frame";
 }
 
 TEST(KeySettings, rowsOfTheShortGroupAndTheMouseSpeedWrap) {
