@@ -141,7 +141,7 @@ void uIdMovie::update() {
             if (!countDown(part, kPartWait, step))
                 continue;
             if (part == 1)
-                mFrame[1] = mFrame[1] >= set.mLoopLast ? set.mLoopFirst : u16(mFrame[1] + 1);
+                mFrame[1] = mFrame[1] + 1 >= set.mLoopEnd ? set.mLoopFirst : u16(mFrame[1] + 1);
             else if (mFrame[part] < set.mStop[part / 2])
                 ++mFrame[part];
         }

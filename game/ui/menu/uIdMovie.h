@@ -9,16 +9,16 @@ class uIdMovie : public uSprLayout {
 public:
     static constexpr u32 kPartNum = 3;
     static constexpr u32 kOtherNum = 5;
-    static constexpr u16 kMonitorFrames = 21;
+    static constexpr u16 kMonitorFrames = 20;  // the count that wraps to 0
     static constexpr f32 kMonitorWait = 10.0f;
     static constexpr f32 kPartWait = 2.0f;
 
     /// The frame ranges of one set of moving parts: the counters' starts, where parts 0 and 2 stop and the
-    /// loop of part 1.
+    /// loop of part 1, whose count wraps back to its first frame on reaching `mLoopEnd`.
     struct PartSet {
         u16 mStart[kPartNum];
         u16 mStop[2];  // parts 0 and 2
-        u16 mLoopFirst, mLoopLast;
+        u16 mLoopFirst, mLoopEnd;
     };
     static const PartSet kPartSets[3];
 

@@ -679,9 +679,12 @@ void uIdOption00::updateKeyPage() {
                 mKeyPageNo = group;
                 for (u8& r : mKeyRow)
                     r = 1;
-                menu::playSound(menu::kSoundDecide);
+                next = 1;
+                // From another focus the focus change sounds instead.
+                if (oldFocus == 1)
+                    menu::playSound(menu::kSoundDecide);
                 checkKeyConflict();
-                return;
+                break;
             }
         }
     }
@@ -776,14 +779,17 @@ void uIdOption00::updateCursor() {
             menu::show(frame, false);
             placeParts(s32(kTabX[0]) - 18, s32(kTabY) + 12);
         } else if (mItemNo > 0 && mItemNo < s32(kRowNum)) {
+            // Back on their authored column: the tab row and the key page move them sideways.
             if (frame) {
                 frame->mIsDisp = 1;
+                frame->mPosHDTV.mX = frame->mBasePosHDTV.mX;
                 frame->mPosHDTV.mY = kRowTable[mItemNo].mY + 22;
                 if (const sprMap* authored = authoredItem("023_sentakuwaku"))
                     frame->mScaleHDTV.mW = authored->mScaleHDTV.mW;
             }
             for (const char* name : kCursorParts) {
                 if (uSprMap* part = item(name)) {
+                    part->mPosHDTV.mX = part->mBasePosHDTV.mX;
                     part->mPosHDTV.mY = kRowTable[mItemNo].mY + 38;
                     part->mIsDisp = 1;
                 }

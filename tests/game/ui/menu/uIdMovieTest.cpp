@@ -69,9 +69,9 @@ TEST(Movie, theOverlayWaitsForItsResourcesAndDrawsOnlyWhileRunning) {
         EXPECT_EQ(fixture.sprite(0), 67);
         EXPECT_EQ(fixture.sprite(2), 142);
     }
-    EXPECT_EQ(cycle.size(), 10u);
+    EXPECT_EQ(cycle.size(), 9u);
     EXPECT_EQ(*cycle.begin(), 68);
-    EXPECT_EQ(*cycle.rbegin(), 77);
+    EXPECT_EQ(*cycle.rbegin(), 76) << "the count wraps on reaching 77";
 
     movie.mIsResetReq = true;
     fixture.frames(1);
@@ -79,7 +79,7 @@ TEST(Movie, theOverlayWaitsForItsResourcesAndDrawsOnlyWhileRunning) {
     EXPECT_EQ(movie.mFrame[0], 3) << "restarted";
 }
 
-TEST(Movie, theMonitorLoopsTwentyOneFramesEveryTenMoves) {
+TEST(Movie, theMonitorLoopsTwentyFramesEveryTenMoves) {
     MovieFixture fixture(0);
     uIdMovie& movie = fixture.movie();
     movie.mIsReady = true;
@@ -88,13 +88,42 @@ TEST(Movie, theMonitorLoopsTwentyOneFramesEveryTenMoves) {
     ASSERT_NE(movie.getResource(), nullptr);
     EXPECT_STREQ(movie.getItem(0)->mSprStr.c_str(), "monitor");
     std::set<u16> frames;
-    for (s32 i = 0; i < 10 * 21; ++i) {
+    for (s32 i = 0; i < 10 * 20; ++i) {
         fixture.frames(1);
         frames.insert(movie.getItem(0)->mSprId);
         EXPECT_EQ(movie.getItem(1)->mIsDisp, 0) << "only item 0 shows";
     }
-    EXPECT_EQ(frames.size(), 21u);
-    EXPECT_EQ(movie.getItem(0)->mSprId, 0) << "wrapped from 20";
+    EXPECT_EQ(frames.size(), 20u);
+    EXPECT_EQ(*frames.rbegin(), 19);
+    EXPECT_EQ(movie.getItem(0)->mSprId, 0) << "the count wraps on reaching 20";
+}
+
+TEST(Movie, eachPartSetRestsItsOuterPartsAndCyclesTheMiddleOneShortOfItsWrapCount) {
+    const struct {
+        u8 mDataNo;
+        u16 mRest0, mRest2, mFirst, mLast;
+    } sets[] = {{1, 67, 142, 68, 76}, {2, 272, 412, 273, 281}, {3, 413, 424, 414, 422}};
+    for (const auto& set : sets) {
+        MovieFixture fixture(set.mDataNo);
+        for (const char* path : {"tool\\SprLayout\\eventID01", "tool\\SprLayout\\eventID02"})
+            fixture.mData.writeLayout(
+                path, {{"000_moveparts_0", 0}, {"001_moveparts_1", 0}, {"002_moveparts_2", 0}});
+        uIdMovie& movie = fixture.movie();
+        movie.mIsReady = true;
+        movie.mIsMoveReq = true;
+        fixture.frames(2 * 300);
+        ASSERT_NE(movie.mpPart[1], nullptr) << int(set.mDataNo);
+        std::set<u16> cycle;
+        for (s32 i = 0; i < 40; ++i) {
+            fixture.frames(1);
+            cycle.insert(fixture.sprite(1));
+            EXPECT_EQ(fixture.sprite(0), set.mRest0) << int(set.mDataNo);
+            EXPECT_EQ(fixture.sprite(2), set.mRest2) << int(set.mDataNo);
+        }
+        EXPECT_EQ(*cycle.begin(), set.mFirst) << int(set.mDataNo);
+        EXPECT_EQ(*cycle.rbegin(), set.mLast) << int(set.mDataNo);
+        EXPECT_EQ(cycle.size(), u32(set.mLast - set.mFirst + 1)) << int(set.mDataNo);
+    }
 }
 
 TEST(Movie, aDataNumberAboveThreeUsesTheMonitorLayoutWithoutAnimation) {

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,11 @@ std::vector<ItemSpec> optionItems() {
 }
 
 struct OptionFixture : ScreenSystems {
-    OptionFixture() {
+    /// `glyphs`: messages given glyphs, so that their text boxes have a size.
+    explicit OptionFixture(const std::map<s32, u32>& glyphs = {}) {
         mData.writeLayout("tool\\SprLayout\\option00", optionItems());
         mData.writeDefinition("etc\\cockpit\\interf_01", centreDefinition());
-        start();
+        start(glyphs);
         gSettingStepDone = 0;
         mpScreen = std::make_unique<uIdOption00>();
         EXPECT_TRUE(mpScreen->getSprAnm()->setDefinition("etc\\cockpit\\interf_01", &mTexture));
@@ -194,6 +196,31 @@ TEST(GameSettings, afterTheDefaultsLeavingMarksTheSaveWhenARowDiffersFromItsOpen
     EXPECT_EQ(fixture.info().mConfigChange & 0x1, 0x1u);
 }
 
+TEST(GameSettings, theCursorReturnsToItsAuthoredColumnAfterTheTabRowAndTheKeyPage) {
+    OptionFixture fixture;
+    uIdOption00& screen = fixture.screen();
+    const auto x = [&](const char* name) { return screen.findItem(ZeText(name))->mPosHDTV.mX; };
+    fixture.goToRow(0);
+    EXPECT_EQ(x("024_casor0"), 145 - 18) << "on the option page's tab";
+    fixture.keys({uIdOption00::KeyDown});
+    for (const char* name : {"023_sentakuwaku", "024_casor0", "025_casor1", "026_casor2"})
+        EXPECT_EQ(x(name), 40) << name;
+    // A cell of the key page's second column, then back to the option page's first row.
+    fixture.goToRow(0);
+    fixture.keys({uIdOption00::KeyRight});
+    ASSERT_EQ(screen.mPageNo, 1);
+    screen.mKeyRow[0] = 2;
+    screen.mKeySetNo = 1;
+    fixture.frame();
+    EXPECT_EQ(x("023_sentakuwaku"), 134 + 458 + 204);
+    screen.mKeyRow[0] = 0;
+    fixture.keys({uIdOption00::KeyLeft});
+    ASSERT_EQ(screen.mPageNo, 0);
+    fixture.keys({uIdOption00::KeyDown});
+    for (const char* name : {"023_sentakuwaku", "024_casor0", "025_casor1", "026_casor2"})
+        EXPECT_EQ(x(name), 40) << name;
+}
+
 TEST(GameSettings, theHelpLineOfTheFirstRowIsTwoLinesOnLanguageOne) {
     for (s32 language : {0, 1}) {
         OptionFixture fixture;
@@ -287,6 +314,23 @@ TEST(KeySettings, aKeyBoundTwiceInOneSetBlocksLeavingButNotAcrossSets) {
             EXPECT_EQ(screen.findItem(ZeText("046_error"))->mIsDisp, 1);
         }
     }
+}
+
+TEST(KeySettings, theMouseOverAGroupTabFromACellSelectsTheGroupAndItsTabFocusAtOnce) {
+    OptionFixture fixture(std::map<s32, u32>{{1501, 4}});
+    uIdOption00& screen = fixture.screen();
+    toKeyCell(fixture, 0, 0, 0);
+    fixture.frame();
+    ASSERT_EQ(screen.mKeyFocus, 2);
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    fixture.press({}, 562, 138);
+    fixture.frame();
+    pad.mIsNowMouseInput = false;
+    EXPECT_EQ(screen.mKeyPageNo, 1);
+    for (u8 row : screen.mKeyRow)
+        EXPECT_EQ(row, 1);
+    EXPECT_EQ(screen.mKeyFocus, 1) << "the focus follows in the same frame";
 }
 
 TEST(KeySettings, rowsOfTheShortGroupAndTheMouseSpeedWrap) {
