@@ -165,12 +165,11 @@ void draw2DSprites(const U2& unit, const U2::Generator& g, cTrans* context, sPri
     }
 }
 
-/// The sprites of `pass` of every drawn generator whose texture `textureIndex` exists.
-void drawGenerators(const U2& unit, cTrans* context, sPrim& prim, sPrim::Batch& batch, u32 textureIndex,
-                    u32 pass) {
+/// The sprites of `pass` (0-2) of every drawn generator, over its texture of the same number when it exists.
+void drawGenerators(const U2& unit, cTrans* context, sPrim& prim, sPrim::Batch& batch, u32 pass) {
     for (u32 i = 0; i < unit.getGeneratorNum(); ++i) {
         const U2::Generator& g = *unit.getGenerator(i);
-        rTexture* texture = g.mpRefs ? zeCast<rTexture>(g.mpRefs->mpTexture[textureIndex]) : nullptr;
+        rTexture* texture = g.mpRefs ? zeCast<rTexture>(g.mpRefs->mpTexture[pass]) : nullptr;
         if (!(g.mState & U2::GeneratorDrawn) || !g.mpActiveHead || !texture)
             continue;
         batch.setTextureSet(prim.getTextureSetId(texture, nullptr, nullptr));
@@ -207,7 +206,7 @@ void uEffect2D::draw(cTrans* context) {
         return;
     }
     if (sPrim::Batch* batch = prim->begin(context, getBatchMode(), this))
-        drawGenerators(*this, context, *prim, *batch, 0, 0);
+        drawGenerators(*this, context, *prim, *batch, 0);
 }
 
 void uEffect2D::takeTempTexture() {
@@ -246,7 +245,7 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
             e2dDrawFullScreen(*context, {0, 0, width, height}, plain->getWidth(), plain->getHeight());
         }
         if (sPrim::Batch* batch = prim.begin(context, 6, this))
-            drawGenerators(*this, context, prim, *batch, i + 1, i);
+            drawGenerators(*this, context, prim, *batch, i);
         block.mKey = (block.mKey | kAfterSpritesSet) & ~kAfterSpritesClear;
         // The normal map's sprites were drawn as heights into the temporary texture; convert them here.
         if (i == 1 && mpTempTexture) {

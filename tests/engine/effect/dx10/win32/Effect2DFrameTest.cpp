@@ -61,8 +61,8 @@ protected:
         for (u32 i = 0; i < 4; ++i)
             cells.put<s16>(32 + 2 * i, green[i]);
         write("green16", "ean", buildAnim(cells.mBytes, 0));
-        // Two screen-sized render targets.
-        for (const char* name : {"base", "normal"}) {
+        // Three screen-sized render targets.
+        for (const char* name : {"base", "normal", "mask"}) {
             rRenderTargetTexture target;
             ASSERT_TRUE(target.createTarget(1, rTexture::Kind2D, 28, u32(mWidth), u32(mHeight), false));
             ZeMemoryStream saved;
@@ -135,10 +135,10 @@ protected:
         }
     }
 
-    /// The normal map (render target 1) of a unit playing `head` with one height sprite of `texture` at
-    /// (100, 80), drawn into `picture`.
+    /// The normal map (render target 1) of a unit playing `head` with one height sprite of its second
+    /// texture `texture` at (100, 80), drawn into `picture`.
     void drawNormalMap(const DataBlock& head, const char* texture, std::vector<u32>& picture) {
-        uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, texture));
+        uEffect2D* unit = play(head, entry(100.0f, 80.0f, 1, texture));
         ASSERT_NE(unit, nullptr);
         ASSERT_TRUE(unit->isSetUp());
         auto* normal = static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(1));
@@ -182,7 +182,7 @@ TEST_F(Effect2DFrame, renderTargetModeDrawsTheBaseMapOverItsClearColour) {
     DataBlock head;
     head.name(0, "base");
     head.put<u32>(396, 0xFF0000FF);
-    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 1, "red16"));
+    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 0, "red16"));
     ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(unit->isSetUp());
     const rEffect2D* effect = unit->getEffect2D();
@@ -224,6 +224,23 @@ TEST_F(Effect2DFrame, withoutATemporaryTextureHeightSpritesGoStraightIntoTheNorm
     const Pixel pixels[] = {
         {100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {20, 20, 0xFF8080FF}, {118, 80, 0xFF8080FF}};
     expectPixels(picture, pixels);
+}
+
+TEST_F(Effect2DFrame, theMaskMapTakesTheSpritesOfTheThirdTexture) {
+    // Each map draws the sprites of its own texture: the first and second textures are left empty.
+    DataBlock head;
+    head.name(0, "base");
+    head.name(64, "normal");
+    head.name(128, "mask");
+    head.put<u8>(394, 0xFF);
+    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, "red16"));
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->isSetUp());
+    ASSERT_EQ(unit->getEffect2D()->getRenderTargetNum(), 3u);
+    place(new ShowTargetUnit(static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(2))));
+    const Pixel pixels[] = {{100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {113, 93, 0xFFFF0000},
+                            {10, 10, 0xFF000000},  {82, 80, 0xFF000000}, {150, 120, 0xFF000000}};
+    expectPixels(draw(), pixels);
 }
 
 }  // namespace
