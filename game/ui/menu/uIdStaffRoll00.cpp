@@ -116,7 +116,7 @@ cObjSetRecord staffRollMakeRecord(u8 group, u8 id) {
     record.mId = id;
     record.mType = 0;
     record.mKind = 0;
-    record.mControlStatus = 1;
+    record.mControlStatus = 3;  // an enemy, on the characters' line where the kills are counted
     record.mParam[cObjSetRecord::kDifficultyParam] = 0xFFFFFFFFu;
     return record;
 }

@@ -2,6 +2,7 @@
 #include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeAllocator.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -29,6 +30,25 @@ struct RollFixture : ScreenSystems {
         mPad.hold(word);
         sUnit::spInstance->move();
         mPad.hold(0);
+    }
+    /// The player slots made and the chord held: the hidden game starts and spawns its first creature.
+    void startHiddenGame() {
+        for (cPlayer*& slot : sAreaManager::getInstance()->mpPlayer)
+            slot = new cPlayer;  // the area manager's
+        frame();
+        frame(uIdStaffRoll00::kPadChord);
+    }
+    /// The units of class T on the characters' lines.
+    template <class T>
+    static std::vector<T*> liveUnits() {
+        std::vector<T*> units;
+        for (const u32 line : cObjSetSpawner::kLiveLines) {
+            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+                if (auto* found = zeCast<T>(unit))
+                    units.push_back(found);
+            }
+        }
+        return units;
     }
 
     TestPad mPad;
@@ -213,12 +233,8 @@ TEST(StaffRoll, theCounterDrawsOnlyAfterTheFirstKill) {
 
 TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
     RollFixture fixture;
-    sAreaManager& areas = *sAreaManager::getInstance();
-    for (cPlayer*& slot : areas.mpPlayer)
-        slot = new cPlayer;  // the area manager's
     uIdStaffRoll00& roll = *fixture.mpScreen;
-    fixture.frame();
-    fixture.frame(uIdStaffRoll00::kPadChord);
+    fixture.startHiddenGame();
     ASSERT_TRUE(roll.mIsGameOn);
     ASSERT_NE(cPlayer::getLocal(), nullptr);
     ASSERT_NE(cPlayer::getLocal()->getChar(), nullptr) << "the player's character";
@@ -241,5 +257,22 @@ TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
     const ZeVector3 origin = player.getPos(), at = creature->getPos();
     EXPECT_NEAR(at.x, origin.x + 1000.0f * std::cos(a) + 2000.0f * std::sin(a), 1.0f);
     EXPECT_NEAR(at.z, origin.z - 1000.0f * std::sin(a) + 2000.0f * std::cos(a), 1.0f);
+    roll.kill();
+}
+
+TEST(StaffRoll, aSpawnedCreatureCountsAsAliveAndAsAKillOnceItDies) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.startHiddenGame();
+    ASSERT_TRUE(roll.mIsGameOn);
+    ASSERT_EQ(roll.mSpawnNum, 1);
+    EXPECT_EQ(roll.mAliveNum, 1);
+    EXPECT_EQ(roll.mKillNum, 0) << "nothing killed yet";
+    const std::vector<uGh25*> creatures = RollFixture::liveUnits<uGh25>();
+    ASSERT_EQ(creatures.size(), 1u) << "on a characters' line";
+    creatures[0]->kill();
+    roll.update();
+    EXPECT_EQ(roll.mAliveNum, 0);
+    EXPECT_EQ(roll.mKillNum, 1);
     roll.kill();
 }
