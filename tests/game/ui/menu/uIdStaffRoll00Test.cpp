@@ -10,6 +10,7 @@
 #include "uCtrlEnemy.h"
 #include "uFade.h"
 #include "uGh05.h"
+#include "uRg42.h"
 
 #include <gtest/gtest.h>
 
@@ -274,5 +275,36 @@ TEST(StaffRoll, aSpawnedCreatureCountsAsAliveAndAsAKillOnceItDies) {
     roll.update();
     EXPECT_EQ(roll.mAliveNum, 0);
     EXPECT_EQ(roll.mKillNum, 1);
+    roll.kill();
+}
+
+TEST(StaffRoll, theThreeMannedMechsStandAroundThePlayerEvenFarFromTheOrigin) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.startHiddenGame();
+    ASSERT_TRUE(roll.mIsGameOn);
+    uCharacter* player = cPlayer::getLocal() ? cPlayer::getLocal()->getChar() : nullptr;
+    ASSERT_NE(player, nullptr);
+    // The creature's point would lie beyond 100000 units; the mechs are not turned back for that.
+    player->setPos({150000.0f, 0.0f, 0.0f});
+    roll.mIsWave2 = true;
+    roll.mKillNum = 256;
+    roll.mSpawnTimer = 0.0f;
+    roll.update();
+    ASSERT_TRUE(roll.mIsWave3);
+    const std::vector<uRg42*> mechs = RollFixture::liveUnits<uRg42>();
+    ASSERT_EQ(mechs.size(), 3u);
+    // At 0, 120 and 240 degrees from the player's yaw, 1000 sideways and 3000 ahead.
+    const ZeVector3 origin = player->getPos();
+    for (const uRg42* mech : mechs) {
+        const ZeVector3 at = mech->getPos();
+        bool placed = false;
+        for (u32 i = 0; i < 3; ++i) {
+            const f32 a = player->getAngle().y + 120.0f * f32(i) * 3.14159265f / 180.0f;
+            placed |= std::fabs(at.x - (origin.x + 1000.0f * std::cos(a) + 3000.0f * std::sin(a))) < 1.0f &&
+                      std::fabs(at.z - (origin.z - 1000.0f * std::sin(a) + 3000.0f * std::cos(a))) < 1.0f;
+        }
+        EXPECT_TRUE(placed) << at.x << ", " << at.z;
+    }
     roll.kill();
 }
