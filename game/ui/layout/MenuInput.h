@@ -64,7 +64,7 @@ constexpr s32 kSoundCursor = 0;
 constexpr s32 kSoundDecide = 1;
 constexpr s32 kSoundCancel = 2;
 
-/// The music channel the screens start their music on: any free one.
+/// The music channel the screens start their music on: the current one.
 constexpr s32 kMusicChannel = -1;
 
 /// Text layouts: left-aligned, centred and right-aligned.
@@ -187,7 +187,7 @@ inline void playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
 }
-/// Starts music `number` on a free channel at full volume.
+/// Starts music `number` on the current channel at full volume.
 inline void startMusic(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance) {
         if (sound->prepareBgm(kMusicChannel, number))

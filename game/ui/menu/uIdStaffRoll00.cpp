@@ -116,7 +116,7 @@ cObjSetRecord staffRollMakeRecord(u8 group, u8 id) {
     record.mId = id;
     record.mType = 0;
     record.mKind = 0;
-    record.mControlStatus = 1;
+    record.mControlStatus = 3;  // an enemy, on the characters' line where the kills are counted
     record.mParam[cObjSetRecord::kDifficultyParam] = 0xFFFFFFFFu;
     return record;
 }
@@ -468,8 +468,9 @@ void uIdStaffRoll00::updateGame() {
 }
 
 // The hidden game's spawns, one a wait while fewer than 50 are alive, placed around the player by the
-// template (a point farther than 100000 units from the world's origin goes to the other side). At 128 kills
-// the second wave's creature comes; at 256 kills, once no creature of id 8 is left, three manned mechs.
+// template (a creature's point farther than 100000 units from the world's origin goes to the other side). At
+// 128 kills the second wave's creature comes; at 256 kills, once no creature of id 8 is left, three manned
+// mechs.
 void uIdStaffRoll00::spawn() {
     if (mAliveNum >= kAliveMax)
         return;
@@ -487,7 +488,7 @@ void uIdStaffRoll00::spawn() {
     }
     const ZeVector3 origin = character->getPos();
     const f32 yaw = character->getAngle().y;
-    auto place = [&](cObjSetRecord record, f32 turn, f32 ahead) {
+    auto place = [&](cObjSetRecord record, f32 turn, f32 ahead, bool mayTurnBack) {
         f32 a = yaw + turn;
         auto at = [&](f32 angle) {
             const f32 c = std::cos(angle), s = std::sin(angle);
@@ -495,7 +496,8 @@ void uIdStaffRoll00::spawn() {
                              origin.z - 1000.0f * s + ahead * c};
         };
         ZeVector3 point = at(a);
-        if (std::sqrt(point.x * point.x + point.y * point.y + point.z * point.z) > kFarFromOrigin) {
+        if (mayTurnBack &&
+            std::sqrt(point.x * point.x + point.y * point.y + point.z * point.z) > kFarFromOrigin) {
             a += 3.14159265f;
             point = at(a);
         }
@@ -509,7 +511,7 @@ void uIdStaffRoll00::spawn() {
     if (isWave3 && !mIsWave3) {
         mIsWave3 = true;
         for (u32 i = 0; i < 3; ++i) {
-            if (spawnFromSetRecordWithRide(place(rideTemplate(), 120.0f * kDeg * f32(i), 3000.0f),
+            if (spawnFromSetRecordWithRide(place(rideTemplate(), 120.0f * kDeg * f32(i), 3000.0f, false),
                                            specialTemplate()))
                 ++mSpawnNum;
         }
@@ -522,7 +524,7 @@ void uIdStaffRoll00::spawn() {
         mIsWave3Block = true;
         d = 3;
     }
-    if (spawnControlledFromSetRecord(place(creatureTemplate(d), 120.0f * kDeg * f32(d % 3), 2000.0f)))
+    if (spawnControlledFromSetRecord(place(creatureTemplate(d), 120.0f * kDeg * f32(d % 3), 2000.0f, true)))
         ++mSpawnNum;
     mSpawnTimer = kSpawnWait;
 }

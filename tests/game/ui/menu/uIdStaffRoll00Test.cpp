@@ -2,6 +2,7 @@
 #include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeAllocator.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -9,6 +10,7 @@
 #include "uCtrlEnemy.h"
 #include "uFade.h"
 #include "uGh05.h"
+#include "uRg42.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,25 @@ struct RollFixture : ScreenSystems {
         mPad.hold(word);
         sUnit::spInstance->move();
         mPad.hold(0);
+    }
+    /// The player slots made and the chord held: the hidden game starts and spawns its first creature.
+    void startHiddenGame() {
+        for (cPlayer*& slot : sAreaManager::getInstance()->mpPlayer)
+            slot = new cPlayer;  // the area manager's
+        frame();
+        frame(uIdStaffRoll00::kPadChord);
+    }
+    /// The units of class T on the characters' lines.
+    template <class T>
+    static std::vector<T*> liveUnits() {
+        std::vector<T*> units;
+        for (const u32 line : cObjSetSpawner::kLiveLines) {
+            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+                if (auto* found = zeCast<T>(unit))
+                    units.push_back(found);
+            }
+        }
+        return units;
     }
 
     TestPad mPad;
@@ -213,12 +234,8 @@ TEST(StaffRoll, theCounterDrawsOnlyAfterTheFirstKill) {
 
 TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
     RollFixture fixture;
-    sAreaManager& areas = *sAreaManager::getInstance();
-    for (cPlayer*& slot : areas.mpPlayer)
-        slot = new cPlayer;  // the area manager's
     uIdStaffRoll00& roll = *fixture.mpScreen;
-    fixture.frame();
-    fixture.frame(uIdStaffRoll00::kPadChord);
+    fixture.startHiddenGame();
     ASSERT_TRUE(roll.mIsGameOn);
     ASSERT_NE(cPlayer::getLocal(), nullptr);
     ASSERT_NE(cPlayer::getLocal()->getChar(), nullptr) << "the player's character";
@@ -241,5 +258,53 @@ TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
     const ZeVector3 origin = player.getPos(), at = creature->getPos();
     EXPECT_NEAR(at.x, origin.x + 1000.0f * std::cos(a) + 2000.0f * std::sin(a), 1.0f);
     EXPECT_NEAR(at.z, origin.z - 1000.0f * std::sin(a) + 2000.0f * std::cos(a), 1.0f);
+    roll.kill();
+}
+
+TEST(StaffRoll, aSpawnedCreatureCountsAsAliveAndAsAKillOnceItDies) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.startHiddenGame();
+    ASSERT_TRUE(roll.mIsGameOn);
+    ASSERT_EQ(roll.mSpawnNum, 1);
+    EXPECT_EQ(roll.mAliveNum, 1);
+    EXPECT_EQ(roll.mKillNum, 0) << "nothing killed yet";
+    const std::vector<uGh25*> creatures = RollFixture::liveUnits<uGh25>();
+    ASSERT_EQ(creatures.size(), 1u) << "on a characters' line";
+    creatures[0]->kill();
+    roll.update();
+    EXPECT_EQ(roll.mAliveNum, 0);
+    EXPECT_EQ(roll.mKillNum, 1);
+    roll.kill();
+}
+
+TEST(StaffRoll, theThreeMannedMechsStandAroundThePlayerEvenFarFromTheOrigin) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.startHiddenGame();
+    ASSERT_TRUE(roll.mIsGameOn);
+    uCharacter* player = cPlayer::getLocal() ? cPlayer::getLocal()->getChar() : nullptr;
+    ASSERT_NE(player, nullptr);
+    // The creature's point would lie beyond 100000 units; the mechs are not turned back for that.
+    player->setPos({150000.0f, 0.0f, 0.0f});
+    roll.mIsWave2 = true;
+    roll.mKillNum = 256;
+    roll.mSpawnTimer = 0.0f;
+    roll.update();
+    ASSERT_TRUE(roll.mIsWave3);
+    const std::vector<uRg42*> mechs = RollFixture::liveUnits<uRg42>();
+    ASSERT_EQ(mechs.size(), 3u);
+    // At 0, 120 and 240 degrees from the player's yaw, 1000 sideways and 3000 ahead.
+    const ZeVector3 origin = player->getPos();
+    for (const uRg42* mech : mechs) {
+        const ZeVector3 at = mech->getPos();
+        bool placed = false;
+        for (u32 i = 0; i < 3; ++i) {
+            const f32 a = player->getAngle().y + 120.0f * f32(i) * 3.14159265f / 180.0f;
+            placed |= std::fabs(at.x - (origin.x + 1000.0f * std::cos(a) + 3000.0f * std::sin(a))) < 1.0f &&
+                      std::fabs(at.z - (origin.z - 1000.0f * std::sin(a) + 3000.0f * std::cos(a))) < 1.0f;
+        }
+        EXPECT_TRUE(placed) << at.x << ", " << at.z;
+    }
     roll.kill();
 }
