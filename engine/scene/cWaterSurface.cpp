@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "rShader.h"
 #include "rTexture.h"
+#include "sShader.h"
 #include "sShaderNames.h"
 #include "uFilter.h"
 
@@ -54,7 +55,7 @@ void cWaterSurface::registerSpecular(ZePropertyList& list, ZeObject* owner) {
 void cWaterSurface::releaseSurface() {
     if (mpShader)
         mpShader->release();
-    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
+    for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex})
         uFilter::releaseTexture(*texture);
 }
 
@@ -69,9 +70,9 @@ void cWaterSurface::setSurfaceParameters(cTrans& trans, const u32* param, u32 cu
     trans.setFloat(param[SurfaceTime], mTimer);
     trans.setMatrix(gCvWorld, mWorldMatrix);
     trans.setTexture(param[SurfaceNormalMapSampler], mpNormalmapTex->getTexture());
-    if (!mpCubemapTex && !mpDefaultCube)
-        mpDefaultCube = uFilter::loadTexture("system\\texture\\DefaultCube_CM");
-    const rTexture* cube = mpCubemapTex ? mpCubemapTex : mpDefaultCube;
+    const rTexture* cube = mpCubemapTex;
+    if (!cube && sShader::spInstance)
+        cube = sShader::spInstance->getSysTexture(sShader::SysEnvCube);
     trans.setTexture(param[SurfaceCubeMapSampler], cube ? cube->getTexture() : nullptr);
     trans.setFloat(param[SurfaceBumpHeight], mBumpHeight);
     trans.setVector(param[SurfaceTextureScale], {mTextureScale_X, mTextureScale_Z, 0.0f, 0.0f});

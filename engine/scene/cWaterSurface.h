@@ -80,7 +80,7 @@ protected:
     void releaseSurface();
     /// The world matrix: the rectangle's size, at `height`.
     void setWorld(f32 height);
-    /// The clock, the world, the normal map, the cube map (the default cube, loaded once, while none is
+    /// The clock, the world, the normal map, the cube map (the shader system's default cube while none is
     /// set), the bump terms, the cube map's level at parameter `cubeMapLod`, the Fresnel factor and the HDR
     /// multiplier; `param` holds the table's handles, in `SurfaceParam` order first.
     void setSurfaceParameters(cTrans& trans, const u32* param, u32 cubeMapLod);
@@ -92,6 +92,5 @@ protected:
     rTexture* mpNormalmapTex = nullptr;  // one reference held each
     rTexture* mpCubemapTex = nullptr;
     rTexture* mpCausticsTex = nullptr;
-    rTexture* mpDefaultCube = nullptr;
     cWaterGrid mGrid;
 };

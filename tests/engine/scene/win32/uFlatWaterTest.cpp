@@ -153,6 +153,18 @@ TEST_F(FlatWaterTest, theParametersTakeTheirConversions) {
     EXPECT_EQ(scalar(water->getParam(uFlatWater::ParamNearPlane)), mEye.mNearPlane);
 }
 
+TEST_F(FlatWaterTest, withoutACubeMapTheSurfaceReadsTheShaderSystemsDefaultCube) {
+    auto water = makeWater();
+    // The scene's environment takes the default cube's place; the water follows it.
+    rTexture* const environment = water->getNormalmapTex();
+    ASSERT_NE(environment, nullptr);
+    mpShader->setSysTexture(environment, sShader::SysEnvCube);
+    water->draw(&seenFrom(500.0f));
+    const auto view = reinterpret_cast<uintptr_t>(environment->getTexture()->getView());
+    EXPECT_NE(view, 0u);
+    EXPECT_EQ(mTrans.getSlot(water->getParam(uFlatWater::ParamCubeMapSampler)), view);
+}
+
 TEST_F(FlatWaterTest, nothingIsRecordedWithoutACameraOrANormalMap) {
     auto water = makeWater();
     cTrans& trans = seenFrom(500.0f);
