@@ -58,12 +58,13 @@ void withdraw(Module& m) {
     m.mAdvertState = m.mLive.locatorWithdraw(m.mAdvertOverlapped) == kFwLivePending ? 3 : 2;
 }
 
-/// The three key properties of server mode: replaced where they are, appended while there is room.
+/// The three key properties of server mode, the LIVE session's id and key: replaced where they are, appended
+/// while there is room.
 void writeKeyProperties(Module& m) {
     u64 values[3];
     std::memcpy(&values[0], m.mSessionInfo.mSessionId.mBytes, 8);
-    std::memcpy(&values[1], m.mRegisteredKey.mBytes, 8);
-    std::memcpy(&values[2], m.mRegisteredKey.mBytes + 8, 8);
+    std::memcpy(&values[1], m.mSessionInfo.mKey.mBytes, 8);
+    std::memcpy(&values[2], m.mSessionInfo.mKey.mBytes + 8, 8);
     const bool present = std::any_of(m.mProperties, m.mProperties + m.mPropertyCount,
                                      [](const FwLiveProperty& p) { return p.mId == kKeyPropertyIds[0]; });
     if (!present && m.mPropertyCount + 3 > kPropertyMax)
