@@ -103,6 +103,17 @@ TEST(vdNetVoice, privilegesFriendsAndTheGamesSwitchDecideWhoHears) {
     }
 }
 
+TEST(vdNetVoice, theTickThatFindsTheLinkDownStillSendsTheVoiceCollected) {
+    Voice v;
+    v.speak(0, 80);
+    v.net[0].live().setLink(0);
+    EXPECT_EQ(v.net[0].pump(), -1);
+    EXPECT_EQ(v.net[0].module().mState, vdNet::StateFailed);
+    v.net[0].mIsStopped = true;
+    v.net.run(0.1f);
+    EXPECT_EQ(v.played(0, 1), 80u);
+}
+
 TEST(vdNetVoice, aSixteenthRemoteTalkerIsNotRegistered) {
     NetMachine machine(0x2000);
     machine.start();
