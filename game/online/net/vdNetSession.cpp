@@ -280,6 +280,7 @@ void hostFirstTick(Module& m) {
     fillOwnPeer(m);
     connectPeer(m, m.mMyIndex, false);
     m.mLivePeer[m.mMyIndex].mLiveState = 2;
+    m.mLastVoiceSend = m.mLive.now();
     m.mStep = 1;
 }
 
@@ -314,6 +315,7 @@ void takeAccept(Module& m, const u8* payload) {
         m.mPrivateSlots = accept.mPrivateSlots;
         modifyToTotals(m);
     }
+    m.mLastVoiceSend = m.mLive.now();
     m.mOwnPrivate = accept.mGrantedPrivateSlot ? 1 : 0;
     if (m.mLive.sessionJoinLocal(m.mSessionHandle, 1, &m.mUser, &m.mOwnPrivate) != 0) {
         setError(m, ErrorLiveJoin);

@@ -114,6 +114,15 @@ TEST(vdNetVoice, theTickThatFindsTheLinkDownStillSendsTheVoiceCollected) {
     EXPECT_EQ(v.played(0, 1), 80u);
 }
 
+TEST(vdNetVoice, hostingAndJoiningRestartTheVoiceSendTimer) {
+    NetMachines net(2);
+    net.run(2.0f);
+    const u32 before = net[0].mNow;
+    ASSERT_TRUE(net.formSession(2, 1));
+    for (u32 i = 0; i < 2; ++i)
+        EXPECT_GE(net[i].module().mLastVoiceSend, before) << i;
+}
+
 TEST(vdNetVoice, aSixteenthRemoteTalkerIsNotRegistered) {
     NetMachine machine(0x2000);
     machine.start();
