@@ -71,6 +71,14 @@ TEST(vdNetModule, configurationIsStoredAsAsked) {
     ASSERT_TRUE(machine.live().getContext(0, 0x800A, context));
     EXPECT_EQ(context, 0u);
     EXPECT_EQ(machine.with([] { return vdNet::getMatchType(); }), 1);
+    // A new start is one of system link, with its voice interval.
+    machine.with([] {
+        vdNet::setLiveMode(1);
+        vdNet::shutdown();
+    });
+    machine.start();
+    EXPECT_EQ(m.mLiveMode, 0);
+    EXPECT_EQ(m.mVoiceInterval, 100u);
 }
 
 TEST(vdNetModule, theFirstErrorIsKept) {
