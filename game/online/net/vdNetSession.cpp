@@ -478,7 +478,7 @@ void releasePeer(Module& m, s32 peer) {
 }
 
 // Leaves the LIVE session for everyone when a user is online, lets go of the peers' addresses, stops
-// answering QoS, then deletes the session.
+// answering QoS and lets go of what searches and queries hold, then deletes the session.
 void releaseSession(Module& m) {
     m.mIsClockFresh = true;
     unregisterTalkers(m);
@@ -501,6 +501,7 @@ void releaseSession(Module& m) {
         live.mInAddress = kNoAddress;
     }
     m.mLive.qosListen(nullptr, nullptr, 0, 0, kFwLiveQosListenRelease);
+    releaseQueryResources(m);
     deleteLiveSession(m);
     waitOwnAddress(m);
 }
