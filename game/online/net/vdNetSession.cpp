@@ -199,6 +199,7 @@ void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
     }
     live.mPrivateSlot = granted;
     takeSlot(m, granted != 0);
+    registerTalker(m, slot);
     JoinAccept accept;
     std::memcpy(accept.mSessionId, m.mSessionId, 8);
     std::memcpy(accept.mNonce, request.mNonce, 8);
@@ -259,7 +260,6 @@ void takeJoined(Module& m, s32 peer) {
         return;
     if (m.mServerMode)
         m.mLivePeer[peer].mKeyId = m.mRegisteredKeyId;
-    registerTalker(m, peer);
     // The handler counts the joiner in.
     ++m.mMemberCount;
     connectPeer(m, peer, true);

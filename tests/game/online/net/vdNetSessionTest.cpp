@@ -203,9 +203,12 @@ TEST(vdNetSession, aJoinerThatNeverConfirmsIsReleasedAfterFiveSeconds) {
     const vdNet::Module& host = net[0].module();
     ASSERT_EQ(host.mLivePeer[1].mLiveState, 1) << "accepted, waiting for Joined";
     EXPECT_EQ(host.mOpenPublic, 2u);
+    EXPECT_TRUE(host.mPeerVoice[1].mIsRegistered) << "its voice is registered with the accept";
     net.run(5.1f);
     EXPECT_EQ(host.mLivePeer[1].mLiveState, 0);
     EXPECT_EQ(host.mOpenPublic, 3u) << "its slot is free again";
+    EXPECT_FALSE(host.mPeerVoice[1].mIsRegistered);
+    EXPECT_EQ(net[0].live().voice().getTalkers(nullptr, 0), 0u);
     EXPECT_EQ(host.mMemberCount, 1);
 }
 
