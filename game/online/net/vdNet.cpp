@@ -48,6 +48,8 @@ bool startNetwork(Module& m) {
     char name[40];
     std::snprintf(name, sizeof(name), "LocatorV1.%08X.RTP.*", unsigned(HV_LIVE_TITLE_ID));
     m.mLive.locatorStart(HV_LIVE_TITLE_ID, 23, 1000, name);
+    for (FwLiveProperty& property : m.mServiceProperties)
+        property = FwLiveProperty{};
     return true;
 }
 

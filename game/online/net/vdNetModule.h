@@ -311,6 +311,8 @@ void tidySlots(Module& m);
 // Searches (vdNetSearch.cpp).
 /// The search step of state 2 and the session-data query of state 10.
 void searchingStep(Module& m);
+/// Releases the QoS results of the found sessions and a session-data query's key.
+void releaseQueryResources(Module& m);
 /// Forgets the found sessions and frees their buffers; releases their QoS results, the server enumeration
 /// and a session-data query's key.
 void releaseSearch(Module& m);

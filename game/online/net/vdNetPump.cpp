@@ -51,6 +51,7 @@ s32 pump() {
     Lock lock;
     Module& m = current();
     const bool wasFailed = m.mState == StateFailed;
+    voiceUpkeep(m);
     liveHostMigration(m);
     completeAdvertisement(m);
     const bool online = isAnyUserOnline(m);
@@ -58,7 +59,9 @@ s32 pump() {
         m.mWasOnline = online;
         waitOwnAddress(m);
     }
+    // Voice goes on with the user's session, ahead of the link check and the state's work.
     checkUser(m);
+    voiceStep(m);
     if (m.mState == StateOff)
         return 0;
     if (!m.mLive.isLinkUp()) {
@@ -67,7 +70,6 @@ s32 pump() {
         return -1;
     }
     advanceClock(m);
-    voiceUpkeep(m);
     switch (m.mState) {
     case StateHosting:
         work(m, hostStep);
@@ -95,7 +97,6 @@ s32 pump() {
     default:
         break;
     }
-    voiceStep(m);
     return wasFailed ? -1 : 0;
 }
 

@@ -356,14 +356,18 @@ void searchingStep(Module& m) {
         queryStep(m);
 }
 
-void releaseSearch(Module& m) {
+void releaseQueryResources(Module& m) {
     releaseSearchQos(m);
+    unregisterQueryKey(m);
+}
+
+void releaseSearch(Module& m) {
+    releaseQueryResources(m);
     closeEnumeration(m);
     std::vector<u8>().swap(m.mServerBuffer);
     std::vector<u8>().swap(m.mSearchBuffer);
     m.mSearchSize = 0;
     m.mResultCount = 0;
-    unregisterQueryKey(m);
     m.mpQueryBuffer = nullptr;
 }
 

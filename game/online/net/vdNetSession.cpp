@@ -58,12 +58,13 @@ void withdraw(Module& m) {
     m.mAdvertState = m.mLive.locatorWithdraw(m.mAdvertOverlapped) == kFwLivePending ? 3 : 2;
 }
 
-/// The three key properties of server mode: replaced where they are, appended while there is room.
+/// The three key properties of server mode, the LIVE session's id and key: replaced where they are, appended
+/// while there is room.
 void writeKeyProperties(Module& m) {
     u64 values[3];
     std::memcpy(&values[0], m.mSessionInfo.mSessionId.mBytes, 8);
-    std::memcpy(&values[1], m.mRegisteredKey.mBytes, 8);
-    std::memcpy(&values[2], m.mRegisteredKey.mBytes + 8, 8);
+    std::memcpy(&values[1], m.mSessionInfo.mKey.mBytes, 8);
+    std::memcpy(&values[2], m.mSessionInfo.mKey.mBytes + 8, 8);
     const bool present = std::any_of(m.mProperties, m.mProperties + m.mPropertyCount,
                                      [](const FwLiveProperty& p) { return p.mId == kKeyPropertyIds[0]; });
     if (!present && m.mPropertyCount + 3 > kPropertyMax)
@@ -198,6 +199,7 @@ void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
     }
     live.mPrivateSlot = granted;
     takeSlot(m, granted != 0);
+    registerTalker(m, slot);
     JoinAccept accept;
     std::memcpy(accept.mSessionId, m.mSessionId, 8);
     std::memcpy(accept.mNonce, request.mNonce, 8);
@@ -258,7 +260,6 @@ void takeJoined(Module& m, s32 peer) {
         return;
     if (m.mServerMode)
         m.mLivePeer[peer].mKeyId = m.mRegisteredKeyId;
-    registerTalker(m, peer);
     // The handler counts the joiner in.
     ++m.mMemberCount;
     connectPeer(m, peer, true);
@@ -279,6 +280,7 @@ void hostFirstTick(Module& m) {
     fillOwnPeer(m);
     connectPeer(m, m.mMyIndex, false);
     m.mLivePeer[m.mMyIndex].mLiveState = 2;
+    m.mLastVoiceSend = m.mLive.now();
     m.mStep = 1;
 }
 
@@ -313,6 +315,7 @@ void takeAccept(Module& m, const u8* payload) {
         m.mPrivateSlots = accept.mPrivateSlots;
         modifyToTotals(m);
     }
+    m.mLastVoiceSend = m.mLive.now();
     m.mOwnPrivate = accept.mGrantedPrivateSlot ? 1 : 0;
     if (m.mLive.sessionJoinLocal(m.mSessionHandle, 1, &m.mUser, &m.mOwnPrivate) != 0) {
         setError(m, ErrorLiveJoin);
@@ -475,7 +478,7 @@ void releasePeer(Module& m, s32 peer) {
 }
 
 // Leaves the LIVE session for everyone when a user is online, lets go of the peers' addresses, stops
-// answering QoS, then deletes the session.
+// answering QoS and lets go of what searches and queries hold, then deletes the session.
 void releaseSession(Module& m) {
     m.mIsClockFresh = true;
     unregisterTalkers(m);
@@ -498,6 +501,7 @@ void releaseSession(Module& m) {
         live.mInAddress = kNoAddress;
     }
     m.mLive.qosListen(nullptr, nullptr, 0, 0, kFwLiveQosListenRelease);
+    releaseQueryResources(m);
     deleteLiveSession(m);
     waitOwnAddress(m);
 }

@@ -362,7 +362,7 @@ s32 flush(Module& m) {
 }
 
 // An acknowledgement of the whole reliable block in flight drops it from the queue and samples the round
-// trip: smoothed, least and the median of three, the resend timeout twice the smoothed one (1-64 ticks).
+// trip: smoothed, least and the median of three, the resend timeout twice the smoothed one (1-64 seconds).
 void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
     if (peer == m.mMyIndex || peer < 0 || peer >= usedPeers(m))
         return;

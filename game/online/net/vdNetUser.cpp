@@ -447,6 +447,8 @@ s32 readProfile() {
     void* buffer = zeAlloc(ZeHeapSlot::Default, size, 16);
     if (!buffer)
         return 0;
+    if (state().mCurrentUser < 0 && index == 0)
+        state().mCurrentUser = 0;
     if (fwLiveReadProfileSettings(user, count, kProfileSetting, size, buffer) != kFwLiveOk) {
         zeFree(buffer);
         return 0;

@@ -189,6 +189,7 @@ void resetVoice(Module& m) {
     m.mRemoteCount = 0;
     m.mVoicePrivilege = 0;
     m.mLastVoiceSend = m.mLive.now();
+    m.mVoiceInterval = 100;
     m.mVoiceCount = 0;
     m.mVoiceUser = -1;
 }

@@ -71,6 +71,14 @@ TEST(vdNetModule, configurationIsStoredAsAsked) {
     ASSERT_TRUE(machine.live().getContext(0, 0x800A, context));
     EXPECT_EQ(context, 0u);
     EXPECT_EQ(machine.with([] { return vdNet::getMatchType(); }), 1);
+    // A new start is one of system link, with its voice interval.
+    machine.with([] {
+        vdNet::setLiveMode(1);
+        vdNet::shutdown();
+    });
+    machine.start();
+    EXPECT_EQ(m.mLiveMode, 0);
+    EXPECT_EQ(m.mVoiceInterval, 100u);
 }
 
 TEST(vdNetModule, theFirstErrorIsKept) {
@@ -339,6 +347,36 @@ TEST(vdNetModule, aShutDownDuringASessionDataQueryKeepsNoneOfItsKey) {
         2.0f);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(buffer, data);
+}
+
+TEST(vdNetModule, resetAndClearSessionLetGoOfASessionDataQuerysKey) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } cases[] = {{"reset", vdNet::reset}, {"clearSession", vdNet::clearSession}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetMachines net(2);
+        ASSERT_EQ(net[0].with([] {
+            u8 id[8];
+            return vdNet::createSession(id, 4, "data", 4);
+        }),
+                  0);
+        net.tick();
+        NetMachine& searcher = net[1];
+        searcher.with([] { vdNet::setQueryTimeout(1.0f); });
+        const auto records = searchHosts(net, 1, 0.3f);
+        ASSERT_EQ(records.size(), 1u);
+        u8 buffer[4];
+        ASSERT_EQ(searcher.with([&] { return vdNet::querySessionData(records[0].mSessionId, buffer, 4); }),
+                  0);
+        const FwLiveKeyId key = searcher.module().mQueryKeyId;
+        ASSERT_TRUE(searcher.live().isKeyRegistered(key));
+        searcher.with(c.end);
+        EXPECT_FALSE(searcher.module().mIsQueryKeyRegistered);
+        EXPECT_EQ(searcher.module().mQueryAddress, vdNet::kNoAddress);
+        EXPECT_FALSE(searcher.live().isKeyRegistered(key));
+    }
 }
 
 TEST(vdNetModule, aShutDownAnnouncesTheLeaveOnlyFromAWorkingSession) {

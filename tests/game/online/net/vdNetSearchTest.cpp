@@ -320,6 +320,11 @@ TEST(vdNetSearch, theLiveAndServerSearchesTakeThePlatformsAnswers) {
             EXPECT_NE(results, nullptr);
             machine.with([&] { vdNet::readServerResults(records.data(), 16, count); });
             EXPECT_EQ(count, 0u) << "no second page";
+            machine.with([] { vdNet::shutdown(); });
+            machine.start();
+            EXPECT_EQ(machine.with([] { return vdNet::getServiceProperty8101(); }), 0)
+                << "a new start forgets";
+            EXPECT_EQ(machine.with([] { return vdNet::getServiceProperty8103(); }), 0);
         } else {
             EXPECT_NE(machine.module().mpSearchQos, nullptr) << "the found hosts are probed";
             EXPECT_EQ(machine.with([&] { return vdNet::getServerResults(results); }), -1);

@@ -1,6 +1,7 @@
 #include "NetMachines.h"
 
 #include <cstring>
+#include <optional>
 
 using namespace nettest;
 
@@ -64,6 +65,37 @@ TEST(vdNetSession, createSessionHostsAtMostSixteenWithTheModesSlots) {
         EXPECT_EQ(machine.live().getAdvertisement().mIsAdvertised, c.serverMode != 0)
             << "server mode advertises on the locator";
         EXPECT_EQ(create(machine, 2), -1) << "one session at a time";
+    }
+}
+
+TEST(vdNetSession, aServerAdvertisesTheLiveSessionsIdAndKeyAsItsThreeKeyProperties) {
+    NetMachine machine(0x2000);
+    machine.start();
+    machine.with([] { vdNet::setServerMode(1); });
+    ASSERT_EQ(create(machine, 4), 0);
+    const vdNet::Module& m = machine.module();
+    const FwLiveSessionInfo& info = m.mSessionInfo;
+    ASSERT_NE(std::memcmp(info.mKey.mBytes, m.mRegisteredKey.mBytes, 16), 0)
+        << "the server's own key is another";
+    const auto valueOf = [&](u32 id) {
+        for (u32 i = 0; i < m.mPropertyCount; ++i) {
+            if (m.mProperties[i].mId == id && m.mProperties[i].mValue.mType == FwLiveData::Int64)
+                return std::optional<s64>(m.mProperties[i].mValue.mInt64);
+        }
+        return std::optional<s64>();
+    };
+    const struct {
+        u32 id;
+        const u8* bytes;
+    } cases[] = {
+        {0x2000821B, info.mSessionId.mBytes},
+        {0x2000821C, info.mKey.mBytes},
+        {0x2000821D, info.mKey.mBytes + 8},
+    };
+    for (const auto& c : cases) {
+        const std::optional<s64> value = valueOf(c.id);
+        ASSERT_TRUE(value.has_value()) << std::hex << c.id;
+        EXPECT_EQ(std::memcmp(&*value, c.bytes, 8), 0) << std::hex << c.id;
     }
 }
 
@@ -171,9 +203,12 @@ TEST(vdNetSession, aJoinerThatNeverConfirmsIsReleasedAfterFiveSeconds) {
     const vdNet::Module& host = net[0].module();
     ASSERT_EQ(host.mLivePeer[1].mLiveState, 1) << "accepted, waiting for Joined";
     EXPECT_EQ(host.mOpenPublic, 2u);
+    EXPECT_TRUE(host.mPeerVoice[1].mIsRegistered) << "its voice is registered with the accept";
     net.run(5.1f);
     EXPECT_EQ(host.mLivePeer[1].mLiveState, 0);
     EXPECT_EQ(host.mOpenPublic, 3u) << "its slot is free again";
+    EXPECT_FALSE(host.mPeerVoice[1].mIsRegistered);
+    EXPECT_EQ(net[0].live().voice().getTalkers(nullptr, 0), 0u);
     EXPECT_EQ(host.mMemberCount, 1);
 }
 

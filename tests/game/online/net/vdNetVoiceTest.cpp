@@ -103,6 +103,26 @@ TEST(vdNetVoice, privilegesFriendsAndTheGamesSwitchDecideWhoHears) {
     }
 }
 
+TEST(vdNetVoice, theTickThatFindsTheLinkDownStillSendsTheVoiceCollected) {
+    Voice v;
+    v.speak(0, 80);
+    v.net[0].live().setLink(0);
+    EXPECT_EQ(v.net[0].pump(), -1);
+    EXPECT_EQ(v.net[0].module().mState, vdNet::StateFailed);
+    v.net[0].mIsStopped = true;
+    v.net.run(0.1f);
+    EXPECT_EQ(v.played(0, 1), 80u);
+}
+
+TEST(vdNetVoice, hostingAndJoiningRestartTheVoiceSendTimer) {
+    NetMachines net(2);
+    net.run(2.0f);
+    const u32 before = net[0].mNow;
+    ASSERT_TRUE(net.formSession(2, 1));
+    for (u32 i = 0; i < 2; ++i)
+        EXPECT_GE(net[i].module().mLastVoiceSend, before) << i;
+}
+
 TEST(vdNetVoice, aSixteenthRemoteTalkerIsNotRegistered) {
     NetMachine machine(0x2000);
     machine.start();

@@ -2,6 +2,7 @@
 // sign-in notification's countdown and the profile values.
 #include "FwLive.h"
 #include "NetMachines.h"
+#include "sStorage.h"
 
 #include <cstring>
 
@@ -146,6 +147,23 @@ TEST(vdNetUser, theProfileValuesAreMinusOneBeforeAnyRead) {
     EXPECT_EQ(vdNet::getProfileValue(), -1);
     EXPECT_EQ(vdNet::getProfileValueB(), -1);
     EXPECT_EQ(vdNet::getProfileValueC(), -1);
+}
+
+TEST(vdNetUser, aProfileReadMakesUserZeroCurrentWhenNobodyIs) {
+    vdNet::state() = vdNet::State{};
+    ASSERT_EQ(sStorage::spInstance, nullptr) << "the pad user is then user 0";
+    EXPECT_EQ(vdNet::readProfile(), 0) << "an empty store reads nothing";
+    EXPECT_EQ(vdNet::getCurrentUser(), -1) << "nor makes anyone current";
+    FwLiveProfileStore& store = fwLiveProfileStore();
+    store.mCount = 1;
+    store.mSettings[0].mSource = 1;
+    store.mSettings[0].mSettingId = 0x10040002;
+    store.mSettings[0].mInt32 = 1;
+    EXPECT_EQ(vdNet::readProfile(), 1);
+    EXPECT_EQ(vdNet::getCurrentUser(), 0);
+    EXPECT_EQ(vdNet::getProfileValueC(), 1);
+    store = FwLiveProfileStore{};
+    vdNet::state() = vdNet::State{};
 }
 
 TEST(vdNetUser, aJoinerTakesAnAcceptedInvitationAndJoinsWithItsPrivateFlag) {
