@@ -282,6 +282,34 @@ TEST_F(VfrCurveRibbonTest, aFullTrailShrinksItsOldestEndOnTheInterpolatedPath) {
     EXPECT_NEAR(pos(*quads.back(), 3).x, 15.0f, 1e-4f) << "rail B too";
 }
 
+TEST_F(VfrCurveRibbonTest, aTrailSteppedTwiceAFrameKeepsOnlyPointsFarFromTheLastKeptOnEitherRail) {
+    const struct {
+        const char* mName;
+        f32 mRailBLift;  // extra height of rail B's second point
+        std::vector<f32> mQuadStarts;
+    } cases[] = {
+        // 0, 20 and 40 survive; the three points become four.
+        {"points within ten units on both rails drop", 0.0f, {0.0f, 20.0f / 3.0f, 80.0f / 3.0f}},
+        {"a point far from the last kept on rail B only stays", 20.0f, {0.0f, 5.0f, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        // At 120 steps a second and 60 frames a second the unit runs two steps a frame.
+        U::Generator& g = generator(
+            15, [](VfrEntry& e) { e.type<u8>(0x160, 8).type<u8>(0x163, 1); }, 120.0f);
+        mpUnit->move();
+        while (g.mpActiveHead)
+            vfrFreeParticle(g, g.mpActiveHead);
+        ASSERT_GT(mpUnit->getStepRate(), 1.0f);
+        U::TrailParticle& p = trail(g, {{0, 0, 0}, {5, 0, 0}, {20, 0, 0}, {26, 0, 0}, {40, 0, 0}});
+        reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs)[8 + 1].y += c.mRailBLift;
+        const auto quads = draw(&vfrDrawCurveRibbons, g, slice());
+        ASSERT_EQ(quads.size(), c.mQuadStarts.size()) << c.mName;
+        for (u32 k = 0; k < quads.size(); ++k)
+            EXPECT_NEAR(pos(*quads[k], 0).x, c.mQuadStarts[k], 1e-4f) << c.mName << " quad " << k;
+        EXPECT_NEAR(pos(*quads.back(), 1).x, 40.0f, 1e-4f) << c.mName << ": the oldest point ends the ribbon";
+    }
+}
+
 TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
     U::Generator& g = generator(14, [](VfrEntry& e) { e.type<u8>(0x41, 3).type<u8>(0x46, 1); });
     ASSERT_NE(g.mpPathTable, nullptr);
