@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace effect_test;
 using namespace effect_file;
 using U = uEffectVFR;
@@ -146,6 +148,48 @@ TEST_F(VfrDrawTest, lensFlaresQueueTheirVisibleElements) {
         if (c.mRects) {
             EXPECT_EQ(records[0]->getVertices()[0].mColour >> 24, c.mAlpha) << c.mName;
         }
+    }
+}
+
+TEST_F(VfrDrawTest, lensFlareElementFlagsMirrorAndTurnTheCellAndTheAngleFollowsTheDiagonal) {
+    const struct {
+        u16 mFlags;
+        u32 mHeaderBits;  // what the flags add to the particle's header
+        f32 mBase, mPerDiagonal;
+    } cases[] = {
+        {0x0000, 0x000000, 1.5707964f, 0.0f}, {0x0100, 0x200000, 0.0f, 1.0f},
+        {0x0200, 0x400000, 0.5f, -2.0f},      {0x1000, 0x800000, -1.0f, 0.5f},
+        {0x1300, 0xE00000, 0.25f, 0.25f},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(7, [&c](VfrEntry& e) {
+            e.mTypeBlock.name(144, "cells");
+            e.type<u8>(48, 1).type<u16>(50, 16).type<u16>(258, c.mFlags);
+            e.type<f32>(256 + 16, 1.0f).type<f32>(256 + 24, c.mBase).type<f32>(256 + 28, c.mPerDiagonal);
+        });
+        auto& p = particle<U::ScreenRectParticle>(g, {0.25f, -0.5f, 0});
+        p.mFade[0] = p.mFade[1] = 1.0f;
+        p.mSize[0] = p.mSize[1] = 1.0f;
+        auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        colours[0] = colours[1] = 0xFFFFFFFF;
+        p.mKey[0] = 0x1;
+        camera({0, 0, 10});
+        const ZeVector4 screen = mTrans.worldToScreenF({0.25f, -0.5f, 0});
+        const cTrans::Rect& rect = mTrans.getBlock().mViewportRect;
+        const f32 q = (screen.x / f32(rect.x1 - rect.x0) + screen.y / f32(rect.y1 - rect.y0)) * 0.5f;
+        const auto records = draw(&vfrDrawLensFlares, g);
+        ASSERT_EQ(records.size(), 1u) << c.mFlags;
+        const sPrim::Batch::CornerTexels texels({0, 0, 8, 8}, 0x1 + c.mHeaderBits);
+        const sPrim::Vertex* v = records[0]->getVertices();
+        const s16 expected[4][2] = {
+            {texels.u0, texels.v0}, {texels.u1, texels.v1}, {texels.u2, texels.v2}, {texels.u3, texels.v3}};
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(v[i].mUV[0], expected[i][0]) << "flags " << c.mFlags << " corner " << i;
+            EXPECT_EQ(v[i].mUV[1], expected[i][1]) << "flags " << c.mFlags << " corner " << i;
+        }
+        s16 angle;
+        std::memcpy(&angle, &v[0].mOptions[2], 2);
+        EXPECT_EQ(angle, s16(s32((c.mPerDiagonal * q + c.mBase) * 651.8986f))) << "flags " << c.mFlags;
     }
 }
 
