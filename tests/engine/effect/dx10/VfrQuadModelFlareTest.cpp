@@ -79,6 +79,46 @@ TEST_F(VfrQuadTest, fadedQuadsAtTheCameraFadeAtDistanceZero) {
     EXPECT_EQ(records[0]->getVertices()[0].mColour >> 24, 127u);
 }
 
+TEST_F(VfrQuadTest, interpolatedQuadsBlendPlaceSizesColourAndCellFromThePreviousSlot) {
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        ZeVector3 mCorner0;
+        u32 mColour;
+        s16 mU1;  // right edge of the cell in texels: 8 x (cell + 1)
+    } cases[] = {
+        {"the step path draws the previous slot", &vfrDrawPlaneQuads, 0.0f, {-20, 10, 0}, 0xFFFFFFFF, 8},
+        {"halfway",
+         &vfrDrawPlaneQuadsLerp,
+         0.5f,
+         {-25, 15, 0},
+         effectLerpColor(0xFFFFFFFF, 0xFF000000, 0.5f),
+         24},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(2, layout(4));
+        // A 64 x 64 texture.
+        auto& refs = const_cast<rEffectList::EffectListRefs&>(*g.mpEntryRes);
+        refs.mTexelSize[0] = refs.mTexelSize[1] = 1.0f / 64.0f;
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        // Slot 1 is the previous one: at the origin, 20 x 10, white, cell 0; slot 0 at x 10, 40 x 20, black,
+        // cell 4.
+        auto& p = quad(g, {0, 0, 0});
+        p.mPattern = {0x8001, 0, 8, 7, 0.0f, 0.0f};
+        p.mPos[0] = {10, 0, 0, 0};
+        p.mDraw[0] = {1.0f, 40.0f, 20.0f, 4.0f};
+        p.mColor[0] = 0xFF000000;
+        const auto records = draw(c.mDraw, g);
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        EXPECT_EQ(pos(*records[0], 0), c.mCorner0) << c.mName;
+        EXPECT_EQ(records[0]->getVertices()[0].mColour, sPrim::packColour(vfrVertexColour(c.mColour)))
+            << c.mName;
+        EXPECT_EQ(records[0]->getVertices()[1].mUV[0], s16(c.mU1 * 64)) << c.mName << ": U in 4.12";
+    }
+}
+
 TEST_F(VfrQuadTest, modelParticlesNeedTheirModel) {
     // A generator whose resource slot holds pattern data, not a model.
     U::Generator& g = generator(0);
