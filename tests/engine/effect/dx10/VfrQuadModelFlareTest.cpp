@@ -191,6 +191,51 @@ TEST_F(VfrDrawTest, lensFlaresQueueTheirVisibleElements) {
     }
 }
 
+TEST_F(VfrDrawTest, interpolatedLensFlaresBlendPlaceIntensityAndColoursFromThePreviousSlot) {
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        ZeVector3 mLight;
+        u32 mColour;
+    } cases[] = {
+        {"the step path draws the previous slot", &vfrDrawLensFlares, 0.0f, {0, 0, 0}, 0xFFFFFFFF},
+        // Intensity 1 to 0 halfway is 0.5: alpha 255 x 0.5, truncated.
+        {"halfway",
+         &vfrDrawLensFlaresLerp,
+         0.5f,
+         {0.25f, 0.5f, 0},
+         (effectLerpColor(0xFFFFFFFF, 0xFF000000, 0.5f) & 0x00FFFFFF) | 127u << 24},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(7, [](VfrEntry& e) {
+            e.mTypeBlock.name(144, "cells");
+            e.type<u8>(48, 1).type<u16>(50, 16).type<f32>(256 + 16, 1.0f);
+        });
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        // Slot 1 is the previous one: at the origin, intensity 1, white; slot 0 at (0.5, 1, 0), intensity 0,
+        // black.
+        auto& p = particle<U::ScreenRectParticle>(g, {0, 0, 0});
+        p.mPos[0] = {0.5f, 1.0f, 0, 0};
+        p.mFade[1] = 1.0f;
+        p.mFade[0] = 0.0f;
+        p.mSize[0] = p.mSize[1] = 1.0f;
+        auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        colours[1] = 0xFFFFFFFF;
+        colours[0] = 0xFF000000;
+        p.mKey[0] = 0x1;
+        camera({0, 0, 10});
+        const ZeVector4 screen = mTrans.worldToScreenF(c.mLight);
+        const auto records = draw(c.mDraw, g);
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        const sPrim::Vertex& v = records[0]->getVertices()[0];
+        EXPECT_EQ(v.x, screen.x) << c.mName;
+        EXPECT_EQ(v.y, screen.y) << c.mName;
+        EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(c.mColour))) << c.mName;
+    }
+}
+
 TEST_F(VfrDrawTest, lensFlareElementFlagsMirrorAndTurnTheCellAndTheAngleFollowsTheDiagonal) {
     const struct {
         u16 mFlags;
