@@ -330,6 +330,20 @@ TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
     EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(0xFF00007F))) << "the colour halfway";
 }
 
+TEST_F(VfrTrailDrawTest, pointArraysDrawEveryPointWhateverTheMovingRunFlag) {
+    U::Generator& g =
+        generator(14, [](VfrEntry& e) { e.type<u8>(0x41, 3).type<u8>(0x46, 1).type<u32>(4, 0x20000); });
+    auto& p = particle<U::LineParticle>(g);
+    p.mKey[0] = 0x1;
+    auto* points =
+        reinterpret_cast<ZeVector4*>(reinterpret_cast<U::PathRecord*>(g.mpPathTable)[p.mIndex].mpPoints);
+    for (u32 i = 0; i < 3; ++i)
+        points[i] = {4, 4, 4, 0};
+    const auto records = draw(&vfrDrawArrayPlainLines, g, slice());
+    ASSERT_EQ(records.size(), 1u) << "points that do not move still draw";
+    EXPECT_EQ(records[0]->mCount, 3u);
+}
+
 TEST_F(VfrCurveRibbonTest, aFadedRibbonOfFadeZeroLeavesTheOthersDrawn) {
     // Per-particle near ramp from 0 to 20 units: the particle at the camera fades to 0.
     U::Generator& g = generator(15, [](VfrEntry& e) {
