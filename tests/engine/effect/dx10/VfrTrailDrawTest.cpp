@@ -272,6 +272,30 @@ TEST_F(VfrCurveRibbonTest, theColourFollowsTheLengthNotThePointIndex) {
               sPrim::packColour(vfrVertexColour(effectLerpColor(kHead, kTail, a))));
 }
 
+TEST_F(VfrCurveRibbonTest, theCellRunsAlongTheRibbonByItsLengthOrAcrossItWhenTurned) {
+    // Spans of 10, 10 and 20 units: the along-coordinates 0, 1/4, 1/2 and 1. Cell 0 is texels 0 to 8 of a
+    // 64 x 64 texture: 0 to 512 in 4.12.
+    const f32 along[4] = {0.0f, 0.25f, 0.5f, 1.0f};
+    for (const u16 flags : {u16(0), u16(0x1000)}) {
+        U::Generator& g = ribbons(8, 1);
+        auto& refs = const_cast<rEffectList::EffectListRefs&>(*g.mpEntryRes);
+        refs.mTexelSize[0] = refs.mTexelSize[1] = 1.0f / 64.0f;
+        trail(g, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {40, 0, 0}}).mPattern = {flags, 0, 8, 7, 0.0f, 0.0f};
+        const auto quads = draw(&vfrDrawCurveRibbons, g, slice());
+        ASSERT_EQ(quads.size(), 3u) << flags;
+        for (u32 k = 0; k < 3; ++k) {
+            for (u32 i = 0; i < 4; ++i) {
+                const s16 runs = s16(512.0f * along[k + (i & 1)]), edge = (i & 2) ? 512 : 0;
+                // Turned, rail A keeps the cell's right edge and rail B its left.
+                const s16 u = flags ? s16(512 - edge) : runs, v = flags ? runs : edge;
+                const sPrim::Vertex& vertex = quads[k]->getVertices()[i];
+                EXPECT_EQ(vertex.mUV[0], u) << "flags " << flags << " quad " << k << " vertex " << i;
+                EXPECT_EQ(vertex.mUV[1], v) << "flags " << flags << " quad " << k << " vertex " << i;
+            }
+        }
+    }
+}
+
 TEST_F(VfrCurveRibbonTest, aFullTrailShrinksItsOldestEndOnTheInterpolatedPath) {
     U::Generator& g = ribbons(3, 1);
     fraction(0.5f);
