@@ -196,6 +196,35 @@ TEST_F(VfrTrailDrawTest, ribbonWidthsRunFromHeadToTailByTheirFade) {
     }
 }
 
+TEST_F(VfrTrailDrawTest, ribbonsTakeTheCellOfTheirPatternValue) {
+    // Set 1 holds 16 x 16 cells along y = 16; texels in 16ths on the ribbon's vertices.
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        s16 mCellX;
+    } cases[] = {
+        {"the step path: the previous value 2", &vfrDrawTrailRibbons, 0.0f, 32},
+        {"halfway from 2 to 3 rounds up to 3", &vfrDrawTrailRibbonsLerp, 0.5f, 48},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(1, [](VfrEntry& e) { e.type<u8>(353, 3); });
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        auto& p = trail<U::RibbonParticle>(g, 3, straight(3));
+        p.mPattern = {0x8001, 1, 4, 3, 0.0f, 0.0f};
+        p.mDraw[1] = {0.0f, 2.0f, 2.0f, 2.0f};
+        p.mDraw[0] = {0.0f, 2.0f, 2.0f, 3.0f};
+        const auto records = draw(c.mDraw, g, slice());
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        const sPrim::Vertex* v = records[0]->getVertices();
+        EXPECT_EQ(v[0].mUV[0], c.mCellX * 16) << c.mName << ": side A at the cell's left";
+        EXPECT_EQ(v[1].mUV[0], (c.mCellX + 16) * 16) << c.mName << ": side B at its right";
+        EXPECT_EQ(v[0].mUV[1], 16 * 16) << c.mName << ": the head at its top";
+        EXPECT_EQ(v[5].mUV[1], 32 * 16) << c.mName << ": the tail at its bottom";
+    }
+}
+
 class VfrCurveRibbonTest : public VfrDrawTest {
 protected:
     U::Generator& ribbons(u8 capacity = 8, u8 steps = 4) {
