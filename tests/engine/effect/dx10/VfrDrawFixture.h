@@ -64,12 +64,14 @@ protected:
         mTrans.getBlock().mViewI.setRow(3, eye, 1.0f);
         mpPrim->resetFrame();
     }
-    /// A generator of `type` over "cells" whose type block `setup` finishes, with no particle yet.
-    uEffectVFR::Generator& generator(u8 type, const std::function<void(effect_file::VfrEntry&)>& setup = {}) {
+    /// A generator of `type` over "cells" whose type block `setup` finishes, with no particle yet, in a list
+    /// of `fps` steps a second.
+    uEffectVFR::Generator& generator(u8 type, const std::function<void(effect_file::VfrEntry&)>& setup = {},
+                                     f32 fps = 30.0f) {
         effect_file::VfrEntry e = texturedEntry(type);
         if (setup)
             setup(e);
-        mpUnit = playing(withoutTextures(list("drawn" + std::to_string(mNo++), {e}, 30.0f)));
+        mpUnit = playing(withoutTextures(list("drawn" + std::to_string(mNo++), {e}, fps)));
         if (mpUnit->getGeneratorNum() == 0)
             throw std::runtime_error("no generator for the entry");
         uEffectVFR::Generator& g = *mpUnit->getGenerator(0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace effect_test;
 using namespace effect_file;
@@ -102,6 +103,38 @@ TEST(VfrDrawFrame, axisBasisKeepsOneWorldAxis) {
             for (u32 k = 0; k < 3; ++k)
                 EXPECT_NEAR(rowOf(m, r)[k], c.mExpected[r][k], 1e-6f) << "mode " << c.mMode << " row " << r;
     }
+}
+
+TEST(VfrDrawFrame, fadeAxesTakeThePreviousSlotsBlendedTowardsTheCurrentOnes) {
+    U::Generator g{};
+    g.mWorldDir[0] = {1, 0, 0};
+    g.mWorldDir[1] = {0, 1, 0};
+    alignas(16) u8 record[256] = {};
+    g.mParticleSize = sizeof(record);
+    g.mRotOfs = 128;
+    const ZeVector3 particleAxes[2] = {{0, 0, 1}, {0, 2, 0}};
+    std::memcpy(record + 128 + 16, &particleAxes[0], sizeof(ZeVector3));
+    std::memcpy(record + 128 + 32, &particleAxes[1], sizeof(ZeVector3));
+    auto& p = *reinterpret_cast<U::Particle*>(record);
+    const struct {
+        const char* mName;
+        u32 mCurrent;  // the generator's and the particle's current slot
+        f32 mT;
+        ZeVector3 mGenerator, mParticle;
+    } cases[] = {
+        {"current slot 0: the step path takes slot 1", 0, 0.0f, {0, 1, 0}, {0, 2, 0}},
+        {"current slot 0, halfway", 0, 0.5f, {0.5f, 0.5f, 0}, {0, 1, 0.5f}},
+        {"current slot 1: the step path takes slot 0", 1, 0.0f, {1, 0, 0}, {0, 0, 1}},
+        {"current slot 1, a quarter of the way", 1, 0.25f, {0.75f, 0.25f, 0}, {0, 0.5f, 0.75f}},
+    };
+    for (const auto& c : cases) {
+        g.mDrawFlags = c.mCurrent ? u32(U::DrawDirSlot) : 0u;
+        p.mState = u8(c.mCurrent);
+        EXPECT_EQ(vfrGeneratorFadeAxis(g, c.mT), c.mGenerator) << c.mName;
+        EXPECT_EQ(vfrParticleFadeAxis(g, p, c.mT), c.mParticle) << c.mName;
+    }
+    g.mRotOfs = 0;
+    EXPECT_EQ(vfrParticleFadeAxis(g, p, 0.0f), ZeVector3()) << "no rotation block: no axis";
 }
 
 TEST(VfrDrawFrame, fadeCurveKindsAndShapes) {

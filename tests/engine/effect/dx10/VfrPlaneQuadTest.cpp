@@ -48,6 +48,15 @@ TEST(VfrPlaneQuad, pivotsAndPlanesPlaceTheCorners) {
         {"centre, plane +Z", 4, 0, 0, 0, 0, C{{{-20, 10, 0}, {20, 10, 0}, {-20, -10, 0}, {20, -10, 0}}}},
         {"top left, plane +Z", 4, 1, 0, 0, 0, C{{{0, 0, 0}, {40, 0, 0}, {0, -20, 0}, {40, -20, 0}}}},
         {"bottom right, plane +Z", 4, 4, 0, 0, 0, C{{{-40, 20, 0}, {0, 20, 0}, {-40, 0, 0}, {0, 0, 0}}}},
+        {"top right", 4, 2, 0, 0, 0, C{{{-40, 0, 0}, {0, 0, 0}, {-40, -20, 0}, {0, -20, 0}}}},
+        {"bottom left", 4, 3, 0, 0, 0, C{{{0, 20, 0}, {40, 20, 0}, {0, 0, 0}, {40, 0, 0}}}},
+        {"top centre", 4, 5, 0, 0, 0, C{{{-20, 0, 0}, {20, 0, 0}, {-20, -20, 0}, {20, -20, 0}}}},
+        {"bottom centre", 4, 6, 0, 0, 0, C{{{-20, 20, 0}, {20, 20, 0}, {-20, 0, 0}, {20, 0, 0}}}},
+        {"left centre", 4, 7, 0, 0, 0, C{{{0, 10, 0}, {40, 10, 0}, {0, -10, 0}, {40, -10, 0}}}},
+        {"right centre", 4, 8, 0, 0, 0, C{{{-40, 10, 0}, {0, 10, 0}, {-40, -10, 0}, {0, -10, 0}}}},
+        {"centre, plane -X", 1, 0, 0, 0, 0, C{{{0, 20, 10}, {0, -20, 10}, {0, 20, -10}, {0, -20, -10}}}},
+        {"centre, plane +Y", 2, 0, 0, 0, 0, C{{{20, 0, 10}, {-20, 0, 10}, {20, 0, -10}, {-20, 0, -10}}}},
+        {"centre, plane -Z", 5, 0, 0, 0, 0, C{{{20, 10, 0}, {-20, 10, 0}, {20, -10, 0}, {-20, -10, 0}}}},
         {"centre, plane +X", 0, 0, 0, 0, 0, C{{{0, -20, 10}, {0, 20, 10}, {0, -20, -10}, {0, 20, -10}}}},
         {"centre, plane -Y", 3, 0, 0, 0, 0, C{{{-20, 0, 10}, {20, 0, 10}, {-20, 0, -10}, {20, 0, -10}}}},
         {"centre, plane 6 as +Z", 6, 0, 0, 0, 0, C{{{-20, 10, 0}, {20, 10, 0}, {-20, -10, 0}, {20, -10, 0}}}},
@@ -55,6 +64,10 @@ TEST(VfrPlaneQuad, pivotsAndPlanesPlaceTheCorners) {
         {"cell pixel", 4, 9, 2, 1, 0, C{{{-10, 5, 0}, {30, 5, 0}, {-10, -15, 0}, {30, -15, 0}}}},
         {"cell pixel, mirrored in U", 4, 9, 2, 1, 0x100,
          C{{{-30, 5, 0}, {10, 5, 0}, {-30, -15, 0}, {10, -15, 0}}}},
+        {"cell pixel, mirrored in V", 4, 9, 2, 1, 0x200,
+         C{{{-10, 15, 0}, {30, 15, 0}, {-10, -5, 0}, {30, -5, 0}}}},
+        // Texel (2, 2) lies at (1/4, 1/2); turned it moves to (1/2, 3/4).
+        {"cell pixel, turned", 4, 9, 2, 2, 0x1000, C{{{-20, 15, 0}, {20, 15, 0}, {-20, -5, 0}, {20, -5, 0}}}},
         {"degenerate pivot", 4, 12, 0, 0, 0, C{}},
         {"degenerate plane", 9, 0, 0, 0, 0, C{}},
     };
@@ -71,6 +84,14 @@ TEST(VfrPlaneQuad, cornerOrdersTurnThePictureAndLitQuadsCarryTheirNormal) {
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(halfTurn[i], plain[3 - i]) << "order 6 is half a turn from order 0: slot " << i;
     EXPECT_EQ(corners(block, 200), plain) << "orders past 7 as order 0";
+    // The vertex slot each corner takes, by order.
+    const u32 slots[8][4] = {{0, 1, 2, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}, {3, 1, 2, 0},
+                             {1, 0, 3, 2}, {0, 2, 1, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+    for (u32 order = 0; order < 8; ++order) {
+        const auto got = corners(block, order);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(got[slots[order][i]], plain[i]) << "order " << order << " corner " << i;
+    }
 
     ZeMatrix m = ZeMatrix::identity();
     m.setRow(3, {5, 0, 0}, 1.0f);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace effect_test;
 using namespace effect_file;
 using U = uEffectVFR;
@@ -77,6 +79,46 @@ TEST_F(VfrQuadTest, fadedQuadsAtTheCameraFadeAtDistanceZero) {
     EXPECT_EQ(records[0]->getVertices()[0].mColour >> 24, 127u);
 }
 
+TEST_F(VfrQuadTest, interpolatedQuadsBlendPlaceSizesColourAndCellFromThePreviousSlot) {
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        ZeVector3 mCorner0;
+        u32 mColour;
+        s16 mU1;  // right edge of the cell in texels: 8 x (cell + 1)
+    } cases[] = {
+        {"the step path draws the previous slot", &vfrDrawPlaneQuads, 0.0f, {-20, 10, 0}, 0xFFFFFFFF, 8},
+        {"halfway",
+         &vfrDrawPlaneQuadsLerp,
+         0.5f,
+         {-25, 15, 0},
+         effectLerpColor(0xFFFFFFFF, 0xFF000000, 0.5f),
+         24},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(2, layout(4));
+        // A 64 x 64 texture.
+        auto& refs = const_cast<rEffectList::EffectListRefs&>(*g.mpEntryRes);
+        refs.mTexelSize[0] = refs.mTexelSize[1] = 1.0f / 64.0f;
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        // Slot 1 is the previous one: at the origin, 20 x 10, white, cell 0; slot 0 at x 10, 40 x 20, black,
+        // cell 4.
+        auto& p = quad(g, {0, 0, 0});
+        p.mPattern = {0x8001, 0, 8, 7, 0.0f, 0.0f};
+        p.mPos[0] = {10, 0, 0, 0};
+        p.mDraw[0] = {1.0f, 40.0f, 20.0f, 4.0f};
+        p.mColor[0] = 0xFF000000;
+        const auto records = draw(c.mDraw, g);
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        EXPECT_EQ(pos(*records[0], 0), c.mCorner0) << c.mName;
+        EXPECT_EQ(records[0]->getVertices()[0].mColour, sPrim::packColour(vfrVertexColour(c.mColour)))
+            << c.mName;
+        EXPECT_EQ(records[0]->getVertices()[1].mUV[0], s16(c.mU1 * 64)) << c.mName << ": U in 4.12";
+    }
+}
+
 TEST_F(VfrQuadTest, modelParticlesNeedTheirModel) {
     // A generator whose resource slot holds pattern data, not a model.
     U::Generator& g = generator(0);
@@ -146,6 +188,93 @@ TEST_F(VfrDrawTest, lensFlaresQueueTheirVisibleElements) {
         if (c.mRects) {
             EXPECT_EQ(records[0]->getVertices()[0].mColour >> 24, c.mAlpha) << c.mName;
         }
+    }
+}
+
+TEST_F(VfrDrawTest, interpolatedLensFlaresBlendPlaceIntensityAndColoursFromThePreviousSlot) {
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        ZeVector3 mLight;
+        u32 mColour;
+    } cases[] = {
+        {"the step path draws the previous slot", &vfrDrawLensFlares, 0.0f, {0, 0, 0}, 0xFFFFFFFF},
+        // Intensity 1 to 0 halfway is 0.5: alpha 255 x 0.5, truncated.
+        {"halfway",
+         &vfrDrawLensFlaresLerp,
+         0.5f,
+         {0.25f, 0.5f, 0},
+         (effectLerpColor(0xFFFFFFFF, 0xFF000000, 0.5f) & 0x00FFFFFF) | 127u << 24},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(7, [](VfrEntry& e) {
+            e.mTypeBlock.name(144, "cells");
+            e.type<u8>(48, 1).type<u16>(50, 16).type<f32>(256 + 16, 1.0f);
+        });
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        // Slot 1 is the previous one: at the origin, intensity 1, white; slot 0 at (0.5, 1, 0), intensity 0,
+        // black.
+        auto& p = particle<U::ScreenRectParticle>(g, {0, 0, 0});
+        p.mPos[0] = {0.5f, 1.0f, 0, 0};
+        p.mFade[1] = 1.0f;
+        p.mFade[0] = 0.0f;
+        p.mSize[0] = p.mSize[1] = 1.0f;
+        auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        colours[1] = 0xFFFFFFFF;
+        colours[0] = 0xFF000000;
+        p.mKey[0] = 0x1;
+        camera({0, 0, 10});
+        const ZeVector4 screen = mTrans.worldToScreenF(c.mLight);
+        const auto records = draw(c.mDraw, g);
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        const sPrim::Vertex& v = records[0]->getVertices()[0];
+        EXPECT_EQ(v.x, screen.x) << c.mName;
+        EXPECT_EQ(v.y, screen.y) << c.mName;
+        EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(c.mColour))) << c.mName;
+    }
+}
+
+TEST_F(VfrDrawTest, lensFlareElementFlagsMirrorAndTurnTheCellAndTheAngleFollowsTheDiagonal) {
+    const struct {
+        u16 mFlags;
+        u32 mHeaderBits;  // what the flags add to the particle's header
+        f32 mBase, mPerDiagonal;
+    } cases[] = {
+        {0x0000, 0x000000, 1.5707964f, 0.0f}, {0x0100, 0x200000, 0.0f, 1.0f},
+        {0x0200, 0x400000, 0.5f, -2.0f},      {0x1000, 0x800000, -1.0f, 0.5f},
+        {0x1300, 0xE00000, 0.25f, 0.25f},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(7, [&c](VfrEntry& e) {
+            e.mTypeBlock.name(144, "cells");
+            e.type<u8>(48, 1).type<u16>(50, 16).type<u16>(258, c.mFlags);
+            e.type<f32>(256 + 16, 1.0f).type<f32>(256 + 24, c.mBase).type<f32>(256 + 28, c.mPerDiagonal);
+        });
+        auto& p = particle<U::ScreenRectParticle>(g, {0.25f, -0.5f, 0});
+        p.mFade[0] = p.mFade[1] = 1.0f;
+        p.mSize[0] = p.mSize[1] = 1.0f;
+        auto* colours = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        colours[0] = colours[1] = 0xFFFFFFFF;
+        p.mKey[0] = 0x1;
+        camera({0, 0, 10});
+        const ZeVector4 screen = mTrans.worldToScreenF({0.25f, -0.5f, 0});
+        const cTrans::Rect& rect = mTrans.getBlock().mViewportRect;
+        const f32 q = (screen.x / f32(rect.x1 - rect.x0) + screen.y / f32(rect.y1 - rect.y0)) * 0.5f;
+        const auto records = draw(&vfrDrawLensFlares, g);
+        ASSERT_EQ(records.size(), 1u) << c.mFlags;
+        const sPrim::Batch::CornerTexels texels({0, 0, 8, 8}, 0x1 + c.mHeaderBits);
+        const sPrim::Vertex* v = records[0]->getVertices();
+        const s16 expected[4][2] = {
+            {texels.u0, texels.v0}, {texels.u1, texels.v1}, {texels.u2, texels.v2}, {texels.u3, texels.v3}};
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(v[i].mUV[0], expected[i][0]) << "flags " << c.mFlags << " corner " << i;
+            EXPECT_EQ(v[i].mUV[1], expected[i][1]) << "flags " << c.mFlags << " corner " << i;
+        }
+        s16 angle;
+        std::memcpy(&angle, &v[0].mOptions[2], 2);
+        EXPECT_EQ(angle, s16(s32((c.mPerDiagonal * q + c.mBase) * 651.8986f))) << "flags " << c.mFlags;
     }
 }
 

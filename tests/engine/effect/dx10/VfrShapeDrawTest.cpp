@@ -247,6 +247,60 @@ TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
     }
 }
 
+TEST_F(VfrShapeDraw, anAxisModeTurnsTheShapeInTheCameraFrame) {
+    // The camera turned a quarter about y. Axis mode 9 keeps the camera's rows, so an upright particle drawn
+    // in them lies as a particle turned by those rows drawn in its own frame.
+    const ZeVector3 turned[3] = {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+    const auto drawn = [&](u32 axisMode, bool isTurned) {
+        U::Generator& g = shapes(0x20 | axisMode << 24);
+        auto& p = shapeParticle(g, {10, 20, 0, 0}, true, {1, 2, 3});
+        for (u32 s = 0; s < 2 && isTurned; ++s)
+            for (u32 r = 0; r < 3; ++r)
+                p.mOrient[s][r] = turned[r];
+        p.mKey[0] = 0x01000000;
+        camera({0, 0, 10});
+        ZeMatrix& viewI = mTrans.getBlock().mViewI;
+        for (u32 r = 0; r < 3; ++r)
+            viewI.setRow(r, turned[r], 0.0f);
+        std::vector<ZeVector3> points;
+        for (const sPrim::Record* quad : draw(&vfrDrawShapes, g, slice()))
+            for (u32 i = 0; i < 4; ++i)
+                points.push_back(
+                    {quad->getVertices()[i].x, quad->getVertices()[i].y, quad->getVertices()[i].z});
+        return points;
+    };
+    const auto inCamera = drawn(9, false), own = drawn(0, true), upright = drawn(0, false);
+    ASSERT_EQ(inCamera.size(), 32u);
+    ASSERT_EQ(own.size(), inCamera.size());
+    for (u32 i = 0; i < inCamera.size(); ++i)
+        for (u32 k = 0; k < 3; ++k)
+            EXPECT_NEAR(inCamera[i][k], own[i][k], 1e-4f) << "point " << i << " component " << k;
+    EXPECT_GT(std::fabs(upright[0].x - inCamera[0].x) + std::fabs(upright[0].z - inCamera[0].z), 1.0f)
+        << "axis mode 0 keeps the particle upright";
+}
+
+TEST_F(VfrShapeDraw, theInterpolatedPathBlendsPlaceAndShapeValues) {
+    U::Generator& moving = shapes(0x20);
+    fraction(0.5f);
+    // Slot 1 is the previous one: at the origin with sizes 10 and 20; slot 0 at x 2 with sizes 30 and 40.
+    auto& p = shapeParticle(moving, {10, 20, 0, 0}, true);
+    p.mPos[0] = {2, 0, 0, 0};
+    p.mValues[0] = {30, 40, 0, 0};
+    p.mKey[0] = 0x01000000;
+    const auto halfway = draw(&vfrDrawShapesLerp, moving, slice());
+    U::Generator& still = shapes(0x20);
+    shapeParticle(still, {20, 30, 0, 0}, true, {1, 0, 0}).mKey[0] = 0x01000000;
+    const auto expected = draw(&vfrDrawShapes, still, slice());
+    ASSERT_EQ(halfway.size(), 8u);
+    ASSERT_EQ(expected.size(), halfway.size());
+    for (u32 q = 0; q < halfway.size(); ++q)
+        for (u32 i = 0; i < 4; ++i) {
+            const sPrim::Vertex& v = expected[q]->getVertices()[i];
+            EXPECT_TRUE(vfrShapeDrawNear(halfway[q]->getVertices()[i], {v.x, v.y, v.z}))
+                << "quad " << q << " vertex " << i;
+        }
+}
+
 TEST_F(VfrShapeDraw, subModesThatDoNotDrawQueueNothing) {
     for (u32 subMode : {6u, 15u}) {
         U::Generator& g = shapes(0x20 | subMode);

@@ -196,6 +196,35 @@ TEST_F(VfrTrailDrawTest, ribbonWidthsRunFromHeadToTailByTheirFade) {
     }
 }
 
+TEST_F(VfrTrailDrawTest, ribbonsTakeTheCellOfTheirPatternValue) {
+    // Set 1 holds 16 x 16 cells along y = 16; texels in 16ths on the ribbon's vertices.
+    const struct {
+        const char* mName;
+        VfrDraw mDraw;
+        f32 mFraction;
+        s16 mCellX;
+    } cases[] = {
+        {"the step path: the previous value 2", &vfrDrawTrailRibbons, 0.0f, 32},
+        {"halfway from 2 to 3 rounds up to 3", &vfrDrawTrailRibbonsLerp, 0.5f, 48},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = generator(1, [](VfrEntry& e) { e.type<u8>(353, 3); });
+        if (c.mFraction != 0.0f)
+            fraction(c.mFraction);
+        auto& p = trail<U::RibbonParticle>(g, 3, straight(3));
+        p.mPattern = {0x8001, 1, 4, 3, 0.0f, 0.0f};
+        p.mDraw[1] = {0.0f, 2.0f, 2.0f, 2.0f};
+        p.mDraw[0] = {0.0f, 2.0f, 2.0f, 3.0f};
+        const auto records = draw(c.mDraw, g, slice());
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        const sPrim::Vertex* v = records[0]->getVertices();
+        EXPECT_EQ(v[0].mUV[0], c.mCellX * 16) << c.mName << ": side A at the cell's left";
+        EXPECT_EQ(v[1].mUV[0], (c.mCellX + 16) * 16) << c.mName << ": side B at its right";
+        EXPECT_EQ(v[0].mUV[1], 16 * 16) << c.mName << ": the head at its top";
+        EXPECT_EQ(v[5].mUV[1], 32 * 16) << c.mName << ": the tail at its bottom";
+    }
+}
+
 class VfrCurveRibbonTest : public VfrDrawTest {
 protected:
     U::Generator& ribbons(u8 capacity = 8, u8 steps = 4) {
@@ -272,6 +301,30 @@ TEST_F(VfrCurveRibbonTest, theColourFollowsTheLengthNotThePointIndex) {
               sPrim::packColour(vfrVertexColour(effectLerpColor(kHead, kTail, a))));
 }
 
+TEST_F(VfrCurveRibbonTest, theCellRunsAlongTheRibbonByItsLengthOrAcrossItWhenTurned) {
+    // Spans of 10, 10 and 20 units: the along-coordinates 0, 1/4, 1/2 and 1. Cell 0 is texels 0 to 8 of a
+    // 64 x 64 texture: 0 to 512 in 4.12.
+    const f32 along[4] = {0.0f, 0.25f, 0.5f, 1.0f};
+    for (const u16 flags : {u16(0), u16(0x1000)}) {
+        U::Generator& g = ribbons(8, 1);
+        auto& refs = const_cast<rEffectList::EffectListRefs&>(*g.mpEntryRes);
+        refs.mTexelSize[0] = refs.mTexelSize[1] = 1.0f / 64.0f;
+        trail(g, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {40, 0, 0}}).mPattern = {flags, 0, 8, 7, 0.0f, 0.0f};
+        const auto quads = draw(&vfrDrawCurveRibbons, g, slice());
+        ASSERT_EQ(quads.size(), 3u) << flags;
+        for (u32 k = 0; k < 3; ++k) {
+            for (u32 i = 0; i < 4; ++i) {
+                const s16 runs = s16(512.0f * along[k + (i & 1)]), edge = (i & 2) ? 512 : 0;
+                // Turned, rail A keeps the cell's right edge and rail B its left.
+                const s16 u = flags ? s16(512 - edge) : runs, v = flags ? runs : edge;
+                const sPrim::Vertex& vertex = quads[k]->getVertices()[i];
+                EXPECT_EQ(vertex.mUV[0], u) << "flags " << flags << " quad " << k << " vertex " << i;
+                EXPECT_EQ(vertex.mUV[1], v) << "flags " << flags << " quad " << k << " vertex " << i;
+            }
+        }
+    }
+}
+
 TEST_F(VfrCurveRibbonTest, aFullTrailShrinksItsOldestEndOnTheInterpolatedPath) {
     U::Generator& g = ribbons(3, 1);
     fraction(0.5f);
@@ -280,6 +333,34 @@ TEST_F(VfrCurveRibbonTest, aFullTrailShrinksItsOldestEndOnTheInterpolatedPath) {
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_NEAR(pos(*quads.back(), 1).x, 15.0f, 1e-4f) << "rail A pulled halfway to its predecessor";
     EXPECT_NEAR(pos(*quads.back(), 3).x, 15.0f, 1e-4f) << "rail B too";
+}
+
+TEST_F(VfrCurveRibbonTest, aTrailSteppedTwiceAFrameKeepsOnlyPointsFarFromTheLastKeptOnEitherRail) {
+    const struct {
+        const char* mName;
+        f32 mRailBLift;  // extra height of rail B's second point
+        std::vector<f32> mQuadStarts;
+    } cases[] = {
+        // 0, 20 and 40 survive; the three points become four.
+        {"points within ten units on both rails drop", 0.0f, {0.0f, 20.0f / 3.0f, 80.0f / 3.0f}},
+        {"a point far from the last kept on rail B only stays", 20.0f, {0.0f, 5.0f, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        // At 120 steps a second and 60 frames a second the unit runs two steps a frame.
+        U::Generator& g = generator(
+            15, [](VfrEntry& e) { e.type<u8>(0x160, 8).type<u8>(0x163, 1); }, 120.0f);
+        mpUnit->move();
+        while (g.mpActiveHead)
+            vfrFreeParticle(g, g.mpActiveHead);
+        ASSERT_GT(mpUnit->getStepRate(), 1.0f);
+        U::TrailParticle& p = trail(g, {{0, 0, 0}, {5, 0, 0}, {20, 0, 0}, {26, 0, 0}, {40, 0, 0}});
+        reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs)[8 + 1].y += c.mRailBLift;
+        const auto quads = draw(&vfrDrawCurveRibbons, g, slice());
+        ASSERT_EQ(quads.size(), c.mQuadStarts.size()) << c.mName;
+        for (u32 k = 0; k < quads.size(); ++k)
+            EXPECT_NEAR(pos(*quads[k], 0).x, c.mQuadStarts[k], 1e-4f) << c.mName << " quad " << k;
+        EXPECT_NEAR(pos(*quads.back(), 1).x, 40.0f, 1e-4f) << c.mName << ": the oldest point ends the ribbon";
+    }
 }
 
 TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
@@ -300,6 +381,20 @@ TEST_F(VfrTrailDrawTest, pointArraysDrawTheirPointsUnblendedWhileColoursBlend) {
     const sPrim::Vertex& v = records[0]->getVertices()[2];
     EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(2, 1, 2)) << "the array's own point";
     EXPECT_EQ(v.mColour, sPrim::packColour(vfrVertexColour(0xFF00007F))) << "the colour halfway";
+}
+
+TEST_F(VfrTrailDrawTest, pointArraysDrawEveryPointWhateverTheMovingRunFlag) {
+    U::Generator& g =
+        generator(14, [](VfrEntry& e) { e.type<u8>(0x41, 3).type<u8>(0x46, 1).type<u32>(4, 0x20000); });
+    auto& p = particle<U::LineParticle>(g);
+    p.mKey[0] = 0x1;
+    auto* points =
+        reinterpret_cast<ZeVector4*>(reinterpret_cast<U::PathRecord*>(g.mpPathTable)[p.mIndex].mpPoints);
+    for (u32 i = 0; i < 3; ++i)
+        points[i] = {4, 4, 4, 0};
+    const auto records = draw(&vfrDrawArrayPlainLines, g, slice());
+    ASSERT_EQ(records.size(), 1u) << "points that do not move still draw";
+    EXPECT_EQ(records[0]->mCount, 3u);
 }
 
 TEST_F(VfrCurveRibbonTest, aFadedRibbonOfFadeZeroLeavesTheOthersDrawn) {

@@ -96,6 +96,23 @@ TEST_F(VfrModelDraw, aParticleDrawsItsPrimitiveAtItsFrameTintedByItsColour) {
     EXPECT_NEAR(scale->z, 0x20 / 255.0f * 0.5f, 1e-5f);
 }
 
+TEST_F(VfrModelDraw, onlyScrollingParticlesOffsetTheirTexture) {
+    for (const bool scrolls : {false, true}) {
+        U::Generator& g = generator([&](VfrEntry& e) { e.mTypeBlock.put<u8>(236, scrolls ? 0x10 : 0); });
+        particle(g, {0, 0, 0}, 0xFFFFFFFF, 1.0f).mFrameWord = 0;
+        vfrDrawModels(*mpUnit, &mTrans, g, nullptr);
+        const ZeVector4* scroll = slot(gCvUVScroll);
+        ASSERT_NE(scroll, nullptr) << scrolls;
+        const f32 expected = scrolls ? 0.25f : 0.0f;
+        const f32 got[4] = {scroll->x, scroll->y, scroll->z, scroll->w};
+        for (const f32 v : got)
+            EXPECT_EQ(v, expected) << (scrolls ? "the particle's own offsets"
+                                               : "the offsets every particle starts with");
+        mpUnit.reset();
+        cResource::replaceRef(mpList);
+    }
+}
+
 TEST_F(VfrModelDraw, primitivesTheModelDoesNotHaveAreNotDrawn) {
     U::Generator& g = generator();
     particle(g, {10, 0, 0}, 0xFFFFFFFF, 1.0f).mFrameWord = 1;
