@@ -4,7 +4,6 @@
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
-#include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -1510,7 +1509,7 @@ void uIdNetResult00::creditClassPoints() {
     if (mGaugeUpRno != GaugeCrediting)
         return;
     const s32 cap = sNetRuleMediator::getRankPoints(s32(kMaxClassRank));
-    const s32 own = cPlayer::getLocalNo();
+    const s32 own = ownSlot();
     bool credited = false;
     {
         cSystemLock guard(*info);
@@ -1532,8 +1531,7 @@ void uIdNetResult00::creditClassPoints() {
                     break;
                 }
                 game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, ++rank);
-                if (own >= 0 && u32(own) < kPlayerNum)
-                    mRecord[own].skarrowRank = s32(rank);
+                mRecord[own].skarrowRank = s32(rank);
                 mRankUpRno = 1;
             }
             mPointsToCredit -= step;
