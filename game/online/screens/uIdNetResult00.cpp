@@ -641,7 +641,10 @@ void uIdNetResult00::update() {
         browse();
         break;
     }
-    if (mIsExiting || mStep < StepWaitGauge)
+    if (mIsExiting)
+        return;
+    showPageSets();
+    if (mStep < StepWaitGauge)
         return;
     showOwnPanel();
     showWinBanners();
@@ -1099,6 +1102,20 @@ void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
         if (uSprMap* item = findItem(ZeText(names[i])))
             item->mPosHDTV.mX += dx;
     }
+}
+
+// The ranking page's sets A and B show while it is on screen or slides (states 0, 1 and 5), the titles page's
+// sets C and D in states 2, 3 and 4.
+void uIdNetResult00::showPageSets() {
+    const bool ranking = mResultMode == PageRanking || mResultMode == 1 || mResultMode == 5;
+    for (const char* name : kSetA)
+        showNamed(name, ranking);
+    for (const char* name : kSetB)
+        showNamed(name, ranking);
+    for (const char* name : kSetC)
+        showNamed(name, !ranking);
+    for (const char* name : kSetD)
+        showNamed(name, !ranking);
 }
 
 void uIdNetResult00::slidePages() {

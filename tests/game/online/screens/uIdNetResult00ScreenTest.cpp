@@ -204,21 +204,41 @@ TEST(NetResultScreen, aRankedMatchSlidesToTheTitlesPageAndBackInEightFramesEachW
     screen.mStep = uIdNetResult00::StepBrowse;
     const s32 rankingX = fixture.item("004_rankingbar0").mPosHDTV.mX;
     const s32 titlesX = fixture.item("079_design1_0").mPosHDTV.mX;
+    // Which page's sets are on screen: the ranking page's (true) or the titles page's (false).
+    const auto rankingSetsShown = [&](bool ranking) {
+        EXPECT_EQ(fixture.item("004_rankingbar0").mIsDisp, ranking ? 1 : 0) << int(screen.mResultMode);
+        EXPECT_EQ(fixture.item("079_design1_0").mIsDisp, ranking ? 0 : 1) << int(screen.mResultMode);
+    };
+    fixture.frame();
+    rankingSetsShown(true);
     fixture.frame({kKeyRightShift});
     EXPECT_EQ(screen.mResultMode, 1);
-    for (u32 n = 0; n < 8; ++n)
+    for (u32 n = 0; n < 8; ++n) {
         fixture.frame();
+        if (n == 0)
+            rankingSetsShown(true);
+    }
     EXPECT_EQ(screen.mResultMode, 2);
+    rankingSetsShown(false);
     EXPECT_EQ(fixture.item("004_rankingbar0").mPosHDTV.mX, rankingX - 800);
     EXPECT_EQ(fixture.item("079_design1_0").mPosHDTV.mX, titlesX + 800);
     for (u32 n = 0; n < 8; ++n)
         fixture.frame();
     EXPECT_EQ(screen.mResultMode, uIdNetResult00::PageTitles);
     EXPECT_EQ(fixture.item("004_rankingbar0").mPosHDTV.mX, rankingX);
+    fixture.frame();
+    rankingSetsShown(false);
     fixture.frame({kKeyRightShift});
-    for (u32 n = 0; n < 16; ++n)
+    EXPECT_EQ(screen.mResultMode, 4);
+    rankingSetsShown(false);
+    for (u32 n = 0; n < 8; ++n)
+        fixture.frame();
+    EXPECT_EQ(screen.mResultMode, 5);
+    rankingSetsShown(true);
+    for (u32 n = 0; n < 8; ++n)
         fixture.frame();
     EXPECT_EQ(screen.mResultMode, uIdNetResult00::PageRanking);
+    rankingSetsShown(true);
 }
 
 TEST(NetResultScreen, aPlayerMatchKeepsTheRankingPage) {
