@@ -1224,7 +1224,7 @@ u32 uIdNetResult00::getRowColour(s32 slot) const {
     if (slot == ownSlot()) {
         static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
         const sVelderMain* main = sVelderMain::getInstance();
-        const u32 frame = main ? main->getFrameTimer() : 0;
+        const u32 frame = main ? main->getSystemTimerVF() : 0;
         colour = u32(kPulse[frame % std::size(kPulse)]) << 24 | 0xFFFF00;
     }
     if (vdNet::getPeerReadyValue(mRecord[slot].id) == 0)
@@ -1372,7 +1372,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
     if (mIsGlow && sPrim::spInstance) {
         const sVelderMain* main = sVelderMain::getInstance();
-        const u32 colour = getGlowAlpha(main ? main->getFrameTimer() : 0) << 24 | 0x805200;
+        const u32 colour = getGlowAlpha(main ? main->getSystemTimerVF() : 0) << 24 | 0x805200;
         if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
             batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
                            {menu::kFlatQuadState, 0}, 4095, 10);

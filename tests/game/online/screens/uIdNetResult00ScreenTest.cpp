@@ -5,6 +5,7 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sStorage.h"
+#include "sVelderMain.h"
 #include "uIdNetResult00.h"
 #include "vdNetModule.h"
 
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -852,6 +854,23 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     screen.move();
     EXPECT_FALSE(screen.mIsGlow);
     fixture.release();
+}
+
+TEST(NetResultScreen, theOwnRowPulsesYellowWithTheMainObjectsRunningFrameCount) {
+    ResultFixture fixture(false, false);
+    const ListeningResult& screen = *fixture.mpResult;
+    sVelderMain& main = *sVelderMain::getInstance();
+    const f32 saved = main.mSystemTimerVF;
+    const s32 own = sNetwork::spInstance->getMyIndex();
+    const std::pair<f32, u32> cases[] = {
+        {0.0f, 0x20}, {4.0f, 0xFF}, {4.9f, 0xFF}, {7.0f, 0x40}, {12.0f, 0xFF}};
+    for (const auto& [frame, alpha] : cases) {
+        main.mSystemTimerVF = frame;
+        const u32 pulse = alpha << 24 | 0xFFFF00;
+        const bool left = vdNet::getPeerReadyValue(screen.mRecord[own].id) == 0;
+        EXPECT_EQ(screen.getRowColour(own), left ? modulateColor(pulse, 0xFF606060) : pulse) << frame;
+    }
+    main.mSystemTimerVF = saved;
 }
 
 TEST(NetResultScreen, xOpensThePlayerReviewAndYTheGamerCardOfTheCursorPlayerWhileLiveIsThere) {
