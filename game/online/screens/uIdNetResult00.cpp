@@ -25,6 +25,7 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
 namespace {
 
+constexpr s32 kSkipPrompt = 42;  // of message base 1130
 constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
               kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
@@ -679,7 +680,11 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     if (!offered || !m)
         return false;
     const ButtonText& text = kNetResultButtons[button];
-    const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+    s32 offset = text.mOffset;
+    if (button == ButtonPage && mResultMode == PageTitles)
+        offset = 3;
+    else if (button == ButtonLeave && mStep < StepBrowse)
+        offset = kSkipPrompt;  // the skip prompt of the gauge and the award window stands in its place
     sMessage::Box box;
     m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
     rect[0] = box.x - 4.0f;
@@ -1396,7 +1401,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;
         style.mFlags = menu::kCentred;
-        m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 1130, kSkipPrompt, {590.0f, 616.0f, 24.0f, 24.0f}, style);
         if (mStep == StepAward)
             m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);
     }

@@ -856,6 +856,33 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     fixture.release();
 }
 
+TEST(NetResultScreen, aClickOnTheGaugesSkipPromptCreditsAtOnceWhereverOnItsText) {
+    ResultFixture fixture(true, false);
+    // The skip prompt (1130 + 42) is longer than the leave button's text (1130 + 43) in the same place.
+    ASSERT_TRUE(sMessage::spInstance->attachMessageSet(
+        0, messageResource(testMessages(2400, {{1172, 8}, {1173, 1}})), &fixture.mFont));
+    ListeningResult& screen = *fixture.mpResult;
+    sMessage::Box prompt, leave;
+    sMessage::spInstance->getMessageLengthOffset(1130, 42, prompt, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    sMessage::spInstance->getMessageLengthOffset(1130, 43, leave, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    // Near the right end of the prompt as drawn, centred at x 590, and clear of the leave text's box.
+    const s32 x = s32(590.0f + prompt.w / 2.0f - 2.0f), y = s32(prompt.y + prompt.h / 2.0f);
+    ASSERT_GT(f32(x), 590.0f + leave.w + 8.0f);
+    screen.mStep = uIdNetResult00::StepGauge;
+    screen.mGaugeUpRno = uIdNetResult00::GaugeCrediting;
+    screen.mPointsToCredit = 100;
+    fixture.press({}, x, y);
+    screen.move();
+    EXPECT_TRUE(screen.mIsGlow) << "the prompt is hovered";
+    fixture.press({}, x, y, sVelderPad::MouseLeft);
+    screen.move();
+    fixture.release();
+    EXPECT_TRUE(screen.mIsCancelGaugeEvent);
+    EXPECT_EQ(screen.mPointsToCredit, 0) << "every point credited in the click's frame";
+}
+
 TEST(NetResultScreen, theOwnRowPulsesYellowWithTheMainObjectsRunningFrameCount) {
     ResultFixture fixture(false, false);
     const ListeningResult& screen = *fixture.mpResult;
