@@ -687,7 +687,8 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
         offset = kSkipPrompt;  // the skip prompt of the gauge and the award window stands in its place
     sMessage::Box box;
     m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
-    rect[0] = box.x - 4.0f;
+    // The measure starts at the text's x; the text is drawn centred there.
+    rect[0] = box.x - box.w * 0.5f - 4.0f;
     rect[1] = box.y - 2.0f;
     rect[2] = box.w + 8.0f;
     rect[3] = box.h + 4.0f;

@@ -856,6 +856,27 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     fixture.release();
 }
 
+TEST(NetResultScreen, aButtonIsHoveredOverItsTextDrawnCentredOnItsPlace) {
+    ResultFixture fixture(false, false);
+    ASSERT_TRUE(sMessage::spInstance->attachMessageSet(0, messageResource(testMessages(2400, {{1173, 8}})),
+                                                       &fixture.mFont));
+    ListeningResult& screen = *fixture.mpResult;
+    screen.mStep = uIdNetResult00::StepBrowse;
+    sMessage::Box leave;
+    sMessage::spInstance->getMessageLengthOffset(1130, 43, leave, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    ASSERT_GT(leave.w, 40.0f);
+    const s32 y = s32(leave.y + leave.h / 2.0f);
+    for (const auto& [x, hovered] :
+         {std::pair{590.0f - leave.w / 2.0f + 2.0f, true}, std::pair{590.0f + leave.w / 2.0f - 2.0f, true},
+          std::pair{590.0f + leave.w / 2.0f + 10.0f, false}}) {
+        fixture.press({}, s32(x), y);
+        screen.move();
+        EXPECT_EQ(screen.mButtonHover[uIdNetResult00::ButtonLeave], hovered) << x;
+    }
+    fixture.release();
+}
+
 TEST(NetResultScreen, aClickOnTheGaugesSkipPromptCreditsAtOnceWhereverOnItsText) {
     ResultFixture fixture(true, false);
     // The skip prompt (1130 + 42) is longer than the leave button's text (1130 + 43) in the same place.
