@@ -1246,6 +1246,10 @@ void uIdNetResult00::drawRows(cTrans* context) {
     const bool ranking = mResultMode == PageRanking;
     const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
     const s32 rows = ranking ? s32(kRankingRows) : 10;
+    // The class label is narrower in language 11, the points' unit in language 12.
+    const u32 language = m->getLanguage();
+    const f32 classWidth = language == 11 ? 24.0f * 0.55f : 24.0f,
+              unitWidth = language == 12 ? 24.0f * 0.9f : 24.0f;
     sMessage::TextStyle style;
     for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
         const ResultEntry& entry = mRankList[top + row];
@@ -1261,7 +1265,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         style.mFlags = kLeftAligned;
         m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
         if (isRankedMatch()) {
-            m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, 1130, 66, {398.0f, y, classWidth, 24.0f}, style);
             style.mFlags = kNetResultRightAligned;
             m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
         }
@@ -1271,7 +1275,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
         if (mRankType == 0) {
             style.mFlags = kLeftAligned;
-            m->drawMessageOffset(context, 1130, 67, {684.0f, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, 1130, 67, {684.0f, y, unitWidth, 24.0f}, style);
         }
     }
 }

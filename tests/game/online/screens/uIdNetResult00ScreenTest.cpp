@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -902,6 +903,52 @@ TEST(NetResultScreen, aClickOnTheGaugesSkipPromptCreditsAtOnceWhereverOnItsText)
     fixture.release();
     EXPECT_TRUE(screen.mIsCancelGaugeEvent);
     EXPECT_EQ(screen.mPointsToCredit, 0) << "every point credited in the click's frame";
+}
+
+/// The message system with a test font, every glyph recorded instead of drawn.
+class RowGlyphs : public sMessage {
+public:
+    void drawGlyphOutlined(cTrans*, const Glyph& glyph) override { mGlyphs.push_back(glyph); }
+    std::vector<Glyph> mGlyphs;
+};
+
+TEST(NetResultScreen, theRowsClassLabelNarrowsInLanguage11AndThePointsUnitInLanguage12) {
+    ResultFixture fixture(true, false, false, false);
+    listPlayers(*sNetRuleMediator::spInstance, 2);
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    ASSERT_EQ(screen.mRankNum, 2u);
+    sMessage* const saved = sMessage::spInstance;
+    // The widths of the first glyph drawn within [from, to) in x: the class label (1130 + 66 at 398) and
+    // the points' unit (1130 + 67 at 684).
+    const auto widths = [&](s32 language) {
+        auto text = std::make_unique<RowGlyphs>();
+        EXPECT_TRUE(
+            text->attachMessageSet(0, messageResource(testMessages(2400, {{1196, 1}, {1197, 1}})), nullptr));
+        text->mLanguage = language;
+        screen.drawRows(nullptr);
+        f32 label = 0.0f, unit = 0.0f;
+        for (const sMessage::Glyph& glyph : text->mGlyphs) {
+            if (glyph.mScreen.x >= 398.0f && glyph.mScreen.x < 430.0f && label == 0.0f)
+                label = glyph.mScreen.w;
+            if (glyph.mScreen.x >= 684.0f && glyph.mScreen.x < 720.0f && unit == 0.0f)
+                unit = glyph.mScreen.w;
+        }
+        text.reset();
+        sMessage::spInstance = saved;
+        return std::pair{label, unit};
+    };
+    const auto [label, unit] = widths(0);
+    ASSERT_GT(label, 0.0f);
+    ASSERT_GT(unit, 0.0f);
+    const std::tuple<s32, f32, f32> cases[] = {{11, 0.55f, 1.0f}, {12, 1.0f, 0.9f}, {3, 1.0f, 1.0f}};
+    for (const auto& [language, labelScale, unitScale] : cases) {
+        const auto [l, u] = widths(language);
+        EXPECT_FLOAT_EQ(l, label * labelScale) << language;
+        EXPECT_FLOAT_EQ(u, unit * unitScale) << language;
+    }
+    sNetRuleMediator::spInstance->resetPersonalRules();
+    sNetRuleMediator::spInstance->mGameEnvironment = cGameEnvironment();
 }
 
 TEST(NetResultScreen, theOwnRowPulsesYellowWithTheMainObjectsRunningFrameCount) {
