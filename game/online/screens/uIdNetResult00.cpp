@@ -26,6 +26,7 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 namespace {
 
 constexpr s32 kSkipPrompt = 42;  // of message base 1130
+constexpr s32 kCoverPriority = 100, kGlowPriority = 10;
 constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
               kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
@@ -1369,7 +1370,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, 0x80000000,
-                           {menu::kFlatQuadState, 0}, 4095, 100);
+                           {menu::kFlatQuadState, 0}, kCoverPriority, 256);
     }
     if (mIsExiting)
         return true;
@@ -1385,7 +1386,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         const u32 colour = getGlowAlpha(main ? main->getSystemTimerVF() : 0) << 24 | 0x805200;
         if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
             batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
-                           {menu::kFlatQuadState, 0}, 4095, 10);
+                           {menu::kFlatQuadState, 0}, kGlowPriority, 256);
     }
     for (uSprMap* set : {mAwardIcon, mTeamWin, mTeamLose}) {
         const u32 count = set == mAwardIcon ? kAwardNum : kTeamNum;

@@ -2,8 +2,10 @@
 #include "FwLive.h"
 #include "MenuInput.h"
 #include "ScreenTestSupport.h"
+#include "cTrans.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sPrim.h"
 #include "sStorage.h"
 #include "sVelderMain.h"
 #include "uIdNetResult00.h"
@@ -855,6 +857,36 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     screen.move();
     EXPECT_FALSE(screen.mIsGlow);
     fixture.release();
+}
+
+TEST(NetResultScreen, theDimmingCoverAndTheGlowAreDrawnAtPriorities100And10) {
+    ResultFixture fixture(false, false);
+    ListeningResult& screen = *fixture.mpResult;
+    sPrim prim;
+    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
+    cTrans trans;
+    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
+                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    prim.resetFrame();
+    screen.mIsGlow = true;
+    const f32 rect[4] = {100.0f, 200.0f, 80.0f, 30.0f};
+    std::copy(std::begin(rect), std::end(rect), screen.mGlowRect);
+    screen.canDraw(&trans);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u32 glow = uIdNetResult00::getGlowAlpha(main->getSystemTimerVF()) << 24 | 0x805200;
+    // The priority of the quad drawn in `colour`; -1 when there is none.
+    const auto priority = [&](u32 colour) {
+        const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
+        for (u32 i = 0; i < batch.getCount(); ++i) {
+            const auto* record =
+                reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[i].mOffset);
+            if (record->getVertices()[0].mColour == sPrim::packColour(colour))
+                return s32(batch.getItems()[i].mKey >> 8 & 0xFFF);
+        }
+        return -1;
+    };
+    EXPECT_EQ(priority(0x80000000), 100) << "the cover";
+    EXPECT_EQ(priority(glow), 10) << "the glow";
 }
 
 TEST(NetResultScreen, aButtonIsHoveredOverItsTextDrawnCentredOnItsPlace) {
