@@ -411,7 +411,7 @@ void uIdNetLobby00::drawBandwidthLine(cTrans* context, s32 upstream, s32 first) 
     if (!prim || !context)
         return;
     const sVelderMain* main = sVelderMain::getInstance();
-    const u32 colour = bandwidthColour(upstream, main ? main->getFrameTimer() : 0);
+    const u32 colour = bandwidthColour(upstream, main ? main->getSystemTimerVF() : 0);
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(112.0f, 255.0f + kRowPitch * f32(row), 528.0f, 2.0f, 1.0f, colour,
                        sPrim::sDefaultQuadHeader, 4095, 256);

@@ -439,7 +439,12 @@ bool uIdNetLobby01::canDraw(cTrans* context) {
 // The globe and the celebration models.
 
 uIdNetLobby01::uLobbyModel::uLobbyModel(u8 kind, u8 subKind, uIdNetLobby01* owner)
-    : mModelKind(kind), mSubKind(subKind), mpOwner(owner) {}
+    : mModelKind(kind), mSubKind(subKind), mpOwner(owner) {
+    mGroup = GroupObject;
+    mId = kModelId;
+    mType = 0;
+    mKind = 0;
+}
 
 uIdNetLobby01::uLobbyModel::~uLobbyModel() {
     if (mIsSetHeld)

@@ -31,6 +31,7 @@ public:
         static constexpr u32 kMarkerNum = 20;
         static constexpr u32 kMarkerEffect = 0x600006f;
         static constexpr u32 kMarkerBits = (1u << kMarkerNum) - 1;
+        static constexpr u8 kModelId = 199;  // the class id byte of the globe and the celebration models
 
         uLobbyModel() = default;
         uLobbyModel(u8 kind, u8 subKind, uIdNetLobby01* owner);

@@ -4,7 +4,6 @@
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
-#include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -26,6 +25,8 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
 namespace {
 
+constexpr s32 kSkipPrompt = 42;  // of message base 1130
+constexpr s32 kCoverPriority = 100, kGlowPriority = 10;
 constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
               kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
@@ -642,7 +643,10 @@ void uIdNetResult00::update() {
         browse();
         break;
     }
-    if (mIsExiting || mStep < StepWaitGauge)
+    if (mIsExiting)
+        return;
+    showPageSets();
+    if (mStep < StepWaitGauge)
         return;
     showOwnPanel();
     showWinBanners();
@@ -677,10 +681,15 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     if (!offered || !m)
         return false;
     const ButtonText& text = kNetResultButtons[button];
-    const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+    s32 offset = text.mOffset;
+    if (button == ButtonPage && mResultMode == PageTitles)
+        offset = 3;
+    else if (button == ButtonLeave && mStep < StepBrowse)
+        offset = kSkipPrompt;  // the skip prompt of the gauge and the award window stands in its place
     sMessage::Box box;
     m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
-    rect[0] = box.x - 4.0f;
+    // The measure starts at the text's x; the text is drawn centred there.
+    rect[0] = box.x - box.w * 0.5f - 4.0f;
     rect[1] = box.y - 2.0f;
     rect[2] = box.w + 8.0f;
     rect[3] = box.h + 4.0f;
@@ -1102,6 +1111,20 @@ void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
     }
 }
 
+// The ranking page's sets A and B show while it is on screen or slides (states 0, 1 and 5), the titles page's
+// sets C and D in states 2, 3 and 4.
+void uIdNetResult00::showPageSets() {
+    const bool ranking = mResultMode == PageRanking || mResultMode == 1 || mResultMode == 5;
+    for (const char* name : kSetA)
+        showNamed(name, ranking);
+    for (const char* name : kSetB)
+        showNamed(name, ranking);
+    for (const char* name : kSetC)
+        showNamed(name, !ranking);
+    for (const char* name : kSetD)
+        showNamed(name, !ranking);
+}
+
 void uIdNetResult00::slidePages() {
     const bool onPage = mResultMode == PageRanking || mResultMode == PageTitles;
     if (onPage) {
@@ -1208,7 +1231,7 @@ u32 uIdNetResult00::getRowColour(s32 slot) const {
     if (slot == ownSlot()) {
         static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
         const sVelderMain* main = sVelderMain::getInstance();
-        const u32 frame = main ? main->getFrameTimer() : 0;
+        const u32 frame = main ? main->getSystemTimerVF() : 0;
         colour = u32(kPulse[frame % std::size(kPulse)]) << 24 | 0xFFFF00;
     }
     if (vdNet::getPeerReadyValue(mRecord[slot].id) == 0)
@@ -1224,6 +1247,10 @@ void uIdNetResult00::drawRows(cTrans* context) {
     const bool ranking = mResultMode == PageRanking;
     const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
     const s32 rows = ranking ? s32(kRankingRows) : 10;
+    // The class label is narrower in language 11, the points' unit in language 12.
+    const u32 language = m->getLanguage();
+    const f32 classWidth = language == 11 ? 24.0f * 0.55f : 24.0f,
+              unitWidth = language == 12 ? 24.0f * 0.9f : 24.0f;
     sMessage::TextStyle style;
     for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
         const ResultEntry& entry = mRankList[top + row];
@@ -1239,7 +1266,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         style.mFlags = kLeftAligned;
         m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
         if (isRankedMatch()) {
-            m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, 1130, 66, {398.0f, y, classWidth, 24.0f}, style);
             style.mFlags = kNetResultRightAligned;
             m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
         }
@@ -1249,7 +1276,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
         if (mRankType == 0) {
             style.mFlags = kLeftAligned;
-            m->drawMessageOffset(context, 1130, 67, {684.0f, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, 1130, 67, {684.0f, y, unitWidth, 24.0f}, style);
         }
     }
 }
@@ -1343,7 +1370,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, 0x80000000,
-                           {menu::kFlatQuadState, 0}, 4095, 100);
+                           {menu::kFlatQuadState, 0}, kCoverPriority, 256);
     }
     if (mIsExiting)
         return true;
@@ -1356,10 +1383,10 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
     if (mIsGlow && sPrim::spInstance) {
         const sVelderMain* main = sVelderMain::getInstance();
-        const u32 colour = getGlowAlpha(main ? main->getFrameTimer() : 0) << 24 | 0x805200;
+        const u32 colour = getGlowAlpha(main ? main->getSystemTimerVF() : 0) << 24 | 0x805200;
         if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
             batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
-                           {menu::kFlatQuadState, 0}, 4095, 10);
+                           {menu::kFlatQuadState, 0}, kGlowPriority, 256);
     }
     for (uSprMap* set : {mAwardIcon, mTeamWin, mTeamLose}) {
         const u32 count = set == mAwardIcon ? kAwardNum : kTeamNum;
@@ -1380,7 +1407,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;
         style.mFlags = menu::kCentred;
-        m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 1130, kSkipPrompt, {590.0f, 616.0f, 24.0f, 24.0f}, style);
         if (mStep == StepAward)
             m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);
     }
@@ -1510,7 +1537,7 @@ void uIdNetResult00::creditClassPoints() {
     if (mGaugeUpRno != GaugeCrediting)
         return;
     const s32 cap = sNetRuleMediator::getRankPoints(s32(kMaxClassRank));
-    const s32 own = cPlayer::getLocalNo();
+    const s32 own = ownSlot();
     bool credited = false;
     {
         cSystemLock guard(*info);
@@ -1532,8 +1559,7 @@ void uIdNetResult00::creditClassPoints() {
                     break;
                 }
                 game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, ++rank);
-                if (own >= 0 && u32(own) < kPlayerNum)
-                    mRecord[own].skarrowRank = s32(rank);
+                mRecord[own].skarrowRank = s32(rank);
                 mRankUpRno = 1;
             }
             mPointsToCredit -= step;

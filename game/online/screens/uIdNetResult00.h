@@ -197,6 +197,8 @@ private:
     /// One frame of the page slides between the ranking and the titles page.
     void slidePages();
     void moveSet(const char* const* names, u32 count, s32 dx);
+    /// The ranking page's item sets or the titles page's, by the page state.
+    void showPageSets();
     void showAwardWindow(bool shown);
     /// The copies of the medal grid, the award icons and the team banners; the own marks.
     void setupCopies();

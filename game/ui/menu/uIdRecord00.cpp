@@ -320,7 +320,7 @@ void uIdRecord00::showCursor(u32 n) {
         item->mSprId = 141;
         item->mPrio = 65;
         item->mPosHDTV = {608, y + 4};
-        item->mScaleHDTV = {192 * 256, 192 * 256};
+        item->mScaleHDTV = {192, 192};
         item->mColor = 0xFFA04B00;
     }
 }

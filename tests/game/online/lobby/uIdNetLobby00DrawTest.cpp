@@ -4,6 +4,7 @@
 #include "sMessage.h"
 #include "sPrim.h"
 #include "sStorage.h"
+#include "sVelderMain.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,32 @@ TEST(NetLobbyDraw, theBandwidthLineStandsUnderTheAdvisedMember) {
     EXPECT_EQ(uIdNetLobby00::bandwidthLineRow(2000000, 0), -1) << "past the eight shown rows";
     EXPECT_EQ(uIdNetLobby00::bandwidthColour(0, 0) & 0x00FFFFFF, 0xFF0000u) << "red at no bandwidth";
     EXPECT_EQ(uIdNetLobby00::bandwidthColour(200000, 0), 72u << 24 | 0x808000u);
+}
+
+TEST(NetLobbyDraw, theBandwidthLinePulsesWithTheMainObjectsRunningFrameCount) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    sPrim prim;
+    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
+    cTrans trans;
+    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
+                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    sVelderMain& main = *sVelderMain::getInstance();
+    const f32 saved = main.mSystemTimerVF;
+    for (const f32 frame : {0.0f, 50.0f, 50.9f}) {
+        main.mSystemTimerVF = frame;
+        prim.resetFrame();
+        lobby.drawBandwidthLine(&trans, 200000, 0);
+        const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
+        ASSERT_EQ(batch.getCount(), 1u) << frame;
+        const auto* record =
+            reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[0].mOffset);
+        EXPECT_EQ(record->getVertices()[0].mColour,
+                  sPrim::packColour(uIdNetLobby00::bandwidthColour(200000, u32(frame))))
+            << frame;
+    }
+    EXPECT_NE(uIdNetLobby00::bandwidthColour(200000, 0), uIdNetLobby00::bandwidthColour(200000, 50));
+    main.mSystemTimerVF = saved;
 }
 
 TEST(NetLobbyDraw, theServerListFlipsItsDetailAndStepsItsCompareColumnsWithWrap) {

@@ -342,6 +342,19 @@ TEST(NetLobbyBackdrop, theGlobeDriftsAlongTheCurveAndTurnsToTheStage) {
     EXPECT_EQ(globe.mOrientation.w, 1.0f) << "turned back to the rest orientation";
 }
 
+TEST(NetLobbyBackdrop, theGlobeAndTheCelebrationModelsCarryTheObjectClassBytes) {
+    BackdropFixture fixture;
+    RecordingBackdrop& backdrop = fixture.make();
+    using Model = uIdNetLobby01::uLobbyModel;
+    for (const u8 kind : {Model::KindGlobe, Model::KindModel}) {
+        const Model model(kind, 0, &backdrop);
+        EXPECT_EQ(model.mGroup, cCharacterState::GroupObject) << int(kind);
+        EXPECT_EQ(model.mId, 199) << int(kind);
+        EXPECT_EQ(model.mType, 0) << int(kind);
+        EXPECT_EQ(model.mKind, 0) << int(kind);
+    }
+}
+
 TEST(NetLobbyBackdrop, stageAndPositionIndicesOutsideTheTablesIndexNothing) {
     BackdropFixture fixture;
     RecordingBackdrop& backdrop = fixture.make();

@@ -2,9 +2,12 @@
 #include "FwLive.h"
 #include "MenuInput.h"
 #include "ScreenTestSupport.h"
+#include "cTrans.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sPrim.h"
 #include "sStorage.h"
+#include "sVelderMain.h"
 #include "uIdNetResult00.h"
 #include "vdNetModule.h"
 
@@ -17,6 +20,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,21 +209,41 @@ TEST(NetResultScreen, aRankedMatchSlidesToTheTitlesPageAndBackInEightFramesEachW
     screen.mStep = uIdNetResult00::StepBrowse;
     const s32 rankingX = fixture.item("004_rankingbar0").mPosHDTV.mX;
     const s32 titlesX = fixture.item("079_design1_0").mPosHDTV.mX;
+    // Which page's sets are on screen: the ranking page's (true) or the titles page's (false).
+    const auto rankingSetsShown = [&](bool ranking) {
+        EXPECT_EQ(fixture.item("004_rankingbar0").mIsDisp, ranking ? 1 : 0) << int(screen.mResultMode);
+        EXPECT_EQ(fixture.item("079_design1_0").mIsDisp, ranking ? 0 : 1) << int(screen.mResultMode);
+    };
+    fixture.frame();
+    rankingSetsShown(true);
     fixture.frame({kKeyRightShift});
     EXPECT_EQ(screen.mResultMode, 1);
-    for (u32 n = 0; n < 8; ++n)
+    for (u32 n = 0; n < 8; ++n) {
         fixture.frame();
+        if (n == 0)
+            rankingSetsShown(true);
+    }
     EXPECT_EQ(screen.mResultMode, 2);
+    rankingSetsShown(false);
     EXPECT_EQ(fixture.item("004_rankingbar0").mPosHDTV.mX, rankingX - 800);
     EXPECT_EQ(fixture.item("079_design1_0").mPosHDTV.mX, titlesX + 800);
     for (u32 n = 0; n < 8; ++n)
         fixture.frame();
     EXPECT_EQ(screen.mResultMode, uIdNetResult00::PageTitles);
     EXPECT_EQ(fixture.item("004_rankingbar0").mPosHDTV.mX, rankingX);
+    fixture.frame();
+    rankingSetsShown(false);
     fixture.frame({kKeyRightShift});
-    for (u32 n = 0; n < 16; ++n)
+    EXPECT_EQ(screen.mResultMode, 4);
+    rankingSetsShown(false);
+    for (u32 n = 0; n < 8; ++n)
+        fixture.frame();
+    EXPECT_EQ(screen.mResultMode, 5);
+    rankingSetsShown(true);
+    for (u32 n = 0; n < 8; ++n)
         fixture.frame();
     EXPECT_EQ(screen.mResultMode, uIdNetResult00::PageRanking);
+    rankingSetsShown(true);
 }
 
 TEST(NetResultScreen, aPlayerMatchKeepsTheRankingPage) {
@@ -832,6 +857,147 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     screen.move();
     EXPECT_FALSE(screen.mIsGlow);
     fixture.release();
+}
+
+TEST(NetResultScreen, theDimmingCoverAndTheGlowAreDrawnAtPriorities100And10) {
+    ResultFixture fixture(false, false);
+    ListeningResult& screen = *fixture.mpResult;
+    sPrim prim;
+    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
+    cTrans trans;
+    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
+                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    prim.resetFrame();
+    screen.mIsGlow = true;
+    const f32 rect[4] = {100.0f, 200.0f, 80.0f, 30.0f};
+    std::copy(std::begin(rect), std::end(rect), screen.mGlowRect);
+    screen.canDraw(&trans);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u32 glow = uIdNetResult00::getGlowAlpha(main->getSystemTimerVF()) << 24 | 0x805200;
+    // The priority of the quad drawn in `colour`; -1 when there is none.
+    const auto priority = [&](u32 colour) {
+        const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
+        for (u32 i = 0; i < batch.getCount(); ++i) {
+            const auto* record =
+                reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[i].mOffset);
+            if (record->getVertices()[0].mColour == sPrim::packColour(colour))
+                return s32(batch.getItems()[i].mKey >> 8 & 0xFFF);
+        }
+        return -1;
+    };
+    EXPECT_EQ(priority(0x80000000), 100) << "the cover";
+    EXPECT_EQ(priority(glow), 10) << "the glow";
+}
+
+TEST(NetResultScreen, aButtonIsHoveredOverItsTextDrawnCentredOnItsPlace) {
+    ResultFixture fixture(false, false);
+    ASSERT_TRUE(sMessage::spInstance->attachMessageSet(0, messageResource(testMessages(2400, {{1173, 8}})),
+                                                       &fixture.mFont));
+    ListeningResult& screen = *fixture.mpResult;
+    screen.mStep = uIdNetResult00::StepBrowse;
+    sMessage::Box leave;
+    sMessage::spInstance->getMessageLengthOffset(1130, 43, leave, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    ASSERT_GT(leave.w, 40.0f);
+    const s32 y = s32(leave.y + leave.h / 2.0f);
+    for (const auto& [x, hovered] :
+         {std::pair{590.0f - leave.w / 2.0f + 2.0f, true}, std::pair{590.0f + leave.w / 2.0f - 2.0f, true},
+          std::pair{590.0f + leave.w / 2.0f + 10.0f, false}}) {
+        fixture.press({}, s32(x), y);
+        screen.move();
+        EXPECT_EQ(screen.mButtonHover[uIdNetResult00::ButtonLeave], hovered) << x;
+    }
+    fixture.release();
+}
+
+TEST(NetResultScreen, aClickOnTheGaugesSkipPromptCreditsAtOnceWhereverOnItsText) {
+    ResultFixture fixture(true, false);
+    // The skip prompt (1130 + 42) is longer than the leave button's text (1130 + 43) in the same place.
+    ASSERT_TRUE(sMessage::spInstance->attachMessageSet(
+        0, messageResource(testMessages(2400, {{1172, 8}, {1173, 1}})), &fixture.mFont));
+    ListeningResult& screen = *fixture.mpResult;
+    sMessage::Box prompt, leave;
+    sMessage::spInstance->getMessageLengthOffset(1130, 42, prompt, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    sMessage::spInstance->getMessageLengthOffset(1130, 43, leave, {590.0f, 616.0f, 24.0f, 24.0f},
+                                                 menu::kCentred);
+    // Near the right end of the prompt as drawn, centred at x 590, and clear of the leave text's box.
+    const s32 x = s32(590.0f + prompt.w / 2.0f - 2.0f), y = s32(prompt.y + prompt.h / 2.0f);
+    ASSERT_GT(f32(x), 590.0f + leave.w + 8.0f);
+    screen.mStep = uIdNetResult00::StepGauge;
+    screen.mGaugeUpRno = uIdNetResult00::GaugeCrediting;
+    screen.mPointsToCredit = 100;
+    fixture.press({}, x, y);
+    screen.move();
+    EXPECT_TRUE(screen.mIsGlow) << "the prompt is hovered";
+    fixture.press({}, x, y, sVelderPad::MouseLeft);
+    screen.move();
+    fixture.release();
+    EXPECT_TRUE(screen.mIsCancelGaugeEvent);
+    EXPECT_EQ(screen.mPointsToCredit, 0) << "every point credited in the click's frame";
+}
+
+/// The message system with a test font, every glyph recorded instead of drawn.
+class RowGlyphs : public sMessage {
+public:
+    void drawGlyphOutlined(cTrans*, const Glyph& glyph) override { mGlyphs.push_back(glyph); }
+    std::vector<Glyph> mGlyphs;
+};
+
+TEST(NetResultScreen, theRowsClassLabelNarrowsInLanguage11AndThePointsUnitInLanguage12) {
+    ResultFixture fixture(true, false, false, false);
+    listPlayers(*sNetRuleMediator::spInstance, 2);
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    ASSERT_EQ(screen.mRankNum, 2u);
+    sMessage* const saved = sMessage::spInstance;
+    // The widths of the first glyph drawn within [from, to) in x: the class label (1130 + 66 at 398) and
+    // the points' unit (1130 + 67 at 684).
+    const auto widths = [&](s32 language) {
+        auto text = std::make_unique<RowGlyphs>();
+        EXPECT_TRUE(
+            text->attachMessageSet(0, messageResource(testMessages(2400, {{1196, 1}, {1197, 1}})), nullptr));
+        text->mLanguage = language;
+        screen.drawRows(nullptr);
+        f32 label = 0.0f, unit = 0.0f;
+        for (const sMessage::Glyph& glyph : text->mGlyphs) {
+            if (glyph.mScreen.x >= 398.0f && glyph.mScreen.x < 430.0f && label == 0.0f)
+                label = glyph.mScreen.w;
+            if (glyph.mScreen.x >= 684.0f && glyph.mScreen.x < 720.0f && unit == 0.0f)
+                unit = glyph.mScreen.w;
+        }
+        text.reset();
+        sMessage::spInstance = saved;
+        return std::pair{label, unit};
+    };
+    const auto [label, unit] = widths(0);
+    ASSERT_GT(label, 0.0f);
+    ASSERT_GT(unit, 0.0f);
+    const std::tuple<s32, f32, f32> cases[] = {{11, 0.55f, 1.0f}, {12, 1.0f, 0.9f}, {3, 1.0f, 1.0f}};
+    for (const auto& [language, labelScale, unitScale] : cases) {
+        const auto [l, u] = widths(language);
+        EXPECT_FLOAT_EQ(l, label * labelScale) << language;
+        EXPECT_FLOAT_EQ(u, unit * unitScale) << language;
+    }
+    sNetRuleMediator::spInstance->resetPersonalRules();
+    sNetRuleMediator::spInstance->mGameEnvironment = cGameEnvironment();
+}
+
+TEST(NetResultScreen, theOwnRowPulsesYellowWithTheMainObjectsRunningFrameCount) {
+    ResultFixture fixture(false, false);
+    const ListeningResult& screen = *fixture.mpResult;
+    sVelderMain& main = *sVelderMain::getInstance();
+    const f32 saved = main.mSystemTimerVF;
+    const s32 own = sNetwork::spInstance->getMyIndex();
+    const std::pair<f32, u32> cases[] = {
+        {0.0f, 0x20}, {4.0f, 0xFF}, {4.9f, 0xFF}, {7.0f, 0x40}, {12.0f, 0xFF}};
+    for (const auto& [frame, alpha] : cases) {
+        main.mSystemTimerVF = frame;
+        const u32 pulse = alpha << 24 | 0xFFFF00;
+        const bool left = vdNet::getPeerReadyValue(screen.mRecord[own].id) == 0;
+        EXPECT_EQ(screen.getRowColour(own), left ? modulateColor(pulse, 0xFF606060) : pulse) << frame;
+    }
+    main.mSystemTimerVF = saved;
 }
 
 TEST(NetResultScreen, xOpensThePlayerReviewAndYTheGamerCardOfTheCursorPlayerWhileLiveIsThere) {

@@ -132,8 +132,11 @@ TEST_F(NetResultTest, classPointsAreCreditedAPointAFrameOrAllAtOnceUpToRank199) 
         {"a huge total from the host at once", 0, 0, 0x7FFFFFFF, true, 1, 199,
          sNetRuleMediator::getRankPoints(199)},
     };
+    // This machine is member 2 of three; its record copy shows the new rank.
+    setMembers(3, 2, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
+        mpResult->mRecord[2].skarrowRank = s32(c.mRank);
         game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, c.mRank);
         game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, c.mPoints);
         mpResult->mPointsToCredit = c.mCredit;
@@ -151,6 +154,7 @@ TEST_F(NetResultTest, classPointsAreCreditedAPointAFrameOrAllAtOnceUpToRank199) 
         EXPECT_EQ(rank(), c.mEndRank);
         EXPECT_EQ(points(), c.mEndPoints);
         EXPECT_EQ(mpResult->mRankUpRno, 1) << "the rank-up effect starts";
+        EXPECT_EQ(mpResult->mRecord[2].skarrowRank, s32(c.mEndRank)) << "the own record copy";
         EXPECT_EQ(mpResult->mPointsToCredit, 0);
     }
     // At 199 nothing is credited.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -270,6 +271,25 @@ TEST(Record, theProfileListsStartWithKindFiveAndMedalZeroInTheMiddleAndScrollWit
     fixture.frame(kRecordPadRight);
     EXPECT_EQ(screen.mMedalScroll, 1);
     EXPECT_EQ(screen.mWinScroll, 10);
+}
+
+TEST(Record, theProfileCursorMarksTheMiddleItemOfTheFocusedList) {
+    RecordFixture fixture(1);
+    ListeningRecord& screen = fixture.open();
+    for (const auto& [word, focus, y] : {std::tuple{0u, 0, 224}, std::tuple{kRecordPadDown, 1, 304}}) {
+        fixture.frame(word);
+        ASSERT_EQ(screen.mListFocus, focus);
+        fixture.drawnTexts(true);
+        const uSprMap& mark = *screen.findItem(ZeText("037_cursor"));
+        EXPECT_EQ(mark.mIsDisp, 1) << focus;
+        EXPECT_EQ(mark.mSprId, 141) << focus;
+        EXPECT_EQ(mark.mPrio, 65u) << focus;
+        EXPECT_EQ(mark.mPosHDTV.mX, 608) << focus;
+        EXPECT_EQ(mark.mPosHDTV.mY, y) << focus;
+        EXPECT_EQ(mark.mScaleHDTV.mW, 192) << "three quarters, in 8.8";
+        EXPECT_EQ(mark.mScaleHDTV.mH, 192);
+        EXPECT_EQ(mark.mColor, 0xFFA04B00u);
+    }
 }
 
 TEST(Record, theClassMeterFillsBetweenTheRanksPointsAndTheRatioNeedsADivisor) {
