@@ -25,6 +25,20 @@ TEST(NetLobby, constructionGivesTheDefaultsAndCopiesTheRowSprites) {
     EXPECT_NE(lobby.mpFade, nullptr) << "the fade on line 30";
 }
 
+TEST(NetLobby, theRowSpriteCopiesStartHiddenWithThePlayerMarksInTheFirstTeamsColour) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (u32 row = 0; row < uIdNetLobby00::kWindowRows; ++row) {
+        EXPECT_EQ(lobby.mListBar[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mVoiceIcon[row].mIsDisp, 0) << row;
+    }
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mPlayerIcon0[row].mColor & 0x00FFFFFFu, 0xA03018u) << row;
+    }
+}
+
 TEST(NetLobby, thePropertyListPublishesTheGroupsAndAPagePerMemberEntry) {
     LobbyFixture fixture;
     ZePropertyList list;
