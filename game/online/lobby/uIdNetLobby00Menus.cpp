@@ -124,7 +124,7 @@ void uIdNetLobby00::runLinkTopMenu() {
 }
 
 // The server lobby's top menu: quick match, hosting and the custom search on rows 0-2, cancel to row 4. Row 2
-// needs a signed-in player; without one, sub-states 2 and 3 show an alert and then a notice.
+// needs a signed-in player; without one, sub-states 2 and 3 show a notice and an alert, then close both.
 void uIdNetLobby00::runServerTopMenu() {
     switch (getSubState()) {
     case 0:
@@ -144,8 +144,10 @@ void uIdNetLobby00::runServerTopMenu() {
         return;
     case 3:
         if (sInfoManager* info = sInfoManager::spInstance; !info || info->mAlertState == 0) {
-            if (info)
+            if (info) {
+                info->requestAlert(0, true);
                 info->requestNotice(0);
+            }
             setSubState(0);
         }
         return;

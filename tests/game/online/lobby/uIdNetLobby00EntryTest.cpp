@@ -429,6 +429,14 @@ TEST(NetLobbyMenus, customMatchWithoutTheOnlinePrivilegeIsRefused) {
     EXPECT_EQ(lobby.getSubState(), 2u);
     fixture.frame();
     EXPECT_EQ(lobby.getSubState(), 3u) << "alert 24 asked for";
+    sInfoManager& info = *sInfoManager::spInstance;
+    EXPECT_EQ(info.mType, 24);
+    EXPECT_EQ(info.mNoticeKind, 1);
+    info.mAlertState = 0;  // answered
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(info.mType, 0) << "the alert closed";
+    EXPECT_EQ(info.mNoticeKind, 0);
 }
 
 TEST(NetLobbyMenus, theServerTopMenuRowsLeadToTheirFlows) {
