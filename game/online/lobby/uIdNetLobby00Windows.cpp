@@ -394,6 +394,10 @@ s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
         return value >= 0 && value < s32(std::size(table)) ? table[value] : -1;
     };
     switch (type) {
+    case 0:
+        if (value == kRulePersonalEggKeep || value == kRuleTeamEggKeep)
+            return value == kRulePersonalEggKeep ? 1379 : 1380;
+        return value >= 0 && value < kGameRuleNum ? kRuleTable[value].mName : -1;
     case 3:
         return pick(kWeapon);
     case 4:
@@ -481,9 +485,6 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
             m->drawNumber(context, kMinutes[value], box, -1, style, false);
     } else if (type == 6) {
         m->drawNumber(context, sNetRuleMediator::getWarPotential(value), box, -1, style, false);
-    } else if (type == 0) {
-        if (value == 10 || value == 11)
-            m->drawMessageOffset(context, kLobbyWindowsBase, value == 10 ? 1379 : 1380, box, style);
     }
 }
 
