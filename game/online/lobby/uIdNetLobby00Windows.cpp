@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
 #include "uIdNetStgSelect.h"
 #include "vdNet.h"
 
@@ -44,11 +45,24 @@ void uIdNetLobby00::showTitle(bool shown) {
         showItem(name, shown);
 }
 
+// While hosting, the backdrop's globe follows the menu depth: at rest up to frame 2, at position 2 from
+// frame 3 on.
 void uIdNetLobby00::showMenuFrame(s32 n) {
     for (s32 i = 0; i < 4; ++i) {
         showItem(kFrameLine[i], i <= n);
         showItem(kFrameBack[i], i <= n);
     }
+    auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+    if (EachMenu != 2 || !backdrop)
+        return;
+    const s32 depth = n > 1 ? n - 1 : n;
+    if (depth == 1 && backdrop->mGlobePosNext == -1)
+        return;
+    const s32 target = depth < 2 ? -1 : 2;
+    if (target != backdrop->mGlobePosNext)
+        backdrop->mGlobePosPrev = backdrop->mGlobePosNext;
+    backdrop->mIsGlobeMoveReq = true;
+    backdrop->mGlobePosNext = target;
 }
 
 void uIdNetLobby00::showConfirmWindow(bool shown) {

@@ -680,6 +680,33 @@ TEST(NetLobbyMenus, theHostTypeMenuWrapsOverThreeListsAndDecidesOrGoesBack) {
     }
 }
 
+TEST(NetLobbyMenus, whileHostingTheMenuFrameMovesTheBackdropsGlobeByTheMenuDepth) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    struct Case {
+        u32 each;
+        s32 frame, next;  // the globe's positions before
+        bool moves;
+        s32 prevAfter, nextAfter;
+    } const cases[] = {
+        {2, 3, -1, true, -1, 2}, {2, 3, 2, true, 0, 2},   {2, 2, 2, true, 2, -1},   {2, 1, -1, false, 0, -1},
+        {2, 0, -1, true, 0, -1}, {2, -1, 2, true, 2, -1}, {0, 3, -1, false, 0, -1}, {3, 3, -1, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.each << " " << c.frame << " " << c.next);
+        lobby.EachMenu = c.each;
+        backdrop->mGlobePosPrev = 0;
+        backdrop->mGlobePosNext = c.next;
+        backdrop->mIsGlobeMoveReq = false;
+        lobby.showMenuFrame(c.frame);
+        EXPECT_EQ(backdrop->mIsGlobeMoveReq, c.moves);
+        EXPECT_EQ(backdrop->mGlobePosPrev, c.prevAfter);
+        EXPECT_EQ(backdrop->mGlobePosNext, c.nextAfter);
+    }
+}
+
 TEST(NetLobbyEntry, theLobbyMakesItsBackdropAndStagePanelOnTheirLines) {
     LobbyFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
