@@ -4,7 +4,6 @@
 #include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
-#include "sNetwork.h"
 #include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
@@ -561,8 +560,7 @@ void uIdNetLobby00::hostSession() {
         break;
     case 4:
         vdNet::enterIdle();
-        if (sNetwork* network = sNetwork::spInstance)
-            network->reset();
+        resetNetwork();
         setStep(5);
         break;
     case 5:

@@ -330,6 +330,8 @@ TEST(NetLobbyHost, aRefusedCreationShowsTheFailureUntilAKeyAndResetsTheRule) {
     fixture.frame();
     EXPECT_EQ(lobby.getStep(), 5u) << "the failure waits for a key";
     EXPECT_EQ(lobby.mMessageB, 0x4u);
+    EXPECT_EQ(uIdNetLobby00::getLobbyMode(), u32(uIdNetLobby00::ModeLive))
+        << "the reset keeps the lobby mode";
     fixture.frame({kKeyEnter});
     fixture.net().mLive.config().mFailCalls = 0;
     EXPECT_EQ(lobby.mMessageB, 0u);
