@@ -150,6 +150,8 @@ public:
 
     // Inputs of this frame.
     bool isDecideInput() const;
+    /// Decide in an editor, where a click on a row only selects it: A, a click on the decide hint or Enter.
+    bool isDecideButtonInput() const;
     bool isCancelInput() const;
     bool isAnyKeyInput() const;
 

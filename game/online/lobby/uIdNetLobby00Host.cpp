@@ -263,7 +263,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     placeSideArrows(y, !locked, 0);
     if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
         stages->updatePanel(true);
-    if ((menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
+    if (isDecideButtonInput())
         return 1;
     if (isCancelInput()) {
         mHeaderBits &= ~HeaderEditing;
