@@ -205,6 +205,7 @@ s32 uIdNetLobby00::pickRule() {
     storeRule(rule);
     mDrawMode = 6;
     showSelectBar(*this, 528, s32(MissionMenuSub + 3) * 32, false, false, 255);
+    setCircleCursor(564, s32(MissionMenuSub) * 32 + 112, true);
     if (isDecideInput()) {
         mMenuIdx = 0;
         showMenuFrame(3);
@@ -254,6 +255,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         const s32 y = (mMenuIdx + 6) * 32;
         showSelectBar(*this, 706, y, locked, true, mBlinkAlpha);
         placeSideArrows(y, !locked, arrowWidthKind(item));
+        setCircleCursor(720, mMenuIdx * 32 + 208, true);
         return 1;
     }
     mHeaderBits |= HeaderEditing;
@@ -261,6 +263,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     const s32 y = (mMenuIdx + 3) * 32;
     showSelectBar(*this, 528, y, locked, false, 255);
     placeSideArrows(y, !locked, 0);
+    setCircleCursor(564, mMenuIdx * 32 + 112, true);
     if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
         stages->updatePanel(true);
     if (isDecideButtonInput())

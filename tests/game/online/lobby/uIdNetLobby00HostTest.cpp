@@ -2,6 +2,7 @@
 #include "FwLiveNet.h"
 #include "LobbyTestSupport.h"
 #include "sVelderMain.h"
+#include "uIdNetLobby01.h"
 
 #include <cstring>
 
@@ -576,6 +577,29 @@ TEST(NetLobbyHost, theHostTypeAnswerOpensTheRuleMenuOrEndsTheFlow) {
     lobby.hostTypeStep(2);
     EXPECT_EQ(lobby.Status, uIdNetLobby00::StatusTopMenu);
     EXPECT_EQ(lobby.mHeaderBits & 0x440, 0u);
+}
+
+TEST(NetLobbyHost, theRuleMenuAndTheEditorPutTheCircleCursorBesideTheSelectedRow) {
+    HostFixture fixture(uIdNetLobby00::ModeLive, 2);
+    ListeningLobby& lobby = fixture.lobby();
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    const uSprMap* circle = backdrop->findItem(ZeText("003_circle0"));
+    ASSERT_NE(circle, nullptr);
+    lobby.MissionMenuSub = 2;
+    EXPECT_EQ(lobby.pickRule(), 0);
+    EXPECT_EQ(circle->mIsDisp, 1);
+    EXPECT_EQ(circle->mPosHDTV.mX, 564);
+    EXPECT_EQ(circle->mPosHDTV.mY, 2 * 32 + 112);
+    lobby.mMenuIdx = 3;
+    EXPECT_EQ(lobby.editRule(false), 0);
+    EXPECT_EQ(circle->mPosHDTV.mX, 564);
+    EXPECT_EQ(circle->mPosHDTV.mY, 3 * 32 + 112);
+    lobby.mMenuIdx = 4;
+    EXPECT_EQ(lobby.editRule(true), 1);
+    EXPECT_EQ(circle->mIsDisp, 1);
+    EXPECT_EQ(circle->mPosHDTV.mX, 720);
+    EXPECT_EQ(circle->mPosHDTV.mY, 4 * 32 + 208);
 }
 
 TEST(NetLobbyHost, whileWaitingTheEditorPlacesTheBarSixRowsDownAndAlwaysAnswersOne) {
