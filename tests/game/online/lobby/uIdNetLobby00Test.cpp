@@ -1,5 +1,6 @@
 #include "LobbyTestSupport.h"
 #include "ZeProperty.h"
+#include "sMessage.h"
 #include "sVelderMain.h"
 #include "uFade.h"
 #include "uIdNetStgSelect.h"
@@ -453,6 +454,34 @@ TEST(NetLobby, ruleValuesShowTheirSettingAndLockWhatCannotChange) {
     }
     rule.objSetNo = 57;  // another machine's: past the table draws nothing
     EXPECT_EQ(lobby.ruleValue(rule, 5).mMessage, -1);
+}
+
+TEST(NetLobby, ruleValuesOfSomeLanguagesTakeSmallerCellsOrTheMinutesUnit) {
+    struct Case {
+        s32 language;
+        u32 item;
+        u8 goldOnly;
+        f32 heightScale;
+        bool hasUnit;
+    } const cases[] = {
+        {2, 2, 0, 1.0f, true},   {2, 11, 0, 1.0f, true},  {2, 15, 0, 1.0f, true}, {0, 2, 0, 1.0f, false},
+        {12, 3, 0, 0.8f, false}, {3, 3, 0, 1.0f, false},  {3, 4, 0, 0.8f, false}, {12, 4, 0, 0.8f, false},
+        {4, 4, 0, 0.9f, false},  {11, 4, 0, 0.9f, false}, {2, 4, 0, 1.0f, false}, {5, 22, 0, 0.8f, false},
+        {5, 22, 1, 1.0f, false}, {4, 22, 0, 1.0f, false}, {2, 9, 0, 1.0f, false},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    cSessionRule rule;
+    rule.maxMinutes = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.item);
+        sMessage::spInstance->mLanguage = c.language;
+        rule.isGoldOnly = c.goldOnly;
+        const uIdNetLobby00::RuleValue v = lobby.ruleValue(rule, c.item);
+        EXPECT_FLOAT_EQ(v.mHeightScale, c.heightScale);
+        EXPECT_EQ(v.mHasUnit, c.hasUnit);
+    }
+    sMessage::spInstance->mLanguage = -1;
 }
 
 TEST(NetLobby, aHintComingUnderTheMousePlaysTheCursorSoundOnce) {
