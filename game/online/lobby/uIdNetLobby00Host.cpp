@@ -28,7 +28,6 @@ constexpr const char* kRightArrow = "006_casor_right";
 constexpr const char* kLeftArrow = "008_casor_left";
 constexpr const char* kSelectBar = "004_sentaku_bar";
 constexpr u32 kSideMaskList = 0xA00A0, kSideMaskStick = 0xA00000;
-constexpr u32 kDimmedBar = 0x80808080;
 constexpr f32 kCreateWait = 15.0f;
 constexpr u32 kRuleItemRows = 13;
 
@@ -173,7 +172,7 @@ void showSelectBar(uIdNetLobby00& lobby, s32 x, s32 y, bool dimmed, bool blink, 
     bar->mPosHDTV.mX = x;
     bar->mPosHDTV.mY = y;
     bar->mScaleHDTV = bar->mBaseScaleHDTV;
-    u32 colour = dimmed ? kDimmedBar : bar->mBaseColor;
+    u32 colour = dimmed ? modulateColor(bar->mBaseColor, 0xFF808080) : bar->mBaseColor;
     if (blink)
         colour = (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
     bar->mColor = colour;

@@ -148,6 +148,9 @@ TEST(NetLobbyHost, lockedItemsKeepTheirValue) {
         EXPECT_TRUE(fixture.lobby().isRuleItemLocked(c.item, false));
         fixture.frame({kKeyRight});
         EXPECT_EQ(std::memcmp(&before, &fixture.rule(), sizeof(before)), 0) << "item " << c.item;
+        const uSprMap* bar = fixture.lobby().findItem(ZeText("004_sentaku_bar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->mColor, modulateColor(bar->mBaseColor, 0xFF808080)) << "item " << c.item << " dimmed";
     }
     HostFixture fixture;
     EXPECT_TRUE(fixture.lobby().isRuleItemLocked(19, true)) << "slots are fixed while waiting";
