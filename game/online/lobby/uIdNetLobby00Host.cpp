@@ -239,7 +239,9 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     if (rows > 0) {
         if (mMenuIdx < 0 || mMenuIdx >= rows)
             mMenuIdx = 0;
-        mMenuIdx = listCursor(mMenuIdx, rows - 1, 0, !waiting);
+        // In the waiting room the keys and the left stick belong to the member list.
+        mMenuIdx =
+            waiting ? stepCursor(mMenuIdx, rows - 1, 0, false) : listCursor(mMenuIdx, rows - 1, 0, true);
     }
     u32 count = 0;
     const u8* items = ruleItems(online::sessionRule().gameRule, count);

@@ -622,4 +622,11 @@ TEST(NetLobbyHost, whileWaitingTheEditorPlacesTheBarSixRowsDownAndAlwaysAnswersO
     fixture.selectItem(19);
     EXPECT_EQ(lobby.editRule(true), 1);
     EXPECT_EQ(lobby.findItem(ZeText("006_casor_right"))->mIsDisp, 0) << "slots are locked while waiting";
+    const s32 row = lobby.mMenuIdx;
+    fixture.press({kKeyDown});
+    lobby.mSounds.clear();
+    EXPECT_EQ(lobby.editRule(true), 1);
+    fixture.release();
+    EXPECT_EQ(lobby.mMenuIdx, row) << "the Down key is the member list's";
+    EXPECT_TRUE(lobby.mSounds.empty());
 }
