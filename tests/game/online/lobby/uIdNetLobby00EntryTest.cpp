@@ -376,6 +376,42 @@ TEST(NetLobbyMenus, theCircleCursorFollowsTheTopMenuRowAndTheMenuBar) {
     }
 }
 
+TEST(NetLobbyMenus, aLeftClickDecidesTheMenuRowUnderTheMouseAndNowhereElse) {
+    struct Case {
+        const char* mWhat;
+        u32 mMode, mState;
+        s32 mX, mY;
+        u32 mState2;  // the state after the click
+        u32 mRow;
+    };
+    const Case cases[] = {
+        {"top menu, row 1", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 600, 210,
+         uIdNetLobby00::StateMenu, 1},
+        {"top menu, off the rows", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 10, 10,
+         uIdNetLobby00::StateTopMenu, 0},
+        {"system link, row 2", uIdNetLobby00::ModeLink, uIdNetLobby00::StateTopMenuLink, 600, 210,
+         uIdNetLobby00::StateMenu, 2},
+        {"server list, off the rows", uIdNetLobby00::ModeServer, uIdNetLobby00::StateTopMenuServer, 10, 10,
+         uIdNetLobby00::StateTopMenuServer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        LobbyFixture fixture(c.mMode);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.enterState(c.mState);
+        fixture.frame();
+        // Off the rows the flag is one left over from another list.
+        lobby.mIsRowHover = c.mState2 == c.mState;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+        fixture.press({}, c.mX, c.mY, sVelderPad::MouseLeft);
+        lobby.move();
+        fixture.release();
+        sVelderPad::spVelderInstance->mIsNowMouseInput = false;
+        EXPECT_EQ(lobby.getLobbyState(), c.mState2);
+        EXPECT_EQ(c.mMode == uIdNetLobby00::ModeServer ? lobby.mServerMenuRow : lobby.LobbyMenu, c.mRow);
+    }
+}
+
 TEST(NetLobbyMenus, playerMatchWithoutHostingAlternatesBetweenQuickSearchAndHosting) {
     LobbyFixture fixture(uIdNetLobby00::ModeLink);
     ListeningLobby& lobby = fixture.lobby();
