@@ -23,7 +23,7 @@ constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
 constexpr s32 kTopCircleX = 568, kMenuCircleX = 564;
 
-/// The row under the mouse among rows at `ys`, or `row` when none; `hit` tells which.
+/// The row under the mouse among rows at `ys`, or `row` when none; `hit` tells whether one is.
 s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys, bool& hit) {
     f32 rects[5][4] = {};
     u32 n = 0;
