@@ -30,7 +30,7 @@ constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-/// Copies of `name` (`count` of them, `step` apart vertically) from the layout's item.
+/// Hidden copies of `name` (`count` of them, `step` apart vertically) from the layout's item.
 template <u32 N>
 void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies)[N], s32 step) {
     const uSprMap* item = layout.findItem(ZeText(name));
@@ -40,6 +40,7 @@ void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies
         copies[i].copyFrom(*item);
         copies[i].mPosHDTV.mY = item->mBasePosHDTV.mY + step * s32(i);
         copies[i].mBasePosHDTV = copies[i].mPosHDTV;
+        copies[i].mIsDisp = 0;
     }
 }
 
@@ -55,6 +56,8 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
     copyRowSprites(*this, "020_listbar", mListBar, 40);
     copyRowSprites(*this, "059_voicechaticon", mVoiceIcon, 40);
     copyRowSprites(*this, "037_playericon_0", mPlayerIcon0, 32);
+    for (uSprMap& icon : mPlayerIcon0)
+        icon.mColor = (icon.mColor & 0xFF000000) | (getTeamColour(0) & 0x00FFFFFF);
     copyRowSprites(*this, "038_playericon_1", mPlayerIcon1, 32);
     if (sUnit* units = sUnit::spInstance) {
         auto* backdrop = new uIdNetLobby01();
@@ -238,6 +241,10 @@ void uIdNetLobby00::sampleInputs() {
 bool uIdNetLobby00::isDecideInput() const {
     return (menu::padTrigger() & menu::kPadA) || (mIsLeftClick && (mIsRowHover || mHintFlag[HintDecide])) ||
            mIsEnterKey;
+}
+
+bool uIdNetLobby00::isDecideButtonInput() const {
+    return (menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey;
 }
 
 bool uIdNetLobby00::isCancelInput() const {

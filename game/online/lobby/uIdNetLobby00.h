@@ -150,6 +150,8 @@ public:
 
     // Inputs of this frame.
     bool isDecideInput() const;
+    /// Decide in an editor, where a click on a row only selects it: A, a click on the decide hint or Enter.
+    bool isDecideButtonInput() const;
     bool isCancelInput() const;
     bool isAnyKeyInput() const;
 
@@ -264,6 +266,8 @@ public:
         s32 mMessage = -1;
         s32 mBase = 720;
         bool mIsLocked = false;
+        f32 mHeightScale = 1.0f;  // of the cell, for the longer names of some languages
+        bool mHasUnit = false;    // the number 12 left, then its unit (message 48)
     };
     RuleValue ruleValue(const cSessionRule& rule, u32 item) const;
     /// One custom item of `rule`, centred at (x, y) in cells of `cell`.

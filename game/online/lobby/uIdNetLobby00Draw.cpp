@@ -55,11 +55,8 @@ u32 absentColour(u32 colour) {
 }
 
 s32 ruleNameMessage(s32 rule) {
-    if (rule == kRulePersonalEggKeep)
-        return 1379;
-    if (rule == kRuleTeamEggKeep)
-        return 1380;
-    return rule >= 0 && rule < kGameRuleNum ? uIdNetLobby00::kRuleTable[rule].mName : -1;
+    s32 base = 0;
+    return rule >= 0 && rule < kGameRuleNum ? uIdNetLobby00::conditionMessage(0, rule, base) : -1;
 }
 
 cSessionRule currentRule() {

@@ -4,7 +4,6 @@
 #include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
-#include "sNetwork.h"
 #include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
@@ -29,7 +28,6 @@ constexpr const char* kRightArrow = "006_casor_right";
 constexpr const char* kLeftArrow = "008_casor_left";
 constexpr const char* kSelectBar = "004_sentaku_bar";
 constexpr u32 kSideMaskList = 0xA00A0, kSideMaskStick = 0xA00000;
-constexpr u32 kDimmedBar = 0x80808080;
 constexpr f32 kCreateWait = 15.0f;
 constexpr u32 kRuleItemRows = 13;
 
@@ -174,7 +172,7 @@ void showSelectBar(uIdNetLobby00& lobby, s32 x, s32 y, bool dimmed, bool blink, 
     bar->mPosHDTV.mX = x;
     bar->mPosHDTV.mY = y;
     bar->mScaleHDTV = bar->mBaseScaleHDTV;
-    u32 colour = dimmed ? kDimmedBar : bar->mBaseColor;
+    u32 colour = dimmed ? modulateColor(bar->mBaseColor, 0xFF808080) : bar->mBaseColor;
     if (blink)
         colour = (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
     bar->mColor = colour;
@@ -206,6 +204,7 @@ s32 uIdNetLobby00::pickRule() {
     storeRule(rule);
     mDrawMode = 6;
     showSelectBar(*this, 528, s32(MissionMenuSub + 3) * 32, false, false, 255);
+    setCircleCursor(564, s32(MissionMenuSub) * 32 + 112, true);
     if (isDecideInput()) {
         mMenuIdx = 0;
         showMenuFrame(3);
@@ -240,7 +239,9 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     if (rows > 0) {
         if (mMenuIdx < 0 || mMenuIdx >= rows)
             mMenuIdx = 0;
-        mMenuIdx = listCursor(mMenuIdx, rows - 1, 0, !waiting);
+        // In the waiting room the keys and the left stick belong to the member list.
+        mMenuIdx =
+            waiting ? stepCursor(mMenuIdx, rows - 1, 0, false) : listCursor(mMenuIdx, rows - 1, 0, true);
     }
     u32 count = 0;
     const u8* items = ruleItems(online::sessionRule().gameRule, count);
@@ -255,6 +256,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         const s32 y = (mMenuIdx + 6) * 32;
         showSelectBar(*this, 706, y, locked, true, mBlinkAlpha);
         placeSideArrows(y, !locked, arrowWidthKind(item));
+        setCircleCursor(720, mMenuIdx * 32 + 208, true);
         return 1;
     }
     mHeaderBits |= HeaderEditing;
@@ -262,9 +264,10 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     const s32 y = (mMenuIdx + 3) * 32;
     showSelectBar(*this, 528, y, locked, false, 255);
     placeSideArrows(y, !locked, 0);
+    setCircleCursor(564, mMenuIdx * 32 + 112, true);
     if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
         stages->updatePanel(true);
-    if ((menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
+    if (isDecideButtonInput())
         return 1;
     if (isCancelInput()) {
         mHeaderBits &= ~HeaderEditing;
@@ -561,8 +564,7 @@ void uIdNetLobby00::hostSession() {
         break;
     case 4:
         vdNet::enterIdle();
-        if (sNetwork* network = sNetwork::spInstance)
-            network->reset();
+        resetNetwork();
         setStep(5);
         break;
     case 5:

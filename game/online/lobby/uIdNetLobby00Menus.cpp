@@ -23,8 +23,8 @@ constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
 constexpr s32 kTopCircleX = 568, kMenuCircleX = 564;
 
-/// The row under the mouse among rows at `ys`, or `row` when none.
-s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys) {
+/// The row under the mouse among rows at `ys`, or `row` when none; `hit` tells whether one is.
+s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys, bool& hit) {
     f32 rects[5][4] = {};
     u32 n = 0;
     for (f32 y : ys) {
@@ -35,11 +35,11 @@ s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys) {
         ++n;
     }
     s32 index = row;
-    hitTestMouseRects(index, rects, n);
+    hit = hitTestMouseRects(index, rects, n);
     return index;
 }
 
-s32 menuRowUnderMouse(s32 row, u32 count) {
+s32 menuRowUnderMouse(s32 row, u32 count, bool& hit) {
     f32 rects[11][4] = {};
     for (u32 k = 0; k < count && k < 11; ++k) {
         rects[k][0] = kMenuRowX;
@@ -48,7 +48,7 @@ s32 menuRowUnderMouse(s32 row, u32 count) {
         rects[k][3] = kMenuRowHeight;
     }
     s32 index = row;
-    hitTestMouseRects(index, rects, count);
+    hit = hitTestMouseRects(index, rects, count);
     return index;
 }
 
@@ -98,8 +98,8 @@ void uIdNetLobby00::runTopMenu() {
         showTopMenu(true, LobbyMenu);
         return;
     }
-    LobbyMenu =
-        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu), {136.0f, 200.0f, 264.0f, 350.0f})));
+    LobbyMenu = u32(hoverRow(
+        s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu), {136.0f, 200.0f, 264.0f, 350.0f}, mIsRowHover)));
     if (topMenuInput(0))
         return;
     placeTopCircle(s32(LobbyMenu), 3);
@@ -116,15 +116,15 @@ void uIdNetLobby00::runLinkTopMenu() {
         showTopMenu(true, LobbyMenu);
         return;
     }
-    LobbyMenu =
-        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu) - 1, {136.0f, 200.0f, 350.0f}) + 1));
+    LobbyMenu = u32(hoverRow(
+        s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu) - 1, {136.0f, 200.0f, 350.0f}, mIsRowHover) + 1));
     if (topMenuInput(1))
         return;
     setCircleCursor(kTopCircleX, 100 + 64 * s32(LobbyMenu) + (LobbyMenu == 3 ? 88 : 0), true);
 }
 
 // The server lobby's top menu: quick match, hosting and the custom search on rows 0-2, cancel to row 4. Row 2
-// needs a signed-in player; without one, sub-states 2 and 3 show an alert and then a notice.
+// needs a signed-in player; without one, sub-states 2 and 3 show a notice and an alert, then close both.
 void uIdNetLobby00::runServerTopMenu() {
     switch (getSubState()) {
     case 0:
@@ -144,16 +144,19 @@ void uIdNetLobby00::runServerTopMenu() {
         return;
     case 3:
         if (sInfoManager* info = sInfoManager::spInstance; !info || info->mAlertState == 0) {
-            if (info)
+            if (info) {
+                info->requestAlert(0, true);
                 info->requestNotice(0);
+            }
             setSubState(0);
         }
         return;
     default:
         break;
     }
-    const s32 row = hoverRow(s32(mServerMenuRow),
-                             topRowUnderMouse(s32(mServerMenuRow), {136.0f, 200.0f, 264.0f, 328.0f, 416.0f}));
+    const s32 row = hoverRow(
+        s32(mServerMenuRow),
+        topRowUnderMouse(s32(mServerMenuRow), {136.0f, 200.0f, 264.0f, 328.0f, 416.0f}, mIsRowHover));
     mServerMenuRow = u32(row);
     if (isCancelInput()) {
         playSound(SoundCancel);
@@ -216,8 +219,9 @@ void uIdNetLobby00::runMatchTypeMenu() {
     const bool twoRows = !rank && !hosting;
     const u32 rows = rank ? 4 : hosting ? 3 : 2;
     const auto store = [&](s32 k) { EachMenu = twoRows ? u32(k == 0 ? 0 : 2) : u32(k); };
-    const s32 row = hoverRow(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu),
-                             menuRowUnderMouse(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu), rows));
+    const s32 row =
+        hoverRow(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu),
+                 menuRowUnderMouse(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu), rows, mIsRowHover));
     store(row);
     if (isDecideInput()) {
         setSubState(2);
@@ -272,7 +276,7 @@ void uIdNetLobby00::leaderboardMenu() {
         break;
     case 1: {
         mDrawMode = 14;
-        const s32 row = hoverRow(s32(RankMenu), menuRowUnderMouse(s32(RankMenu), 3));
+        const s32 row = hoverRow(s32(RankMenu), menuRowUnderMouse(s32(RankMenu), 3, mIsRowHover));
         RankMenu = u32(row);
         if (isDecideInput()) {
             setSubSubState(2);
@@ -295,7 +299,7 @@ void uIdNetLobby00::leaderboardMenu() {
     case 2: {
         mDrawMode = 15;
         const u32 boards = RankMenu == 1 ? 11 : 2;
-        const s32 row = hoverRow(s32(RankMenuSub), menuRowUnderMouse(s32(RankMenuSub), boards));
+        const s32 row = hoverRow(s32(RankMenuSub), menuRowUnderMouse(s32(RankMenuSub), boards, mIsRowHover));
         RankMenuSub = u32(row);
         if (isDecideInput()) {
             startFade(uFade::TypeOutIn, 30.0f);
@@ -613,7 +617,7 @@ void uIdNetLobby00::quickSearch() {
 }
 
 s32 uIdNetLobby00::hostTypeMenu() {
-    const s32 row = hoverRow(s32(MissionMenu), menuRowUnderMouse(s32(MissionMenu), 3));
+    const s32 row = hoverRow(s32(MissionMenu), menuRowUnderMouse(s32(MissionMenu), 3, mIsRowHover));
     MissionMenu = u32(row);
     if (isDecideInput()) {
         mMenuIdx = 0;

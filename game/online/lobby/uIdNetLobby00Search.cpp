@@ -257,11 +257,11 @@ void uIdNetLobby00::editConditions() {
             rects[i][3] = 32.0f;
         }
         s32 hit = -1;
-        if (hitTestMouseRects(hit, rects, rows) && hit >= 0) {
+        mIsRowHover = hitTestMouseRects(hit, rects, rows) && hit >= 0;
+        if (mIsRowHover) {
             if (u32(hit) != CustomMenu)
                 playSound(SoundCursor);
             CustomMenu = u32(hit);
-            mIsRowHover = true;
         }
         const u32 repeat = menu::padRepeat();
         if ((repeat & 0x40040u) || mIsDownKey) {
@@ -285,8 +285,9 @@ void uIdNetLobby00::editConditions() {
         const f32 y = conditionRowY(CustomMenu);
         placeSelectBar(528, s32(y), true, locked);
         placeSideArrows(s32(y), !locked, 6);
+        setCircleCursor(564, s32(y) + 16, true);
     }
-    if (isDecideInput() || isRefreshFlag()) {
+    if (isDecideButtonInput() || isRefreshFlag()) {
         playSound(SoundDecide);
         setSubSubState(2);
         setStep(0);

@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
 #include "uIdNetStgSelect.h"
 #include "vdNet.h"
 
@@ -35,6 +36,27 @@ constexpr const char* kLobbyWindowsListItems[] = {"061_listplay01",      "062_li
                                                   "071_listplayright01", "072_listplayright02",
                                                   "073_listplayleft01",  "074_listplayleft02"};
 
+constexpr s32 kUnitMessage = 48;
+constexpr u32 kUnitLanguage = 2;
+constexpr f32 kUnitShift = 12.0f;
+
+u32 lobbyWindowsLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
+
+/// `number` centred in `box`; with `unit` it stands 12 to the left with its unit left-aligned after it.
+void drawNumberWithUnit(sMessage& m, cTrans* context, s32 number, const sMessage::Box& box,
+                        const sMessage::TextStyle& style, bool unit) {
+    if (!unit) {
+        m.drawNumber(context, number, box, -1, style, false);
+        return;
+    }
+    const sMessage::Box shifted{box.x - kUnitShift, box.y, box.w, box.h};
+    const f32 width = m.drawNumber(context, number, shifted, -1, style, false);
+    sMessage::TextStyle left = style;
+    left.mFlags = 0x4000;
+    m.drawMessageOffset(context, kLobbyWindowsBase, kUnitMessage,
+                        {shifted.x + width * 0.5f, box.y, box.w, box.h}, left);
+}
+
 }  // namespace
 
 void uIdNetLobby00::showItem(const char* name, bool shown) { showNamed(name, shown); }
@@ -44,11 +66,24 @@ void uIdNetLobby00::showTitle(bool shown) {
         showItem(name, shown);
 }
 
+// While hosting, the backdrop's globe follows the menu depth: at rest up to frame 2, at position 2 from
+// frame 3 on.
 void uIdNetLobby00::showMenuFrame(s32 n) {
     for (s32 i = 0; i < 4; ++i) {
         showItem(kFrameLine[i], i <= n);
         showItem(kFrameBack[i], i <= n);
     }
+    auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+    if (EachMenu != 2 || !backdrop)
+        return;
+    const s32 depth = n > 1 ? n - 1 : n;
+    if (depth == 1 && backdrop->mGlobePosNext == -1)
+        return;
+    const s32 target = depth < 2 ? -1 : 2;
+    if (target != backdrop->mGlobePosNext)
+        backdrop->mGlobePosPrev = backdrop->mGlobePosNext;
+    backdrop->mIsGlobeMoveReq = true;
+    backdrop->mGlobePosNext = target;
 }
 
 void uIdNetLobby00::showConfirmWindow(bool shown) {
@@ -394,6 +429,10 @@ s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
         return value >= 0 && value < s32(std::size(table)) ? table[value] : -1;
     };
     switch (type) {
+    case 0:
+        if (value == kRulePersonalEggKeep || value == kRuleTeamEggKeep)
+            return value == kRulePersonalEggKeep ? 1379 : 1380;
+        return value >= 0 && value < kGameRuleNum ? kRuleTable[value].mName : -1;
     case 3:
         return pick(kWeapon);
     case 4:
@@ -478,12 +517,10 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
         if (kMinutes[value] < 0)
             m->drawMessageOffset(context, kLobbyWindowsBase, 47, box, style);
         else
-            m->drawNumber(context, kMinutes[value], box, -1, style, false);
+            drawNumberWithUnit(*m, context, kMinutes[value], box, style,
+                               lobbyWindowsLanguage() == kUnitLanguage);
     } else if (type == 6) {
         m->drawNumber(context, sNetRuleMediator::getWarPotential(value), box, -1, style, false);
-    } else if (type == 0) {
-        if (value == 10 || value == 11)
-            m->drawMessageOffset(context, kLobbyWindowsBase, value == 10 ? 1379 : 1380, box, style);
     }
 }
 
@@ -496,6 +533,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
     };
     const auto choice = [&v](bool first, s32 a, s32 b) { v.mMessage = first ? a : b; };
     const bool kept = (rule.isRetry || mIsRetryMem) && mDrawMode != 4;
+    const u32 language = lobbyWindowsLanguage();
     switch (item) {
     case 1:
         v.mNumber = rule.teamNum;
@@ -505,12 +543,19 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
             v.mMessage = 47;
         else
             v.mNumber = pick({1, 3, 5, 7, 10, 15, 20, 30, 60, -1, 1}, rule.maxMinutes);
+        v.mHasUnit = language == kUnitLanguage;
         break;
     case 3:
         v.mMessage = rule.isRandomWeapon ? 124 : conditionMessage(3, rule.startWeapon, v.mBase);
+        if (language == 12)
+            v.mHeightScale = 0.8f;
         break;
     case 4:
         v.mMessage = rule.isRandomStage ? 124 : conditionMessage(4, rule.playStage, v.mBase);
+        if (language == 3 || language == 12)
+            v.mHeightScale = 0.8f;
+        else if (language == 4 || language == 5 || language == 6 || language == 11)
+            v.mHeightScale = 0.9f;
         break;
     case 5:
         // Entry 0 of the set names is random, so set n reads entry n + 1.
@@ -534,6 +579,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         break;
     case 11:
         v.mNumber = pick({1, 2, 3, 5}, rule.customValue11);
+        v.mHasUnit = language == kUnitLanguage;
         break;
     case 12:
         choice(rule.isSuddenDeath == 0, 59, 58);
@@ -544,6 +590,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         break;
     case 15:
         v.mNumber = pick({1, 2, 3, 5}, rule.customValue15);
+        v.mHasUnit = language == kUnitLanguage;
         break;
     case 16:
     case 17:
@@ -566,6 +613,8 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
     case 22:
         v.mMessage = conditionMessage(22, rule.isGoldOnly, v.mBase);
         v.mIsLocked = kept;
+        if (language == 5 && rule.isGoldOnly == 0)
+            v.mHeightScale = 0.8f;
         break;
     default:
         break;
@@ -585,9 +634,9 @@ void uIdNetLobby00::drawRuleValue(cTrans* context, const cSessionRule& rule, u32
     style.mFlags = menu::kCentred;
     if (v.mIsLocked)
         style.mColour = modulateColor(style.mColour, 0xFF707070);
-    const sMessage::Box box{x, y, cell, cell};
+    const sMessage::Box box{x, y, cell, cell * v.mHeightScale};
     if (v.mNumber >= 0)
-        m->drawNumber(context, v.mNumber, box, -1, style, false);
+        drawNumberWithUnit(*m, context, v.mNumber, box, style, v.mHasUnit);
     else if (v.mMessage >= 0)
         m->drawMessageOffset(context, v.mBase, v.mMessage, box, style);
 }

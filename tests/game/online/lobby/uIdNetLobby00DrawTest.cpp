@@ -570,3 +570,18 @@ TEST(NetLobbyDraw, theSearchConditionsPageDrawsEachRowsValueAndDimsTheRowsTheRul
     EXPECT_EQ(uIdNetLobby00::getConditionItem(9), 22u);
     EXPECT_EQ(uIdNetLobby00::getConditionItem(10), 0u);
 }
+
+TEST(NetLobbyDraw, inLanguageTwoTheTimeLimitStandsTwelveLeftOfItsPlace) {
+    for (const auto& [language, x] : {std::pair{2, 592.0f + 384.0f - 12.0f}, std::pair{0, 584.0f + 384.0f}}) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        sMessage::spInstance->mLanguage = language;
+        lobby.mSearchCondition.timeLimit = 4;
+        const auto texts = drawn([&] { lobby.drawConditionLabels(nullptr); });
+        sMessage::spInstance->mLanguage = -1;
+        const auto minutes = std::find_if(texts.begin(), texts.end(),
+                                          [](const LobbyDrawDrawnText& t) { return t.mText == "10"; });
+        ASSERT_NE(minutes, texts.end()) << language;
+        EXPECT_FLOAT_EQ(minutes->x, x) << language;
+    }
+}

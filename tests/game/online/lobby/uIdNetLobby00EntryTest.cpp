@@ -376,6 +376,42 @@ TEST(NetLobbyMenus, theCircleCursorFollowsTheTopMenuRowAndTheMenuBar) {
     }
 }
 
+TEST(NetLobbyMenus, aLeftClickDecidesTheMenuRowUnderTheMouseAndNowhereElse) {
+    struct Case {
+        const char* mWhat;
+        u32 mMode, mState;
+        s32 mX, mY;
+        u32 mState2;  // the state after the click
+        u32 mRow;
+    };
+    const Case cases[] = {
+        {"top menu, row 1", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 600, 210,
+         uIdNetLobby00::StateMenu, 1},
+        {"top menu, off the rows", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 10, 10,
+         uIdNetLobby00::StateTopMenu, 0},
+        {"system link, row 2", uIdNetLobby00::ModeLink, uIdNetLobby00::StateTopMenuLink, 600, 210,
+         uIdNetLobby00::StateMenu, 2},
+        {"server list, off the rows", uIdNetLobby00::ModeServer, uIdNetLobby00::StateTopMenuServer, 10, 10,
+         uIdNetLobby00::StateTopMenuServer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        LobbyFixture fixture(c.mMode);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.enterState(c.mState);
+        fixture.frame();
+        // Off the rows the flag is one left over from another list.
+        lobby.mIsRowHover = c.mState2 == c.mState;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+        fixture.press({}, c.mX, c.mY, sVelderPad::MouseLeft);
+        lobby.move();
+        fixture.release();
+        sVelderPad::spVelderInstance->mIsNowMouseInput = false;
+        EXPECT_EQ(lobby.getLobbyState(), c.mState2);
+        EXPECT_EQ(c.mMode == uIdNetLobby00::ModeServer ? lobby.mServerMenuRow : lobby.LobbyMenu, c.mRow);
+    }
+}
+
 TEST(NetLobbyMenus, playerMatchWithoutHostingAlternatesBetweenQuickSearchAndHosting) {
     LobbyFixture fixture(uIdNetLobby00::ModeLink);
     ListeningLobby& lobby = fixture.lobby();
@@ -429,6 +465,14 @@ TEST(NetLobbyMenus, customMatchWithoutTheOnlinePrivilegeIsRefused) {
     EXPECT_EQ(lobby.getSubState(), 2u);
     fixture.frame();
     EXPECT_EQ(lobby.getSubState(), 3u) << "alert 24 asked for";
+    sInfoManager& info = *sInfoManager::spInstance;
+    EXPECT_EQ(info.mType, 24);
+    EXPECT_EQ(info.mNoticeKind, 1);
+    info.mAlertState = 0;  // answered
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(info.mType, 0) << "the alert closed";
+    EXPECT_EQ(info.mNoticeKind, 0);
 }
 
 TEST(NetLobbyMenus, theServerTopMenuRowsLeadToTheirFlows) {
@@ -669,6 +713,33 @@ TEST(NetLobbyMenus, theHostTypeMenuWrapsOverThreeListsAndDecidesOrGoesBack) {
         } else {
             EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
         }
+    }
+}
+
+TEST(NetLobbyMenus, whileHostingTheMenuFrameMovesTheBackdropsGlobeByTheMenuDepth) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    struct Case {
+        u32 each;
+        s32 frame, next;  // the globe's positions before
+        bool moves;
+        s32 prevAfter, nextAfter;
+    } const cases[] = {
+        {2, 3, -1, true, -1, 2}, {2, 3, 2, true, 0, 2},   {2, 2, 2, true, 2, -1},   {2, 1, -1, false, 0, -1},
+        {2, 0, -1, true, 0, -1}, {2, -1, 2, true, 2, -1}, {0, 3, -1, false, 0, -1}, {3, 3, -1, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.each << " " << c.frame << " " << c.next);
+        lobby.EachMenu = c.each;
+        backdrop->mGlobePosPrev = 0;
+        backdrop->mGlobePosNext = c.next;
+        backdrop->mIsGlobeMoveReq = false;
+        lobby.showMenuFrame(c.frame);
+        EXPECT_EQ(backdrop->mIsGlobeMoveReq, c.moves);
+        EXPECT_EQ(backdrop->mGlobePosPrev, c.prevAfter);
+        EXPECT_EQ(backdrop->mGlobePosNext, c.nextAfter);
     }
 }
 

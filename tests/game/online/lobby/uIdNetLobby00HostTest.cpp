@@ -2,6 +2,7 @@
 #include "FwLiveNet.h"
 #include "LobbyTestSupport.h"
 #include "sVelderMain.h"
+#include "uIdNetLobby01.h"
 
 #include <cstring>
 
@@ -147,6 +148,9 @@ TEST(NetLobbyHost, lockedItemsKeepTheirValue) {
         EXPECT_TRUE(fixture.lobby().isRuleItemLocked(c.item, false));
         fixture.frame({kKeyRight});
         EXPECT_EQ(std::memcmp(&before, &fixture.rule(), sizeof(before)), 0) << "item " << c.item;
+        const uSprMap* bar = fixture.lobby().findItem(ZeText("004_sentaku_bar"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->mColor, modulateColor(bar->mBaseColor, 0xFF808080)) << "item " << c.item << " dimmed";
     }
     HostFixture fixture;
     EXPECT_TRUE(fixture.lobby().isRuleItemLocked(19, true)) << "slots are fixed while waiting";
@@ -330,6 +334,8 @@ TEST(NetLobbyHost, aRefusedCreationShowsTheFailureUntilAKeyAndResetsTheRule) {
     fixture.frame();
     EXPECT_EQ(lobby.getStep(), 5u) << "the failure waits for a key";
     EXPECT_EQ(lobby.mMessageB, 0x4u);
+    EXPECT_EQ(uIdNetLobby00::getLobbyMode(), u32(uIdNetLobby00::ModeLive))
+        << "the reset keeps the lobby mode";
     fixture.frame({kKeyEnter});
     fixture.net().mLive.config().mFailCalls = 0;
     EXPECT_EQ(lobby.mMessageB, 0u);
@@ -576,6 +582,29 @@ TEST(NetLobbyHost, theHostTypeAnswerOpensTheRuleMenuOrEndsTheFlow) {
     EXPECT_EQ(lobby.mHeaderBits & 0x440, 0u);
 }
 
+TEST(NetLobbyHost, theRuleMenuAndTheEditorPutTheCircleCursorBesideTheSelectedRow) {
+    HostFixture fixture(uIdNetLobby00::ModeLive, 2);
+    ListeningLobby& lobby = fixture.lobby();
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    const uSprMap* circle = backdrop->findItem(ZeText("003_circle0"));
+    ASSERT_NE(circle, nullptr);
+    lobby.MissionMenuSub = 2;
+    EXPECT_EQ(lobby.pickRule(), 0);
+    EXPECT_EQ(circle->mIsDisp, 1);
+    EXPECT_EQ(circle->mPosHDTV.mX, 564);
+    EXPECT_EQ(circle->mPosHDTV.mY, 2 * 32 + 112);
+    lobby.mMenuIdx = 3;
+    EXPECT_EQ(lobby.editRule(false), 0);
+    EXPECT_EQ(circle->mPosHDTV.mX, 564);
+    EXPECT_EQ(circle->mPosHDTV.mY, 3 * 32 + 112);
+    lobby.mMenuIdx = 4;
+    EXPECT_EQ(lobby.editRule(true), 1);
+    EXPECT_EQ(circle->mIsDisp, 1);
+    EXPECT_EQ(circle->mPosHDTV.mX, 720);
+    EXPECT_EQ(circle->mPosHDTV.mY, 4 * 32 + 208);
+}
+
 TEST(NetLobbyHost, whileWaitingTheEditorPlacesTheBarSixRowsDownAndAlwaysAnswersOne) {
     HostFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
@@ -593,4 +622,11 @@ TEST(NetLobbyHost, whileWaitingTheEditorPlacesTheBarSixRowsDownAndAlwaysAnswersO
     fixture.selectItem(19);
     EXPECT_EQ(lobby.editRule(true), 1);
     EXPECT_EQ(lobby.findItem(ZeText("006_casor_right"))->mIsDisp, 0) << "slots are locked while waiting";
+    const s32 row = lobby.mMenuIdx;
+    fixture.press({kKeyDown});
+    lobby.mSounds.clear();
+    EXPECT_EQ(lobby.editRule(true), 1);
+    fixture.release();
+    EXPECT_EQ(lobby.mMenuIdx, row) << "the Down key is the member list's";
+    EXPECT_TRUE(lobby.mSounds.empty());
 }

@@ -144,6 +144,33 @@ TEST(NetLobbySearch, lockedConditionsRefuseWithSoundSixAndDimTheBar) {
     EXPECT_EQ(lobby.mSearchCondition.teamAttack, 0) << "rule 5 keeps team attack off";
 }
 
+TEST(NetLobbySearch, aClickOnAConditionRowOnlySelectsItAndTheCircleCursorFollowsTheRow) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    enterSearchStep(lobby, 1, 1);
+    lobby.setStep(1);
+    sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+    fixture.press({}, 600, 208 + 10, sVelderPad::MouseLeft);
+    lobby.move();
+    fixture.release();
+    EXPECT_EQ(lobby.CustomMenu, 3u) << "the stage row";
+    EXPECT_TRUE(lobby.mIsRowHover);
+    EXPECT_EQ(lobby.getSubSubState(), 1u) << "no search started";
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    const uSprMap* circle = backdrop->findItem(ZeText("003_circle0"));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->mIsDisp, 1);
+    EXPECT_EQ(circle->mPosHDTV.mX, 564);
+    EXPECT_EQ(circle->mPosHDTV.mY, 208 + 16);
+    fixture.press({}, 10, 10, 0);
+    lobby.move();
+    fixture.release();
+    sVelderPad::spVelderInstance->mIsNowMouseInput = false;
+    EXPECT_FALSE(lobby.mIsRowHover) << "the mouse off the rows";
+    EXPECT_EQ(circle->mPosHDTV.mY, 208 + 16);
+}
+
 TEST(NetLobbySearch, confirmingStoresTheConditionsAndStartsTheSearch) {
     LobbyFixture fixture;
     ListeningLobby& lobby = fixture.lobby();

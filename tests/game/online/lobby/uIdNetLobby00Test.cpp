@@ -1,5 +1,6 @@
 #include "LobbyTestSupport.h"
 #include "ZeProperty.h"
+#include "sMessage.h"
 #include "sVelderMain.h"
 #include "uFade.h"
 #include "uIdNetStgSelect.h"
@@ -23,6 +24,20 @@ TEST(NetLobby, constructionGivesTheDefaultsAndCopiesTheRowSprites) {
     EXPECT_EQ(lobby.mPlayerIcon1[15].mPosHDTV.mY, 116 + 15 * 32);
     EXPECT_EQ(lobby.mVoiceIcon[7].mPosHDTV.mY, 256 + 7 * 40);
     EXPECT_NE(lobby.mpFade, nullptr) << "the fade on line 30";
+}
+
+TEST(NetLobby, theRowSpriteCopiesStartHiddenWithThePlayerMarksInTheFirstTeamsColour) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (u32 row = 0; row < uIdNetLobby00::kWindowRows; ++row) {
+        EXPECT_EQ(lobby.mListBar[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mVoiceIcon[row].mIsDisp, 0) << row;
+    }
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, 0) << row;
+        EXPECT_EQ(lobby.mPlayerIcon0[row].mColor & 0x00FFFFFFu, 0xA03018u) << row;
+    }
 }
 
 TEST(NetLobby, thePropertyListPublishesTheGroupsAndAPagePerMemberEntry) {
@@ -304,7 +319,8 @@ TEST(NetLobby, conditionValuesDrawTheirMessages) {
         {4, 22, 124, 720},  {4, 0, 124, 720},   {4, 1, 114, 720},   {4, 2, 90, 720},    {4, 17, 105, 720},
         {4, 18, 1130, 720}, {4, 21, 1133, 720}, {3, 10, 1145, 720}, {3, 0, 124, 720},   {5, 4, 1233, 720},
         {7, 1, 46, 720},    {10, 0, 59, 720},   {21, 2, 2028, 0},   {22, 1, 1445, 720}, {4, -1, 37, 720},
-        {5, 255, 37, 720},  {3, 40, -1, 720},
+        {5, 255, 37, 720},  {3, 40, -1, 720},   {0, 0, 120, 720},   {0, 4, 1097, 720},  {0, 9, 1102, 720},
+        {0, 10, 1379, 720}, {0, 11, 1380, 720}, {0, -1, 37, 720},   {0, 12, -1, 720},
     };
     for (const Case& c : cases) {
         s32 base = -1;
@@ -438,6 +454,34 @@ TEST(NetLobby, ruleValuesShowTheirSettingAndLockWhatCannotChange) {
     }
     rule.objSetNo = 57;  // another machine's: past the table draws nothing
     EXPECT_EQ(lobby.ruleValue(rule, 5).mMessage, -1);
+}
+
+TEST(NetLobby, ruleValuesOfSomeLanguagesTakeSmallerCellsOrTheMinutesUnit) {
+    struct Case {
+        s32 language;
+        u32 item;
+        u8 goldOnly;
+        f32 heightScale;
+        bool hasUnit;
+    } const cases[] = {
+        {2, 2, 0, 1.0f, true},   {2, 11, 0, 1.0f, true},  {2, 15, 0, 1.0f, true}, {0, 2, 0, 1.0f, false},
+        {12, 3, 0, 0.8f, false}, {3, 3, 0, 1.0f, false},  {3, 4, 0, 0.8f, false}, {12, 4, 0, 0.8f, false},
+        {4, 4, 0, 0.9f, false},  {11, 4, 0, 0.9f, false}, {2, 4, 0, 1.0f, false}, {5, 22, 0, 0.8f, false},
+        {5, 22, 1, 1.0f, false}, {4, 22, 0, 1.0f, false}, {2, 9, 0, 1.0f, false},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    cSessionRule rule;
+    rule.maxMinutes = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.item);
+        sMessage::spInstance->mLanguage = c.language;
+        rule.isGoldOnly = c.goldOnly;
+        const uIdNetLobby00::RuleValue v = lobby.ruleValue(rule, c.item);
+        EXPECT_FLOAT_EQ(v.mHeightScale, c.heightScale);
+        EXPECT_EQ(v.mHasUnit, c.hasUnit);
+    }
+    sMessage::spInstance->mLanguage = -1;
 }
 
 TEST(NetLobby, aHintComingUnderTheMousePlaysTheCursorSoundOnce) {
