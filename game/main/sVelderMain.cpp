@@ -176,12 +176,8 @@ void sVelderMain::createSystems() {
     mpKeyboard = createSystem<sVelderKeyboard>();
     mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();
-    if (mpRender) {
+    if (mpRender)
         mpPrim = createSystem<sPrim>(0x10000u);
-        mpGpuParticle = createSystem<sGpuParticle>();
-        if (mpGpuParticle)
-            mpGpuParticle->resize(kGpuParticleCapacity);
-    }
     mpAreaManager = createSystem(cGameSystems::KindAreaManager);
     mpPathFind = createSystem(cGameSystems::KindPathFind);
     mpEffect = createSystem<sVelderEffect>();
@@ -191,8 +187,8 @@ void sVelderMain::createSystems() {
     mpItemManager = createSystem(cGameSystems::KindItemManager);
     mpNetRuleMediator = createSystem(cGameSystems::KindNetRuleMediator);
     mpLight = createSystem<sLight>();
-    mpCapture = createSystem<sCapture>();
     mpMessage = createSystem<sMessage>();
+    mpCapture = createSystem<sCapture>();
     mpNetwork = createSystem(cGameSystems::KindNetwork);
     mpAreaHit = createSystem(cGameSystems::KindAreaHit);
     mpAreaSet = createSystem(cGameSystems::KindAreaSet);
@@ -200,6 +196,11 @@ void sVelderMain::createSystems() {
     mpHavok = createSystem<sVelderHavok>();
     mpScrEditData = createSystem<sScrEditData>();
     mpStorage = createSystem<sVelderStorage>();
+    if (mpRender) {
+        mpGpuParticle = createSystem<sGpuParticle>();
+        if (mpGpuParticle)
+            mpGpuParticle->resize(kGpuParticleCapacity);
+    }
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
     if (mpTool)
