@@ -716,11 +716,12 @@ void sVelderMain::moveSystems(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind,    mpRender,   mpSound, mpDvdQueue,
-                              mpUnit,    mpCamera,      mpPad,         mpKeyboard, mpMouse, mpVibMgr,
-                              mpEffect,  mpCollision,   mpItemManager, mpResource, mpLight, mpMessage,
-                              mpShader,  mpAreaHit,     mpAreaSet,     mpSceneBox, mpHavok, mpStorage,
-                              mpBattle,  mpInfoManager};
+    cSystem* const order[] = {mpGpuParticle, mpNetwork,   mpAreaManager, mpPathFind, mpRender,
+                              mpSound,       mpDvdQueue,  mpUnit,        mpTool,     mpCamera,
+                              mpPad,         mpKeyboard,  mpMouse,       mpVibMgr,   mpPrim,
+                              mpEffect,      mpCollision, mpItemManager, mpResource, mpLight,
+                              mpMessage,     mpShader,    mpAreaHit,     mpAreaSet,  mpSceneBox,
+                              mpHavok,       mpCapture,   mpStorage,     mpBattle,   mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -732,6 +733,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
         if (system)
             system->registerSystemMenu(list);
     };
+    menu(mpGpuParticle);
     menu(mpTool);
     menu(mpAreaManager);
     menu(mpPathFind);
@@ -745,9 +747,12 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpMouse);
     menu(mpVibMgr);
     menu(mpPrim);
+    menu(mpEffect);
     menu(mpCollision);
     menu(mpAreaHit);
     menu(mpAreaSet);
+    menu(mpSceneBox);
+    menu(mpScrEditData);
     menu(mpHavok);
     menu(mpSound);
 }
