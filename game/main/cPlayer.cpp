@@ -585,6 +585,8 @@ void cPlayer::resetAll() {
             info.mPlayStatus = 0;
             info.mPlNo = -1;
             info.mViewportNo = 0;
+            info.mUserValue = 0;
+            info.mColour = 0;
             info.setDefaults();
             slot->killUnits(false);
         }

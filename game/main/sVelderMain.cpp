@@ -176,12 +176,8 @@ void sVelderMain::createSystems() {
     mpKeyboard = createSystem<sVelderKeyboard>();
     mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();
-    if (mpRender) {
+    if (mpRender)
         mpPrim = createSystem<sPrim>(0x10000u);
-        mpGpuParticle = createSystem<sGpuParticle>();
-        if (mpGpuParticle)
-            mpGpuParticle->resize(kGpuParticleCapacity);
-    }
     mpAreaManager = createSystem(cGameSystems::KindAreaManager);
     mpPathFind = createSystem(cGameSystems::KindPathFind);
     mpEffect = createSystem<sVelderEffect>();
@@ -191,8 +187,8 @@ void sVelderMain::createSystems() {
     mpItemManager = createSystem(cGameSystems::KindItemManager);
     mpNetRuleMediator = createSystem(cGameSystems::KindNetRuleMediator);
     mpLight = createSystem<sLight>();
-    mpCapture = createSystem<sCapture>();
     mpMessage = createSystem<sMessage>();
+    mpCapture = createSystem<sCapture>();
     mpNetwork = createSystem(cGameSystems::KindNetwork);
     mpAreaHit = createSystem(cGameSystems::KindAreaHit);
     mpAreaSet = createSystem(cGameSystems::KindAreaSet);
@@ -200,6 +196,11 @@ void sVelderMain::createSystems() {
     mpHavok = createSystem<sVelderHavok>();
     mpScrEditData = createSystem<sScrEditData>();
     mpStorage = createSystem<sVelderStorage>();
+    if (mpRender) {
+        mpGpuParticle = createSystem<sGpuParticle>();
+        if (mpGpuParticle)
+            mpGpuParticle->resize(kGpuParticleCapacity);
+    }
     mpBattle = createSystem<sBattle>();
     mpInfoManager = createSystem<sInfoManager>();
     if (mpTool)
@@ -715,11 +716,12 @@ void sVelderMain::moveSystems(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind,    mpRender,   mpSound, mpDvdQueue,
-                              mpUnit,    mpCamera,      mpPad,         mpKeyboard, mpMouse, mpVibMgr,
-                              mpEffect,  mpCollision,   mpItemManager, mpResource, mpLight, mpMessage,
-                              mpShader,  mpAreaHit,     mpAreaSet,     mpSceneBox, mpHavok, mpStorage,
-                              mpBattle,  mpInfoManager};
+    cSystem* const order[] = {mpGpuParticle, mpNetwork,   mpAreaManager, mpPathFind, mpRender,
+                              mpSound,       mpDvdQueue,  mpUnit,        mpTool,     mpCamera,
+                              mpPad,         mpKeyboard,  mpMouse,       mpVibMgr,   mpPrim,
+                              mpEffect,      mpCollision, mpItemManager, mpResource, mpLight,
+                              mpMessage,     mpShader,    mpAreaHit,     mpAreaSet,  mpSceneBox,
+                              mpHavok,       mpCapture,   mpStorage,     mpBattle,   mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -731,6 +733,7 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
         if (system)
             system->registerSystemMenu(list);
     };
+    menu(mpGpuParticle);
     menu(mpTool);
     menu(mpAreaManager);
     menu(mpPathFind);
@@ -744,9 +747,12 @@ void sVelderMain::registerSystemMenu(ZePropertyList& list) {
     menu(mpMouse);
     menu(mpVibMgr);
     menu(mpPrim);
+    menu(mpEffect);
     menu(mpCollision);
     menu(mpAreaHit);
     menu(mpAreaSet);
+    menu(mpSceneBox);
+    menu(mpScrEditData);
     menu(mpHavok);
     menu(mpSound);
 }

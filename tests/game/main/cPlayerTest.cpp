@@ -94,6 +94,11 @@ TEST(PlayerSlots, activateRefusesActiveAndMissingSlots) {
             EXPECT_EQ(slot->mInfo.mPlNo, s8(c.index));
         }
     }
+    // What an online match leaves in the set-up goes with the rest.
+    cPlayer::PlInfo& used = cPlayer::getSlot(0)->mInfo;
+    used.mViewportNo = 2;
+    used.mUserValue = 7;
+    used.mColour = 3;
     cPlayer::resetAll();
     EXPECT_EQ(cPlayer::getActiveNum(), 0);
     const cPlayer::PlInfo& info = cPlayer::getSlot(0)->mInfo;
@@ -105,6 +110,9 @@ TEST(PlayerSlots, activateRefusesActiveAndMissingSlots) {
     EXPECT_EQ(info.mEquip[1], 0x4080004u);
     EXPECT_EQ(info.mEquip[6], 0x4000000u);
     EXPECT_EQ(info.mEnergy, 1000.0f);
+    EXPECT_EQ(info.mViewportNo, 0u);
+    EXPECT_EQ(info.mUserValue, 0u);
+    EXPECT_EQ(info.mColour, 0u);
 }
 
 TEST(PlayerSlots, padCopiesTakeTheButtonWordsAndMakeStickDirections) {

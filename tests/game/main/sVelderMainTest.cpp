@@ -565,6 +565,43 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
     }
 }
 
+TEST(VelderMain, theSystemsAreMadeInTheirFixedOrder) {
+    // Without a window there is no renderer, and with it no shaders, primitives or GPU particles.
+    static constexpr const char* kOrder[] = {
+        "mpResource",    "mpUnit",      "mpSound",       "mpDvdQueue",        "mpTool",        "mpCamera",
+        "mpPad",         "mpKeyboard",  "mpMouse",       "mpVibMgr",          "mpAreaManager", "mpPathFind",
+        "mpEffect",      "mpCollision", "mpItemManager", "mpNetRuleMediator", "mpLight",       "mpMessage",
+        "mpCapture",     "mpNetwork",   "mpAreaHit",     "mpAreaSet",         "mpSceneBox",    "mpHavok",
+        "mpScrEditData", "mpStorage",   "mpBattle",      "mpInfoManager"};
+    constexpr u32 kNum = sizeof(kOrder) / sizeof(kOrder[0]);
+    static_assert(kNum < 32);
+    // Bit i of made[n]: kOrder[i] exists after a start that allows n system allocations.
+    u32 made[kNum + 1] = {};
+    for (u32 n = 0; n <= kNum; ++n) {
+        sVelderMain::sSystemAllocLimit = n;
+        auto* main = new VelderTestMain;
+        sVelderMain::sSystemAllocLimit = ~0u;
+        {
+            ZePropertyList list;
+            main->registerProperties(list);
+            for (u32 e = 0; e < list.count(); ++e) {
+                const ZeProperty* p = list.at(e);
+                for (u32 i = 0; i < kNum; ++i) {
+                    if (p->getType() == ZeProperty::TypeClassRef &&
+                        std::strcmp(p->getName(), kOrder[i]) == 0 && p->getObject())
+                        made[n] |= 1u << i;
+                }
+            }
+        }
+        delete main;
+    }
+
+    for (u32 n = 0; n <= kNum; ++n) {
+        for (u32 i = 0; i < kNum; ++i)
+            EXPECT_EQ((made[n] >> i) & 1, i < n ? 1u : 0u) << kOrder[i] << " with " << n << " allocations";
+    }
+}
+
 TEST(VelderMain, thePadSystemIsMadeOverTheTestSettingsControllers) {
     TestPadDriver driver;             // one XInput pad
     driver.mVibrations->reserve(16);  // room outside the heaps for the stops sent at the end
