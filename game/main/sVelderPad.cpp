@@ -463,28 +463,30 @@ bool sVelderPad::updateKeyboard() {
 u32 sVelderPad::updateMouse() {
     const sMouse* mouse = sMouse::spInstance;
     mIsMouseMoved = 0;
+    if (!mouse)
+        return 0;
     const s32 width = sMessage::viewportWidth();
     const s32 height = sMessage::viewportHeight();
-    if (!mouse || width == 0 || height == 0)
-        return 0;
     u32 activity = 0;
-    mMousePosOld[0] = mMousePos[0];
-    mMousePosOld[1] = mMousePos[1];
-    mMousePos[0] = mouse->mPos[0];
-    mMousePos[1] = mouse->mPos[1];
-    const s32 dx = mouse->mMove[0];
-    const s32 dy = mouse->mMove[1];
-    if (dx != 0 || dy != 0) {
-        mIsMouseMoved = 1;
-        f32 sx = kLayoutWidth / f32(width);
-        f32 sy = kLayoutHeight / f32(height);
-        sx = sx < 1.0f ? 1.0f : sx;
-        sy = sy < 1.0f ? 1.0f : sy;
-        mMouseMove[0] = s32(sx * 700.0f * f32(dx));
-        mMouseMove[1] = s32(sy * 500.0f * f32(-dy));
-        activity |= 0x2;
-    } else {
-        mMouseMove[0] = mMouseMove[1] = 0;
+    mMouseMove[0] = mMouseMove[1] = 0;
+    // Without a viewport the position and the movement are not read; the buttons and the wheel still are.
+    if (width != 0 && height != 0) {
+        mMousePosOld[0] = mMousePos[0];
+        mMousePosOld[1] = mMousePos[1];
+        mMousePos[0] = mouse->mPos[0];
+        mMousePos[1] = mouse->mPos[1];
+        const s32 dx = mouse->mMove[0];
+        const s32 dy = mouse->mMove[1];
+        if (dx != 0 || dy != 0) {
+            mIsMouseMoved = 1;
+            f32 sx = kLayoutWidth / f32(width);
+            f32 sy = kLayoutHeight / f32(height);
+            sx = sx < 1.0f ? 1.0f : sx;
+            sy = sy < 1.0f ? 1.0f : sy;
+            mMouseMove[0] = s32(sx * 700.0f * f32(dx));
+            mMouseMove[1] = s32(sy * 500.0f * f32(-dy));
+            activity |= 0x2;
+        }
     }
 
     mMouseButtonOld = mMouseButton;

@@ -202,10 +202,15 @@ TEST(VelderPad, mouseMovementAssignedToTheCursorGivesTheScaledAmount) {
     EXPECT_TRUE(pad.isMouseActive());
     fixture.frame(-1, 0);
     EXPECT_EQ(pad.getOutput(0).mRx, -1400);
-    // Without a viewport the mouse is not read.
+    // Without a viewport the movement is not read and the last one does not linger; the buttons still are.
     fixture.setScreen({});
     fixture.frame(5, 5);
     EXPECT_FALSE(pad.isMouseActive());
+    EXPECT_EQ(pad.mMouseMove[0], 0);
+    EXPECT_EQ(pad.getOutput(0).mRx, 0);
+    fixture.frame(0, 0, 0x1);
+    EXPECT_TRUE(pad.isActionOn(0));
+    EXPECT_TRUE(pad.isMouseActive());
 }
 
 TEST(VelderPad, theMenuMappingUsesFixedKeys) {
