@@ -570,10 +570,10 @@ void sVelderPad::convertPcInput(Pad* record) {
 }
 
 // The menus' mapping: the arrows as left stick and pad, Enter or A decide, Backspace or B cancel; the number
-// pad, the page keys, pause and PDA only where the caller's `mStopPcConv` bits ask.
+// pad, the page keys, pause and PDA (the key set's entries) only where the caller's `mStopPcConv` bits ask.
 u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
-    const u32 set = 1;
+    const u32 set = keySet();
     record.Rx = record.Ry = record.Lx = record.Ly = 0;
     if (mStopPcConv & StopPcMenuNumPad) {
         if (mKeyBoardInput[kKeyNum8]) {
@@ -628,13 +628,16 @@ u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     return buttons;
 }
 
-// Play uses the key set of the local character's kind (1-3, else 1); the walk key halves the tilt. In chapter
-// 14 set 1 adds the personal keys.
-u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
-    u32 buttons = 0;
+u32 sVelderPad::keySet() const {
     const cPlayer* local = cPlayer::getLocal();
     const cCharacterState* character = local ? cCharacterState::of(local->getChar()) : nullptr;
-    const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
+    return character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
+}
+
+// The walk key halves the tilt. In chapter 14 set 1 adds the personal keys.
+u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
+    u32 buttons = 0;
+    const u32 set = keySet();
     const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
     s32 side = 0;
     record.Ly = stickValue(set, KeyFront, KeyBack, true, tilt, nullptr);
