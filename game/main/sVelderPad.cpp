@@ -463,28 +463,30 @@ bool sVelderPad::updateKeyboard() {
 u32 sVelderPad::updateMouse() {
     const sMouse* mouse = sMouse::spInstance;
     mIsMouseMoved = 0;
+    if (!mouse)
+        return 0;
     const s32 width = sMessage::viewportWidth();
     const s32 height = sMessage::viewportHeight();
-    if (!mouse || width == 0 || height == 0)
-        return 0;
     u32 activity = 0;
-    mMousePosOld[0] = mMousePos[0];
-    mMousePosOld[1] = mMousePos[1];
-    mMousePos[0] = mouse->mPos[0];
-    mMousePos[1] = mouse->mPos[1];
-    const s32 dx = mouse->mMove[0];
-    const s32 dy = mouse->mMove[1];
-    if (dx != 0 || dy != 0) {
-        mIsMouseMoved = 1;
-        f32 sx = kLayoutWidth / f32(width);
-        f32 sy = kLayoutHeight / f32(height);
-        sx = sx < 1.0f ? 1.0f : sx;
-        sy = sy < 1.0f ? 1.0f : sy;
-        mMouseMove[0] = s32(sx * 700.0f * f32(dx));
-        mMouseMove[1] = s32(sy * 500.0f * f32(-dy));
-        activity |= 0x2;
-    } else {
-        mMouseMove[0] = mMouseMove[1] = 0;
+    mMouseMove[0] = mMouseMove[1] = 0;
+    // Without a viewport the position and the movement are not read; the buttons and the wheel still are.
+    if (width != 0 && height != 0) {
+        mMousePosOld[0] = mMousePos[0];
+        mMousePosOld[1] = mMousePos[1];
+        mMousePos[0] = mouse->mPos[0];
+        mMousePos[1] = mouse->mPos[1];
+        const s32 dx = mouse->mMove[0];
+        const s32 dy = mouse->mMove[1];
+        if (dx != 0 || dy != 0) {
+            mIsMouseMoved = 1;
+            f32 sx = kLayoutWidth / f32(width);
+            f32 sy = kLayoutHeight / f32(height);
+            sx = sx < 1.0f ? 1.0f : sx;
+            sy = sy < 1.0f ? 1.0f : sy;
+            mMouseMove[0] = s32(sx * 700.0f * f32(dx));
+            mMouseMove[1] = s32(sy * 500.0f * f32(-dy));
+            activity |= 0x2;
+        }
     }
 
     mMouseButtonOld = mMouseButton;
@@ -568,10 +570,10 @@ void sVelderPad::convertPcInput(Pad* record) {
 }
 
 // The menus' mapping: the arrows as left stick and pad, Enter or A decide, Backspace or B cancel; the number
-// pad, the page keys, pause and PDA only where the caller's `mStopPcConv` bits ask.
+// pad, the page keys, pause and PDA (the key set's entries) only where the caller's `mStopPcConv` bits ask.
 u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
-    const u32 set = 1;
+    const u32 set = keySet();
     record.Rx = record.Ry = record.Lx = record.Ly = 0;
     if (mStopPcConv & StopPcMenuNumPad) {
         if (mKeyBoardInput[kKeyNum8]) {
@@ -626,13 +628,16 @@ u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
     return buttons;
 }
 
-// Play uses the key set of the local character's kind (1-3, else 1); the walk key halves the tilt. In chapter
-// 14 set 1 adds the personal keys.
-u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
-    u32 buttons = 0;
+u32 sVelderPad::keySet() const {
     const cPlayer* local = cPlayer::getLocal();
     const cCharacterState* character = local ? cCharacterState::of(local->getChar()) : nullptr;
-    const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
+    return character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
+}
+
+// The walk key halves the tilt. In chapter 14 set 1 adds the personal keys.
+u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
+    u32 buttons = 0;
+    const u32 set = keySet();
     const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
     s32 side = 0;
     record.Ly = stickValue(set, KeyFront, KeyBack, true, tilt, nullptr);

@@ -198,6 +198,9 @@ private:
     /// `isFirstPositive` says which of them points the positive way; `side` remembers which was taken
     /// (-1 the negative entry, 1 the positive one).
     s32 stickValue(u32 set, u32 first, u32 second, bool isFirstPositive, s32 tilt, s32* side) const;
+    /// The key set of the local player's character kind: 1 on-foot soldier, 2 mech, 3 creature; 1 without a
+    /// character.
+    u32 keySet() const;
     /// The menu's buttons and sticks from the keyboard, by the menu's stop bits.
     u32 menuPcButtons(Pad& record, s32 threshold) const;
     /// The play's buttons and sticks from the key set of the local player's kind.

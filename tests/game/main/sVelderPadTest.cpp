@@ -3,9 +3,14 @@
 #include "TestPadDriver.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
+#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sKeyboard.h"
 #include "sMouse.h"
+#include "sUnit.h"
+#include "sVelderNetwork.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -202,10 +207,15 @@ TEST(VelderPad, mouseMovementAssignedToTheCursorGivesTheScaledAmount) {
     EXPECT_TRUE(pad.isMouseActive());
     fixture.frame(-1, 0);
     EXPECT_EQ(pad.getOutput(0).mRx, -1400);
-    // Without a viewport the mouse is not read.
+    // Without a viewport the movement is not read and the last one does not linger; the buttons still are.
     fixture.setScreen({});
     fixture.frame(5, 5);
     EXPECT_FALSE(pad.isMouseActive());
+    EXPECT_EQ(pad.mMouseMove[0], 0);
+    EXPECT_EQ(pad.getOutput(0).mRx, 0);
+    fixture.frame(0, 0, 0x1);
+    EXPECT_TRUE(pad.isActionOn(0));
+    EXPECT_TRUE(pad.isMouseActive());
 }
 
 TEST(VelderPad, theMenuMappingUsesFixedKeys) {
@@ -255,6 +265,53 @@ TEST(VelderPad, theMenuMappingUsesFixedKeys) {
         EXPECT_EQ(out.mRy, c.ry);
         EXPECT_EQ(pad.mStopPcConv, 0u);
     }
+}
+
+TEST(VelderPad, theMenuMappingsPauseAndPdaKeysComeFromTheLocalCharactersKeySet) {
+    TestPadDriver driver;
+    sUnit units;
+    sVelderNetwork network;
+    sAreaManager areas;
+    sVelderPad pad(driver);
+    uCharacter character;
+    areas.move();  // the first move makes the player slots
+    cPlayer::resetAll();
+    cPlayer* slot = cPlayer::activate(0);
+    slot->createControllers(0);
+    slot->mpCtrlPl->mpChar = &character;
+    struct Case {
+        const char* name;
+        u8 kind;
+        u32 entry;
+        u8 stop;
+        u32 bit;
+    };
+    const Case cases[] = {
+        {"a mech's pause", 2, sVelderPad::KeyPause, sVelderPad::StopPcMenuPause, 0x8},
+        {"a creature's pda", 3, sVelderPad::KeyPda, sVelderPad::StopPcMenuPda, 0x1},
+        {"another kind's pause", 7, sVelderPad::KeyPause, sVelderPad::StopPcMenuPause, 0x8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(pad.mKeyBoardInput, 0, sizeof(pad.mKeyBoardInput));
+        character.mKind = c.kind;
+        const u32 set = c.kind <= 3 ? c.kind : 1;
+        for (u32 other = 1; other <= sVelderPad::kKeySetNum; ++other)
+            pad.resetKeyAssign(other, c.entry);
+        ASSERT_TRUE(pad.setKeyAssign(set, c.entry, 'P'));
+        pad.mKeyBoardInput[u32('P')] = true;
+        pad.mStopPcConv = u8(sVelderPad::StopPcMenu | c.stop);
+        sPad::Pad record;
+        pad.convertPcInput(&record);
+        EXPECT_EQ(record.mButtons.On, c.bit);
+        // The key of the same entry in the other sets does nothing.
+        pad.mKeyBoardInput[u32('P')] = false;
+        pad.mKeyBoardInput[pad.getKeyAssign(set % sVelderPad::kKeySetNum + 1, c.entry)] = true;
+        pad.convertPcInput(&record);
+        EXPECT_EQ(record.mButtons.On, 0u);
+        pad.resetKeyAssign(set, c.entry);
+    }
+    slot->mpCtrlPl->mpChar = nullptr;
 }
 
 TEST(VelderPad, aHeldKeyRepeatsAfterTheDelayAndThenEveryInterval) {
