@@ -62,7 +62,8 @@ EffectKeyValues trackVectorValue(const void* key, const void* input) {
 
 s32 angleUnits(const void* key, u32 c, u32 r) {
     const u32 base = readAt<u32>(key, 4 + 8 * c), spread = readAt<u32>(key, 8 + 8 * c);
-    return s32(spread == 0 ? base : base + r % (spread + 1));
+    // The largest spread takes every r: spread + 1 is reckoned in 64 bits.
+    return s32(spread == 0 ? base : base + u32(r % (u64(spread) + 1)));
 }
 
 EffectKeyValues angleValue(const void* key, const void* input) {

@@ -25,6 +25,8 @@ using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 
 // The particle's base size by layout row and element type, as data lay it out for a 64-byte common part.
+// Row 1 gives type 14 the size of type 2, whose initialiser and update it shares: they keep their stored
+// randoms there.
 constexpr u16 kBaseSize[2][ElementParam::kTypeNum] = {
     {144, 144, 240, 112, 112, 272, 144, 112, 80, 112, 336, 80, 144, 144, 240, 144},
     {160, 176, 288, 128, 112, 304, 176, 112, 80, 128, 352, 80, 160, 176, 288, 160},

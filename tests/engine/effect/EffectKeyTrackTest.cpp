@@ -178,6 +178,10 @@ TEST(EffectKeyTrack, appliesRandomInputsClampsColoursAndTruncates) {
     EXPECT_FLOAT_EQ(v.y, 102 * kEffectAngleUnit);
     const u32 r[3] = {5, 12, 0};
     EXPECT_FLOAT_EQ(effectAngleKeyValue(angle.data(), r).y, 102 * kEffectAngleUnit);
+    // The widest spread passes r through whole.
+    const std::string wide = angleKey(0, {10, 0, 0}, {0xFFFFFFFF, 0, 0});
+    effectEvalKeyAngle(v, wide.data(), 1, false, 0, 0, {0xFFFFFFF0u, 0, 0});
+    EXPECT_FLOAT_EQ(v.x, -6 * kEffectAngleUnit);
     // A Hermite colour overshoot is clamped per channel; the key blend alone is only truncated.
     const std::string colors = colorKey(0, 0, 0) + colorKey(10, 0, 0) + colorKey(20, 0xFF, 0);
     u8 out[4];
