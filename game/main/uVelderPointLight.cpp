@@ -15,17 +15,6 @@ namespace {
 
 constexpr u32 kLightOwnMatrix = 255;
 
-/// An effect whose every element has ended its emission.
-bool isFinished(const uEffectEdit& effect) {
-    if (effect.getElementNum() == 0)
-        return false;
-    for (u32 i = 0; i < effect.getElementNum(); ++i) {
-        if (!(effect.getElement(i)->mState & uEffectEdit::StateEmitDone))
-            return false;
-    }
-    return true;
-}
-
 void onFinish(ZeObject* owner, u32) { static_cast<uVelderPointLight*>(owner)->finish(); }
 
 }  // namespace
@@ -130,7 +119,8 @@ bool uVelderPointLight::stepEnvelope(f32 step, f32& fraction) {
 }
 
 // Each frame the light follows its character's joint or its effect; the hold ends when the character loses
-// the synchro status, the effect finishes or either goes. A light without an envelope lives while held.
+// the synchro status, the effect finishes (sleeps) or either goes. A light without an envelope lives while
+// held.
 void uVelderPointLight::move() {
     if (mpChar) {
         if (isLive(mpChar)) {
@@ -147,7 +137,8 @@ void uVelderPointLight::move() {
     } else if (mpEffect) {
         if (isLive(mpEffect)) {
             mPos = mpEffect->getPos();
-            if (isFinished(*mpEffect))
+            // "Sleep" in the effect's flag word: it has finished.
+            if (mpEffect->getEditFlag() & uEffectEdit::EditSleep)
                 mHoldFlag = 0;
         } else {
             mpEffect = nullptr;

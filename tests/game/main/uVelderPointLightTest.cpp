@@ -5,6 +5,7 @@
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "uCoord.h"
+#include "uEffectEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,24 @@ TEST_F(PointLightTest, anEmptyEnvelopeOrALostCharacterEndsTheLightOnTheNextStep)
     ASSERT_NE(other, nullptr);
     other->setChar(character);
     EXPECT_EQ(other->getChar(), nullptr);
+}
+
+TEST_F(PointLightTest, aFollowedEffectEndsTheLightOnceItSleeps) {
+    auto* effect = new uEffectEdit;
+    mUnits.addUnit(5, effect);
+    effect->setState(cUnit::StateAlive);
+    uVelderPointLight* follower = makeLight();
+    ASSERT_NE(follower, nullptr);
+    follower->setEffect(effect);
+    follower->move();
+    EXPECT_FALSE(ended(*follower)) << "a running effect keeps the light";
+    ZePropertyList list;
+    effect->registerProperties(list);
+    ASSERT_NE(list.find("Sleep"), nullptr);
+    list.find("Sleep")->setU8(1);
+    ASSERT_NE(effect->getEditFlag() & uEffectEdit::EditSleep, 0u);
+    follower->move();
+    EXPECT_TRUE(ended(*follower)) << "a finished effect lets the light go";
 }
 
 TEST(EffectLightParam, defaultsReadBackThroughItsProperties) {
