@@ -137,8 +137,7 @@ void uVelderPointLight::move() {
     } else if (mpEffect) {
         if (isLive(mpEffect)) {
             mPos = mpEffect->getPos();
-            // "Sleep" in the effect's flag word: it has finished.
-            if (mpEffect->getEditFlag() & uEffectEdit::EditSleep)
+            if (mpEffect->getSleep())
                 mHoldFlag = 0;
         } else {
             mpEffect = nullptr;
