@@ -200,7 +200,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (!source || source->getChannelNum() == 0) {
         for (u32 v = 0; v < mStreamVoiceNum; ++v) {
             StreamVoice& voice = mpStreamVoice[v];
-            if (isHeld(voice) &&
+            if (isHeld(voice) && voice.isAlive() &&
                 matchesIdentifiers(voice, request, entry.mGlobal, entry.mID, command.mpOwner))
                 voice.mPending = Voice::PendingPause;
         }
@@ -210,10 +210,13 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     u32 count = 0;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         const StreamVoice& voice = mpStreamVoice[v];
+        // Only live voices count: one with a stop pending does not, however it matches.
+        if (!voice.isAlive())
+            continue;
         const bool isSame = matchesIdentifiers(voice, request, entry.mGlobal, entry.mID, command.mpOwner);
         if (isHeld(voice) && (isSame || matchesRequest(voice, request, entry.mReqNo, command.mpOwner)))
             return -2;
-        if (!voice.isAlive() || !isSame)
+        if (!isSame)
             continue;
         if (voice.mBookingTimer > 0.0f)
             return -3;
