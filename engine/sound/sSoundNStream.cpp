@@ -284,7 +284,8 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     }
     runStartCallback(*voice, command.mpCallback, command.mArgument);
 
-    // Levels, and for command 5 a fade in from silence to the entry's volume over its time.
+    // Levels, and for command 5 a fade in from silence to the entry's own volume (no random spread) over its
+    // time.
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;
     voice->mPitch = withRandom(entry.mPitchShift, entry.mRandomPitchMin, entry.mRandomPitchMax);
@@ -293,9 +294,9 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (entry.mCommand == 5) {
         voice->mFadeMode = StreamVoice::FadeIn;
         voice->mFadeTime = entry.mTime;
-        voice->mFadeRate = entry.mTime == 0 ? 1.0f : f32(voice->mVolume) / 127.0f / f32(entry.mTime);
+        voice->mFadeRate = entry.mTime == 0 ? 1.0f : f32(entry.mVol) / 127.0f / f32(entry.mTime);
         voice->mFadeLevel = 0.0f;
-        voice->mFadeTarget = voice->mVolume;
+        voice->mFadeTarget = entry.mVol;
         voice->mVolume = 0;
     }
     updateStreamSpace(*voice);

@@ -221,6 +221,19 @@ TEST_F(SoundStreams, aPausedStreamWithAStopPendingNeitherRefusesAStartNorIsResum
     }
 }
 
+TEST_F(SoundStreams, aFadeInRisesToTheEntryVolumeWithoutItsRandomSpread) {
+    const OggFile ogg = buildOgg(sineSignal(48000, {440.0f}, 0.5f), 48000, {});
+    auto* fadeIn = addRequest(1, addSource("bgm\\rise", ogg.mBytes), 5);
+    fadeIn->mRandomVolumeMin = fadeIn->mRandomVolumeMax = -60;
+    mpTable->convert();
+    mpSound->playStream(mpTable, 1, nullptr);
+    frames(1);
+    EXPECT_EQ(voice().mVolume, 0);
+    EXPECT_EQ(voice().mFadeTarget, 127);
+    frames(1);
+    EXPECT_EQ(voice().mVolume, 127);
+}
+
 TEST_F(SoundStreams, aRandomPicksLinksRunPastEntriesThatDoNothing) {
     const OggFile ogg = buildOgg(sineSignal(9600, {1000.0f}, 0.5f), 48000, {});
     rSoundSource* source = addSource("bgm\\pick", ogg.mBytes);
