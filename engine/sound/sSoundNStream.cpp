@@ -200,7 +200,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (!source || source->getChannelNum() == 0) {
         for (u32 v = 0; v < mStreamVoiceNum; ++v) {
             StreamVoice& voice = mpStreamVoice[v];
-            if (isHeld(voice) &&
+            if (isHeld(voice) && voice.isAlive() &&
                 matchesIdentifiers(voice, request, entry.mGlobal, entry.mID, command.mpOwner))
                 voice.mPending = Voice::PendingPause;
         }
@@ -210,10 +210,13 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     u32 count = 0;
     for (u32 v = 0; v < mStreamVoiceNum; ++v) {
         const StreamVoice& voice = mpStreamVoice[v];
+        // Only live voices count: one with a stop pending does not, however it matches.
+        if (!voice.isAlive())
+            continue;
         const bool isSame = matchesIdentifiers(voice, request, entry.mGlobal, entry.mID, command.mpOwner);
         if (isHeld(voice) && (isSame || matchesRequest(voice, request, entry.mReqNo, command.mpOwner)))
             return -2;
-        if (!voice.isAlive() || !isSame)
+        if (!isSame)
             continue;
         if (voice.mBookingTimer > 0.0f)
             return -3;
@@ -281,7 +284,8 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     }
     runStartCallback(*voice, command.mpCallback, command.mArgument);
 
-    // Levels, and for command 5 a fade in from silence to the entry's volume over its time.
+    // Levels, and for command 5 a fade in from silence to the entry's own volume (no random spread) over its
+    // time.
     const s32 volume = withRandom(entry.mVol, entry.mRandomVolumeMin, entry.mRandomVolumeMax);
     voice->mVolume = volume < 0 ? 0 : volume;
     voice->mPitch = withRandom(entry.mPitchShift, entry.mRandomPitchMin, entry.mRandomPitchMax);
@@ -290,9 +294,9 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
     if (entry.mCommand == 5) {
         voice->mFadeMode = StreamVoice::FadeIn;
         voice->mFadeTime = entry.mTime;
-        voice->mFadeRate = entry.mTime == 0 ? 1.0f : f32(voice->mVolume) / 127.0f / f32(entry.mTime);
+        voice->mFadeRate = entry.mTime == 0 ? 1.0f : f32(entry.mVol) / 127.0f / f32(entry.mTime);
         voice->mFadeLevel = 0.0f;
-        voice->mFadeTarget = voice->mVolume;
+        voice->mFadeTarget = entry.mVol;
         voice->mVolume = 0;
     }
     updateStreamSpace(*voice);

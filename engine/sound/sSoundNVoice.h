@@ -228,7 +228,7 @@ public:
     StreamVoice& operator=(const StreamVoice&) = delete;
 
     void play() override;
-    /// Stops a voice that is not idle.
+    /// Stops a voice that is not idle, or that still holds a request (one waiting out its start delay).
     void stop() override;
     void togglePause() override;
     void releaseRefs() override;

@@ -192,6 +192,48 @@ TEST_F(SoundStreams, musicPlaysAtItsVolumeAndPreparedStreamsWaitPaused) {
     EXPECT_EQ(mpSound->getStreamState(mpTable, 2, sSoundN::anyOwner()), Voice::StatePlaying);
 }
 
+TEST_F(SoundStreams, aPausedStreamWithAStopPendingNeitherRefusesAStartNorIsResumed) {
+    const OggFile ogg = buildOgg(sineSignal(96000, {1000.0f}, 0.5f), 48000, {});
+    rSoundSource* source = addSource("bgm\\restart", ogg.mBytes);
+    auto* prepared = addRequest(2, source, 10);
+    prepared->mID_1 = 2;
+    auto* resume = addRequest(3, nullptr);
+    resume->mID_1 = 2;
+    mpTable->convert();
+    // After the stop, entry 2 starts a new voice, and entry 3 (no source: a resume) leaves the stop alone.
+    const struct {
+        u16 mNumber;
+        bool mIsStarted;
+    } cases[] = {{2, true}, {3, false}};
+    for (const auto& c : cases) {
+        mpSound->playStream(mpTable, 2, nullptr);
+        frames(1);
+        mpSound->decodeStreams();
+        frames(1);
+        ASSERT_EQ(voice().mState, Voice::StatePaused) << c.mNumber;
+        mpSound->stopStream(mpTable, 2, sSoundN::anyOwner());
+        mpSound->playStream(mpTable, c.mNumber, nullptr);
+        frames(1);
+        EXPECT_EQ(voice().mState, Voice::StateIdle) << c.mNumber;
+        EXPECT_EQ(voice(1).isAlive(), c.mIsStarted) << c.mNumber;
+        mpSound->stopStream(nullptr, -1, sSoundN::anyOwner());
+        frames(1);
+    }
+}
+
+TEST_F(SoundStreams, aFadeInRisesToTheEntryVolumeWithoutItsRandomSpread) {
+    const OggFile ogg = buildOgg(sineSignal(48000, {440.0f}, 0.5f), 48000, {});
+    auto* fadeIn = addRequest(1, addSource("bgm\\rise", ogg.mBytes), 5);
+    fadeIn->mRandomVolumeMin = fadeIn->mRandomVolumeMax = -60;
+    mpTable->convert();
+    mpSound->playStream(mpTable, 1, nullptr);
+    frames(1);
+    EXPECT_EQ(voice().mVolume, 0);
+    EXPECT_EQ(voice().mFadeTarget, 127);
+    frames(1);
+    EXPECT_EQ(voice().mVolume, 127);
+}
+
 TEST_F(SoundStreams, aRandomPicksLinksRunPastEntriesThatDoNothing) {
     const OggFile ogg = buildOgg(sineSignal(9600, {1000.0f}, 0.5f), 48000, {});
     rSoundSource* source = addSource("bgm\\pick", ogg.mBytes);
