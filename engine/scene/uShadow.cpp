@@ -118,9 +118,9 @@ uShadow::uShadow() {
         setSampler(*shader, mParam[ParamRandomSampler], sShader::FilterPoint, sShader::AddressWrap, kKeep);
     }
     // Two points inside the unit disc per entry, their radius uniformly distributed.
-    auto draw = [] { return f32(gZeRandom.next()) * 2.3283064e-10f; };
     for (ZeVector4& entry : mRandomTable) {
-        const f32 r1 = draw(), a1 = draw() * 6.283185f, r2 = draw(), a2 = draw() * 6.283185f;
+        const f32 r1 = gZeRandom.nextFloat(), a1 = gZeRandom.nextFloat() * 6.283185f,
+                  r2 = gZeRandom.nextFloat(), a2 = gZeRandom.nextFloat() * 6.283185f;
         entry = ZeVector4(f32(r1 * std::cos(f64(a1))), f32(r1 * std::sin(f64(a1))),
                           f32(r2 * std::cos(f64(a2))), f32(r2 * std::sin(f64(a2))));
     }

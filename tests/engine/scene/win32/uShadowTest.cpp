@@ -158,6 +158,15 @@ TEST_F(ShadowTest, targetLightsRandomTablesAndTheKinds) {
         EXPECT_LE(e.x * e.x + e.y * e.y, 1.0f);
         EXPECT_LE(e.z * e.z + e.w * e.w, 1.0f);
     }
+    // The largest draws, words that round to 2^32 as floats, still give radii below 1.
+    constexpr u32 kLargestWordState = 0x12DD9BB3;
+    static_assert(ZeRandom::temper(kLargestWordState) == 0xFFFFFFFFu);
+    const ZeRandom saved = gZeRandom;
+    gZeRandom.mState[0] = gZeRandom.mState[1] = kLargestWordState;
+    gZeRandom.mIndex = 0;
+    const ZeVector4 largest = make<uShadow>().getRandomTable()[0];
+    gZeRandom = saved;
+    EXPECT_LT(largest.x, 1.0f);
 
     mpShader->setShadowQuality(1);
     struct Kind {
