@@ -316,7 +316,7 @@ void sEffectBase::buildRandomTable() {
     setEventRandomSeed(kRandomSeed);
     for (u32 i = 0; i < kRandomNum; ++i) {
         mRandomTable[i] = mEventRandom.next();
-        mRandomRateTable[i] = f32(mEventRandom.next()) * 2.3283064e-10f;
+        mRandomRateTable[i] = mEventRandom.nextFloat();
     }
 }
 
