@@ -137,7 +137,8 @@ void uVelderPointLight::move() {
     } else if (mpEffect) {
         if (isLive(mpEffect)) {
             mPos = mpEffect->getPos();
-            if (mpEffect->getSleep())
+            // "Sleep" in the effect's flag word: it has finished.
+            if (mpEffect->getEditFlag() & uEffectEdit::EditSleep)
                 mHoldFlag = 0;
         } else {
             mpEffect = nullptr;
