@@ -1,5 +1,6 @@
 #include "sDvdQueue.h"
 #include "FwLive.h"
+#include "GameAreaSupport.h"
 #include "SaveContainerSupport.h"
 #include "ZeFile.h"
 #include "ZeMemoryStream.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,33 @@ TEST(DvdQueue, aNewStageWhileTheSlotStillLoadsCancelsThatLoad) {
     EXPECT_EQ(slot.mId, 0x120);
     ASSERT_NE(slot.mpResource, nullptr);
     EXPECT_TRUE(slot.mpResource->getState() & cResource::StateCancel);
+}
+
+TEST(DvdQueue, aRunningDemoStepKeepsTheStageSlotThatHoldsItsArchive) {
+    QueueFixture fixture;
+    sDvdQueue& queue = *fixture.mpQueue;
+    auto areas = std::make_unique<sAreaManager>();
+    ASSERT_TRUE(enterGameArea(*areas));
+    queue.releaseAllArchives();
+    // Step 0 of the story is the demo "d22x06".
+    aVelderGame::mMissionStageNo = 0;
+    queue.requestStageArchive(0);
+    ASSERT_STREQ(queue.getSlot(1).mName, "ZZPack2\\d22x06");
+    queue.requestStageSetArchive(0x120, 0);
+    ASSERT_STREQ(queue.getSlot(2).mName, "ZZPack1\\s120");
+    queue.requestStageSetArchive(0x130, 0);
+    EXPECT_STREQ(queue.getSlot(1).mName, "ZZPack2\\d22x06");
+    EXPECT_STREQ(queue.getSlot(2).mName, "ZZPack1\\s130");
+
+    // The demo in slot 2 while slot 1 holds the stage of the word: the next stage goes to slot 1.
+    queue.releaseAllArchives();
+    aVelderGame::mMissionStageNo = 0x120u << 8;
+    queue.requestStageSetArchive(0x120, 0);
+    queue.requestStageArchive(0);
+    ASSERT_STREQ(queue.getSlot(2).mName, "ZZPack2\\d22x06");
+    queue.requestStageSetArchive(0x130, 0);
+    EXPECT_STREQ(queue.getSlot(1).mName, "ZZPack1\\s130");
+    EXPECT_STREQ(queue.getSlot(2).mName, "ZZPack2\\d22x06");
 }
 
 TEST(DvdQueue, aSaveWrittenAndReadBackAppliesByteForByte) {
