@@ -71,13 +71,13 @@ sDvdQueue::~sDvdQueue() {
 void sDvdQueue::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.addGroup(this, "Archive");
     list.add(P("mCheckOnMemory", P::TypeBool, 0, this, &mCheckOnMemory));
     list.add(P("mUseCache", P::TypeBool, 0, this, &mUseCache));
     list.add(P("mUseShortPath", P::TypeBool, 0, this, &mUseShortPath));
     list.add(P("mArchiveAllMode", P::TypeBool, 0, this, &mArchiveAllMode));
     list.add(P("mUseArchive", P::TypeBool, 0, this, &mUseArchive));
     list.add(P("mMakeArchive", P::TypeBool, 0, this, &mMakeArchive));
+    list.addGroup(this, "Archive");
     list.add(P("mBackGround", P::TypeBool, 0, this, &mBackGround));
     list.addGroupEnd(this);
 }

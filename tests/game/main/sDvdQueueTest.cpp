@@ -4,6 +4,7 @@
 #include "SaveContainerSupport.h"
 #include "ZeFile.h"
 #include "ZeMemoryStream.h"
+#include "ZeProperty.h"
 #include "ZeTestFolder.h"
 #include "aVelderGame.h"
 #include "cVelderStartup.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -210,6 +212,28 @@ TEST(DvdQueue, aRunningDemoStepKeepsTheStageSlotThatHoldsItsArchive) {
     queue.requestStageSetArchive(0x130, 0);
     EXPECT_STREQ(queue.getSlot(1).mName, "ZZPack1\\s130");
     EXPECT_STREQ(queue.getSlot(2).mName, "ZZPack2\\d22x06");
+}
+
+TEST(DvdQueue, onlyTheBackgroundSwitchSitsInTheArchiveGroup) {
+    QueueFixture fixture;
+    ZePropertyList list;
+    fixture.mpQueue->registerProperties(list);
+    std::vector<std::pair<std::string, u16>> entries;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const ZeProperty* entry = list.at(i);
+        const std::string name = entry->getName() ? entry->getName() : "";
+        isOwn = isOwn || name == "mCheckOnMemory";
+        if (isOwn)
+            entries.emplace_back(name, entry->getType());
+    }
+    using P = ZeProperty;
+    const std::vector<std::pair<std::string, u16>> expected = {
+        {"mCheckOnMemory", P::TypeBool},  {"mUseCache", P::TypeBool},   {"mUseShortPath", P::TypeBool},
+        {"mArchiveAllMode", P::TypeBool}, {"mUseArchive", P::TypeBool}, {"mMakeArchive", P::TypeBool},
+        {"Archive", P::TypeGroup},        {"mBackGround", P::TypeBool}, {"", P::TypeGroupEnd},
+    };
+    EXPECT_EQ(entries, expected);
 }
 
 TEST(DvdQueue, aSaveWrittenAndReadBackAppliesByteForByte) {
