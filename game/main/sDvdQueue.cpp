@@ -71,13 +71,13 @@ sDvdQueue::~sDvdQueue() {
 void sDvdQueue::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     using P = ZeProperty;
-    list.addGroup(this, "Archive");
     list.add(P("mCheckOnMemory", P::TypeBool, 0, this, &mCheckOnMemory));
     list.add(P("mUseCache", P::TypeBool, 0, this, &mUseCache));
     list.add(P("mUseShortPath", P::TypeBool, 0, this, &mUseShortPath));
     list.add(P("mArchiveAllMode", P::TypeBool, 0, this, &mArchiveAllMode));
     list.add(P("mUseArchive", P::TypeBool, 0, this, &mUseArchive));
     list.add(P("mMakeArchive", P::TypeBool, 0, this, &mMakeArchive));
+    list.addGroup(this, "Archive");
     list.add(P("mBackGround", P::TypeBool, 0, this, &mBackGround));
     list.addGroupEnd(this);
 }
@@ -370,6 +370,16 @@ u32 sDvdQueue::pickStageSlot() const {
         return 1;
     if (!mSlot[2].mName[0])
         return 2;
+    // A running demo step keeps the slot that holds its archive.
+    const u32 step = cMissionStage::getStepNo();
+    const char* stepName =
+        step < cMissionStage::getStepCount() ? cMissionStage::getStepArray()[step].mpName : nullptr;
+    if (stepName && stepName[0] == 'd') {
+        if (std::strstr(mSlot[1].mName, stepName))
+            return 2;
+        if (std::strstr(mSlot[2].mName, stepName))
+            return 1;
+    }
     return mSlot[1].mId == s32(stageWordStage()) ? 2 : 1;
 }
 

@@ -1,8 +1,10 @@
 #include "sDvdQueue.h"
 #include "FwLive.h"
+#include "GameAreaSupport.h"
 #include "SaveContainerSupport.h"
 #include "ZeFile.h"
 #include "ZeMemoryStream.h"
+#include "ZeProperty.h"
 #include "ZeTestFolder.h"
 #include "aVelderGame.h"
 #include "cVelderStartup.h"
@@ -18,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +185,55 @@ TEST(DvdQueue, aNewStageWhileTheSlotStillLoadsCancelsThatLoad) {
     EXPECT_EQ(slot.mId, 0x120);
     ASSERT_NE(slot.mpResource, nullptr);
     EXPECT_TRUE(slot.mpResource->getState() & cResource::StateCancel);
+}
+
+TEST(DvdQueue, aRunningDemoStepKeepsTheStageSlotThatHoldsItsArchive) {
+    QueueFixture fixture;
+    sDvdQueue& queue = *fixture.mpQueue;
+    auto areas = std::make_unique<sAreaManager>();
+    ASSERT_TRUE(enterGameArea(*areas));
+    queue.releaseAllArchives();
+    // Step 0 of the story is the demo "d22x06".
+    aVelderGame::mMissionStageNo = 0;
+    queue.requestStageArchive(0);
+    ASSERT_STREQ(queue.getSlot(1).mName, "ZZPack2\\d22x06");
+    queue.requestStageSetArchive(0x120, 0);
+    ASSERT_STREQ(queue.getSlot(2).mName, "ZZPack1\\s120");
+    queue.requestStageSetArchive(0x130, 0);
+    EXPECT_STREQ(queue.getSlot(1).mName, "ZZPack2\\d22x06");
+    EXPECT_STREQ(queue.getSlot(2).mName, "ZZPack1\\s130");
+
+    // The demo in slot 2 while slot 1 holds the stage of the word: the next stage goes to slot 1.
+    queue.releaseAllArchives();
+    aVelderGame::mMissionStageNo = 0x120u << 8;
+    queue.requestStageSetArchive(0x120, 0);
+    queue.requestStageArchive(0);
+    ASSERT_STREQ(queue.getSlot(2).mName, "ZZPack2\\d22x06");
+    queue.requestStageSetArchive(0x130, 0);
+    EXPECT_STREQ(queue.getSlot(1).mName, "ZZPack1\\s130");
+    EXPECT_STREQ(queue.getSlot(2).mName, "ZZPack2\\d22x06");
+}
+
+TEST(DvdQueue, onlyTheBackgroundSwitchSitsInTheArchiveGroup) {
+    QueueFixture fixture;
+    ZePropertyList list;
+    fixture.mpQueue->registerProperties(list);
+    std::vector<std::pair<std::string, u16>> entries;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const ZeProperty* entry = list.at(i);
+        const std::string name = entry->getName() ? entry->getName() : "";
+        isOwn = isOwn || name == "mCheckOnMemory";
+        if (isOwn)
+            entries.emplace_back(name, entry->getType());
+    }
+    using P = ZeProperty;
+    const std::vector<std::pair<std::string, u16>> expected = {
+        {"mCheckOnMemory", P::TypeBool},  {"mUseCache", P::TypeBool},   {"mUseShortPath", P::TypeBool},
+        {"mArchiveAllMode", P::TypeBool}, {"mUseArchive", P::TypeBool}, {"mMakeArchive", P::TypeBool},
+        {"Archive", P::TypeGroup},        {"mBackGround", P::TypeBool}, {"", P::TypeGroupEnd},
+    };
+    EXPECT_EQ(entries, expected);
 }
 
 TEST(DvdQueue, aSaveWrittenAndReadBackAppliesByteForByte) {
