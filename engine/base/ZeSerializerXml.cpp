@@ -704,8 +704,10 @@ private:
                 entry->setIndex(0);
         }
         if (!entry) {
-            if (opensLevel(type))
+            if (opensLevel(type)) {
+                mIsLenient = true;  // ids defined inside a skipped element are never seen
                 push(nullptr, false);
+            }
             return;
         }
         value(*entry, type, attributes, count);
@@ -918,6 +920,8 @@ private:
         ZeObject* object = getOrCreate(record, id, &entry);
         if (!ZeClassInfo::isKindOf(object, record))
             object = nullptr;
+        if (!object)
+            mIsLenient = true;  // the object of this id is skipped
         if (store(entry, object))
             push(object, true);
     }
@@ -955,7 +959,8 @@ private:
         }
         ZeObject* object = mObjects.get(id);
         if (!object) {
-            fail("a property reference names an object that was never defined");
+            if (!mIsLenient)
+                fail("a property reference names an object that was never defined");
             return;
         }
         ZePropertyList list;
@@ -992,7 +997,8 @@ private:
     u32 mKind;
     u32 mCountMax;  // array counts the document could hold
     bool mIsFailed = false;
-    bool mIsDone = false;  // the root element has ended
+    bool mIsDone = false;     // the root element has ended
+    bool mIsLenient = false;  // an object was skipped, so references may name ids it defined
     const char* mpParseError = nullptr;
 };
 

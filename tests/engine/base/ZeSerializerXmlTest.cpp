@@ -321,6 +321,28 @@ TEST_F(XmlObjects, badDocumentsFailTheLoadWithItsReason) {
     }
 }
 
+TEST_F(XmlObjects, propertyReferencesToSkippedObjectsAreIgnored) {
+    // The object under id 5 is skipped: its class is not registered, or the property holding it is gone.
+    const char* const reference =
+        "<property name=\"mProperty\" classname=\"SerLeaf\" classid=\"5\" ptype=\"10\" pname=\"mValue\" "
+        "index=\"0\"/>";
+    const char* const skipped[] = {
+        "<classref name=\"mpShared\" type=\"NoSuchClass\" id=\"5\"/>",
+        "<classref name=\"mpGone\" type=\"SerLeaf\" id=\"5\"><s32 name=\"mValue\" value=\"3\"/></classref>",
+    };
+    for (const char* body : skipped) {
+        SerAll all;
+        all.mU32 = 9;
+        std::string error;
+        const std::string text =
+            document("SerAll", std::string(body) + "<u32 name=\"mU32\" value=\"4\"/>" + reference);
+        EXPECT_EQ(loadXml(text, &all, &error), &all) << body << ": " << error;
+        EXPECT_EQ(all.mpShared, nullptr) << body;
+        EXPECT_EQ(all.mU32, 4u) << body;
+        EXPECT_EQ(all.mProperty.getType(), ZeProperty::TypeUndefined) << body;
+    }
+}
+
 TEST_F(XmlObjects, graphsDeeperThanTheLimitAreRefusedByBothWriters) {
     // A chain of leaves ending in a null pointer: 62 below the root fit both formats, 63 do not.
     for (u32 depth : {62u, 63u}) {
