@@ -79,9 +79,9 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     /// The resource of that class and name: found (its count raised) or created as `flags` ask; null for
-    /// find-only requests that find nothing, for failed loads, when neither 0x01 nor 0x02 is given and
-    /// when every probe slot of the key is taken. The caller owns one reference. A missing file ends the
-    /// program.
+    /// find-only requests that find nothing, for failed loads and when neither 0x01 nor 0x02 is given. A
+    /// resource whose key finds every probe slot taken is returned unregistered. The caller owns one
+    /// reference. A missing file ends the program.
     cResource* getResource(const ZeClassInfo* record, const char* name, u32 flags);
     /// True when the file that a load of that class, name and flags would open exists; nothing is opened
     /// or registered.
@@ -104,7 +104,7 @@ public:
     void setRootDirectory(const char* path);
 
     /// A resource for an archive entry, found or created (attribute 0x80) but not loaded; null when the
-    /// class makes none or every probe slot of the key is taken.
+    /// class makes none.
     cResource* createFromEntry(const ZeClassInfo* record, const char* name, u32 size, u32 quality);
     /// As `createFromEntry`, then a new resource is loaded at once from `stream`; null when that fails.
     cResource* loadFromEntry(const ZeClassInfo* record, ZeStream& stream, const char* name, u32 quality);
