@@ -34,6 +34,23 @@ protected:
         unit->requestActionForce(uCharacter::ModeAction, action);
         unit->update();
     }
+    /// `target` made hookable (a model of one joint, `param` reacting to the anchor, some life) with
+    /// `partNum` damage parts; the last, on joint 0 and switched on, is returned.
+    static cHitTree::Node* hookable(TestFighter& target, cCharParam& param, u32 partNum = 1) {
+        giveModelJoints(target, 1);
+        param.mAnchorReaction = 3;
+        target.mpCharParam = &param;
+        target.mLife = 100.0f;
+        EXPECT_TRUE(target.mHit.init(&target, partNum, false));
+        cHitTree::Node* part = nullptr;
+        for (u32 i = 0; i < partNum; ++i)
+            part = target.mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        if (part) {
+            part->mJnt0 = 0;
+            part->mEntry = true;
+        }
+        return part;
+    }
 
     uModel::Joint* mpHand = nullptr;  // the holder's
 };
@@ -183,18 +200,10 @@ TEST_F(Wp00AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
 TEST_F(Wp00AnchorTest, aHookLetsGoWhenTheHookedHitPartIsSwitchedOff) {
     TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
     uWp00* unit = anchor();
-    giveModelJoints(*target, 1);
     cCharParam param;
-    param.mAnchorReaction = 3;
-    target->mpCharParam = &param;
-    target->mLife = 100.0f;
     // The hooked part is the second, found by its index in the set (its handle stays -1).
-    ASSERT_TRUE(target->mHit.init(target, 2, false));
-    ASSERT_NE(target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere), nullptr);
-    cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+    cHitTree::Node* part = hookable(*target, param, 2);
     ASSERT_NE(part, nullptr);
-    part->mJnt0 = 0;
-    part->mEntry = true;
     unit->onAttackContact(nullptr, part, target);
     unit->update();
     EXPECT_EQ(unit->mRno2, uWp00::ActionFollow);
@@ -213,16 +222,9 @@ TEST_F(Wp00AnchorTest, aPartFlaggedAgainstHooksSendsTheHookBack) {
     for (const auto& c : cases) {
         TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
         uWp00* unit = anchor();
-        giveModelJoints(*target, 1);
         cCharParam param;
-        param.mAnchorReaction = 3;
-        target->mpCharParam = &param;
-        target->mLife = 100.0f;
-        ASSERT_TRUE(target->mHit.init(target, 1, false));
-        cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+        cHitTree::Node* part = hookable(*target, param);
         ASSERT_NE(part, nullptr);
-        part->mJnt0 = 0;
-        part->mEntry = true;
         part->mAttr = c.mAttr;
         unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
         request(unit, uWp00::ActionThrow);
@@ -245,17 +247,10 @@ TEST_F(Wp00AnchorTest, thePulledHolderTurnsWithTheHookedJoint) {
         return transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(unit.getQuat()));
     };
     TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
-    giveModelJoints(*target, 1);
-    target->getJoint(0)->mWorldMat = turnedY(1.5707964f);  // already turned when it is hooked
     cCharParam param;
-    param.mAnchorReaction = 3;
-    target->mpCharParam = &param;
-    target->mLife = 100.0f;
-    ASSERT_TRUE(target->mHit.init(target, 1, false));
-    cHitTree::Node* part = target->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere);
+    cHitTree::Node* part = hookable(*target, param);
     ASSERT_NE(part, nullptr);
-    part->mJnt0 = 0;
-    part->mEntry = true;
+    target->getJoint(0)->mWorldMat = turnedY(1.5707964f);  // already turned when it is hooked
 
     auto* holder = new uHm00;
     holder->setState(cUnit::StateAlive);

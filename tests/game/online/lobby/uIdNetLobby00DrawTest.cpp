@@ -48,6 +48,26 @@ std::vector<std::string> namesStarting(const std::vector<LobbyDrawDrawnText>& te
     return names;
 }
 
+/// A recording context and the primitive system that the lobby's quads go to, with the first record of the
+/// context's batch.
+struct LobbyDrawQuads {
+    LobbyDrawQuads() {
+        trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(),
+                               0, u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    }
+    const sPrim::Record* first() {
+        const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
+        return batch.getCount() == 0 ? nullptr
+                                     : reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() +
+                                                                              batch.getItems()[0].mOffset);
+    }
+
+    sPrim prim;
+    std::vector<u8> command = std::vector<u8>(0x80000), vertices = std::vector<u8>(0x40000),
+                    indices = std::vector<u8>(0x8000);
+    cTrans trans;
+};
+
 void fillSessions(uIdNetLobby00& lobby, s32 count, s32 selected) {
     lobby.mSearchData.FoundCnt = count;
     lobby.mSearchData.Cnt = selected;
@@ -203,21 +223,15 @@ TEST(NetLobbyDraw, theBandwidthLineStandsUnderTheAdvisedMember) {
 TEST(NetLobbyDraw, theBandwidthLinePulsesWithTheMainObjectsRunningFrameCount) {
     LobbyFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
-    sPrim prim;
-    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
-    cTrans trans;
-    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
-                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    LobbyDrawQuads quads;
     sVelderMain& main = *sVelderMain::getInstance();
     const f32 saved = main.mSystemTimerVF;
     for (const f32 frame : {0.0f, 50.0f, 50.9f}) {
         main.mSystemTimerVF = frame;
-        prim.resetFrame();
-        lobby.drawBandwidthLine(&trans, 200000, 0);
-        const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
-        ASSERT_EQ(batch.getCount(), 1u) << frame;
-        const auto* record =
-            reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[0].mOffset);
+        quads.prim.resetFrame();
+        lobby.drawBandwidthLine(&quads.trans, 200000, 0);
+        ASSERT_EQ(quads.prim.getBatch(quads.trans.getIndex()).getCount(), 1u) << frame;
+        const sPrim::Record* record = quads.first();
         EXPECT_EQ(record->getVertices()[0].mColour,
                   sPrim::packColour(uIdNetLobby00::bandwidthColour(200000, u32(frame))))
             << frame;
@@ -513,19 +527,13 @@ TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
 TEST(NetLobbyDraw, theHintHighlightIsOneFlatQuadDrawnWithoutTheDepthTest) {
     LobbyFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
-    sPrim prim;
-    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
-    cTrans trans;
-    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
-                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
-    prim.resetFrame();
+    LobbyDrawQuads quads;
+    quads.prim.resetFrame();
     const f32 rect[4] = {100.0f, 200.0f, 80.0f, 30.0f};
     std::copy(std::begin(rect), std::end(rect), lobby.mHoverRect);
-    lobby.drawCursor(&trans);
-    const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
-    ASSERT_EQ(batch.getCount(), 1u);
-    const auto* record =
-        reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[0].mOffset);
+    lobby.drawCursor(&quads.trans);
+    ASSERT_EQ(quads.prim.getBatch(quads.trans.getIndex()).getCount(), 1u);
+    const sPrim::Record* record = quads.first();
     EXPECT_EQ(record->mFlags & sPrim::FlagNoDepthTest, u32(sPrim::FlagNoDepthTest));
     EXPECT_EQ(record->mFlags >> 24, 0x54u) << "the menu quads' blend";
 }

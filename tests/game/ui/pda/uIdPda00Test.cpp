@@ -181,6 +181,16 @@ struct PdaFixture : ScreenSystems {
         ASSERT_FALSE(mpPda->mStatus & uIdPda00::StatusAnim);
         mpPda->mSounds.clear();
     }
+    /// Online or in trial battle, where the PDA opens straight on its configuration page: asks it to open
+    /// after the first frame, which closes it.
+    void askOpenOnConfig(bool online) {
+        if (online)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        frame();
+        mpPda->mStatus |= uIdPda00::StatusOpen;
+    }
     /// Runs frames until the page animation is over.
     void settle() {
         constexpr u32 kBusy = uIdPda00::StatusAnim | uIdPda00::StatusOpening | uIdPda00::StatusSwitch;
@@ -390,9 +400,7 @@ TEST(Pda, aRightClickLeavingAPageBlocksMouseEntryForTenFrames) {
 TEST(Pda, onlineOnlyTheConfigurationPageShowsWithoutTheExitAndAnErrorCloses) {
     PdaFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
-    sNetwork::spInstance->mNetFlags = 0x2;
-    fixture.frame();
-    pda.mStatus |= uIdPda00::StatusOpen;
+    fixture.askOpenOnConfig(true);
     fixture.frame();
     EXPECT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage));
@@ -417,9 +425,7 @@ TEST(Pda, onlineOnlyTheConfigurationPageShowsWithoutTheExitAndAnErrorCloses) {
 TEST(Pda, inTrialBattleTheConfigurationPageHasTheExitItem) {
     PdaFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
-    sAreaManager::getInstance()->mGameMode = 2;
-    fixture.frame();
-    pda.mStatus |= uIdPda00::StatusOpen;
+    fixture.askOpenOnConfig(false);
     fixture.frame();
     EXPECT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
     EXPECT_EQ(fixture.item("009_exit").mIsDisp, 1);
@@ -437,12 +443,7 @@ TEST(Pda, theOnlineAndTrialVariantsCloseOnCancelAfterTenFramesAndOnlyOnlineOnANe
         ListeningPda& pda = *fixture.mpPda;
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
         ASSERT_NE(network, nullptr);
-        if (online)
-            network->mNetFlags = 0x2;
-        else
-            sAreaManager::getInstance()->mGameMode = 2;
-        fixture.frame();
-        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.askOpenOnConfig(online);
         fixture.frame();
         EXPECT_EQ(pda.mSounds, std::vector<s32>({3}));
         EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage));
@@ -478,12 +479,7 @@ TEST(Pda, openingOnTheConfigurationPageStartsItsAnimationAndAHeldRightChangesNoO
         SCOPED_TRACE(online ? "online" : "trial battle");
         PdaFixture fixture;
         ListeningPda& pda = *fixture.mpPda;
-        if (online)
-            sNetwork::spInstance->mNetFlags = 0x2;
-        else
-            sAreaManager::getInstance()->mGameMode = 2;
-        fixture.frame();
-        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.askOpenOnConfig(online);
         const u32 reverse = fixture.info().mConfig.mTmpData.mIsCamReverse;
         // Right on the value bits online, on the arrows otherwise.
         fixture.mPad.mDriver.mState.mThumbRX = online ? 32000 : 0;
@@ -1140,12 +1136,7 @@ TEST(PdaConfig, onTheHeaderRowTheCirclesRingItSoTheRowHintsShowOnceInTheRows) {
         SCOPED_TRACE(online ? "online" : "trial battle");
         PdaFixture fixture;
         ListeningPda& pda = *fixture.mpPda;
-        if (online)
-            sNetwork::spInstance->mNetFlags = 0x2;
-        else
-            sAreaManager::getInstance()->mGameMode = 2;
-        fixture.frame();
-        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.askOpenOnConfig(online);
         fixture.frame();
         fixture.settle();
         ASSERT_EQ(pda.mIsHeaderFocus, 1);
