@@ -189,27 +189,22 @@ void uModel::updateWorldMatrix() {
         }
         ZeMatrix local;
         joint.getMatrix(local);
-        if (!hasParent) {
-            for (u32 r = 0; r < 3; ++r)
-                local.setRow(r, local.row(r) * joint.mScale[r], 0.0f);
-            joint.mWorldMat = local * world;
-        } else {
-            ZeMatrix normal = mpJoint[joint.mParent].mWorldMat;
-            f32 lengths[3];
-            for (u32 r = 0; r < 3; ++r) {
-                lengths[r] = uModel::rowLength(normal, r);
-                if (lengths[r] >= kRowEpsilon) {
-                    for (f32& value : normal.m[r])
-                        value /= lengths[r];
-                }
-                local.setRow(r, local.row(r) * (joint.mScale[r] * lengths[r]), 0.0f);
+        // A root joint's parent is the unit, whose scale it takes the same way.
+        ZeMatrix normal = hasParent ? mpJoint[joint.mParent].mWorldMat : world;
+        f32 lengths[3];
+        for (u32 r = 0; r < 3; ++r) {
+            lengths[r] = uModel::rowLength(normal, r);
+            if (lengths[r] >= kRowEpsilon) {
+                for (f32& value : normal.m[r])
+                    value /= lengths[r];
             }
-            local.setRow(3,
-                         ZeVector3(joint.mTrans.x * lengths[0], joint.mTrans.y * lengths[1],
-                                   joint.mTrans.z * lengths[2]),
-                         1.0f);
-            joint.mWorldMat = local * normal;
+            local.setRow(r, local.row(r) * (joint.mScale[r] * lengths[r]), 0.0f);
         }
+        local.setRow(
+            3,
+            ZeVector3(joint.mTrans.x * lengths[0], joint.mTrans.y * lengths[1], joint.mTrans.z * lengths[2]),
+            1.0f);
+        joint.mWorldMat = local * normal;
         if (joint.mpConstraint)
             joint.mpConstraint->apply(joint, *this);
     }

@@ -318,6 +318,18 @@ TEST(ModelUnitWorld, rootJointsFollowTheUnitsScaleInBothModes) {
     }
 }
 
+TEST(ModelUnitWorld, inScaleModeARootJointTakesTheUnitsAxisLengthsAlongItsOwnAxes) {
+    BareUnit unit(1);
+    uModel::Joint& root = unit.getJoints()[0];
+    root.mQuat = axisAngle({1, 0, 0}, kZeHalfPi);  // its y axis onto the unit's z
+    unit.setScale({1, 1, 2});
+    unit.getMotion(0).mAttr = uModel::Motion::AttrScale;
+    unit.updateLocalMatrix();
+    unit.updateWorldMatrix();
+    EXPECT_TRUE(vectorsClose(root.mWorldMat.row(1), {0, 0, 1}));
+    EXPECT_TRUE(vectorsClose(root.mWorldMat.row(2), {0, -2, 0}));
+}
+
 TEST(ModelUnitWorld, constraintsRunRightAfterTheirJoint) {
     BareUnit unit(2);
     uModel::Joint* joints = unit.getJoints();
