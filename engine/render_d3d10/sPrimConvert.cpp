@@ -14,6 +14,16 @@ u32 vertexCount(const sPrim::Record& record) {
     return sPrim::isSprite(record.mFlags & sPrim::FlagTypeMask) ? 4 : record.mCount;
 }
 
+/// Whether two records carry the same option words: each record has its own copy, so the words are
+/// compared, not their places.
+bool sameOptions(const cTrans& trans, const sPrim::Record& a, const sPrim::Record& b) {
+    if (!a.mOptions || !b.mOptions)
+        return a.mOptions == b.mOptions;
+    const auto* x = reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + a.mOptions);
+    const auto* y = reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + b.mOptions);
+    return x[0] == y[0] && x[1] == y[1];
+}
+
 }  // namespace
 
 void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum) {
@@ -72,7 +82,7 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
             const auto& record = *static_cast<const Record*>(item.mpRecord);
             const u32 count = vertexCount(record);
             if (j > i) {
-                if ((item.mKey >> 20) != (head.mKey >> 20) || record.mOptions != headRecord.mOptions ||
+                if ((item.mKey >> 20) != (head.mKey >> 20) || !sameOptions(trans, record, headRecord) ||
                     ((flagsOf(item) ^ runFlags) & ~u32(FlagOrientationMask)) != 0 ||
                     record.mTextureSet != headRecord.mTextureSet)
                     break;

@@ -406,6 +406,7 @@ TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
     ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 40, 0, 0, 1, 1, 0));
     mpPrim->flush(&mTrans[0]);
     cRenderLight::spInstance = nullptr;
+    EXPECT_EQ(draws(mTrans[0]).size(), 3u) << "the two sprites of one light record share a run";
     ASSERT_EQ(lights.mCalls.size(), 2u)
         << "a record already applied is not applied again; unlit runs apply none";
     std::sort(lights.mCalls.begin(), lights.mCalls.end(),
