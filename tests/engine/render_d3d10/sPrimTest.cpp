@@ -349,6 +349,9 @@ TEST_F(PrimTest, runsSplitAtTheVertexAndIndexLimits) {
         if (!c.mVertices) {
             EXPECT_EQ(colours(*list[1]).front(), 0xFF000000u | 198) << "the second run goes on in order";
         }
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), 0u) << "a flush with nothing to draw counts nothing";
+        EXPECT_EQ(mpPrim->getDrawSplitNum(), 0u);
     }
 }
 
