@@ -355,6 +355,29 @@ TEST_F(PrimTest, runsSplitAtTheVertexAndIndexLimits) {
     }
 }
 
+TEST_F(PrimTest, runsThatRecordNoDrawAreNotCountedAsDraws) {
+    struct Case {
+        const char* mName;
+        u32 mType;
+        u32 mIndexSlice;
+        u32 mDraws;
+    };
+    const Case cases[] = {
+        {"a sprite", sPrim::TypeScreenSprite, 0x400, 1},
+        {"a type that draws nothing", 5, 0x400, 0},
+        {"no room for the indices", sPrim::TypeScreenSprite, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        layout(0x40000, 0x1000, c.mIndexSlice);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+        ASSERT_TRUE(sprite(batch, flags(c.mType, 1, 0, sPrim::FlagNoDepthTest), 7, 0, 0, 1, 1, 0xFFFFFFFF));
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(draws(mTrans[0]).size(), c.mDraws);
+        EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), c.mDraws);
+    }
+}
+
 TEST_F(PrimTest, twoFramesOfAHundredThousandSpritesStayWithinTheirSlices) {
     for (u32 frame = 0; frame < 2; ++frame) {
         checkGuards();
