@@ -355,6 +355,7 @@ void sPrim::flush(cTrans* trans) {
     for (const Batch* batch : mpBatch)
         total += batch->mCount;
     if (total == 0) {
+        mDrawPrimitiveNum = mDrawSplitNum = mDepthSplitNum = mStateChangeNum = mTextureChangeNum = 0;
         for (Snapshot& snapshot : mSnapshot)
             snapshot.mIsFilled = false;
         return;

@@ -413,8 +413,9 @@ public:
 
 private:
 #if ZE_DX10
-    /// Copies a run's vertices and indices into the context's dynamic memory and records its draw.
-    void emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum);
+    /// Copies a run's vertices and indices into the context's dynamic memory and records its draw; false
+    /// when nothing was recorded.
+    bool emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum);
 #endif
     static void sortBatch(void* batch, uintptr_t, uintptr_t scratch);
     static void convertChunk(void* prim, uintptr_t trans, uintptr_t chunk);

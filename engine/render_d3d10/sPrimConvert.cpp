@@ -14,9 +14,19 @@ u32 vertexCount(const sPrim::Record& record) {
     return sPrim::isSprite(record.mFlags & sPrim::FlagTypeMask) ? 4 : record.mCount;
 }
 
+/// Whether two records carry the same option words: each record has its own copy, so the words are
+/// compared, not their places.
+bool sameOptions(const cTrans& trans, const sPrim::Record& a, const sPrim::Record& b) {
+    if (!a.mOptions || !b.mOptions)
+        return a.mOptions == b.mOptions;
+    const auto* x = reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + a.mOptions);
+    const auto* y = reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + b.mOptions);
+    return x[0] == y[0] && x[1] == y[1];
+}
+
 }  // namespace
 
-void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum) {
+bool sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 vertexNum, u32 indexNum) {
     const auto& first = *static_cast<const Record*>(items[0].mpRecord);
     const u32 type = first.mFlags & FlagTypeMask;
     u32 topology = 0;
@@ -25,12 +35,12 @@ void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 ver
     else if (isTriangleStrip(type) || isSprite(type))
         topology = cTrans::TopologyTriangleStrip;
     if (topology == 0)
-        return;
+        return false;
     u32 startVertex = 0, startIndex = 0;
     auto* vertices = static_cast<u8*>(trans.allocVertices(vertexNum, startVertex));
     u16* indices = vertices ? trans.allocIndices(indexNum, startIndex) : nullptr;
     if (!indices)
-        return;
+        return false;
     u32 v = 0, n = 0;
     for (u32 i = 0; i < num; ++i) {
         const auto& record = *static_cast<const Record*>(items[i].mpRecord);
@@ -41,7 +51,7 @@ void sPrim::emit(cTrans& trans, const sRender::SortItem* items, u32 num, u32 ver
         indices[n++] = kCutIndex;
         v += count;
     }
-    trans.drawIndexed(false, topology, indexNum, startIndex, s32(startVertex));
+    return trans.drawIndexed(false, topology, indexNum, startIndex, s32(startVertex));
 }
 
 sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 num, u32 chunk) {
@@ -72,7 +82,7 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
             const auto& record = *static_cast<const Record*>(item.mpRecord);
             const u32 count = vertexCount(record);
             if (j > i) {
-                if ((item.mKey >> 20) != (head.mKey >> 20) || record.mOptions != headRecord.mOptions ||
+                if ((item.mKey >> 20) != (head.mKey >> 20) || !sameOptions(trans, record, headRecord) ||
                     ((flagsOf(item) ^ runFlags) & ~u32(FlagOrientationMask)) != 0 ||
                     record.mTextureSet != headRecord.mTextureSet)
                     break;
@@ -109,8 +119,6 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
             (pass == 7 && block.mpSecondDepth) ? block.mpSecondDepth : block.mpSceneDepth;
         trans.setTexture(mParam[ParamCvPrimDepthPointSampler], depthTexture);
         setupBatchState(trans, runFlags, headRecord.mTextureSet);
-        if (headRecord.mTextureSet)
-            ++counts.mTextureChanges;
         if (headRecord.mOptions) {
             const auto* words =
                 reinterpret_cast<const uintptr_t*>(trans.getFrameBase() + headRecord.mOptions);
@@ -135,8 +143,11 @@ sPrim::Counts sPrim::convert(cTrans& trans, const sRender::SortItem* items, u32 
         current.mBlend = blendCode(runFlags);
         current.mDrawState = depthWord(runFlags);
         trans.setVertexDecl(mpDecl);
-        emit(trans, items + i, j - i, vertexNum, indexNum);
-        ++counts.mDraws;
+        if (emit(trans, items + i, j - i, vertexNum, indexNum)) {
+            ++counts.mDraws;
+            if (headRecord.mTextureSet)
+                ++counts.mTextureChanges;
+        }
         i = j;
         if (trans.getSize() - trans.getUsed() < kMinFree)
             break;

@@ -349,6 +349,32 @@ TEST_F(PrimTest, runsSplitAtTheVertexAndIndexLimits) {
         if (!c.mVertices) {
             EXPECT_EQ(colours(*list[1]).front(), 0xFF000000u | 198) << "the second run goes on in order";
         }
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), 0u) << "a flush with nothing to draw counts nothing";
+        EXPECT_EQ(mpPrim->getDrawSplitNum(), 0u);
+    }
+}
+
+TEST_F(PrimTest, runsThatRecordNoDrawAreNotCountedAsDraws) {
+    struct Case {
+        const char* mName;
+        u32 mType;
+        u32 mIndexSlice;
+        u32 mDraws;
+    };
+    const Case cases[] = {
+        {"a sprite", sPrim::TypeScreenSprite, 0x400, 1},
+        {"a type that draws nothing", 5, 0x400, 0},
+        {"no room for the indices", sPrim::TypeScreenSprite, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        layout(0x40000, 0x1000, c.mIndexSlice);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+        ASSERT_TRUE(sprite(batch, flags(c.mType, 1, 0, sPrim::FlagNoDepthTest), 7, 0, 0, 1, 1, 0xFFFFFFFF));
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(draws(mTrans[0]).size(), c.mDraws);
+        EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), c.mDraws);
     }
 }
 
@@ -406,6 +432,7 @@ TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
     ASSERT_TRUE(sprite(batch, kOpaque | sPrim::FlagLit, 40, 0, 0, 1, 1, 0));
     mpPrim->flush(&mTrans[0]);
     cRenderLight::spInstance = nullptr;
+    EXPECT_EQ(draws(mTrans[0]).size(), 3u) << "the two sprites of one light record share a run";
     ASSERT_EQ(lights.mCalls.size(), 2u)
         << "a record already applied is not applied again; unlit runs apply none";
     std::sort(lights.mCalls.begin(), lights.mCalls.end(),
