@@ -436,7 +436,7 @@ private:
     // The shader log and the warm-up's place in it.
     u8* mpShaderLog = nullptr;  // from the "System" heap
     u32 mShaderLogSize = 0;
-    u8 mShaderWarming = 1;
+    u8 mShaderWarming = 0;  // the game enables the warm-up
     u32 mWarmUpTotal = 0;
     u32 mWarmUpDrawn = 0;
     u32 mWarmUpEntry = 0;

@@ -87,7 +87,11 @@ protected:
         delete mpResource;
         RenderTest::TearDown();
     }
-    virtual void makeRender() { create(); }
+    /// The renderer, with the warm-up enabled as the game does.
+    virtual void makeRender() {
+        create();
+        mpRender->setWarmUpEnable(true);
+    }
     T* technique() const { return mPackage.getTechniqueHandle(0); }
     std::string logPath() const { return std::string(mpResource->getNativePath()) + "\\shaderlog.slg"; }
     void writeLog(const std::vector<cShaderLog::Entry>& entries) {
@@ -115,6 +119,23 @@ TEST_F(ShaderWarmUp9, withoutALogTheFrameRunsAtOnce) {
     EXPECT_EQ(mpRender->getShaderLog(), nullptr);
     EXPECT_FALSE(mpRender->isWarmUpPending());
     EXPECT_TRUE(mpRender->warmUpShaders());
+}
+
+/// A renderer as it is made, before the game enables the warm-up.
+class ShaderWarmUpAtStart9 : public ShaderWarmUp9 {
+protected:
+    void makeRender() override { create(); }
+};
+
+TEST_F(ShaderWarmUpAtStart9, aNewRendererWarmsNothingUpUntilTheGameEnablesIt) {
+    writeLog({{sShader::hashName("tCvWarmTest"), 0}});
+    mpRender->loadShaderLog();
+    ASSERT_NE(mpRender->getShaderLog(), nullptr);
+    EXPECT_FALSE(mpRender->isWarmUpPending());
+    EXPECT_TRUE(mpRender->warmUpShaders()) << "the frame runs at once";
+    EXPECT_EQ(mpRender->getWarmUpDrawn(), 0u);
+    mpRender->setWarmUpEnable(true);
+    EXPECT_TRUE(mpRender->isWarmUpPending());
 }
 
 TEST_F(ShaderWarmUp9, everyLoggedCombinationIsDrawnOnceAndWarmsUpAgainWhenAsked) {
@@ -228,6 +249,7 @@ protected:
     void makeRender() override {
         sApp::spMainWindow = TestWindow::show(1280, 720);
         mpRender = new BarReadingRender();
+        mpRender->setWarmUpEnable(true);
     }
 };
 
