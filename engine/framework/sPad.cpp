@@ -123,7 +123,7 @@ void vibHighEvent(ZeObject* owner, u32) {
 void vibStopEvent(ZeObject* owner, u32) {
     auto* pad = static_cast<sPad::Pad*>(owner);
     if (sPad::spInstance)
-        sPad::spInstance->stopVibration(u32(pad->Pad_no));
+        sPad::spInstance->stopMotors(u32(pad->Pad_no));
     else
         pad->clearVibration();
 }
@@ -338,6 +338,16 @@ void sPad::stopVibration(u32 slot) {
         mPad[slot].mVibHigh.clear();
         mPad[slot].mVibLow.clear();
     }
+}
+
+void sPad::stopMotors(u32 slot) {
+    cSystemLock lock(*this);
+    if (slot >= kPadNum)
+        return;
+    mPad[slot].mVibHigh.clear();
+    mPad[slot].mVibLow.clear();
+    if (mXInput)
+        mpDriver->xinputVibrate(mPad[slot].Socket_no, 0, 0);
 }
 
 void sPad::stopAllVibration() {

@@ -95,6 +95,9 @@ public:
     /// a second per slot. True when one was found.
     bool detect(u32 slot, u32 flags);
     void stopVibration(u32 slot);
+    /// Clears both channels of pad `slot` and, when XInput may be used, stops the motors of its XInput
+    /// user index at once: the pad's "VibStop".
+    void stopMotors(u32 slot);
     /// Clears every channel and stops the XInput motors.
     void stopAllVibration();
 

@@ -403,6 +403,32 @@ TEST_F(PadTest, padPublishesItsFieldsInOrder) {
     EXPECT_EQ(mapList.find("R2/RT")->getU8(), 136);
 }
 
+TEST_F(PadTest, vibStopStopsThePadsMotorsAtOnce) {
+    // A gamepad, and an arcade stick that no frame sends motor values to.
+    for (const auto& [subType, kind] :
+         {std::pair<u8, u8>{1, sPad::KindGamepad}, {3, sPad::KindArcadeStick}}) {
+        SCOPED_TRACE(testing::Message() << "subtype " << u32(subType));
+        mDriver.mXPad[0] = {};
+        mDriver.mXPad[0].mIsPresent = true;
+        mDriver.mXPad[0].mSubType = subType;
+        mDriver.mHasDirectInput = false;
+        sPad pad(mDriver);
+        frame(pad);
+        ASSERT_EQ(pad.getPad(0).Kind, kind);
+        pad.getPad(0).vibrateHigh(0xFFFF, 0xFFFF, 60);
+        mDriver.mVibrations.clear();
+
+        ZePropertyList list;
+        pad.getPad(0).registerProperties(list);
+        list.find("VibStop")->callEvent();
+        EXPECT_EQ(pad.getPad(0).mVibHigh.mSlot[0].mIsActive, 0);
+        ASSERT_EQ(mDriver.mVibrations.size(), 1u);
+        EXPECT_EQ(mDriver.mVibrations[0].mUser, 0u);
+        EXPECT_EQ(mDriver.mVibrations[0].mLeft, 0);
+        EXPECT_EQ(mDriver.mVibrations[0].mRight, 0);
+    }
+}
+
 TEST_F(PadTest, systemControllersStartWithNoPadAttached) {
     sPad pad;
     for (u32 ms : {16u, 16u, 1000u, 16u, 1000u}) {
