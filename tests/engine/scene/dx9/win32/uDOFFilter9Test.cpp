@@ -70,7 +70,7 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
 
     struct Case {
         u32 mQuality, mFinish;
-    } const cases[] = {{1, 4}, {2, 5}, {3, 6}};
+    } const cases[] = {{1, 4}, {2, 5}, {3, 6}, {5, 4}, {9, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mQuality);
         mpShader->setMotionBlurQuality(c.mQuality);
