@@ -242,6 +242,9 @@ void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     trans.setPass(level >= QualityLow && level <= QualityHigh ? level + 3 : 4);
     trans.setFloat(gCvBlurStart, mFinalBlurStart);
     drawScreenPass(trans, viewport, viewport, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+#if !ZE_DX10
+    stencilOff(trans);
+#endif
     resolveViewport(trans, screen);
     trans.endEvent();
 }
