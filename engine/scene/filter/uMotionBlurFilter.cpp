@@ -238,9 +238,13 @@ void uMotionBlurFilter::drawStretched(cTrans& trans, u32 level) {
     trans.setTexture(PointSampler1, mpTempTexture);
     trans.setTexture(PointSampler0, screen);
     trans.setTechnique(tCvFilterMotionBlur, 0);
-    trans.setPass(level + 3);
+    // Passes 4 to 6 for LOW to HIGH; any other level takes the LOW pass.
+    trans.setPass(level >= QualityLow && level <= QualityHigh ? level + 3 : 4);
     trans.setFloat(gCvBlurStart, mFinalBlurStart);
     drawScreenPass(trans, viewport, viewport, w, h, kScreenRaster, kBlendOff, kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+#if !ZE_DX10
+    stencilOff(trans);
+#endif
     resolveViewport(trans, screen);
     trans.endEvent();
 }

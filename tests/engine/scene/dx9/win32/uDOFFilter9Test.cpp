@@ -70,7 +70,7 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
 
     struct Case {
         u32 mQuality, mFinish;
-    } const cases[] = {{1, 4}, {2, 5}, {3, 6}};
+    } const cases[] = {{1, 4}, {2, 5}, {3, 6}, {5, 4}, {9, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mQuality);
         mpShader->setMotionBlurQuality(c.mQuality);
@@ -144,4 +144,20 @@ TEST_F(DepthOfField9, theVelocityPassQueuesItsReservedCommands) {
         }
         EXPECT_EQ(records, c.mRecords);
     }
+}
+
+TEST_F(DepthOfField9, theFinalBlurTurnsTheStencilOffBeforeItsResolve) {
+    auto blur = makeFilter<uMotionBlurFilter>("uMotionBlurFilter");
+    blur->draw(&scene());
+    const std::vector<u32> draws = itemsOf(cTrans::CommandDraw);
+    const std::vector<u32> stencil = itemsOf(cTrans::CommandStencil);
+    const std::vector<u32> resolves = itemsOf(cTrans::CommandResolve);
+    ASSERT_FALSE(draws.empty());
+    ASSERT_FALSE(stencil.empty());
+    ASSERT_EQ(resolves.size(), 1u);
+    const auto& last = record<cTrans::StencilRecord>(stencil.back());
+    EXPECT_GT(stencil.back(), draws.back()) << "after the final pass";
+    EXPECT_LT(stencil.back(), resolves.back()) << "before the resolve";
+    EXPECT_EQ(last.mField, u32(D3DRS_STENCILENABLE));
+    EXPECT_EQ(last.mValue, 0u);
 }
