@@ -39,7 +39,7 @@ u32 cVertexWord::formatSize(u32 code) { return code < kFormatCodeNum ? kFormatSi
 
 void cTrans::VertexDecl::registerProperties(ZePropertyList& list) {
     Element::registerProperties(list);
-    list.add(ZeProperty("mElementNum", ZeProperty::TypeU32, 0, this, &mElementNum));
+    list.add(ZeProperty("mElementNum", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mElementNum));
 }
 
 u32 cTrans::VertexDecl::getStride(u32 slot) const {

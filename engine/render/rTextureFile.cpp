@@ -70,9 +70,9 @@ bool rTexture::readLayout(ZeStream& stream, u32 detail, u32 quality, FileLayout&
     if (kind < Kind1D || kind > KindVolume)
         return refuse("an unknown kind", 6);
     layout.mKind = kind;
-    layout.mEncode = (header.mKindEncode >> 4) & 0x7;
-    if (layout.mEncode == 2 && header.mRange[0] == 1.0f && header.mRange[3] == 1.0f)
-        layout.mEncode = 0;
+    // The test reads all four encoding bits; the texture keeps the low three.
+    const u32 encode = header.mKindEncode >> 4;
+    layout.mEncode = encode == 2 && header.mRange[0] == 1.0f && header.mRange[3] == 1.0f ? 0 : encode & 0x7;
     const u32 width = header.mWidth, height = header.mHeight, depth = kind == KindVolume ? header.mDepth : 1;
     if (width == 0 || height == 0 || depth == 0)
         return refuse("an empty size", 12);

@@ -41,6 +41,13 @@ TEST_F(TextureFileHeader, valuesReachTheTexture) {
     cube = load(writer.bytes());
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->getTexture()->getEncode(), 2u);
+    delete cube;
+
+    writer.setEncode(10);
+    writer.setRange(1.0f, 0.5f, 0.5f, 1.0f);
+    cube = load(writer.bytes());
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getTexture()->getEncode(), 2u) << "encoding 10 is not 2 and keeps its low three bits";
     cube->unload();
     EXPECT_EQ(cube->getTexture(), nullptr);
     delete cube;

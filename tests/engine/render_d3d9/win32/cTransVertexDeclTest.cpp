@@ -1,6 +1,7 @@
 #include "cTransVertexDecl.h"
 #include "RenderTestDevice.h"
 #include "ZeError.h"
+#include "ZeProperty.h"
 #include "ZeTestFolder.h"
 
 #include <d3d9.h>
@@ -99,5 +100,11 @@ TEST_F(RenderTest, aVertexDeclarationIsCreatedOnTheDevice) {
     EXPECT_EQ(read[2].Stream, 1u);
     EXPECT_EQ(read[2].Usage, D3DDECLUSAGE_TEXCOORD);
     EXPECT_EQ(read[3].Stream, 0xFFu);
+    ZePropertyList list;
+    decl->registerProperties(list);
+    const ZeProperty* count = list.find("mElementNum");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getU32(), 3u);
+    EXPECT_TRUE(count->getFlags() & ZeProperty::FlagReadOnly) << "the count sizes the copied element list";
     mpRender->releaseElement(decl);
 }
