@@ -27,7 +27,7 @@ void ZeXmlWriter::beginElement(const char* name) {
             newLine();
             parent.mIsStartOpen = 0;
         }
-        ++parent.mChildNum;
+        countChild(parent);
         parent.mIsExactTextLast = false;
     }
     indent(mDepth);
@@ -55,7 +55,7 @@ void ZeXmlWriter::addText(const char* text) {
         element.mIsStartOpen = 0;
     }
     writeEscaped(text);
-    ++element.mChildNum;
+    countChild(element);
 }
 
 void ZeXmlWriter::addExactText(const char* text) {
@@ -84,6 +84,12 @@ void ZeXmlWriter::endElement() {
         newLine();
     }
     --mDepth;
+}
+
+// The count only tells whether an end tag is due: it stops at its largest value instead of wrapping to 0.
+void ZeXmlWriter::countChild(Element& element) {
+    if (element.mChildNum < 0xFFFF)
+        ++element.mChildNum;
 }
 
 void ZeXmlWriter::newLine() {

@@ -50,6 +50,7 @@ private:
         bool mIsExactTextLast;  // the end tag follows the text directly
     };
 
+    static void countChild(Element& element);
     void put(char c);
     void put(const char* text);
     /// The buffer goes to the stream once it holds kWriteAt bytes or more.

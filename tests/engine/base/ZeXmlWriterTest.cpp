@@ -203,3 +203,19 @@ TEST(XmlWriter, leavesOutElementsNestedTooDeeply) {
     EXPECT_EQ(collect.mValues.size(), 2u * ZeXmlWriter::kDepthMax);
     EXPECT_LE(stream.mLargestWrite, ZeXmlWriter::kBufferSize);
 }
+
+TEST(XmlWriter, anElementWithSixtyFiveThousandFiveHundredThirtySixChildrenStillGetsItsEndTag) {
+    ZeTestStream stream;
+    {
+        ZeXmlWriter writer(stream);
+        writer.beginElement("list");
+        for (u32 i = 0; i < 0x10000; ++i) {
+            writer.beginElement("e");
+            writer.endElement();
+        }
+        writer.endElement();
+    }
+    const std::string end = "\t<e/>\r\n</list>\r\n";
+    ASSERT_GE(stream.mBytes.size(), end.size());
+    EXPECT_EQ(stream.mBytes.substr(stream.mBytes.size() - end.size()), end);
+}
