@@ -180,7 +180,8 @@ void uEnvMap::setUpdateInterval(u32 interval) {
         releasePeriodic();
         return;
     }
-    if (!mpWorkingCube)
+    // New periodic cubes start a fresh interval and must be cleared before they are blended.
+    if (!mpWorkingCube || (mpPeriodicCube[0] && mpPeriodicCube[1]))
         return;
     for (cTrans::CubeTexture*& cube : mpPeriodicCube) {
         if (!cube)

@@ -204,6 +204,33 @@ TEST_F(EnvMapTest, thePeriodicModeRendersOncePerIntervalAndBlendsAcrossIt) {
     EXPECT_EQ(mTrans.getTagNum(), 0u) << "back on request";
 }
 
+TEST_F(EnvMapTest, writingTheIntervalAgainKeepsTheBlendGoingAndANewOneRestartsIt) {
+    auto env = makeEnvMap();
+    env->setUpdateInterval(4);
+    env->draw(&recording());
+    runCallbacks();
+    env->draw(&recording());
+    ASSERT_EQ(drawsOf(mBlend).size(), 6u * 8);
+
+    struct Step {
+        const char* mWhat;
+        u32 mInterval;
+        size_t mScenes;
+        f32 mFactor;
+    } const steps[] = {{"the same interval: the counter runs on", 4, 1, 0.5f},
+                       {"a new interval: faces again, still blended", 8, 8, 0.0f}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mWhat);
+        env->setUpdateInterval(step.mInterval);
+        EXPECT_TRUE(env->isCubeValid(0) && env->isCubeValid(1));
+        env->draw(&recording());
+        EXPECT_EQ(subScenes().size(), step.mScenes);
+        const std::vector<u32> blends = drawsOf(mBlend);
+        ASSERT_EQ(blends.size(), 6u * 8) << "a blend, not the first-use clears";
+        EXPECT_EQ(boundFloat(record<cTrans::DrawRecord>(blends[0]), mFactor), step.mFactor);
+    }
+}
+
 TEST_F(EnvMapTest, cubesOfOneLevelOrOfAnotherKindDrawNothingTheyCannotHold) {
     rTexture* single = makeCube(16, 1);
     auto* flat = new rRenderTargetTexture();
