@@ -6,6 +6,7 @@
 #include "ZeProperty.h"
 #include "cRenderResult.h"
 #include "sAppItem.h"
+#include "sKeyboard.h"
 #include "sMain.h"
 
 #include <cstring>
@@ -218,6 +219,8 @@ void sRender::applyScreenSetting(bool fullScreen, Size size, bool forced) {
             mChangeFlags &= ~u32(ChangeRefreshRate);
             mChangeFlags |= ChangeWentWindowed;
         }
+        if (sKeyboard::spInstance)
+            sKeyboard::spInstance->setWindowsKeyLock(fullScreen);
     }
     setAdjustAspect(mAdjustAspect != 0);
 }

@@ -4,6 +4,7 @@
 #include "ZeRegistry.h"
 #include "sApp.h"
 #include "sAppItem.h"
+#include "sKeyboard.h"
 #include "sRender.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,13 @@ TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
     sRender& render = create();
     reset();
     expectUsable("windowed");
+    sKeyboard keyboard;
+    sKeyboard::spInstance = &keyboard;
+    keyboard.setWindowsKeyLock(false);
 
     render.setFullScreen(true);
     EXPECT_TRUE(render.isFullScreen());
+    EXPECT_TRUE(keyboard.isWindowsKeyLock());
     EXPECT_NE(render.getChangeFlags() & sRender::ChangeFullScreen, 0u);
     reset();
     EXPECT_TRUE(isSwapChainFullScreen());
@@ -117,6 +122,7 @@ TEST_F(RenderDevice, switchingBetweenWindowAndFullScreenKeepsTheDeviceUsable) {
     EXPECT_EQ(render.getChangeFlags() & (sRender::ChangeFullScreen | sRender::ChangeWentWindowed),
               u32(sRender::ChangeFullScreen | sRender::ChangeWentWindowed));
     EXPECT_EQ(render.getModeIndex(), -1);
+    EXPECT_FALSE(keyboard.isWindowsKeyLock());
     reset();
     EXPECT_FALSE(isSwapChainFullScreen());
     expectUsable("windowed again");
