@@ -65,6 +65,10 @@ public:
     static const StepInfo* getStepArray();
     /// 60 in trial battle, else 57.
     static u32 getStepCount();
+    /// The name of step `step` of the step array; null past the steps.
+    static const char* getStepName(u32 step) {
+        return step < getStepCount() ? getStepArray()[step].mpName : nullptr;
+    }
     /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
     /// position outside its word.
     static s32 getCodeLetter(u32 chapter, u32 position);

@@ -128,9 +128,7 @@ bool cChapterScoreAttackGame::skipMovie() {
         mRno = (mRno & ~0xFF00u) | 1u << 8;
         return false;
     }
-    const StepInfo* steps = aVelderGame::getStepArray();
-    const u32 next = chapterstep::current() + 1;
-    const char* nextName = next < aVelderGame::getStepCount() ? steps[next].mpName : nullptr;
+    const char* nextName = aVelderGame::getStepName(chapterstep::current() + 1);
     if (queue) {
         if (nextName && std::strcmp(nextName, "Mission10_1") == 0)
             queue->requestMissionArchive(10, 0x610);

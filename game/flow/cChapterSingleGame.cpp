@@ -205,10 +205,8 @@ bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {
             queue->requestStageArchive(0);
     } else {
         // The mission side asks for "Mission10_1"'s archive itself.
-        const StepInfo* steps = aVelderGame::getStepArray();
-        const u32 next = current() + 1;
-        const bool missionSide = next < aVelderGame::getStepCount() && steps[next].mpName &&
-                                 std::strcmp(steps[next].mpName, "Mission10_1") == 0;
+        const char* next = aVelderGame::getStepName(current() + 1);
+        const bool missionSide = next && std::strcmp(next, "Mission10_1") == 0;
         if (queue && !missionSide)
             queue->requestStageArchive(1);
         advance();

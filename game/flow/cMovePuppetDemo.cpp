@@ -31,10 +31,6 @@ constexpr u32 kHeld = 0x8000000 | 0x10000;  // an event demo plays; the movie ho
 constexpr u32 kDevelopmentSkip = sVelderMain::SystemStorySkip;
 constexpr u32 kSkipButton = 0x8;
 
-const char* stepName(u32 step) {
-    return step < aVelderGame::getStepCount() ? aVelderGame::getStepArray()[step].mpName : nullptr;
-}
-
 bool skipAsked() {
     const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
     return (sPad::getTrg(0) & kSkipButton) != 0 || (storage && storage->isHandlingEvent());
@@ -44,7 +40,7 @@ bool skipAsked() {
 
 cMovePuppetDemo::cMovePuppetDemo() {
     aVelderGame::loadStepWord();
-    const char* name = stepName(aVelderGame::getStepNo());
+    const char* name = aVelderGame::getStepName(aVelderGame::getStepNo());
     char path[64] = {};
     if (name)
         std::snprintf(path, sizeof(path), "event\\%s\\%s", name, name);
@@ -120,7 +116,7 @@ s32 cMovePuppetDemo::move() {
             mpuScheduler->setPause(false);
             mpuScheduler->setLoop(false);
         }
-        const char* next = stepName(aVelderGame::getStepNo() + 1);
+        const char* next = aVelderGame::getStepName(aVelderGame::getStepNo() + 1);
         const bool skipping = main && (main->mSystemFlag & kDevelopmentSkip);
         if (!skipping && !(next && std::strcmp(next, "Mission10_1") == 0)) {
             if (sDvdQueue* queue = sDvdQueue::spInstance)

@@ -371,9 +371,7 @@ u32 sDvdQueue::pickStageSlot() const {
     if (!mSlot[2].mName[0])
         return 2;
     // A running demo step keeps the slot that holds its archive.
-    const u32 step = cMissionStage::getStepNo();
-    const char* stepName =
-        step < cMissionStage::getStepCount() ? cMissionStage::getStepArray()[step].mpName : nullptr;
+    const char* stepName = cMissionStage::getStepName(cMissionStage::getStepNo());
     if (stepName && stepName[0] == 'd') {
         if (std::strstr(mSlot[1].mName, stepName))
             return 2;
