@@ -81,8 +81,6 @@ f32 lobbyTextsMessageWidth(s32 message, f32 x, f32 y, u32 flags) {
     return box.w;
 }
 
-u32 lobbyTextsLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
-
 void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 count) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -149,7 +147,7 @@ u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     // The third group's label is narrowed to fit in one language.
     if (mHeaderBits & HeaderBoardList)
         add(lobbyTextsPick(kFilter, RankMenu), 2,
-            RankMenu == 2 && lobbyTextsLanguage() == 12 ? kLobbyTextsSmallCell : kLobbyTextsCell);
+            RankMenu == 2 && menu::language() == 12 ? kLobbyTextsSmallCell : kLobbyTextsCell);
     return count;
 }
 
@@ -164,7 +162,7 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
     s32 help = -1;
     // Some languages' long descriptions are drawn smaller and a little higher to fit.
     bool isSmallHelp = false;
-    const u32 language = lobbyTextsLanguage();
+    const u32 language = menu::language();
     switch (mDrawMode) {
     case 2: {
         // Rank match: all four; player match: three with hosting, else quick search and hosting.

@@ -40,8 +40,6 @@ constexpr s32 kUnitMessage = 48;
 constexpr u32 kUnitLanguage = 2;
 constexpr f32 kUnitShift = 12.0f;
 
-u32 lobbyWindowsLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
-
 /// `number` centred in `box`; with `unit` it stands 12 to the left with its unit left-aligned after it.
 void drawNumberWithUnit(sMessage& m, cTrans* context, s32 number, const sMessage::Box& box,
                         const sMessage::TextStyle& style, bool unit) {
@@ -517,8 +515,7 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
         if (kMinutes[value] < 0)
             m->drawMessageOffset(context, kLobbyWindowsBase, 47, box, style);
         else
-            drawNumberWithUnit(*m, context, kMinutes[value], box, style,
-                               lobbyWindowsLanguage() == kUnitLanguage);
+            drawNumberWithUnit(*m, context, kMinutes[value], box, style, menu::language() == kUnitLanguage);
     } else if (type == 6) {
         m->drawNumber(context, sNetRuleMediator::getWarPotential(value), box, -1, style, false);
     }
@@ -533,7 +530,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
     };
     const auto choice = [&v](bool first, s32 a, s32 b) { v.mMessage = first ? a : b; };
     const bool kept = (rule.isRetry || mIsRetryMem) && mDrawMode != 4;
-    const u32 language = lobbyWindowsLanguage();
+    const u32 language = menu::language();
     switch (item) {
     case 1:
         v.mNumber = rule.teamNum;
