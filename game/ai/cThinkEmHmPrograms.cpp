@@ -456,8 +456,9 @@ void fight42Type1(Asm& a) {
     a.when(kTargetDist, 3800).chance(5, 8);
     a.when(kInSight).call(turnToTarget).call(pose1).call(fireSequence);
     a.chance(3, 8).when(kGoalB).call(move180).call(turnToTarget).call(poseHold).end().end();
-    a.otherwise().chance(3, 8).call(cornerShotsClose1).ret().end();
-    a.when(kGoalB).call(move180).call(turnToTarget).call(poseHold).end().end();
+    a.otherwise().chance(3, 8);
+    a.chance(1, 4).call(cornerShotA).ret().end().chance(1, 3).call(cornerShotB).ret().end();
+    a.otherwise().when(kGoalB).call(move180).call(turnToTarget).call(poseHold).end().end().end();
     a.call(track).call(track).ret().end();
     cornerShotsOpen(a);
     a.when(kRouteNear, 0x8000000).cmd(kNodeGoal, 0x8000000);

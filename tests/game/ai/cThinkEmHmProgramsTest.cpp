@@ -332,4 +332,14 @@ TEST_F(SoldierProgramTest, theCornerShotLeansOutOnlyAtTheCornerAlongTheRouteTowa
     }
 }
 
+TEST_F(SoldierProgramTest, aModel42SoldierInMidRangeTracksAnUnseenTargetWhenNoCornerShotIsDrawn) {
+    fighter(*mpOwner, 1);
+    mpOwner->holds(kTargetDist, 3800);
+    // Every number is 10: the draws of 5 in 8 and 3 in 8 pass, those of corner shots A (1 in 4) and B (1 in
+    // 3) fail, so the fight goes on to its tracking.
+    run(P::mobileBattle42(), 5);
+    EXPECT_TRUE(mpOwner->ran(13, 3));
+    EXPECT_FALSE(mpOwner->ran(kShot, 0)) << "out of sight it does not fire";
+}
+
 }  // namespace
