@@ -114,7 +114,8 @@ public:
     bool applyMessage(u8* message);
     /// A remote player boarded or left a mech: the puppet follows; false when it cannot.
     virtual bool followRemoteRide(const u8* message);
-    /// The shooting state, kind 5 or 6, of this machine's player.
+    /// The shooting state, kind 5 or 6, of this machine's player; the send's result is the sent-this-frame
+    /// flag.
     void sendState();
     /// The one-shot reports of the think step.
     void sendWeaponDrops();

@@ -1174,7 +1174,8 @@ void uControl::sendState() {
     const bool reliable = isAlwaysReliableWeapon(character->mpWp[0]) ||
                           isAlwaysReliableWeapon(character->mpWp[1]) || (isHuman && (shot & 0x40));
     const u32 kind = mpThink && cThinkState::of(mpThink)->mSubWork == 1 ? M::KindShot : M::KindShotState;
-    network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
+    mIsSentThisFrame =
+        network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block) ? 1 : 0;
 }
 
 // Each frame for a player's soldier or mech: the weapons it let go return to the item manager and leave

@@ -1362,6 +1362,7 @@ TEST_F(NetControlTest, TheShotStateCarriesLockPairsAndPicksItsChannelAndReliabil
         EXPECT_EQ(M::getU32(sent, 136), (row.mShot & 1) ? 0xCAFEu : 0u);
         EXPECT_EQ(M::getU8(sent, 146), 3);
         EXPECT_EQ(body->mShotReq2, 0);
+        EXPECT_EQ(local->mIsSentThisFrame, 1);  // the late pass's send is the frame's last
         const u8 first[8] = {u8(kReceiver), 255, 255, 255, 255, 255, cItemStatus::KindBomb, 255};
         const u8 second[8] = {255, 255, 255, 255, 255, 255, 7, 255};
         for (u32 k = 0; k < 8; ++k) {
