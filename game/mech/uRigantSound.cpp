@@ -234,16 +234,15 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
     requestBodyBlast(*effect, position);
 }
 
-// The wreck's explosion: deep under water a burst with its splash at the surface, else the fireball; then
-// the explosion sound and its blast. A mech lost in an abyss has none.
+// The wreck's explosion: deep under water a burst with its splash at the surface, else the fireball (neither
+// over an abyss); then always the explosion sound and its blast.
 void uRigant::requestDeathExplosion() {
-    if (mUCharFlag0 & kFlag0Abyss)
-        return;
     sVelderEffect* effect = effects();
     sVelderSound* sound = sounds();
     cGameAreas* area = rigant_model::areas();
     const ZeVector3 position = getPos();
-    if (area && area->isDeepUnderWater(position)) {
+    const bool abyss = (mUCharFlag0 & kFlag0Abyss) != 0;
+    if (!abyss && area && area->isDeepUnderWater(position)) {
         ZeVector3 surface;
         if (area->getWaterCrossing(surface, position + ZeVector3(0.0f, kRigantSurfaceProbe, 0.0f),
                                    position)) {
@@ -256,7 +255,7 @@ void uRigant::requestDeathExplosion() {
             effect->requestEffect(293, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
             sound->playSeByNameAt(kWaterBank, 24, this, position, this, 0);
-    } else if (effect) {
+    } else if (!abyss && effect) {
         effect->requestEffect(8, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
     }
     if (sound)

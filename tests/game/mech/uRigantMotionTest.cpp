@@ -324,4 +324,14 @@ TEST_F(MechTest, BlastRecordsAndTheShells) {
     delete shell;
 }
 
+TEST_F(MechTest, TheDeathExplosionSendsItsBlastOnLandAndOverAnAbyss) {
+    for (const u32 flags : {0u, uRigant::kFlag0Abyss}) {
+        SCOPED_TRACE(flags);
+        auto m = mech();
+        m->mUCharFlag0 = flags;
+        m->requestDeathExplosion();
+        EXPECT_EQ(takeShells(), std::vector<const cShellA3Param*>{uRigant::getBlastRecord(4)});
+    }
+}
+
 }  // namespace
