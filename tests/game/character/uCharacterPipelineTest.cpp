@@ -50,6 +50,25 @@ public:
     u32 mPausedAtMotion = 0;
 };
 
+/// A fighter noting the order of the routine's closing steps, whose transparency step asks for draw passes.
+class ClosingFighter : public TestFighter {
+public:
+    void downEffect() override {
+        mOrder += "downEffect ";
+        TestFighter::downEffect();
+    }
+    void clearPublicReq() override {
+        mOrder += "clearPublicReq ";
+        TestFighter::clearPublicReq();
+    }
+    void updateTransparency() override {
+        mDrawPassReq = mAskedPasses;
+        TestFighter::updateTransparency();
+    }
+    std::string mOrder;
+    u8 mAskedPasses = 0x2F;
+};
+
 }  // namespace
 
 /// The character tests with a local player whose camera stands at a place of the test's.
@@ -229,6 +248,17 @@ TEST_F(CharacterTest, thePushApartSetIsImmovableBetweenTheEdgesOfItsMomentBit) {
         EXPECT_EQ(node->mAttr & ~kImmovable, kOther) << "the other bits stay";
         EXPECT_EQ(node->mType, 1) << "the node keeps its type";
     }
+}
+
+TEST_F(CharacterTest, theDownEffectRunsBeforeThePublicRequestsAreCleared) {
+    auto* fighter = new ClosingFighter;
+    fighter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, fighter));
+    frame();
+    fighter->mRno0 = uCharacter::RoutineUpdate;
+    fighter->mOrder.clear();
+    frame();
+    EXPECT_EQ(fighter->mOrder, "downEffect clearPublicReq ");
 }
 
 TEST_F(CharacterTest, theMoveIntegratesTheSpeedByTheFrameStepUnlessItIsUnscaled) {
