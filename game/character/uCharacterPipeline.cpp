@@ -499,9 +499,9 @@ void uCharacter::updateScrAdj() {
 }
 
 void uCharacter::updateDrawFlags() {
-    applyAreaDrawFlags();
     if (!mDemoMode)
         updateTransparency();
+    applyAreaDrawFlags();
 }
 
 void uCharacter::applyAreaDrawFlags() {

@@ -261,6 +261,24 @@ TEST_F(CharacterTest, theDownEffectRunsBeforeThePublicRequestsAreCleared) {
     EXPECT_EQ(fighter->mOrder, "downEffect clearPublicReq ");
 }
 
+TEST_F(CharacterTest, drawPassesAskedByTheTransparencyStepShowInTheSameFrame) {
+    auto* fighter = new ClosingFighter;
+    fighter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, fighter));
+    frame();
+    fighter->mRno0 = uCharacter::RoutineUpdate;
+    const struct {
+        u8 mAsked;
+        u8 mTransMode;
+    } kFrames[] = {{0x2F, 0x2F}, {0x23, 0x23}, {0x27, 0x27}, {0x2F, 0x2F}};
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.mAsked);
+        fighter->mAskedPasses = f.mAsked;
+        frame();
+        EXPECT_EQ(fighter->getTransMode(), f.mTransMode);
+    }
+}
+
 TEST_F(CharacterTest, theMoveIntegratesTheSpeedByTheFrameStepUnlessItIsUnscaled) {
     mpMain->mIsUseTurbo = false;
     mpMain->setDelta(2.0f);
