@@ -301,9 +301,10 @@ void uCharacter::updateFootContacts() {
     }
 }
 
-// Each frame in online play with water near this machine's camera: splashes where the probe lines between
-// two joints cross the surface (an entry splash when new or moved, a stay splash every `kStayPeriod`
-// frames), a fall or rise splash with ripples when the body crosses it, and the wading spray and sound.
+// Each frame in online play with water near this machine's camera (anywhere when the character lifts the
+// limit): splashes where the probe lines between two joints cross the surface (an entry splash when new or
+// moved, a stay splash every `kStayPeriod` frames), a fall or rise splash with ripples when the body
+// crosses it, and the wading spray and sound.
 void uCharacter::updateWaterEffects() {
     const cGameAreas* areas = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() || !areas || !areas->hasWater())
@@ -313,7 +314,7 @@ void uCharacter::updateWaterEffects() {
     if ((mGroup == GroupHuman && (mStatus & StatusAboard)) ||
         (mGroup != GroupHuman && mGroup != GroupMech && mGroup != GroupCreature))
         return;
-    if (!isNearLocalCamera(getPos()))
+    if (!(mUCharFlag1 & Flag1WaterNoLimit) && !isNearLocalCamera(getPos()))
         return;
     sVelderEffect* fx = effects();
     const f32 step = frameStep();

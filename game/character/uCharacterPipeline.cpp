@@ -369,8 +369,8 @@ void uCharacter::preUpdate() {
     lateStepHook();
     if (mGroup == GroupWeapon && (mUCharFlag1 & Flag1ReturnToReset))
         returnToResetPos();
-    clearPublicReq();
     downEffect();
+    clearPublicReq();
     const bool special = (mMomentFlag & MomentObjAdjSpecial) != 0;
     if (special != ((mMomentOldFlag & MomentObjAdjSpecial) != 0)) {
         if (special)
@@ -499,9 +499,9 @@ void uCharacter::updateScrAdj() {
 }
 
 void uCharacter::updateDrawFlags() {
-    applyAreaDrawFlags();
     if (!mDemoMode)
         updateTransparency();
+    applyAreaDrawFlags();
 }
 
 void uCharacter::applyAreaDrawFlags() {

@@ -50,6 +50,25 @@ public:
     u32 mPausedAtMotion = 0;
 };
 
+/// A fighter noting the order of the routine's closing steps, whose transparency step asks for draw passes.
+class ClosingFighter : public TestFighter {
+public:
+    void downEffect() override {
+        mOrder += "downEffect ";
+        TestFighter::downEffect();
+    }
+    void clearPublicReq() override {
+        mOrder += "clearPublicReq ";
+        TestFighter::clearPublicReq();
+    }
+    void updateTransparency() override {
+        mDrawPassReq = mAskedPasses;
+        TestFighter::updateTransparency();
+    }
+    std::string mOrder;
+    u8 mAskedPasses = 0x2F;
+};
+
 }  // namespace
 
 /// The character tests with a local player whose camera stands at a place of the test's.
@@ -228,6 +247,35 @@ TEST_F(CharacterTest, thePushApartSetIsImmovableBetweenTheEdgesOfItsMomentBit) {
         EXPECT_EQ((node->mAttr & kImmovable) != 0, kFrames[i].mIsImmovable);
         EXPECT_EQ(node->mAttr & ~kImmovable, kOther) << "the other bits stay";
         EXPECT_EQ(node->mType, 1) << "the node keeps its type";
+    }
+}
+
+TEST_F(CharacterTest, theDownEffectRunsBeforeThePublicRequestsAreCleared) {
+    auto* fighter = new ClosingFighter;
+    fighter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, fighter));
+    frame();
+    fighter->mRno0 = uCharacter::RoutineUpdate;
+    fighter->mOrder.clear();
+    frame();
+    EXPECT_EQ(fighter->mOrder, "downEffect clearPublicReq ");
+}
+
+TEST_F(CharacterTest, drawPassesAskedByTheTransparencyStepShowInTheSameFrame) {
+    auto* fighter = new ClosingFighter;
+    fighter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, fighter));
+    frame();
+    fighter->mRno0 = uCharacter::RoutineUpdate;
+    const struct {
+        u8 mAsked;
+        u8 mTransMode;
+    } kFrames[] = {{0x2F, 0x2F}, {0x23, 0x23}, {0x27, 0x27}, {0x2F, 0x2F}};
+    for (const auto& f : kFrames) {
+        SCOPED_TRACE(f.mAsked);
+        fighter->mAskedPasses = f.mAsked;
+        frame();
+        EXPECT_EQ(fighter->getTransMode(), f.mTransMode);
     }
 }
 

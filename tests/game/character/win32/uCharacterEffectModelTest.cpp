@@ -480,6 +480,34 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     sNetwork::spInstance->mNetFlags = 0;
 }
 
+TEST_F(CharacterEffectModelTest, waterEffectsFarFromTheCameraRunOnlyWhenTheCharacterLiftsTheLimit) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    setStageWater(true, 15.0f);
+    EffectHuman& human = makeHuman("chara\\b4waterfar", {});
+    const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}};
+    human.setWaterProbes(probes, sizeof(probes));
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* camera = new uCtrlCamera(0);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    uVelderCamera eye;
+    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2501.0f);
+    camera->mpCam = &eye;
+    slot->mpCtrlCam = camera;
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 0) << "beyond 2500 from the camera";
+    human.mUCharFlag1 |= uCharacter::Flag1WaterNoLimit;
+    human.updateWaterEffects();
+    EXPECT_EQ(human.mIsWaterProbeIn[0], 1) << "without the distance limit";
+
+    sNetwork::spInstance->mNetFlags = 0;
+    setStageWater(false);
+    camera->mpCam = nullptr;
+    slot->mpCtrlCam = nullptr;
+}
+
 TEST_F(CharacterEffectModelTest, contactEffectsUnderWaterTakeMaterial33) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     EffectHuman& human = makeHuman("chara\\b4contact", {});
