@@ -83,7 +83,10 @@ bool isAcceptable(const Module& m, const u8* message, u32 source) {
         const u8 index = payload[16];
         const u8 used = payload[17];
         const u8 maximum = payload[18];
-        if (index >= kPeerMax || index >= maximum || maximum > kPeerMax || used > kPeerMax)
+        const u8 netMode = payload[19];
+        const u32 slots = u32(payload[20]) + payload[21];
+        if (index >= kPeerMax || index >= maximum || maximum > kPeerMax || used > kPeerMax || index >= used ||
+            netMode > 2 || slots > kPeerMax)
             return false;
     }
     if (kind == KindMemberInfo && (payload[4] >= kPeerMax || payload[4] >= m.mMaxMembers))

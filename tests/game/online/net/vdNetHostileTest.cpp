@@ -111,7 +111,7 @@ TEST(vdNetHostile, messagesThatBreakTheSenderAndSizeRulesAreDropped) {
     }
 }
 
-TEST(vdNetHostile, aPeerIndexOutOfRangeInAJoinAcceptOrMemberInfoIsDropped) {
+TEST(vdNetHostile, aJoinAcceptOrMemberInfoWithAnIndexModeOrCountOutOfRangeIsDropped) {
     struct Case {
         const char* name;
         u8 kind;
@@ -128,6 +128,12 @@ TEST(vdNetHostile, aPeerIndexOutOfRangeInAJoinAcceptOrMemberInfoIsDropped) {
         {"join accept giving an index past its maximum", vdNet::KindJoinAccept, 16, 4, false},
         {"join accept with 17 used slots", vdNet::KindJoinAccept, 17, 17, false},
         {"join accept with a maximum of 17", vdNet::KindJoinAccept, 18, 17, false},
+        {"join accept with no used slot for the index it gives", vdNet::KindJoinAccept, 17, 0, false},
+        {"join accept in network mode 2", vdNet::KindJoinAccept, 19, 2, true},
+        {"join accept in network mode 3", vdNet::KindJoinAccept, 19, 3, false},
+        {"join accept with 16 public slots", vdNet::KindJoinAccept, 21, 16, true},
+        {"join accept with 17 public slots", vdNet::KindJoinAccept, 21, 17, false},
+        {"join accept with 17 private slots", vdNet::KindJoinAccept, 20, 17, false},
     };
     for (const Case& c : cases) {
         Hostile h;
