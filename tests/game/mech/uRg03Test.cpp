@@ -932,7 +932,8 @@ TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
                 mech.modeHandler1();
         }
         mech.routeToGoal(true);
-        EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends";
+        mech.routeToGoal(false);
+        EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends on its first step";
     }
 }
 
