@@ -335,14 +335,13 @@ void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u1
     constexpr f32 kBlend = 5.0f;
     constexpr u32 kAttrPlay = 4;
     const f32 speed = mech.mBaseMotSpd;
-    const auto setIdle = [&] {
-        if (!mech.isIdleAction() || pilot.getMotion(0).mMotionNo == idle || (keepsPose && keepsPose(pilot)))
-            return;
+    const auto playIdle = [&] {
         pilot.setMotion(0, idle, kBlend, 0.0f, speed, 0);
         if (pilot.getBlendNum() > 1)
             pilot.setMotion(1, uModel::kNoMotion, 10.0f, 0.0f, speed, 0);
     };
-    setIdle();
+    if (mech.isIdleAction() && pilot.getMotion(0).mMotionNo != idle && !(keepsPose && keepsPose(pilot)))
+        playIdle();
     if (!mech.isDamageMode())
         return;
     bool any = false;
@@ -357,7 +356,7 @@ void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u1
         pilot.getMotion(layer).mBlend = mech.getMotion(layer).mBlend;
     }
     if (!any)
-        setIdle();
+        playIdle();
 }
 
 bool isInCone(const uRigant& mech, const ZeVector3& from, const ZeVector3& to, f32 minimumCos) {

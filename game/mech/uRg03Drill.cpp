@@ -512,8 +512,12 @@ void uRg03::routeToGoal(bool restart) {
         if (!paths || mPathMeshNo < 0 || !paths->getPathMesh(meshNo)) {
             sHavok* havok = sHavok::spInstance;
             const ZeVector3 up(0.0f, 50.0f, 0.0f);
-            const bool blocked = havok && havok->isRayBlocked(getPos() + up, goal + up);
-            mRouteState = blocked ? 3 : 2;
+            if (!havok || !havok->isRayBlocked(getPos() + up, goal + up)) {
+                // A clear line: the straight run starts on the next step.
+                mRouteState = 2;
+                return;
+            }
+            mRouteState = 3;
         } else {
             const bool filtered = mId == 0x33;
             cPathNode* start = filtered

@@ -50,7 +50,7 @@ TEST_F(MechTest, PilotPosesFollowTheMinimalMech) {
     const Case cases[] = {{"idle", 0, 0, 0xFFFF, 2050, 0xFFFF},
                           {"flinch", 3, 97, 110, 2092, 2093},
                           {"heavy", 3, 108, 5, 2091, 0xFFFF},
-                          {"no pose", 3, 5, 6, 0xFFFF, 0xFFFF}};
+                          {"no pose: back on the seat", 3, 5, 6, 2050, 0xFFFF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         uRg02 mech;

@@ -640,6 +640,33 @@ TEST_F(MechTest, DrillMechRouteChargeWithoutAMeshGoesStraightToTheGoal) {
     EXPECT_FALSE(dash.isDrillEndReq() || dash.isDrillEnd());
 }
 
+TEST_F(MechTest, DrillMechStraightRouteStartsSteeringOnTheStepAfterItsPlan) {
+    struct Case {
+        const char* mpName;
+        ZeVector3 mGoal;
+    };
+    const Case cases[] = {
+        {"a far goal to the side", ZeVector3(3000.0f, 0.0f, 0.0f)},
+        {"a goal already within reach", ZeVector3(300.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uRg03 mech;
+        rg03Pilot(mech, U::ControlEnemy);
+        mech.mMode = 1;
+        mech.mPathMeshNo = 3;
+        mech.mTurnSpeed = 64;
+        mech.setGoalPos(c.mGoal);
+        const f32 heading = mech.getAngle().y;
+        mech.routeToGoal(true);
+        EXPECT_EQ(mech.mRouteState, 2);
+        EXPECT_FLOAT_EQ(mech.getAngle().y, heading) << "the plan's step only plans";
+        EXPECT_EQ(mech.mUCharFlag0 & uRg03::kFlag0RouteEnd, 0u);
+        mech.routeToGoal(false);
+        EXPECT_NE(mech.getAngle().y, heading);
+    }
+}
+
 TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
     // The laser vulcan: the player needs energy, an enemy does not; the barrels cycle.
     for (const u8 control : {u8(U::ControlPlayer), u8(U::ControlEnemy)}) {
@@ -905,7 +932,8 @@ TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
                 mech.modeHandler1();
         }
         mech.routeToGoal(true);
-        EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends";
+        mech.routeToGoal(false);
+        EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends on its first step";
     }
 }
 
