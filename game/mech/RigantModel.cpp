@@ -44,7 +44,7 @@ void RigantEngineSe::feed(uRigant& mech, s32 joint, f32 volume) {
         sound->playLayeredSe(mpWed, mpRrd, mpRequest, mLevel, &mHandle, &mech, joint, 0, volume);
 }
 
-bool RigantEngineSe::update(uRigant& mech, s32 joint) {
+bool RigantEngineSe::update(uRigant& mech, s32 joint, bool scaled) {
     constexpr s32 kIdle = 400;
     constexpr s32 kTop = 1000;
     constexpr s32 kClamp = 1023;
@@ -56,7 +56,7 @@ bool RigantEngineSe::update(uRigant& mech, s32 joint) {
         stop(mech);
         return false;
     }
-    const f32 step = frameStep();
+    const f32 step = scaled ? frameStep() : 1.0f;
     const u8 category = mech.mActionCategory;
     if (category == 2 || category == 3 || category == 9) {
         if (mLevel < kTop)

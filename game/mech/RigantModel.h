@@ -89,9 +89,9 @@ struct RigantEngineSe {
     /// One frame of the sound at the current level on `joint`.
     void feed(uRigant& mech, s32 joint, f32 volume);
     /// One frame of the level: false for an empty mech (the level 0, the sound stopped). Ridden, it rises
-    /// by 5 a frame to 1000 in action categories 2, 3 and 9, else falls by 24 to 400; only the locally
-    /// controlled mech feeds its sound on `joint`.
-    bool update(uRigant& mech, s32 joint);
+    /// by 5 a frame to 1000 in action categories 2, 3 and 9, else falls by 24 to 400, the steps times the
+    /// game speed when `scaled`; only the locally controlled mech feeds its sound on `joint`.
+    bool update(uRigant& mech, s32 joint, bool scaled);
 
     rSoundWed* mpWed = nullptr;
     rSoundRrd* mpRrd = nullptr;

@@ -518,7 +518,7 @@ void uRg00::stopEngineSound() {
 }
 
 void uRg00::updateEngineSound() {
-    if (!mEngine.update(*this, kRg00EngineJoint))
+    if (!mEngine.update(*this, kRg00EngineJoint, true))
         stopEngineSound();
 }
 

@@ -289,7 +289,7 @@ void uRg01::update() {
 }
 
 void uRg01::updateEngineSound() {
-    if (!mEngine.update(*this, kCannonJoint))
+    if (!mEngine.update(*this, kCannonJoint, true))
         stopEngineSound();
 }
 

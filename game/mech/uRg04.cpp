@@ -230,7 +230,7 @@ void uRg04::update() {
 }
 
 void uRg04::updateEngineSound() {
-    if (!mEngine.update(*this, kRg04EngineJoint))
+    if (!mEngine.update(*this, kRg04EngineJoint, false))
         stopAllSe();
 }
 

@@ -124,7 +124,7 @@ void uRg05::update() {
 }
 
 void uRg05::updateEngine(RigantEngineSe& engine) {
-    if (!engine.update(*this, kEngineJoint))
+    if (!engine.update(*this, kEngineJoint, false))
         stopBankLoopSe(kLoopZoom, getEngineBank(), 0, this);
 }
 

@@ -105,6 +105,30 @@ TEST_F(MechTest, HoverJetsLastTwentyFramesAfterTheLastRequest) {
     EXPECT_FLOAT_EQ(mech.mHoverThrustTimer, 0.0f);
 }
 
+TEST_F(MechTest, EightPartEngineLevelStepsByWholeFramesWhateverTheGameSpeed) {
+    // At game speed 2 the level still moves 5 up or 24 down a frame, clamped to 1000 and 400.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(2.0f);
+    struct Case {
+        bool ridden;
+        u8 category;
+        s32 before;
+        s32 after;
+    };
+    const Case cases[] = {{true, 2, 600, 605},  {true, 9, 998, 1000}, {true, 3, 1000, 1000},
+                          {true, 0, 1000, 976}, {true, 0, 420, 400},  {false, 2, 600, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " in category " << int(c.category));
+        uRg04 mech;
+        if (c.ridden)
+            mech.mStatus |= uRigant::kStatusPiloted;
+        mech.setActionCategory(c.category);
+        mech.mEngine.mLevel = c.before;
+        mech.updateEngineSound();
+        EXPECT_EQ(mech.mEngine.mLevel, c.after);
+    }
+}
+
 TEST_F(MechTest, EightPartWaitTurnsOutsideItsDeadZone) {
     struct Case {
         u8 kind;
