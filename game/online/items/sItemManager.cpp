@@ -1024,6 +1024,9 @@ void sItemManager::applyObjectData(cCharacterState* item, u32 subCode,
     } else if (cWeaponState* weapon = cWeaponState::of(unit)) {
         f32 position[3];
         std::memcpy(position, words, sizeof(position));
+        // A state whose place is no finite number would send the weapon nowhere.
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2]))
+            return;
         weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
     }
 }
