@@ -682,18 +682,19 @@ cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
     return reserved ? reserved : found;
 }
 
-// The answer to a queued hold: the requester's post takes it when its serial is the latest (a puppet's
-// always), a grant hands the item over, and a shared game sends the answer on.
+// The answer to a queued hold: the requester's post takes it when its serial is the latest and the think
+// is the one that asked (a puppet's always), a grant hands the item over, and a shared game sends the
+// answer on.
 void sItemManager::answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
     const cNetCharacterControl* control = cNetCharacterControl::of(controller);
     cThink* think = control ? control->mpThink : nullptr;
     if (think && (cThinkState::isPuppet(think) || request.mSerial == control->mItemMediate.mSerial)) {
         cSystemLock guard(*this);
-        cItemPost& post = cThinkState::of(think)->mItemPost;
-        post.mItemKind = item->mItemStatus.mItemKind;
-        post.mItemIndex = item->mItemStatus.mItemIndex;
-        post.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+        cThinkState& state = *cThinkState::of(think);
+        control->mItemMediate.deliverReply(state.mItemPost, state.mUniqueID, cThinkState::isPuppet(think),
+                                           item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
+                                           isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused);
     }
     if (isGranted)
         grant(item, controller, cCharacterState::of(request.mpChar));

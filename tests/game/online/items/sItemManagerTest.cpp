@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
+#include "cThinkState.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
@@ -332,6 +333,29 @@ TEST_F(ItemTest, aloneTheRequestsAreDecidedHereAndNothingIsSent) {
     net().move();
     EXPECT_EQ(mpModule->mPeer[1].mReliableCount, 0u);
     EXPECT_EQ(mpModule->mPeer[0].mReliableCount, 0u);
+}
+
+TEST_F(ItemTest, theAnswerToAQueuedHoldReachesOnlyTheThinkThatAsked) {
+    setMembers(1, 0, 0);
+    uCtrlPlayer* own = player(0, false);
+    for (const bool isReplaced : {false, true}) {
+        SCOPED_TRACE(isReplaced);
+        ItemWeapon* item = weapon(isReplaced ? 3 : 4);
+        cItemPost& asking = own->mpThink->mItemPost;
+        asking.mIsNeedCancel = false;
+        ASSERT_TRUE(asking.addEntry(cItemPost::CodeHold, item, own->mpChar));
+        own->mItemMediate.processPost(*own, asking, own->mpThink->mUniqueID);
+        if (isReplaced) {
+            // A new think takes over before the request is decided.
+            cThinkState::destroy(own->mpThink);
+            own->mpThink = new ItemThink;
+            own->mpThink->mUniqueID = 0x200;
+        }
+        mpItems->move();
+        EXPECT_EQ(own->mpThink->mItemPost.mReplyStatus, isReplaced ? 0 : s32(cItemPost::ReplyGranted));
+        EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldReserved) << "granted all the same";
+        EXPECT_EQ(item->mItemStatus.mpParent, own);
+    }
 }
 
 TEST_F(ItemTest, aThinkTakingThenGivingBackInOneMoveSendsBothInThatOrder) {
