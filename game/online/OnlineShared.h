@@ -13,6 +13,7 @@
 #include "sVelderStorage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace online {
 
@@ -43,6 +44,12 @@ inline sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spIns
 inline sVelderNetwork* velderNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 /// `value` capped at 255.
 inline u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
+/// `value` truncated toward zero, within the 32-bit range (0 for a value that is no number).
+inline s32 truncateToS32(f32 value) {
+    if (!(value > -2147483648.0f))
+        return value < 0.0f ? INT32_MIN : 0;
+    return value < 2147483648.0f ? s32(value) : INT32_MAX;
+}
 
 /// The texture file `name`, loaded; null when it is missing or not a texture.
 inline rTexture* loadTextureFile(const char* name) {

@@ -20,6 +20,7 @@
 #include "vdNet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -417,7 +418,7 @@ void uNetMessage::checkWarnings() {
     case kRuleTeamEggKeep: {
         const s32 msgNo = rule == kRuleTeamEggPost ? MsgEggKeepTeam : MsgEggKeepTeamShared;
         for (u32 t = 0; t < teams; ++t) {
-            if (f32(s32(info->mGame.mTeamKeepTime[t])) <= kEggKeepWarning)
+            if (std::trunc(info->mGame.mTeamKeepTime[t]) <= kEggKeepWarning)
                 warn(t, s32(t) == localTeam, msgNo, msgNo, s32(t));
         }
         checkOvertime();
@@ -435,7 +436,7 @@ void uNetMessage::checkWarnings() {
     }
     case kRulePersonalEggKeep:
         for (u32 i = 0; i < kPlayerNum; ++i) {
-            if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)
+            if (rules->getPersonalRule(i).isValid && std::trunc(work.GHEggKeepTime[i]) <= kEggKeepWarning)
                 warn(i, s32(i) == local, MsgEggKeepPlayer, MsgEggKeepPlayer, s32(i));
         }
         checkOvertime();

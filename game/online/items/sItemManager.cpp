@@ -682,18 +682,19 @@ cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
     return reserved ? reserved : found;
 }
 
-// The answer to a queued hold: the requester's post takes it when its serial is the latest (a puppet's
-// always), a grant hands the item over, and a shared game sends the answer on.
+// The answer to a queued hold: the requester's post takes it when its serial is the latest and the think
+// is the one that asked (a puppet's always), a grant hands the item over, and a shared game sends the
+// answer on.
 void sItemManager::answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
     const cNetCharacterControl* control = cNetCharacterControl::of(controller);
     cThink* think = control ? control->mpThink : nullptr;
     if (think && (cThinkState::isPuppet(think) || request.mSerial == control->mItemMediate.mSerial)) {
         cSystemLock guard(*this);
-        cItemPost& post = cThinkState::of(think)->mItemPost;
-        post.mItemKind = item->mItemStatus.mItemKind;
-        post.mItemIndex = item->mItemStatus.mItemIndex;
-        post.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+        cThinkState& state = *cThinkState::of(think);
+        control->mItemMediate.deliverReply(state.mItemPost, state.mUniqueID, cThinkState::isPuppet(think),
+                                           item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
+                                           isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused);
     }
     if (isGranted)
         grant(item, controller, cCharacterState::of(request.mpChar));
@@ -1024,6 +1025,9 @@ void sItemManager::applyObjectData(cCharacterState* item, u32 subCode,
     } else if (cWeaponState* weapon = cWeaponState::of(unit)) {
         f32 position[3];
         std::memcpy(position, words, sizeof(position));
+        // A state whose place is no finite number would send the weapon nowhere.
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(position[2]))
+            return;
         weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
     }
 }

@@ -1,6 +1,7 @@
 #include "sNetRuleMediator.h"
 
 #include "NetRuleProperties.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cGameMatch.h"
 #include "cPlayer.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sNetRuleMediator, cSystem, System)
@@ -46,6 +48,8 @@ constexpr s32 kRankMax = 199;
 constexpr u32 kSendFrameBits = 0x3D08ABA3;  // 0.03336681
 f32 toWireFrames(f32 frames) { return frames * std::bit_cast<f32>(kSendFrameBits) * 30.0f; }
 f32 fromWireFrames(f32 value) { return value * 0.033333335f * 29.9699f; }
+/// A team's sum of its players' counts, within the 32-bit range.
+s32 clampSum(s64 sum) { return s32(std::clamp<s64>(sum, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -264,7 +268,7 @@ void sNetRuleMediator::publishRuleValues() {
 }
 
 // On a client: the host's value table into the game info, with the team sums of the counts for teams with
-// active members.
+// active members. The values are truncated within the 32-bit range, whatever the block holds.
 void sNetRuleMediator::applyRuleValues() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!info)
@@ -274,21 +278,22 @@ void sNetRuleMediator::applyRuleValues() {
     case kRuleTeamWarPotential:
     case kRuleLeaderMech:
         for (u32 t = 0; t < kTeamNum; ++t)
-            info->setTeamWarPotential(t, std::max(s32(value[t]), 0));
+            info->setTeamWarPotential(t, std::max(online::truncateToS32(value[t]), 0));
         break;
     case kRuleKfp: {
-        s32 sum[kTeamNum] = {};
+        s64 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (!cPlayer::isSlotActive(i))
                 continue;
-            info->setPlayerKfpCount(i, s32(value[i]));
+            const s32 count = online::truncateToS32(value[i]);
+            info->setPlayerKfpCount(i, count);
             const s32 team = mPersonalRule[i].teamKind;
             if (team >= 0 && u32(team) < kTeamNum)
-                sum[team] += s32(value[i]);
+                sum[team] += count;
         }
         for (u32 t = 0; t < kTeamNum; ++t) {
             if (mActiveMemberNum[t] > 0)
-                info->setTeamKfpCount(t, sum[t]);
+                info->setTeamKfpCount(t, clampSum(sum[t]));
         }
         break;
     }
@@ -298,19 +303,20 @@ void sNetRuleMediator::applyRuleValues() {
             info->setTeamKeepTime(t, fromWireFrames(value[t]));
         break;
     case kRuleEggCarry: {
-        s32 sum[kTeamNum] = {};
+        s64 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (!mPersonalRule[i].isJoinedAtStart)
                 continue;
-            info->setPlayerCarryCount(i, s32(value[i]));
+            const s32 count = online::truncateToS32(value[i]);
+            info->setPlayerCarryCount(i, count);
             const s32 team = mPersonalRule[i].teamKind;
             if (team >= 0 && u32(team) < kTeamNum)
-                sum[team] += s32(value[i]);
+                sum[team] += count;
         }
         cSystemLock infoGuard(*info);
         for (u32 t = 0; t < kTeamNum; ++t) {
             if (mActiveMemberNum[t] > 0)
-                info->mGame.mNetWork.GHEggCarryNumTeam[t] = sum[t];
+                info->mGame.mNetWork.GHEggCarryNumTeam[t] = clampSum(sum[t]);
         }
         break;
     }

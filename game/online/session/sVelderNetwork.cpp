@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sVelderNetwork, sNetwork, System)
@@ -45,13 +44,6 @@ u8 weaponItemIndex(const uCharacter* weapon) {
         return NetMsg::kNone;
     const s32 index = items->findItemIndex(sItemManager::TableWeapon, cCharacterState::asModel(weapon));
     return index < 0 ? NetMsg::kNone : u8(index);
-}
-
-/// Truncated toward zero, within the 32-bit range (0 for a life that is no number).
-s32 truncateLife(f32 life) {
-    if (!(life > -2147483648.0f))
-        return life < 0.0f ? INT32_MIN : 0;
-    return life < 2147483648.0f ? s32(life) : INT32_MAX;
 }
 
 u32 weaponCharge(const uCharacter* weapon) {
@@ -317,7 +309,7 @@ void sVelderNetwork::packState(u8* message, const uCharacter* body) {
     cNetGameMessage out(message);
     out.setU8(NetMsg::OffMode, u8(character->mActReqNo));
     out.setU8(NetMsg::OffAction, u8(character->mActReqNo >> 8));
-    out.setU32(NetMsg::OffLife, u32(truncateLife(character->mLife)));
+    out.setU32(NetMsg::OffLife, u32(online::truncateToS32(character->mLife)));
     packMove(message, body);
 }
 

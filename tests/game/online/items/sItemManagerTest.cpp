@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
+#include "cThinkState.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -333,6 +335,29 @@ TEST_F(ItemTest, aloneTheRequestsAreDecidedHereAndNothingIsSent) {
     EXPECT_EQ(mpModule->mPeer[0].mReliableCount, 0u);
 }
 
+TEST_F(ItemTest, theAnswerToAQueuedHoldReachesOnlyTheThinkThatAsked) {
+    setMembers(1, 0, 0);
+    uCtrlPlayer* own = player(0, false);
+    for (const bool isReplaced : {false, true}) {
+        SCOPED_TRACE(isReplaced);
+        ItemWeapon* item = weapon(isReplaced ? 3 : 4);
+        cItemPost& asking = own->mpThink->mItemPost;
+        asking.mIsNeedCancel = false;
+        ASSERT_TRUE(asking.addEntry(cItemPost::CodeHold, item, own->mpChar));
+        own->mItemMediate.processPost(*own, asking, own->mpThink->mUniqueID);
+        if (isReplaced) {
+            // A new think takes over before the request is decided.
+            cThinkState::destroy(own->mpThink);
+            own->mpThink = new ItemThink;
+            own->mpThink->mUniqueID = 0x200;
+        }
+        mpItems->move();
+        EXPECT_EQ(own->mpThink->mItemPost.mReplyStatus, isReplaced ? 0 : s32(cItemPost::ReplyGranted));
+        EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldReserved) << "granted all the same";
+        EXPECT_EQ(item->mItemStatus.mpParent, own);
+    }
+}
+
 TEST_F(ItemTest, aThinkTakingThenGivingBackInOneMoveSendsBothInThatOrder) {
     setMembers(2, 1, 0);
     uCtrlPlayer* own = player(1, false);
@@ -548,6 +573,38 @@ TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhic
     EXPECT_EQ(item->mRecvBulletMax, 9);
     EXPECT_EQ(item->mResetPos.x, 70.0f);
     EXPECT_EQ(item->mUCharFlag1 & (1u << 11), 0u);
+}
+
+TEST_F(ItemTest, aWeaponStateWhosePlaceIsNoFiniteNumberIsNotTakenIn) {
+    setMembers(2, 1, 0);
+    validate(0);
+    ItemWeapon* item = weapon();
+    const f32 bad[] = {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity(),
+                       -std::numeric_limits<f32>::infinity()};
+    for (u32 axis = 0; axis < 3; ++axis) {
+        for (const f32 value : bad) {
+            SCOPED_TRACE(axis);
+            item->mIsReceived = false;
+            item->mResetPos = ZeVector3(4.0f, 5.0f, 6.0f);
+            std::vector<u8> state = itemMessage(sItemManager::TypeObjectData, 0);
+            M out(state.data());
+            out.setU32(M::ItemSubCode, sItemManager::kWeaponStateSubCode);
+            for (u32 i = 0; i < 3; ++i)
+                out.setF32(M::ItemBlock + 4 * i, i == axis ? value : 1.0f);
+            out.setU32(M::ItemBlock + 16, 9);
+            receive(state, 0);
+            frame();
+            EXPECT_FALSE(item->mIsReceived);
+            EXPECT_EQ(item->mResetPos, ZeVector3(4.0f, 5.0f, 6.0f));
+        }
+    }
+    std::vector<u8> state = itemMessage(sItemManager::TypeObjectData, 0);
+    M(state.data()).setU32(M::ItemSubCode, sItemManager::kWeaponStateSubCode);
+    M(state.data()).setF32(M::ItemBlock, 7.0f);
+    receive(state, 0);
+    frame();
+    EXPECT_TRUE(item->mIsReceived) << "a finite place is taken in";
+    EXPECT_EQ(item->mResetPos, ZeVector3(7.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ItemTest, newUnitsTakeTheFirstFreeEntryOfTheirKindsTableAndOthersAreMarkedAsNoItem) {

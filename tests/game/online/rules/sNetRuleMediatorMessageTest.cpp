@@ -6,6 +6,7 @@
 #include "sUnit.h"
 
 #include <cstring>
+#include <limits>
 
 namespace sessiontest {
 namespace {
@@ -285,6 +286,73 @@ TEST_F(RuleMessageTest, TheRuleValuesThatTheHostPublishesAreAppliedByTheReceiver
         tick();
         EXPECT_TRUE(mpRules->mIsEnvReceived);
         c.check(mpInfo->mGame, keep);
+    }
+}
+
+TEST_F(RuleMessageTest, RuleValuesPastTheIntegerRangeAreAppliedWithinIt) {
+    // Players 0 and 1 of team 0 play from the start.
+    for (u32 i = 0; i < 2; ++i) {
+        cPersonalRule record = mpRules->getPersonalRule(i);
+        record.teamKind = 0;
+        record.isValid = record.isJoinedAtStart = 1;
+        mpRules->setPersonalRule(record, i);
+        cPlayer::activate(s32(i));
+    }
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    struct Case {
+        s32 rule;
+        f32 values[2];
+        void (*check)(const cInfoGame& game);
+    };
+    const Case cases[] = {
+        {0,
+         {1e10f, nan},
+         [](const cInfoGame& g) {
+             EXPECT_EQ(g.mNetWork.warPotentialTeam[0], 160000);
+             EXPECT_EQ(g.mNetWork.warPotentialTeam[1], 0);
+         }},
+        {4,
+         {-1e10f, 3e9f},
+         [](const cInfoGame& g) {
+             EXPECT_EQ(g.mNetWork.warPotentialTeam[0], 0);
+             EXPECT_EQ(g.mNetWork.warPotentialTeam[1], 160000);
+         }},
+        {5,
+         {3e9f, 3e9f},
+         [](const cInfoGame& g) {
+             EXPECT_EQ(g.mNetWork.kfpCountPersonal[0], 99);
+             EXPECT_EQ(g.mNetWork.kfpCountPersonal[1], 99);
+             EXPECT_EQ(g.mNetWork.kfpCountTeam[0], 99);
+         }},
+        {5,
+         {5.0f, nan},
+         [](const cInfoGame& g) {
+             EXPECT_EQ(g.mNetWork.kfpCountPersonal[0], 5);
+             EXPECT_EQ(g.mNetWork.kfpCountPersonal[1], 0);
+             EXPECT_EQ(g.mNetWork.kfpCountTeam[0], 5);
+         }},
+        {9,
+         {3e9f, 3e9f},
+         [](const cInfoGame& g) {
+             EXPECT_EQ(g.mNetWork.GHEggCarryNumPerson[0], INT32_MAX);
+             EXPECT_EQ(g.mNetWork.GHEggCarryNumPerson[1], INT32_MAX);
+             EXPECT_EQ(g.mNetWork.GHEggCarryNumTeam[0], INT32_MAX);
+         }},
+    };
+    setMembers(2, 1, 0);
+    tick();  // counts the active members
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        mpInfo->mGame.mNetWork = cInfoGame::NetWork();
+        mpRules->mSessionRule.gameRule = c.rule;
+        mpRules->mIsEnvReceived = 0;
+        cGameEnvironment environment;
+        environment.ghEggTimer[0] = c.values[0];
+        environment.ghEggTimer[1] = c.values[1];
+        receive(ruleMessage(51, &environment, sizeof(environment)), 0);
+        tick();
+        ASSERT_TRUE(mpRules->mIsEnvReceived);
+        c.check(mpInfo->mGame);
     }
 }
 

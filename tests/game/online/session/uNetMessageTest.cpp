@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -492,6 +493,14 @@ TEST_F(NetMessageTest, theEggRulesWarnOfShortKeepTimesNearCarryGoalsAndTheHeldTi
         {"a whole 900 frames left",
          6,
          [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 900.0f; },
+         {}},
+        {"an egg time past the integer range",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 1e12f; },
+         {}},
+        {"an egg time that is no number",
+         11,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = std::numeric_limits<f32>::quiet_NaN(); },
          {}},
         {"a team past the teams in play",
          6,
