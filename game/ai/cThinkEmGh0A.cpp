@@ -45,7 +45,7 @@ constexpr s32 kWaitAdd[4] = {30, 0, -10, -20};
 void stance(Asm& a) {
     a.freeIs(P::CondEqual, kStance, 0);
     a.when(kClawsBroken).act(2, 2).otherwise().when(kLeftBrokenFor, 7).act(2, 1);
-    a.otherwise().when(kRightBrokenFor, 7).act(2, 1);
+    a.otherwise().when(kRightBrokenFor, 7).act(2, 2);
     a.otherwise().when(kClawBrokenFor, 7).act(2, 4).end().end().end().end();
     setVar(a, kStance, 1);
     a.end();

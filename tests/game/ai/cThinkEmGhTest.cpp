@@ -884,6 +884,37 @@ TEST_F(CreatureFamilyTest, armouredBossPausesAfterEachStepOfItsSecondPhaseByDiff
     }
 }
 
+// Each phase's stance step grows back what has been broken for the waiting time (300 at creation): the
+// claw that broke (left (2,1), right (2,2)) or the blades (2,4).
+TEST_F(CreatureFamilyTest, armouredBossGrowsBackWhatHasBeenBrokenForItsWaitingTime) {
+    const struct {
+        const char* mpName;
+        u32 mBroken;
+        f32 mLeft, mRight, mBlades;
+        const char* mpRequest;
+    } kCases[] = {
+        {"left claw", 0x1, 400.0f, 0.0f, 0.0f, "2,1"},
+        {"right claw", 0x2, 0.0f, 400.0f, 0.0f, "2,2"},
+        {"blades", 0x3FC, 0.0f, 0.0f, 400.0f, "2,4"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        auto* unit = makeCreature<uGh0A>(0x0A);
+        auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+        for (u32 part = 0; part < 10; ++part)
+            unit->mCharParam.mIsPartsBreak[part] = (row.mBroken >> part) & 1;
+        unit->mBreakFrameL = row.mLeft;
+        unit->mBreakFrameR = row.mRight;
+        unit->mBreakFrameClaw = row.mBlades;
+        think->execCommand(unit, 0, 1);
+        fightPlayer();
+        std::string request = step();
+        for (u32 i = 0; i < 10 && request == "-"; ++i)
+            request = step();
+        EXPECT_EQ(request, row.mpRequest);
+    }
+}
+
 TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
     const struct {
         const char* mpName;
