@@ -915,6 +915,28 @@ TEST_F(CreatureFamilyTest, armouredBossGrowsBackWhatHasBeenBrokenForItsWaitingTi
     }
 }
 
+// In the first phase a repeat follows its attack after the short pause; the last attack of a round takes the
+// long pause (difficulty 1: 40 and 80 ticks). The target stands ahead, so the claw swing is (1,3).
+TEST_F(CreatureFamilyTest, armouredBossRepeatsItsFirstPhaseAttackAfterTheShortPause) {
+    mpMain->game().mSingleWork.mDifficulty = 1;
+    makeCreature<uGh0A>(0x0A);
+    auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+    think->execCommand(mpCreature.get(), 0, 1);
+    think->mThinkScript.setFree(6, 1);
+    fightPlayer();
+    std::string request = step();
+    for (u32 i = 0; i < 10 && request != "1,3"; ++i)
+        request = step();
+    ASSERT_EQ(request, "1,3");
+    for (const u32 expected : {40u, 80u}) {
+        u32 pause = 0;
+        while ((request = step()) == "0,0")
+            ++pause;
+        EXPECT_EQ(pause, expected);
+        EXPECT_EQ(request, "1,3") << "the attack after the pause of " << expected;
+    }
+}
+
 TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
     const struct {
         const char* mpName;
