@@ -2241,6 +2241,24 @@ TEST_F(CreatureFamilyTest, theWalkersCondition7AsksItsFootReachState) {
     EXPECT_FALSE(think->checkCondition(mpPlayer, 7, 0)) << "not a walker";
 }
 
+// Kinds 3 and 19 hold the display (0,13) only while they run it; once out of it (here after a hit) they
+// patrol, which without a target is a stand.
+TEST_F(CreatureFamilyTest, displayCreatureKeepsItsDisplayOnlyWhileItRunsIt) {
+    const struct {
+        u8 mKind;
+        u16 mAct;
+        const char* mpRequest;
+    } kCases[] = {{3, 13 << 8, "0,13"}, {19, 13 << 8, "0,13"}, {3, 1 << 8 | 3, "0,0"}, {19, 0, "0,0"}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(std::to_string(row.mKind) + " " + std::to_string(row.mAct));
+        auto* unit = makeCreature<uGh11>(0x11, row.mKind);
+        makeThink<cThinkEmGh11>(0x1A031100);
+        searchAlone();
+        unit->mActNo = row.mAct;
+        EXPECT_EQ(step(), row.mpRequest);
+    }
+}
+
 TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {
     const struct {
         f32 mX;
