@@ -45,7 +45,7 @@ constexpr s32 kWaitAdd[4] = {30, 0, -10, -20};
 void stance(Asm& a) {
     a.freeIs(P::CondEqual, kStance, 0);
     a.when(kClawsBroken).act(2, 2).otherwise().when(kLeftBrokenFor, 7).act(2, 1);
-    a.otherwise().when(kRightBrokenFor, 7).act(2, 1);
+    a.otherwise().when(kRightBrokenFor, 7).act(2, 2);
     a.otherwise().when(kClawBrokenFor, 7).act(2, 4).end().end().end().end();
     setVar(a, kStance, 1);
     a.end();
@@ -87,7 +87,7 @@ void phase0(Asm& a) {
 }
 
 // The first phase until life falls below 75 % (then lower limits and phase 2): claw attacks toward the
-// target's side or a slash, with pauses by difficulty.
+// target's side or a slash; a repeat follows after the short pause, else the long pause draws 0 or 1 more.
 void phase1(Asm& a) {
     a.call(stance);
     a.unless(CondLifePercent, 75).cmd(kStaggerLimit, 110).cmd(kDownLimit, 100).cmd(kWaitTime, 200);
@@ -95,10 +95,11 @@ void phase1(Asm& a) {
     a.chance(40, 100).when(CondTargetLeft).act(1, 2).otherwise().act(1, 3).end();
     a.otherwise().chance(35, 60).when(CondTargetLeft).act(1, 0).otherwise().act(1, 1).end();
     a.otherwise().call(slash).end().end();
-    a.chance(1, 2);
+    a.freeIs(P::CondGreater, kRepeat, 0).w({P::OpSubFree, kRepeat, 1});
     pauseByDifficulty(a, kPause1Short);
-    a.end();
+    a.otherwise().w({P::OpRandomFree, kRepeat, 1u << 16});
     pauseByDifficulty(a, kPause1Long);
+    a.end();
 }
 
 // The second phase until life falls below 45 % (then lower limits and phase 3): slashes and attacks at odds,

@@ -139,7 +139,8 @@ HV_GH_PROGRAM(patrolProgram, patrolMain)
 HV_GH_PROGRAM(display13Program, display13Main)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
-bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; }
+/// Kinds 3 and 19 hold the display (0, 13) while they run it.
+bool runsDisplay(const uCharacter* c) { return (c->mKind == 3 || c->mKind == 19) && isAct(c, 0, 13); }
 
 }  // namespace thinkGh11
 }  // namespace

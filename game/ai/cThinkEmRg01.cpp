@@ -357,12 +357,14 @@ void dodge(Asm& a, u32 at) {
     a.end();
 }
 
-// Lava under the move makes the mech dodge; an incoming shot makes it evade or sidestep, at odds by life.
+// Lava under the move makes the mech dodge; then an incoming shot makes it evade or sidestep, at odds by
+// life.
 template <const Tuning& T>
 void battleInterrupt(Asm& a) {
     a.when(CondLavaUnderMove, 20);
     dodge<T>(a, 0);
-    a.otherwise().when(CondIncomingShot, T.mThreatDist);
+    a.end();
+    a.when(CondIncomingShot, T.mThreatDist);
     a.when(CondLifePercent, T.mLifeSplit).chance(T.mOddsHigh, 100);
     evade<T>(a);
     a.otherwise();
@@ -373,7 +375,7 @@ void battleInterrupt(Asm& a) {
     a.otherwise();
     sidestep<T>(a);
     a.end().end();
-    a.end().end();
+    a.end();
     a.giveWay();
 }
 

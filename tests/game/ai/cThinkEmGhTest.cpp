@@ -884,6 +884,59 @@ TEST_F(CreatureFamilyTest, armouredBossPausesAfterEachStepOfItsSecondPhaseByDiff
     }
 }
 
+// Each phase's stance step grows back what has been broken for the waiting time (300 at creation): the
+// claw that broke (left (2,1), right (2,2)) or the blades (2,4).
+TEST_F(CreatureFamilyTest, armouredBossGrowsBackWhatHasBeenBrokenForItsWaitingTime) {
+    const struct {
+        const char* mpName;
+        u32 mBroken;
+        f32 mLeft, mRight, mBlades;
+        const char* mpRequest;
+    } kCases[] = {
+        {"left claw", 0x1, 400.0f, 0.0f, 0.0f, "2,1"},
+        {"right claw", 0x2, 0.0f, 400.0f, 0.0f, "2,2"},
+        {"blades", 0x3FC, 0.0f, 0.0f, 400.0f, "2,4"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mpName);
+        auto* unit = makeCreature<uGh0A>(0x0A);
+        auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+        for (u32 part = 0; part < 10; ++part)
+            unit->mCharParam.mIsPartsBreak[part] = (row.mBroken >> part) & 1;
+        unit->mBreakFrameL = row.mLeft;
+        unit->mBreakFrameR = row.mRight;
+        unit->mBreakFrameClaw = row.mBlades;
+        think->execCommand(unit, 0, 1);
+        fightPlayer();
+        std::string request = step();
+        for (u32 i = 0; i < 10 && request == "-"; ++i)
+            request = step();
+        EXPECT_EQ(request, row.mpRequest);
+    }
+}
+
+// In the first phase a repeat follows its attack after the short pause; the last attack of a round takes the
+// long pause (difficulty 1: 40 and 80 ticks). The target stands ahead, so the claw swing is (1,3).
+TEST_F(CreatureFamilyTest, armouredBossRepeatsItsFirstPhaseAttackAfterTheShortPause) {
+    mpMain->game().mSingleWork.mDifficulty = 1;
+    makeCreature<uGh0A>(0x0A);
+    auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+    think->execCommand(mpCreature.get(), 0, 1);
+    think->mThinkScript.setFree(6, 1);
+    fightPlayer();
+    std::string request = step();
+    for (u32 i = 0; i < 10 && request != "1,3"; ++i)
+        request = step();
+    ASSERT_EQ(request, "1,3");
+    for (const u32 expected : {40u, 80u}) {
+        u32 pause = 0;
+        while ((request = step()) == "0,0")
+            ++pause;
+        EXPECT_EQ(pause, expected);
+        EXPECT_EQ(request, "1,3") << "the attack after the pause of " << expected;
+    }
+}
+
 TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
     const struct {
         const char* mpName;
@@ -2186,6 +2239,24 @@ TEST_F(CreatureFamilyTest, theWalkersCondition7AsksItsFootReachState) {
             << row.mState << " " << row.mArgument;
     }
     EXPECT_FALSE(think->checkCondition(mpPlayer, 7, 0)) << "not a walker";
+}
+
+// Kinds 3 and 19 hold the display (0,13) only while they run it; once out of it (here after a hit) they
+// patrol, which without a target is a stand.
+TEST_F(CreatureFamilyTest, displayCreatureKeepsItsDisplayOnlyWhileItRunsIt) {
+    const struct {
+        u8 mKind;
+        u16 mAct;
+        const char* mpRequest;
+    } kCases[] = {{3, 13 << 8, "0,13"}, {19, 13 << 8, "0,13"}, {3, 1 << 8 | 3, "0,0"}, {19, 0, "0,0"}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(std::to_string(row.mKind) + " " + std::to_string(row.mAct));
+        auto* unit = makeCreature<uGh11>(0x11, row.mKind);
+        makeThink<cThinkEmGh11>(0x1A031100);
+        searchAlone();
+        unit->mActNo = row.mAct;
+        EXPECT_EQ(step(), row.mpRequest);
+    }
 }
 
 TEST_F(CreatureFamilyTest, displayCreatureNearTheTargetTurnsTowardItsSideBeforeEachRound) {

@@ -570,6 +570,54 @@ TEST_F(MechFamilyTest, aGunnerWhoseTargetIsBeyondItsReachOnlyApproaches) {
     }
 }
 
+/// The gunner's interrupt tests answered by the test: lava under the move and a shot coming in.
+template <class Think>
+class ProbedGunner : public Think {
+public:
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override {
+        if (code == 0x6000000B)
+            return mIsLavaUnder;
+        if (code == 0x4000000E)
+            return mIsShotComing;
+        return Think::checkCondition(character, code, argument);
+    }
+    bool mIsLavaUnder = false;
+    bool mIsShotComing = false;
+};
+
+// The battle interrupt dodges lava under its move (0,8) and then, in the same turn, meets a shot coming in
+// with the evasion (0,3) (at full life and the fixed random number).
+TEST_F(MechFamilyTest, aGunnersInterruptDodgesTheLavaAndThenEvadesTheShot) {
+    const struct {
+        bool mIsLava;
+        bool mIsShot;
+        const char* mpFirst;
+        const char* mpThen;  // the next request after it; null: not checked
+    } kCases[] = {{true, true, "0,8", "0,3"}, {false, true, "0,3", nullptr}, {true, false, "0,8", nullptr}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(std::to_string(row.mIsLava) + " " + std::to_string(row.mIsShot));
+        makeMech<PartMech<uRigant>>(0x01);
+        auto* think = new ProbedGunner<cThinkEmRg01>;
+        mpThink.reset(think);
+        think->mIsLavaUnder = row.mIsLava;
+        think->mIsShotComing = row.mIsShot;
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+        fightPlayer();
+        std::vector<std::string> requests;
+        for (u32 i = 0; i < 120; ++i)
+            requests.push_back(step());
+        const auto first = std::find_if(requests.begin(), requests.end(),
+                                        [](const std::string& r) { return r == "0,8" || r == "0,3"; });
+        ASSERT_NE(first, requests.end());
+        EXPECT_EQ(*first, row.mpFirst);
+        const auto then =
+            std::find_if(first + 1, requests.end(), [](const std::string& r) { return r != "-"; });
+        if (row.mpThen) {
+            EXPECT_TRUE(then != requests.end() && *then == row.mpThen);
+        }
+    }
+}
+
 /// A hand weapon whose record gives its kind byte (2: a charge weapon).
 struct HandWeapon {
     explicit HandWeapon(u32 kind) {
