@@ -1175,7 +1175,7 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kCoreBroken:
         return character->mIsPartsBreakEnd[2];
     case kWeaponFree:
-        return mech && mech->isWeaponEmpty(argument);
+        return mech && mech->isWeaponReady(argument);
     case kStunOut:
         return mech && mech->mStangunInterval <= 0.0f;
     case kDanceOut:
@@ -1203,7 +1203,7 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kManyHits:
         return mech && mech->mObjHitCnt > 29;
     case kMechReady:
-        return mech && mech->isReady();
+        return mech && mech->isBattleStarted();
     default:
         return 0;
     }

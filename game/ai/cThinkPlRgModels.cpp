@@ -226,7 +226,7 @@ u32 cThinkPlRg41::shootWeapon(uCharacter* c, u32 slot, bool force) {
     if (!mech || (!(mech->getMotSeq(0) & kCancelLv4) && !force))
         return kFireNone;
     const bool pressed = slot == 2 ? isOn(0x100) : slot == 4 && isTrg(0x200);
-    if (!pressed || !mech->isWeaponEmpty(s32(slot)))
+    if (!pressed || !mech->isWeaponReady(s32(slot)))
         return kFireNone;
     mech->requestShot(slot);
     mech->mShotHold = 0;

@@ -141,10 +141,6 @@ public:
     /// Every live pillar is home (true without live pillars).
     bool arePillarsRetreated() const;
 
-    /// The weapon of slot `slot` may fire; false for a slot past the eight.
-    bool isWeaponEmpty(s32 slot) const { return slot >= 0 && slot < 8 && mIsWeaponEmpty[slot]; }
-    bool isReady() const { return mIsReady; }
-
     // Moves and close attacks.
     /// Actions 144-147 the fixed-direction glides, 148-151 their ends, 152 the standing turn; 17, 128-130
     /// and 132-134 the mech's own; the rest as the base.
@@ -237,10 +233,6 @@ public:
     uOmMovePillar* mpOMP[kPillarNum] = {};  // not owned; null when dead or never made
     rSoundRequest* mpWeaponSe = nullptr;    // further slot 0 of the class set
     f32 mTurnYaw = 0.0f;                    // radians; the turn on the spot's stored yaw
-
-    // The think's escort seams.
-    u8 mIsWeaponEmpty[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // answered by the mech's weapon state
-    u8 mIsReady = 1;                                  // answered by the mech's state
 
 protected:
     void start() override;

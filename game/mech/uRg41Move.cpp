@@ -177,16 +177,17 @@ void uRg41::actGlideEnd() {
     }
 }
 
-// Action 152: the idle that turns toward the target on the spot, unlocked as its motion loops.
+// Action 152: the idle that turns toward the target on the spot, unlocked as its motion loops; a broken move
+// part slows it like the glides.
 void uRg41::actStandingTurn() {
     if (mRno3 == 0) {
         mRno3 = 1;
         setActionCategory(0);
         mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+        startMotion(0, kBlend, 0.0f, getMoveSpeed(), kAttrLoop);
     }
     if (getMotion(0).mMotionNo != 0)
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+        startMotion(0, kBlend, 0.0f, getMoveSpeed(), kAttrLoop);
     if (unlockAtMotionEnd())
         onWaitLoop();
     turnToward(mTargetPos, mTurnSpeed, 0);

@@ -12,6 +12,7 @@
 #include "cThinkEmRg40.h"
 #include "cThinkEmRgE0.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uCtrlEnemy.h"
 #include "uOmMovePillar.h"
 #include "uRg00.h"
@@ -39,6 +40,7 @@ namespace {
 using C = uCharacter;
 using E = cThinkEnemy;
 constexpr u16 kNone = cThink::kNoAction;
+constexpr u32 kBattleHold = 0x8000000;  // the system flag that holds a boss battle back
 
 struct Member {
     const char* mpName;
@@ -1169,6 +1171,36 @@ TEST_F(MechFamilyTest, modelFortyOnesFewEscortsCountsTheLiveEscortCreaturesOfEve
     EXPECT_EQ(think->checkCondition(mech, kFewEscorts, 1), 0);
 }
 
+TEST_F(MechFamilyTest, modelFortyOnesWeaponAndReadinessChecksFollowTheMechsTimersAndBattleGate) {
+    auto* mech = makeMech<PartMech<uRg41>>(0x41);
+    auto* think = makeThink<cThinkEmRg41>(0x1a024100);
+    constexpr u32 kWeaponFree = 1;
+    constexpr u32 kMechReady = 15;
+    const struct {
+        s32 mType;
+        f32 uRg41::*mpTimer;
+    } kWeapons[] = {{2, &uRg41::mGranadeInterval},
+                    {3, &uRg41::mMissileInterval},
+                    {4, &uRg41::mMineInterval},
+                    {5, &uRg41::mValcanInterval},
+                    {5, &uRg41::mValcanRestTimer}};
+    for (const auto& weapon : kWeapons) {
+        SCOPED_TRACE(weapon.mType);
+        EXPECT_EQ(think->checkCondition(mech, kWeaponFree, weapon.mType), 1);
+        mech->*weapon.mpTimer = 30.0f;
+        EXPECT_EQ(think->checkCondition(mech, kWeaponFree, weapon.mType), 0) << "still reloading";
+        mech->*weapon.mpTimer = 0.0f;
+    }
+    mech->mSetValcanNum = 4;
+    EXPECT_EQ(think->checkCondition(mech, kWeaponFree, 5), 0) << "a burst is running";
+    for (const s32 type : {0, 1, 6, 7})
+        EXPECT_EQ(think->checkCondition(mech, kWeaponFree, type), 0) << type;
+    EXPECT_EQ(think->checkCondition(mech, kMechReady, 0), 1);
+    sVelderMain::getInstance()->mSystemFlag |= kBattleHold;
+    EXPECT_EQ(think->checkCondition(mech, kMechReady, 0), 0) << "the battle is held back";
+    sVelderMain::getInstance()->mSystemFlag &= ~kBattleHold;
+}
+
 TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) {
     const struct {
         u32 mId;
@@ -1296,17 +1328,17 @@ TEST_F(MechFamilyTest,
     report(false, true);
     EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
     EXPECT_EQ(think->checkCondition(mech, 6, 0), 1);
-    // Not ready: it stands and starts over.
+    // Not ready (the system holds the battle back): it stands and starts over.
     makeThink(0x1a024100);
     fightPlayer();
-    mech->mIsReady = 0;
+    sVelderMain::getInstance()->mSystemFlag |= kBattleHold;
     EXPECT_EQ(steps(3), "0,0 0,0 0,0");
+    sVelderMain::getInstance()->mSystemFlag &= ~kBattleHold;
     // Ready, with pillars that never report: the opening's formation 0 still ends, each of its two waits
     // once the timer passes 120; with pillars that have taken their places it ends before that.
     for (const bool reporting : {false, true}) {
         SCOPED_TRACE(reporting);
         report(reporting, reporting);
-        mech->mIsReady = 1;
         mech->mWaitTimer = 0.0f;
         mech->mOMPFormationNo = 5;
         mech->mFormationNo = mech->mFormationNoNow = 5;

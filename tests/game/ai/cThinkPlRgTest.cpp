@@ -763,8 +763,8 @@ TEST_F(PlayerMechTest, theLargeMechFiresSlotsTwoAndFourOnlyWhileTheirWeaponsAreR
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.mpName);
         auto* mech = makeMech<PartMech<uRg41>>(0x41, 0x18024100);
-        mech->mIsWeaponEmpty[2] = row.mIsReady2;
-        mech->mIsWeaponEmpty[4] = row.mIsReady4;
+        mech->mGranadeInterval = row.mIsReady2 ? 0.0f : 90.0f;
+        mech->mMineInterval = row.mIsReady4 ? 0.0f : 60.0f;
         frame(0);
         mech->mShotReq = 0;
         frame(row.mButtons);

@@ -447,6 +447,27 @@ TEST_F(MechTest, LargeMechGlidesInPlaceWithAZeroMoveVectorAndSlowsWithBrokenMove
     EXPECT_NEAR(mech.mSpd.z, -50.0f, 1e-3f);
 }
 
+TEST_F(MechTest, LargeMechStandingTurnPlaysItsIdleAtTheMoveSpeed) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken move part" : "whole");
+        const f32 speed = broken ? 0.7f : 1.0f;
+        uRg41 mech;
+        mech.mControlStatus = U::ControlEnemy;
+        mech.mIsMovePartsBreak = broken;
+        mech.mRno2 = 152;
+        mech.mSpd = ZeVector3(5.0f, 0.0f, 5.0f);
+        mech.dispatchAction();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 0);
+        EXPECT_FLOAT_EQ(mech.getMotion(0).mSpeed, speed);
+        EXPECT_TRUE(nearVec(mech.mSpd, ZeVector3(), 0.0f));
+        // Another motion on layer 0 gives way to the idle again, at the same speed.
+        mech.startMotion(80, 0.0f, 0.0f, 1.0f, uRigant::kAttrPlay);
+        mech.dispatchAction();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 0);
+        EXPECT_FLOAT_EQ(mech.getMotion(0).mSpeed, speed);
+    }
+}
+
 TEST_F(MechTest, LargeMechEnemyTakesANewGlideAnyFrameThePlayerEveryTenFrames) {
     for (const u8 control : {u8(U::ControlEnemy), u8(U::ControlPlayer)}) {
         SCOPED_TRACE(int(control));
