@@ -148,11 +148,12 @@ void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum) {
         return;
     for (u32 i = 0; i < tintNum; ++i) {
         const GharlTint& tint = tints[i];
-        f32 life = creature.mLife, lifeMax = creature.mLifeMax;
-        if (tint.mPart != GharlTint::kWholeBody) {
-            life = f32(creature.getPartsLife(u32(tint.mPart)));
-            lifeMax = f32(creature.getPartsLifeMax(u32(tint.mPart)));
+        if (tint.mPart == GharlTint::kWholeBody) {
+            creature.setPartTint(tint.mEntry, creature.getLifeRatio());
+            continue;
         }
+        const f32 lifeMax = f32(creature.getPartsLifeMax(u32(tint.mPart)));
+        const f32 life = f32(creature.getPartsLife(u32(tint.mPart)));
         creature.setPartTint(tint.mEntry, lifeMax > 0.0f ? life / lifeMax : 1.0f);
     }
 }

@@ -117,8 +117,8 @@ void releaseResources(cResMan& set, const GharlModelFiles& files,
 /// Unless `mMomentFlag` bit 13 says the chain released already: `set`, the spawned classes' sets and the
 /// common set when the creature's chain holds them, then the bit.
 void releaseResourcesOnce(uGharl& creature, cResMan& set, const GharlModelFiles& files);
-/// Unless the creature is dying or dead, each entry of `tints` at its part's life ratio (a part or a body
-/// without maximum life is healthy).
+/// Unless the creature is dying or dead, each entry of `tints` at its part's life ratio (a part without
+/// maximum life is healthy, a body without one at ratio 0).
 void applyTints(uGharl& creature, const GharlTint* tints, u32 tintNum);
 /// One frame in the members' order: the base's first step, the action request, the member's `work`, the
 /// mode, then the tints.

@@ -240,6 +240,11 @@ public:
     f32 getFootEffectScale() const override { return 100.0f; }
     f32 getDieFadeValueCarbon() const override { return 3.0f; }
     u16 getMotionNo(u16 n) const override;
+    // The route walk's gaits.
+    s32 getStopMotion() const override { return 0; }
+    s32 getWalkMotion() const override { return 1; }
+    s32 getRunMotion() const override { return 8; }
+    s32 getTurnMotion() const override { return 1; }
 
     // The mode-0 actions the class gives its own routine.
     /// The stand (motion 0) started once.

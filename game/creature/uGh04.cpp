@@ -463,7 +463,7 @@ void uGh04::placedMotion() {
             mStatus &= ~kStatusBusy;
             break;
         }
-        setDrawEnable(false);
+        setTrans(false);
         mIsHidden = 1;
         mFTimer0 = 90.0f;
         mRno3 = 2;
@@ -540,7 +540,7 @@ void uGh04::stagedDeath() {
         break;
     case 3:
         if (mMotSeq[0] & kSeqHide) {
-            setDrawEnable(false);
+            setTrans(false);
             mRno3 = 4;
         }
         break;
@@ -555,7 +555,7 @@ void uGh04::stagedDeath() {
         if (sInfoManager* info = sInfoManager::spInstance)
             info->setGh04Defeated();
         end();
-        setDrawEnable(false);
+        setTrans(false);
     }
 }
 

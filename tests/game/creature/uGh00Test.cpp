@@ -455,6 +455,31 @@ TEST(Gh00, LyingDownWaitsForTheDownTimerThenGetsUpBusy) {
     }
 }
 
+TEST(Gh00, TheRouteWalkPlaysTheStandTheSlowWalkAndTheWalkByItsGait) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        ZeVector3 mGoal;
+        u16 mMotion;
+    } cases[] = {
+        {"walking ahead", 112, {0.0f, 0.0f, 3000.0f}, 1},
+        {"running ahead", 118, {0.0f, 0.0f, 3000.0f}, 8},
+        {"turning to a goal behind", 118, {0.0f, 0.0f, -3000.0f}, 1},
+        {"arrived", 112, {0.0f, 0.0f, 10.0f}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeGh00Creature();
+        creature->getMotion(0).mMotionNo = 99;
+        creature->mRno1 = uCharacter::ModeAction;
+        creature->mRno2 = c.mAction;
+        creature->mGoalPos = c.mGoal;
+        creature->runMode();
+        creature->runMode();
+        EXPECT_EQ(creature->getMotion(0).mMotionNo, c.mMotion);
+    }
+}
+
 TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
     auto creature = makeGh00Creature();
     creature->startTurnCurve();

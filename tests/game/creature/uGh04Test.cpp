@@ -247,14 +247,15 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
     for (const auto& p : placed) {
         SCOPED_TRACE(int(p.mAction));
         auto creature = makeGh04Creature();
-        creature->setDrawEnable(true);
+        creature->setTrans(true);
         creature->setPos(ZeVector3(100.0f, 50.0f, -20.0f));
         run(*creature, p.mAction);
         EXPECT_EQ(creature->getPos(), ZeVector3());
         EXPECT_TRUE(creature->isPlaying(p.mMotion));
         endMotion(*creature);
         run(*creature, p.mAction);
-        EXPECT_EQ(!creature->isDrawEnable(), p.mIsHiding);
+        EXPECT_EQ((creature->getAttr() & cUnit::AttrTrans) == 0, p.mIsHiding) << "the draw flag";
+        EXPECT_TRUE(creature->isDrawEnable());
         EXPECT_EQ((creature->mStatus & uGharl::kStatusBusy) == 0, !p.mIsHiding);
         for (u32 frame = 0; frame < 90; ++frame)
             run(*creature, p.mAction);
@@ -357,6 +358,7 @@ TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
     ASSERT_NE(sInfoManager::spInstance, nullptr);
     sInfoManager::spInstance->mIsGh04Defeated = 0;
     auto creature = makeGh04Creature();
+    creature->setTrans(true);
     creature->mTargetPos = ZeVector3(0.0f, 20999.0f, 0.0f);
     creature->mRno1 = uCharacter::ModeDie;
     creature->mRno2 = 0;
@@ -375,7 +377,8 @@ TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
         creature->modeHandler4();
         EXPECT_EQ(creature->mRno3, bit + 2) << bit;
     }
-    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_FALSE(creature->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(creature->isDrawEnable());
     EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
     creature->getMotion(0).mState = uModel::Motion::StateEndNear;
     creature->mRno3 = 3;

@@ -403,6 +403,21 @@ TEST(Gharl, aMembersUpdateRunsTheBaseTheRequestItsWorkTheModeThenTheTints) {
     EXPECT_EQ(table[0].mFactor, body.mFactor - 1.0f);
 }
 
+TEST(Gharl, aBodyWithoutMaximumLifeTintsAsSpentWhileAPartWithoutOneStaysHealthy) {
+    TestGharl creature;
+    uGharl::GhTint table[2];
+    creature.setLightMapScaleTable(table, 2);
+    creature.mTints = {{0, GharlTint::kWholeBody}, {1, 3}};
+    creature.mLifeMax = 0.0f;
+    creature.mLife = 50.0f;
+    creature.update();
+    const uGharl::GhTint spent = uGharl::calcTint(0.0f), healthy = uGharl::calcTint(1.0f);
+    EXPECT_EQ(table[0].mGreen, spent.mGreen);
+    EXPECT_EQ(table[0].mFactor, spent.mFactor);
+    EXPECT_EQ(table[1].mGreen, healthy.mGreen);
+    EXPECT_EQ(table[1].mFactor, healthy.mFactor);
+}
+
 TEST(Gharl, theThrowsLandOnTheGroundAndGetUpOnceTheMotionAndAnyShockEnd) {
     const struct {
         const char* mName;
