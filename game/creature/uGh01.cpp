@@ -127,6 +127,7 @@ void uGh01::registerProperties(ZePropertyList& list) {
     list.add(P("mGeneratorPos", P::TypeVector3, 0, this, &mGeneratorPos));
     list.add(P("mGeneratorQuat", P::TypeQuaternion, 0, this, &mGeneratorQuat));
     list.add(P("mIsElectricDown", P::TypeBool, 0, this, &mIsElectricDown));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
     list.addPageEnd(this);
 }
 

@@ -318,8 +318,13 @@ void uGh02::update() {
     // Parts `kMouthFirst`-`kMouthLast` show while a player is held.
     setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
     runMode();
-    if (!isDeadState() && !(mStatus & StatusDead))
-        mSynchroFlag |= kSynchroAlive;
+    if (!isDeadState()) {
+        if (!(mStatus & StatusDead))
+            mSynchroFlag |= kSynchroAlive;
+    } else if (getState() != StateAlive || !(getAttr() & AttrTrans) || !isDrawEnable() || mRno2 == 15) {
+        // A dead body out of sight, or vanishing, counts as hidden.
+        mIsHidden = 1;
+    }
     // The surfacing's two sounds repeat every `kAppearSePeriod` frames while its effect runs.
     if (mIsAppearanceEfc) {
         mSynchroFlag |= kSynchroAppear;

@@ -358,7 +358,7 @@ void uGh08::tackle() {
         // The wind-up homes on the target; the screen adjuster takes the tackle's radius and offset.
         if (!mpTarget) {
             playMotion(0, 15.0f, 0.0f, 0);
-            return;
+            break;
         }
         playMotion(51, 15.0f, 0.0f, kAttrAction);
         mTacklePos = mFly.mDestination;

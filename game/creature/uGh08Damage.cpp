@@ -483,8 +483,8 @@ void uGh08::fallDeath() {
             mRno3 = 6;
             break;
         }
-        if (mpTarget) {
-            const ZeVector3 way = mTargetPos - mPos;
+        if (const auto* target = zeCast<uCoord>(mpTarget)) {
+            const ZeVector3 way = target->getPos() - mPos;
             mSpd = ZeVector3(way.x / kDriftFrames, 0.0f, way.z / kDriftFrames);
         }
         mRno3 = 3;

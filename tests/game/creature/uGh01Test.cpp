@@ -84,7 +84,7 @@ TEST(Gh01, thePageHoldsTheFieldsInOrder) {
     const auto creature = std::make_unique<uGh01>();
     const std::string names = propertyNamesFrom(*creature, "uGh01");
     EXPECT_EQ(names, "uGh01,mWingPatternTimer,mWingPatternSpeed,mIsReturn,mIndividualSpeed,mTargetPoint,"
-                     "mGeneratorPos,mGeneratorQuat,mIsElectricDown,,");
+                     "mGeneratorPos,mGeneratorQuat,mIsElectricDown,mResMan,,");
 }
 
 TEST_F(Gh01Test, fixedRandomValuesGiveEveryDrawTen) {

@@ -443,6 +443,26 @@ TEST_F(Gh02Test, theDeathSinksWaitsForASpotRisesOnceMoreAndEndsDefeated) {
     EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
 }
 
+TEST_F(Gh02Test, aDeadBodyOutOfSightOrVanishingCountsAsHidden) {
+    struct Case {
+        bool mIsDrawn;
+        u8 mAction;
+        u8 mHidden;
+    };
+    for (const Case& c : {Case{true, 14, 0}, Case{false, 14, 1}, Case{true, 15, 1}}) {
+        auto creature = makeCreature();
+        creature->setTrans(true);
+        creature->setDrawEnable(c.mIsDrawn);
+        creature->mIsHidden = 0;
+        creature->mRno1 = uCharacter::ModeDie;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 1;
+        creature->update();
+        EXPECT_EQ(creature->mIsHidden, c.mHidden) << "drawn " << c.mIsDrawn << ", action " << int(c.mAction);
+        EXPECT_FALSE(creature->mSynchroFlag & uGh02::kSynchroAlive);
+    }
+}
+
 TEST_F(Gh02Test, theBreathAndTailShotActionsPlayTheirMotionsUntilTheirEnds) {
     const struct {
         u8 mAction;

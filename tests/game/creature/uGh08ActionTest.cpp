@@ -173,8 +173,13 @@ TEST_F(Gh08Action, aTackleWithoutATargetOnlyPlaysTheWaitMotion) {
     mpCreature->mIsTackle = true;
     mpCreature->mRno1 = 1;
     mpCreature->mRno2 = 7;
-    for (u32 i = 0; i < 3; ++i)
+    for (u32 i = 0; i < 3; ++i) {
+        mpCreature->mMomentFlag = 0;
         mpCreature->modeHandler1();
+        const u32 kept = uGh08::kMomentFlight | uGh08::kMomentFlapping | uGh08::kMomentNoReaction |
+                         uGh08::kMomentKeepParts;
+        EXPECT_EQ(mpCreature->mMomentFlag & kept, kept) << "the flight goes on while it waits";
+    }
     EXPECT_EQ(mpCreature->mRno3, 0);
     EXPECT_EQ(mpCreature->mFly.mRno, u32(uGh08::Fly::StateIdle));
     EXPECT_FALSE(mpCreature->mStatus & uGharl::kStatusBusy);

@@ -105,11 +105,12 @@ TEST(Gh08Damage, theRegrowthRestoresEverySegmentFortyFramesAfterItStarts) {
 
 TEST(Gh08Damage, aFallDeathDropsStraightDownWithoutATargetAndDriftsTowardOne) {
     TestGharl target;
+    target.setPos(ZeVector3(900.0f, -3000.0f, 1800.0f));
     for (bool hasTarget : {false, true}) {
         SCOPED_TRACE(hasTarget ? "target" : "no target");
         auto creature = makeGh08DamageCreature();
         creature->mpTarget = hasTarget ? &target : nullptr;
-        creature->mTargetPos = ZeVector3(900.0f, -3000.0f, 1800.0f);
+        creature->mTargetPos = ZeVector3(-4500.0f, 0.0f, 9000.0f);  // stale: the drift reads the target
         creature->mRno1 = uCharacter::ModeDie;
         creature->mRno2 = 0;
         u32 frames = 0;

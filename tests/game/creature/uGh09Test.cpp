@@ -167,6 +167,24 @@ TEST_F(Gh09Test, withoutALifeMaximumTheBodyTintsAsAtNoLife) {
     EXPECT_EQ(body.mBlue, 0.0f);
 }
 
+TEST_F(Gh09Test, theBodyBitNeedsTheUnitDrawnAndDrawEnabled) {
+    struct Case {
+        bool mIsTrans;
+        bool mIsDrawEnable;
+        bool mIsBody;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        auto creature = makeCreature();
+        creature->mLife = creature->mLifeMax;
+        creature->setTrans(c.mIsTrans);
+        creature->setDrawEnable(c.mIsDrawEnable);
+        creature->mSynchroFlag = 0;
+        creature->update();
+        EXPECT_EQ((creature->mSynchroFlag & (1u << 3)) != 0, c.mIsBody)
+            << "drawn " << c.mIsTrans << ", draw enable " << c.mIsDrawEnable;
+    }
+}
+
 TEST_F(Gh09Test, breakingPartTwoHidesItsBitsAndItsNodeButThePlayerKeepsItsParts) {
     auto creature = makeCreature();
     creature->mIsPartsBreakReq[2] = true;
