@@ -153,7 +153,8 @@ TEST(Gh11, theRecordsTablesAndHooksOfBothForms) {
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
     EXPECT_EQ(plain->getDieFadeValueIce(), 2.7f);
     EXPECT_EQ(plain->getDieFadeValueCarbon(), 2.4f);
-    EXPECT_EQ(plain->getEffectId(7), -1);
+    for (u32 kind : {0u, 1u, 7u})
+        EXPECT_EQ(plain->getEffectId(kind), -1) << "no contact effect of kind " << kind;
     EXPECT_EQ(plain->getStopMotion(), 0);
     EXPECT_EQ(plain->getWalkMotion(), 16);
     EXPECT_EQ(plain->getRoutePos(), ZeVector3(0.0f, 30.0f, 0.0f));
