@@ -410,8 +410,10 @@ TEST_F(Gh11Test, theGroundActionsTakeTheirMotionsOffsetsAndJumps) {
         auto unit = creature();
         unit->mJump.mRno = cJump::PhaseGround;
         unit->mpTarget = nullptr;
+        unit->mSpd = ZeVector3(30.0f, 0.0f, -30.0f);
         request(*unit, 0, c.mAction);
         unit->runMode();
+        EXPECT_EQ(unit->mSpd, ZeVector3()) << "the action starts still";
         EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion);
         EXPECT_EQ(unit->mScrOfsZTarget, c.mZTarget);
         EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
@@ -710,9 +712,11 @@ TEST_F(Gh11Test, theDownTurnsRoundOnceAndTheDeathChoosesItsFade) {
             unit->setControlStatus(uCharacter::ControlPlayer);
         unit->mBlowAngle = 1024;
         unit->mDownTimer = 5.0f;
+        unit->mSpd = ZeVector3(30.0f, 0.0f, -30.0f);
         const u16 yaw = unit->getDirAngle();
         request(*unit, 0, 18);
         unit->runMode();
+        EXPECT_EQ(unit->mSpd, ZeVector3()) << "it lies down still";
         EXPECT_EQ(unit->mBlowAngle, uGh11::kNoBlowAngle);
         EXPECT_NEAR(f32((unit->getDirAngle() - yaw) & 0xFFF), 2048.0f, 1.0f) << "a half turn for quadrant 1";
         EXPECT_EQ(unit->getMotion(0).getMotionNo(), 33u);
