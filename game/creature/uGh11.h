@@ -101,6 +101,8 @@ public:
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
     f32 getDownEffectRange() const override { return 200.0f; }
+    /// No contact effect: the feet take theirs from the motion's events.
+    s32 getEffectId(u32 /*kind*/) const override { return -1; }
     f32 getDieFadeValueIce() const override { return 2.7f; }
     f32 getDieFadeValueCarbon() const override { return 2.4f; }
     void onDieStart() override;

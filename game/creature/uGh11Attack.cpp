@@ -279,6 +279,7 @@ void uGh11::actDown() {
     const f32 speed = isPlayer() ? 0.8f : 1.0f;
     switch (mRno3) {
     case 0: {
+        mSpd = ZeVector3();
         mScrOfsZTarget = kZNeutral;
         const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
         if (mBlowAngle != kNoBlowAngle && (q == 1 || q == 3)) {
@@ -315,6 +316,7 @@ void uGh11::actDown() {
 // target.
 void uGh11::actCreep() {
     if (mRno3 == 0) {
+        mSpd = ZeVector3();
         play(16, 5.0f, 1);
         mScrOfsZTarget = kZNeutral;
         stand();

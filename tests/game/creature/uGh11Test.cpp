@@ -153,7 +153,8 @@ TEST(Gh11, theRecordsTablesAndHooksOfBothForms) {
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
     EXPECT_EQ(plain->getDieFadeValueIce(), 2.7f);
     EXPECT_EQ(plain->getDieFadeValueCarbon(), 2.4f);
-    EXPECT_EQ(plain->getEffectId(7), -1);
+    for (u32 kind : {0u, 1u, 7u})
+        EXPECT_EQ(plain->getEffectId(kind), -1) << "no contact effect of kind " << kind;
     EXPECT_EQ(plain->getStopMotion(), 0);
     EXPECT_EQ(plain->getWalkMotion(), 16);
     EXPECT_EQ(plain->getRoutePos(), ZeVector3(0.0f, 30.0f, 0.0f));
@@ -409,8 +410,10 @@ TEST_F(Gh11Test, theGroundActionsTakeTheirMotionsOffsetsAndJumps) {
         auto unit = creature();
         unit->mJump.mRno = cJump::PhaseGround;
         unit->mpTarget = nullptr;
+        unit->mSpd = ZeVector3(30.0f, 0.0f, -30.0f);
         request(*unit, 0, c.mAction);
         unit->runMode();
+        EXPECT_EQ(unit->mSpd, ZeVector3()) << "the action starts still";
         EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion);
         EXPECT_EQ(unit->mScrOfsZTarget, c.mZTarget);
         EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
@@ -709,9 +712,11 @@ TEST_F(Gh11Test, theDownTurnsRoundOnceAndTheDeathChoosesItsFade) {
             unit->setControlStatus(uCharacter::ControlPlayer);
         unit->mBlowAngle = 1024;
         unit->mDownTimer = 5.0f;
+        unit->mSpd = ZeVector3(30.0f, 0.0f, -30.0f);
         const u16 yaw = unit->getDirAngle();
         request(*unit, 0, 18);
         unit->runMode();
+        EXPECT_EQ(unit->mSpd, ZeVector3()) << "it lies down still";
         EXPECT_EQ(unit->mBlowAngle, uGh11::kNoBlowAngle);
         EXPECT_NEAR(f32((unit->getDirAngle() - yaw) & 0xFFF), 2048.0f, 1.0f) << "a half turn for quadrant 1";
         EXPECT_EQ(unit->getMotion(0).getMotionNo(), 33u);
