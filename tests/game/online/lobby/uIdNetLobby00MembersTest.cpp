@@ -112,6 +112,7 @@ TEST(NetLobbyMembers, theListCursorTakesTheWheelAndTheArrows) {
     ASSERT_FALSE(lobby.mSounds.empty());
     EXPECT_EQ(lobby.mSounds.back(), uIdNetLobby00::SoundCursor);
     fixture.release();
+    fixture.pad().mIsNowMouseInput = true;
     fixture.press({}, 200, 256 + 40 * 5 + 10, 0);
     lobby.mSelectMember = lobby.mSelectDispNo = 0;
     EXPECT_EQ(lobby.memberListCursor(0, 12, 0), 5) << "the row under the mouse";
@@ -119,7 +120,27 @@ TEST(NetLobbyMembers, theListCursorTakesTheWheelAndTheArrows) {
     lobby.mSelectMember = lobby.mSelectDispNo = 0;
     EXPECT_EQ(lobby.memberListCursor(0, 3, 0), 3) << "a row past the entries selects the last";
     EXPECT_FALSE(lobby.mIsRowHover);
+    fixture.pad().mIsNowMouseInput = false;
     fixture.release();
+}
+
+TEST(NetLobbyMembers, anIdlePointerOverARowLeavesThePadsSelectionAlone) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.pad().mIsNowMouseInput = false;
+    fixture.press({}, 200, 256 + 10, 0);  // over row 0
+    lobby.mSelectMember = lobby.mSelectDispNo = 0;
+    fixture.press({kKeyDown});
+    lobby.mSelectMember = lobby.memberListCursor(0, 5, 0);
+    fixture.release();
+    ASSERT_EQ(lobby.mSelectMember, 1);
+    ASSERT_EQ(lobby.mSelectDispNo, 1);
+    for (u32 frame = 0; frame < 2; ++frame) {
+        lobby.mSelectMember = lobby.memberListCursor(lobby.mSelectMember, 5, 0);
+        EXPECT_EQ(lobby.mSelectMember, 1) << frame;
+        EXPECT_EQ(lobby.mSelectDispNo, 1) << frame;
+        EXPECT_FALSE(lobby.mIsRowHover) << frame;
+    }
 }
 
 TEST(NetLobbyMembers, theScrollThumbIsSizedByTheEntries) {
