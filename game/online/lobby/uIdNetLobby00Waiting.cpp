@@ -222,7 +222,8 @@ void uIdNetLobby00::waitingRoomStep() {
     switch (getSubState()) {
     case 0:
         mIsArrowClicked = false;
-        if (isDecideInput()) {
+        // A click on a member row only selects it.
+        if (isDecideButtonInput()) {
             if (isHostWithPlayers()) {
                 mMessageA |= MessageStartAsked;
                 setSubState(1);

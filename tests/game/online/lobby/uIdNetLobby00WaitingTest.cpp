@@ -225,6 +225,34 @@ TEST(NetLobbyWaiting, aStartWithOneMemberLeftFailsAtOnceAndAnyKeyLeaves) {
     EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateBackToLobby);
 }
 
+TEST(NetLobbyWaiting, aLeftClickOnAMemberRowSelectsItWithoutAskingToStart) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    fixture.net().mMemberCount = 2;
+    fixture.net().mMyIndex = 0;
+    fixture.addPlayers({0, 1});
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.mTermsCnt = 2;
+    fixture.pad().mIsNowMouseInput = true;
+    const s32 x = 200, y = 256 + 40 + 10;  // over the second row
+    fixture.press({}, x, y, 0);
+    lobby.move();
+    fixture.release();
+    ASSERT_TRUE(lobby.isHostWithPlayers());
+    ASSERT_TRUE(lobby.mIsRowHover);
+    fixture.press({}, x, y, sVelderPad::MouseLeft);
+    lobby.move();
+    fixture.release();
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
+    EXPECT_EQ(lobby.mSelectMember, 1);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubState(), 1u) << "Enter asks to start";
+    EXPECT_NE(lobby.mMessageA & kStartAsked, 0u);
+    fixture.pad().mIsNowMouseInput = false;
+}
+
 TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConfirms) {
     struct Case {
         s32 message;
