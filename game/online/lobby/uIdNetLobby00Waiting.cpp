@@ -216,9 +216,7 @@ void uIdNetLobby00::waitingRoomStep() {
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
-    const auto decide = [&] {
-        return ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) && !onNo();
-    };
+    const auto decide = [&] { return isNoticeDecideInput() && !onNo(); };
     switch (getSubState()) {
     case 0:
         mIsArrowClicked = false;
@@ -483,7 +481,7 @@ void uIdNetLobby00::returnToLobby() {
             setSubState(mMessageA & (MessageUnlockCharacter | MessageUnlockPattern) ? 4 : 5);
         break;
     case 4:
-        if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
+        if (isNoticeDecideInput()) {
             playSound(SoundDecide);
             mMessageA &= ~(MessageUnlockCharacter | MessageUnlockPattern);
             showConfirmWindow(false);
