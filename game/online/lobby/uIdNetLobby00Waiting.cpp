@@ -266,7 +266,8 @@ void uIdNetLobby00::waitingRoomStep() {
         } else if (cancel()) {
             cancelStart();
         }
-        if (getSubState() == 1 && !isHostWithPlayers())
+        // A start confirmed as the condition fails is taken back too.
+        if (getSubState() != 0 && !isHostWithPlayers())
             cancelStart();
         break;
     case 2:

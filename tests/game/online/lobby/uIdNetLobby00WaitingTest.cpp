@@ -253,6 +253,22 @@ TEST(NetLobbyWaiting, aLeftClickOnAMemberRowSelectsItWithoutAskingToStart) {
     fixture.pad().mIsNowMouseInput = false;
 }
 
+TEST(NetLobbyWaiting, aStartConfirmedWhenTheStartConditionNoLongerHoldsIsTakenBack) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    fixture.addPlayers({0});  // the other member has gone
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.setSubState(1);
+    lobby.mMessageA |= kStartAsked;
+    lobby.showConfirmWindow(true);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
+    EXPECT_EQ(fixture.net().mIsLocked, 0);
+    EXPECT_FALSE(lobby.mIsOverWindow);
+}
+
 TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConfirms) {
     struct Case {
         s32 message;
@@ -265,6 +281,10 @@ TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConf
         fixture.start({{751, 3}, {752, 3}});
         ListeningLobby& lobby = fixture.lobby();
         fixture.net().mLive.setLink(1);
+        // Two members in the lobby: the start condition holds.
+        fixture.net().mMemberCount = 2;
+        fixture.net().mMyIndex = 0;
+        fixture.addPlayers({0, 1});
         lobby.enterState(uIdNetLobby00::StateMemberList);
         lobby.setSubState(1);
         lobby.mMessageA |= kStartAsked;
