@@ -10,6 +10,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
 #include "uIdNetLobby02.h"
 #include "vdNet.h"
 
@@ -278,6 +279,8 @@ void uIdNetLobby00::enterTeamScreen() {
     showMenuFrame(-1);
     placeListRows(false, 0, 0, 0);
     showListHeader(false);
+    if (auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop))
+        backdrop->mIsLatticeDisp = false;
     static constexpr const char* kTeamButton[] = {"043_button_b", "044_button_x", "042_button_a",
                                                   "045_button_y"};
     for (u32 t = 0; t < 4; ++t)

@@ -2,6 +2,7 @@
 #include "NetPlayerLoadout.h"
 #include "sMessage.h"
 #include "sVelderNetwork.h"
+#include "uIdNetLobby01.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,12 @@ TEST(NetLobbyMembers, theTeamScreenDrawsEachPlayerUnderItsTeam) {
         fixture.rules().setPersonalRule(rule, i);
     }
     fixture.rules().mSessionRule.teamNum = 3;
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->mIsLatticeDisp);
     lobby.enterTeamScreen();
     EXPECT_EQ(lobby.mDrawMode, 9u);
+    EXPECT_FALSE(backdrop->mIsLatticeDisp) << "the team backdrop shows without the lattice";
     gLobbyMembersDrawn.clear();
     sMessage::spDrawTextHook = lobbyMembersRecordText;
     lobby.drawTeamMembers(nullptr);
