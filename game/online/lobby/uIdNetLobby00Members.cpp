@@ -93,7 +93,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             const bool away = !entry.isValid || (starting && entry.ID < sNetRuleMediator::kPlayerNum &&
                                                  vdNet::getPeerReadyValue(s32(entry.ID)) != 0);
             entry.isLobby = away ? 0 : 1;
-            if (!entry.isValid)
+            if (away)
                 entry.rank = 0;
         }
     }

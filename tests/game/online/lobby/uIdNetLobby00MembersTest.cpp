@@ -427,6 +427,35 @@ TEST(NetLobbySession, theFoundPlayersAndTheRuleTablesAnswer) {
     EXPECT_EQ(lobby.getColumnCount(18), 4);
 }
 
+TEST(NetLobbyMembers, aMemberWithAReadyValueWhileTheSessionStartsIsAwayWithoutARank) {
+    struct Case {
+        s32 state;
+        u32 ready;
+        u8 isLobby;
+        s32 rank;
+    };
+    for (const Case& c : {Case{3, 1, 0, 0}, Case{11, 2, 0, 0}, Case{3, 0, 1, 8}, Case{6, 1, 1, 8}}) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.addPlayers({0}, 0, 4);
+        fixture.addPlayers({1}, 0, 7);
+        vdNet::Module& net = fixture.net();
+        net.mMemberCount = 2;
+        net.mMyIndex = net.mHostIndex = 0;
+        net.mUsedSlots = 2;
+        net.mPeer[1].mState = 1;
+        net.mPeer[1].mReadyValue = c.ready;
+        net.mState = c.state;
+        lobby.buildMemberDisplay();
+        EXPECT_EQ(lobby.mMemberDisp[1].isLobby, c.isLobby) << c.state << " " << c.ready;
+        EXPECT_EQ(lobby.mMemberDisp[1].rank, c.rank) << c.state << " " << c.ready;
+        EXPECT_EQ(lobby.mMemberDisp[0].rank, 5) << "the host is present";
+        net.mPeer[1] = {};
+        net.mUsedSlots = -1;
+        net.mState = 0;
+    }
+}
+
 TEST(NetLobbyMembers, memberCountAndReadiness) {
     LobbyFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
