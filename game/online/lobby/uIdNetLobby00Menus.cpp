@@ -525,8 +525,11 @@ void uIdNetLobby00::customSearch() {
             placeSideArrows(96 + 32 * s32(CustomMenu), true, 6);
             setCircleCursor(kMenuCircleX, 112 + 32 * s32(CustomMenu), true);
             setStep(1);
-            if (isLobbyMode(ModeServer))
+            if (isLobbyMode(ModeServer)) {
                 setRefreshFlag(false);
+                // A page turn of the search before no longer cuts this search's notice short.
+                mIsPageRefresh = 0;
+            }
         } else if (checkInstalledContent()) {
             setSubSubState(1);
             setStep(0);

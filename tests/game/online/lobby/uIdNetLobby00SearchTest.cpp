@@ -258,6 +258,16 @@ TEST(NetLobbySearch, theCustomMatchLoadsItsConditionsSearchesWithThemAndComesBac
     EXPECT_EQ(lobby.getSubSubState(), 1u) << "back to the conditions";
 }
 
+TEST(NetLobbySearch, aNewCustomSearchOnTheServersClearsThePageTurnOfTheSearchBefore) {
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mIsPageRefresh = 1;
+    enterSearchStep(lobby, 1, 0);
+    fixture.frame();
+    EXPECT_EQ(lobby.mDrawMode, 3u) << "the custom search's set-up ran";
+    EXPECT_EQ(lobby.mIsPageRefresh, 0);
+}
+
 TEST(NetLobbySearch, theCustomSearchWaits150FramesBetweenSearchesInEveryModeAndTheQuickOne3InTheSystemLink) {
     struct Case {
         u32 mode, each;
