@@ -527,7 +527,6 @@ void uIdNetLobby00::customSearch() {
             setStep(1);
             if (isLobbyMode(ModeServer)) {
                 setRefreshFlag(false);
-                // A page turn of the search before no longer cuts this search's notice short.
                 mIsPageRefresh = 0;
             }
         } else if (checkInstalledContent()) {
@@ -570,6 +569,8 @@ void uIdNetLobby00::quickSearch() {
             mHeaderBits |= server ? HeaderServerSearch : HeaderSearch;
             mLocalRno &= 0xFF;
             mPage = mPageShown = 0;
+            // A page turn of the search before no longer cuts this search's notice short.
+            mIsPageRefresh = 0;
         }
         if (getStep() == 1) {
             mSessionId = 0;
