@@ -247,6 +247,10 @@ bool uIdNetLobby00::isDecideButtonInput() const {
     return (menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey;
 }
 
+bool uIdNetLobby00::isNoticeDecideInput() const {
+    return (menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey;
+}
+
 bool uIdNetLobby00::isCancelInput() const {
     return (menu::padTrigger() & menu::kPadB) || mIsRightClick || (mIsLeftClick && mHintFlag[HintBack]) ||
            mIsBackspaceKey;

@@ -152,6 +152,8 @@ public:
     bool isDecideInput() const;
     /// Decide in an editor, where a click on a row only selects it: A, a click on the decide hint or Enter.
     bool isDecideButtonInput() const;
+    /// Decide at a notice or a question window: A, a left click anywhere or Enter.
+    bool isNoticeDecideInput() const;
     bool isCancelInput() const;
     bool isAnyKeyInput() const;
 

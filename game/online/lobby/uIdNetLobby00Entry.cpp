@@ -173,7 +173,7 @@ void uIdNetLobby00::runOpening() {
         setSubState(mMessageA & (MessageUnlockCharacter | MessageUnlockPattern) ? 2 : 3);
         break;
     case 2:
-        if (isDecideInput()) {
+        if (isNoticeDecideInput()) {
             playSound(SoundDecide);
             mMessageA &= ~(MessageUnlockCharacter | MessageUnlockPattern);
             showConfirmWindow(false);
@@ -354,7 +354,7 @@ void uIdNetLobby00::runInvitationJoin() {
             setSubState(11);
         break;
     case 11:
-        if (!isDecideInput())
+        if (!isNoticeDecideInput())
             break;
         vdNet::reset();
         showConfirmWindow(false);

@@ -10,6 +10,8 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
+#include "uIdNetLobby02.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -91,7 +93,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             const bool away = !entry.isValid || (starting && entry.ID < sNetRuleMediator::kPlayerNum &&
                                                  vdNet::getPeerReadyValue(s32(entry.ID)) != 0);
             entry.isLobby = away ? 0 : 1;
-            if (!entry.isValid)
+            if (away)
                 entry.rank = 0;
         }
     }
@@ -126,14 +128,17 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     const s32 first = mSelectMember - mSelectDispNo;
     const bool wide = isWideList();
     if (direction == 0 && p) {
-        s32 hit = -1;
-        for (s32 row = 0; row < s32(kWindowRows); ++row) {
-            if (p->isMouseInRect(kRowX, kRowY + kLobbyMembersRowStep * f32(row), wide ? 1060.0f : 526.0f,
-                                 kLobbyMembersRowHeight))
-                hit = row;
+        // Rows are under the mouse only while it is the active input.
+        f32 rects[kWindowRows][4];
+        for (u32 row = 0; row < kWindowRows; ++row) {
+            rects[row][0] = kRowX;
+            rects[row][1] = kRowY + kLobbyMembersRowStep * f32(row);
+            rects[row][2] = wide ? 1060.0f : 526.0f;
+            rects[row][3] = kLobbyMembersRowHeight;
         }
-        mIsRowHover = hit >= 0;
-        if (hit >= 0) {
+        s32 hit = -1;
+        mIsRowHover = hitTestMouseRects(hit, rects, kWindowRows);
+        if (mIsRowHover) {
             if (first + hit > max) {
                 mIsRowHover = false;
                 mSelectDispNo = max - first;
@@ -274,6 +279,8 @@ void uIdNetLobby00::enterTeamScreen() {
     showMenuFrame(-1);
     placeListRows(false, 0, 0, 0);
     showListHeader(false);
+    if (auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop))
+        backdrop->mIsLatticeDisp = false;
     static constexpr const char* kTeamButton[] = {"043_button_b", "044_button_x", "042_button_a",
                                                   "045_button_y"};
     for (u32 t = 0; t < 4; ++t)

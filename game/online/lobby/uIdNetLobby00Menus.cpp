@@ -525,8 +525,10 @@ void uIdNetLobby00::customSearch() {
             placeSideArrows(96 + 32 * s32(CustomMenu), true, 6);
             setCircleCursor(kMenuCircleX, 112 + 32 * s32(CustomMenu), true);
             setStep(1);
-            if (isLobbyMode(ModeServer))
+            if (isLobbyMode(ModeServer)) {
                 setRefreshFlag(false);
+                mIsPageRefresh = 0;
+            }
         } else if (checkInstalledContent()) {
             setSubSubState(1);
             setStep(0);
@@ -567,6 +569,8 @@ void uIdNetLobby00::quickSearch() {
             mHeaderBits |= server ? HeaderServerSearch : HeaderSearch;
             mLocalRno &= 0xFF;
             mPage = mPageShown = 0;
+            // A page turn of the search before no longer cuts this search's notice short.
+            mIsPageRefresh = 0;
         }
         if (getStep() == 1) {
             mSessionId = 0;

@@ -216,13 +216,12 @@ void uIdNetLobby00::waitingRoomStep() {
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
-    const auto decide = [&] {
-        return ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) && !onNo();
-    };
+    const auto decide = [&] { return isNoticeDecideInput() && !onNo(); };
     switch (getSubState()) {
     case 0:
         mIsArrowClicked = false;
-        if (isDecideInput()) {
+        // A click on a member row only selects it.
+        if (isDecideButtonInput()) {
             if (isHostWithPlayers()) {
                 mMessageA |= MessageStartAsked;
                 setSubState(1);
@@ -267,7 +266,8 @@ void uIdNetLobby00::waitingRoomStep() {
         } else if (cancel()) {
             cancelStart();
         }
-        if (getSubState() == 1 && !isHostWithPlayers())
+        // A start confirmed as the condition fails is taken back too.
+        if (getSubState() != 0 && !isHostWithPlayers())
             cancelStart();
         break;
     case 2:
@@ -482,7 +482,7 @@ void uIdNetLobby00::returnToLobby() {
             setSubState(mMessageA & (MessageUnlockCharacter | MessageUnlockPattern) ? 4 : 5);
         break;
     case 4:
-        if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
+        if (isNoticeDecideInput()) {
             playSound(SoundDecide);
             mMessageA &= ~(MessageUnlockCharacter | MessageUnlockPattern);
             showConfirmWindow(false);

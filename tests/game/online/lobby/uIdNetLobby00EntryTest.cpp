@@ -570,6 +570,33 @@ TEST(NetLobbyEntry, theOpeningGoesToTheModesTopMenuOrToTheFirstCharacterSelect) 
     }
 }
 
+TEST(NetLobbyEntry, aLeftClickAnywhereClosesTheUnlockNoticeAndTheRefusedInvitationsMessage) {
+    struct Case {
+        const char* what;
+        u32 state, subState, messageA;
+        u32 nextState, nextSubState;
+    };
+    const Case cases[] = {
+        {"unlock notice", uIdNetLobby00::StateOpening, 2, 0x4000, uIdNetLobby00::StateOpening, 3},
+        {"refused invitation", uIdNetLobby00::StateInvitation, 11, 0x100000, uIdNetLobby00::StateTopMenu, 0},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLive);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.enterState(c.state);
+        lobby.setSubState(c.subState);
+        lobby.showConfirmWindow(true);
+        lobby.mMessageA |= c.messageA;
+        fixture.press({}, 640, 360, sVelderPad::MouseLeft);
+        lobby.move();
+        fixture.release();
+        EXPECT_EQ(lobby.getLobbyState(), c.nextState) << c.what;
+        EXPECT_EQ(lobby.getSubState(), c.nextSubState) << c.what;
+        EXPECT_EQ(lobby.mMessageA & c.messageA, 0u) << c.what;
+        EXPECT_FALSE(lobby.mIsOverWindow) << c.what;
+    }
+}
+
 TEST(NetLobbyEntry, cancellingTheFirstCharacterSelectLeavesThroughTheMainMenuRow) {
     // System link: no sign-in check in the character select.
     for (const u32 mode : {uIdNetLobby00::ModeLink}) {

@@ -2,6 +2,7 @@
 #include "NetPlayerLoadout.h"
 #include "sMessage.h"
 #include "sVelderNetwork.h"
+#include "uIdNetLobby01.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ TEST(NetLobbyMembers, theListCursorTakesTheWheelAndTheArrows) {
     ASSERT_FALSE(lobby.mSounds.empty());
     EXPECT_EQ(lobby.mSounds.back(), uIdNetLobby00::SoundCursor);
     fixture.release();
+    fixture.pad().mIsNowMouseInput = true;
     fixture.press({}, 200, 256 + 40 * 5 + 10, 0);
     lobby.mSelectMember = lobby.mSelectDispNo = 0;
     EXPECT_EQ(lobby.memberListCursor(0, 12, 0), 5) << "the row under the mouse";
@@ -119,7 +121,27 @@ TEST(NetLobbyMembers, theListCursorTakesTheWheelAndTheArrows) {
     lobby.mSelectMember = lobby.mSelectDispNo = 0;
     EXPECT_EQ(lobby.memberListCursor(0, 3, 0), 3) << "a row past the entries selects the last";
     EXPECT_FALSE(lobby.mIsRowHover);
+    fixture.pad().mIsNowMouseInput = false;
     fixture.release();
+}
+
+TEST(NetLobbyMembers, anIdlePointerOverARowLeavesThePadsSelectionAlone) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.pad().mIsNowMouseInput = false;
+    fixture.press({}, 200, 256 + 10, 0);  // over row 0
+    lobby.mSelectMember = lobby.mSelectDispNo = 0;
+    fixture.press({kKeyDown});
+    lobby.mSelectMember = lobby.memberListCursor(0, 5, 0);
+    fixture.release();
+    ASSERT_EQ(lobby.mSelectMember, 1);
+    ASSERT_EQ(lobby.mSelectDispNo, 1);
+    for (u32 frame = 0; frame < 2; ++frame) {
+        lobby.mSelectMember = lobby.memberListCursor(lobby.mSelectMember, 5, 0);
+        EXPECT_EQ(lobby.mSelectMember, 1) << frame;
+        EXPECT_EQ(lobby.mSelectDispNo, 1) << frame;
+        EXPECT_FALSE(lobby.mIsRowHover) << frame;
+    }
 }
 
 TEST(NetLobbyMembers, theScrollThumbIsSizedByTheEntries) {
@@ -164,8 +186,12 @@ TEST(NetLobbyMembers, theTeamScreenDrawsEachPlayerUnderItsTeam) {
         fixture.rules().setPersonalRule(rule, i);
     }
     fixture.rules().mSessionRule.teamNum = 3;
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->mIsLatticeDisp);
     lobby.enterTeamScreen();
     EXPECT_EQ(lobby.mDrawMode, 9u);
+    EXPECT_FALSE(backdrop->mIsLatticeDisp) << "the team backdrop shows without the lattice";
     gLobbyMembersDrawn.clear();
     sMessage::spDrawTextHook = lobbyMembersRecordText;
     lobby.drawTeamMembers(nullptr);
@@ -399,6 +425,35 @@ TEST(NetLobbySession, theFoundPlayersAndTheRuleTablesAnswer) {
     }
     fixture.rules().mSessionRule.gameRule = 2;
     EXPECT_EQ(lobby.getColumnCount(18), 4);
+}
+
+TEST(NetLobbyMembers, aMemberWithAReadyValueWhileTheSessionStartsIsAwayWithoutARank) {
+    struct Case {
+        s32 state;
+        u32 ready;
+        u8 isLobby;
+        s32 rank;
+    };
+    for (const Case& c : {Case{3, 1, 0, 0}, Case{11, 2, 0, 0}, Case{3, 0, 1, 8}, Case{6, 1, 1, 8}}) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.addPlayers({0}, 0, 4);
+        fixture.addPlayers({1}, 0, 7);
+        vdNet::Module& net = fixture.net();
+        net.mMemberCount = 2;
+        net.mMyIndex = net.mHostIndex = 0;
+        net.mUsedSlots = 2;
+        net.mPeer[1].mState = 1;
+        net.mPeer[1].mReadyValue = c.ready;
+        net.mState = c.state;
+        lobby.buildMemberDisplay();
+        EXPECT_EQ(lobby.mMemberDisp[1].isLobby, c.isLobby) << c.state << " " << c.ready;
+        EXPECT_EQ(lobby.mMemberDisp[1].rank, c.rank) << c.state << " " << c.ready;
+        EXPECT_EQ(lobby.mMemberDisp[0].rank, 5) << "the host is present";
+        net.mPeer[1] = {};
+        net.mUsedSlots = -1;
+        net.mState = 0;
+    }
 }
 
 TEST(NetLobbyMembers, memberCountAndReadiness) {

@@ -258,6 +258,18 @@ TEST(NetLobbySearch, theCustomMatchLoadsItsConditionsSearchesWithThemAndComesBac
     EXPECT_EQ(lobby.getSubSubState(), 1u) << "back to the conditions";
 }
 
+TEST(NetLobbySearch, aNewSearchOnTheServersClearsThePageTurnOfTheSearchBefore) {
+    for (const u32 each : {0u, 1u}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeServer);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.mIsPageRefresh = 1;
+        enterSearchStep(lobby, each, 0);
+        fixture.frame();
+        EXPECT_NE(lobby.getStep(), 0u) << each << ": the search's set-up ran";
+        EXPECT_EQ(lobby.mIsPageRefresh, 0) << each;
+    }
+}
+
 TEST(NetLobbySearch, theCustomSearchWaits150FramesBetweenSearchesInEveryModeAndTheQuickOne3InTheSystemLink) {
     struct Case {
         u32 mode, each;

@@ -225,6 +225,50 @@ TEST(NetLobbyWaiting, aStartWithOneMemberLeftFailsAtOnceAndAnyKeyLeaves) {
     EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateBackToLobby);
 }
 
+TEST(NetLobbyWaiting, aLeftClickOnAMemberRowSelectsItWithoutAskingToStart) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    fixture.net().mMemberCount = 2;
+    fixture.net().mMyIndex = 0;
+    fixture.addPlayers({0, 1});
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.mTermsCnt = 2;
+    fixture.pad().mIsNowMouseInput = true;
+    const s32 x = 200, y = 256 + 40 + 10;  // over the second row
+    fixture.press({}, x, y, 0);
+    lobby.move();
+    fixture.release();
+    ASSERT_TRUE(lobby.isHostWithPlayers());
+    ASSERT_TRUE(lobby.mIsRowHover);
+    fixture.press({}, x, y, sVelderPad::MouseLeft);
+    lobby.move();
+    fixture.release();
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
+    EXPECT_EQ(lobby.mSelectMember, 1);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubState(), 1u) << "Enter asks to start";
+    EXPECT_NE(lobby.mMessageA & kStartAsked, 0u);
+    fixture.pad().mIsNowMouseInput = false;
+}
+
+TEST(NetLobbyWaiting, aStartConfirmedWhenTheStartConditionNoLongerHoldsIsTakenBack) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    fixture.addPlayers({0});  // the other member has gone
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.setSubState(1);
+    lobby.mMessageA |= kStartAsked;
+    lobby.showConfirmWindow(true);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
+    EXPECT_EQ(fixture.net().mIsLocked, 0);
+    EXPECT_FALSE(lobby.mIsOverWindow);
+}
+
 TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConfirms) {
     struct Case {
         s32 message;
@@ -237,6 +281,10 @@ TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConf
         fixture.start({{751, 3}, {752, 3}});
         ListeningLobby& lobby = fixture.lobby();
         fixture.net().mLive.setLink(1);
+        // Two members in the lobby: the start condition holds.
+        fixture.net().mMemberCount = 2;
+        fixture.net().mMyIndex = 0;
+        fixture.addPlayers({0, 1});
         lobby.enterState(uIdNetLobby00::StateMemberList);
         lobby.setSubState(1);
         lobby.mMessageA |= kStartAsked;
