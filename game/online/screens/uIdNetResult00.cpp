@@ -96,25 +96,25 @@ void setMainStatus(u32 mask, bool on) {
 
 }  // namespace
 
-uIdNetResult00::uIdNetResult00() {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
-    setup();
-}
+uIdNetResult00::uIdNetResult00() { begin(); }
 
 uIdNetResult00::uIdNetResult00(const bool (&awards)[kAwardNum]) {
+    begin();
+    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
+    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
+                            0);
+}
+
+void uIdNetResult00::begin() {
     mIsTeamBattle = true;
     if (const sNetRuleMediator* rules = sNetRuleMediator::spInstance)
         mIsTeamBattle = !isFreeForAllRule(rules->mSessionRule.gameRule);
     setup();
     setMainStatus(kStatusHideCockpit | kStatusHoldControl, true);
-    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
-    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopSeByNameAll(kSystemBank, kSoundStopped);
-        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
-                            0);
-    }
 }
 
 uIdNetResult00::~uIdNetResult00() {

@@ -39,7 +39,8 @@ public:
     static constexpr u32 kRankedStageMaskOffset = 1300;  // the game info's mask of stages played ranked
     static constexpr u32 kStatusHideCockpit = 0x400000, kStatusHoldControl = 0x80000000;
 
-    /// Built by the class registry: no awards, nothing played after sound 19 is stopped.
+    /// Built by the class registry: as by the chapter but without awards, nothing played after sound 19 is
+    /// stopped.
     uIdNetResult00();
     /// The eleven special win awards of the match; sound 21 when any is set, else 23.
     explicit uIdNetResult00(const bool (&awards)[kAwardNum]);
@@ -171,6 +172,9 @@ public:
     f32 mGlowRect[4] = {};
 
 private:
+    /// Either way of building: the team flag from the rule, layout 60, the cockpit hidden and control held,
+    /// sound 19 stopped.
+    void begin();
     /// `mTimer` over `wait`, and on the host over the host's wait too.
     bool isWaitOver(f32 wait) const;
     void nextStep(u8 step);

@@ -140,6 +140,25 @@ void listPlayers(sNetRuleMediator& rules, u32 count) {
 
 }  // namespace
 
+TEST(NetResultScreen, theRegistrysScreenHidesTheCockpitHoldsControlAndTakesTheTeamFlagFromTheRule) {
+    for (s32 rule : {1, 2}) {
+        ResultFixture fixture(true, true, false, false);
+        fixture.mpResult.reset();
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = rule;
+        fixture.mMain.mStatusFlag = 0;
+        {
+            std::unique_ptr<uIdNetResult00> screen(
+                static_cast<uIdNetResult00*>(uIdNetResult00::sClassRecord.create()));
+            ASSERT_TRUE(screen);
+            EXPECT_EQ(fixture.mMain.mStatusFlag, 0x400000u | 0x80000000u) << rule;
+            EXPECT_EQ(screen->mIsTeamBattle, rule != 1);
+            EXPECT_FALSE(screen->mIsAnyAward);
+        }
+        EXPECT_EQ(fixture.mMain.mStatusFlag, 0x80000000u) << "control stays held";
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    }
+}
+
 TEST(NetResultScreen, theHostWaitsLongerBeforeTheGaugeAndBeforeBrowsing) {
     struct Case {
         bool host;
