@@ -280,6 +280,10 @@ u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
     return count;
 }
 
+s32 uIdNetResult00::firstTitleColumn(u32 medals) const {
+    return medals > kTitleColumns - 1 ? std::max(mTitlePageTopX, 0) : 0;
+}
+
 // The titles page's medal cells and cursors for the rows shown; a player's medals past `kTitleColumns` scroll
 // with `mTitlePageTopX`.
 void uIdNetResult00::layoutTitleGrid() {
@@ -301,7 +305,7 @@ void uIdNetResult00::layoutTitleGrid() {
             break;
         u8 kinds[kMedalNum];
         const u32 count = getWonMedals(mRankList[entry].mSlot, kinds);
-        const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
+        const s32 first = firstTitleColumn(count);
         for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
             uSprMap& cell = mMedalCell[row * kTitleColumns + j];
             cell.mSprId = u16(kNetResultMedalSprite + kinds[first + s32(j)]);
@@ -1060,7 +1064,7 @@ void uIdNetResult00::moveTitleCursor() {
             }
             u8 kinds[kMedalNum];
             const s32 medals = s32(getWonMedals(mRankList[entry].mSlot, kinds));
-            const s32 first = medals > s32(kTitleColumns) ? std::max(mTitlePageTopX, 0) : 0;
+            const s32 first = firstTitleColumn(u32(medals));
             for (s32 j = 0; cellCursor && j < s32(kTitleColumns) && first + j < medals; ++j) {
                 const f32 cx = f32(cellCursor->mBasePosHDTV.mX + 44 * j - 16);
                 const f32 cy = f32(cellCursor->mBasePosHDTV.mY + 32 * row - 16);

@@ -85,6 +85,9 @@ public:
     static u16 getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam);
     /// The won medal kinds of `slot` in medal order; their number.
     u32 getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const;
+    /// The first of its won medals a titles row of `medals` shows: the view's first column once the row has
+    /// more than 11, else its first.
+    s32 firstTitleColumn(u32 medals) const;
     /// The glow's alpha at the main object's frame count.
     static u32 getGlowAlpha(u32 frame);
 

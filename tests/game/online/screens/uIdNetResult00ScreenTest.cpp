@@ -620,6 +620,28 @@ TEST(NetResultScreen, theTitlesGridPacksEachPlayersMedalsAndScrollsOnlyPastTwelv
     }
 }
 
+TEST(NetResultScreen, aRowOfTwelveMedalsFollowsTheViewThatAnotherRowScrolled) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
+    ListeningResult& screen = *fixture.mpResult;
+    const s32 top = screen.mRankList[0].mSlot;
+    for (u32 k = 0; k < uIdNetResult00::kMedalNum; ++k) {
+        screen.mMedal[top][k] = k < 13 ? 1 : 0;
+        screen.mMedal[1 - top][k] = k < 12 ? 1 : 0;
+    }
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 0;
+    screen.mTitleCursorX = 12;
+    screen.mTitlePageTopX = 1;
+    fixture.frame();
+    ASSERT_EQ(screen.mTitlePageTopX, 1);
+    const u32 second = uIdNetResult00::kTitleColumns;
+    EXPECT_EQ(screen.mMedalCell[second].mSprId, 205 + 1) << "more than 11 medals: from the view's column";
+    EXPECT_EQ(screen.mMedalCell[second + 10].mSprId, 205 + 11);
+    EXPECT_EQ(screen.mMedalCell[second + 11].mIsDisp, 0) << "its twelve medals end one cell early";
+}
+
 TEST(NetResultScreen, theTitlesCursorsFollowTheMouseOverACellAndTheViewFollowsTheCursors) {
     ResultFixture fixture(true, false, false, false);
     startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
