@@ -13,6 +13,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uIdNetCountry.h"
 #include "vdNet.h"
 
 #include <FwLive.h>
@@ -55,7 +56,7 @@ constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200,
                                                         196, 204, 197, 202, 198};
 constexpr u16 kNetResultCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
-constexpr u16 kNetResultMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u16 kNetResultMedalSprite = 205, kVoiceTalking = 163, kVoiceSilent = 164;
 constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
 constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
 constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
@@ -266,7 +267,7 @@ void uIdNetResult00::setupCopies() {
     if (uSprMap* item = findItem(ZeText("026_charmark")))
         item->mSprId = character;
     if (uSprMap* item = findItem(ZeText("025_countrymark")))
-        item->mSprId = u16(mRecord[own].countryFlagNo + kCountryMarkBase);
+        item->mSprId = uIdNetCountry::markSprite(mRecord[own].countryFlagNo);
 }
 
 u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
@@ -510,7 +511,7 @@ void uIdNetResult00::layoutRowMarks() {
         character.mPosHDTV = {468, y - 4};
         character.mIsDisp = character.mSprId != 0 ? 1 : 0;
         uSprMap& country = mRowCountry[row];
-        country.mSprId = u16(record.countryFlagNo + kCountryMarkBase);
+        country.mSprId = uIdNetCountry::markSprite(record.countryFlagNo);
         country.mPosHDTV = {548, y - 4};
         country.mIsDisp = 1;
         uSprMap& icon = mRowVoice[row];

@@ -761,6 +761,29 @@ TEST(NetResultScreen, theOwnPanelShowsTheOwnMarksTeamAndClassMeter) {
     }
 }
 
+TEST(NetResultScreen, aCountryPastTheSetShowsTheUnknownMarkOnTheRowsAndTheOwnPanel) {
+    struct Case {
+        u8 country;
+        u16 sprite;
+    };
+    for (const Case& c : {Case{0, 50}, Case{63, 113}, Case{64, 113}, Case{255, 113}}) {
+        ResultFixture fixture(true, false, false, false);
+        startTwoPlayers(fixture, 2, [&](sNetRuleMediator& rules) {
+            for (u32 slot : {0u, 1u}) {
+                cPersonalRule rule = rules.getPersonalRule(slot);
+                rule.countryFlagNo = c.country;
+                rules.setPersonalRule(rule, slot);
+            }
+        });
+        ListeningResult& screen = *fixture.mpResult;
+        screen.mStep = uIdNetResult00::StepBrowse;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("025_countrymark").mSprId, c.sprite) << int(c.country);
+        for (u32 row = 0; row < 2; ++row)
+            EXPECT_EQ(screen.mRowCountry[row].mSprId, c.sprite) << int(c.country) << " row " << row;
+    }
+}
+
 TEST(NetResultScreen, characterMarksFollowTheModelOrTheFoxForm) {
     struct Case {
         s32 rule;
