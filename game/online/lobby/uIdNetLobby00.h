@@ -507,8 +507,10 @@ public:
         f32 mCellH = 24.0f;
     };
     static constexpr u32 kScreenTextMax = 48;
-    /// The message window's texts by the two message words: the back and decide hints unless the main
-    /// object is busy, then the texts of each set bit.
+    /// The back and decide button hints of message word A, none while the main object is busy.
+    u32 getHintTexts(ScreenText (&out)[kScreenTextMax]) const;
+    /// The message window's texts by the two message words: the button hints, then the texts of each set
+    /// bit.
     u32 getPromptTexts(ScreenText (&out)[kScreenTextMax]) const;
     /// The headings of the header bits, with the chosen host type's and leaderboard group's labels and the
     /// name of the rule being edited.
@@ -522,6 +524,7 @@ public:
     void drawCursor(cTrans* context);
     static u32 cursorColour(u32 tick);
     void drawHeaders(cTrans* context);
+    void drawHints(cTrans* context);
     /// A row of `rule` drawn in the locked colour.
     bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
     /// The search conditions' rows: the custom item of row `row` (0-9), and whether an item cannot be

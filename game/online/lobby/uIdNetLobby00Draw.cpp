@@ -512,6 +512,9 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         break;
     }
     drawHeaders(context);
+    // An open window's texts carry the hints already.
+    if (!mIsOverWindow)
+        drawHints(context);
     if (!mpResource)
         return true;
     const sVelderMain* main = sVelderMain::getInstance();

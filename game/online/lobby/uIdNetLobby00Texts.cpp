@@ -95,22 +95,27 @@ void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 coun
 
 }  // namespace
 
-u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
+u32 uIdNetLobby00::getHintTexts(ScreenText (&out)[kScreenTextMax]) const {
     u32 count = 0;
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & online::kBusyFlag))
+        return 0;
+    f32 x = kLobbyTextsHintRight;
+    if (mMessageA & MessageBack) {
+        out[count++] = {kMessageBack, x, kLobbyTextsHintY, menu::kRight};
+        x -= lobbyTextsMessageWidth(kMessageBack, x, kLobbyTextsHintY, menu::kRight) + kLobbyTextsHintGap;
+    }
+    if (mMessageA & MessageDecide)
+        out[count++] = {kMessageDecide, x, kLobbyTextsHintY, menu::kRight};
+    return count;
+}
+
+u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
+    u32 count = getHintTexts(out);
     const auto add = [&](s32 message, f32 x, f32 y, u32 flags) {
         if (count < kScreenTextMax)
             out[count++] = {message, x, y, flags};
     };
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (!main || !(main->mSystemFlag & online::kBusyFlag)) {
-        f32 x = kLobbyTextsHintRight;
-        if (mMessageA & MessageBack) {
-            add(kMessageBack, x, kLobbyTextsHintY, menu::kRight);
-            x -= lobbyTextsMessageWidth(kMessageBack, x, kLobbyTextsHintY, menu::kRight) + kLobbyTextsHintGap;
-        }
-        if (mMessageA & MessageDecide)
-            add(kMessageDecide, x, kLobbyTextsHintY, menu::kRight);
-    }
     for (const PromptBit& bit : kPromptBits) {
         if (!((bit.mIsB ? mMessageB : mMessageA) & bit.mBit))
             continue;
@@ -229,4 +234,9 @@ void uIdNetLobby00::drawMenuTexts(cTrans* context) {
 void uIdNetLobby00::drawHeaders(cTrans* context) {
     ScreenText texts[kScreenTextMax];
     drawTexts(context, texts, getHeaderTexts(texts));
+}
+
+void uIdNetLobby00::drawHints(cTrans* context) {
+    ScreenText texts[kScreenTextMax];
+    drawTexts(context, texts, getHintTexts(texts));
 }

@@ -13,6 +13,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uIdNetCountry.h"
 #include "vdNet.h"
 
 #include <FwLive.h>
@@ -55,7 +56,7 @@ constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200,
                                                         196, 204, 197, 202, 198};
 constexpr u16 kNetResultCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
-constexpr u16 kNetResultMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u16 kNetResultMedalSprite = 205, kVoiceTalking = 163, kVoiceSilent = 164;
 constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
 constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
 constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
@@ -96,25 +97,25 @@ void setMainStatus(u32 mask, bool on) {
 
 }  // namespace
 
-uIdNetResult00::uIdNetResult00() {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
-    setup();
-}
+uIdNetResult00::uIdNetResult00() { begin(); }
 
 uIdNetResult00::uIdNetResult00(const bool (&awards)[kAwardNum]) {
+    begin();
+    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
+    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
+                            0);
+}
+
+void uIdNetResult00::begin() {
     mIsTeamBattle = true;
     if (const sNetRuleMediator* rules = sNetRuleMediator::spInstance)
         mIsTeamBattle = !isFreeForAllRule(rules->mSessionRule.gameRule);
     setup();
     setMainStatus(kStatusHideCockpit | kStatusHoldControl, true);
-    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
-    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopSeByNameAll(kSystemBank, kSoundStopped);
-        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
-                            0);
-    }
 }
 
 uIdNetResult00::~uIdNetResult00() {
@@ -266,7 +267,7 @@ void uIdNetResult00::setupCopies() {
     if (uSprMap* item = findItem(ZeText("026_charmark")))
         item->mSprId = character;
     if (uSprMap* item = findItem(ZeText("025_countrymark")))
-        item->mSprId = u16(mRecord[own].countryFlagNo + kCountryMarkBase);
+        item->mSprId = uIdNetCountry::markSprite(mRecord[own].countryFlagNo);
 }
 
 u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
@@ -278,6 +279,10 @@ u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
             kinds[count++] = u8(k);
     }
     return count;
+}
+
+s32 uIdNetResult00::firstTitleColumn(u32 medals) const {
+    return medals > kTitleColumns - 1 ? std::max(mTitlePageTopX, 0) : 0;
 }
 
 // The titles page's medal cells and cursors for the rows shown; a player's medals past `kTitleColumns` scroll
@@ -301,7 +306,7 @@ void uIdNetResult00::layoutTitleGrid() {
             break;
         u8 kinds[kMedalNum];
         const u32 count = getWonMedals(mRankList[entry].mSlot, kinds);
-        const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
+        const s32 first = firstTitleColumn(count);
         for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
             uSprMap& cell = mMedalCell[row * kTitleColumns + j];
             cell.mSprId = u16(kNetResultMedalSprite + kinds[first + s32(j)]);
@@ -506,7 +511,7 @@ void uIdNetResult00::layoutRowMarks() {
         character.mPosHDTV = {468, y - 4};
         character.mIsDisp = character.mSprId != 0 ? 1 : 0;
         uSprMap& country = mRowCountry[row];
-        country.mSprId = u16(record.countryFlagNo + kCountryMarkBase);
+        country.mSprId = uIdNetCountry::markSprite(record.countryFlagNo);
         country.mPosHDTV = {548, y - 4};
         country.mIsDisp = 1;
         uSprMap& icon = mRowVoice[row];
@@ -1060,7 +1065,7 @@ void uIdNetResult00::moveTitleCursor() {
             }
             u8 kinds[kMedalNum];
             const s32 medals = s32(getWonMedals(mRankList[entry].mSlot, kinds));
-            const s32 first = medals > s32(kTitleColumns) ? std::max(mTitlePageTopX, 0) : 0;
+            const s32 first = firstTitleColumn(u32(medals));
             for (s32 j = 0; cellCursor && j < s32(kTitleColumns) && first + j < medals; ++j) {
                 const f32 cx = f32(cellCursor->mBasePosHDTV.mX + 44 * j - 16);
                 const f32 cy = f32(cellCursor->mBasePosHDTV.mY + 32 * row - 16);

@@ -39,7 +39,8 @@ public:
     static constexpr u32 kRankedStageMaskOffset = 1300;  // the game info's mask of stages played ranked
     static constexpr u32 kStatusHideCockpit = 0x400000, kStatusHoldControl = 0x80000000;
 
-    /// Built by the class registry: no awards, nothing played after sound 19 is stopped.
+    /// Built by the class registry: as by the chapter but without awards, nothing played after sound 19 is
+    /// stopped.
     uIdNetResult00();
     /// The eleven special win awards of the match; sound 21 when any is set, else 23.
     explicit uIdNetResult00(const bool (&awards)[kAwardNum]);
@@ -84,6 +85,9 @@ public:
     static u16 getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam);
     /// The won medal kinds of `slot` in medal order; their number.
     u32 getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const;
+    /// The first of its won medals a titles row of `medals` shows: the view's first column once the row has
+    /// more than 11, else its first.
+    s32 firstTitleColumn(u32 medals) const;
     /// The glow's alpha at the main object's frame count.
     static u32 getGlowAlpha(u32 frame);
 
@@ -171,6 +175,9 @@ public:
     f32 mGlowRect[4] = {};
 
 private:
+    /// Either way of building: the team flag from the rule, layout 60, the cockpit hidden and control held,
+    /// sound 19 stopped.
+    void begin();
     /// `mTimer` over `wait`, and on the host over the host's wait too.
     bool isWaitOver(f32 wait) const;
     void nextStep(u8 step);

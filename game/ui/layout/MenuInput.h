@@ -30,7 +30,7 @@ constexpr u32 kPadUp = 0x10010;
 constexpr u32 kPadRight = 0x20020;
 constexpr u32 kPadDown = 0x40040;
 constexpr u32 kPadLeft = 0x80080;
-/// The left stick's directions alone.
+/// The right stick's directions (the number pad's 8, 6, 2 and 4 where a screen asks for them).
 constexpr u32 kStickUp = 0x100000;
 constexpr u32 kStickRight = 0x200000;
 constexpr u32 kStickDown = 0x400000;

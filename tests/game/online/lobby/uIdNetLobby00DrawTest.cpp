@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -334,6 +335,50 @@ TEST(NetLobbyDraw, theMessageWindowsTextsFollowTheTwoMessageWords) {
     EXPECT_LT(texts[1].mX, 1152.0f - 32.0f) << "decide ends 32 left of back's start";
     lobby.mMessageA = lobby.mMessageB = ~0u;
     EXPECT_LE(lobby.getPromptTexts(texts), uIdNetLobby00::kScreenTextMax);
+}
+
+namespace {
+
+/// The message system with the lobby's test messages, every glyph recorded instead of drawn.
+class LobbyDrawGlyphs : public sMessage {
+public:
+    void drawGlyphOutlined(cTrans*, const Glyph& glyph) override { mGlyphs.push_back(glyph); }
+    std::vector<Glyph> mGlyphs;
+};
+
+}  // namespace
+
+TEST(NetLobbyDraw, theBackAndDecideHintsShowOnEveryMenuOnceWithOrWithoutAWindow) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mDrawMode = 2;
+    sMessage* const saved = sMessage::spInstance;
+    // The glyphs drawn on the hints' line, y 608.
+    const auto hintGlyphs = [&](u32 messageA, bool window) {
+        lobby.mMessageA = messageA;
+        lobby.mIsOverWindow = window;
+        auto text = std::make_unique<LobbyDrawGlyphs>();
+        EXPECT_TRUE(
+            text->attachMessageSet(0, messageResource(testMessages(2400, {{67, 2}, {1153, 3}})), nullptr));
+        LobbyDrawQuads quads;
+        EXPECT_TRUE(lobby.canDraw(&quads.trans));
+        u32 count = 0;
+        for (const sMessage::Glyph& glyph : text->mGlyphs)
+            count +=
+                glyph.mScreen.y >= 600.0f && glyph.mScreen.y < 640.0f && glyph.mScreen.x < 1152.0f ? 1 : 0;
+        text.reset();
+        sMessage::spInstance = saved;
+        return count;
+    };
+    const u32 menu = hintGlyphs(0x6, false);
+    EXPECT_EQ(menu, 5u) << "back and decide on a menu without a window";
+    EXPECT_EQ(hintGlyphs(0x2, false), 2u) << "decide alone";
+    EXPECT_EQ(hintGlyphs(0x6, true), menu) << "with the window's texts, not twice";
+    EXPECT_EQ(hintGlyphs(0, false), 0u);
+    fixture.mMain.mSystemFlag = 0x1000000;
+    EXPECT_EQ(hintGlyphs(0x6, false), 0u) << "none while the main object is busy";
+    fixture.mMain.mSystemFlag = 0;
+    lobby.mIsOverWindow = false;
 }
 
 TEST(NetLobbyDraw, theHeadingsFollowTheHeaderBitsOfEachMenu) {

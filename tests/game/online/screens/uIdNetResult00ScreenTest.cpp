@@ -140,6 +140,25 @@ void listPlayers(sNetRuleMediator& rules, u32 count) {
 
 }  // namespace
 
+TEST(NetResultScreen, theRegistrysScreenHidesTheCockpitHoldsControlAndTakesTheTeamFlagFromTheRule) {
+    for (s32 rule : {1, 2}) {
+        ResultFixture fixture(true, true, false, false);
+        fixture.mpResult.reset();
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = rule;
+        fixture.mMain.mStatusFlag = 0;
+        {
+            std::unique_ptr<uIdNetResult00> screen(
+                static_cast<uIdNetResult00*>(uIdNetResult00::sClassRecord.create()));
+            ASSERT_TRUE(screen);
+            EXPECT_EQ(fixture.mMain.mStatusFlag, 0x400000u | 0x80000000u) << rule;
+            EXPECT_EQ(screen->mIsTeamBattle, rule != 1);
+            EXPECT_FALSE(screen->mIsAnyAward);
+        }
+        EXPECT_EQ(fixture.mMain.mStatusFlag, 0x80000000u) << "control stays held";
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    }
+}
+
 TEST(NetResultScreen, theHostWaitsLongerBeforeTheGaugeAndBeforeBrowsing) {
     struct Case {
         bool host;
@@ -601,6 +620,28 @@ TEST(NetResultScreen, theTitlesGridPacksEachPlayersMedalsAndScrollsOnlyPastTwelv
     }
 }
 
+TEST(NetResultScreen, aRowOfTwelveMedalsFollowsTheViewThatAnotherRowScrolled) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
+    ListeningResult& screen = *fixture.mpResult;
+    const s32 top = screen.mRankList[0].mSlot;
+    for (u32 k = 0; k < uIdNetResult00::kMedalNum; ++k) {
+        screen.mMedal[top][k] = k < 13 ? 1 : 0;
+        screen.mMedal[1 - top][k] = k < 12 ? 1 : 0;
+    }
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 0;
+    screen.mTitleCursorX = 12;
+    screen.mTitlePageTopX = 1;
+    fixture.frame();
+    ASSERT_EQ(screen.mTitlePageTopX, 1);
+    const u32 second = uIdNetResult00::kTitleColumns;
+    EXPECT_EQ(screen.mMedalCell[second].mSprId, 205 + 1) << "more than 11 medals: from the view's column";
+    EXPECT_EQ(screen.mMedalCell[second + 10].mSprId, 205 + 11);
+    EXPECT_EQ(screen.mMedalCell[second + 11].mIsDisp, 0) << "its twelve medals end one cell early";
+}
+
 TEST(NetResultScreen, theTitlesCursorsFollowTheMouseOverACellAndTheViewFollowsTheCursors) {
     ResultFixture fixture(true, false, false, false);
     startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
@@ -717,6 +758,29 @@ TEST(NetResultScreen, theOwnPanelShowsTheOwnMarksTeamAndClassMeter) {
         if (ranked) {
             EXPECT_NEAR(bar.mScaleHDTV.mW, 200, 2) << "half the layout width at half the rank's points";
         }
+    }
+}
+
+TEST(NetResultScreen, aCountryPastTheSetShowsTheUnknownMarkOnTheRowsAndTheOwnPanel) {
+    struct Case {
+        u8 country;
+        u16 sprite;
+    };
+    for (const Case& c : {Case{0, 50}, Case{63, 113}, Case{64, 113}, Case{255, 113}}) {
+        ResultFixture fixture(true, false, false, false);
+        startTwoPlayers(fixture, 2, [&](sNetRuleMediator& rules) {
+            for (u32 slot : {0u, 1u}) {
+                cPersonalRule rule = rules.getPersonalRule(slot);
+                rule.countryFlagNo = c.country;
+                rules.setPersonalRule(rule, slot);
+            }
+        });
+        ListeningResult& screen = *fixture.mpResult;
+        screen.mStep = uIdNetResult00::StepBrowse;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("025_countrymark").mSprId, c.sprite) << int(c.country);
+        for (u32 row = 0; row < 2; ++row)
+            EXPECT_EQ(screen.mRowCountry[row].mSprId, c.sprite) << int(c.country) << " row " << row;
     }
 }
 
