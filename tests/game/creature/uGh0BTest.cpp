@@ -424,6 +424,29 @@ TEST_F(Gh0BTest, aTurnAroundWithTheTargetAlongTheBodyTurnsLeft) {
     EXPECT_EQ(behind->mRno3, 2);
 }
 
+TEST_F(Gh0BTest, theTurnAroundsWalkPlaysAtTheBaseMotionSpeed) {
+    struct Case {
+        ZeVector3 mPush;
+        bool mIsForcedPast;  // the target put behind the forward axis after the first step
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, -1.0f}, true}, Case{{0.0f, 0.0f, 1.0f}, false}}) {
+        auto unit = walker();
+        unit->mBaseMotSpd = 2.0f;
+        unit->updateWorldMatrix();
+        unit->mObjAdj.mAdjVec = c.mPush;
+        request(*unit, 2, 0);
+        unit->modeHandler2();
+        if (c.mIsForcedPast) {
+            EXPECT_EQ(unit->getMotion(0).mSpeed, 3.0f) << "the turn steps at 1.5";
+            unit->mTurnTgt = ZeVector3(-1.0f, 0.0f, 0.0f);
+            unit->modeHandler2();
+        }
+        EXPECT_EQ(unit->mRno3, 2) << c.mPush.z;
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, 1u) << c.mPush.z;
+        EXPECT_EQ(unit->getMotion(0).mSpeed, 2.0f) << c.mPush.z;
+    }
+}
+
 TEST_F(Gh0BTest, aFlinchFromBehindLeansNotAtAll) {
     auto unit = walker();
     auto* record = new cHit::DmgInfo;
