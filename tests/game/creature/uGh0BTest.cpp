@@ -486,6 +486,24 @@ TEST_F(Gh0BTest, lavaTurnsTheKnockBackDeathsIntoTheLavaDeath) {
     }
 }
 
+TEST_F(Gh0BTest, theLavaRollTakesItsMotionAndLengthFromOneDraw) {
+    bool isSeenOdd = false, isSeenEven = false;
+    for (u32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        mpMain->reseed(seed);
+        const u32 r = mpMain->rand();
+        const u32 next = mpMain->rand();
+        mpMain->reseed(seed);
+        auto unit = walker();
+        request(*unit, 3, 7);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, (r & 1) ? 101u : 100u) << seed;
+        EXPECT_EQ(unit->mFTimer0, f32(r % 10 + 10)) << seed;
+        EXPECT_EQ(mpMain->rand(), next) << "one value drawn, seed " << seed;
+        (r & 1 ? isSeenOdd : isSeenEven) = true;
+    }
+    EXPECT_TRUE(isSeenOdd && isSeenEven);
+}
+
 TEST_F(Gh0BTest, theKnockBackDeathLandsByTheFlightMotionsFrame) {
     for (f32 frame : {39.0f, 40.0f}) {
         auto unit = walker();
