@@ -372,7 +372,7 @@ void uGh0B::turnAround() {
             // Pushed from behind: it faces away already.
             mTurnTgt = forward;
             mTurnUp = up;
-            setMotion(1, 10.0f, 0.0f, 1.0f, 0);
+            setLayer0Motion(1, 10.0f, 0.0f, 1.0f, 0);
             mStatus &= ~kStatusBusy;
             mTimer1 = 0;
             mRno3 = 2;
@@ -398,7 +398,7 @@ void uGh0B::turnAround() {
             rotateAboutUp(a);
             if (Joint* joint = getJoint(0))
                 joint->mQuat = normalize(joint->mQuat * aboutAxis(kUp, -f32(a) * kAngle12));
-            setMotion(1, 10.0f, 0.0f, 1.0f, 0);
+            setLayer0Motion(1, 10.0f, 0.0f, 1.0f, 0);
             mStatus &= ~kStatusBusy;
             mTimer1 = 0;
             mRno3 = 2;

@@ -195,9 +195,11 @@ void uGh0B::knockedOff() {
 
 void uGh0B::onAction7A() {
     if (mRno3 == 0) {
-        setLayer0Motion((nextRandom() & 1) ? 101 : 100, 10.0f, 0.0f, 1.0f, kAttrAction);
+        // One draw picks both the motion and the roll's length.
+        const u32 r = nextRandom();
+        setLayer0Motion((r & 1) ? 101 : 100, 10.0f, 0.0f, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
-        mFTimer0 = f32(nextRandom() % 10 + 10);
+        mFTimer0 = f32(r % 10 + 10);
         mRno3 = 1;
         return;
     }

@@ -424,6 +424,29 @@ TEST_F(Gh0BTest, aTurnAroundWithTheTargetAlongTheBodyTurnsLeft) {
     EXPECT_EQ(behind->mRno3, 2);
 }
 
+TEST_F(Gh0BTest, theTurnAroundsWalkPlaysAtTheBaseMotionSpeed) {
+    struct Case {
+        ZeVector3 mPush;
+        bool mIsForcedPast;  // the target put behind the forward axis after the first step
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, -1.0f}, true}, Case{{0.0f, 0.0f, 1.0f}, false}}) {
+        auto unit = walker();
+        unit->mBaseMotSpd = 2.0f;
+        unit->updateWorldMatrix();
+        unit->mObjAdj.mAdjVec = c.mPush;
+        request(*unit, 2, 0);
+        unit->modeHandler2();
+        if (c.mIsForcedPast) {
+            EXPECT_EQ(unit->getMotion(0).mSpeed, 3.0f) << "the turn steps at 1.5";
+            unit->mTurnTgt = ZeVector3(-1.0f, 0.0f, 0.0f);
+            unit->modeHandler2();
+        }
+        EXPECT_EQ(unit->mRno3, 2) << c.mPush.z;
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, 1u) << c.mPush.z;
+        EXPECT_EQ(unit->getMotion(0).mSpeed, 2.0f) << c.mPush.z;
+    }
+}
+
 TEST_F(Gh0BTest, aFlinchFromBehindLeansNotAtAll) {
     auto unit = walker();
     auto* record = new cHit::DmgInfo;
@@ -461,6 +484,24 @@ TEST_F(Gh0BTest, lavaTurnsTheKnockBackDeathsIntoTheLavaDeath) {
         unit->modeHandler4();
         EXPECT_EQ(unit->mRno2, action == 14 ? 14 : 7) << int(action);
     }
+}
+
+TEST_F(Gh0BTest, theLavaRollTakesItsMotionAndLengthFromOneDraw) {
+    bool isSeenOdd = false, isSeenEven = false;
+    for (u32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        mpMain->reseed(seed);
+        const u32 r = mpMain->rand();
+        const u32 next = mpMain->rand();
+        mpMain->reseed(seed);
+        auto unit = walker();
+        request(*unit, 3, 7);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, (r & 1) ? 101u : 100u) << seed;
+        EXPECT_EQ(unit->mFTimer0, f32(r % 10 + 10)) << seed;
+        EXPECT_EQ(mpMain->rand(), next) << "one value drawn, seed " << seed;
+        (r & 1 ? isSeenOdd : isSeenEven) = true;
+    }
+    EXPECT_TRUE(isSeenOdd && isSeenEven);
 }
 
 TEST_F(Gh0BTest, theKnockBackDeathLandsByTheFlightMotionsFrame) {
