@@ -80,8 +80,7 @@ void uOm4006::initRoutine() {
         ZeVector3 root;
         generator->getJointWorldPos(root, 0);
         setPos(root);
-        rotation = generator->getOwnWorldMatrix();
-        rotation.setRow(3, ZeVector3(), 1.0f);
+        rotation = quatToMatrix(generator->getQuat());
     }
     // Each shell starts at its joint on the creature and flies along that joint's offset, turned with the
     // creature, at a random speed plus the object's own speed, spinning about an axis across its flight.

@@ -156,11 +156,12 @@ void uOm4019::playAtJoint(u32 slot, s32 no, u32 jointNo) {
 // The armour falls and lies, then reports finished. A knock at joint 0 and then at joint 1 (or at joint 1
 // alone) as it touches the ground cuts the lying time short; the drop sound plays after `kSoundDelay`.
 void uOm4019::modeAction() {
-    if (mRno3 == 0) {
+    const u8 stepNow = mRno3;
+    if (stepNow == 0) {
         mFTimer0 = kLieFrames;
         mFTimer1 = kSoundDelay;
         mRno3 = 1;
-    } else if (mRno3 <= 2) {
+    } else if (stepNow <= 2) {
         const bool isFirstStep = mRno3 == 1;
         if (isOnGround(1)) {
             playAtJoint(kBankSlot, kLandSound, 1);
@@ -173,7 +174,8 @@ void uOm4019::modeAction() {
         }
     }
     const f32 step = sVelderMain::getStepDelta();
-    if (mRno3 >= 1 && mRno3 <= 3) {
+    // The lying time starts counting the frame after it is set.
+    if (stepNow != 0 && mRno3 <= 3) {
         mFTimer0 -= step;
         if (mFTimer0 <= 0.0f)
             ++mRno3;

@@ -105,6 +105,21 @@ TEST_F(uOm4006Test, thePiecesStartAtTheCreaturesJointsFallRestAndTheObjectEndsAf
     EXPECT_LT(dying, 600u) << "the object ends";
 }
 
+TEST_F(uOm4006Test, thePiecesFlyOffAlongTheCreaturesTurnAsItStandsNotAsItWasLastDrawn) {
+    uOm4006* debris = spawnDebris<uOm4006>();
+    ASSERT_NE(debris, nullptr);
+    frame();
+    ASSERT_NE(debris->getJoint(1), nullptr);
+    // A quarter turn the creature's drawn matrix does not show yet, then the set-up again.
+    mpSource->setAngleY(0.5f * kZePi);
+    debris->mSpd = ZeVector3();
+    debris->initRoutine();
+    const ZeMatrix turn = quatToMatrix(mpSource->getQuat());
+    const ZeVector3 along = transformVector(ZeVector3(1.0f, 0.0f, 0.0f), turn);
+    EXPECT_NEAR(length(normalize(debris->mPieceVel[1]) - along), 0.0f, 1e-4f);
+    EXPECT_NEAR(length(debris->mPieceVel[1]), 15.0f, 1e-3f) << "10 + 5 with the draws fixed";
+}
+
 TEST_F(uOm4006Test, aSlowHitRestsAtOnceWithItsLastOrientation) {
     uOm4006* debris = spawnDebris<uOm4006>();
     ASSERT_NE(debris, nullptr);

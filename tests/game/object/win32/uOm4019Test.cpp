@@ -45,7 +45,23 @@ TEST_F(uOm4019Test, withoutItsTwoJointsTheArmourBuildsNothingShowsNoEffectAndSti
     EXPECT_FALSE(has(effects(), 166));
     const u32 frames = framesUntilDeath(armour, 400);
     EXPECT_GE(frames, 209u);
-    EXPECT_LE(frames, 214u);
+    EXPECT_LE(frames, 215u);
+}
+
+TEST_F(uOm4019Test, theArmoursLyingTimeStartsCountingTheFrameAfterItIsSet) {
+    mpSource->setPos({0.0f, 1000.0f, 0.0f});  // far from the ground
+    frame();
+    uOm4019* armour = spawnAtSource<uOm4019>();
+    ASSERT_NE(armour, nullptr);
+    armour->mJointBase = 20;
+    frame();
+    armour->mRno3 = 0;
+    armour->modeAction();
+    EXPECT_EQ(armour->mRno3, 1);
+    EXPECT_EQ(armour->mFTimer0, uOm4019::kLieFrames);
+    EXPECT_EQ(armour->mFTimer1, uOm4019::kSoundDelay - 1.0f) << "the sound delay runs every frame";
+    armour->modeAction();
+    EXPECT_EQ(armour->mFTimer0, uOm4019::kLieFrames - 1.0f);
 }
 
 TEST_F(uOm4019Test, onTheGroundTheArmourSoundsItsLandingAndLiesOnly90Frames) {
