@@ -536,9 +536,10 @@ void uOm7100::afterJointUpdate() {
         if (mFTimer0 > 0.0f) {
             mFTimer0 -= 1.0f;
             rotateQuatZ(mRotor, mIsReverse ? -kOm7100RotorStep : kOm7100RotorStep);
-            if (Joint* joint = getJoint(kOm7100RotorJoint))
-                joint->mQuat = mRotor;
         }
+        // The motion puts the joint back every frame; the flag keeps the angle it turned to.
+        if (Joint* joint = getJoint(kOm7100RotorJoint))
+            joint->mQuat = mRotor;
         mExecFlag = 1;
         return;
     }

@@ -32,6 +32,8 @@ public:
     void update() override;
     void onDie() override;
     void onHit(cHitTree::Node* node) override;
+    /// A think's damage reaction gives it no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
 
     u8 mSide = 0;
     u8 mRotDir = 0;  // 1: reversed

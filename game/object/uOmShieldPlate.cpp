@@ -135,6 +135,7 @@ void uOmShieldPlate::update() {
         setTrans(true);
         mIsHidden = 0;
         updateRing();
+        keepEffects();
     } else if (getUserWork(1) == TypeShield) {
         updateShield();
     }

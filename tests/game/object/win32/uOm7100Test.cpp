@@ -300,8 +300,11 @@ TEST_F(uOm7100Test, theRotorTurnsWhileCapturedAndTouchingFollowsTheOwner) {
         settle(p);
         p->mRotor = start;
         p->mFTimer0 = f32(c.mTurn < 0 ? -c.mTurn : c.mTurn);
-        for (u32 i = 0; i < 5; ++i)
+        // The motion puts the joint back to its pose before every call; the flag keeps its turned angle.
+        for (u32 i = 0; i < 5; ++i) {
+            p->getJoint(c.mJoint)->mQuat = start;
             p->afterJointUpdate();
+        }
         ZeQuaternion expected = start;
         for (u32 i = 0; i < c.mCalls; ++i) {
             if (c.mJoint == 10)

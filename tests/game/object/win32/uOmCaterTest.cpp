@@ -80,3 +80,8 @@ TEST_F(OmCaterTest, aRunningMotionKeepsItsFrameAndATreadEndsWithoutItsParent) {
     frame(2);
     EXPECT_NE(t->getState(), cUnit::StateAlive);
 }
+
+TEST_F(OmCaterTest, aHitNeverStopsOrPushesEitherTreadOffItsMech) {
+    EXPECT_FALSE(tread<uOmCater>(0)->acceptsHitBack());
+    EXPECT_FALSE(tread<uOmCater13>(1)->acceptsHitBack());
+}

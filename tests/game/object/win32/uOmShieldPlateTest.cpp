@@ -111,6 +111,18 @@ TEST_F(OmShieldPlateTest,
     }
 }
 
+TEST_F(OmShieldPlateTest, aRingKeepsItsFourJointEffectsAliveFrameAfterFrame) {
+    uOmShieldPlate* p = plate(uOmShieldPlate::TypeRing, 0);
+    frame(10);
+    EXPECT_NE(p->mSynchroFlag & 4u, 0u) << "the ring's effects live on bit value 4";
+    u32 alive = 0;
+    for (cUnit* unit = sUnit::spInstance->getLine(uOm::kEffectLine).getTop(); unit; unit = unit->getNext()) {
+        if (zeCast<uVelderEffectEdit>(unit) && unit->getState() == cUnit::StateAlive)
+            ++alive;
+    }
+    EXPECT_EQ(alive, 4u) << "one effect at each of joints 0, 4, 8 and 12";
+}
+
 TEST_F(OmShieldPlateTest, aPlateOfAnotherTypeFailsToBindAndAPlateEndsWithoutItsMaster) {
     uOmShieldPlate* bad = plate(2, 0);
     frame(1);
