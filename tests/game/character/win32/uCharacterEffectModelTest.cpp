@@ -160,6 +160,24 @@ protected:
         sApp::spMainWindow = nullptr;
     }
 
+    /// Player slot 0's camera controller over `eye`, placed at `at`; null when the slot cannot be had.
+    static uCtrlCamera* watchFrom(uVelderCamera& eye, const ZeVector3& at) {
+        cPlayer* slot = cPlayer::activate(0);
+        if (!slot)
+            return nullptr;
+        auto* camera = new uCtrlCamera(0);
+        sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+        eye.mCameraPos = at;
+        camera->mpCam = &eye;
+        slot->mpCtrlCam = camera;
+        return camera;
+    }
+    /// Lets go of the camera `watchFrom` gave, before its eye goes.
+    static void stopWatching(uCtrlCamera* camera) {
+        camera->mpCam = nullptr;
+        cPlayer::getSlot(0)->mpCtrlCam = nullptr;
+    }
+
     EffectHuman& makeHuman(const char* name, const ZeVector3& position) {
         mpHuman = std::make_unique<EffectHuman>();
         dress(*mpHuman, name, position);
@@ -309,14 +327,9 @@ TEST_F(CharacterEffectModelTest, theDownEffectFiresOnItsEventWithTheMotionsParam
 
 TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCameraOnly) {
     EffectHuman& human = makeHuman("chara\\b4feet", {0.0f, 5.0f, 0.0f});
-    cPlayer* slot = cPlayer::activate(0);
-    ASSERT_NE(slot, nullptr);
-    auto* camera = new uCtrlCamera(0);
-    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
     uVelderCamera eye;
-    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2501.0f);
-    camera->mpCam = &eye;
-    slot->mpCtrlCam = camera;
+    uCtrlCamera* camera = watchFrom(eye, ZeVector3(0.0f, 0.0f, 2501.0f));
+    ASSERT_NE(camera, nullptr);
 
     const auto touch = [&human](u32 kind, u32 flags) {
         if (uModel::Joint* joint = human.getJoint(kind))
@@ -358,20 +371,14 @@ TEST_F(CharacterEffectModelTest, footContactsRequestTheirEffectsNearTheLocalCame
         human.updateFootContacts();
         EXPECT_TRUE(human.mContacts.empty());
     }
-    camera->mpCam = nullptr;
-    slot->mpCtrlCam = nullptr;
+    stopWatching(camera);
 }
 
 TEST_F(CharacterEffectModelTest, theHitVolumeStepRunsTheFootContactsOfALiveDrawnUnitOnly) {
     EffectHuman& human = makeHuman("chara\\b4feetdrawn", {0.0f, 5.0f, 0.0f});
-    cPlayer* slot = cPlayer::activate(0);
-    ASSERT_NE(slot, nullptr);
-    auto* camera = new uCtrlCamera(0);
-    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
     uVelderCamera eye;
-    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 100.0f);
-    camera->mpCam = &eye;
-    slot->mpCtrlCam = camera;
+    uCtrlCamera* camera = watchFrom(eye, ZeVector3(0.0f, 0.0f, 100.0f));
+    ASSERT_NE(camera, nullptr);
 
     const struct {
         const char* mpWhat;
@@ -401,8 +408,7 @@ TEST_F(CharacterEffectModelTest, theHitVolumeStepRunsTheFootContactsOfALiveDrawn
         EXPECT_EQ(human.mFeet.size(), c.mIsRun ? 1u : 0u);
     }
     human.setState(cUnit::StateAlive);
-    camera->mpCam = nullptr;
-    slot->mpCtrlCam = nullptr;
+    stopWatching(camera);
 }
 
 TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTakesItsTime) {
@@ -486,14 +492,9 @@ TEST_F(CharacterEffectModelTest, waterEffectsFarFromTheCameraRunOnlyWhenTheChara
     EffectHuman& human = makeHuman("chara\\b4waterfar", {});
     const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}};
     human.setWaterProbes(probes, sizeof(probes));
-    cPlayer* slot = cPlayer::activate(0);
-    ASSERT_NE(slot, nullptr);
-    auto* camera = new uCtrlCamera(0);
-    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
     uVelderCamera eye;
-    eye.mCameraPos = ZeVector3(0.0f, 0.0f, 2501.0f);
-    camera->mpCam = &eye;
-    slot->mpCtrlCam = camera;
+    uCtrlCamera* camera = watchFrom(eye, ZeVector3(0.0f, 0.0f, 2501.0f));
+    ASSERT_NE(camera, nullptr);
     sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
 
     human.updateWaterEffects();
@@ -504,8 +505,7 @@ TEST_F(CharacterEffectModelTest, waterEffectsFarFromTheCameraRunOnlyWhenTheChara
 
     sNetwork::spInstance->mNetFlags = 0;
     setStageWater(false);
-    camera->mpCam = nullptr;
-    slot->mpCtrlCam = nullptr;
+    stopWatching(camera);
 }
 
 TEST_F(CharacterEffectModelTest, contactEffectsUnderWaterTakeMaterial33) {
