@@ -22,7 +22,6 @@ constexpr u32 kCollisionOnline = 0x106000;
 constexpr u32 kCollisionOffline = 0x18F400;
 constexpr u32 kGh09SynchroBody = 1u << 3;
 constexpr u32 kGh09Flag1NoBody = 1u << 18;
-constexpr u32 kAttrVisible = 1u << 14;
 constexpr u32 kStatusCorpse = 0x2A;
 constexpr u32 kMomentPartBroken = 1u << 5;
 constexpr u32 kGh09BodyEffect = 0x600004F;
@@ -368,7 +367,7 @@ void uGh09::initRoutine() {
     const auto hiddenStart = [this](u16 motion) {
         uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrHold);
         requestAction(0, 149);
-        setDrawEnable(false);
+        setTrans(false);
         mScrAdj.mSleep = mObjAdj.mSleep = mHit.mSleep = true;
     };
     // The kind picks the first action: 1, 6 and 7 drop in hidden, 2 and 3 roll in, 16-18 lie dead.
@@ -420,7 +419,7 @@ void uGh09::update() {
     }
     if (!isDyingOrDead())
         setPartTint(2, mLifeMax != 0.0f ? mLife / mLifeMax : 0.0f);
-    if (!isDeadState() && getState() == StateAlive && isDrawEnable() && (getAttr() & kAttrVisible) &&
+    if (!isDeadState() && getState() == StateAlive && (getAttr() & kDrawn) == kDrawn &&
         !(mUCharFlag1 & kGh09Flag1NoBody))
         mSynchroFlag |= kGh09SynchroBody;
     if (!isHeavyForm() && !(mSynchroOldFlag & kGh09SynchroBody) && (mSynchroFlag & kGh09SynchroBody)) {
