@@ -499,6 +499,42 @@ TEST_F(NetControlTest, AMessageActsOnceThoughNothingNewComesAfterIt) {
     mpB->leave();
 }
 
+/// A weapon-class fighter that records its fox-team mark.
+class MarkedWeapon : public TestFighter {
+public:
+    u8 getClassGroup() const override { return GroupWeapon; }
+    void setFoxMark(bool on) override { mIsFoxMark = on; }
+    bool mIsFoxMark = false;
+};
+
+TEST_F(NetControlTest, TheWeaponsAFoxTeamPlayerDropsAreMarkedAndHiddenByTheirDrawFlag) {
+    sNetRuleMediator rules;
+    rules.mSessionRule.gameRule = kRuleFox;
+    rules.mSessionRule.foxTeam = 1;
+    const struct {
+        const char* mpName;
+        s32 mTeam;
+        bool mIsFox;
+    } cases[] = {{"the fox team", 1, true}, {"another team", 2, false}};
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        cPersonalRule record = rules.getPersonalRule(u32(kSender));
+        record.teamKind = c.mTeam;
+        rules.setPersonalRule(record, u32(kSender));
+        auto* weapon = fighter<MarkedWeapon>(uCharacter::GroupWeapon);
+        body->mpWp[0] = weapon;
+        remote->releaseWeapons();
+        EXPECT_EQ(body->mpWp[0], nullptr);
+        EXPECT_EQ(weapon->mIsFoxMark, c.mIsFox);
+        EXPECT_EQ((weapon->getAttr() & cUnit::AttrTrans) == 0, c.mIsFox) << "the draw flag";
+        EXPECT_TRUE(weapon->isDrawEnable());
+    }
+    mpB->leave();
+}
+
 TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
     mpB->enter();
     TestFighter* body = fighter();
