@@ -834,7 +834,7 @@ bool uControl::followRemoteRide(const u8* message) {
         }
         character->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
         character->resetWeaponCharge();
-        pilot->setDrawEnable(true);
+        pilot->setTrans(true);
         pilot->setParent(nullptr, -1);
         if (cPlayerHuman* human = pilot->getPlayerHuman())
             human->onLeaveMech();

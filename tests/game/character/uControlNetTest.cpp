@@ -1074,6 +1074,7 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     ASSERT_NE(remote->mpThink, nullptr);
     EXPECT_EQ(remote->mpThink->mpRide, human);
 
+    human->setTrans(false);  // a cockpit that hides its pilot
     Message leave(M::KindAction, kSender);
     M out = leave.writer();
     out.setU32(M::OffWord40,
@@ -1085,6 +1086,8 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     EXPECT_FALSE(mech->isPuppet());
     EXPECT_FALSE(human->mStatus & uCharacter::StatusAboard);
     EXPECT_EQ(human->getParent(), nullptr);
+    EXPECT_TRUE(human->getAttr() & cUnit::AttrTrans) << "the pilot is shown again";
+    EXPECT_TRUE(human->isDrawEnable());
     mpB->leave();
 }
 
