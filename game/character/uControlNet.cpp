@@ -695,7 +695,7 @@ void uControl::applyState(const u8* message) {
     applyMovement(message, false);
     if (mode == uCharacter::ModeDie)
         return;
-    character->setDrawEnable(true);
+    character->setTrans(true);
     character->mEndDisplay[0] = character->mEndDisplay[1] = 0;
     if (!mIsRebornWaiting)
         return;

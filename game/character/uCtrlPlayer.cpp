@@ -704,7 +704,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
             human->onRespawn();
     } else {
         mpChar->mMomentFlag |= 1u << 20;
-        mpChar->setDrawEnable(false);
+        mpChar->setTrans(false);
         mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
     }
     if (sInfoManager::spInstance && mPlNo >= 0)

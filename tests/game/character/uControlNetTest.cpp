@@ -499,6 +499,30 @@ TEST_F(NetControlTest, AMessageActsOnceThoughNothingNewComesAfterIt) {
     mpB->leave();
 }
 
+TEST_F(NetControlTest, AStateThatIsNoDeathShowsTheHiddenPuppetByItsDrawFlag) {
+    const struct {
+        const char* mpName;
+        u8 mMode;
+        bool mIsShown;
+    } cases[] = {{"an action", 0, true}, {"a death", uCharacter::ModeDie, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        mpB->enter();
+        TestFighter* body = fighter();
+        puppet(body);
+        body->setTrans(false);  // as its respawn leaves it
+        body->mEndDisplay[0] = body->mEndDisplay[1] = 1;
+        Message state(M::KindState, kSender, true);
+        state.writer().setU8(M::OffMode, c.mMode);
+        state.writer().setU32(M::OffLife, 30u);
+        deliver(state);
+        EXPECT_EQ((body->getAttr() & cUnit::AttrTrans) != 0, c.mIsShown);
+        EXPECT_TRUE(body->isDrawEnable());
+        EXPECT_EQ(body->mEndDisplay[0], c.mIsShown ? 0 : 1);
+        mpB->leave();
+    }
+}
+
 /// A weapon-class fighter that records its fox-team mark.
 class MarkedWeapon : public TestFighter {
 public:

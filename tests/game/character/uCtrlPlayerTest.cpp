@@ -914,7 +914,8 @@ TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden
     uCharacter* fresh = made->mpChar;
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old);
-    EXPECT_FALSE(fresh->isDrawEnable());
+    EXPECT_FALSE(fresh->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(fresh->isDrawEnable());
     EXPECT_TRUE(fresh->mMomentFlag & (1u << 20));
     EXPECT_EQ(fresh->mEndDisplay[0], 1);
     EXPECT_LT(fresh->mMutekiTimer, 150.0f);
