@@ -409,7 +409,7 @@ void uControl::releaseWeapons() {
         if (held->getClassGroup() == uCharacter::GroupWeapon) {
             held->setFoxMark(isFox);
             if (isFox)
-                held->setDrawEnable(false);
+                held->setTrans(false);
         }
         releaseHeld(held, mpChar);
         mpChar->dropWeaponSlot(slot);

@@ -695,7 +695,7 @@ void uControl::applyState(const u8* message) {
     applyMovement(message, false);
     if (mode == uCharacter::ModeDie)
         return;
-    character->setDrawEnable(true);
+    character->setTrans(true);
     character->mEndDisplay[0] = character->mEndDisplay[1] = 0;
     if (!mIsRebornWaiting)
         return;
@@ -834,7 +834,7 @@ bool uControl::followRemoteRide(const u8* message) {
         }
         character->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
         character->resetWeaponCharge();
-        pilot->setDrawEnable(true);
+        pilot->setTrans(true);
         pilot->setParent(nullptr, -1);
         if (cPlayerHuman* human = pilot->getPlayerHuman())
             human->onLeaveMech();

@@ -234,7 +234,7 @@ void uCtrlPlayer::initStep() {
     if (!isPuppetThink() && !mpLight) {
         if (auto* light = new uSpotLight) {
             light->setAttr(uLight::ATTR_DIRECT);
-            light->setDrawEnable(false);
+            light->setTrans(false);
             if (sUnit::spInstance)
                 sUnit::spInstance->addUnit(kLightLine, light);
             mpLight = light;
@@ -417,7 +417,7 @@ void uCtrlPlayer::lightStep() {
     } else {
         if (!(mLightFade > 0.0f)) {
             if (mpLight)
-                mpLight->setDrawEnable(false);
+                mpLight->setTrans(false);
             if (isPuppet || isLightMech(mpChar))
                 mpChar->onLightOff();
             return;
@@ -442,7 +442,7 @@ void uCtrlPlayer::updateLight() {
         ZeVector3 eye = camera && camera->mpCam ? camera->mpCam->mCameraPos : mpChar->mTargetPos;
         eye.y -= 100.0f;
         const ZeVector3 dir = normalize(mpChar->getPos() - eye);
-        mpLight->setDrawEnable(true);
+        mpLight->setTrans(true);
         mpLight->mPos = joint;
         mpLight->mDir = dir;
         mpLight->mTargetPos = eye;
@@ -704,7 +704,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
             human->onRespawn();
     } else {
         mpChar->mMomentFlag |= 1u << 20;
-        mpChar->setDrawEnable(false);
+        mpChar->setTrans(false);
         mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
     }
     if (sInfoManager::spInstance && mPlNo >= 0)

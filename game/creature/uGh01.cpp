@@ -101,7 +101,7 @@ void uGh01::initRoutine() {
     uModel::setMotion(0, 0, 0.0f, 0.0f, mIndividualSpeed * mBaseMotSpd, 0);
     if (mKind == 16 || mKind == 17)
         mLife = 1.0f;
-    setDrawEnable(false);
+    setTrans(false);
     sleepMembers();
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind5(kGh01GlowEffect, nullptr, nullptr, this, 0, kSynchroWing, 0, 0, -1);

@@ -209,7 +209,7 @@ void uGh01::act11() {
 void uGh01::act12() {
     if (mRno3 == 0) {
         playMotion(58, 0.0f, 30.0f, mIndividualSpeed, 12);
-        setDrawEnable(true);
+        setTrans(true);
         mStatus |= kStatusBusy;
         const ZeVector3 d = unitOrSame(mPos - mGeneratorPos);
         mSpd = d * f32(nextRandom() % 14 + 7);
@@ -340,7 +340,7 @@ void uGh01::swoop() {
 void uGh01::dive() {
     if (mRno3 == 0) {
         playMotion(56, 2.0f, 0.0f, 3.0f, 0);
-        setDrawEnable(true);
+        setTrans(true);
         mStatus |= kStatusBusy;
         mWingPatternSpeed = 2.0f;
         mFTimer0 = 10.0f;
@@ -386,7 +386,7 @@ void uGh01::ambush() {
         // Shown and awake, scattered about its spot and facing away from the generator.
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
-        setDrawEnable(true);
+        setTrans(true);
         wakeMembers();
         mTargetPoint = mPos * 2.0f - mGeneratorPos;
         setMoveDirTo(mTargetPoint);
@@ -603,7 +603,7 @@ void uGh01::modeHandler4() {
         mUCharFlag1 &= ~kFlag1DieFade;
         break;
     case 15:
-        setDrawEnable(false);
+        setTrans(false);
         actVanish();
         break;
     default:
@@ -634,7 +634,7 @@ void uGh01::blastDeath() {
     }
     case 1:
         if (updateDieFade() || mJump.mRno == cJump::PhaseGround) {
-            setDrawEnable(false);
+            setTrans(false);
             if (getUserWork(11) == 0 && mpCharParam)
                 uOm::spawnPickups(mPos, u32(std::max(mpCharParam->mDieEnergyValue, 0)), ZeVector3(), 4);
             onDieBody(&mMoveVec);

@@ -165,7 +165,7 @@ uGh02::uGh02() {
     setBlendNum(1);
     mScrAdj.setup(200.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
     applyParams(&sParam, sAttack, kAttackNum);
-    setDrawEnable(false);
+    setTrans(false);
     sleepAll();
     mJump.mRno = cJump::PhaseOff;
 }

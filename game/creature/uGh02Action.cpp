@@ -126,7 +126,7 @@ void uGh02::actHide() {
         mMutekiTimer = 1.0f;
     mMomentFlag |= kMomentAppear;
     if (mRno3 == 0) {
-        setDrawEnable(false);
+        setTrans(false);
         mStatus |= kStatusBusy;
         mUCharFlag0 |= kFlag0Under;
         sleepAll();
@@ -293,7 +293,7 @@ void uGh02::actExcursion() {
             const ZeVector3 ahead = gh02Facing(getAngle().y);
             if (sVelderEffect* fx = effects())
                 fx->requestEffectKind4(0x4000059, 0, &mPos, &ahead, nullptr, 0, 0, 0, 0);
-            setDrawEnable(true);
+            setTrans(true);
             mIsHidden = 0;
             mRno3 = 4;
         } else {
@@ -306,7 +306,7 @@ void uGh02::actExcursion() {
         break;
     default:
         // Back under, a coin toss for the direction and a rumble at the target.
-        setDrawEnable(false);
+        setTrans(false);
         mIsHidden = 1;
         if (sVelderMain* main = sVelderMain::getInstance(); main && (main->rand() & 1))
             mExcursionDir = s16(-mExcursionDir);
@@ -409,7 +409,7 @@ void uGh02::actAppear() {
             mSynchroFlag |= kSynchroAlive;
             mIsLiveEfc = true;
         }
-        setDrawEnable(true);
+        setTrans(true);
         mUCharFlag0 &= ~kFlag0Under;
         wakeAll();
         mIsHiding = false;
@@ -463,7 +463,7 @@ void uGh02::actSubmerge() {
     }
     if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
-        setDrawEnable(false);
+        setTrans(false);
         mUCharFlag0 |= kFlag0Under;
         sleepAll();
         mIsHiding = true;

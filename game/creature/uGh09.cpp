@@ -367,7 +367,7 @@ void uGh09::initRoutine() {
     const auto hiddenStart = [this](u16 motion) {
         uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrHold);
         requestAction(0, 149);
-        setDrawEnable(false);
+        setTrans(false);
         mScrAdj.mSleep = mObjAdj.mSleep = mHit.mSleep = true;
     };
     // The kind picks the first action: 1, 6 and 7 drop in hidden, 2 and 3 roll in, 16-18 lie dead.

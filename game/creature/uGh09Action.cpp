@@ -137,7 +137,7 @@ void uGh09::dropIn() {
                 fx->requestEffectKind4(0x400005F, material, &mPos, nullptr, nullptr, 0, 0, 0, 0);
             }
         }
-        setDrawEnable(true);
+        setTrans(true);
         mScrAdj.mSleep = mObjAdj.mSleep = mHit.mSleep = false;
         mRno3 = 2;
         break;

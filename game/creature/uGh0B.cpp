@@ -175,7 +175,7 @@ void uGh0B::initRoutine() {
     // Kinds 1 and 2 wait hidden and unhurt, off every surface, until they emerge.
     sVelderEffect* fx = sVelderEffect::getInstance();
     if (mKind == 1 || mKind == 2) {
-        setDrawEnable(false);
+        setTrans(false);
         mMutekiTimer = std::max(mMutekiTimer, kHiddenMuteki);
         mScrAdjRno = SurfaceOff;
     } else if (mKind == 3) {

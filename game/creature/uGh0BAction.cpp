@@ -424,7 +424,7 @@ void uGh0B::emerge(bool untilFrame60) {
     mMomentFlag |= kMomentPushOff | kMomentNoSurface;
     if (mRno3 == 0) {
         setLayer0Motion(6, 0.0f, 0.0f, 1.0f, kAttrAction);
-        setDrawEnable(true);
+        setTrans(true);
         mScrAdjRno = SurfaceOff;
         const ZeVector3 up = quatToMatrix(mQuat).row(1);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
@@ -446,7 +446,7 @@ void uGh0B::drop() {
         setLayer0Motion(10, 0.0f, 0.0f, 1.0f, kAttrAction);
         mScrAdjRno = SurfaceDrop;
         checkClearance(0);
-        setDrawEnable(true);
+        setTrans(true);
         enterBusy(1);
         break;
     case 1:

@@ -429,7 +429,7 @@ void uGh0B::burstDeath() {
         getJointWorldPos(at, 0);
         if (sVelderEffect* fx = effects())
             fx->requestEffect(kGh0BBurstEffect, &at, &d, nullptr, 0, 0, 0, 0);
-        setDrawEnable(false);
+        setTrans(false);
         return;
     }
     if (mRno3 == 1) {
@@ -503,7 +503,7 @@ void uGh0B::blastDeath() {
     case 1:
         mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
-            setDrawEnable(false);
+            setTrans(false);
             mRno3 = 2;
         }
         break;

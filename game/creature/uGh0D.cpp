@@ -299,12 +299,12 @@ void uGh0D::initRoutine() {
     clampLimit(mInitNum, mRestNum);
     hideDeadParts(*this);
     if (mGeneratorType == 1 || mGeneratorType == 2) {
-        setDrawEnable(false);
+        setTrans(false);
     } else if (mGeneratorType == 3) {
         mScrAdj.mSleep = true;
         mObjAdj.mSleep = true;
         mHit.mSleep = true;
-        setDrawEnable(false);
+        setTrans(false);
     }
     finishInit(*this);
 }
@@ -489,7 +489,7 @@ void uGh0E::initRoutine() {
     buildPointList();
     hideDeadParts(*this);
     if (mGeneratorType == 1)
-        setDrawEnable(false);
+        setTrans(false);
     finishInit(*this);
 }
 

@@ -160,7 +160,7 @@ void uGh15::initRoutine() {
     case 6:
     case 7:
         requestAction(0, 149);
-        setDrawEnable(false);
+        setTrans(false);
         mScrAdj.mSleep = mObjAdj.mSleep = mHit.mSleep = true;
         break;
     case 2:

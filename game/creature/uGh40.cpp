@@ -357,7 +357,7 @@ void uGh40::actVanish40() {
     if (mRno3 == 0) {
         onDieBody(nullptr);
         mStatus |= kGh40StatusGone;
-        setDrawEnable(false);
+        setTrans(false);
         mObjAdj.mSleep = true;
         mFTimer0 = 120.0f;
         mRno3 = 1;

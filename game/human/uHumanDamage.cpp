@@ -122,7 +122,7 @@ bool uHuman::actDieEaten() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         mRno3 = 1;
-        setDrawEnable(false);
+        setTrans(false);
         mSpd = ZeVector3();
         for (u32 layer = 0; layer < kLayerNum; ++layer)
             getMotion(layer).mAttr |= Motion::AttrHold;
@@ -548,7 +548,7 @@ bool uHuman::actDieWater() {
     mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return false;
-    setDrawEnable(false);
+    setTrans(false);
     mSpd = ZeVector3();
     mUCharFlag0 &= ~kFlag0Airborne;
     mJump.mRno = cJump::PhaseGround;

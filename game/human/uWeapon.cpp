@@ -30,7 +30,6 @@ namespace {
 constexpr u32 kFlag1Online = 1u << 9;
 constexpr u32 kLightGroupHeld = 0x2002;
 constexpr u32 kLightGroupFree = 0x4000;
-constexpr u32 kHolderDrawBit = 1u << 14;  // of the holder's unit word
 constexpr u32 kHumanSightStatus = 1u << 13;
 constexpr u8 kHolderModeNoHits = 10;  // a large unmanned weapon's holder in this mode takes no hits on it
 constexpr u32 kSynchroHeldEffect = 1u << 2;
@@ -293,7 +292,7 @@ void cWeaponState::dropAt(const ZeVector3& position) {
     weapon.setPos(position);
     weapon.updateTransform();
     if (!weapon.mIsInvisible) {
-        weapon.setDrawEnable(true);
+        weapon.setTrans(true);
         weapon.mIsHidden = 0;
     }
     weapon.mUCharFlag1 |= uWeapon::kFlag1DropPending;
@@ -731,16 +730,15 @@ void uWeapon::updateHeld() {
     mpHolder = mpHolderLink ? mpHolderLink : getParent();
     uCharacter* holder = getHolderChar();
     if (holder) {
-        const bool shown = holder->getState() == StateAlive && holder->isDrawEnable() &&
-                           (holder->getAttr() & kHolderDrawBit);
+        const bool shown = holder->getState() == StateAlive && (holder->getAttr() & kDrawn) == kDrawn;
         if (!shown) {
-            setDrawEnable(false);
+            setTrans(false);
             mIsHidden = 1;
         } else if (holder->mGroup == GroupHuman && (holder->mStatus & kHumanSightStatus)) {
             mZoomLevel = 0;
             mIsHidden = 1;
         } else {
-            setDrawEnable(true);
+            setTrans(true);
             mIsHidden = 0;
             mTransparency = holder->mTransparency;
         }
@@ -755,7 +753,7 @@ void uWeapon::updateHeld() {
                 setHitPartEnable(false, part);
         }
         if (holder->mpWp[kSpareSlot] == this && mId >= 0x0C && mId <= 0x0E)
-            setDrawEnable(false);
+            setTrans(false);
         updateHeldEffect(*holder);
     } else {
         const sNetwork* network = sNetwork::spInstance;

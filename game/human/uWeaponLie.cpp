@@ -73,14 +73,14 @@ u32 eggSpawnKind(u32 work) { return work == 0 ? 2 : work == 1 ? 4 : work == 2 ? 
 void uWeapon::updateFree() {
     if (mRno3 == 0) {
         onDrop();
-        setDrawEnable(!mIsInvisible);
+        setTrans(!mIsInvisible);
         mIsHidden = mIsInvisible ? 1 : 0;
         mTransparency = 1.0f;
         cancelCharge();
         adjustToGround(0, (mUCharFlag1 & kFlag1DropPending) ? 1 : 0);
         setQuat(mQuaOrg);
         if (checkEmptyDrop()) {
-            setDrawEnable(false);
+            setTrans(false);
             mIsHidden = 1;
             return;
         }
@@ -292,7 +292,7 @@ void uWeapon::updateReset() {
             mUCharFlag1 |= kFlag1ResetBullets;
             selectParam();
         }
-        setDrawEnable(false);
+        setTrans(false);
         mIsHidden = 1;
         mHit.mSleep = true;
         mScrAdj.mSleep = true;
@@ -335,7 +335,7 @@ void uWeapon::updateReset() {
         mOldPos = mResetPos;
         setPos(mResetPos);
         mResetPos = ZeVector3();
-        setDrawEnable(!mIsInvisible);
+        setTrans(!mIsInvisible);
         mIsHidden = mIsInvisible ? 1 : 0;
         mHit.mSleep = false;
         mIsHolderLocal = false;

@@ -182,7 +182,7 @@ void uWp00::registerProperties(ZePropertyList& list) {
 void uWp00::initRoutine() {
     uWeapon::initRoutine();
     mUCharFlag0 &= ~Flag0ForceRequest;
-    setDrawEnable(false);
+    setTrans(false);
     mUCharFlag1 = (mUCharFlag1 & ~Flag1Alive) | kFlag1OwnJoints;
     mActNo = mActReqNo = 0;
     mRno1 = mRno2 = mRno3 = 0;
@@ -231,7 +231,7 @@ void uWp00::update() {
     if (!mpOya)
         return;
     if (mpOya->getState() == StateAlive && holder && (holder->mStatus & kStatusDied)) {
-        setDrawEnable(false);
+        setTrans(false);
         return;
     }
     mShotActReq = false;
@@ -240,7 +240,7 @@ void uWp00::update() {
     applyActionRequest();
     switch (mRno2) {
     case ActionIdle: {
-        setDrawEnable(false);
+        setTrans(false);
         const ZeVector3 hand = getHandPos();
         setPos(hand);
         for (u32 i = 0; i < kRopePointNum && mRope.mpVertex; ++i) {
@@ -310,11 +310,11 @@ void uWp00::startFlight(bool aimed) {
         clampToCamera(direction);
     if (aimed) {
         mShowDelay = 0;
-        setDrawEnable(true);
+        setTrans(true);
         setPos(hand);
     } else {
         mShowDelay = 1;
-        setDrawEnable(false);
+        setTrans(false);
         mFirePos = hand + direction;
         setPos(mFirePos);
     }
@@ -377,7 +377,7 @@ void uWp00::updateFlight(bool aimed) {
         if (mShowDelay > 0)
             --mShowDelay;
         else
-            setDrawEnable(true);
+            setTrans(true);
     }
     const ZeVector3 hand = getHandPos();
     mLength = length(getPos() - hand);
@@ -436,7 +436,7 @@ void uWp00::updateFlight(bool aimed) {
 // Stuck on a wall, a ceiling or where the rope crosses a surface: the hook stands a little back along its
 // flight with the material's effect and sound, and the rope's end is pinned there.
 void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, const ZePlane& plane) {
-    setDrawEnable(true);
+    setTrans(true);
     requestActionForce(ModeAction, action);
     mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
     const ZeVector3 flight = normalizedOrSame(mSpd);
@@ -461,7 +461,7 @@ void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, con
 
 void uWp00::stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3& contact,
                              const ZeQuaternion& orientation) {
-    setDrawEnable(true);
+    setTrans(true);
     requestActionForce(ModeAction, action);
     mStatus = (mStatus & ~kStatusFlying) | kStatusStuck;
     const ZeVector3 flight = normalizedOrSame(mSpd);
@@ -617,7 +617,7 @@ void uWp00::updateReelIn() {
 // Hidden, the anchor waits out the rest of the reel time, then lets go of its target and returns to idle
 // with its rope, claws and stick state reset.
 void uWp00::updateFinish() {
-    setDrawEnable(false);
+    setTrans(false);
     if (mReelElapsed < mReelTime) {
         mReelElapsed += frameStep();
         return;

@@ -64,7 +64,7 @@ void uWp40::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;
     mUCharFlag0 &= ~Flag0ForceRequest;
-    setDrawEnable(false);
+    setTrans(false);
     mUCharFlag1 &= ~Flag1Alive;
     mActNo = 0;
     mActReqNo = 0;
@@ -95,7 +95,7 @@ void uWp40::update() {
     case ActBack:
         requestAction(ModeAction, ActHang);
         mStatus &= ~(kStatusFlying | kStatusStuck);
-        setDrawEnable(false);
+        setTrans(false);
         break;
     default:
         break;
@@ -105,7 +105,7 @@ void uWp40::update() {
 void uWp40::updateFlight() {
     if (mRno3 == 0) {
         mStatus |= kStatusFlying;
-        setDrawEnable(true);
+        setTrans(true);
         mRno3 = 1;
         ZeVector3 d = mTargetPos - getPos();
         const f32 len = length(d);

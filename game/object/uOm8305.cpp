@@ -299,7 +299,7 @@ void uOm8305::shatter() {
         mFTimer0 = std::max(mFTimer0 - step, 0.0f);
         mOmTransparency = mFTimer0 / kFadeFrames;
         if (mFTimer0 <= 0.0f) {
-            setDrawEnable(false);
+            setTrans(false);
             mOmTransparency = 0.0f;
             mRno3 = 3;
         }

@@ -62,7 +62,7 @@ void uOm8601::initRoutine() {
             uModel::setPartsDisp(part, false);
     }
     if (getUserWork(2)) {
-        setDrawEnable(false);
+        setTrans(false);
         setControlStatus(3);  // with `StatusControlled`: its end leaves it in the stage
         mWaitEvent = 1;
     }
@@ -73,7 +73,7 @@ void uOm8601::modeAction() {
         return;
     if (!OmShared::missionBit(kEventWord, om86::missionEventBit(getUserWork(2))))
         return;
-    setDrawEnable(true);
+    setTrans(true);
     mStatus |= StatusDeathAction;
     requestAction(3, 0);
 }

@@ -196,7 +196,7 @@ void uShellModel::endAfterWait() {
 bool uShellModel::beginHiddenWait(f32 wait) {
     if (mRno3 != 0)
         return false;
-    setDrawEnable(false);
+    setTrans(false);
     mRno3 = 1;
     mFTimer0 = wait;
     return true;

@@ -208,7 +208,7 @@ void uShellModel0A::fly() {
             at = attack->mpAtckParam->mPos;
     }
     if (mIsExplosionReq) {
-        setDrawEnable(false);
+        setTrans(false);
         // The attack node becomes the blast for one collision pass, along last frame's segment.
         rearmAttack(&r.mBlast, r.mBlastRadius);
         requestPadVibAt(1, 40000, 20000, 8, at, 0, 500.0f);

@@ -164,7 +164,7 @@ void uShellModel0E::actArmed() {
             mSynchroFlag |= 8;
             return;
         }
-        setDrawEnable(false);
+        setTrans(false);
         mRno3 = 2;
         explodeAt(getPos(), mDir, 0);
         return;
@@ -176,7 +176,7 @@ void uShellModel0E::actExplode() {
     if (mRno3 == 0) {
         mRno3 = 1;
         rearm(kBlast);
-        setDrawEnable(false);
+        setTrans(false);
         explodeAt(getPos(), mDir, 0);
         return;
     }

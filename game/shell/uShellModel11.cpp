@@ -202,7 +202,7 @@ void uShellModel11::modeAction() {
             mFTimer0 = 10.0f;
             rearm(kBlast);
             mMoveTimer = kBlast.mMoveTimer;
-            setDrawEnable(false);
+            setTrans(false);
             onHitCharacter(getPos(), mDir, nullptr, 0);
             return;
         }

@@ -283,7 +283,7 @@ void uShellModel40::update() {
 
 // Leaves the blast and the pad shake at `at` and hides the shell until the next frame ends it.
 void uShellModel40::explode(const ZeVector3& at) {
-    setDrawEnable(false);
+    setTrans(false);
     const u8 type = mShellType < kShellTypeNum ? mShellType : 0;
     if (uShellEffectA3* blast = addBlast(at, at, &kParamTable[type].mBlast, type == 1 ? 17 : 16, 1))
         blast->mNetUniqueId = mNetUniqueId + 1;

@@ -197,7 +197,7 @@ void uShellModelA4::update() {
             mFTimer1 -= step;
         break;
     case ActShotDown:
-        setDrawEnable(false);
+        setTrans(false);
         finish(true);
         break;
     default:
@@ -228,7 +228,7 @@ void uShellModelA4::burstAt(const ZeVector3& at) {
     if (mShellType >= kTypeNum)
         return;
     const cShellA3Param& blast = kParamTable[mShellType].mBlast;
-    setDrawEnable(false);
+    setTrans(false);
     setAttackParam(&blast.mParam);
     if (cHitTree::Node* attack = mHit.getNode(0)) {
         attack->mRadius = blast.mHitRadius;

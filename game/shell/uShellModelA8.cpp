@@ -562,7 +562,7 @@ void uShellModelA8::followGround() {
 // Two blasts 50 above the shot, the first without the blast attribute, then the flash and sound; the
 // shot ends at once.
 void uShellModelA8::explode() {
-    setDrawEnable(false);
+    setTrans(false);
     const ZeVector3 pos = getPos();
     for (u32 i = 0; i < 2; ++i) {
         uShellEffectA3* blast =

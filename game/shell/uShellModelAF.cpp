@@ -210,7 +210,7 @@ void uShellModelAF::update() {
             isEnding = true;
         }
         if (isEnding) {
-            setDrawEnable(false);
+            setTrans(false);
             stopShellSe(kShAFFlightSe, this);
             mRno2 = PhaseEnd;
             return;

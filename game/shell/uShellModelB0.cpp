@@ -238,7 +238,7 @@ void uShellModelB0::update() {
     case PhaseContact:
     case PhaseDone:
         stopFlightSound();
-        setDrawEnable(false);
+        setTrans(false);
         endShell();
         break;
     default:

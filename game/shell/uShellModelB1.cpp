@@ -166,7 +166,7 @@ void uShellModelB1::update() {
         cHitTree::Node* attack = mHit.getNode(0);
         const bool isContact = isNodeHit(attack) && isAttackNode(attack) && attack->mpAtckParam;
         if (isContact || isTimeUp) {
-            setDrawEnable(false);
+            setTrans(false);
             mRno2 = PhaseEnd;
             return;
         }

@@ -183,7 +183,7 @@ void uShellModelB2::update() {
     if (mShellType != kBallType)
         mBombPos = getPos();
     if (mIsExplosionReq) {
-        setDrawEnable(false);
+        setTrans(false);
         stopFlightSe();
         setAttackParam(&r.mBlast.mParam);
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {

@@ -499,6 +499,66 @@ TEST_F(NetControlTest, AMessageActsOnceThoughNothingNewComesAfterIt) {
     mpB->leave();
 }
 
+TEST_F(NetControlTest, AStateThatIsNoDeathShowsTheHiddenPuppetByItsDrawFlag) {
+    const struct {
+        const char* mpName;
+        u8 mMode;
+        bool mIsShown;
+    } cases[] = {{"an action", 0, true}, {"a death", uCharacter::ModeDie, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        mpB->enter();
+        TestFighter* body = fighter();
+        puppet(body);
+        body->setTrans(false);  // as its respawn leaves it
+        body->mEndDisplay[0] = body->mEndDisplay[1] = 1;
+        Message state(M::KindState, kSender, true);
+        state.writer().setU8(M::OffMode, c.mMode);
+        state.writer().setU32(M::OffLife, 30u);
+        deliver(state);
+        EXPECT_EQ((body->getAttr() & cUnit::AttrTrans) != 0, c.mIsShown);
+        EXPECT_TRUE(body->isDrawEnable());
+        EXPECT_EQ(body->mEndDisplay[0], c.mIsShown ? 0 : 1);
+        mpB->leave();
+    }
+}
+
+/// A weapon-class fighter that records its fox-team mark.
+class MarkedWeapon : public TestFighter {
+public:
+    u8 getClassGroup() const override { return GroupWeapon; }
+    void setFoxMark(bool on) override { mIsFoxMark = on; }
+    bool mIsFoxMark = false;
+};
+
+TEST_F(NetControlTest, TheWeaponsAFoxTeamPlayerDropsAreMarkedAndHiddenByTheirDrawFlag) {
+    sNetRuleMediator rules;
+    rules.mSessionRule.gameRule = kRuleFox;
+    rules.mSessionRule.foxTeam = 1;
+    const struct {
+        const char* mpName;
+        s32 mTeam;
+        bool mIsFox;
+    } cases[] = {{"the fox team", 1, true}, {"another team", 2, false}};
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        cPersonalRule record = rules.getPersonalRule(u32(kSender));
+        record.teamKind = c.mTeam;
+        rules.setPersonalRule(record, u32(kSender));
+        auto* weapon = fighter<MarkedWeapon>(uCharacter::GroupWeapon);
+        body->mpWp[0] = weapon;
+        remote->releaseWeapons();
+        EXPECT_EQ(body->mpWp[0], nullptr);
+        EXPECT_EQ(weapon->mIsFoxMark, c.mIsFox);
+        EXPECT_EQ((weapon->getAttr() & cUnit::AttrTrans) == 0, c.mIsFox) << "the draw flag";
+        EXPECT_TRUE(weapon->isDrawEnable());
+    }
+    mpB->leave();
+}
+
 TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
     mpB->enter();
     TestFighter* body = fighter();
@@ -1038,6 +1098,7 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     ASSERT_NE(remote->mpThink, nullptr);
     EXPECT_EQ(remote->mpThink->mpRide, human);
 
+    human->setTrans(false);  // a cockpit that hides its pilot
     Message leave(M::KindAction, kSender);
     M out = leave.writer();
     out.setU32(M::OffWord40,
@@ -1049,6 +1110,8 @@ TEST_F(NetControlTest, ThePuppetFollowsTheSenderIntoAMechAndOut) {
     EXPECT_FALSE(mech->isPuppet());
     EXPECT_FALSE(human->mStatus & uCharacter::StatusAboard);
     EXPECT_EQ(human->getParent(), nullptr);
+    EXPECT_TRUE(human->getAttr() & cUnit::AttrTrans) << "the pilot is shown again";
+    EXPECT_TRUE(human->isDrawEnable());
     mpB->leave();
 }
 

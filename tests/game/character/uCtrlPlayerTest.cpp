@@ -399,7 +399,8 @@ TEST_F(PlayerControlTest, TheLightTogglesFadesOverTwentyFramesAndTakesTheColourO
     frame();  // the start step makes the light
     ASSERT_NE(made->mpLight, nullptr);
     EXPECT_EQ(made->mpLight->getMoveLine(), uCtrlPlayer::kLightLine);
-    EXPECT_FALSE(made->mpLight->isDrawEnable());
+    EXPECT_FALSE(made->mpLight->cUnit::getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(made->mpLight->isDrawEnable());
 
     sVelderMain* main = sVelderMain::getInstance();
     ZeRandom reference = main->getRandom();
@@ -408,6 +409,7 @@ TEST_F(PlayerControlTest, TheLightTogglesFadesOverTwentyFramesAndTakesTheColourO
     think->mIsLightKey = false;
     EXPECT_EQ(made->mIsLightOn, 1);
     EXPECT_EQ(made->mLightFade, 1.0f);
+    EXPECT_TRUE(made->mpLight->cUnit::getAttr() & cUnit::AttrTrans) << "the draw flag";
     EXPECT_TRUE(made->mpLight->isDrawEnable());
     const f32 s = f32(reference.next() % 30) * 0.01f + 1.4f;
     const ZeVector4& colour = made->mpLight->getColor();
@@ -422,10 +424,10 @@ TEST_F(PlayerControlTest, TheLightTogglesFadesOverTwentyFramesAndTakesTheColourO
     made->thinkStep();  // off: the fade starts
     think->mIsLightKey = false;
     EXPECT_EQ(made->mIsLightOn, 0);
-    u32 shownFrames = made->mpLight->isDrawEnable() ? 1 : 0;
+    u32 shownFrames = (made->mpLight->cUnit::getAttr() & cUnit::AttrTrans) ? 1 : 0;
     for (u32 i = 0; i < 30; ++i) {
         made->thinkStep();
-        shownFrames += made->mpLight->isDrawEnable() ? 1 : 0;
+        shownFrames += (made->mpLight->cUnit::getAttr() & cUnit::AttrTrans) ? 1 : 0;
     }
     EXPECT_EQ(shownFrames, 20u);
     EXPECT_EQ(made->mLightFade, 0.0f);
@@ -914,7 +916,8 @@ TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden
     uCharacter* fresh = made->mpChar;
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old);
-    EXPECT_FALSE(fresh->isDrawEnable());
+    EXPECT_FALSE(fresh->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(fresh->isDrawEnable());
     EXPECT_TRUE(fresh->mMomentFlag & (1u << 20));
     EXPECT_EQ(fresh->mEndDisplay[0], 1);
     EXPECT_LT(fresh->mMutekiTimer, 150.0f);

@@ -54,12 +54,14 @@ TEST_F(Gh01Action, aFlightEndsReturnedWithinItsRadiusAndNotWhenTimedOutOrBlocked
 TEST_F(Gh01Action, fixedRandomValuesLaunchAtSeventeenRolledTenDegreesAndHoverFor190Frames) {
     fixRandom();
     auto creature = makeCreature();
+    creature->setTrans(false);  // as its release leaves it
     creature->setPos(ZeVector3(0.0f, 100.0f, 0.0f));
     creature->mRno2 = 12;
     creature->dispatchAction();
     EXPECT_NEAR(length(creature->mSpd), 17.0f, 1.0e-4f);
     EXPECT_NEAR(creature->mSpd.y, 17.0f, 1.0e-4f) << "straight out of the generator below";
     EXPECT_NEAR(std::fabs(creature->getQuat().y), std::sin(5.0f * 0.017453292f), 1.0e-5f);
+    EXPECT_TRUE(creature->getAttr() & cUnit::AttrTrans) << "the draw flag";
     EXPECT_TRUE(creature->isDrawEnable());
     auto hover = makeCreature();
     hover->mRno2 = 1;

@@ -237,7 +237,8 @@ TEST_F(Gh01ResourceTest, aReleasedCreatureStartsHiddenAsleepAndGlowing) {
         frame();
         ASSERT_EQ(unit->getState(), cUnit::StateAlive) << int(c.mKind);
         EXPECT_EQ(unit->mLife, c.mLife) << int(c.mKind);
-        EXPECT_FALSE(unit->isDrawEnable());
+        EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
+        EXPECT_TRUE(unit->isDrawEnable());
         EXPECT_TRUE(unit->mHit.mSleep && unit->mScrAdj.mSleep && unit->mObjAdj.mSleep);
         EXPECT_EQ(unit->getMotion(0).getMotionNo(), 0u);
         EXPECT_FLOAT_EQ(unit->getMotion(0).mSpeed, unit->mIndividualSpeed * unit->mBaseMotSpd);

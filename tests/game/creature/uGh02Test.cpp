@@ -76,7 +76,8 @@ TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {
     EXPECT_EQ(creature->mpAtkParamList[0].Point, 1500);
     EXPECT_EQ(creature->mpAtkParamList[1].HitBackTimer, 3);
     EXPECT_TRUE(creature->mIsHiding && creature->mIsInitAppear && creature->mIsInitThreat);
-    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_FALSE(creature->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(creature->isDrawEnable());
     EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
     EXPECT_TRUE(creature->isCoreHit(13) && creature->isCoreHit(25));
     EXPECT_FALSE(creature->isCoreHit(12) || creature->isCoreHit(26));
@@ -378,14 +379,15 @@ TEST_F(Gh02Test, theThreatsAndRoarsPlayTheirMotionsAndTheRoarThatLeavesRemovesIt
 
 TEST_F(Gh02Test, theHideSinksAndSleepsTheCreatureAndHoldsItsBusyBitForSixtyFrames) {
     auto creature = makeCreature();
-    creature->setDrawEnable(true);
+    creature->setTrans(true);
     creature->mIsTail = true;
     creature->mIsDamaged = 1;
     creature->mAppearRetryCnt = 3;
     creature->mIsAppearFailed = true;
     creature->mRno2 = 0;
     creature->modeAction();
-    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_FALSE(creature->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(creature->isDrawEnable());
     EXPECT_TRUE(creature->mIsHiding);
     EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
     EXPECT_FALSE(creature->mIsTail);

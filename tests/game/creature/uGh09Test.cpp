@@ -114,12 +114,13 @@ TEST_F(Gh09Test, theStartFollowsThePlacementKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mKind));
         auto creature = makeCreature();
-        creature->setDrawEnable(true);
+        creature->setTrans(true);
         creature->mLife = creature->mLifeMax;
         creature->mKind = c.mKind;
         creature->initRoutine();
         EXPECT_EQ(creature->mActReqNo, c.mRequest);
-        EXPECT_EQ(!creature->isDrawEnable(), c.mIsHidden);
+        EXPECT_EQ((creature->getAttr() & cUnit::AttrTrans) == 0, c.mIsHidden);
+        EXPECT_TRUE(creature->isDrawEnable());
         EXPECT_EQ(creature->mHit.mSleep, c.mIsHidden);
         EXPECT_EQ(creature->mScrAdj.mSleep && creature->mObjAdj.mSleep, c.mIsHidden);
         EXPECT_EQ((creature->mStatus & 0x2Au) == 0x2Au, c.mIsCorpse);
@@ -462,9 +463,13 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     EXPECT_EQ(frames, 300u);
     auto hidden = makeRoller(0, 149);
     hidden->mKind = 1;
+    hidden->setTrans(false);  // as its hidden start leaves it
     hidden->modeAction();
     EXPECT_EQ(hidden->mRno3, 1) << "out at once";
     EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
+    hidden->modeAction();
+    EXPECT_TRUE(hidden->getAttr() & cUnit::AttrTrans) << "shown by the draw flag as it lands";
+    EXPECT_TRUE(hidden->isDrawEnable());
 }
 
 TEST_F(Gh09Test, theTurnOnTheSpotPicksItsMotionBySideAndWidthAndTheWalksTurnAtTheirSteps) {

@@ -172,7 +172,8 @@ TEST_F(Gh0BTest, hiddenKindsWaitOffTheSurfaceAndKindThreeGlows) {
          {Case{0, true, 0, 0}, Case{1, false, 9, 0}, Case{2, false, 9, 0}, Case{3, true, 0, 1}}) {
         takeEffects();
         auto unit = walker(ZeVector3(), c.mKind);
-        EXPECT_EQ(unit->isDrawEnable(), c.mIsDrawn) << int(c.mKind);
+        EXPECT_EQ((unit->getAttr() & cUnit::AttrTrans) != 0, c.mIsDrawn) << int(c.mKind);
+        EXPECT_TRUE(unit->isDrawEnable());
         EXPECT_EQ(unit->mScrAdjRno, c.mState) << int(c.mKind);
         EXPECT_EQ(unit->mMutekiTimer >= 4.0f, !c.mIsDrawn) << int(c.mKind);
         EXPECT_EQ(takeEffects().size(), c.mGlows) << int(c.mKind);
@@ -184,6 +185,7 @@ TEST_F(Gh0BTest, hiddenKindsWaitOffTheSurfaceAndKindThreeGlows) {
     EXPECT_EQ(hidden->getPos(), ZeVector3(0.0f, 50.0f, 0.0f));
     request(*hidden, 2, 4);
     hidden->modeHandler2();
+    EXPECT_TRUE(hidden->getAttr() & cUnit::AttrTrans) << "the draw flag";
     EXPECT_TRUE(hidden->isDrawEnable());
     EXPECT_TRUE(hidden->mStatus & uGharl::kStatusBusy);
     hidden->getMotion(0).mFrame = 59.0f;
@@ -557,7 +559,8 @@ TEST_F(Gh0BTest, theBurstThrowsTheVariantsShellAndTheBlasterBlasts) {
         takeEffects(kShellLine);
         for (u32 f = 0; f < 6; ++f)
             unit->modeHandler4();
-        EXPECT_FALSE(unit->isDrawEnable());
+        EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
+        EXPECT_TRUE(unit->isDrawEnable());
         EXPECT_EQ(unit->mRno3, 3);
         EXPECT_TRUE(unit->mMomentFlag & uGh0B::kMomentGone);
     }
@@ -779,7 +782,8 @@ TEST_F(Gh0BTest, theLeapTheSettleAndTheDropEndHeldOnTheSurface) {
         EXPECT_EQ(unit->mScrAdjRno, c.mAirState);
         EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
         if (c.mAction == 6) {
-            EXPECT_TRUE(unit->isDrawEnable()) << "the drop shows a hidden walker";
+            EXPECT_TRUE(unit->getAttr() & cUnit::AttrTrans) << "the drop shows a hidden walker";
+            EXPECT_TRUE(unit->isDrawEnable());
             unit->mScrAdj.mHitFlag = 1;  // landed
             run();
             EXPECT_EQ(unit->getMotion(0).mMotionNo, 11u);

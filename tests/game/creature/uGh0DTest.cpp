@@ -137,7 +137,8 @@ TEST_F(Gh0DTest, theLimitsAndTheFirstBatchByPlacement) {
                           Case{2, 4000000000u, 1, 1, 1, true, false}, Case{0, 0, 9, 0, 0, false, true}}) {
         auto unit = nest<uGh0D>(c.mKind, c.mLimit, c.mTotal);
         EXPECT_EQ(unit->mInitNum, c.mInitNum) << c.mLimit;
-        EXPECT_EQ(unit->isDrawEnable(), c.mIsDrawn);
+        EXPECT_EQ((unit->getAttr() & cUnit::AttrTrans) != 0, c.mIsDrawn);
+        EXPECT_TRUE(unit->isDrawEnable());
         request(*unit, 2, 0);
         unit->modeHandler2();
         EXPECT_EQ(children(unit.get()).size(), c.mBatch) << c.mLimit;
@@ -201,7 +202,8 @@ TEST_F(Gh0DTest, theBurstUnderFixedRandomValuesReleasesFourFifteenFramesApart) {
 
 TEST_F(Gh0DTest, aCarriedNestRidesAboveItsCarrierAndEndsWhenItIsGone) {
     auto unit = nest<uGh0D>(3, 2, 5);
-    EXPECT_FALSE(unit->isDrawEnable());
+    EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(unit->isDrawEnable());
     EXPECT_TRUE(unit->mHit.mSleep && unit->mScrAdj.mSleep && unit->mObjAdj.mSleep);
     auto* carrier = new uGh02;
     ASSERT_TRUE(sUnit::spInstance->addUnit(kCharLine, carrier));
@@ -316,7 +318,8 @@ TEST_F(Gh0DTest, theAnimatedChildIsRetriedEveryFrameAndTypeOneEndsAfterItsBatch)
     EXPECT_TRUE(full->mStatus & uGharl::kStatusBusy);
 
     auto hidden = nest<uGh0E>(1, 2, 5);
-    EXPECT_FALSE(hidden->isDrawEnable());
+    EXPECT_FALSE(hidden->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(hidden->isDrawEnable());
     request(*hidden, 2, 0);
     hidden->modeHandler2();
     EXPECT_EQ(hidden->mGenerationNum, 2);

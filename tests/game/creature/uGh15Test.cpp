@@ -347,7 +347,8 @@ TEST_F(Gh15Test, theVanishCountsOneKillAndEndsAfter120Frames) {
     EXPECT_EQ(boss->getIntactMask(), 0x17u);
     setAct(*boss, 4, 65);
     boss->modeHandler4();
-    EXPECT_FALSE(boss->isDrawEnable());
+    EXPECT_FALSE(boss->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(boss->isDrawEnable());
     EXPECT_TRUE(boss->mObjAdj.mSleep);
     u32 frames = 0;
     while (info->mKillNum == kills && frames < 200) {

@@ -288,7 +288,8 @@ TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
     EXPECT_EQ(drowned->mJump.mRno, u32(cJump::PhaseFall)) << "the body sinks";
     for (int frame = 1; frame < 30; ++frame)
         drowned->runMode();
-    EXPECT_FALSE(drowned->isDrawEnable());
+    EXPECT_FALSE(drowned->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(drowned->isDrawEnable());
     EXPECT_EQ(drowned->mJump.mRno, u32(cJump::PhaseGround));
 }
 

@@ -482,7 +482,8 @@ TEST_F(HumanTest, anEatenHumanWaitsForTheCreatureUnlessItIsAnEnemy) {
     enemy->applyActionRequest();
     enemy->runMode();
     EXPECT_EQ(enemy->mEnds, 1u) << "at once";
-    EXPECT_FALSE(enemy->isDrawEnable());
+    EXPECT_FALSE(enemy->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(enemy->isDrawEnable());
     TestHuman* player = human(uCharacter::ControlPlayer);
     player->requestAction(uHuman::ModeDeath, 12);
     player->applyActionRequest();

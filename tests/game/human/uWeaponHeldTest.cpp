@@ -40,6 +40,28 @@ TEST_F(WeaponHeldTest, equippingRunsTheEquipStepOnceThenIdles) {
     EXPECT_EQ(weapon->mHooks, "equip ");
 }
 
+TEST_F(WeaponHeldTest, aHeldWeaponIsDrawnOnlyWhileItsHolderHasBothDrawBits) {
+    const struct {
+        bool mIsTrans;
+        bool mIsDrawEnable;
+        bool mIsShown;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "draw flag " << c.mIsTrans << ", draw-enable " << c.mIsDrawEnable);
+        TestGun* weapon = equip();
+        step(weapon);
+        mpHolder->setTrans(c.mIsTrans);
+        mpHolder->setDrawEnable(c.mIsDrawEnable);
+        step(weapon);
+        EXPECT_EQ((weapon->getAttr() & cUnit::AttrTrans) != 0, c.mIsShown) << "the weapon's draw flag";
+        EXPECT_TRUE(weapon->isDrawEnable());
+        mpHolder->setTrans(true);
+        mpHolder->setDrawEnable(true);
+        step(weapon);
+        EXPECT_TRUE(weapon->getAttr() & cUnit::AttrTrans) << "shown again with its holder";
+    }
+}
+
 TEST_F(WeaponHeldTest, aShotFiresOnceAndIsRecordedOnTheHolder) {
     TestGun* weapon = equip();
     step(weapon);

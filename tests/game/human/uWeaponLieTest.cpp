@@ -197,6 +197,27 @@ TEST_F(WeaponLieTest, withoutADecisionTheResetDecidesAloneAfterTheWait) {
     EXPECT_EQ(weapon->getPos().z, 7.0f) << "where it lay";
 }
 
+TEST_F(WeaponLieTest, theDropAndTheResetShowAndHideTheWeaponByItsDrawFlag) {
+    setOnline(true);
+    for (bool invisible : {false, true}) {
+        SCOPED_TRACE(invisible ? "invisible" : "visible");
+        TestGun* weapon = gun();
+        weapon->mIsInvisible = invisible;
+        weapon->setTrans(false);  // hidden while it was held
+        weapon->dropAt(ZeVector3(5.0f, 0.0f, 7.0f));
+        EXPECT_EQ((weapon->getAttr() & cUnit::AttrTrans) != 0, !invisible) << "dropped";
+        weapon->requestActionForce(0, uWeapon::ActionFree);
+        weapon->mIsPuppetLastReleaser = true;
+        weapon->mBulletNum = weapon->mBulletMax = 0;
+        step(weapon);
+        EXPECT_FALSE(weapon->getAttr() & cUnit::AttrTrans) << "hidden while it resets";
+        for (u32 frames = 0; weapon->mRno2 == uWeapon::ActionReset && frames < 400; ++frames)
+            step(weapon);
+        EXPECT_EQ((weapon->getAttr() & cUnit::AttrTrans) != 0, !invisible) << "back after the reset";
+        EXPECT_TRUE(weapon->isDrawEnable());
+    }
+}
+
 TEST_F(WeaponLieTest, resetDecisionsOfAnyStatusNeverBreakTheSequence) {
     setOnline(true);
     for (s32 status : {1, 2, 3, -1, 0x7FFFFFFF}) {

@@ -107,7 +107,8 @@ TEST_F(Wp00AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     uWp00* unit = anchor();
     unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
     request(unit, uWp00::ActionThrow);
-    EXPECT_FALSE(unit->isDrawEnable()) << "hidden on the first frame";
+    EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "hidden on the first frame";
+    EXPECT_TRUE(unit->isDrawEnable());
     EXPECT_NE(unit->mStatus & uWp00::kStatusFlying, 0u);
     EXPECT_EQ(unit->mSpd, ZeVector3(0.0f, 0.0f, 120.0f));
     EXPECT_EQ(unit->mFirePos, ZeVector3(0.0f, 0.0f, 1.0f));
@@ -117,6 +118,7 @@ TEST_F(Wp00AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     EXPECT_EQ(holder->mShootFirePos[6], unit->mFirePos);
     EXPECT_EQ(holder->mShootTargetDir, unit->mFireTgt);
     unit->update();
+    EXPECT_TRUE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
     EXPECT_TRUE(unit->isDrawEnable());
     unit->setPos(ZeVector3(0.0f, 0.0f, 1200.0f));
     unit->update();
@@ -129,7 +131,8 @@ TEST_F(Wp00AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     uWp00* aimed = anchor();
     aimed->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
     request(aimed, uWp00::ActionAimedShot);
-    EXPECT_TRUE(aimed->isDrawEnable()) << "an aimed shot shows at once";
+    EXPECT_TRUE(aimed->getAttr() & cUnit::AttrTrans) << "an aimed shot shows at once";
+    EXPECT_TRUE(aimed->isDrawEnable());
 
     uWp00* still = anchor();
     still->mTargetPos = ZeVector3();  // at the hand: the direction stays zero
@@ -169,7 +172,8 @@ TEST_F(Wp00AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseU
     EXPECT_EQ(unit->mActNo, 0);
     EXPECT_EQ(unit->mStickType, u32(uWp00::StickNone));
     EXPECT_EQ(unit->mReelTime, 0.0f);
-    EXPECT_FALSE(unit->isDrawEnable());
+    EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(unit->isDrawEnable());
 }
 
 TEST_F(Wp00AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {

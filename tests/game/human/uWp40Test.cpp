@@ -56,7 +56,8 @@ TEST_F(Wp40AnchorTest, anAnchorWithoutAParentJointStaysWhereItIsHanging) {
         frame();
     EXPECT_EQ(anchor->mRno2, uWp40::ActHang);
     EXPECT_EQ(anchor->getPos(), ZeVector3(50.0f, 60.0f, 70.0f));
-    EXPECT_FALSE(anchor->isDrawEnable());
+    EXPECT_FALSE(anchor->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(anchor->isDrawEnable());
 }
 
 TEST_F(Wp40AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThenRetracts) {
@@ -64,7 +65,8 @@ TEST_F(Wp40AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThe
     ASSERT_NE(anchor->getParentJoint(), nullptr);
     frame();
     EXPECT_EQ(anchor->getPos(), ZeVector3(0.0f, 200.0f, 0.0f)) << "on the parent joint";
-    EXPECT_FALSE(anchor->isDrawEnable());
+    EXPECT_FALSE(anchor->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(anchor->isDrawEnable());
     anchor->mTargetPos = ZeVector3(0.0f, 200.0f, 100000.0f);
     anchor->requestAction(0, uWp40::ActFly);
     std::vector<u8> actions;
@@ -74,7 +76,8 @@ TEST_F(Wp40AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThe
         frame();
         if (actions.empty() || actions.back() != anchor->mRno2)
             actions.push_back(anchor->mRno2);
-        drawn.push_back(anchor->isDrawEnable());
+        drawn.push_back((anchor->getAttr() & cUnit::AttrTrans) != 0);
+        EXPECT_TRUE(anchor->isDrawEnable());
         if (anchor->mRno2 == uWp40::ActFly && frameNo > 1) {
             EXPECT_NEAR(anchor->getPos().z - lastZ, uWp40::kFlySpeed, 1e-2f) << frameNo;
             EXPECT_TRUE(anchor->mStatus & uWp40::kStatusFlying);

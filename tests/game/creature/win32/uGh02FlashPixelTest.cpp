@@ -59,7 +59,7 @@ TEST_F(Gh02FlashPixelTest, theFlashLayerBrightensWithTheBlendFactorAndIsHiddenWi
     show(centre);
     ASSERT_EQ(creature->getState(), cUnit::StateAlive);
     creature->mRno0 = uCharacter::RoutineUpdate;
-    creature->setDrawEnable(true);  // surfaced
+    creature->setTrans(true);  // surfaced
 
     const pixel_rig::Rgb idle = show(centre);
     EXPECT_FALSE(creature->isPartsDisp(1));

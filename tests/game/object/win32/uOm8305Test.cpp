@@ -131,11 +131,13 @@ TEST_F(Om8305Test, theSpireRestsItsTipOnTheGroundAndShatters) {
     EXPECT_NEAR(object->mOmTransparency, 25.0f / 45.0f, 1e-3f) << "fading";
     frame(30);
     EXPECT_EQ(object->mRno3, 3);
-    EXPECT_FALSE(object->isDrawEnable());
+    EXPECT_FALSE(object->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(object->isDrawEnable());
     EXPECT_EQ(object->mOmTransparency, 0.0f);
     frame(10);
     EXPECT_TRUE(isOnLine(object)) << "it stays, invisible";
-    EXPECT_FALSE(object->isDrawEnable());
+    EXPECT_FALSE(object->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(object->isDrawEnable());
 }
 
 TEST_F(Om8305Test, aStrikeOnTheWayDownShattersItBeforeTheGround) {

@@ -316,7 +316,8 @@ TEST_F(ShellModel01Test, detonateSetsOffOnceAndTheBlastFollowsWithItsChainFlag) 
     const auto made = blasts();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->mControlStatus, bomb->mControlStatus);
-    EXPECT_FALSE(bomb->isDrawEnable());
+    EXPECT_FALSE(bomb->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(bomb->isDrawEnable());
     EXPECT_FALSE(bomb->mHit.getNode(0)->mEntry);
     EXPECT_FALSE(bomb->mHit.getNode(1)->mEntry);
     frame(12);

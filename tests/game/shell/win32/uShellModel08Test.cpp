@@ -85,7 +85,8 @@ TEST_F(ThrownBombTest, aHitDetonatesIntoTheWideBlastAndItsFieldTheFuseIntoTheNar
         for (u32 i = 0; i < 88; ++i) {
             frame();
             ASSERT_EQ(bomb->getState(), cUnit::StateAlive) << i;
-            EXPECT_FALSE(bomb->isDrawEnable());
+            EXPECT_FALSE(bomb->getAttr() & cUnit::AttrTrans) << "the draw flag";
+            EXPECT_TRUE(bomb->isDrawEnable());
             EXPECT_FALSE(bomb->mHit.getNode(0)->mEntry);
             EXPECT_FALSE(bomb->mHit.getNode(1)->mEntry);
             EXPECT_TRUE(bomb->mSynchroFlag & 8) << "the field stays";

@@ -218,7 +218,8 @@ TEST_F(ShellModel0ATest, theBlastIsTheAttackNodeWidenedAlongTheLastSegment) {
         blast->getJointPos(0, tail);
         blast->getJointPos(1, tip);
         EXPECT_NEAR(length(tip - tail), 260.0f + c.mStep, 1e-2f);
-        EXPECT_FALSE(missile->isDrawEnable());
+        EXPECT_FALSE(missile->getAttr() & cUnit::AttrTrans) << "the draw flag";
+        EXPECT_TRUE(missile->isDrawEnable());
         endAll();
     }
 }

@@ -84,6 +84,8 @@ TEST_F(ShellModel0ETest, theBlastRecordFollowsHowTheArmedBombIsSetOff) {
         EXPECT_FLOAT_EQ(found[0]->getAttackNode()->mRadius, c.mRadius);
         EXPECT_FLOAT_EQ(found[0]->mMoveTimer, c.mTimer);
         EXPECT_FALSE(shell->mHit.getNode(0)->mEntry);
+        EXPECT_FALSE(shell->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+        EXPECT_TRUE(shell->isDrawEnable());
         takeEffects(uShellModel::kMoveLine);
     }
 }

@@ -110,6 +110,8 @@ TEST_F(ShellModel11Test, aBombAimedAboveItsLaunchHeightExplodesOnItsFirstWanderi
     EXPECT_EQ(bomb->mHit.getNode(0)->mGroup, reinterpret_cast<uintptr_t>(bomb))
         << "its own node is the blast";
     EXPECT_FLOAT_EQ(bomb->mHit.getNode(0)->mRadius, 40.0f);
+    EXPECT_FALSE(bomb->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(bomb->isDrawEnable());
     frame(12);
     EXPECT_NE(bomb->getState(), cUnit::StateAlive);
 }

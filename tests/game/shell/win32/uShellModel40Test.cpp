@@ -171,6 +171,8 @@ TEST_F(ShellModel40Test, aFlyingFrameWithItsTimeRunOutExplodesWhereItStands) {
     EXPECT_EQ(found[0]->getRow(), &uShellModel40::kParamTable[1].mBlast);
     EXPECT_EQ(found[0]->mNetUniqueId, 41u);
     EXPECT_EQ(found[0]->mControlStatus, 3);
+    EXPECT_FALSE(shell->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(shell->isDrawEnable());
     frame(2);
     EXPECT_NE(shell->getState(), cUnit::StateAlive) << "ended";
 }

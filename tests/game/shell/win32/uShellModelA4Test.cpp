@@ -123,6 +123,8 @@ TEST_F(ShellModelA4Test, theBurstIsASphereOfFiveHundredForTenFramesThatAlsoStrik
     EXPECT_TRUE(sphere->mEntry);
     EXPECT_EQ(sphere->getAtckParam()->mParam.Point, 200);
     EXPECT_EQ(plays(2), 1u);
+    EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(shot->isDrawEnable());
     const u32 frames = framesUntil([&] { return shot->getState() != cUnit::StateAlive; }, 30);
     EXPECT_NEAR(frames, 12u, 1u);
     EXPECT_TRUE(has(takeEffects(kEffectLine), uShellModelA4::kEndEffect));
@@ -155,6 +157,8 @@ TEST_F(ShellModelA4Test, aShotDownShotEndsInTheSameFrameWithItsEffectAndSoundAnd
     EXPECT_EQ(shot->mRno0, uCharacter::RoutineDie) << "ended in the same frame";
     EXPECT_FLOAT_EQ(shot->mHit.getNode(0)->mRadius, 50.0f) << "no explosion sphere";
     EXPECT_FALSE(shot->mHit.getNode(0)->mEntry);
+    EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(shot->isDrawEnable());
     EXPECT_TRUE(has(takeEffects(kEffectLine), uShellModelA4::kEndEffect));
     EXPECT_EQ(plays(3), 1u);
 }

@@ -239,6 +239,8 @@ TEST_F(ShellModelA8Test, theAttackTimeRunsOutIntoTheExplosion) {
     frame();
     EXPECT_FALSE(isAlive(shot));
     EXPECT_EQ(blasts().size(), 2u);
+    EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(shot->isDrawEnable());
 }
 
 }  // namespace

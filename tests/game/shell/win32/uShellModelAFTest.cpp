@@ -117,7 +117,8 @@ TEST_F(ShellModelAFTest, aBlowOnTheReactingNodeEndsItAtTheBlowsPointWithTheBurst
         body->mpAtckParam->mPos = ZeVector3(5, 1005, 60);
         body->mpAtckParam->mVec = ZeVector3(0, 0, -1);
         shot->update();
-        EXPECT_FALSE(shot->isDrawEnable());
+        EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "the draw flag";
+        EXPECT_TRUE(shot->isDrawEnable());
         EXPECT_EQ(shot->mRno2, uShellModelAF::PhaseEnd);
         EXPECT_TRUE(has(takeEffects(kEffectLine), c.mBurst));
         const auto sounds = takeSounds();

@@ -151,6 +151,9 @@ TEST_F(ShellModelB0Test, aShotDownShellBurstsWhereItIsAndADeadOwnersShellBurstsS
         EXPECT_TRUE(closeTo(bursts[0], shell->getPos(), 1e-2f));
         EXPECT_EQ(burstPlays(), c.mPlays);
         EXPECT_EQ(shell->mRno2, uShellModelB0::PhaseDone);
+        shell->update();
+        EXPECT_FALSE(shell->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+        EXPECT_TRUE(shell->isDrawEnable());
         takeEffects(uShellModel::kMoveLine);
     }
 }

@@ -105,7 +105,8 @@ TEST_F(ShellModelB1Test, kindThreeSpeedsUpByFourAtAThirdScaleAndVanishesAfterSix
     EXPECT_NEAR(steps[0], 180.0f, 1e-2f);
     EXPECT_NEAR(steps[1], 184.0f, 1e-2f);
     EXPECT_NEAR(steps[2], 188.0f, 1e-2f);
-    EXPECT_FALSE(shot->isDrawEnable()) << "hidden at once";
+    EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "hidden at once";
+    EXPECT_TRUE(shot->isDrawEnable());
     const std::vector<std::string> effects = takeEffects(kEffectLine);
     EXPECT_TRUE(has(effects, 0x04000177)) << "its impact where it stands";
     EXPECT_EQ(plays(takeSounds(), mpB7Se, 4), 1u);
@@ -123,7 +124,8 @@ TEST_F(ShellModelB1Test, aContactHidesTheModelAtTheNextUpdateAndEndsTheUnitOneLa
     attack->mActiveOld = true;
     attack->mResult = true;
     shot->update();
-    EXPECT_FALSE(shot->isDrawEnable());
+    EXPECT_FALSE(shot->getAttr() & cUnit::AttrTrans) << "the draw flag";
+    EXPECT_TRUE(shot->isDrawEnable());
     EXPECT_EQ(shot->mRno2, uShellModelB1::PhaseEnd);
     EXPECT_EQ(shot->mRno0, uCharacter::RoutineUpdate);
     shot->update();

@@ -120,6 +120,8 @@ TEST_F(ShellModelB2Test, aShellWithoutRangeExplodesAtTheStartOfItsSecondFlyingFr
     EXPECT_EQ(blasts[0]->getRow(), &uShellModelB2::kParamTable[0].mBlast);
     EXPECT_EQ(blasts[0]->mNetUniqueId, 8u);
     EXPECT_EQ(shell->mRno2, 2u);
+    EXPECT_FALSE(shell->getAttr() & cUnit::AttrTrans) << "hidden by the draw flag";
+    EXPECT_TRUE(shell->isDrawEnable());
 }
 
 TEST_F(ShellModelB2Test, aUnitThatIsNoCharacterStopsItWithoutItsWordBeingRead) {
