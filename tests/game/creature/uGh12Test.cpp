@@ -106,6 +106,7 @@ TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
     EXPECT_EQ(unit->getBlendNum(), 2u);
     EXPECT_EQ(unit->mScrAdj.mRadius, 120.0f);
     EXPECT_EQ(unit->mSetWaitTimer, 30.0f);
+    EXPECT_EQ(unit->mJump.mRno, cJump::PhaseOff) << "it hovers: no gravity, no ground probe";
     EXPECT_NE(unit->mUCharFlag0 & (1u << 30), 0u);
     EXPECT_TRUE(unit->mIsShield);
     EXPECT_TRUE(unit->mIsOpen);
