@@ -284,7 +284,7 @@ TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
         }
     }
     {
-        SCOPED_TRACE("spin: 15 units a frame for 45 frames");
+        SCOPED_TRACE("spin: 15 units a frame, busy for 45 frames, turning on while the action lasts");
         auto unit = sentry(0);
         const auto yaw = [&unit] {
             const ZeVector3 f = quatToMatrix(unit->getQuat()).row(2);
@@ -299,6 +299,9 @@ TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
         act(*unit, 5);
         EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
         EXPECT_TRUE(unit->mIsActionDone);
+        const f32 afterBusy = yaw();
+        act(*unit, 5);
+        EXPECT_NEAR(std::fabs(yaw() - afterBusy), 15.0f * 2.0f * 3.14159265f / 4096.0f, 1e-4f);
     }
     {
         SCOPED_TRACE("height adjust toward 300 above the target");
