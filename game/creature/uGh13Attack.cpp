@@ -283,8 +283,8 @@ void uGh13::actRandomStand(bool isFixed) {
 }
 
 // Getting up from the down (mode 0 action 18): it lies while the down timer runs; with two legs crippled
-// it rises by the motion of that pair, the legs healing at frame 7; with fewer the legs heal at once.
-// Motion 6 ends it.
+// it rises by the motion of that pair, the legs healing at frame 7; with fewer it goes straight to motion
+// 6, which ends it, and a crippled leg stays crippled.
 void uGh13::actGetUp() {
     mMomentFlag |= kMomentHeavy;
     mIsHeavyReaction = true;
@@ -304,9 +304,12 @@ void uGh13::actGetUp() {
             tickDownTimer();
             break;
         }
-        const u16 motion =
-            mCrippledNum >= 2 ? kTable[u32(mCrippledLeg[0].mLeg) & 3][u32(mCrippledLeg[1].mLeg) & 3] : u16(0);
-        if (mCrippledNum < 2 || motion == 0) {
+        if (mCrippledNum < 2) {
+            mRno3 = 3;
+            break;
+        }
+        const u16 motion = kTable[u32(mCrippledLeg[0].mLeg) & 3][u32(mCrippledLeg[1].mLeg) & 3];
+        if (motion == 0) {
             while (mCrippledNum > 0)
                 repairRow(0);
             mRno3 = 3;

@@ -527,13 +527,15 @@ TEST_F(Gh13Test, badWordsAndMissingDataAreSkipped) {
     EXPECT_EQ(unit->mCrippledNum, 0u);
     unit->repairRow(0);
     EXPECT_EQ(unit->mCrippledNum, 0u);
-    // The get-up table with one row repairs and stands.
+    // The get-up with one row stands at once and leaves that leg crippled.
     unit->mIsPartsBreakReq[1] = true;
     unit->breakParts();
     request(*unit, 0, 18);
     for (u32 i = 0; i < 3; ++i)
         unit->modeAction();
-    EXPECT_EQ(unit->mCrippledNum, 0u);
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 6u);
+    EXPECT_EQ(unit->mCrippledNum, 1u);
+    EXPECT_FALSE(unit->isPartsDisp(uGh13::sArmour[1].mHiddenBit));
     // A reach target or stomp side from the think that is out of reach leaves the foot alone.
     unit->mTargetPos = ZeVector3(1e30f, 0.0f, -1e30f);
     unit->mTimer0 = 77;
