@@ -638,7 +638,7 @@ void uGh12::modeHandler1() {
         counterShot();
 }
 
-// The counter shot (mode 3 action 27): a wave toward the local player's unit (or ahead without one), then
+// The counter shot (mode 1 action 27): a wave toward the local player's unit (or ahead without one), then
 // busy for `kCounterWait` frames before the action is done.
 void uGh12::counterShot() {
     if (mRno3 == 0) {

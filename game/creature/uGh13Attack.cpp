@@ -114,8 +114,8 @@ void uGh13::actIdle() {
 }
 
 // The walk (mode 0 action 1): at the end of each cycle of motion 1 the body turns by `mWalkBlendRate`
-// x 512 toward the target about joint 1; it also turns toward the player from 40 degrees off until it is
-// within 30.
+// x 512 toward the target about its Y axis, joint 0 turned back to keep the pose; it also turns toward the
+// player from 40 degrees off until it is within 30.
 void uGh13::actWalk13() {
     const u32 a = getAngleTo(mTargetPos);
     const s32 s = getSignedAngleTo(mTargetPos);
