@@ -784,7 +784,7 @@ void uGh13::actCharge() {
 
 void uGh13::modeHandler2() { cutStrands(); }
 
-// Mode 3.
+// Mode 3: the light hits and the closing of a wound keep the strands; the other reactions let them go.
 
 void uGh13::modeHandler3() {
     if (mRno3 == 0)
@@ -808,6 +808,7 @@ void uGh13::modeHandler3() {
         reactCloseWound(action - 128u);
         break;
     default:
+        cutStrands();
         uGharl::modeHandler3();
         break;
     }

@@ -333,13 +333,15 @@ TEST_F(Gh13Test, theStrandsCountOnTheAnchorCommandOfTheirThrower) {
         ASSERT_NE(strand, nullptr);
         EXPECT_EQ(strand->mpHitParent, unit.get());
     }
-    // The commands of the modes: the pose and the heavy attacks keep the strands, the rest cut them.
+    // The commands of the modes: the pose, the heavy attacks, the light hits and the wound's closing keep the
+    // strands, the rest cut them.
     struct Case {
         u8 mMode, mAction;
         bool mIsCut;
     };
     for (const Case& c : {Case{0, 3, false}, Case{0, 0, true}, Case{1, 42, false}, Case{1, 41, true},
-                          Case{2, 0, true}, Case{1, 46, false}}) {
+                          Case{2, 0, true}, Case{1, 46, false}, Case{3, 0, false}, Case{3, 2, false},
+                          Case{3, 128, false}, Case{3, 3, true}, Case{3, 1, true}, Case{3, 22, true}}) {
         unit->mAnchorCmd = 0;
         unit->mIsWire = true;
         request(*unit, c.mMode, c.mAction);
