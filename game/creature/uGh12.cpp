@@ -108,6 +108,7 @@ uGh12::uGh12() {
     mScrAdj.setup(120.0f, 0.0f, ZeVector3(0.0f, -120.0f, 0.0f), getCollisionMask(), 1);
     mSetWaitTimer = 30.0f;
     applyParams(&sParam, sAttack, 1);
+    mJump.mRno = cJump::PhaseOff;
     mUCharFlag0 |= kFlag0Sentry;
     if (!sIsKeepTable) {
         std::fill(std::begin(sThinkTable), std::end(sThinkTable), u8(0));
@@ -637,7 +638,7 @@ void uGh12::modeHandler1() {
         counterShot();
 }
 
-// The counter shot (mode 3 action 27): a wave toward the local player's unit (or ahead without one), then
+// The counter shot (mode 1 action 27): a wave toward the local player's unit (or ahead without one), then
 // busy for `kCounterWait` frames before the action is done.
 void uGh12::counterShot() {
     if (mRno3 == 0) {

@@ -121,7 +121,7 @@ void uGh12::actOpenWatch() {
     }
 }
 
-// A spin in place by `kGh12SpinStep` a frame for `kSpinTime` frames.
+// A spin in place by `kGh12SpinStep` a frame for as long as the action lasts; busy for `kSpinTime` frames.
 void uGh12::actSpin() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -130,9 +130,9 @@ void uGh12::actSpin() {
         mFTimer0 = kSpinTime;
         mRno3 = 1;
     }
+    rotateY(kGh12SpinStep);
     if (mRno3 != 1)
         return;
-    rotateY(kGh12SpinStep);
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded())
         finishAction(2);

@@ -114,8 +114,8 @@ void uGh13::actIdle() {
 }
 
 // The walk (mode 0 action 1): at the end of each cycle of motion 1 the body turns by `mWalkBlendRate`
-// x 512 toward the target about joint 1; it also turns toward the player from 40 degrees off until it is
-// within 30.
+// x 512 toward the target about its Y axis, joint 0 turned back to keep the pose; it also turns toward the
+// player from 40 degrees off until it is within 30.
 void uGh13::actWalk13() {
     const u32 a = getAngleTo(mTargetPos);
     const s32 s = getSignedAngleTo(mTargetPos);
@@ -283,8 +283,8 @@ void uGh13::actRandomStand(bool isFixed) {
 }
 
 // Getting up from the down (mode 0 action 18): it lies while the down timer runs; with two legs crippled
-// it rises by the motion of that pair, the legs healing at frame 7; with fewer the legs heal at once.
-// Motion 6 ends it.
+// it rises by the motion of that pair, the legs healing at frame 7; with fewer it goes straight to motion
+// 6, which ends it, and a crippled leg stays crippled.
 void uGh13::actGetUp() {
     mMomentFlag |= kMomentHeavy;
     mIsHeavyReaction = true;
@@ -304,9 +304,12 @@ void uGh13::actGetUp() {
             tickDownTimer();
             break;
         }
-        const u16 motion =
-            mCrippledNum >= 2 ? kTable[u32(mCrippledLeg[0].mLeg) & 3][u32(mCrippledLeg[1].mLeg) & 3] : u16(0);
-        if (mCrippledNum < 2 || motion == 0) {
+        if (mCrippledNum < 2) {
+            mRno3 = 3;
+            break;
+        }
+        const u16 motion = kTable[u32(mCrippledLeg[0].mLeg) & 3][u32(mCrippledLeg[1].mLeg) & 3];
+        if (motion == 0) {
             while (mCrippledNum > 0)
                 repairRow(0);
             mRno3 = 3;
@@ -781,7 +784,7 @@ void uGh13::actCharge() {
 
 void uGh13::modeHandler2() { cutStrands(); }
 
-// Mode 3.
+// Mode 3: the light hits and the closing of a wound keep the strands; the other reactions let them go.
 
 void uGh13::modeHandler3() {
     if (mRno3 == 0)
@@ -805,6 +808,7 @@ void uGh13::modeHandler3() {
         reactCloseWound(action - 128u);
         break;
     default:
+        cutStrands();
         uGharl::modeHandler3();
         break;
     }

@@ -106,6 +106,7 @@ TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
     EXPECT_EQ(unit->getBlendNum(), 2u);
     EXPECT_EQ(unit->mScrAdj.mRadius, 120.0f);
     EXPECT_EQ(unit->mSetWaitTimer, 30.0f);
+    EXPECT_EQ(unit->mJump.mRno, cJump::PhaseOff) << "it hovers: no gravity, no ground probe";
     EXPECT_NE(unit->mUCharFlag0 & (1u << 30), 0u);
     EXPECT_TRUE(unit->mIsShield);
     EXPECT_TRUE(unit->mIsOpen);
@@ -283,7 +284,7 @@ TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
         }
     }
     {
-        SCOPED_TRACE("spin: 15 units a frame for 45 frames");
+        SCOPED_TRACE("spin: 15 units a frame, busy for 45 frames, turning on while the action lasts");
         auto unit = sentry(0);
         const auto yaw = [&unit] {
             const ZeVector3 f = quatToMatrix(unit->getQuat()).row(2);
@@ -298,6 +299,9 @@ TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
         act(*unit, 5);
         EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
         EXPECT_TRUE(unit->mIsActionDone);
+        const f32 afterBusy = yaw();
+        act(*unit, 5);
+        EXPECT_NEAR(std::fabs(yaw() - afterBusy), 15.0f * 2.0f * 3.14159265f / 4096.0f, 1e-4f);
     }
     {
         SCOPED_TRACE("height adjust toward 300 above the target");

@@ -333,13 +333,15 @@ TEST_F(Gh13Test, theStrandsCountOnTheAnchorCommandOfTheirThrower) {
         ASSERT_NE(strand, nullptr);
         EXPECT_EQ(strand->mpHitParent, unit.get());
     }
-    // The commands of the modes: the pose and the heavy attacks keep the strands, the rest cut them.
+    // The commands of the modes: the pose, the heavy attacks, the light hits and the wound's closing keep the
+    // strands, the rest cut them.
     struct Case {
         u8 mMode, mAction;
         bool mIsCut;
     };
     for (const Case& c : {Case{0, 3, false}, Case{0, 0, true}, Case{1, 42, false}, Case{1, 41, true},
-                          Case{2, 0, true}, Case{1, 46, false}}) {
+                          Case{2, 0, true}, Case{1, 46, false}, Case{3, 0, false}, Case{3, 2, false},
+                          Case{3, 128, false}, Case{3, 3, true}, Case{3, 1, true}, Case{3, 22, true}}) {
         unit->mAnchorCmd = 0;
         unit->mIsWire = true;
         request(*unit, c.mMode, c.mAction);
@@ -527,13 +529,15 @@ TEST_F(Gh13Test, badWordsAndMissingDataAreSkipped) {
     EXPECT_EQ(unit->mCrippledNum, 0u);
     unit->repairRow(0);
     EXPECT_EQ(unit->mCrippledNum, 0u);
-    // The get-up table with one row repairs and stands.
+    // The get-up with one row stands at once and leaves that leg crippled.
     unit->mIsPartsBreakReq[1] = true;
     unit->breakParts();
     request(*unit, 0, 18);
     for (u32 i = 0; i < 3; ++i)
         unit->modeAction();
-    EXPECT_EQ(unit->mCrippledNum, 0u);
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 6u);
+    EXPECT_EQ(unit->mCrippledNum, 1u);
+    EXPECT_FALSE(unit->isPartsDisp(uGh13::sArmour[1].mHiddenBit));
     // A reach target or stomp side from the think that is out of reach leaves the foot alone.
     unit->mTargetPos = ZeVector3(1e30f, 0.0f, -1e30f);
     unit->mTimer0 = 77;
