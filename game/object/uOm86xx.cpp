@@ -168,7 +168,8 @@ cResMan* breakSetOf(u8 type) {
         {0x22, &uOm8622::sResMan}, {0x23, &uOm8623::sResMan}, {0x24, &uOm8624::sResMan},
         {0x25, &uOm8625::sResMan}, {0x26, &uOm8626::sResMan}, {0x27, &uOm8627::sResMan},
         {0x28, &uOm8628::sResMan}, {0x29, &uOm8629::sResMan}, {0x2A, &uOm862a::sResMan},
-        {0x2B, &uOm862b::sResMan},
+        {0x2B, &uOm862b::sResMan}, {0x2F, &uOm862f::sResMan}, {0x32, &uOm8632::sResMan},
+        {0x35, &uOm8635::sResMan},
     };
     for (const auto& entry : kSets) {
         if (entry.mType == type)

@@ -1,6 +1,7 @@
 #include "../OmTestRig.h"
 #include "cResMan.h"
 #include "uOm860c.h"
+#include "uOm862f.h"
 #include "uOm86xx.h"
 
 #include <cmath>
@@ -116,4 +117,53 @@ TEST_F(Om860cTest, aPropOfAnUnlistedTypeBreaksWithTheSoundOfUOm860c) {
     prop->requestAction(4, 0);
     frame(1);
     EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
+}
+
+TEST_F(Om860cTest, aPropWhoseTypeNamesASingleBodyMemberBreaksWithThatMembersSound) {
+    writeModel("model\\om\\om861b\\om861b", 6, false);
+    writeCollision("collision\\om\\om861b\\om861b");
+    writeSound("OM\\om_861b\\om_861b", 13);
+    writeSound("MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL", 1);
+    writeEffects({207, 295, 285, 287, 286, 288});
+    const struct {
+        u8 mType;
+        const char* mpDigits;
+        const char* mpBank;
+        const char* mpLayout;
+        const char* mpMaterial;
+    } cases[] = {
+        {0x2F, "862f", "OM\\OM_862F\\OM_862F", "tool\\Havok\\LinkCollision\\om862f",
+         "MT\\MT_KANAAMI\\MT_KANAAMI"},
+        {0x32, "8632", "OM\\OM_8632\\OM_8632", "tool\\Havok\\LinkCollision\\om8632", nullptr},
+        {0x35, "8635", "OM\\OM_8635\\OM_8635", "tool\\Havok\\LinkCollision\\om8635_00",
+         "MT\\MT_METAL\\MT_METAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpDigits);
+        const std::string digits = c.mpDigits;
+        writeModel("model\\om\\om" + digits + "\\om" + digits, 1);
+        writeCollision("collision\\om\\om" + digits + "\\om" + digits, 3);
+        rSoundRequest* bank = writeSound(c.mpBank, 15);
+        writeBoxLayout(c.mpLayout, {20.0f, 20.0f, 20.0f}, 5.0f);
+        if (c.mpMaterial)
+            writeSound(c.mpMaterial, 1);
+        // The member placed beside holds its set and with it the bank.
+        const ZeVector3 aside(500.0f, 300.0f, 0.0f);
+        uOm86xx* keeper = c.mType == 0x2F   ? static_cast<uOm86xx*>(place<uOm862f>(aside))
+                          : c.mType == 0x32 ? static_cast<uOm86xx*>(place<uOm8632>(aside))
+                                            : place<uOm8635>(aside);
+        uOm861b* prop = place<uOm861b>({});
+        prop->mType = c.mType;
+        frame(2);
+        ASSERT_TRUE(isOnLine(keeper));
+        ASSERT_TRUE(isOnLine(prop));
+        takeSounds();
+        prop->requestAction(4, 0);
+        frame(1);
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, 12}}));
+        for (uOm86xx* unit : {keeper, static_cast<uOm86xx*>(prop)}) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+    }
 }
