@@ -35,7 +35,6 @@ constexpr f32 kTilt = 0.2617994f;  // half of 30 degrees
 constexpr u32 kFlag0Sentry = 1u << 30;
 constexpr u32 kGh12SynchroBody = 1u << 0;
 constexpr u32 kSynchroSight = 1u << 1;
-constexpr u32 kStatusSpare = 1u << 31;
 constexpr u32 kShieldFlags = 0x44;
 constexpr s32 kGh12QuarterTurn = 1024;
 constexpr f32 kSightReach = 100000.0f;
@@ -498,9 +497,7 @@ void uGh12::fireMissile() {
     if (!shell)
         return;
     playFixedOwnSe(4, from);
-    shell->mControlStatus = mControlStatus;
-    shell->mStatus =
-        mControlStatus == ControlPlayer ? shell->mStatus | kStatusSpare : shell->mStatus & ~kStatusSpare;
+    shell->setControlStatus(mControlStatus);
     if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
         delete shell;
 }

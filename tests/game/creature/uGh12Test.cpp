@@ -203,6 +203,23 @@ TEST_F(Gh12Test, eachGunFiresItsShellOncePerFrameOfTheBurstAndTheHiddenGunNone) 
     }
 }
 
+TEST_F(Gh12Test, theMissileTakesTheSentrysControlStatusAndIsMarkedControlledForAnyNonZeroStatus) {
+    mpHuman->setPos(ZeVector3(0.0f, 500.0f, 3000.0f));
+    for (u8 status : {uCharacter::ControlNone, uCharacter::ControlPlayer, uCharacter::ControlEnemy,
+                      uCharacter::ControlObject}) {
+        SCOPED_TRACE(int(status));
+        auto unit = sentry(1);
+        unit->mControlStatus = status;
+        unit->mShotReq = 1;
+        unit->updateShots();
+        const std::vector<uShellModelB3*> missiles = unitsOf<uShellModelB3>();
+        ASSERT_EQ(missiles.size(), 1u);
+        EXPECT_EQ(missiles[0]->mControlStatus, status);
+        EXPECT_EQ((missiles[0]->mStatus & uCharacter::StatusControlled) != 0, status != 0);
+        remove(missiles[0]);
+    }
+}
+
 TEST_F(Gh12Test, withoutTheLocalUnitTheShotGoesAheadAndTheCarriedShotAimsBelow) {
     auto unit = sentry(1);
     unit->setPos(ZeVector3(0.0f, 2000.0f, 0.0f));
