@@ -118,7 +118,7 @@ void uShellModelA4::initRoutine() {
     mRno2 = ActLaunch;
 }
 
-// Moves to `to` along `dir` and adds `roll` degrees to the roll about the flight.
+// Moves to `to` along `dir` and adds `roll` radians to the roll about the flight.
 void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
     aimAttack(getPos(), to, normalisedOrSelf(dir));
     placeBody(getPos(), to);

@@ -203,7 +203,10 @@ void uShellModelAF::update() {
                                            getMoveLine() + 1);
             if (mEffectSet == 1) {
                 playShellSe(kImpactSe, at, -1, nullptr);
-                playShellSe(kImpactSe, at, -1, nullptr);
+                // Once more at the blow, for no unit.
+                sVelderSound* sound = sVelderSound::spInstance;
+                if (rSoundRequest* request = mpResMan ? mpResMan->getSound(0) : nullptr; sound && request)
+                    sound->playSeAt(request, kImpactSe, this, at, nullptr, 1);
             } else {
                 playSmallImpact(at);
             }

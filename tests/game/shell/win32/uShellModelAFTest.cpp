@@ -101,7 +101,9 @@ TEST_F(ShellModelAFTest, aBlowOnTheReactingNodeEndsItAtTheBlowsPointWithTheBurst
         const char* mName;
         u8 mSelector;
         u32 mBurst;
-    } cases[] = {{"the small shot", 0, 0x03000001}, {"selector 1 of the small shot", 1, 0x03000000}};
+        std::vector<bool> mForShell;  // each play of sound 2: for the shell, or for no unit
+    } cases[] = {{"the small shot", 0, 0x03000001, {true}},
+                 {"selector 1 of the small shot", 1, 0x03000000, {false, true}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         auto* shot = fire<uShellModelB6>(ZeVector3(0, 1000, 0), ZeVector3(0, 1000, 3000), nullptr, nullptr,
@@ -121,6 +123,17 @@ TEST_F(ShellModelAFTest, aBlowOnTheReactingNodeEndsItAtTheBlowsPointWithTheBurst
         EXPECT_TRUE(shot->isDrawEnable());
         EXPECT_EQ(shot->mRno2, uShellModelAF::PhaseEnd);
         EXPECT_TRUE(has(takeEffects(kEffectLine), c.mBurst));
+        sVelderSound::spInstance->move();
+        std::vector<bool> forShell;
+        const sSoundN& voices = *sVelderSound::spInstance->getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && voice.mpRequest == mpB6Se && voice.mRequestNo == 2)
+                forShell.push_back(voice.mArgument ==
+                                   reinterpret_cast<uintptr_t>(static_cast<ZeObject*>(shot)));
+        }
+        std::sort(forShell.begin(), forShell.end());
+        EXPECT_EQ(forShell, c.mForShell);
         const auto sounds = takeSounds();
         EXPECT_GE(std::count(sounds.begin(), sounds.end(), std::make_pair<const cResource*, s32>(mpB6Se, 2)),
                   1);
