@@ -283,8 +283,9 @@ void uOm8300::modeHandler3() {
         mHit.mSleep = true;
         mIsBroken = 1;
         mRno2 = 1;
-        if (mIsPlayerHit)
+        if (mIsPlayerHitKept)
             addScore(mScoreValue);
+        mIsPlayerHitKept = 0;
         break;
     // Closed: contacts end with the motion.
     case 1:
@@ -337,7 +338,14 @@ void uOm8300::modeHandler3() {
 
 void uOm8300::modeHandler4() { OmShared::endAtOnce(*this); }
 
+// The hit path ends at a refused part hit before it marks the hit, and the player-hit byte is gone with
+// the frame before the brain's hit reaction runs: the open nest marks the hit and keeps the byte itself.
 bool uOm8300::damagePartHook(u32 /*node*/, s32 /*damage*/, u32 /*flags*/, u32 /*flags2*/) {
+    if (mNestState == NestStartedOpen && !mHit.mSleep) {
+        mUCharFlag0 |= Flag0Damaged;
+        if (mIsPlayerHit)
+            mIsPlayerHitKept = 1;
+    }
     const u32 variant = getUserWork(1);
     return variant != VariantNear && variant != VariantOpen;
 }

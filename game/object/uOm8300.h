@@ -35,7 +35,8 @@ public:
     void modeHandler3() override;
     /// Ends at once.
     void modeHandler4() override;
-    /// False for variants 1 and 2: their hits count against no part.
+    /// False for variants 1 and 2: their hits count against no part. A nest that started open still takes
+    /// the hit for its brain, and keeps whether a player struck it for the closing's score.
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
 
     static bool requestResources();
@@ -44,6 +45,7 @@ public:
     static cResMan sResMan;
 
     u32 mNestState = NestNormal;
+    u8 mIsPlayerHitKept = 0;  // a player's hit on the open nest, until its closing takes it
 
 private:
     /// (h, f) toward the local player's unit: the horizontal distance and the facing; false without one.

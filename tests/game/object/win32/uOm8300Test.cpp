@@ -6,6 +6,8 @@
 #include "cHitUniqueID.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
 #include "sScrEditData.h"
 #include "uCtrlPlayer.h"
 
@@ -30,6 +32,7 @@ protected:
             edit->cleanup();
         mpMain->mMissionEventFlag[5] = 0;
         aVelderGame::mMissionStageNo = 0;
+        sAreaManager::getInstance()->mGameMode = 0;
         OmTestRig::TearDown();
     }
     static void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
@@ -155,6 +158,33 @@ TEST_F(Om8300Test, theOpenNestClosesForGoodOnItsFirstHit) {
     EXPECT_TRUE(n->mObjAdj.mSleep);
     EXPECT_EQ(n->mIsBroken, 0);
     EXPECT_FALSE(n->damagePartHook(0, 10, 0, 0)) << "its hits count against no part";
+}
+
+TEST_F(Om8300Test, theOpenNestClosedByAHitScoresOnlyWhenAPlayerStruckIt) {
+    struct Case {
+        u8 mAttacker;
+        u32 mScore;
+    };
+    const Case cases[] = {{uCharacter::ControlPlayer, 5}, {uCharacter::ControlEnemy, 0}};
+    sAreaManager::getInstance()->mGameMode = cGameAreas::GameModeScoreAttack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mAttacker));
+        uOm8300* n = nest(uOm8300::VariantOpen, true);
+        sInfoManager::spInstance->mGame.mChain = {};
+        mpStriker->mControlStatus = c.mAttacker;
+        strike(*n, 10);
+        frame(2);
+        EXPECT_EQ(n->mRno1, 3) << "the hit closes it";
+        EXPECT_TRUE(n->mHit.mSleep);
+        EXPECT_EQ(sInfoManager::spInstance->mGame.mChain.mTotal, c.mScore);
+        frame(60);
+        strike(*n, 10);
+        frame(2);
+        EXPECT_EQ(n->mRno1, 0) << "closed for good";
+        EXPECT_EQ(n->mIsBroken, 0);
+        EXPECT_EQ(sInfoManager::spInstance->mGame.mChain.mTotal, c.mScore) << "once";
+        n->kill();
+    }
 }
 
 TEST_F(Om8300Test, onTheLateStagesEveryNestPushesItsVolumeTo600In30FramesThenCycles) {
