@@ -35,9 +35,12 @@ enum Cmd : u32 {
     kStepRoute = 1,
     kSetAlarm = 2,
     kRandomOpenTime = 3,
-    kRandomAlarm = 5,
-    kCountAlarm = 6,
-    kSetSensor = 7,
+    kSetDodgeEnd = 4,
+    kSetCarryHold = 5,
+    kRandomAlarm = 6,
+    kCountAlarm = 7,
+    kSetSensor = 8,
+    kClearFormation = 10,
     kSetAlarmMark = 11
 };
 constexpr u8 kPatrolRouteKind = 1;
@@ -206,8 +209,9 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
 }
 
-// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, and the
-// alarm count and mark.
+// The sentry's commands, none of which yields: its patrol points, the sensor's sight, the open time, the
+// dodge's end and the carry hold (set to the argument), the formation mode's reset, and the alarm count and
+// mark.
 u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh12;
     if (code >= CodeBase)
@@ -225,6 +229,15 @@ u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case kSetSensor:
         unit->mIsSightOnPlayer = true;
+        break;
+    case kSetDodgeEnd:
+        unit->mIsDodgeEnd = argument != 0;
+        break;
+    case kSetCarryHold:
+        unit->mIsCarryHold = argument != 0;
+        break;
+    case kClearFormation:
+        unit->mFormationMode = 0;
         break;
     case kSetAlarm:
         mAlarmCount = s16(argument);

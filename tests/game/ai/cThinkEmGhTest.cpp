@@ -1375,7 +1375,7 @@ TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
     EXPECT_EQ(requestOf(unit->mActReqNo), "0,21");
     // Its route commands: the current point, then the next one.
     EXPECT_TRUE(think->checkCondition(unit, 15, 0) == (unit->mRno3 >= 3));
-    think->execCommand(unit, 7, 0);
+    think->execCommand(unit, 8, 0);
     EXPECT_TRUE(unit->mIsSightOnPlayer) << "the sensor flag";
     think->execCommand(unit, 3, 40 << 16 | 40);
     EXPECT_EQ(unit->mOpenTimer, 40.0f) << "the open time between the halves";
@@ -1397,6 +1397,54 @@ TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
         EXPECT_EQ(think->checkCondition(unit, row.mCode, 0), row.mStays) << row.mCode;
         unit->*row.mpFlag = false;
     }
+}
+
+// From a sentry with alarm count 5 and formation mode 3: its dodge's end and carry hold take the argument,
+// the alarm is drawn between the halves or counted down, the sensor flag and the alarm mark are raised and
+// the formation mode goes back to 0.
+TEST_F(CreatureFamilyTest, aSentrysCommandsSetItsFlagsItsAlarmAndItsFormationMode) {
+    const struct {
+        u32 mCode;
+        s32 mArgument;
+        bool mIsSet;
+        const char* mpState;  // dodge end, carry hold, alarm, sensor, formation mode, alarm mark
+    } kCases[] = {{4, 1, false, "10 5 030"},
+                  {4, 0, true, "01 5 030"},
+                  {5, 1, false, "01 5 030"},
+                  {5, 0, true, "10 5 030"},
+                  {6, 30 << 16 | 30, false, "00 30 030"},
+                  {7, 0, false, "00 4 030"},
+                  {8, 0, false, "00 5 130"},
+                  {10, 0, false, "00 5 000"},
+                  {11, 0, false, "00 5 031"}};
+    for (const auto& row : kCases) {
+        auto* unit = makeCreature<uGh12>(0x12, 6);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        think->mAlarmCount = 5;
+        unit->mFormationMode = 3;
+        unit->mIsDodgeEnd = unit->mIsCarryHold = row.mIsSet;
+        think->execCommand(unit, row.mCode, row.mArgument);
+        const std::string state = std::to_string(unit->mIsDodgeEnd) + std::to_string(unit->mIsCarryHold) +
+                                  " " + std::to_string(think->mAlarmCount) + " " +
+                                  std::to_string(unit->mIsSightOnPlayer) +
+                                  std::to_string(unit->mFormationMode) + std::to_string(unit->mIsAlarmMark);
+        EXPECT_EQ(state, row.mpState) << row.mCode << " " << row.mArgument;
+    }
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->execCommand(unit, 7, 0);
+    EXPECT_EQ(think->mAlarmCount, 0) << "not below 0";
+}
+
+TEST_F(CreatureFamilyTest, aPostWhoseFormationModeItsScriptResetsStartsItsProgramOver) {
+    auto* unit = makeCreature<uGh12>(0x12, 7);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    unit->mFormationMode = 3;
+    searchAlone();
+    EXPECT_EQ(steps(2), "0,0 -") << "its pause";
+    think->execCommand(unit, 10, 0);
+    EXPECT_EQ(steps(2), "0,0 -") << "over once";
+    EXPECT_EQ(think->mFormationMode, 0);
 }
 
 TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventyPercent) {
