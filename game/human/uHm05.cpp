@@ -125,7 +125,10 @@ void uHm05::modeHandler2() {
     } else {
         switch (mRno2) {
         case 128:
-            startMotion(0, kTableBlend, 0.0f, 1.0f, 0);
+            if (mRno3 == 0) {
+                startMotion(0, kTableBlend, 0.0f, 1.0f, 0);
+                mRno3 = 1;
+            }
             mStatus &= ~kStatusBusy;
             break;
         case 132:

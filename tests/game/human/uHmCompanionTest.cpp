@@ -151,6 +151,18 @@ TEST_F(HmCompanionTest, theSlowDeathWaitsAfterTheDissolve) {
     EXPECT_EQ(companion->mMutekiTimer, 2.0f);
 }
 
+TEST_F(HmCompanionTest, theSoldiersStandStartsItsMotionOnceAndLeavesItFree) {
+    auto* soldier = make<Recording<uHm05>>(uCharacter::ControlEnemy);
+    start(soldier, uHuman::ModeUse, 128);
+    for (u32 frame = 0; frame < 4; ++frame) {
+        soldier->mStatus |= uHuman::kStatusBusy;
+        soldier->modeHandler2();
+        EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u) << "frame " << frame;
+    }
+    ASSERT_EQ(soldier->mStarts.size(), 1u);
+    EXPECT_EQ(soldier->mStarts[0], (Start{0, 0.0f, 1.0f}));
+}
+
 TEST_F(HmCompanionTest, theQuarterTurnsLeaveTheBodyTurned) {
     const struct {
         u8 mAction;
