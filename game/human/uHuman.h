@@ -609,7 +609,7 @@ protected:
     /// The yaw difference toward the position plus the hit direction.
     f32 getHitYaw() const;
     /// Layer 0 the body motion (front or back of the hit), layer 1 the side one, `crouch` for both while
-    /// crouching; true when layer 0 ends.
+    /// crouching (unless it is `kNoMotion`); true when layer 0 ends.
     bool runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch);
     /// Into the air by the hit: `motion`, upward speed 20, facing the hit (turned half round on request).
     void launchByHit(u16 motion, f32 start, bool halfTurn);

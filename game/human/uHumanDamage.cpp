@@ -254,8 +254,9 @@ f32 uHuman::getHitYaw() const {
 bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch) {
     const f32 f = getHitYaw();
     const bool ahead = std::fabs(f) < kZeHalfPi;
-    const u16 body = isCrouching() ? crouch : ahead ? front : back;
-    const u16 side = isCrouching() ? crouch : f < 0.0f ? sideNeg : sidePos;
+    const bool crouched = isCrouching() && crouch != kNoMotion;
+    const u16 body = crouched ? crouch : ahead ? front : back;
+    const u16 side = crouched ? crouch : f < 0.0f ? sideNeg : sidePos;
     const bool first = mRno3 == 0;
     if (first) {
         mStatus |= kStatusBusy;
@@ -398,7 +399,7 @@ bool uHuman::actLavaHit() {
     mSpd = ZeVector3();
     if (mRno3 == 0)
         requestLavaEffect();
-    return runFlinch(101, 100, 102, 103, 356);
+    return runFlinch(101, 100, 102, 103, u16(kNoMotion));
 }
 
 // Shocked by electricity until the electric bit clears.

@@ -401,7 +401,7 @@ void uHuman::actRun() {
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
     if (mControlStatus == ControlPlayer && std::fabs(a) > kQuickTurnAngle && mRunTurnTimer > 0.0f &&
         !isCrouching()) {
-        if (startQuickTurn(a > 0.0f))
+        if (startQuickTurn(a > 0.0f) || isLayerEnded(0))
             mStatus &= ~kStatusBusy;
         return;
     }

@@ -676,7 +676,7 @@ void uHuman::actShootTurn() {
 void uHuman::actFireReady() {
     if (mRno3 == 0)
         startStance(230, 19.0f, 0);
-    if (faceTarget(mShootTargetPos) && isLayerEnded(0))
+    if (faceTarget(mShootTargetPos) && isShootReady() && isLayerEnded(0))
         mStatus &= ~kStatusBusy;
 }
 

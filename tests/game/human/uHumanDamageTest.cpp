@@ -64,6 +64,7 @@ TEST_F(HumanDamageTest, theFlinchesPlayTheirBodyAndSideMotionsByTheHit) {
         {"medium from ahead", 2, false, ahead, 101, 103},
         {"medium crouching", 2, true, behindLeft, 356, 356},
         {"lava from behind left", 7, false, behindLeft, 100, 102},
+        {"lava crouching: the standing motions", 7, true, ahead, 101, 103},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);

@@ -273,6 +273,13 @@ TEST_F(HumanMoveTest, aRunTurnsAroundQuicklyOnlyWithinItsWindowAndNeverCrouching
         }
         soldier->kill();
     }
+    MoveHuman* turning = armed(uCharacter::ControlPlayer, false);
+    turning->mTargetPos = behind;
+    turning->getMotion(0).mMotionNo = 45;
+    request(turning, 2);
+    EXPECT_TRUE(turning->mStarts.empty()) << "the turn already plays";
+    EXPECT_EQ(turning->mStatus & uHuman::kStatusBusy, 0u) << "its motion has ended";
+
     MoveHuman* runner = armed(uCharacter::ControlPlayer, false);
     runner->mTargetPos = ZeVector3(0.0f, 0.0f, 100.0f);
     request(runner, 2);

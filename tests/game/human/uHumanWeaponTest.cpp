@@ -356,3 +356,22 @@ TEST_F(HumanWeaponTest, aRecoilThreeStanceFreezesFromFrameElevenAndWaitsForIt) {
     EXPECT_NE(unit->getMotion(2).mAttr & uModel::Motion::AttrHold, 0);
     EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
 }
+
+TEST_F(HumanWeaponTest, theStancesThatFaceTheirAimEndOnlyOnceTheWeaponMayFireAgain) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+    } cases[] = {{"stance", 3}, {"alternative", 6}, {"fire ready", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        ArmedHuman* unit = soldier();
+        mpGun->mShootInterval = 1.0f;
+        request(unit, uHuman::ModeWeapon, c.mAction);
+        unit->runMode();
+        EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "facing, but the weapon is not ready";
+        mpGun->mShootInterval = 0.0f;
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
+        unit->kill();
+    }
+}
