@@ -76,6 +76,9 @@ void uWp04::initRoutine() {
     startMotion(0);
 }
 
+// Online the rockets fly type 1.
+void uWp04::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(1)); }
+
 void uWp04::onDrop() {
     uWeapon::onDrop();
     startMotion(0);

@@ -13,6 +13,8 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack record of its online rockets known to the other machines.
+    void onNetCreate() override;
     void onDrop() override;
     void onEquip() override;
     /// Shows the loaded rocket while the magazine holds one.

@@ -72,6 +72,8 @@ void uWp0E::initRoutine() {
     mMuzzleJntNo = 0;
 }
 
+void uWp0E::onNetCreate() { registerParamTable(&uShellModelB2::kParamTable[kBallType].mShot.mParam); }
+
 // One ball shell at half size toward the aim, with the shot sound; the reload starts over.
 void uWp0E::fire() {
     uCharacter* holder = getHolderChar();

@@ -13,6 +13,8 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack record of its balls known to the other machines.
+    void onNetCreate() override;
     /// One half-size ball without a network id.
     void fire() override;
     void fireMuzzle() override;

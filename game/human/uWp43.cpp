@@ -84,6 +84,9 @@ void uWp43::initRoutine() {
     mUCharFlag1 &= ~Flag1Alive;
 }
 
+// Online the launcher fires selector 1.
+void uWp43::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(uShellModelB4::getTypeOf(1))); }
+
 void uWp43::recordHold() {
     mLastOwnerKind = s32(mOwnerKind);
     mLastHandType = s32(mHandType);

@@ -13,6 +13,8 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    /// Makes the attack record of its online missiles known to the other machines.
+    void onNetCreate() override;
     void onDrop() override;
     void onEquip() override;
     /// Shows the loaded missile of the recorded hold while the magazine holds one.

@@ -21,6 +21,7 @@
 #include "uShellModel01G.h"
 #include "uShellModel0B.h"
 #include "uShellModel19.h"
+#include "uShellModelB2.h"
 #include "uShellModelBA.h"
 #include "uWp01.h"
 #include "uWp02.h"
@@ -115,6 +116,7 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     auto beam = [](u8 type) -> const void* { return &uShellEffect02::getRow(type).mParam; };
     auto tracer = [](u8 type) -> const void* { return &uShellEffect12::getRow(type).mParam; };
     auto missile = [](u8 type) -> const void* { return &uShellModel40::getHitRow(type); };
+    auto ball = [](u8 type) -> const void* { return &uShellModelB2::kParamTable[type].mShot.mParam; };
     const struct {
         u32 mCode;
         std::vector<const void*> mRecords;
@@ -127,6 +129,9 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
         {0x040F0000, {bullet(27)}},
         {0x04410000, {bullet(11)}},
         {0x04440000, {bullet(14)}},
+        {0x04040000, {missile(1)}},
+        {0x04430000, {missile(4)}},
+        {0x040E0000, {ball(6)}},
         {0x04030000, {bolt(1), bolt(4)}},
         {0x04060000, {bolt(7)}},
         {0x04420000, {beam(1), beam(4), beam(7)}},
