@@ -2301,14 +2301,19 @@ void uIdPda00::updateKeyCapture() {
             mConflictCode = -1;
         return;
     }
+    // A row the cursor has just reached takes no capture this frame; its capture mark blinks afresh.
+    if (row != mCaptureRow) {
+        mCaptureRow = row;
+        mCaptureAlpha = 191;
+        mCaptureBlinkVal = 8;
+        return;
+    }
     const bool onRow = menu::mouseActive() && menu::mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);
     if (editable(group, row, column) &&
         ((menu::action(menu::kActionLeftClick) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
         playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mWaitTimer = 15.0f;
-        mCaptureAlpha = 191;
-        mCaptureBlinkVal = 8;
     }
 }
 

@@ -188,7 +188,8 @@ public:
     u8 mConflictSet = 0;
     s32 mCaptureAlpha = 191;
     s8 mCaptureBlinkVal = 8;
-    s32 mMouseSpeed = 2;  // 1-8
+    s32 mCaptureRow = -1;  // the grid row the capture routine last ran with
+    s32 mMouseSpeed = 2;   // 1-8
     u8 mPauseKeyLatch = 0;
     u8 mPdaKeyLatch = 0;
 

@@ -1477,6 +1477,37 @@ TEST(PdaKeys, rebindingAKeyBoundTwiceClearsTheConflictOnlyWhenItsCodeIsLeftOnce)
     }
 }
 
+TEST(PdaKeys, aCaptureStartsOnlyOnTheRowTheCursorAlreadyRestsOn) {
+    std::vector<u32> rows;
+    for (u32 row = 0; row < uIdOption00::getGroupRowNum(0); ++row) {
+        if (uIdOption00::isKeyEditable(0, row, 0))
+            rows.push_back(row);
+    }
+    ASSERT_GE(rows.size(), 2u);
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mKeyFocus = pda.mLastKeyFocus = 2;
+    pda.mKeyRow[0] = s32(rows[0]);
+    fixture.frame();
+    // Enter pressed as the pad moves the cursor to the next row.
+    const auto enterFrame = [&](u32 word) {
+        fixture.mPad.hold(word);
+        fixture.press({13});
+        pda.move();
+        fixture.release();
+        fixture.mPad.hold(0);
+    };
+    pda.mCaptureAlpha = 100;
+    enterFrame(kPadDown);
+    EXPECT_EQ(pda.mKeyRow[0], s32(rows[1]));
+    EXPECT_EQ(pda.mKeyCapture, 0) << "the row was only reached";
+    EXPECT_EQ(pda.mCaptureAlpha, 191) << "the new row's mark starts its blink afresh";
+    enterFrame(0);
+    EXPECT_EQ(pda.mKeyCapture, 1);
+    EXPECT_EQ(pda.mWaitTimer, 15.0f);
+    pda.mKeyCapture = 0;
+}
+
 namespace {
 
 struct DrawnString {
