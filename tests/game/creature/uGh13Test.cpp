@@ -774,6 +774,34 @@ TEST_F(Gh13Test, theSpitAimIsRaisedForAMechTargetAndLessForAnyOtherTargetUnit) {
     }
 }
 
+TEST_F(Gh13Test, theSpitAndTheStrandsAreMarkedControlledExactlyWhenTheWalkersStatusIsNotZero) {
+    // The walker's own bit set against its status, so that only the status can give the shells theirs.
+    for (u8 status : {uCharacter::ControlNone, uCharacter::ControlPlayer, uCharacter::ControlEnemy}) {
+        SCOPED_TRACE(int(status));
+        auto unit = walker();
+        writeModel("model\\test\\gh13mouth", uGh13::kSpitJoint + 1, false);
+        ASSERT_TRUE(unit->loadModel("model\\test\\gh13mouth"));
+        unit->updateWorldMatrix();
+        unit->mTargetPos = pointAt(*unit, 0, 4000.0f);
+        unit->mControlStatus = status;
+        unit->mStatus = status ? unit->mStatus & ~uCharacter::StatusControlled
+                               : unit->mStatus | uCharacter::StatusControlled;
+        unit->fireSpit();
+        unit->fireStrands(0);
+        const std::vector<uShellModelAB*> lumps = unitsOf<uShellModelAB>(kShellLine);
+        const std::vector<uShellModelAA*> strands = unitsOf<uShellModelAA>(kShellLine);
+        ASSERT_EQ(lumps.size(), 1u);
+        ASSERT_EQ(strands.size(), 6u);
+        std::vector<uCharacter*> shells(strands.begin(), strands.end());
+        shells.push_back(lumps[0]);
+        for (const uCharacter* shell : shells) {
+            EXPECT_EQ(shell->mControlStatus, status);
+            EXPECT_EQ((shell->mStatus & uCharacter::StatusControlled) != 0, status != 0);
+        }
+        clearLines();
+    }
+}
+
 TEST_F(Gh13Test, theReachingStompReachesAtFrame34PlantsAt38AndReturnsOver8) {
     auto unit = walker();
     unit->mTargetPos = pointAt(*unit, 0, 1000.0f);
