@@ -7,6 +7,7 @@
 #include "uGharl.h"
 
 #include <array>
+#include <type_traits>
 
 struct cObjSetRecord;
 
@@ -130,11 +131,14 @@ void update(uGharl& creature, const GharlTint* tints, u32 tintNum, Work&& work) 
     creature.runMode();
     applyTints(creature, tints, tintNum);
 }
-/// `shell` under control `controlStatus` added to the shell line; deleted when the unit system does not
-/// take it. True when taken.
+/// `shell` under control `controlStatus` added to the shell line, a model shell marked controlled for a
+/// non-zero status; deleted when the unit system does not take it. True when taken.
 template <class Shell>
 bool addShell(Shell* shell, u8 controlStatus) {
-    shell->mControlStatus = controlStatus;
+    if constexpr (std::is_base_of_v<uCharacter, Shell>)
+        shell->setControlStatus(controlStatus);
+    else
+        shell->mControlStatus = controlStatus;
     if (sUnit* units = sUnit::spInstance; units && units->addUnit(kShellLine, shell))
         return true;
     delete shell;

@@ -318,7 +318,7 @@ void uGh04::fireShell(u32 joint) {
             new uShellModelA9(start, target, this, this, &sShell[0].mParam, 0, 75.0f, 120.0f, 20.0f, -0.01f);
         if (!shell)
             return;
-        shell->mControlStatus = mControlStatus;
+        shell->setControlStatus(mControlStatus);
         if (!units || !units->addUnit(kShellLine, shell)) {
             delete shell;
             return;

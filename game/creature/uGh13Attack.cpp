@@ -519,13 +519,14 @@ void uGh13::fireSpit() {
     const f32 rz = main ? main->randomUnit() * 2000.0f - 1000.0f : 0.0f;
     ZeVector3 aim = mPos + x * side + z * forward + ZeVector3(rx, 0.0f, rz);
     aim.y = side != 0.0f ? mTargetPos.y : (mPos + x * side + z * forward).y;
-    if (const auto* target = zeCast<uCharacter>(mpTarget))
-        aim.y += target->mGroup == GroupMech ? 200.0f : 100.0f;
+    if (mpTarget) {
+        const auto* target = zeCast<uCharacter>(mpTarget);
+        aim.y += target && target->mGroup == GroupMech ? 200.0f : 100.0f;
+    }
     const bool isLow = aim.y < -19100.0f;
     auto* shell =
         new uShellModelAB(mouth, aim, isLow ? -0.1f : 1.0f, isLow ? 1.0f : 2.0f, 50.0f, this, this, 0);
-    shell->mControlStatus = mControlStatus;
-    shell->mStatus |= mStatus & StatusControlled;
+    shell->setControlStatus(mControlStatus);
     if (!sUnit::spInstance->addUnit(kShellLine, shell))
         delete shell;
 }
@@ -1049,8 +1050,7 @@ void uGh13::fireStrands(u32 pair) {
             const ZeVector3 end = pb + (pa - pb) * (kEnds[i] / 9.0f) + ZeVector3(rx, 0.0f, rz);
             const bool isLong = length(end - transformPoint(offset, startFrame)) >= 2000.0f;
             auto* shell = new uShellModelAA(offset, end, this, u8(start), isLong ? 1 : 0);
-            shell->mControlStatus = mControlStatus;
-            shell->mStatus |= mStatus & StatusControlled;
+            shell->setControlStatus(mControlStatus);
             if (!sUnit::spInstance->addUnit(kShellLine, shell))
                 delete shell;
         }

@@ -10,6 +10,7 @@
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uOm.h"
+#include "uShellModelBB.h"
 #include "uVelderEffectEdit.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,29 @@ TEST_F(Gh02Test, theTailShotVolleyStopsOnceTheActionChanges) {
     creature->updateTailShot();
     EXPECT_FALSE(creature->mIsTailShot);
     EXPECT_EQ(creature->mTailShotCnt, 18) << "shots were left";
+}
+
+TEST_F(Gh02Test, theTailShotsAreMarkedControlledExactlyWhenTheCreaturesStatusIsNotZero) {
+    // The creature's own bit set against its status, so that only the status can give the shots theirs.
+    for (u8 status : {uCharacter::ControlNone, uCharacter::ControlPlayer, uCharacter::ControlEnemy}) {
+        SCOPED_TRACE(int(status));
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = 14;
+        creature->mIsTailShot = true;
+        creature->mControlStatus = status;
+        creature->mStatus = status ? creature->mStatus & ~uCharacter::StatusControlled
+                                   : creature->mStatus | uCharacter::StatusControlled;
+        for (u32 i = 0; i < 10; ++i)
+            creature->updateTailShot();
+        const std::vector<uShellModelBB*> shots = unitsOf<uShellModelBB>(kShellLine);
+        ASSERT_FALSE(shots.empty());
+        for (const uShellModelBB* shot : shots) {
+            EXPECT_EQ(shot->mControlStatus, status);
+            EXPECT_EQ((shot->mStatus & uCharacter::StatusControlled) != 0, status != 0);
+        }
+        takeEffects(kShellLine);
+    }
 }
 
 TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {

@@ -163,6 +163,7 @@ TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheSta
         }
         for (const uShellModelA9* shell : models) {
             EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            EXPECT_TRUE(shell->mStatus & uCharacter::StatusControlled) << "marked controlled by the status";
             const cHitTree::Node* attack = shell->mHit.getNode(0);
             ASSERT_TRUE(attack && attack->mpAtckParam);
             const cHitParamRecord& hit = attack->mpAtckParam->mParam;

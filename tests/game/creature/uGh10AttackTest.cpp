@@ -255,6 +255,27 @@ TEST_F(Gh10Test, iciclesNeedATargetAndFallFromTheSideItStandsOn) {
     EXPECT_FALSE(unit->dropIcicle(11, 6)) << "no launch joint past the row";
 }
 
+TEST_F(Gh10Test, anIcicleIsMarkedControlledExactlyWhenTheCreaturesStatusIsNotZero) {
+    writeGh10();
+    TestGharl target;
+    target.setPos(ZeVector3(0.0f, 0.0f, 3000.0f));
+    // The creature's own bit set against its status, so that only the status can give the icicle its bit.
+    for (u8 status : {uCharacter::ControlNone, uCharacter::ControlPlayer, uCharacter::ControlEnemy}) {
+        SCOPED_TRACE(int(status));
+        auto unit = creature();
+        unit->mpTarget = &target;
+        unit->mControlStatus = status;
+        unit->mStatus = status ? unit->mStatus & ~uCharacter::StatusControlled
+                               : unit->mStatus | uCharacter::StatusControlled;
+        ASSERT_TRUE(unit->dropIcicle(11, 0));
+        const std::vector<uShellModelB0*> icicles = shells<uShellModelB0>();
+        ASSERT_EQ(icicles.size(), 1u);
+        EXPECT_EQ(icicles[0]->mControlStatus, status);
+        EXPECT_EQ((icicles[0]->mStatus & uCharacter::StatusControlled) != 0, status != 0);
+        takeEffects(kShellLine);
+    }
+}
+
 TEST_F(Gh10Test, angerIciclesStopInActionFramesAndTheFirstPairFallsAfterSevenFramesAndAWait) {
     writeGh10();
     auto unit = creature();

@@ -7,6 +7,7 @@
 #include "sCamera.h"
 #include "uGh0BVariants.h"
 #include "uShellModelAA.h"
+#include "uShellModelAB.h"
 
 #include <gtest/gtest.h>
 
@@ -740,6 +741,63 @@ TEST_F(Gh13Test, theSpitVolleyThrowsTenLumpsAtOnceFromTheMouthJoint) {
         EXPECT_EQ(countLine(kShellLine, nullptr), c.mLumps);
         unit->modeHandler1();
         EXPECT_EQ(countLine(kShellLine, nullptr), c.mLumps) << "only at the start";
+        clearLines();
+    }
+}
+
+TEST_F(Gh13Test, theSpitAimIsRaisedForAMechTargetAndLessForAnyOtherTargetUnit) {
+    cUnit plain;
+    uCharacter human, mech;
+    human.mGroup = uCharacter::GroupHuman;
+    mech.mGroup = uCharacter::GroupMech;
+    const struct {
+        const char* mName;
+        cUnit* mpTarget;
+        f32 mLift;
+    } cases[] = {{"no target unit", nullptr, 0.0f},
+                 {"a unit that is no character", &plain, 100.0f},
+                 {"a human", &human, 100.0f},
+                 {"a mech", &mech, 200.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto unit = walker();
+        writeModel("model\\test\\gh13mouth", uGh13::kSpitJoint + 1, false);
+        ASSERT_TRUE(unit->loadModel("model\\test\\gh13mouth"));
+        unit->updateWorldMatrix();
+        unit->mTargetPos = pointAt(*unit, 0, 4000.0f);
+        unit->mpTarget = c.mpTarget;
+        unit->fireSpit();
+        const std::vector<uShellModelAB*> lumps = unitsOf<uShellModelAB>(kShellLine);
+        ASSERT_EQ(lumps.size(), 1u);
+        EXPECT_FLOAT_EQ(lumps[0]->mTargetPos.y, unit->getPos().y + c.mLift);
+        clearLines();
+    }
+}
+
+TEST_F(Gh13Test, theSpitAndTheStrandsAreMarkedControlledExactlyWhenTheWalkersStatusIsNotZero) {
+    // The walker's own bit set against its status, so that only the status can give the shells theirs.
+    for (u8 status : {uCharacter::ControlNone, uCharacter::ControlPlayer, uCharacter::ControlEnemy}) {
+        SCOPED_TRACE(int(status));
+        auto unit = walker();
+        writeModel("model\\test\\gh13mouth", uGh13::kSpitJoint + 1, false);
+        ASSERT_TRUE(unit->loadModel("model\\test\\gh13mouth"));
+        unit->updateWorldMatrix();
+        unit->mTargetPos = pointAt(*unit, 0, 4000.0f);
+        unit->mControlStatus = status;
+        unit->mStatus = status ? unit->mStatus & ~uCharacter::StatusControlled
+                               : unit->mStatus | uCharacter::StatusControlled;
+        unit->fireSpit();
+        unit->fireStrands(0);
+        const std::vector<uShellModelAB*> lumps = unitsOf<uShellModelAB>(kShellLine);
+        const std::vector<uShellModelAA*> strands = unitsOf<uShellModelAA>(kShellLine);
+        ASSERT_EQ(lumps.size(), 1u);
+        ASSERT_EQ(strands.size(), 6u);
+        std::vector<uCharacter*> shells(strands.begin(), strands.end());
+        shells.push_back(lumps[0]);
+        for (const uCharacter* shell : shells) {
+            EXPECT_EQ(shell->mControlStatus, status);
+            EXPECT_EQ((shell->mStatus & uCharacter::StatusControlled) != 0, status != 0);
+        }
         clearLines();
     }
 }
