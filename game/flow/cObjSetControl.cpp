@@ -75,10 +75,15 @@ uCharacter* createWeapon(const cObjSetRecord::Weapon& entry, u8 id, u8 kind, con
     return weapon;
 }
 
+bool isBenchmark() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
+}
+
+/// Stage objects spawn in benchmark mode only with its objects switch; loose weapons never do.
 bool isSystemFlagRefused() {
     const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mSystemFlag & sVelderMain::SystemBenchmark) &&
-           !(main->mSystemFlag & kSystemBenchmarkObjects);
+    return isBenchmark() && !(main->mSystemFlag & kSystemBenchmarkObjects);
 }
 
 /// Whether a live creature of group 3, id 0x1A outside demo mode is on the character line.
@@ -364,7 +369,7 @@ bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uCo
 }
 
 bool cObjSetSpawns::spawnUnit(const cObjSetRecord& record, uCharacter** unitOut) {
-    if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || isSystemFlagRefused() ||
+    if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || isBenchmark() ||
         record.mEnabled != 1)
         return false;
     uCharacter* unit = createUnitFromSetRecord(record);

@@ -144,10 +144,10 @@ TEST_F(ObjSetControlTest, theFamilySpawnersFollowTheirRulesForEveryEdgeCase) {
          {0, 0, 1, 0}},
         {"every family", everyFamily, nullptr, {2, 1, 4, 2}},
         {"benchmark mode spawns no stage objects and weapons", everyFamily, benchmark, {2, 1, 2, 2}},
-        {"benchmark objects mode spawns them",
+        {"benchmark objects mode spawns the stage object but still no loose weapon",
          everyFamily,
          [](StageMain& main) { main.mSystemFlag |= 0x20 | 0x1000000; },
-         {2, 1, 4, 2}},
+         {2, 1, 3, 2}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.mpName);
