@@ -145,11 +145,14 @@ s32 cMoveTrialInterMission::move() {
     return status == 4 ? 1 : 2;
 }
 
-cMoveStaffRoll::cMoveStaffRoll() : mpIdStaffRoll00(openInterMissionScreen<uIdStaffRoll00>()) {}
+cMoveStaffRoll::cMoveStaffRoll() : mpIdStaffRoll00(openInterMissionScreen<uIdStaffRoll00>()) {
+    clearSysTexture();
+}
 
 cMoveStaffRoll::~cMoveStaffRoll() {
     closeScreen(mpIdStaffRoll00);
     stopScreenSound();
+    clearSysTexture();
     if (sDvdQueue* queue = sDvdQueue::spInstance)
         queue->releaseAllArchives();
 }

@@ -12,6 +12,8 @@
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sPad.h"
+#include "sResource.h"
+#include "sShader.h"
 #include "sStorage.h"
 #include "uCtrlPlayer.h"
 #include "uFade.h"
@@ -231,6 +233,39 @@ TEST_F(StoryStepTest, theStaffRollEndsOnItsFirstStateAndTheStoryEndsAfterIt) {
     frame(*chapter);
     frame(*chapter);
     EXPECT_EQ(chapter->mEndCode, 1);
+}
+
+TEST_F(StoryStepTest, theScreenStepPlayersPutTheEnvironmentTextureBackWhenMadeAndWhenGone) {
+    holdUnitLines({flow::kScreenLine});
+    rTexture* startUp = registerEmpty<rTexture>("system\\texture\\DefaultCube_CM");
+    rTexture* stage = registerEmpty<rTexture>("test\\stage_environment");
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_NE(stage, nullptr);
+    // The shader system without its package: the rig has no shader files to load.
+    sResource* resources = sResource::spInstance;
+    sResource::spInstance = nullptr;
+    auto shader = std::make_unique<sShader>();
+    sResource::spInstance = resources;
+    const struct {
+        const char* mpName;
+        ZeObject* (*mpMake)();
+    } cases[] = {
+        {"briefing", [] { return static_cast<ZeObject*>(new cMoveInterMission); }},
+        {"trial briefing", [] { return static_cast<ZeObject*>(new cMoveTrialInterMission); }},
+        {"staff roll", [] { return static_cast<ZeObject*>(new cMoveStaffRoll); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        shader->setSysTexture(stage, 3);
+        ZeObject* player = c.mpMake();
+        EXPECT_EQ(shader->getSysTexture(3), startUp) << "made";
+        shader->setSysTexture(stage, 3);
+        delete player;
+        EXPECT_EQ(shader->getSysTexture(3), startUp) << "gone";
+    }
+    shader.reset();
+    stage->release();
+    startUp->release();
 }
 
 TEST_F(StoryStepTest, aMovieStartsAfterItsWaitPlaysItsTimelineAndGivesTheViewportsBack) {
