@@ -170,19 +170,9 @@ cChapter0E::~cChapter0E() {
     }
     if (sNetRuleMediator* rule = flow::rules()) {
         cSystemLock guard(*rule);
-        rule->mSessionRule.gameRule = 0;
-        rule->mSessionRule.teamNum = 0;
-        rule->mSessionRule.objSetNo = 0;
-        rule->mSessionRule.maxMinutes = 0;
-        rule->mSessionRule.playStage = 0;
-        rule->mSessionRule.startWeapon = 0;
-        rule->mSessionRule.foxTeam = 0;
-        rule->mSessionRule.warPotentialGauge = 0;
-        rule->mSessionRule.isHalfTimeBattle = rule->mSessionRule.isRetry = rule->mSessionRule.isSecondBattle =
-            0;
+        rule->mSessionRule = cSessionRule{};
         rule->mEggTimeSetting[0] = rule->mEggTimeSetting[1] = 0;
         rule->mKfpGoalSetting = rule->mCarryGoalSetting = 0;
-        rule->mSessionRule.netMode = 0;
     }
     vdNet::clearSession();
     if (sVelderMain* main = sVelderMain::getInstance()) {

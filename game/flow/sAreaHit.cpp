@@ -382,7 +382,7 @@ void sAreaHit::setContinuePoint(const ZeVector3& position, const ZeVector3& degr
 }
 
 sAreaHit::~sAreaHit() {
-    setLayout(nullptr);
+    reset();
     if (spInstance == this)
         spInstance = nullptr;
 }

@@ -77,6 +77,10 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     mpRules->mSessionRule.gameRule = 9;
     mpRules->mSessionRule.isSecondBattle = 1;
     mpRules->mSessionRule.teamNum = 4;
+    mpRules->mSessionRule.isTeamAtckValid = 1;
+    mpRules->mSessionRule.isSuddenDeath = 1;
+    mpRules->mSessionRule.hostXuid = 0x0009000012345678;
+    mpRules->mSessionRule.writeVersion();
     delete chapter;
     mpGame->mpChapter = nullptr;
     mpChapter = nullptr;
@@ -84,6 +88,8 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_EQ(mpRules->mSessionRule.gameRule, 0);
     EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 0);
     EXPECT_EQ(mpRules->mSessionRule.teamNum, 0);
+    const cSessionRule zeroed{};
+    EXPECT_EQ(std::memcmp(&mpRules->mSessionRule, &zeroed, sizeof(zeroed)), 0) << "the whole 112-byte block";
     EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
     mpChapter = new cChapter0E;
     mpGame->mpChapter = mpChapter;

@@ -142,4 +142,21 @@ TEST_F(AreaHitFlagTest, theGroupAndFlagConditionsMustHoldForARecordToHit) {
     EXPECT_TRUE(sAreaHit::testRecord(data, {}, true, true)) << "kinds above 35 read clear";
 }
 
+TEST_F(AreaHitFlagTest, theCleanupAndTheDestructionBothClearTheAreaHitBitOfTheSystemFlag) {
+    sAreaHit* const running = sAreaHit::spInstance;
+    for (const bool destroyOnly : {false, true}) {
+        auto* hits = new sAreaHit;
+        mpMain->mSystemFlag |= sAreaHit::kSystemAreaHitFlag | 0x4;
+        if (!destroyOnly) {
+            hits->cleanup();
+            EXPECT_EQ(mpMain->mSystemFlag & sAreaHit::kSystemAreaHitFlag, 0u) << "cleanup";
+            mpMain->mSystemFlag |= sAreaHit::kSystemAreaHitFlag;
+        }
+        delete hits;
+        EXPECT_EQ(mpMain->mSystemFlag & sAreaHit::kSystemAreaHitFlag, 0u) << destroyOnly;
+        EXPECT_NE(mpMain->mSystemFlag & 0x4, 0u) << "other bits stay";
+    }
+    sAreaHit::spInstance = running;
+}
+
 }  // namespace
