@@ -198,10 +198,12 @@ u32 sSoundN::channelsForSpeakerConfig(u32 config) {
 // Opens the output device in stereo, or with six channels when the speaker setup has them. A device
 // without the required capabilities, or whose format or buffer cannot be set, is released again.
 void sSoundN::createDevice(bool isFromMove) {
-    if (!mpOutput->createDevice())
-        return;
+    // Without a device the output counts as stereo with no capabilities.
+    const bool isCreated = mpOutput->createDevice();
     mChannelNum = 2;
     mCaps = {};
+    if (!isCreated)
+        return;
     mCaps.mSize = sizeof(mCaps);
     if (!mpOutput->getCaps(mCaps) || (mCaps.mFlags & kCapsRequired) != kCapsRequired) {
         mpOutput->releaseDevice();

@@ -62,7 +62,7 @@ void sSoundN::Voice::clearFields() {
     mDopplerPitch = mSourcePitch = 0;
     for (f32& gain : mGain)
         gain = 0.0f;
-    mVolumeFactor = 0.0f;
+    mLinearVolume = 0.0f;
     mpCallback = none;
     mArgument = 0;
     mpRecord = record;
@@ -100,7 +100,6 @@ void sSoundN::Voice::commitOutput() {
     }
     std::memcpy(mpRecord->mGain[0], mGain, sizeof(mGain));
     mpRecord->mSend[0] = mReverbGain;
-    mLinearVolume = mVolumeFactor;
 }
 
 void sSoundN::Voice::commitPitch() {

@@ -140,10 +140,8 @@ public:
 
     // Output.
     f32 mGain[kChannelMax] = {};  // FL, FR, C, LFE, SL, SR
-    f32 mLinearVolume = 0.0f;     // two- and six-channel voices without a speaker set
+    f32 mLinearVolume = 0.0f;     // from the gain step: two- and six-channel voices without a speaker set
     bool mIsMatrix = false;       // per source channel gains (a speaker set)
-
-    f32 mVolumeFactor = 0.0f;  // the linear volume the gain step gives
 
     // Callback.
     Callback mpCallback = nullptr;

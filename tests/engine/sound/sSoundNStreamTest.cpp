@@ -192,6 +192,28 @@ TEST_F(SoundStreams, musicPlaysAtItsVolumeAndPreparedStreamsWaitPaused) {
     EXPECT_EQ(mpSound->getStreamState(mpTable, 2, sSoundN::anyOwner()), Voice::StatePlaying);
 }
 
+TEST_F(SoundStreams, stereoMusicKeepsItsVolumeFrameAfterFrame) {
+    const OggFile ogg = buildOgg(sineSignal(96000, {1000.0f, 1000.0f}, 0.5f), 48000, {});
+    addRequest(1, addSource("bgm\\tone", ogg.mBytes))->mVol = 64;
+    mpTable->convert();
+    mpSound->playStream(mpTable, 1, nullptr);
+    frames(1);
+    mpSound->decodeStreams();
+    for (u32 frame = 0; frame < 4; ++frame) {
+        frames(1);
+        f32 peak[2] = {};
+        for (u32 k = 0; k < 4; ++k) {
+            mpSound->mixFrame();
+            for (u32 c = 0; c < 2; ++c) {
+                for (u32 i = 0; i < sSoundN::kBlockFrames; ++i)
+                    peak[c] = std::max(peak[c], std::fabs(mpSound->getMainBus().mBuffer[c].mpData[i]));
+            }
+        }
+        for (u32 c = 0; c < 2; ++c)
+            EXPECT_NEAR(peak[c], 0.5f * 64.0f / 127.0f, 0.02f) << "frame " << frame << " channel " << c;
+    }
+}
+
 TEST_F(SoundStreams, aPausedStreamWithAStopPendingNeitherRefusesAStartNorIsResumed) {
     const OggFile ogg = buildOgg(sineSignal(96000, {1000.0f}, 0.5f), 48000, {});
     rSoundSource* source = addSource("bgm\\restart", ogg.mBytes);

@@ -61,8 +61,8 @@ protected:
             property->setU32(value);
     }
     /// Program 1 at `programVolume`; each call adds split `id` over a tone of `frames` samples.
-    void addSplit(u32 id, u32 frames, const SplitShape& shape = {}, u32 volume = 127,
-                  u32 programVolume = 127) {
+    void addSplit(u32 id, u32 frames, const SplitShape& shape = {}, u32 volume = 127, u32 programVolume = 127,
+                  u32 channelNum = 1) {
         if (mpPackage->mProgramList.getLength() == 0) {
             auto* program = new rSoundPackageXml::ProgramData;
             program->mProgramID = 1;
@@ -70,7 +70,8 @@ protected:
             mpPackage->mProgramList.add(program);
         }
         // The source reads its bytes where they lie until the package is built.
-        std::string& fwse = mWaves.emplace_back(buildFwse(sineSignal(frames, {1000.0f}, 0.5f)));
+        std::string& fwse =
+            mWaves.emplace_back(buildFwse(sineSignal(frames, std::vector<float>(channelNum, 1000.0f), 0.5f)));
         auto* source = new rSoundSourceSE;
         ZeMemoryStream in(fwse.data(), u32(fwse.size()), ZeMemoryStream::AccessRead);
         EXPECT_TRUE(source->load(in));
@@ -208,6 +209,40 @@ TEST_F(SoundVoices, aRequestPlaysAtTheNextMoveWithItsVolumePanAndPlace) {
             mpSound->play(mpTable, c.mNumber, nullptr);
         frames(1);
         expectGains(gains(0), c.mGains, c.mWhat);
+    }
+}
+
+TEST_F(SoundVoices, aSeveralChannelVoicePlaysEachChannelToItsOwnSpeakerAtItsVolume) {
+    addSplit(1, 48000, {}, 64, 127, 2);
+    addSplit(2, 48000, {}, 64, 127, 6);
+    addRequest(1);
+    addRequest(2, 2);
+    convert();
+    for (u32 channels : {2u, 6u}) {
+        mpSound->stop(nullptr, -1, sSoundN::anyOwner());
+        frames(1);
+        mpSound->play(mpTable, channels == 2 ? 1 : 2, nullptr);
+        // The first frame and those after it.
+        for (u32 frame = 0; frame < 3; ++frame) {
+            frames(1);
+            ASSERT_EQ(mpSound->getMixRecord(0).mState, 1) << channels;
+            f32 peak[6] = {};
+            for (u32 k = 0; k < 4; ++k) {
+                mpSound->mixFrame();
+                for (u32 c = 0; c < 6; ++c) {
+                    for (u32 i = 0; i < sSoundN::kBlockFrames; ++i)
+                        peak[c] = std::max(peak[c], std::fabs(mpSound->getMainBus().mBuffer[c].mpData[i]));
+                }
+            }
+            // A tone of level 0.5 at volume 64 of 127.
+            for (u32 c = 0; c < 6; ++c) {
+                if (c < channels)
+                    EXPECT_NEAR(peak[c], 0.5f * 64.0f / 127.0f, 0.03f)
+                        << channels << " channels, frame " << frame << ", channel " << c;
+                else
+                    EXPECT_EQ(peak[c], 0.0f) << channels << " channels, frame " << frame << ", channel " << c;
+            }
+        }
     }
 }
 

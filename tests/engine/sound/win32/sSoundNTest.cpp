@@ -257,6 +257,31 @@ TEST_F(SoundDevice, failingStatusOrPositionLosesTheDeviceUntilTheNextMoves) {
     }
 }
 
+TEST_F(SoundDevice, aDeviceThatCannotBeMadeAgainLeavesNoCapsAndAStereoCount) {
+    make(6);  // DSSPEAKER_5POINT1
+    holdWorkers(*mpSound);
+    ASSERT_EQ(mpSound->getChannelNum(), 6u);
+    ASSERT_NE(mpSound->getCaps().mFlags, 0u);
+    mpOutput->mIsStatusFailing = true;
+    mpSound->mixStep();
+    mpSound->move();
+    mpOutput->mIsStatusFailing = false;
+    mpOutput->mCreateFailNum = 1;
+    mpSound->move();
+    ASSERT_FALSE(mpSound->hasDevice());
+    ZePropertyList list;
+    mpSound->registerProperties(list);
+    EXPECT_EQ(list.find("DeviceEnable")->getU8(), 0);
+    EXPECT_EQ(mpSound->getCaps().mFlags, 0u);
+    EXPECT_EQ(list.find("DSCAPS_PRIMARYSTEREO")->getU8(), 0);
+    EXPECT_EQ(list.find("MaxSecondarySampleRate")->getU32(), 0u);
+    EXPECT_EQ(mpSound->getChannelNum(), 2u);
+    mpSound->move();
+    ASSERT_TRUE(mpSound->hasDevice());
+    EXPECT_EQ(mpSound->getChannelNum(), 6u);
+    EXPECT_EQ(mpSound->getCaps().mFlags, 0xF5Fu);
+}
+
 TEST(SoundSystem, withoutADeviceEachMoveTriesOnceUntilOneIsMadeAndPlays) {
     SoundTestMain main;
     auto* output = new TestSoundOutput;
