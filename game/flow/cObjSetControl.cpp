@@ -80,7 +80,7 @@ bool isBenchmark() {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
 
-/// Stage objects spawn in benchmark mode only with its objects switch; loose weapons never do.
+/// Benchmark mode spawns only with its objects switch on (loose weapons not even then, see `spawnMember`).
 bool isSystemFlagRefused() {
     const sVelderMain* main = sVelderMain::getInstance();
     return isBenchmark() && !(main->mSystemFlag & kSystemBenchmarkObjects);
@@ -369,7 +369,7 @@ bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uCo
 }
 
 bool cObjSetSpawns::spawnUnit(const cObjSetRecord& record, uCharacter** unitOut) {
-    if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || isBenchmark() ||
+    if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || isSystemFlagRefused() ||
         record.mEnabled != 1)
         return false;
     uCharacter* unit = createUnitFromSetRecord(record);
@@ -417,7 +417,8 @@ bool cObjSetControl::spawnMember(u32 family, const cObjSetRecord& record, uChara
     case cObjSetRecord::FamilyObject:
         return spawnFromSetRecord(record, unit, controller);
     case cObjSetRecord::FamilyWeapon:
-        return spawnUnitFromSetRecord(record, unit);
+        // Loose weapons stay out of benchmark mode even with its objects switch.
+        return !isBenchmark() && spawnUnitFromSetRecord(record, unit);
     default:
         return false;
     }
