@@ -18,9 +18,6 @@ namespace {
 
 f32 saturate(f32 v) { return std::clamp(v, 0.0f, 1.0f); }
 
-#if ZE_DX10
-#endif
-
 }  // namespace
 
 uDOFFilter::uDOFFilter() {
