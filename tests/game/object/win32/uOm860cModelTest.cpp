@@ -32,6 +32,18 @@ protected:
         writeEffects({is8648 ? 277u : 206u});
     }
 
+    /// With `keeper` holding the set of the member `prop`'s type names, the break of `prop` plays sound 12 of
+    /// `bank`.
+    void expectBreakSound(const cUnit* keeper, uOm861b* prop, const cResource* bank) {
+        frame(2);
+        ASSERT_TRUE(isOnLine(keeper));
+        ASSERT_TRUE(isOnLine(prop));
+        takeSounds();
+        prop->requestAction(4, 0);
+        frame(1);
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, 12}}));
+    }
+
     rSoundRequest* mpBank = nullptr;
 };
 
@@ -110,13 +122,7 @@ TEST_F(Om860cTest, aPropOfAnUnlistedTypeBreaksWithTheSoundOfUOm860c) {
     writeSound("MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL", 1);
     uOm861b* prop = place<uOm861b>({});
     prop->mType = 0x99;
-    frame(2);
-    ASSERT_TRUE(isOnLine(keeper));
-    ASSERT_TRUE(isOnLine(prop));
-    takeSounds();
-    prop->requestAction(4, 0);
-    frame(1);
-    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
+    expectBreakSound(keeper, prop, mpBank);
 }
 
 TEST_F(Om860cTest, aPropWhoseTypeNamesASingleBodyMemberBreaksWithThatMembersSound) {
@@ -154,13 +160,7 @@ TEST_F(Om860cTest, aPropWhoseTypeNamesASingleBodyMemberBreaksWithThatMembersSoun
                                             : place<uOm8635>(aside);
         uOm861b* prop = place<uOm861b>({});
         prop->mType = c.mType;
-        frame(2);
-        ASSERT_TRUE(isOnLine(keeper));
-        ASSERT_TRUE(isOnLine(prop));
-        takeSounds();
-        prop->requestAction(4, 0);
-        frame(1);
-        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, 12}}));
+        expectBreakSound(keeper, prop, bank);
         for (uOm86xx* unit : {keeper, static_cast<uOm86xx*>(prop)}) {
             sUnit::spInstance->removeUnit(unit);
             delete unit;
