@@ -321,7 +321,7 @@ void uGh02::update() {
     if (!isDeadState()) {
         if (!(mStatus & StatusDead))
             mSynchroFlag |= kSynchroAlive;
-    } else if (getState() != StateAlive || !(getAttr() & AttrTrans) || !isDrawEnable() || mRno2 == 15) {
+    } else if (!isTrans() || mRno2 == 15) {
         // A dead body out of sight, or vanishing, counts as hidden.
         mIsHidden = 1;
     }

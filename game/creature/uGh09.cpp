@@ -419,8 +419,7 @@ void uGh09::update() {
     }
     if (!isDyingOrDead())
         setPartTint(2, mLifeMax != 0.0f ? mLife / mLifeMax : 0.0f);
-    if (!isDeadState() && getState() == StateAlive && (getAttr() & AttrTrans) && isDrawEnable() &&
-        !(mUCharFlag1 & kGh09Flag1NoBody))
+    if (!isDeadState() && isTrans() && !(mUCharFlag1 & kGh09Flag1NoBody))
         mSynchroFlag |= kGh09SynchroBody;
     if (!isHeavyForm() && !(mSynchroOldFlag & kGh09SynchroBody) && (mSynchroFlag & kGh09SynchroBody)) {
         if (sVelderEffect* fx = effects())

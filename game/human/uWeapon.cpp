@@ -730,7 +730,7 @@ void uWeapon::updateHeld() {
     mpHolder = mpHolderLink ? mpHolderLink : getParent();
     uCharacter* holder = getHolderChar();
     if (holder) {
-        const bool shown = holder->getState() == StateAlive && (holder->getAttr() & kDrawn) == kDrawn;
+        const bool shown = holder->isTrans();
         if (!shown) {
             setTrans(false);
             mIsHidden = 1;
