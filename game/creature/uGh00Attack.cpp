@@ -303,11 +303,7 @@ void uGh00::fireShot(const ZeVector3& muzzle, const ZeVector3& target) {
     auto* shell = new uShellModelB8(muzzle, target, this, this, type);
     if (!shell)
         return;
-    shell->mControlStatus = mControlStatus;
-    if (mControlStatus != 0)
-        shell->mStatus |= StatusControlled;
-    else
-        shell->mStatus &= ~StatusControlled;
+    shell->setControlStatus(mControlStatus);
     if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
         delete shell;
 }

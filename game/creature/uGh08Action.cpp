@@ -188,13 +188,7 @@ ZeVector3 uGh08::getGroundBelow(const ZeVector3& point) {
     return probeGround(point, ground) ? ground : point;
 }
 
-void uGh08::launch(uCharacter* shot) const {
-    if (mControlStatus != 0)
-        shot->mStatus |= kShellStatusBit;
-    else
-        shot->mStatus &= ~kShellStatusBit;
-    gharl_model::addShell(shot, mControlStatus);
-}
+void uGh08::launch(uCharacter* shot) const { gharl_model::addShell(shot, mControlStatus); }
 
 void uGh08::firePattern(u32 pattern) {
     if (pattern <= 4)

@@ -193,11 +193,7 @@ void uGh0f::fireBurst(bool isAimed) {
         auto* shot = new uShellModelA4(mouth, dir, this, this, kind);
         if (!shot)
             return nullptr;
-        shot->mControlStatus = mControlStatus;
-        if (mControlStatus)
-            shot->mStatus |= StatusControlled;
-        else
-            shot->mStatus &= ~StatusControlled;
+        shot->setControlStatus(mControlStatus);
         if (!units || !units->addUnit(kShellLine, shot)) {
             delete shot;
             return nullptr;
