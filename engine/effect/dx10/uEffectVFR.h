@@ -1256,7 +1256,7 @@ u32 vfrBirthColor(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::
 /// flags and number without draws.
 f32 vfrBirthPattern(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p,
                     uEffectVFR::PatternRecord& pattern, f32& random, bool fixed);
-/// A three-component channel (rule KV): from the vector track at `track` (three fractions, z first, kept in
+/// A three-component channel: from the vector track at `track` (three fractions, z first, kept in
 /// `delta` with `trackFlag` when it drives the values every step) or from six range draws.
 void vfrBirthVector(uEffectVFR& unit, const uEffectVFR::Generator& g, uEffectVFR::Particle& p, u32 track,
                     u32 valueAt, u32 deltaAt, u32 trackFlag, ZeVector3& value, f32 (&delta)[3]);

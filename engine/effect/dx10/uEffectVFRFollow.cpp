@@ -17,7 +17,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-/// The particle's position at fraction `t` between its previous and current slots.
 /// Every particle re-placed without a direction.
 void replaceAll(U& unit, G& g) {
     for (P* p = g.mpActiveHead; p; p = p->mpNext)

@@ -19,7 +19,6 @@ void setSlotPos(P& p, u32 slot, const ZeVector3& v) {
     p.mPos[slot & 1] = {v.x, v.y, v.z, p.mPos[slot & 1].w};
 }
 
-/// `v` normalised, or `v` itself when it is too short to normalise.
 u32 motionState(const U::Motion& m) { return m.mCollideFlags & 3; }
 
 /// The track time one step back: the age minus 1 for a track read by the particle's age.

@@ -19,7 +19,7 @@ f32 range(uEffectVFR& unit, const ZeByteSpan& b, u32 at) {
     return unit.randomRange(vfrRead<f32>(b, at), vfrRead<f32>(b, at + 4));
 }
 
-/// A keyed vector with its deltas (rule KV): from the vector track (three fractions, z first) or from six
+/// A keyed vector with its deltas: from the vector track (three fractions, z first) or from six
 /// range draws (value x, delta x, value y, ...). `trackFlag` goes into the particle's flags when the track
 /// drives the values every step.
 void keyedVector(uEffectVFR& unit, const G& g, P& p, u32 trackOffset, const ZeByteSpan& b, u32 valueAt,
