@@ -628,6 +628,9 @@ struct ZeSerializer::BinaryReader {
         }
         mObjects.setFlag(id, ZeObjectTable::StateOpen);
         ZeObject* object = mode == ModeSkip || !type ? nullptr : present;
+        // A pointer with no object of its own takes the one an earlier reference made for this id.
+        if (!object && type && mode == ModePointer)
+            object = mObjects.get(id);
         if (object && !ZeClassInfo::isKindOf(object, type)) {
             if (mode == ModeRoot) {
                 fail("the root object is not of the file's root class");
