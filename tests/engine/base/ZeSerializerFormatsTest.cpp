@@ -127,6 +127,17 @@ TEST(ObjectFormats, anObjectMetFirstAsAReferenceOnlyIsTheOneItsLaterBodyFills) {
         ASSERT_NE(loaded->mpOwned, nullptr) << format.mpName;
         EXPECT_EQ(loaded->mpSeen, loaded->mpOwned) << format.mpName << ": one object for one id";
         EXPECT_EQ(loaded->mpOwned->mValue, 7) << format.mpName;
+
+        // Loaded into a root whose reference already holds a leaf, that leaf is the one filled and shared.
+        SerWatch target;
+        auto* held = new SerLeaf;
+        target.mpSeen = held;
+        ZeMemoryStream again(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        ASSERT_EQ(format.mpLoadInto(serializer, again, &target), &target)
+            << format.mpName << ": " << serializer.getError();
+        EXPECT_EQ(target.mpSeen, held) << format.mpName;
+        EXPECT_EQ(target.mpOwned, held) << format.mpName;
+        EXPECT_EQ(held->mValue, 7) << format.mpName;
     }
 }
 
