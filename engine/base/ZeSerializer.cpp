@@ -619,7 +619,7 @@ struct ZeSerializer::BinaryReader {
         if (pointer && !ZePointerStore::canHold(*pointer, type))
             type = nullptr;
         if (!hasBody) {
-            ZeObject* object = reference(type, id, mode, isReferenceOnly, pointer);
+            ZeObject* object = reference(type, id, mode, isReferenceOnly, pointer, present);
             return store(pointer, object) ? object : nullptr;
         }
         if (mObjects.getFlag(id) != ZeObjectTable::StateNone) {
@@ -628,6 +628,9 @@ struct ZeSerializer::BinaryReader {
         }
         mObjects.setFlag(id, ZeObjectTable::StateOpen);
         ZeObject* object = mode == ModeSkip || !type ? nullptr : present;
+        // A pointer with no object of its own takes the one an earlier reference made for this id.
+        if (!object && type && mode == ModePointer)
+            object = mObjects.get(id);
         if (object && !ZeClassInfo::isKindOf(object, type)) {
             if (mode == ModeRoot) {
                 fail("the root object is not of the file's root class");
@@ -677,9 +680,10 @@ struct ZeSerializer::BinaryReader {
     }
 
     /// The object of a reference word: the one read under the id, or, for reference-only properties
-    /// (and after a skipped body), a new one the body may fill later.
-    ZeObject* reference(const ZeClassInfo* type, u32 id, Mode mode, bool isReferenceOnly,
-                        ZeProperty* pointer) {
+    /// (and after a skipped body), the object the pointer holds (`present`) when it is of the class, else
+    /// a new one; the body may fill it later.
+    ZeObject* reference(const ZeClassInfo* type, u32 id, Mode mode, bool isReferenceOnly, ZeProperty* pointer,
+                        ZeObject* present) {
         if (mode == ModeRoot) {
             fail("the root object has no body");
             return nullptr;
@@ -692,7 +696,7 @@ struct ZeSerializer::BinaryReader {
                 fail("a reference names an object that was never defined");
                 return nullptr;
             }
-            object = make(type, *pointer);
+            object = ZeClassInfo::isKindOf(present, type) ? present : make(type, *pointer);
             mObjects.set(id, object);
         }
         return ZeClassInfo::isKindOf(object, type) ? object : nullptr;

@@ -748,12 +748,13 @@ private:
                (elementType == ZeProperty::TypeCustom && ZeProperty::isCustomType(entryType));
     }
 
-    /// The object stored under the id, or a new one of the class stored there. A new one for a pointer
-    /// the load filled before is refused (the load fails, and the first object stays).
+    /// The object stored under the id, or a new one of the class stored there; none for an abstract class.
+    /// A new one for a pointer the load filled before is refused (the load fails, and the first object
+    /// stays).
     ZeObject* getOrCreate(const ZeClassInfo* record, u32 id, const ZeProperty* pointer = nullptr) {
         if (ZeObject* present = mObjects.get(id))
             return present;
-        if (!record)
+        if (!record || record->isAbstract())
             return nullptr;
         if (pointer && mPointers.isFilled(*pointer)) {
             fail("a pointer gets a second object");

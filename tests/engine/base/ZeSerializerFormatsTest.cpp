@@ -8,6 +8,23 @@
 #include <memory>
 #include <string>
 
+/// Two pointers to one leaf: the first writes a reference only, the second owns the leaf.
+class SerWatch : public ZeObject {
+    ZE_CLASS(SerWatch, ZeObject)
+public:
+    ~SerWatch() override { delete mpOwned; }
+    void registerProperties(ZePropertyList& list) override {
+        ZeObject::registerProperties(list);
+        list.add(ZeProperty("mpSeen", ZeProperty::TypeClassRef, ZeProperty::FlagReference, this, &mpSeen));
+        list.add(ZeProperty("mpOwned", ZeProperty::TypeClassRef, 0, this, &mpOwned));
+    }
+
+    SerLeaf* mpSeen = nullptr;
+    SerLeaf* mpOwned = nullptr;
+};
+
+ZE_CLASS_DEFINE(SerWatch, ZeObject, Default)
+
 namespace {
 
 struct Format {
@@ -92,6 +109,36 @@ TEST(ObjectFormats, aFailedLoadDeletesEachObjectItMadeOnceWithOrWithoutARoot) {
         }
     }
     owner.mpList[0] = owner.mpList[1] = nullptr;
+}
+
+TEST(ObjectFormats, anObjectMetFirstAsAReferenceOnlyIsTheOneItsLaterBodyFills) {
+    SerWatch root;
+    root.mpOwned = new SerLeaf;
+    root.mpOwned->mValue = 7;
+    root.mpSeen = root.mpOwned;
+    for (const Format& format : kFormats) {
+        ZeMemoryStream out;
+        ZeSerializer serializer;
+        ASSERT_TRUE(format.mpSave(serializer, out, &root)) << format.mpName;
+        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        std::unique_ptr<ZeObject> made(format.mpLoad(serializer, in));
+        const auto* loaded = zeCast<SerWatch>(made.get());
+        ASSERT_NE(loaded, nullptr) << format.mpName << ": " << serializer.getError();
+        ASSERT_NE(loaded->mpOwned, nullptr) << format.mpName;
+        EXPECT_EQ(loaded->mpSeen, loaded->mpOwned) << format.mpName << ": one object for one id";
+        EXPECT_EQ(loaded->mpOwned->mValue, 7) << format.mpName;
+
+        // Loaded into a root whose reference already holds a leaf, that leaf is the one filled and shared.
+        SerWatch target;
+        auto* held = new SerLeaf;
+        target.mpSeen = held;
+        ZeMemoryStream again(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
+        ASSERT_EQ(format.mpLoadInto(serializer, again, &target), &target)
+            << format.mpName << ": " << serializer.getError();
+        EXPECT_EQ(target.mpSeen, held) << format.mpName;
+        EXPECT_EQ(target.mpOwned, held) << format.mpName;
+        EXPECT_EQ(held->mValue, 7) << format.mpName;
+    }
 }
 
 TEST(ObjectFormats, arrayOfObjectsRoundTripsThroughBothFormats) {

@@ -290,6 +290,8 @@ TEST_F(XmlObjects, badDocumentsFailTheLoadWithItsReason) {
     const Case cases[] = {
         {"unknown root class",
          std::string(kHead) + "<class name=\"Doc\" type=\"NoSuchClass\" id=\"0\"></class>", "not registered"},
+        {"abstract root class",
+         std::string(kHead) + "<class name=\"Doc\" type=\"ZeObject\" id=\"0\"></class>", "cannot be made"},
         {"root without type and id", std::string(kHead) + "<class name=\"Doc\"></class>", "lacks its type"},
         {"id beyond the table", leafDocument("<classref name=\"mpBack\" type=\"SerLeaf\" id=\"65536\"/>"),
          "below 65536"},
