@@ -1,4 +1,4 @@
-// The hand-over of a frame between the main thread and the rendering thread, the same in both renderers.
+// The hand-over of a frame between the main thread and the rendering thread, shared by both renderers.
 #include "cTrans.h"
 #include "sMain.h"
 #include "sRender.h"
@@ -19,7 +19,10 @@ u32 sRender::renderThreadMain(void* renderer) {
 
 void sRender::launchFrame() {
     const sMain* main = sMain::spInstance;
-    if (!main || !main->isPause() || main->getStepFrame() != 0)
+    // Direct3D 10 also counts the single steps of a paused game; Direct3D 9 counts running frames only.
+    const bool isCounted = !main || (ZE_DX10 ? !main->isPause() || main->getStepFrame() != 0
+                                             : !main->isPause() && main->getStepFrame() == 0);
+    if (isCounted)
         ++mFrameCounter;
     mFrameParity ^= 1;
     cTrans::setFrameIndices(mFrameParity, mSLI ? mFrameParity : 0);

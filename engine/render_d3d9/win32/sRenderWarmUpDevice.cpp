@@ -46,7 +46,8 @@ void sRender::drawWarmUpBar(u32 progress) {
     device->SetRenderTarget(0, mpBackBufferSurface);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     cShaderWarmUp::Rect lines[4], fill;
-    cShaderWarmUp::bar(mScreenSize.w, mScreenSize.h, progress, lines, fill);
+    // The bar keeps to the corner of the back buffer, which a display mode may make larger than the screen.
+    cShaderWarmUp::bar(mBackBufferSize.w, mBackBufferSize.h, progress, lines, fill);
     for (const cShaderWarmUp::Rect& line : lines) {
         const D3DRECT r = rect(line);
         device->Clear(1, &r, D3DCLEAR_TARGET, 0xFFCCCCCC, 1.0f, 0);

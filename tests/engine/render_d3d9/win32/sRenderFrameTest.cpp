@@ -2,12 +2,14 @@
 // viewports, the screen pass into the back buffer and present.
 #include "../../render_d3d10/RenderTestCamera.h"
 #include "RenderExecuteTest.h"
+#include "sMain.h"
 
 #include <windows.h>
 
 #include <d3d9.h>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -99,6 +101,27 @@ TEST_F(Frame9, twoHundredFramesSwitchingTheThreadNeverDeadlock) {
     }
     EXPECT_EQ(mpRender->getFrameCounter(), before + 200);
     EXPECT_FALSE(mpRender->isFrameInFlight());
+}
+
+TEST_F(Frame9, theFrameCounterCountsOnlyFramesOfAGameThatIsNotPaused) {
+    const auto main = std::make_unique<sMain>();
+    struct Case {
+        bool mPause;
+        bool mStep;  // "Skip" asked
+        u32 mAdvance;
+    };
+    const Case cases[] = {{false, false, 1}, {true, false, 0}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pause " << c.mPause << " step " << c.mStep);
+        main->setPause(c.mPause);
+        if (c.mStep)
+            main->skipFrame();
+        const u32 before = mpRender->getFrameCounter();
+        mpRender->beginFrame();
+        mpRender->move();
+        mpRender->endFrame();
+        EXPECT_EQ(mpRender->getFrameCounter() - before, c.mAdvance);
+    }
 }
 
 TEST_F(Frame9, aFrameRecordedWhileAResetIsPendingRecordsAndDrawsNothing) {

@@ -231,6 +231,12 @@ class BarReadingRender : public sRender {
 public:
     std::vector<Picture> mPresented;
 
+    /// A back buffer of another size than the screen, as a display mode gives one, from the next reset.
+    void setBackBufferSize(s32 w, s32 h) {
+        mBackBufferSize = {w, h};
+        mResetRequest |= ResetSize;
+    }
+
 protected:
     long presentBackBuffer() override {
         IDirect3DSurface9* back = nullptr;
@@ -251,6 +257,29 @@ protected:
         mpRender = new BarReadingRender();
         mpRender->setWarmUpEnable(true);
     }
+    /// Pixels of the bar of `progress` in the picture's bottom right corner, with its surroundings 4 pixels
+    /// wide, that are not as drawn; the first few are reported.
+    static u32 wrongBarPixels(const Picture& picture, u32 progress) {
+        const s32 w = s32(picture.mWidth), h = s32(picture.mHeight);
+        cShaderWarmUp::Rect lines[4], fill;
+        cShaderWarmUp::bar(w, h, progress, lines, fill);
+        const auto inside = [](const cShaderWarmUp::Rect& r, s32 x, s32 y) {
+            return x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom;
+        };
+        u32 wrong = 0;
+        for (s32 y = h - 37; y < h - 11; ++y) {
+            for (s32 x = w - 271; x < w - 11; ++x) {
+                u32 expected = 0;
+                for (const cShaderWarmUp::Rect& line : lines)
+                    expected = inside(line, x, y) ? 0xCCCCCC : expected;
+                expected = inside(fill, x, y) ? 0x808080 : expected;
+                if (picture.at(x, y) != expected && wrong++ < 4)
+                    ADD_FAILURE() << "progress " << progress << " at (" << x << ", " << y << "): " << std::hex
+                                  << picture.at(x, y) << " for " << expected;
+            }
+        }
+        return wrong;
+    }
 };
 
 TEST_F(ShaderWarmUpBar9, theBackBufferShowsTheBarAtEveryNewProgressValue) {
@@ -266,28 +295,27 @@ TEST_F(ShaderWarmUpBar9, theBackBufferShowsTheBarAtEveryNewProgressValue) {
         const Picture& picture = presented[k];
         ASSERT_EQ(picture.mWidth, 1280u);
         ASSERT_EQ(picture.mHeight, 720u);
-        cShaderWarmUp::Rect lines[4], fill;
-        cShaderWarmUp::bar(1280, 720, kProgress[k], lines, fill);
-        const auto inside = [](const cShaderWarmUp::Rect& r, s32 x, s32 y) {
-            return x >= r.mLeft && x < r.mRight && y >= r.mTop && y < r.mBottom;
-        };
-        u32 wrong = 0;
-        // The bar's surroundings, 4 pixels wide, and everything inside it.
-        for (s32 y = 720 - 37; y < 720 - 11; ++y) {
-            for (s32 x = 1280 - 271; x < 1280 - 11; ++x) {
-                u32 expected = 0;
-                for (const cShaderWarmUp::Rect& line : lines)
-                    expected = inside(line, x, y) ? 0xCCCCCC : expected;
-                expected = inside(fill, x, y) ? 0x808080 : expected;
-                if (picture.at(x, y) != expected && wrong++ < 4)
-                    ADD_FAILURE() << "progress " << kProgress[k] << " at (" << x << ", " << y
-                                  << "): " << std::hex << picture.at(x, y) << " for " << expected;
-            }
-        }
-        EXPECT_EQ(wrong, 0u) << kProgress[k];
+        EXPECT_EQ(wrongBarPixels(picture, kProgress[k]), 0u) << kProgress[k];
         EXPECT_EQ(picture.at(0, 0), 0u) << "the rest of the back buffer is cleared black";
         EXPECT_EQ(picture.at(640, 360), 0u);
     }
+}
+
+TEST_F(ShaderWarmUpBar9, onABackBufferTallerThanTheScreenTheBarKeepsToTheBackBuffersCorner) {
+    auto& render = static_cast<BarReadingRender&>(*mpRender);
+    render.setBackBufferSize(1280, 800);
+    reset();
+    ASSERT_EQ(render.getDisplayModeSize().h, 800);
+    ASSERT_EQ(render.getScreenSize().h, 720);
+    writeLog({{sShader::hashName("tCvWarmTest"), 0}});
+    render.loadShaderLog();
+    EXPECT_EQ(warmUp(), 1u);
+    ASSERT_EQ(render.mPresented.size(), 1u);
+    const Picture& picture = render.mPresented[0];
+    ASSERT_EQ(picture.mWidth, 1280u);
+    ASSERT_EQ(picture.mHeight, 800u);
+    EXPECT_EQ(wrongBarPixels(picture, 50), 0u);
+    EXPECT_EQ(picture.at(1280 - 100, 720 - 24), 0u) << "nothing where the bar of the screen's size would be";
 }
 
 TEST_F(ShaderWarmUp9, theSaveLogEventOfThePropertyListWritesTheLog) {
