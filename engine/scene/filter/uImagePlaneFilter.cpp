@@ -157,9 +157,10 @@ void uImagePlaneFilter::draw(cTrans* context) {
 #endif
         cTrans::Rect source = {0, 0, s32(tw), s32(th)};
         if (mRegionAdjust) {
+            // Multiplied first, so that an edge that maps onto a whole texel is not truncated below it.
             const f32 sw = f32(screen->getWidth()), sh = f32(screen->getHeight());
-            source = {s32(f32(viewport.x0) / sw * f32(tw)), s32(f32(viewport.y0) / sh * f32(th)),
-                      s32(f32(viewport.x1) / sw * f32(tw)), s32(f32(viewport.y1) / sh * f32(th))};
+            source = {s32(f32(viewport.x0) * f32(tw) / sw), s32(f32(viewport.y0) * f32(th) / sh),
+                      s32(f32(viewport.x1) * f32(tw) / sw), s32(f32(viewport.y1) * f32(th) / sh)};
         }
         drawScreenPassTransformed(trans, viewport, source, s32(sw), s32(sh), kWhite, matrix, blend);
     }

@@ -161,23 +161,36 @@ TEST_F(FilterTest, theImagePlanesPassFollowsTheTextureKindAndEncoding) {
 }
 
 TEST_F(FilterTest, theRegionAdjustReadsThePartOfTheTextureUnderTheViewport) {
-    rRenderTargetTexture* texture = targetTexture(rTexture::Kind2D, 512, 512);
-    auto plane = makeFilter<uImagePlaneFilter>("uImagePlaneFilter");
-    plane->setTexture(texture);
-    plane->mRegionAdjust = true;
-    cTrans& trans = scene();
-    trans.getBlock().mViewportRect = {0, 0, 640, 360};
-    plane->draw(&trans);
-    ScreenQuad quad;
-    readQuad(record<cTrans::DrawRecord>(itemsOf(cTrans::CommandDraw)[0]), quad);
-    // The Direct3D 9 program's coordinates are on pixel centres: half a pixel of the 640 x 360 viewport on.
-    const f32 halfU = ZE_DX10 ? 0.0f : 0.5f * 256 / 640 / 512,
-              halfV = ZE_DX10 ? 0.0f : 0.5f * 256 / 360 / 512;
-    EXPECT_FLOAT_EQ(quad[3].mU, 256.0f / 512 + halfU) << "the source (0, 0, 256, 256)";
-    EXPECT_FLOAT_EQ(quad[3].mV, 256.0f / 512 + halfV);
-    EXPECT_FLOAT_EQ(quad[0].mU, halfU);
-    plane->setTexture(nullptr);
-    texture->release();
+    struct Case {
+        const char* mName;
+        u32 mWidth, mHeight;     // of the texture
+        cTrans::Rect mViewport;  // on the 1280 x 720 screen texture
+        s32 mX0, mY0, mX1, mY1;  // the source rectangle read
+    } const cases[] = {
+        {"a quarter of a square texture", 512, 512, {0, 0, 640, 360}, 0, 0, 256, 256},
+        {"an edge that falls on a whole texel", 640, 480, {0, 189, 640, 360}, 0, 126, 320, 240},
+    };
+    for (const Case& c : cases) {
+        rRenderTargetTexture* texture = targetTexture(rTexture::Kind2D, c.mWidth, c.mHeight);
+        auto plane = makeFilter<uImagePlaneFilter>("uImagePlaneFilter");
+        plane->setTexture(texture);
+        plane->mRegionAdjust = true;
+        cTrans& trans = scene();
+        trans.getBlock().mViewportRect = c.mViewport;
+        plane->draw(&trans);
+        ScreenQuad quad;
+        readQuad(record<cTrans::DrawRecord>(itemsOf(cTrans::CommandDraw)[0]), quad);
+        // The Direct3D 9 program's coordinates are on pixel centres: half a pixel of the viewport on.
+        const f32 vw = f32(c.mViewport.x1 - c.mViewport.x0), vh = f32(c.mViewport.y1 - c.mViewport.y0);
+        const f32 halfU = ZE_DX10 ? 0.0f : 0.5f * f32(c.mX1 - c.mX0) / vw,
+                  halfV = ZE_DX10 ? 0.0f : 0.5f * f32(c.mY1 - c.mY0) / vh;
+        EXPECT_FLOAT_EQ(quad[0].mU, (f32(c.mX0) + halfU) / f32(c.mWidth)) << c.mName;
+        EXPECT_FLOAT_EQ(quad[0].mV, (f32(c.mY0) + halfV) / f32(c.mHeight)) << c.mName;
+        EXPECT_FLOAT_EQ(quad[3].mU, (f32(c.mX1) + halfU) / f32(c.mWidth)) << c.mName;
+        EXPECT_FLOAT_EQ(quad[3].mV, (f32(c.mY1) + halfV) / f32(c.mHeight)) << c.mName;
+        plane->setTexture(nullptr);
+        texture->release();
+    }
 }
 
 TEST_F(FilterTest, theSavedFrameIsFilledWithThePackedColourAndTheBlend) {
