@@ -104,6 +104,6 @@ bool rModel::drawStrip(cTrans& ctx, const Primitive& first, const Primitive& las
         return false;
     return ctx.drawIndexed(true, cTrans::TopologyTriangleStrip, indexNum - 2, first.mFirstIndex,
                            first.mBaseVertex, first.mFirstVertex,
-                           u16(last.mLastVertex - first.mFirstVertex + 1));
+                           u32(last.mLastVertex) - first.mFirstVertex + 1);
 #endif
 }

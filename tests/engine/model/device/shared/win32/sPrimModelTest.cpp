@@ -237,4 +237,19 @@ TEST_F(PrimModel, aRunOfPrimitivesIsOneStripFromTheFirstOnesIndicesToTheLastOnes
     }
 }
 
+TEST_F(PrimModel, aPrimitiveOverEverySixteenBitVertexCountsThemAll) {
+    cModelData::Primitive whole = mpModel->getPrimitives()[4];
+    whole.mFirstVertex = 0;
+    whole.mLastVertex = 0xFFFF;
+    mTrans.setModelIndexBuffer(mpModel->getIndexBuffer());
+    mTrans.setModelStream(0, mpModel->getVertexBuffer(0), 0, 32);
+    ASSERT_TRUE(rModel::drawStrip(mTrans, whole, whole));
+    ASSERT_EQ(mTrans.getTagNum(), 1u);
+    const auto* record = static_cast<const cTrans::DrawRecord*>(mTrans.getRecord(mTrans.getItems()[0]));
+    if (!ZE_DX10) {
+        EXPECT_EQ(record->mMinIndex, 0u);
+        EXPECT_EQ(record->mVertexNum, 0x10000u);
+    }
+}
+
 }  // namespace
