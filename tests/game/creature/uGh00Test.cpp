@@ -572,6 +572,46 @@ TEST(Gh00, AFlinchWithoutAHitRecordTakesNodeSixsFrontMotionAndACoreFlinchRests) 
     EXPECT_EQ(core->getMotion(0).mMotionNo, 0);
 }
 
+TEST(Gh00, AFlinchTakesItsMotionFromTheStruckNodeAndTheHitsQuarter) {
+    const ZeVector3 front(0.0f, 0.0f, -1.0f), back(0.0f, 0.0f, 1.0f);  // the hit's direction of travel
+    const ZeVector3 fromPlusX(-1.0f, 0.0f, 0.0f), fromMinusX(1.0f, 0.0f, 0.0f);
+    const struct {
+        u32 mNode;
+        ZeVector3 mDir;
+        std::vector<u16> mMotions;  // any one of them
+        u8 mStepAfter;              // 2: the arm's turn follows, 3: the rest, 4: done
+    } cases[] = {
+        {0, front, {108}, 3},
+        {35, back, {121}, 4},
+        {35, fromPlusX, {108}, 3},
+        {7, front, {118, 120}, 4},
+        {8, back, {107}, 2},
+        {11, front, {107}, 2},
+        {12, front, {106}, 2},
+        {15, back, {106}, 2},
+        {16, back, {119, 121}, 4},
+        {34, fromPlusX, {99, 101, 97, 102}, 4},
+        {36, fromMinusX, {98, 100, 96, 103}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "node " << c.mNode << " from " << c.mDir.x << "," << c.mDir.z);
+        auto creature = makeGh00Creature();
+        creature->mRno1 = 3;
+        creature->mRno2 = 2;
+        creature->mHit.init(creature.get(), 1, true);
+        creature->mHit.mpDmgInfo->Flag = true;
+        creature->mHit.mpDmgInfo->NodeNo = c.mNode;
+        creature->mHit.mpDmgInfo->DmgVec = c.mDir;
+        creature->modeHandler3();
+        const u16 motion = creature->getMotion(0).mMotionNo;
+        EXPECT_NE(std::find(c.mMotions.begin(), c.mMotions.end(), motion), c.mMotions.end()) << motion;
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler3();
+        EXPECT_EQ(creature->mRno3, c.mStepAfter);
+    }
+}
+
 TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing) {
     auto creature = makeGh00Creature();
     creature->mRno1 = uCharacter::ModeDie;

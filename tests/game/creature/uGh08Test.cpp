@@ -89,6 +89,25 @@ TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
     EXPECT_EQ(uGh08::sClassRecord.getId(), 0x03080000u);
 }
 
+TEST(Gh08, withoutALifeMaximumTheBodyTintsAsAtNoLifeAndADyingBodyOnlyFades) {
+    const auto creature = std::make_unique<uGh08>();
+    creature->setState(cUnit::StateAlive);
+    creature->mLifeMax = 0.0f;
+    creature->mLife = 500.0f;
+    creature->update();
+    const uGharl::GhTint& body = creature->mGhLightTint[1];
+    EXPECT_TRUE(creature->isLightMapEntrySet(1));
+    EXPECT_EQ(body.mRed, 255.0f);
+    EXPECT_EQ(body.mGreen, 0.0f) << "ratio 0: pure red";
+    EXPECT_FLOAT_EQ(body.mFactor, 6.0f);
+
+    creature->mLifeMax = 1000.0f;
+    creature->mStatus |= 1u << 2;
+    creature->update();
+    EXPECT_EQ(body.mGreen, 0.0f) << "no new tint once dying";
+    EXPECT_FLOAT_EQ(body.mFactor, 5.0f) << "the base fade";
+}
+
 TEST(Gh08, theWingTipsSoundNoJointSoundsWhileFlapping) {
     struct Case {
         u32 mJoint;

@@ -5,9 +5,12 @@
 #include "ZeProperty.h"
 #include "ZePropertyTable.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "sHavok.h"
+#include "uCtrlPlayer.h"
 #include "uGh05.h"
 #include "uGh15.h"
+#include "uHuman.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,36 @@ TEST_F(Gh09Test, theEntranceSoundPlaysOnItsStageOutsideADemo) {
         creature->mpResMan = nullptr;
     }
     aVelderGame::mMissionStageNo = 0;
+    uGharl::releaseCommonResources();
+}
+
+TEST_F(Gh09Test, theDeathStartSoundsByTheFreezeExceptForACorpse) {
+    writeCommon();
+    ASSERT_TRUE(uGharl::requestCommonResources());
+    takeSounds();
+    const struct {
+        u8 mKind;
+        bool mIsFrozen;
+        s32 mSe;  // -1: none
+    } cases[] = {{0, false, 26},  {15, false, 26}, {16, false, -1}, {18, false, -1},
+                 {19, false, 26}, {0, true, 33},   {17, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        auto creature = makeCreature();
+        creature->mpResMan = &uGharl::mResMan;
+        creature->mKind = c.mKind;
+        if (c.mIsFrozen)
+            creature->mStatus |= uGharl::kStatusFrozen;
+        creature->onDieStart();
+        const auto plays = takeSounds();
+        ASSERT_EQ(plays.size(), c.mSe < 0 ? 0u : 1u);
+        if (c.mSe >= 0) {
+            EXPECT_EQ(plays[0].first, uGharl::mResMan.getSound(uGharl::kCommonSoundSlot));
+            EXPECT_EQ(plays[0].second, c.mSe);
+        }
+        creature->mpResMan = nullptr;
+    }
+    takeEffects();
     uGharl::releaseCommonResources();
 }
 
@@ -470,6 +503,76 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     hidden->modeAction();
     EXPECT_TRUE(hidden->getAttr() & cUnit::AttrTrans) << "shown by the draw flag as it lands";
     EXPECT_TRUE(hidden->isDrawEnable());
+}
+
+/// The local player's live human on slot 0.
+class Gh09PlayerTest : public Gh09Test {
+protected:
+    void SetUp() override {
+        Gh09Test::SetUp();
+        cPlayer* slot = cPlayer::activate(0);
+        ASSERT_NE(slot, nullptr);
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpHuman = std::make_unique<uHuman>();
+        mpControl->setState(cUnit::StateAlive);
+        mpHuman->setState(cUnit::StateAlive);
+        mpHuman->mGroup = uCharacter::GroupHuman;
+        mpHuman->mControlStatus = uCharacter::ControlPlayer;
+        mpControl->mpChar = mpHuman.get();
+        slot->mpCtrlPl = mpControl.get();
+    }
+    void TearDown() override {
+        if (cPlayer* slot = cPlayer::getSlot(0))
+            slot->mpCtrlPl = nullptr;
+        mpHuman.reset();  // from the main object's heaps
+        mpControl.reset();
+        Gh09Test::TearDown();
+    }
+    std::unique_ptr<uCtrlPlayer> mpControl;
+    std::unique_ptr<uHuman> mpHuman;
+};
+
+TEST_F(Gh09PlayerTest, theDropInWaitsFacingThePlayerUntilItComesInsideTheTerritory) {
+    auto hidden = makeRoller(0, 149);
+    hidden->setTrans(false);
+    hidden->setTerritory(3000);
+    mpHuman->setPos(ZeVector3(3000.0f, 0.0f, 0.0f));
+    for (u32 frame = 0; frame < 3; ++frame) {
+        hidden->modeAction();
+        EXPECT_EQ(hidden->mRno3, 0) << "at the territory distance it stays, frame " << frame;
+    }
+    EXPECT_TRUE(hidden->mStatus & uGharl::kStatusBusy);
+    EXPECT_FALSE(hidden->getAttr() & cUnit::AttrTrans);
+    EXPECT_LT(hidden->getAngleTo(mpHuman->getPos()), 2u) << "it turns to the player at once";
+    mpHuman->setPos(ZeVector3(2999.0f, 0.0f, 0.0f));
+    hidden->modeAction();
+    EXPECT_EQ(hidden->mRno3, 1);
+    EXPECT_EQ(hidden->getMotion(0).mMotionNo, 15);
+}
+
+TEST_F(Gh09PlayerTest, theHomingEntranceTurnsAsSoonAsThePlayerIsSixtyDegreesOffItsFacing) {
+    const struct {
+        f32 mDegrees;  // of the player off the facing, toward +x
+        u8 mAppearRno;
+        u16 mMotion;  // of the turn; 0: still rolling
+    } cases[] = {{0.0f, 1, 0},    {59.0f, 1, 0},    {-59.0f, 1, 0},
+                 {61.0f, 2, 139}, {-61.0f, 2, 138}, {180.0f, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDegrees);
+        const f32 yaw = c.mDegrees * kZePi / 180.0f;
+        mpHuman->setPos(ZeVector3(3000.0f * std::sin(yaw), 0.0f, 3000.0f * std::cos(yaw)));
+        auto creature = makeRoller(1, 17);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mAppearRno, c.mAppearRno);
+        EXPECT_EQ(creature->mpTarget, mpHuman.get());
+        if (c.mAppearRno == 2) {
+            EXPECT_FALSE(creature->mIsAppearRolling);
+            EXPECT_EQ(creature->mRno3, 1) << "the turn starts in the same frame";
+            if (c.mMotion != 0) {
+                EXPECT_EQ(creature->getMotion(0).mMotionNo, c.mMotion);
+            }
+        }
+    }
 }
 
 TEST_F(Gh09Test, theTurnOnTheSpotPicksItsMotionBySideAndWidthAndTheWalksTurnAtTheirSteps) {
