@@ -49,12 +49,17 @@ void cTrans::TextureBase::setDoubleBuffer(u32 flags) {
     mDesc = on ? mDesc | kDescDoubleBuffer : mDesc & ~kDescDoubleBuffer;
 }
 
+void cTrans::TextureBase::storeScreenRatio(u32 flags, u32 width, u32 height, f32& widthRatio,
+                                           f32& heightRatio) {
+    if (!(flags & FlagScreenSize))
+        return;
+    const sRender::Size& screen = sRender::spInstance->getBackBufferSize();
+    widthRatio = f32(width) / f32(screen.w);
+    heightRatio = f32(height) / f32(screen.h);
+}
+
 cTrans::Texture::Texture(u32 width, u32 height, u32 mipCount, u32 format, u32 flags, u32 clearColor) {
-    if (flags & FlagScreenSize) {
-        const sRender::Size& screen = sRender::spInstance->getBackBufferSize();
-        mWidthRatio = f32(width) / f32(screen.w);
-        mHeightRatio = f32(height) / f32(screen.h);
-    }
+    storeScreenRatio(flags, width, height, mWidthRatio, mHeightRatio);
     mClearColor = clearColor;
     create(width, height, mipCount, format, flags);
 }

@@ -53,6 +53,8 @@ protected:
     void setDesc(u32 depth, u32 levelCount, u32 arrayCount);
     /// The double-buffered bit from the flags and the renderer's "SLI" setting.
     void setDoubleBuffer(u32 flags);
+    /// With 0x4000 the size relative to the back buffer, kept for restores; other flags leave the ratios.
+    static void storeScreenRatio(u32 flags, u32 width, u32 height, f32& widthRatio, f32& heightRatio);
     /// Releases both copies, the staging copies, every view and both view arrays.
     void releaseObjects();
     /// Allocates both view arrays with `count` entries each.
@@ -105,7 +107,8 @@ public:
 
     void restoreDevice() override;
 
-    /// Render-target views cover one level across every slice.
+    /// Render-target views cover one level across every slice; with 0x4000 the size relative to the back
+    /// buffer is kept for restores.
     void create(u32 width, u32 height, u32 mipCount, u32 arrayCount, u32 format, u32 flags);
 
 private:

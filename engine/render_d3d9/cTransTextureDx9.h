@@ -56,6 +56,8 @@ protected:
     void setDesc(u32 depth, u32 levelCount, u32 arrayCount);
     /// The double-buffered bit from the flags and the renderer's "SLI" setting.
     void setDoubleBuffer(u32 flags);
+    /// With 0x4000 the size relative to the back buffer, kept for restores; other flags leave the ratios.
+    static void storeScreenRatio(u32 flags, u32 width, u32 height, f32& widthRatio, f32& heightRatio);
     void releaseTextures();
 
     IDirect3DBaseTexture9* mpTexture[2] = {};  // the second only when double-buffered

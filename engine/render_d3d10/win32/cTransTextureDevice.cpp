@@ -242,6 +242,7 @@ void cTrans::Texture::unlock() {
 
 void cTrans::ArrayTexture::create(u32 width, u32 height, u32 mipCount, u32 arrayCount, u32 format,
                                   u32 flags) {
+    storeScreenRatio(flags, width, height, mWidthRatio, mHeightRatio);
     create2D(width, height, mipCount, arrayCount, format, flags, KindArray);
 }
 

@@ -140,11 +140,7 @@ void cTrans::Texture::unlock(u32 level) {
 
 void cTrans::ArrayTexture::create(u32 width, u32 height, u32 mipCount, u32 arrayCount, u32 format,
                                   u32 flags) {
-    if (flags & FlagScreenSize) {
-        const sRender::Size& screen = sRender::spInstance->getBackBufferSize();
-        mWidthRatio = f32(width) / f32(screen.w);
-        mHeightRatio = f32(height) / f32(screen.h);
-    }
+    storeScreenRatio(flags, width, height, mWidthRatio, mHeightRatio);
     mFlags = flags;
     setDoubleBuffer(flags);
     mWidth = u16(width);

@@ -147,6 +147,8 @@ TEST_F(TextureTest, clearTurnsTheColourWordIntoFloats) {
 TEST_F(TextureTest, screenSizedTargetsFollowTheBackBufferThroughAReset) {
     auto* target =
         new cTrans::Texture(640, 360, 1, kRGBA8, E::FlagRenderTarget | E::FlagScreenSize, 0xFF20A040);
+    auto* array = new cTrans::ArrayTexture();
+    array->create(320, 180, 1, 2, kRGBA8, E::FlagRenderTarget | E::FlagScreenSize);
     auto* fixed = new cTrans::Texture(64, 64, 1, kRGBA8, E::FlagRenderTarget, 0);
     ID3D10Resource* fixedBefore = fixed->getTexture(0);
     mpRender->changeDisplayMode(false, 1920, 1080, true);
@@ -154,11 +156,15 @@ TEST_F(TextureTest, screenSizedTargetsFollowTheBackBufferThroughAReset) {
     ASSERT_EQ(mpRender->getBackBufferSize().w, 1920);
     EXPECT_EQ(target->getWidth(), 960u);
     EXPECT_EQ(target->getHeight(), 540u);
+    EXPECT_EQ(array->getWidth(), 480u);
+    EXPECT_EQ(array->getHeight(), 270u);
+    EXPECT_EQ(array->getArrayCount(), 2u);
     ASSERT_NE(target->getTexture(0), nullptr);
     const std::vector<u8> texels = readBack(target->getTexture(0), 0, 4, 1);
     EXPECT_EQ(texels, (std::vector<u8>{0x20, 0xA0, 0x40, 0xFF}));
     EXPECT_EQ(fixed->getTexture(0), fixedBefore);
     mpRender->releaseElement(target);
+    mpRender->releaseElement(array);
     mpRender->releaseElement(fixed);
 }
 
