@@ -92,6 +92,7 @@ uEnvMap::uEnvMap() {
             desc.setMinFilter(filter);
             desc.setMagFilter(filter);
             desc.setMipFilter(sShader::FilterPoint);
+            desc.setBorderColor(0);
         }
     }
     if (sRender* render = sRender::spInstance)

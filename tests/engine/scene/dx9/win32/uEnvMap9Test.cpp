@@ -110,6 +110,30 @@ TEST_F(EnvMap9, theCubesAreEightBitRenderTargetsRestoredBlackAndTheFaceTargetHal
     EXPECT_EQ(env->getFaceTarget()->getWidth(), 128u);
 }
 
+TEST_F(EnvMap9, theCubeSamplersClampEveryAxisWithoutABorderColour) {
+    const struct {
+        const char* mpName;
+        u32 mFilter;
+    } kSamplers[] = {{"CvSamplerEnvmapCubeMap", sShader::FilterLinear},
+                     {"CvSamplerEnvmapCubeMapSource0", sShader::FilterPoint},
+                     {"CvSamplerEnvmapCubeMapSource1", sShader::FilterPoint}};
+    for (const auto& sampler : kSamplers)
+        mpShader->getParameterDesc(mpShader->getParameter(sampler.mpName, sShader::TypeSampler, 1))
+            .setBorderColor(0xFF00FF00);
+    auto env = makeEnvMap();
+    for (const auto& sampler : kSamplers) {
+        const sShader::ParameterDesc& desc =
+            mpShader->getParameterDesc(mpShader->getParameter(sampler.mpName, sShader::TypeSampler, 1));
+        EXPECT_EQ(desc.getAddressU(), u32(sShader::AddressClamp)) << sampler.mpName;
+        EXPECT_EQ(desc.getAddressV(), u32(sShader::AddressClamp)) << sampler.mpName;
+        EXPECT_EQ(desc.getAddressW(), u32(sShader::AddressClamp)) << sampler.mpName;
+        EXPECT_EQ(desc.getMinFilter(), sampler.mFilter) << sampler.mpName;
+        EXPECT_EQ(desc.getMagFilter(), sampler.mFilter) << sampler.mpName;
+        EXPECT_EQ(desc.getMipFilter(), u32(sShader::FilterPoint)) << sampler.mpName;
+        EXPECT_EQ(desc.getBorderColor(), 0u) << sampler.mpName;
+    }
+}
+
 TEST_F(EnvMap9, eachLevelBlursInFourPassesOfSixFacesDrawnAsTwoPrimitiveStrips) {
     auto env = makeEnvMap();
     env->setTrans(true);
