@@ -583,6 +583,7 @@ void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const 
     trans.setTexture(sSampler[SamplerReflectionMap], mpReflectionTexture);
     trans.setTexture(sSampler[SamplerRefractionMap], mpRefractionTexture);
     trans.setTexture(sSampler[SamplerDepthMap], mpDepthTexture);
+    // The surface's vertex program raises the grid by the height under each vertex.
     trans.setTexture(sSampler[SamplerHMapFilter], mpHeightTexture);
     trans.setFloat(sParam[ParamFogFar], mWaterFogFar);
     trans.setFloat(sParam[ParamBias], mWaterMapScale);
