@@ -51,9 +51,10 @@ void uOm831f::update() {
     if (mDemoMode)
         return;
     const ZeVector3 target = getPos() + quatToMatrix(getQuat()).row(2) * kRange;
-    auto* shell = new uShellModelAA(getPos(), target, nullptr, 0, 1);
-    shell->setControlStatus(mControlStatus);
-    sUnit::spInstance->addUnit(kShotLine, shell);
+    if (auto* shell = new uShellModelAA(getPos(), target, nullptr, 0, 1)) {
+        shell->setControlStatus(mControlStatus);
+        sUnit::spInstance->addUnit(kShotLine, shell);
+    }
     end();
 }
 

@@ -1,5 +1,6 @@
 #include "uOmLaunchers.h"
 #include "../OmTestRig.h"
+#include "ZeHeapAllocator.h"
 #include "ZeMatrix.h"
 #include "uShellEffectA3.h"
 #include "uShellModelAA.h"
@@ -73,6 +74,27 @@ TEST_F(OmLaunchersTest, theClothLauncherFiresThreeThousandAhead) {
     EXPECT_EQ(shells[0]->mControlStatus, uCharacter::ControlObject);
     EXPECT_TRUE(shells[0]->mStatus & uCharacter::StatusControlled);
     EXPECT_EQ(launcher->mRno0, uCharacter::RoutineDie);
+}
+
+TEST_F(OmLaunchersTest, aLauncherWhoseHeapIsFullLaunchesNothingAndStillEnds) {
+    uOm8307* blast = place<uOm8307>({100.0f, 0.0f, 0.0f});
+    uOm831f* cloth = place<uOm831f>({0.0f, 50.0f, 0.0f});
+    frame(1);
+    const struct {
+        uOm83XX* launcher;
+        ZeHeapSlot slot;
+    } cases[] = {{blast, ZeHeapSlot::Effect}, {cloth, ZeHeapSlot::Unit}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launcher->getClassInfo()->getName());
+        ZeHeapAllocator empty("Full", 7, 0);
+        ZeAllocator* saved = zeGetSlot(c.slot);
+        zeSetSlot(c.slot, &empty);
+        c.launcher->update();
+        zeSetSlot(c.slot, saved);
+        EXPECT_EQ(c.launcher->mRno0, uCharacter::RoutineDie);
+    }
+    EXPECT_TRUE(unitsOf<uShellEffectA3>(uOm8307::kShotLine).empty());
+    EXPECT_TRUE(unitsOf<uShellModelAA>(uOm831f::kShotLine).empty());
 }
 
 TEST_F(OmLaunchersTest, offlineTheTargetEndsThirtyFramesAfterItsBurst) {
