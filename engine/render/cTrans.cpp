@@ -12,6 +12,7 @@
 #include "sShader.h"
 #include "sShaderNames.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -456,8 +457,14 @@ void cTrans::setFloat(u32 parameter, f32 value) {
 void cTrans::setVectors(u32 parameter, const ZeVector4* values, u32 count) {
     if (parameter >= kParameterMax)
         return;
+    // Only the rows the parameter holds are compared: a three-row world matrix's block ends before a
+    // matrix's fourth row.
+    const sShader* shader = sShader::spInstance;
+    const u32 rows = shader && parameter < shader->getParameterNum()
+                         ? std::min(count, shader->getParameterDesc(parameter).getCount())
+                         : 0;
     const auto* current = reinterpret_cast<const ZeVector4*>(mpParam[parameter]);
-    if (current && std::memcmp(current, values, count * sizeof(ZeVector4)) == 0)
+    if (current && rows > 0 && std::memcmp(current, values, rows * sizeof(ZeVector4)) == 0)
         return;
     copyVectors(parameter, values, count);
 }

@@ -317,6 +317,23 @@ TEST_F(TransPackageTest, aValueIsCopiedOnceAndRecordedValuesNeverChange) {
     EXPECT_EQ(a.mpStream->mSource[0].mStride, 24u);
 }
 
+TEST_F(TransPackageTest, aMatrixOnAThreeRowParameterIsComparedOnItsThreeRows) {
+    cTrans& trans = start();
+    const uintptr_t held = trans.getSlot(gCvWorld);
+    ASSERT_NE(held, 0u);
+    // Rows 0-2 of the uploaded (transposed) matrix are zero like the parameter's block; only row 3, which
+    // the parameter does not hold, differs.
+    ZeMatrix matrix;
+    for (u32 row = 0; row < 4; ++row)
+        matrix.setRow(row, ZeVector3(), 1.0f);
+    trans.setMatrix(gCvWorld, matrix);
+    EXPECT_EQ(trans.getSlot(gCvWorld), held) << "the rows the parameter holds are unchanged";
+
+    matrix.setRow(0, ZeVector3(5.0f, 0.0f, 0.0f), 1.0f);
+    trans.setMatrix(gCvWorld, matrix);
+    EXPECT_NE(trans.getSlot(gCvWorld), held);
+}
+
 TEST_F(TransPackageTest, whatDoesNotFitIsDroppedAndCounted) {
     cTrans& trans = start(1024, 24 * 10, 16);
     cTrans::VertexDecl decl(kZeDeclTestQuad);
