@@ -1014,6 +1014,10 @@ void uGh1A::actDissolve(bool withFade) {
             startDieFade(30.0f, 3900.0f);
             onDieStart();
             setSynchroFlag(0x80);
+        } else {
+            // Without the fade the glass sphere is cleared all the same.
+            mSphereRadius = 0.0f;
+            mSphereBandWidth = 0.0f;
         }
         mRno3 = 1;
         break;

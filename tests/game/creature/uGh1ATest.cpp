@@ -536,6 +536,55 @@ TEST_F(Gh1ATest, aCountedArmEndsAfterItsFadeWithoutABossDefeat) {
     EXPECT_EQ(info->mBossDefeatNum, defeats) << "an arm is no boss";
 }
 
+// Both ends of the core clear the glass sphere at their start, hold the core unhurt, and note the defeat once
+// its remains have stood 90 frames (22.5 in a session without saves), 60 frames after the fade.
+TEST_F(Gh1ATest, bothEndsOfTheCoreClearTheGlassSphereAndNoteTheDefeatAfterTheirWaits) {
+    sInfoManager* info = sInfoManager::spInstance;
+    ASSERT_NE(info, nullptr);
+    sVelderMain* main = sVelderMain::getInstance();
+    constexpr u32 kDefeatWord = 5, kDefeatBit = 0x80000000u;
+    const struct {
+        u8 mAction;
+        bool mIsNoSave;
+        u32 mFrames;  // after the start
+    } cases[] = {{14, false, 1 + 60 + 90}, {15, false, 1 + 60 + 90}, {15, true, 1 + 60 + 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mAction) << (c.mIsNoSave ? " without saves" : ""));
+        main->mMissionEventFlag[kDefeatWord] = 0;
+        if (c.mIsNoSave)
+            main->mSystemFlag |= sVelderMain::SystemNoSave;
+        const u32 defeats = info->mBossDefeatNum;
+        auto unit = core();
+        unit->mSphereRadius = 40.0f;
+        unit->mSphereBandWidth = -1.0f;
+        unit->mRno1 = 4;
+        unit->mRno2 = c.mAction;
+        unit->mRno3 = 0;
+        unit->modeHandler4();
+        EXPECT_EQ(unit->mSphereRadius, 0.0f);
+        EXPECT_EQ(unit->mSphereBandWidth, 0.0f);
+        EXPECT_EQ((unit->mStatus & uCharacter::StatusDissolving) != 0, c.mAction == 14) << "only one fades";
+        if (c.mAction == 14) {
+            unit->modeHandler4();
+            EXPECT_EQ(unit->mRno3, 1) << "the dissolve waits for its fade";
+            unit->mUCharFlag0 |= 1u << 2;
+        }
+        u32 frames = 0;
+        while (!(main->mMissionEventFlag[kDefeatWord] & kDefeatBit) && frames < 400) {
+            unit->modeHandler4();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.mFrames);
+        EXPECT_EQ(info->mBossDefeatNum, defeats + 1);
+        EXPECT_EQ(unit->mMutekiTimer, 2.0f);
+        for (u32 part : {0u, 10u, 12u, 21u, 22u, 23u})
+            EXPECT_EQ(unit->isPartsDisp(part), part != 0 && part != 21) << part;
+        main->mSystemFlag &= ~u32(sVelderMain::SystemNoSave);
+        removeCharacters();
+    }
+    main->mMissionEventFlag[kDefeatWord] = 0;
+}
+
 TEST_F(Gh1ATest, theCoreNodesAndSharedAnswersOfTheCoreTheArmAndTheRouteFlyer) {
     uGh1A core;
     uGh1B limb;
