@@ -140,6 +140,8 @@ public:
     /// Reads the mouse; bit 0 buttons or wheel, bit 1 movement.
     u32 updateMouse();
     bool isMouseActive() const { return mIsNowMouseInput || mIsMouseMoved; }
+    /// The mouse moved this frame.
+    bool isMouseMoved() const { return mIsMouseMoved != 0; }
     /// Keyboard and mouse into `record` by the menu or the assignment mapping.
     void convertPcInput(Pad* record);
     /// The keyboard-and-mouse record into `pad`.

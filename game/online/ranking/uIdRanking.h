@@ -84,7 +84,7 @@ public:
     bool pickScoreMission();
     bool pickScoreDiff();
     bool browse();
-    /// The row under the mouse becomes the cursor's.
+    /// The row under a mouse that moved this frame becomes the cursor's.
     void hoverRow();
     /// The cursor's and the page's moves by pad, keys and wheel, and the end of a held scroll; false when
     /// the frame's browsing ends here.

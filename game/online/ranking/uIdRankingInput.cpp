@@ -148,8 +148,8 @@ void uIdRanking::checkAreas(s32 hovered) {
         playSound(0);
 }
 
-// One frame of a picker list of `count` rows 32 high from (`x`, `y`): pad, wheel and mouse move `choice`;
-// decide after the mission opens the difficulty picker, else loads the board. True on back.
+// One frame of a picker list of `count` rows 32 high from (`x`, `y`): pad, wheel and a moving mouse move
+// `choice`; decide after the mission opens the difficulty picker, else loads the board. True on back.
 bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
     mIsBusy = false;
     uSprMap* cursor = pickerItem(picker, 0);
@@ -178,7 +178,7 @@ bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
         choice = (choice + count - 1) % count;
         playSound(0);
     }
-    if (menu::mouseActive()) {
+    if (menu::mouseMoved()) {
         for (s32 k = 0; k < count; ++k) {
             if (menu::mouseIn(x, y + 32.0f * f32(k), w, 32.0f) && k != choice) {
                 choice = k;
@@ -354,7 +354,7 @@ bool uIdRanking::browse() {
 }
 
 void uIdRanking::hoverRow() {
-    if (menu::mouseActive()) {
+    if (menu::mouseMoved()) {
         for (u32 i = 0; i < kPageRowNum; ++i) {
             if (mPageRows[i].isValid && menu::mouseIn(144.0f, 128.0f + 36.0f * f32(i), 994.0f, 36.0f)) {
                 if (mCursor != s32(i))

@@ -129,6 +129,10 @@ inline bool mouseActive() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isMouseActive();
 }
+inline bool mouseMoved() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isMouseMoved();
+}
 inline bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && pad->isMouseInRect(x, y, w, h);

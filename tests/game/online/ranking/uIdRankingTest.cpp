@@ -125,6 +125,17 @@ struct RankingFixture : ScreenSystems {
         release();
         pad().mIsNowMouseInput = false;
     }
+    /// One frame with the wheel turned down or up while the mouse rests at (x, y).
+    void wheel(s32 x, s32 y, bool down) {
+        mPad.hold(0);
+        press({}, x, y);
+        pad().mMouseButton = down ? sVelderPad::MouseWheelDown : sVelderPad::MouseWheelUp;
+        pad().mIsNowMouseInput = true;
+        sUnit::spInstance->move();
+        release();
+        pad().mMouseButton = 0;
+        pad().mIsNowMouseInput = false;
+    }
     /// One frame with the left or right trigger pulled (LT, RT).
     void triggerFrame(bool right) {
         (right ? mPad.mDriver.mState.mRightTrigger : mPad.mDriver.mState.mLeftTrigger) = 255;
@@ -500,6 +511,25 @@ TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
     EXPECT_EQ(screen.mView, uIdRanking::ViewFriends);
     EXPECT_TRUE(screen.mIsViewChanged);
     EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeLoad));
+}
+
+TEST(Ranking, theWheelMovesThePickerChoiceAndTheCursorWhileTheMouseRestsOnARow) {
+    {
+        RankingFixture fixture;
+        uIdRanking& screen = fixture.open(4, 0, 0);
+        screen.pickerItem(1, 0)->mIsDisp = 1;
+        fixture.wheel(300, 140, true);  // over mission 0
+        EXPECT_EQ(screen.mScoreMission, 1) << "a mouse that did not move takes no row";
+    }
+    RankingFixture fixture;
+    addPlayers(1, 3);
+    uIdRanking& screen = fixture.open(0, 0, 0);
+    ASSERT_TRUE(fixture.waitForPage());
+    for (const bool down : {true, true, false}) {
+        fixture.wheel(200, 140, down);  // over row 0
+        fixture.frame();
+    }
+    EXPECT_EQ(screen.mCursor, 1);
 }
 
 TEST(Ranking, theFriendsViewPagesThroughItsTableWithoutLiveRequestsAndIgnoresThePageKeys) {
