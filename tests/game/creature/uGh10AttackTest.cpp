@@ -361,3 +361,31 @@ TEST_F(Gh10Test, theIcicleActionsRunNoAttackWindowCheckAndTheOthersDo) {
         EXPECT_TRUE(unit->mHit.getNode(40)->mEntry);
     }
 }
+
+TEST_F(Gh10Test, inAngerTheLookAtJointsTrackOnlyInFramesThatDropIciclesAndRelaxWithoutATarget) {
+    writeGh10();
+    auto unit = creature();
+    unit->updateTransform();
+    const u32 joint = uGh10::kLookJointFirst;
+    const ZeVector3 rest = unit->getJoint(joint)->mWorldMat.row(1);
+    TestGharl target;
+    target.setPos(unit->getJoint(joint)->mWorldMat.translation() + ZeVector3(0.0f, -5000.0f, 100.0f));
+    unit->mpTarget = &target;
+    unit->mTargetPos = target.getPos();
+    unit->mIsAngerIcicle = true;
+    const auto frames = [&](u32 count) {
+        for (u32 frame = 0; frame < count; ++frame) {
+            unit->mMomentFlag = 0;
+            unit->update();
+            unit->updateTransform();
+        }
+        return gh10AttackDegreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
+    };
+    request(*unit, 3, 5);  // bit 27 without bit 25: the anger icicles stop and nothing aims
+    EXPECT_NEAR(frames(10), 0.0f, 0.05f);
+    request(*unit, 1, 5);  // the icicle volley sets bit 25 from its second frame
+    const f32 aimed = frames(11);
+    EXPECT_NEAR(aimed, 20.0f, 0.2f) << "2 degrees a frame";
+    unit->mpTarget = nullptr;
+    EXPECT_NEAR(aimed - frames(5), 5.0f, 0.2f) << "1 degree a frame back to rest";
+}
