@@ -21,6 +21,13 @@ void gh10PartsBreakPart(uGh10& unit, u32 part) {
     unit.breakParts();
 }
 
+/// The model-10 creature with its common sounds recorded by kind.
+class RecordingGh10 : public uGh10 {
+public:
+    void playCommonSe(u32 kind, const ZeVector3& /*position*/) override { mKinds.push_back(kind); }
+    std::vector<u32> mKinds;
+};
+
 }  // namespace
 
 TEST(Gh10Parts, theHookMapsNodesToPartsAndTheBodyLosesAtMostWhatThePartHad) {
@@ -187,17 +194,6 @@ TEST(Gh10Feet, theFootstepTablesByRowAndTheHeavyStep) {
     EXPECT_EQ(uGh10::FootEffectControl::getFootstepSe(10, true), 185) << "no read past the table";
 }
 
-namespace {
-
-/// The model-10 creature with its common sounds recorded by kind.
-class RecordingGh10 : public uGh10 {
-public:
-    void playCommonSe(u32 kind, const ZeVector3& /*position*/) override { mKinds.push_back(kind); }
-    std::vector<u32> mKinds;
-};
-
-}  // namespace
-
 TEST_F(Gh10Test, aRefusedAttackGlancesOffByItsDestructionLevelAndAPartNodeShowsTheWound) {
     writeGh10();
     writeEffects({42, 50});
@@ -212,7 +208,7 @@ TEST_F(Gh10Test, aRefusedAttackGlancesOffByItsDestructionLevelAndAPartNodeShowsT
     const Case cases[] = {
         {"refused with the spark bit", 48, 0x10001, 0, 50, {}},
         {"refused without it, bit 16 only in the attribute", 48, 0x1, 0x10000, 42, {}},
-        {"accepted on an attack node", 5, 0x10, 0, 42, {1}},
+        {"accepted on a node outside the parts", 5, 0x10, 0, 42, {1}},
         {"accepted on a part node", 48, 0x10, 0, 0, {4, 2}},
         {"accepted on a final core node", 60, 0x10, 0x10000, 0, {4, 2}},
     };
