@@ -329,7 +329,7 @@ void uGh10::onHit(cHitTree::Node* node) {
         return;
     ZeVector3 at;
     if (attack && !canDamageKind(attack->mParam.DestructionLevel, -1)) {
-        if (attack->mParam.Attribute & kAttackSpark) {
+        if (attack->mParam.DestructionLevel & kAttackSpark) {
             const ZeVector3 back = attack->mVec * -1.0f;
             if (sVelderEffect* fx = sVelderEffect::getInstance())
                 fx->requestEffect(50, &attack->mPos, &back, nullptr, 0, 0, 0, kEffectLine);

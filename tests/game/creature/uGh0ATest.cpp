@@ -533,6 +533,8 @@ TEST_F(Gh0ATest, theThirdStampSetsThreeIcicleFallsAndAFourthAddsNone) {
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 72u);
     EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
     for (u32 stamp = 1; stamp <= 4; ++stamp) {
+        if (stamp == 3)
+            creature->mSetRockNum = 2;  // falls still to come: the third stamp sets, not adds
         creature->mMotSeqTri[0] = 1;
         creature->modeHandler1();
         EXPECT_EQ(creature->mSetRockNum, stamp == 3 || stamp == 4 ? (stamp == 3 ? 3u : 0u) : 0u) << stamp;

@@ -125,13 +125,14 @@ TEST_F(Gh10Test, theBreathAimsAheadWithoutATargetAndAtMost45DegreesOffTheFacing)
     EXPECT_NEAR(gh10AttackDegreesBetween(unit->mBreathTgtPos, ZeVector3(0.0f, 0.0f, 1.0f)), 45.0f, 0.01f);
     EXPECT_NEAR(length(unit->mBreathTgtPos), 2000.0f, 0.5f);
     unit->mpTarget = nullptr;
-    for (const auto& c : {std::pair{90.0f, 1.0f}, std::pair{45.0f, 1.0f}, std::pair{22.5f, 0.5f}}) {
+    for (const auto& c : {std::pair{90.0f, 1.0f}, std::pair{45.0f, 1.0f}, std::pair{22.5f, 0.5f},
+                          std::pair{-22.5f, 0.5f}, std::pair{-60.0f, 1.0f}}) {
         const f32 a = c.first / kDegreesPerRadian;
         unit->mBreathTgtPos = ZeVector3(std::sin(a) * 1000.0f, 300.0f, std::cos(a) * 1000.0f);
         unit->aimBreath();
         EXPECT_NEAR(unit->getMotion(1).mBlend, c.second, 1e-4f) << c.first;
         EXPECT_EQ(unit->getMotion(0).mMotionNo, 57u);
-        EXPECT_EQ(unit->getMotion(1).mMotionNo, 0x49u) << "a target to the +x side";
+        EXPECT_EQ(unit->getMotion(1).mMotionNo, c.first > 0.0f ? 0x49u : 0x48u) << "by the target's side";
     }
 }
 
@@ -336,8 +337,8 @@ TEST_F(Gh10Test, theIcicleActionsRunNoAttackWindowCheckAndTheOthersDo) {
     const struct {
         u8 mAction;
         bool mIsChecked;
-    } cases[] = {{1, true},  {3, true},   {5, false}, {6, false},
-                 {7, false}, {10, false}, {24, true}, {25, true}};
+    } cases[] = {{1, true},   {3, true},  {4, true},  {5, false}, {6, false}, {7, false},
+                 {10, false}, {11, true}, {12, true}, {19, true}, {24, true}, {25, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mAction));
         auto unit = creature();
@@ -348,4 +349,43 @@ TEST_F(Gh10Test, theIcicleActionsRunNoAttackWindowCheckAndTheOthersDo) {
         EXPECT_EQ(unit->mHit.getNode(40)->mEntry, c.mIsChecked);
         EXPECT_TRUE(unit->mMomentFlag & uGh10::kMomentAction);
     }
+    // A wall climb keeps its own set on: a closing attack mark of its motion switches nothing off.
+    for (u8 action : {13, 18}) {
+        SCOPED_TRACE(int(action));
+        auto unit = creature();
+        unit->mClimbWallPos = unit->getPos();
+        request(*unit, 1, action);
+        runMode(*unit);
+        window(*unit, unit->getMotion(0).mMotionNo, 0, uGh10::kSeqAttack);
+        runMode(*unit);
+        EXPECT_TRUE(unit->mHit.getNode(40)->mEntry);
+    }
+}
+
+TEST_F(Gh10Test, inAngerTheLookAtJointsTrackOnlyInFramesThatDropIciclesAndRelaxWithoutATarget) {
+    writeGh10();
+    auto unit = creature();
+    unit->updateTransform();
+    const u32 joint = uGh10::kLookJointFirst;
+    const ZeVector3 rest = unit->getJoint(joint)->mWorldMat.row(1);
+    TestGharl target;
+    target.setPos(unit->getJoint(joint)->mWorldMat.translation() + ZeVector3(0.0f, -5000.0f, 100.0f));
+    unit->mpTarget = &target;
+    unit->mTargetPos = target.getPos();
+    unit->mIsAngerIcicle = true;
+    const auto frames = [&](u32 count) {
+        for (u32 frame = 0; frame < count; ++frame) {
+            unit->mMomentFlag = 0;
+            unit->update();
+            unit->updateTransform();
+        }
+        return gh10AttackDegreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
+    };
+    request(*unit, 3, 5);  // bit 27 without bit 25: the anger icicles stop and nothing aims
+    EXPECT_NEAR(frames(10), 0.0f, 0.05f);
+    request(*unit, 1, 5);  // the icicle volley sets bit 25 from its second frame
+    const f32 aimed = frames(11);
+    EXPECT_NEAR(aimed, 20.0f, 0.2f) << "2 degrees a frame";
+    unit->mpTarget = nullptr;
+    EXPECT_NEAR(aimed - frames(5), 5.0f, 0.2f) << "1 degree a frame back to rest";
 }

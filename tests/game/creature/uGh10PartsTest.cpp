@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "Gh10Rig.h"
 #include "cHitUniqueID.h"
 #include "uGh10.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,13 @@ void gh10PartsBreakPart(uGh10& unit, u32 part) {
     unit.mIsPartsBreakReq[part] = unit.isPartsBreak(part);
     unit.breakParts();
 }
+
+/// The model-10 creature with its common sounds recorded by kind.
+class RecordingGh10 : public uGh10 {
+public:
+    void playCommonSe(u32 kind, const ZeVector3& /*position*/) override { mKinds.push_back(kind); }
+    std::vector<u32> mKinds;
+};
 
 }  // namespace
 
@@ -182,4 +192,64 @@ TEST(Gh10Feet, theFootstepTablesByRowAndTheHeavyStep) {
         EXPECT_EQ(uGh10::FootEffectControl::getFootstepSe(row, true), heavy[row]) << row;
     }
     EXPECT_EQ(uGh10::FootEffectControl::getFootstepSe(10, true), 185) << "no read past the table";
+}
+
+TEST_F(Gh10Test, aRefusedAttackGlancesOffByItsDestructionLevelAndAPartNodeShowsTheWound) {
+    writeGh10();
+    writeEffects({42, 50});
+    struct Case {
+        const char* mName;
+        u32 mNode;
+        u32 mLevel;  // the attack's destruction level; the creature's mask is 0x3676
+        u64 mAttribute;
+        u32 mEffect;  // 0: the creature's wound effect
+        std::vector<u32> mKinds;
+    };
+    const Case cases[] = {
+        {"refused with the spark bit", 48, 0x10001, 0, 50, {}},
+        {"refused without it, bit 16 only in the attribute", 48, 0x1, 0x10000, 42, {}},
+        {"accepted on a node outside the parts", 5, 0x10, 0, 42, {1}},
+        {"accepted on a part node", 48, 0x10, 0, 0, {4, 2}},
+        {"accepted on a final core node", 60, 0x10, 0x10000, 0, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        aVelderGame::mMissionStageNo = kOtherStage << 8;
+        auto unit = std::make_unique<RecordingGh10>();
+        unit->setState(cUnit::StateAlive);
+        unit->mGroup = uCharacter::GroupCreature;
+        ASSERT_TRUE(unit->bindResources());
+        unit->initRoutine();
+        unit->updateTransform();
+        takeEffects();
+        takeEffects(kEffectLine);
+        cHitTree::Node* node = unit->mHit.getNode(c.mNode);
+        cHitTree::Node* attack = unit->mHit.getNode(40);
+        ASSERT_NE(node->getDmgParam(), nullptr);
+        ASSERT_NE(attack->getAtckParam(), nullptr);
+        node->mJnt0 = 0;
+        node->mRadius = 20.0f;
+        node->updateShape();
+        const ZeVector3 from = unit->getPos() + ZeVector3(0.0f, 0.0f, 100.0f);
+        node->getDmgParam()->mPos = from;
+        node->getDmgParam()->mVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        node->getDmgParam()->mpAtckNode = attack;
+        attack->getAtckParam()->mParam.DestructionLevel = c.mLevel;
+        attack->getAtckParam()->mParam.Attribute = c.mAttribute;
+        attack->getAtckParam()->mPos = from;
+        attack->getAtckParam()->mVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        unit->mHit.mpDmgInfo->DmgPos = from;
+        unit->mHit.mpDmgInfo->DmgVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        unit->onHit(node);
+        unit->onHit(nullptr);
+        std::vector<std::string> effects = takeEffects();
+        for (const std::string& file : takeEffects(kEffectLine))
+            effects.push_back(file);
+        ASSERT_EQ(effects.size(), 1u);
+        if (c.mEffect != 0)
+            EXPECT_EQ(effects[0], effectFile(c.mEffect));
+        else
+            EXPECT_TRUE(effects[0] != effectFile(42) && effects[0] != effectFile(50)) << effects[0];
+        EXPECT_EQ(unit->mKinds, c.mKinds);
+    }
 }

@@ -260,3 +260,25 @@ TEST_F(Gh10Test, theFlinchPicksItsMotionByTheHitsQuadrantAndTheHeavyFlinchesByAc
     runMode(*unit);
     EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "an action outside the map leaves the bit";
 }
+
+TEST_F(Gh10Test, anActionOutsideEachModesMapLeavesTheBusyBitStepAndMotionAsTheyWere) {
+    writeGh10();
+    auto unit = creature();
+    const struct {
+        u8 mMode;
+        u8 mAction;
+    } cases[] = {{0, 3}, {0, 16}, {0, 18}, {1, 31}, {1, 255}, {2, 25}, {3, 0}, {3, 131}};
+    for (const auto& c : cases) {
+        for (bool isBusy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(c.mMode) << "/" << int(c.mAction) << " busy " << isBusy);
+            unit->setMotion(5, 0.0f, 7.0f, 1.0f, 0);
+            unit->mStatus =
+                isBusy ? unit->mStatus | uGharl::kStatusBusy : unit->mStatus & ~uGharl::kStatusBusy;
+            request(*unit, c.mMode, c.mAction);
+            runMode(*unit);
+            EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, isBusy);
+            EXPECT_EQ(unit->mRno3, 0u);
+            EXPECT_EQ(unit->getMotion(0).mMotionNo, 5u);
+        }
+    }
+}
