@@ -104,6 +104,12 @@ TEST_F(Om0002Test, aLinkedUnitOfAnotherIdNeverDisplays) {
 
 TEST_F(Om0002Test, itFacesTheLocalCharacterAndEndsOnceItsMechIsGone) {
     uOm0002* b = billboard<uRg42>(0x42, {1000.0f, 0.0f, 0.0f});
+    // Without a local character it faces the default forward axis, whatever its own turn.
+    b->setAngle(ZeVector3(0.0f, 1.0f, 0.0f));
+    frame(1);
+    EXPECT_NEAR(b->getOwnWorldMatrix().row(2).x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b->getOwnWorldMatrix().row(1).y, 1.0f, 1e-4f);
+
     OmPlayer::place(0, {1000.0f, 0.0f, 2000.0f});
     frame(1);
     const ZeVector3 forward = normalize(b->getOwnWorldMatrix().row(2));

@@ -145,7 +145,7 @@ TEST_F(uOm7000Test, twoRestingBlobsMergeIntoTheLargerWithTheSum) {
         u32 mA;
         u32 mB;
         bool mIsLarge;
-    } kCases[] = {{10, 20, false}, {20, 20, true}};
+    } kCases[] = {{10, 20, false}, {20, 20, true}, {40, 10, true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mA + c.mB);
         uOm7000* a = blob({0.0f, 0.0f, 0.0f}, c.mA, true);
@@ -161,12 +161,52 @@ TEST_F(uOm7000Test, twoRestingBlobsMergeIntoTheLargerWithTheSum) {
         EXPECT_EQ(absorbed->mStickTimerMax, 3.0f);
         const u32 glide = frameUntil([&] { return !isOnLine(absorbed); });
         EXPECT_EQ(glide, 6u);  // the request's frame, 3 frames of glide, the arrival and the end
+        // A blob spawned large has the large mesh but is not grown: its lobe does not reach out either.
+        EXPECT_EQ(survivor->mStickTimerMax, 3.0f);
         EXPECT_EQ(survivor->getAmount(), c.mA + c.mB);
         EXPECT_EQ(survivor->isGrown(), c.mIsLarge);
         EXPECT_EQ(survivor->getSizeForm(), c.mIsLarge ? 1 : 0);
         survivor->kill();
         frame();
     }
+}
+
+// The per-frame update is called by hand so that the position it compares with can be set.
+TEST_F(uOm7000Test, aPushedBlobKeepsCheckingForPartnersUntilTwoFramesAfterItLastMovedAndItsScaleSettled) {
+    uOm7000* b = blob({0.0f, 0.0f, 0.0f}, 20);
+    ASSERT_LT(frameUntil([&] { return b->mRno2 == uOm7000::ActRest && !b->mIsStickCheckEnable; }), 300u);
+    for (u32 i = 0; i < 5; ++i) {
+        b->mOldPos = b->getPos() - ZeVector3(2.0f, 0.0f, 0.0f);
+        b->update();
+        EXPECT_TRUE(b->mIsStickCheckEnable) << "pushed, call " << i;
+    }
+    b->setRestScale(3.0f);
+    // Three calls of the scale change, then two of the hold, then the checks stop.
+    for (u32 i = 0; i < 6; ++i) {
+        b->mOldPos = b->getPos();
+        b->update();
+        EXPECT_EQ(b->mIsStickCheckEnable, i < 5) << "still, call " << i;
+    }
+}
+
+TEST_F(uOm7000Test, aFadingBlobNoLongerMergesButCanStillBeCollected) {
+    OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 4000.0f});
+    uOm7000* fading = blob({0.0f, 0.0f, 0.0f}, 20, false, 2);
+    ASSERT_LT(frameUntil([&] { return fading->mFTimer00 == 15.0f; }), 300u);
+    ASSERT_FALSE(fading->mIsStickEnable);
+    ASSERT_TRUE(fading->mIsGetEnable);
+    uOm7000* other = blob({40.0f, 0.0f, 0.0f}, 20);
+    frame();
+    other->mIsStickEnable = other->mIsStickCheckEnable = true;
+    cThinkOm7000 brain;
+    brain.updatePickup(*other);
+    EXPECT_EQ(other->getAmount(), 20u);
+    EXPECT_EQ(fading->getAmount(), 20u);
+    EXPECT_TRUE(other->mIsStickEnable) << "no merge started";
+
+    walker->setPos(fading->getPos());
+    brain.updatePickup(*fading);
+    EXPECT_EQ(walker->mAddEnergy, 20.0f);
 }
 
 TEST_F(uOm7000Test, theFirstOfTwoEqualBlobsTakesTheSumAndTheOtherGlidesInWithNothingToCollect) {

@@ -126,6 +126,19 @@ TEST_F(uOmBossDieIceTest, thePiecesFlyFromTheDamagePointAtTheBreakSpeedAndAPiece
     }
 }
 
+TEST_F(uOmBossDieIceTest, aPartWithoutAJointGetsNoBodyEvenWhenPushed) {
+    writeModel("model\\test\\ice", kTestPieces - 2, false);
+    TestDieIce* ice = place<TestDieIce>({0.0f, kHeight, 0.0f});
+    frame();
+    ice->setDamage(ZeVector3(-10.0f, kHeight, 0.0f), ZeVector3(0.0f, 1.0f, 0.0f));
+    frame();
+    EXPECT_EQ(bodyCount(*ice), kTestPieces - 2);
+    EXPECT_EQ(ice->getPartBody(kTestPieces - 2), nullptr);
+    EXPECT_EQ(ice->getPartBody(kTestPieces - 1), nullptr);
+    frame(10);
+    EXPECT_LT(ice->getJoint(0)->mWorldMat.translation().y, kHeight) << "the jointed parts still fly";
+}
+
 TEST_F(uOmBossDieIceTest, theSpinLimitAndFactorFollowTheGameSpeed) {
     struct Case {
         bool mIsFixed;

@@ -36,3 +36,28 @@ TEST_F(OmC003Test, theMarkerCarriesItsModelAndShowsItOnlyWhileItsOwnerDies) {
     frame(1);
     EXPECT_TRUE(marker->isTrans());
 }
+
+TEST_F(OmC003Test, aMarkerOnARemoteHumanKeepsItsVisibilityWhateverTheHumanDoes) {
+    writeModel("model\\om\\omc003\\omc003");
+    auto* marker = new uOmC003(mpOwner.get(), 20);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, marker));
+    frame(2);
+    mpOwner->mRno0 = uCharacter::RoutineUpdate;
+    const struct {
+        u8 mControl;
+        u8 mMode;
+        bool mIsShown;
+    } kSteps[] = {
+        {uCharacter::ControlNpc, uCharacter::ModeDie, false},
+        {uCharacter::ControlPlayer, uCharacter::ModeDie, true},
+        {uCharacter::ControlNpc, 0, true},
+        {uCharacter::ControlPlayer, 0, false},
+    };
+    for (const auto& s : kSteps) {
+        SCOPED_TRACE(testing::Message() << u32(s.mControl) << " " << u32(s.mMode));
+        mpOwner->mControlStatus = s.mControl;
+        mpOwner->mRno1 = s.mMode;
+        frame(1);
+        EXPECT_EQ(marker->isTrans(), s.mIsShown);
+    }
+}

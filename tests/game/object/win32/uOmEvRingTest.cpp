@@ -152,6 +152,18 @@ TEST_F(OmEvRingTest, theWeaponRingFiresOnlyReloadedGunsAndStandsStillNinetyFrame
     EXPECT_GT(r->mRotY, held);
     EXPECT_TRUE(r->mIsRotSe);
     EXPECT_FALSE(r->giveWeapon(true, guns[0])) << "no fixed beam on this ring";
+
+    // With every gun reloading none fires, but the ring still stands still for its 90 frames.
+    for (uWeapon* gun : guns) {
+        gun->mReloadTimer = 10.0f;
+        gun->mShotReq = 0;
+    }
+    r->mWepRingStopTimer = 0.0f;
+    r->mIsWepShotReq = true;
+    r->update();
+    EXPECT_EQ(guns[0]->mShotReq & 1, 0);
+    EXPECT_EQ(guns[1]->mShotReq & 1, 0);
+    EXPECT_FLOAT_EQ(r->mWepRingStopTimer, 90.0f);
     r->mpWp[0] = r->mpWp[1] = nullptr;
 }
 
