@@ -218,6 +218,14 @@ TEST_F(MechTest, BodyHitNodeArmedWhileMovingWithNewIdsEveryTenFrames) {
     m->updateBodyHit();
     EXPECT_FALSE(node->mEntry);
     delete m;
+    // Without a body node a moving mech arms nothing.
+    auto plain = mech();
+    plain->mStatus |= uRigant::kStatusPiloted;
+    plain->mActionCategory = 1;
+    plain->mBodyHitTimer = 4.0f;
+    plain->updateBodyHit();
+    EXPECT_FALSE(plain->mIsBodyHit);
+    EXPECT_FLOAT_EQ(plain->mBodyHitTimer, 4.0f);
 }
 
 TEST_F(MechTest, LoopSoundsStopOnce) {

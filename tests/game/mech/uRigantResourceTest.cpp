@@ -770,6 +770,42 @@ TEST_F(MechResourceTest, BlastTakesItsWaterFormUnderWaterEvenWithoutASurfaceAbov
     setStageWater(false);
 }
 
+TEST_F(MechResourceTest, StandardDeathOpensWithItsSoundsAndABlastThatABossGoesWithout) {
+    writeCommon();
+    writeEffects({9});
+    struct Case {
+        const char* name;
+        u8 id;
+        bool reports;
+        std::vector<s32> sounds;
+        u32 blasts;
+    };
+    const Case cases[] = {
+        {"plain mech", 0x00, false, {84}, 1},
+        {"giant drill", 0x33, false, {83, 84}, 1},
+        {"boss", 0x41, true, {83, 84}, 0},
+        {"boss model that does not report", 0x41, false, {83, 84}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRigMech* unit = placeMech();
+        frame();
+        ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+        const rSoundRequest* common = TestRigMech::sResMan.getSound(uRigant::kCommonSoundSlot);
+        takeMechEffects();
+        takeSounds();
+        unit->mId = c.id;
+        unit->mRunsReactions = true;
+        if (c.reports)
+            unit->mStatus |= uRigant::kStatusReportDefeat;
+        unit->mRno3 = 0;
+        unit->dieStandard();
+        EXPECT_EQ(playsOf(common), c.sounds);
+        EXPECT_EQ(countOf(takeMechEffects(), 9), c.blasts);
+        remove(unit);
+    }
+}
+
 TEST_F(MechResourceTest, FixedObjectVariantShowsItsOwnModelWithTheSharedCollision) {
     writeCommon();
     writeModel("model\\rg\\rge3\\rge3", 4);
