@@ -762,6 +762,13 @@ TEST_F(MechTest, DamageSmokeFollowsTheWaterAndItsBubblesRunEveryEightFrames) {
     m->mLife = 900.0f;
     m->updateDamageSmoke();
     EXPECT_FALSE(m->mIsDamageSynchroEffect);
+    // The smoke starts below 30 % of the life, not at it.
+    m->setPos({0.0f, 1000.0f, 0.0f});
+    for (const auto& [life, smokes] : {std::pair{300.0f, false}, {299.0f, true}}) {
+        m->mLife = life;
+        m->updateDamageSmoke();
+        EXPECT_EQ(m->mIsDamageSynchroEffect, smokes) << life;
+    }
     setStageWater(false);
 }
 
