@@ -248,6 +248,39 @@ TEST_F(Rg00Test, UnderWaterBreaksBubbleExceptTheSecondPart) {
     setStageWater(false);
 }
 
+TEST_F(Rg00Test, SunkenPartBubblesOnlyBelowTheShallowDepthButRestartsItsTimerAlways) {
+    writeEffects({0x00000006, 0x00000136, 0x00000137});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const std::vector<std::string> bubbles = {effectFile(0x136), effectFile(0x137)};
+    constexpr u32 kSlot = 2, kJoint = 3, kLink = 0x800;
+    struct Case {
+        f32 depth;
+        bool bubbles;
+    };
+    for (const Case& c : {Case{20.0f, false}, Case{21.0f, true}}) {
+        SCOPED_TRACE(c.depth);
+        auto mech = make(true);
+        ZeVector3 joint;
+        mech->getJointWorldPos(joint, kJoint);
+        setStageWater(true, joint.y + c.depth);
+        mech->mSynchroFlag = 0;
+        mech->updatePartSmokeEffect(kJoint, kSlot, kLink);
+        EXPECT_EQ(takeEffects(18), c.bubbles ? bubbles : std::vector<std::string>{});
+        const f32 timer = mech->mPartBubbleTimer[kSlot];
+        EXPECT_GE(timer, 10.0f);
+        EXPECT_LE(timer, 29.0f);
+        mech->updatePartSmokeEffect(kJoint, kSlot, kLink);
+        EXPECT_TRUE(takeEffects(18).empty());
+        EXPECT_FLOAT_EQ(mech->mPartBubbleTimer[kSlot], timer - 1.0f);
+        EXPECT_EQ(mech->mSynchroFlag, 0u);
+        // Out of the water its smoke starts again.
+        setStageWater(false);
+        mech->updatePartSmokeEffect(kJoint, kSlot, kLink);
+        EXPECT_EQ(takeEffects(18), std::vector<std::string>{effectFile(6)});
+        EXPECT_EQ(mech->mSynchroFlag, kLink);
+    }
+}
+
 TEST_F(Rg00Test, BrokenPartsSetTheBreakFlagsByTheirCounts) {
     struct Case {
         const char* name;

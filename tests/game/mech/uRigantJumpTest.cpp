@@ -179,11 +179,12 @@ TEST_F(MechTest, StompDivesAndSendsTwoShockWaves) {
         f32 speed;
         u32 first;
         u32 second;
+        bool everyView;  // the landing quake reaches every view
     };
-    const Case cases[] = {{0x30, U::ControlEnemy, -130.0f, 2, 6},
-                          {0x80, U::ControlEnemy, -130.0f, 2, 6},
-                          {0x30, U::ControlPlayer, -70.0f, 1, 5},
-                          {0x01, U::ControlEnemy, -70.0f, 1, 5}};
+    const Case cases[] = {{0x30, U::ControlEnemy, -130.0f, 2, 6, true},
+                          {0x80, U::ControlEnemy, -130.0f, 2, 6, true},
+                          {0x30, U::ControlPlayer, -70.0f, 1, 5, false},
+                          {0x01, U::ControlEnemy, -70.0f, 1, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.control));
         auto m = mech(c.id);
@@ -197,9 +198,11 @@ TEST_F(MechTest, StompDivesAndSendsTwoShockWaves) {
         m->dispatchAction();
         EXPECT_TRUE(takeShells().empty());
         m->mJump.mRno = cJump::PhaseGround;
+        m->mCamRequest = {};
         m->dispatchAction();
         EXPECT_EQ(m->mRno3, 7);
         EXPECT_EQ(m->getMotion(0).mMotionNo, 37);
+        EXPECT_EQ(m->mCamRequest.mActive && m->mCamRequest.mScale == 160.0f, c.everyView);
         const std::vector<const cShellA3Param*> rows = takeShells();
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0], uRigant::getBlastRecord(c.first));

@@ -218,6 +218,14 @@ TEST_F(MechTest, BodyHitNodeArmedWhileMovingWithNewIdsEveryTenFrames) {
     m->updateBodyHit();
     EXPECT_FALSE(node->mEntry);
     delete m;
+    // Without a body node a moving mech arms nothing.
+    auto plain = mech();
+    plain->mStatus |= uRigant::kStatusPiloted;
+    plain->mActionCategory = 1;
+    plain->mBodyHitTimer = 4.0f;
+    plain->updateBodyHit();
+    EXPECT_FALSE(plain->mIsBodyHit);
+    EXPECT_FLOAT_EQ(plain->mBodyHitTimer, 4.0f);
 }
 
 TEST_F(MechTest, LoopSoundsStopOnce) {
@@ -247,6 +255,35 @@ TEST_F(MechTest, WarningComes150FramesAfterTheDropAndRearms) {
     m->mLife = 55.0f;
     m->updateWarningVoices();
     EXPECT_FALSE(m->mIsWarned[0]);
+}
+
+TEST_F(MechTest, EachWarningIsReArmedAtItsThresholdAndGivenJustBelowIt) {
+    mpMain->setDelta(1.0f);
+    struct Case {
+        const char* name;
+        u32 warning;
+        f32 life, energy;  // at the threshold; one point less is below it
+        bool energyLow;
+    };
+    const Case cases[] = {{"half life", 0, 50.0f, 1000.0f, false},
+                          {"a fifth of the life", 1, 20.0f, 1000.0f, false},
+                          {"energy", 2, 100.0f, 500.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = mech(0x02);
+        m->mStatus |= uRigant::kStatusPiloted;
+        m->mLifeMax = 100.0f;
+        m->mLife = c.life;
+        m->mEnergy = c.energy;
+        m->mIsWarned[c.warning] = true;
+        m->updateWarningVoices();
+        EXPECT_FALSE(m->mIsWarned[c.warning]);
+        EXPECT_FLOAT_EQ(m->mWarnTimer[c.warning], 150.0f);
+        (c.energyLow ? m->mEnergy : m->mLife) -= 1.0f;
+        for (u32 frame = 0; frame < 150; ++frame)
+            m->updateWarningVoices();
+        EXPECT_TRUE(m->mIsWarned[c.warning]);
+    }
 }
 
 TEST_F(MechTest, MoveDirectionWeights) {

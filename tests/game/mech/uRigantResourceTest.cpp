@@ -706,6 +706,106 @@ TEST_F(MechResourceTest, LandingDustTakesItsWaterFormByTheDepthTheVariantAsks) {
     setStageWater(false);
 }
 
+TEST_F(MechResourceTest, BodyImpactShowsOnAStageWithWaterOnlyUnderTheSurface) {
+    writeEffects({0x3000005, 0x3000043});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    struct Case {
+        const char* name;
+        bool water;
+        f32 height;
+        u32 effect;  // 0: none
+    };
+    const Case cases[] = {
+        {"dry stage", false, 900.0f, 0x3000005},
+        {"under the water", true, 100.0f, 0x3000043},
+        {"above the water", true, 900.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, 500.0f);
+        TestRigMech* unit = placeMech();
+        unit->uRigant::requestImpactEffect({0.0f, c.height, 0.0f}, {1.0f, 0.0f, 0.0f});
+        const auto files = takeMechEffects();
+        EXPECT_EQ(countOf(files, 0x3000005) + countOf(files, 0x3000043), c.effect ? 1u : 0u);
+        if (c.effect) {
+            EXPECT_EQ(countOf(files, c.effect), 1u);
+        }
+        remove(unit);
+    }
+    setStageWater(false);
+}
+
+TEST_F(MechResourceTest, BlastTakesItsWaterFormUnderWaterEvenWithoutASurfaceAbove) {
+    writeEffects({9, 10, 294, 309});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    struct Case {
+        const char* name;
+        u8 id;
+        bool water;
+        f32 surface;
+        bool skip;
+        std::vector<u32> effects;
+    };
+    const Case cases[] = {
+        {"dry", 0x00, false, 0.0f, false, {9}},
+        {"dry, light model", 0x06, false, 0.0f, false, {10}},
+        {"above the water", 0x00, true, -100.0f, false, {9}},
+        {"under the water", 0x00, true, 500.0f, false, {294, 309}},
+        {"surface out of reach", 0x00, true, 20000.0f, false, {309}},
+        {"a boss skips it", 0x00, false, 0.0f, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, c.surface);
+        TestRigMech* unit = placeMech();
+        unit->mId = c.id;
+        unit->requestBlastEffect(c.skip, 0);
+        const auto files = takeMechEffects();
+        std::vector<std::string> expected;
+        for (u32 id : c.effects)
+            expected.push_back(effectFile(id));
+        EXPECT_EQ(files, expected);
+        remove(unit);
+    }
+    setStageWater(false);
+}
+
+TEST_F(MechResourceTest, StandardDeathOpensWithItsSoundsAndABlastThatABossGoesWithout) {
+    writeCommon();
+    writeEffects({9});
+    struct Case {
+        const char* name;
+        u8 id;
+        bool reports;
+        std::vector<s32> sounds;
+        u32 blasts;
+    };
+    const Case cases[] = {
+        {"plain mech", 0x00, false, {84}, 1},
+        {"giant drill", 0x33, false, {83, 84}, 1},
+        {"boss", 0x41, true, {83, 84}, 0},
+        {"boss model that does not report", 0x41, false, {83, 84}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRigMech* unit = placeMech();
+        frame();
+        ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+        const rSoundRequest* common = TestRigMech::sResMan.getSound(uRigant::kCommonSoundSlot);
+        takeMechEffects();
+        takeSounds();
+        unit->mId = c.id;
+        unit->mRunsReactions = true;
+        if (c.reports)
+            unit->mStatus |= uRigant::kStatusReportDefeat;
+        unit->mRno3 = 0;
+        unit->dieStandard();
+        EXPECT_EQ(playsOf(common), c.sounds);
+        EXPECT_EQ(countOf(takeMechEffects(), 9), c.blasts);
+        remove(unit);
+    }
+}
+
 TEST_F(MechResourceTest, FixedObjectVariantShowsItsOwnModelWithTheSharedCollision) {
     writeCommon();
     writeModel("model\\rg\\rge3\\rge3", 4);

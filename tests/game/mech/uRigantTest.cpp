@@ -206,6 +206,15 @@ TEST_F(MechTest, ChargeNodesOfTheCannonModelsOnlyInActions24And25) {
         EXPECT_EQ(m->mHit.getNode(7)->mEntry, on);
         EXPECT_FALSE(m->mHit.getNode(8)->mEntry);
     }
+    // An enemy charges with nodes 8 and 9.
+    m->mControlStatus = U::ControlEnemy;
+    m->mRno0 = U::RoutineUpdate;
+    m->mActNo = m->mActReqNo = u16(24 << 8);
+    m->mRno1 = 0;
+    m->mRno2 = 24;
+    m->update();
+    EXPECT_TRUE(m->mHit.getNode(8)->mEntry && m->mHit.getNode(9)->mEntry);
+    EXPECT_FALSE(m->mHit.getNode(6)->mEntry || m->mHit.getNode(7)->mEntry);
 }
 
 TEST_F(MechTest, HoverLimitsByClass) {
@@ -753,6 +762,13 @@ TEST_F(MechTest, DamageSmokeFollowsTheWaterAndItsBubblesRunEveryEightFrames) {
     m->mLife = 900.0f;
     m->updateDamageSmoke();
     EXPECT_FALSE(m->mIsDamageSynchroEffect);
+    // The smoke starts below 30 % of the life, not at it.
+    m->setPos({0.0f, 1000.0f, 0.0f});
+    for (const auto& [life, smokes] : {std::pair{300.0f, false}, {299.0f, true}}) {
+        m->mLife = life;
+        m->updateDamageSmoke();
+        EXPECT_EQ(m->mIsDamageSynchroEffect, smokes) << life;
+    }
     setStageWater(false);
 }
 
