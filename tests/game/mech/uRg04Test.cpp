@@ -103,6 +103,19 @@ TEST_F(MechTest, HoverJetsLastTwentyFramesAfterTheLastRequest) {
     EXPECT_EQ(lit, 19u);  // the 20th frame after the request puts it out
     EXPECT_FALSE(mech.mIsHoverThrustEfc);
     EXPECT_FLOAT_EQ(mech.mHoverThrustTimer, 0.0f);
+    // The 20 frames are of game time: at game speed 2 the tenth frame puts it out.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(2.0f);
+    uRg04 fast;
+    fast.setHoverThrust(0);
+    lit = 0;
+    for (u32 i = 0; i < 30; ++i) {
+        fast.mSynchroFlag = 0;
+        fast.updateHoverThrust(0);
+        lit += (fast.mSynchroFlag & 0x1000000u) ? 1u : 0u;
+    }
+    EXPECT_EQ(lit, 9u);
+    EXPECT_FALSE(fast.mIsHoverThrustEfc);
 }
 
 TEST_F(MechTest, EightPartEngineLevelStepsByWholeFramesWhateverTheGameSpeed) {

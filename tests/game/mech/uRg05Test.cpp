@@ -254,6 +254,25 @@ TEST_F(MechTest, CreatureBodyBacksAwayFromAWalkBehindIt) {
         EXPECT_EQ(mech.mActionCategory, 2);
         EXPECT_EQ(mech.getDirAngle(), 0) << "the aim lies straight ahead either way";
     }
+    // Just short of 1537 of 4096 from the facing the mech turns toward the walk; from there on it backs
+    // away, turning toward the other side.
+    const f32 units[] = {1530.0f, 1545.0f};
+    s32 turns[2] = {};
+    for (u32 i = 0; i < 2; ++i) {
+        SCOPED_TRACE(units[i]);
+        uRg20 mech;
+        mech.mBaseMotSpd = 1.0f;
+        mech.mTurnSpeed = 16;
+        mech.mTargetPos = ZeVector3(0.0f, 0.0f, -1000.0f);
+        const f32 a = units[i] * 6.2831855f / 4096.0f;
+        mech.mMoveVec = ZeVector3(std::sin(a), 0.0f, std::cos(a));
+        mech.mRno3 = 0;
+        mech.actWalk();
+        EXPECT_FLOAT_EQ(mech.getMotion(0).mSpeed, i == 0 ? 1.0f : -1.0f);
+        turns[i] = ((s32(mech.getDirAngle()) + 2048) & 4095) - 2048;
+        EXPECT_NE(turns[i], 0);
+    }
+    EXPECT_LT(turns[0] * turns[1], 0) << "they turn to opposite sides";
 }
 
 TEST_F(MechTest, CreatureBodyFiresItsShellFromJointElevenOnly) {

@@ -664,6 +664,32 @@ TEST_F(Rg06BreakTest, BrokenPartBubblesUnderWaterAndSmokesAboveIt) {
     setStageWater(false);
 }
 
+TEST_F(Rg06BreakTest, DrivingRaisesDustOnDryGroundStirsDeepWaterAndLeavesShallowWaterAlone) {
+    writeEffects({0x04000021, 0x0400014D});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const struct {
+        const char* name;
+        f32 water;  // the water height over the car at the origin; 0 none
+        std::vector<u32> effects;
+    } cases[] = {{"dry ground", 0.0f, {0x04000021}},
+                 {"shallow water", 100.0f, {}},
+                 {"deep water", 1000.0f, {0x0400014D}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water > 0.0f, c.water);
+        uRg06 mech;
+        rg06Pilot(mech, U::ControlPlayer);
+        mech.mJump.mRno = cJump::PhaseGround;
+        mech.mRno3 = 0;
+        mech.actWalk();
+        std::vector<std::string> expected;
+        for (u32 id : c.effects)
+            expected.push_back(effectFile(id));
+        EXPECT_EQ(takeEffects(18), expected);
+    }
+    setStageWater(false);
+}
+
 TEST_F(Rg06BreakTest, DeepUnderWaterOnlyTheJetJumpsLandingStirsTheWater) {
     writeEffects({0x04000023, 0x0400015F});
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));

@@ -75,7 +75,13 @@ TEST_F(OptionMechTest, BurstLoadsOneShotInArrivalsAndThirtyOnlyWithTheThinkFlag)
         u8 mode, action;
         u8 flag;
         s8 shots;
-    } cases[] = {{"an arrival", 1, 8, 1, 1}, {"flagged", 0, 0, 1, 30}, {"unflagged", 0, 0, 0, 1}};
+    } cases[] = {{"an arrival", 1, 8, 1, 1},
+                 {"the first arrival", 1, 6, 1, 1},
+                 {"the last arrival", 1, 10, 1, 1},
+                 {"before the arrivals", 1, 5, 1, 30},
+                 {"after the arrivals", 1, 11, 1, 30},
+                 {"flagged", 0, 0, 1, 30},
+                 {"unflagged", 0, 0, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         uRg40 mech;

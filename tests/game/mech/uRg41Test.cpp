@@ -344,6 +344,26 @@ TEST_F(LargeMechWeaponTest, MissileDanceFiresTenFromItsJointsEveryFiveFrames) {
     }
     EXPECT_EQ(takeShots().size(), 10u);
     EXPECT_EQ(mpMech->mSetMissileNum, 0);
+    // A dance asked for while one runs starts its ten over, from joint 61.
+    const auto run = [&](u32 count, bool ask) {
+        xs.clear();
+        if (ask)
+            mpMech->mShotReq |= 0x80;
+        for (u32 frame = 1; frame <= count; ++frame) {
+            mpMech->mShotReq2 = 0;
+            mpMech->updateWeaponTimers();
+            mpMech->updateShots();
+            if (mpMech->mShotReq2 & 0x80)
+                xs.push_back(mpMech->mShootFirePos[7].x);
+        }
+    };
+    run(11, true);
+    EXPECT_EQ(mpMech->mSetMissileNum, 7);
+    run(60, true);
+    ASSERT_EQ(xs.size(), 10u);
+    for (u32 i = 0; i < 10; ++i)
+        EXPECT_NEAR(xs[i], expected[i], 1e-3f) << i;
+    EXPECT_EQ(takeShots().size(), 13u);
 }
 
 TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlifted) {

@@ -1,5 +1,6 @@
 #include "uRgE0.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
 #include "cThink.h"
 
 #include <cmath>
@@ -84,6 +85,26 @@ TEST_F(MechTest, CannonTurningSoundStopsAtTheStopAndWhenLeft) {
     m->actKneel();
     EXPECT_EQ(m->mIsTurnSe, 0);
     EXPECT_FALSE(m->mStatus & uRigant::kStatusPiloted);
+}
+
+/// The cannon over the shared sound system, with the sounds of its bank.
+class CannonSoundTest : public OmTestRig {};
+
+TEST_F(CannonSoundTest, TurningLoopStartsOnceAndTheStopSoundPlaysOnceAtTheStop) {
+    const rSoundRequest* bank = writeSound(uRgE0::kBank, 2);
+    takeSounds();
+    auto m = cannon(U::ControlEnemy, 0);
+    m->mTurnSpeed = 16;
+    m->mShootTargetPos = {1000.0f, 0.0f, -1000.0f};  // past the stop
+    m->mRno3 = 0;
+    std::vector<s32> played;
+    for (u32 frame = 0; frame < 200; ++frame) {
+        m->actWait();
+        for (s32 no : playsOf(bank))
+            played.push_back(no);
+    }
+    EXPECT_EQ(played, (std::vector<s32>{0, 1}));
+    EXPECT_EQ(m->mIsTurnSe, 0);
 }
 
 TEST_F(MechTest, CannonBusyBitRunsATenFrameCycleForThePlayer) {
