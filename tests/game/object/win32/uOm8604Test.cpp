@@ -193,6 +193,35 @@ TEST_F(Om8604Test, atSpeedOneTheCollapseCountsOneFrameAndGrowsTheSphereBy200PerF
     }
 }
 
+TEST_F(Om8604Test, theFixedStepFlagCountsEveryTimerAndGrowthStepAsOneFrameWhateverTheDelta) {
+    // Frame 22 of the sphere collapse is its first lean frame at speed 1 (timer 204 before the count).
+    const struct {
+        const char* mpName;
+        bool mIsTurbo;
+        f32 mTimer, mRadius;  // after the first frame
+        f32 mLean;            // after 22 frames
+    } kCases[] = {
+        {"fixed step", true, 224.0f, 500.0f, 0.0001f * 1.12f},
+        {"half frames", false, 224.5f, 400.0f, 0.0001f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        uOm8604* s = structure(5);
+        mpMain->mIsUseTurbo = c.mIsTurbo;
+        mpMain->setDelta(0.5f);
+        destroy(*s);
+        frame(1);
+        EXPECT_FLOAT_EQ(s->mFTimer0, c.mTimer);
+        EXPECT_FLOAT_EQ(s->mBreakRadius, c.mRadius);
+        frame(21);
+        EXPECT_FLOAT_EQ(s->mFTimer1, c.mLean);
+        mpMain->mIsUseTurbo = true;
+        mpMain->setDelta(1.0f);
+        s->kill();
+        frame(3);
+    }
+}
+
 TEST_F(Om8604Test, theDestructorRemovesAll157PieceBodies) {
     uOm8604* s = structure(0);
     destroy(*s);
