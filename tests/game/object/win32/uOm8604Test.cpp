@@ -2,6 +2,7 @@
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "sHavok.h"
+#include "sVelderMain.h"
 #include "uOm8303.h"
 
 #include <cstdio>
@@ -79,6 +80,28 @@ TEST_F(Om8604Test, variantNineteenEndsAtOnceInTheCollapseAndWhenThePlayerEntersI
         EXPECT_EQ(isGone(*standing), c.mIsEnded);
         player->setPos({0.0f, 0.0f, 0.0f});
         standing->kill();
+        frame(3);
+    }
+}
+
+TEST_F(Om8604Test, variants28And29EndWhenTheMainObjectsDemoFadeFlagIsRaised) {
+    const struct {
+        u32 mVariant;
+        u32 mFlag;
+        bool mIsEnded;
+    } kCases[] = {{28, sVelderMain::SystemDemoFadeIn, true},
+                  {29, sVelderMain::SystemDemoFadeIn, true},
+                  {27, sVelderMain::SystemDemoFadeIn, false},
+                  {28, sVelderMain::SystemBenchmark, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mVariant << " " << std::hex << c.mFlag);
+        uOm8604* s = structure(c.mVariant);
+        ASSERT_FALSE(isGone(*s));
+        mpMain->mSystemFlag = c.mFlag;
+        frame(2);
+        mpMain->mSystemFlag = 0;
+        EXPECT_EQ(isGone(*s), c.mIsEnded);
+        s->kill();
         frame(3);
     }
 }
