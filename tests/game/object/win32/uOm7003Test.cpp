@@ -10,6 +10,7 @@
 #include "cTransTexture.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
+#include "sHavok.h"
 #include "sInfoManager.h"
 #include "sShaderNames.h"
 
@@ -207,6 +208,31 @@ TEST_F(Om7003Test, destroyedItIsThrownAndAfter30FramesRecordsItsPlaceInTheCampai
         frame(3);
         EXPECT_EQ(u16(sInfoManager::spInstance->mGame.mSingleWork.mClearFlag), c.mProgress);
         leaveGameArea();
+    }
+}
+
+TEST_F(Om7003Test, theThrowFollowsTheHitAcrossTheGroundAndRisesByAFixedAmount) {
+    // The push is (x × 0.15, 0.26, z × 0.15) of the hit vector: its y never counts.
+    const ZeVector3 kVectors[] = {
+        {10.0f, 0.0f, 0.0f}, {10.0f, 40.0f, 0.0f}, {10.0f, -40.0f, 0.0f}, {0.0f, 0.0f, -10.0f}};
+    for (const ZeVector3& vec : kVectors) {
+        SCOPED_TRACE(testing::Message() << vec.x << " " << vec.y << " " << vec.z);
+        uOm7003* plate = standing(0);
+        cHit::DmgInfo* record = plate->mHit.mpDmgInfo;
+        ASSERT_NE(record, nullptr);
+        record->Flag = 1;
+        record->DmgVec = vec;
+        record->DmgPos = plate->getPos();
+        plate->requestAction(4, 0);
+        plate->update();
+        ASSERT_NE(plate->mpHavokBody, nullptr);
+        ZeVector3 velocity;
+        sHavok::spInstance->getLinearVelocity(velocity, plate->mpHavokBody);
+        ASSERT_GT(velocity.y, 0.0f);
+        const ZeVector3 push(vec.x * 0.15f, 0.26f, vec.z * 0.15f);
+        EXPECT_LT(length(velocity * (0.26f / velocity.y) - push), 1e-4f);
+        plate->kill();
+        frame(2);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "sHavok.h"
+#include "sVelderMain.h"
 #include "uOm8303.h"
 
 #include <cstdio>
@@ -79,6 +80,28 @@ TEST_F(Om8604Test, variantNineteenEndsAtOnceInTheCollapseAndWhenThePlayerEntersI
         EXPECT_EQ(isGone(*standing), c.mIsEnded);
         player->setPos({0.0f, 0.0f, 0.0f});
         standing->kill();
+        frame(3);
+    }
+}
+
+TEST_F(Om8604Test, variants28And29EndWhenTheMainObjectsDemoFadeFlagIsRaised) {
+    const struct {
+        u32 mVariant;
+        u32 mFlag;
+        bool mIsEnded;
+    } kCases[] = {{28, sVelderMain::SystemDemoFadeIn, true},
+                  {29, sVelderMain::SystemDemoFadeIn, true},
+                  {27, sVelderMain::SystemDemoFadeIn, false},
+                  {28, sVelderMain::SystemBenchmark, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mVariant << " " << std::hex << c.mFlag);
+        uOm8604* s = structure(c.mVariant);
+        ASSERT_FALSE(isGone(*s));
+        mpMain->mSystemFlag = c.mFlag;
+        frame(2);
+        mpMain->mSystemFlag = 0;
+        EXPECT_EQ(isGone(*s), c.mIsEnded);
+        s->kill();
         frame(3);
     }
 }
@@ -190,6 +213,35 @@ TEST_F(Om8604Test, atSpeedOneTheCollapseCountsOneFrameAndGrowsTheSphereBy200PerF
         frame(1);
         EXPECT_FLOAT_EQ(s->mFTimer0, f.mTimer);
         EXPECT_FLOAT_EQ(s->mBreakRadius, f.mRadius);
+    }
+}
+
+TEST_F(Om8604Test, theFixedStepFlagCountsEveryTimerAndGrowthStepAsOneFrameWhateverTheDelta) {
+    // Frame 22 of the sphere collapse is its first lean frame at speed 1 (timer 204 before the count).
+    const struct {
+        const char* mpName;
+        bool mIsTurbo;
+        f32 mTimer, mRadius;  // after the first frame
+        f32 mLean;            // after 22 frames
+    } kCases[] = {
+        {"fixed step", true, 224.0f, 500.0f, 0.0001f * 1.12f},
+        {"half frames", false, 224.5f, 400.0f, 0.0001f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        uOm8604* s = structure(5);
+        mpMain->mIsUseTurbo = c.mIsTurbo;
+        mpMain->setDelta(0.5f);
+        destroy(*s);
+        frame(1);
+        EXPECT_FLOAT_EQ(s->mFTimer0, c.mTimer);
+        EXPECT_FLOAT_EQ(s->mBreakRadius, c.mRadius);
+        frame(21);
+        EXPECT_FLOAT_EQ(s->mFTimer1, c.mLean);
+        mpMain->mIsUseTurbo = true;
+        mpMain->setDelta(1.0f);
+        s->kill();
+        frame(3);
     }
 }
 

@@ -373,6 +373,26 @@ TEST_F(Om8619Test, receivedBlocksOfAnyPatternBreakEachPartOnceWithinItsTables) {
     }
 }
 
+TEST_F(Om8619Test, aReceivedPartBreakWaitsOutAFrameWhoseHitStruckAnotherNodeAndKeepsTheReceivedPush) {
+    setOnline(true);
+    uOm8619* wood = standing();
+    const u16 dir = uOm::packDir(ZeVector3(0.0f, 0.0f, -1.0f));
+    deliver(*wood, 0x4, 1u << 16 | dir);
+    strike(*wood, 0, 10, 0x20);
+    frame(1);
+    ASSERT_EQ(wood->mPartLife[1], 0);
+    EXPECT_EQ(wood->mPartState[1], uOm8619::PartIntact) << "held back by the hit on node 0";
+    EXPECT_EQ(wood->mpPieceBody[3], nullptr);
+    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}}));
+    frame(1);
+    EXPECT_EQ(wood->mPartState[1], uOm8619::PartFalling);
+    EXPECT_NE(wood->mpPieceBody[3], nullptr);
+    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}})) << "handled again, sound included";
+    EXPECT_EQ(wood->mPartBreakDir[1], dir);
+    EXPECT_EQ(wood->mBreakPower, 1) << "the received power, not the strong hit's";
+    EXPECT_EQ(wood->mPushForce, 20.0f);
+}
+
 TEST_F(Om8619Test, aFallingPartLandsOnceOnTheStageWithItsSoundAndItsAttackEnds) {
     SbcBuilder builder;
     builder.addPart();

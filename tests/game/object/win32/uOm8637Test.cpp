@@ -129,6 +129,29 @@ TEST_F(Om8637Test, theAttackNodeStrikesFor20FramesAndTheObjectFreezesSinksAndEnd
     EXPECT_EQ(s->mRno0, uCharacter::RoutineDie);
 }
 
+TEST_F(Om8637Test, aSpeedStepOverTheRemovalWindowLeavesTheBodiesUntilTheObjectGoes) {
+    uOm8637* s = structure();
+    s->mRno1 = 4;
+    s->mRno2 = 0;
+    step(*s, 178);
+    ASSERT_FLOAT_EQ(s->mFTimer0, 22.0f);
+    const u32 held = bodies(*s);
+    ASSERT_GT(held, 0u);
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(3.0f);
+    step(*s);
+    EXPECT_FLOAT_EQ(s->mFTimer0, 19.0f);
+    EXPECT_EQ(bodies(*s), held) << "from 22 to 19 in one step";
+    step(*s);
+    EXPECT_EQ(bodies(*s), held);
+    mpMain->mIsUseTurbo = true;
+    mpMain->setDelta(1.0f);
+    const u32 worldBodies = bodyNum();
+    s->kill();
+    frame(3);
+    EXPECT_EQ(bodyNum(), worldBodies - held) << "the destructor removes them";
+}
+
 TEST_F(Om8637Test, theStoryConditionEndsItOnlyInChapterZero) {
     struct Case {
         u32 mChapter;
