@@ -145,14 +145,16 @@ TEST_F(ShellEffect0FTest, aTargetThatDiesIsDroppedInThePostMoveAndTheMissileKeep
     EXPECT_EQ(missile(0, ZeVector3(), &target)->mpTarget, nullptr) << "a dead target is never taken";
 }
 
-TEST_F(ShellEffect0FTest, withoutTurboATurnStepWaitsForAWholeFrameOfGameTime) {
+TEST_F(ShellEffect0FTest, aTurnStepWaitsForAWholeFrameOfGameTimeButTurboTurnsEveryFrame) {
     const struct {
+        bool mTurbo;
         f32 mDelta;
         std::vector<u32> mTurns;
-    } cases[] = {{0.5f, {2, 4, 6}}, {1.0f, {1, 2, 3, 4, 5, 6}}};
+    } cases[] = {
+        {false, 0.5f, {2, 4, 6}}, {false, 1.0f, {1, 2, 3, 4, 5, 6}}, {true, 0.5f, {1, 2, 3, 4, 5, 6}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mDelta);
-        mpMain->mIsUseTurbo = false;
+        SCOPED_TRACE(testing::Message() << c.mDelta << (c.mTurbo ? " with turbo" : ""));
+        mpMain->mIsUseTurbo = c.mTurbo;
         mpMain->setDelta(c.mDelta);
         uShellEffect0F* shot = missile(0, ZeVector3(100000, 0, 0));
         std::vector<u32> turns;

@@ -87,6 +87,19 @@ TEST_F(ShellEffect12Test, theFirstFrameMoves120ThenTheRowSpeedUntilTheLifeRunsOu
         EXPECT_FLOAT_EQ(shot->mAlpha, 0.0f);
         EXPECT_FLOAT_EQ(shot->getPos().z, c.mDistance);
     }
+
+    // At a frame time of 2 the first frame moves 240, the next two frames' worth of the row's speed.
+    clearLine(kShellLine);
+    uShellEffect12* fast = bullet(3);
+    fast->setMove(false);  // the pass only hands it its delta time and runs its first move pass
+    sUnit::spInstance->getLine(kShellLine).setDeltaTime(2.0f);
+    sUnit::spInstance->moveLine(kShellLine);
+    sUnit::spInstance->getLine(kShellLine).setDeltaTime(1.0f);
+    ASSERT_FLOAT_EQ(fast->getDeltaTime(), 2.0f);
+    ASSERT_TRUE(fast->moveShell());
+    EXPECT_FLOAT_EQ(fast->getPos().z, 240.0f);
+    ASSERT_TRUE(fast->moveShell());
+    EXPECT_FLOAT_EQ(fast->getPos().z, 240.0f + 1200.0f);
 }
 
 TEST_F(ShellEffect12Test, aUnitOrTheSceneStopsItAtTheContactPointButADamageNodeWithoutAUnitDoesNot) {

@@ -121,6 +121,13 @@ TEST_F(ShellEffectA8Test, theBurstBuildsTheSwarmsOnTheNextLineWithTheFixedRandom
         last = off;
     }
     EXPECT_GT(last, 0.5f);
+    // The yaw turns twice over the swarm: t = 0.75 and 0.25 share a heading, t = 0.5 faces the other way.
+    const auto heading = [](const uShellEffectA8* b) {
+        const ZeVector3 d(b->getDir().x, 0.0f, b->getDir().z);
+        return d * (1.0f / length(d));
+    };
+    EXPECT_NEAR(dot(heading(falling[1]), heading(falling[3])), 1.0f, 1e-4f);
+    EXPECT_NEAR(dot(heading(falling[1]), heading(falling[2])), -1.0f, 1e-4f);
     // Bouncing bomblets: the angles (h, (k + 1) s, h).
     const f32 h = 165.0f * 0.017453292f * 0.5f;
     for (u32 i = 0; i < bouncing.size(); ++i) {

@@ -81,6 +81,7 @@ namespace {
 /// A game unit with its force and sleep in view, counting its FINISH commands.
 class ProbeEdit : public uVelderEffectEdit {
 public:
+    using uVelderEffectEdit::setSchedulerMode;
     using uVelderEffectEdit::uVelderEffectEdit;
     void finish() override {
         ++mFinishes;
@@ -288,13 +289,19 @@ TEST_F(VelderEffectEditTest, aParentCharacterEndsTheTieByItsSynchroMaskItsHiding
 }
 
 TEST_F(VelderEffectEditTest, aHiddenParentEndsTheUnitOnItsMoveAndAParentAskingForSleepPutsItToSleep) {
-    uCharacter parent;
-    auto unit = unitOn(&parent, 0);
-    unit->move();
-    EXPECT_EQ(unit->getState(), u32(cUnit::StateCreated));
-    parent.mIsHidden = 1;
-    unit->move();
-    EXPECT_EQ(unit->getState(), u32(cUnit::StateKillRequested));
+    // Under "SchedulerMode" the unit sleeps instead.
+    for (const bool scheduled : {false, true}) {
+        SCOPED_TRACE(scheduled);
+        uCharacter parent;
+        auto unit = unitOn(&parent, 0);
+        unit->setSchedulerMode(scheduled);
+        unit->move();
+        EXPECT_EQ(unit->getState(), u32(cUnit::StateCreated));
+        parent.mIsHidden = 1;
+        unit->move();
+        EXPECT_EQ(unit->getState(), u32(scheduled ? cUnit::StateCreated : cUnit::StateKillRequested));
+        EXPECT_EQ(unit->sleeps(), scheduled);
+    }
 
     // Sleep follows bit 0 of the parent's flag word; the draw flag its group, its drawing and its hiding.
     uCharacter other;

@@ -133,16 +133,37 @@ TEST_F(VelderEffectMarkTest, theMarkAppearsStaysAndVanishesByItsTimingAndTheAlph
     const struct {
         const char* mpWhat;
         MarkDesc mDesc;
+        u8 mStartState;
+        f32 mStartTimer;
         std::vector<u32> mAlpha;  // the colour buffer's alpha after each step until the end
     } cases[] = {
-        {"2, 3, 4", {.mAppear = 2, .mStay = 3, .mVanish = 4}, {127, 255, 255, 255, 255, 191, 127, 63}},
-        {"no appear", {.mAppear = 0, .mStay = 2, .mVanish = 2}, {255, 255, 127}},
-        {"all 0: ends at the first step", {.mAppear = 0, .mStay = 0, .mVanish = 0}, {}},
+        {"2, 3, 4",
+         {.mAppear = 2, .mStay = 3, .mVanish = 4},
+         uVelderEffectMark::MarkAppear,
+         0.0f,
+         {127, 255, 255, 255, 255, 191, 127, 63}},
+        {"no appear",
+         {.mAppear = 0, .mStay = 2, .mVanish = 2},
+         uVelderEffectMark::MarkStay,
+         2.0f,
+         {255, 255, 127}},
+        {"only a vanish",
+         {.mAppear = 0, .mStay = 0, .mVanish = 3},
+         uVelderEffectMark::MarkVanish,
+         3.0f,
+         {170, 85}},
+        {"all 0: ends at the first step",
+         {.mAppear = 0, .mStay = 0, .mVanish = 0},
+         uVelderEffectMark::MarkVanish,
+         1.0f,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpWhat);
         auto unit = mark(c.mDesc, {});
         ASSERT_FALSE(ended(*unit));
+        EXPECT_EQ(unit->mMarkState, c.mStartState);
+        EXPECT_EQ(unit->mStateTimer, c.mStartTimer);
         for (size_t i = 0; i < c.mAlpha.size(); ++i) {
             ASSERT_TRUE(unit->step(1.0f)) << i;
             EXPECT_EQ(unit->mColor[unit->mBufferIndex] >> 24, c.mAlpha[i]) << i;

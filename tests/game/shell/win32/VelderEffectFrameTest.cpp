@@ -209,6 +209,11 @@ TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastP
     blur->mBlurState = uVelderEffectBlur::BlurOn;
     expectSweptSquare(draw(), "the swept span");
 
+    // While it vanishes the ribbon is drawn as it was: the fade only decides whether it is drawn.
+    blur->mFade = 0.4f;
+    blur->mBlurState = uVelderEffectBlur::BlurVanishing;
+    expectSweptSquare(draw(), "the vanishing span");
+
     // Faded out, the ribbon is gone.
     blur->mFade = 0.0f;
     const std::vector<u32> faded = draw();

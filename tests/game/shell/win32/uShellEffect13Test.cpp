@@ -161,18 +161,27 @@ TEST_F(ShellEffect13Test,
 
 TEST_F(ShellEffect13Test,
        type1WaitsOutItsFadeWaitThenFadesOverTwentyFramesStrikingOnlyWhileAlphaIsAtLeast07) {
-    uShellEffect13* shot = beam(1);
-    while (shot->getMoveState() != uShellEffect13::MoveFade) {
-        ASSERT_TRUE(shot->moveShell());
-        ASSERT_FLOAT_EQ(shot->mAlpha, 1.0f);
+    // The fade takes the same frames whatever the frame time.
+    for (const f32 delta : {1.0f, 2.0f}) {
+        SCOPED_TRACE(delta);
+        uShellEffect13* shot = beam(1);
+        shot->setMove(false);  // the pass only hands it its delta time and runs its first move pass
+        mpUnits->getLine(12).setDeltaTime(delta);
+        mpUnits->moveLine(12);
+        mpUnits->getLine(12).setDeltaTime(1.0f);
+        ASSERT_FLOAT_EQ(shot->getDeltaTime(), delta);
+        while (shot->getMoveState() != uShellEffect13::MoveFade) {
+            ASSERT_TRUE(shot->moveShell());
+            ASSERT_FLOAT_EQ(shot->mAlpha, 1.0f);
+        }
+        EXPECT_LE(shot->mFadeWait, 0.0f);
+        std::vector<bool> entries;
+        while (shot->moveShell() && entries.size() < 100)
+            entries.push_back(shot->getAttackNode()->mEntry);
+        ASSERT_EQ(entries.size(), 19u) << "the twentieth fade frame ends it";
+        for (size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(entries[i], i < 5) << "alpha " << 1.0f - 0.05f * f32(i + 1);
     }
-    EXPECT_LE(shot->mFadeWait, 0.0f);
-    std::vector<bool> entries;
-    while (shot->moveShell() && entries.size() < 100)
-        entries.push_back(shot->getAttackNode()->mEntry);
-    ASSERT_EQ(entries.size(), 19u) << "the twentieth fade frame ends it";
-    for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(entries[i], i < 5) << "alpha " << 1.0f - 0.05f * f32(i + 1);
 }
 
 TEST_F(ShellEffect13Test, theSpriteRowRunsFromTheHeadBackOverTheLengthAtTheStylesSpacing) {
