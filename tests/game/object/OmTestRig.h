@@ -281,6 +281,20 @@ protected:
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
+    /// The live voices of sound `no` of `request` once the sound system has taken the frame's calls; they
+    /// keep playing until the next `takeSounds`.
+    static std::vector<const sSoundN::Voice*> voicesOf(const cResource* request, s32 no) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<const sSoundN::Voice*> found;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && voice.mpRequest == request && voice.mRequestNo == no)
+                found.push_back(&voice);
+        }
+        return found;
+    }
     /// How many times sound `no` of `request` started since the last call, as `takeSounds` takes them.
     static u32 playCount(const cResource* request, s32 no) {
         u32 count = 0;

@@ -84,9 +84,14 @@ TEST_F(Om860cTest, theBreakMakesABodyPerPieceSoundsAboveJointZeroAndFadesFromThe
     ASSERT_TRUE(isOnLine(prop));
     takeSounds();
     const u32 before = bodyNum();
+    const ZeVector3 root = prop->getJoint(0)->mWorldMat.translation();
     prop->requestAction(4, 0);
     frame(1);
     EXPECT_EQ(bodyNum(), before + 19);
+    const std::vector<const sSoundN::Voice*> breaking = voicesOf(mpBank, 12);
+    ASSERT_EQ(breaking.size(), 1u);
+    EXPECT_TRUE(nearVec(breaking[0]->mPosition, root + ZeVector3(0.0f, 80.0f, 0.0f), 0.01f))
+        << "80 above joint 0";
     EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
     EXPECT_TRUE(prop->mHit.mSleep);
     EXPECT_TRUE(prop->mObjAdj.mSleep);
