@@ -161,19 +161,20 @@ protected:
         writeJointModel(name, parents, offsets, lightGroup);
     }
     /// A model at "<name>.mod" whose joint j hangs under joint `parents[j]` (0xFF: none) at `offsets[j]`
-    /// from it, with light group `lightGroup`.
+    /// from it, with light group `lightGroup`; joint j answers to the number `firstNumber` + j.
     void writeJointModel(const std::string& name, const std::vector<u8>& parents,
-                         const std::vector<ZeVector3>& offsets, u32 lightGroup = 0) {
+                         const std::vector<ZeVector3>& offsets, u32 lightGroup = 0, u8 firstNumber = 0) {
         const u32 jointNum = u32(parents.size());
         ModelDesc d;
         d.mLightGroup = lightGroup;
         for (u32 j = 0; j < jointNum; ++j) {
-            d.mJoints.push_back(modelJoint(u8(j), parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
+            const u8 number = u8(firstNumber + j);
+            d.mJoints.push_back(modelJoint(number, parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();
             local.setRow(3, offsets[j], 1.0f);
             d.mLocal.push_back(local);
             d.mInverse.push_back(ZeMatrix::identity());
-            d.mJointMap[j] = u8(j);
+            d.mJointMap[number] = u8(j);
         }
         addPaletteAndPrimitive(d, 0x1234ABCD);
         writeFile(name, "mod", buildModel(d));

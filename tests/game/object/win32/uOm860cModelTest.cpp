@@ -118,6 +118,24 @@ TEST_F(Om860cTest, theBreakMakesABodyPerPieceSoundsAboveJointZeroAndFadesFromThe
     EXPECT_EQ(bodyNum(), before) << "the destructor removes the bodies";
 }
 
+TEST_F(Om860cTest, aModelWithoutAJointNumberedZeroBreaksWithoutItsSound) {
+    writePieced(false);
+    std::vector<ZeVector3> offsets;
+    for (u32 j = 0; j < 20; ++j)
+        offsets.push_back({10.0f * f32(j), 0.0f, 0.0f});
+    writeJointModel("model\\om\\om860c\\om860c", std::vector<u8>(20, 0xFF), offsets, 0, 1);
+    uOm860c* prop = place<uOm860c>({0.0f, 300.0f, 0.0f});
+    frame(2);
+    ASSERT_TRUE(isOnLine(prop));
+    ASSERT_EQ(prop->getJoint(0), nullptr);
+    takeSounds();
+    const u32 before = bodyNum();
+    prop->requestAction(4, 0);
+    frame(1);
+    EXPECT_EQ(bodyNum(), before + 19) << "every piece still has its joint";
+    EXPECT_TRUE(takeSounds().empty());
+}
+
 TEST_F(Om860cTest, aPropOfAnUnlistedTypeBreaksWithTheSoundOfUOm860c) {
     writePieced(false);
     uOm860c* keeper = place<uOm860c>({500.0f, 300.0f, 0.0f});  // holds uOm860c's set
