@@ -161,19 +161,20 @@ protected:
         writeJointModel(name, parents, offsets, lightGroup);
     }
     /// A model at "<name>.mod" whose joint j hangs under joint `parents[j]` (0xFF: none) at `offsets[j]`
-    /// from it, with light group `lightGroup`.
+    /// from it, with light group `lightGroup`; joint j answers to the number `firstNumber` + j.
     void writeJointModel(const std::string& name, const std::vector<u8>& parents,
-                         const std::vector<ZeVector3>& offsets, u32 lightGroup = 0) {
+                         const std::vector<ZeVector3>& offsets, u32 lightGroup = 0, u8 firstNumber = 0) {
         const u32 jointNum = u32(parents.size());
         ModelDesc d;
         d.mLightGroup = lightGroup;
         for (u32 j = 0; j < jointNum; ++j) {
-            d.mJoints.push_back(modelJoint(u8(j), parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
+            const u8 number = u8(firstNumber + j);
+            d.mJoints.push_back(modelJoint(number, parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();
             local.setRow(3, offsets[j], 1.0f);
             d.mLocal.push_back(local);
             d.mInverse.push_back(ZeMatrix::identity());
-            d.mJointMap[j] = u8(j);
+            d.mJointMap[number] = u8(j);
         }
         addPaletteAndPrimitive(d, 0x1234ABCD);
         writeFile(name, "mod", buildModel(d));
@@ -281,6 +282,20 @@ protected:
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
     static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
+    /// The live voices of sound `no` of `request` once the sound system has taken the frame's calls; they
+    /// keep playing until the next `takeSounds`.
+    static std::vector<const sSoundN::Voice*> voicesOf(const cResource* request, s32 no) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<const sSoundN::Voice*> found;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && voice.mpRequest == request && voice.mRequestNo == no)
+                found.push_back(&voice);
+        }
+        return found;
+    }
     /// How many times sound `no` of `request` started since the last call, as `takeSounds` takes them.
     static u32 playCount(const cResource* request, s32 no) {
         u32 count = 0;

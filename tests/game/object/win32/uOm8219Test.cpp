@@ -104,6 +104,7 @@ TEST_F(Om8219Test, theFirstLiftRisesToExactly1100WhileTheCharacterIsNearAndGoesB
     frame(2);
     EXPECT_EQ(lift->mRno3, 1) << "at 4000 it goes back down";
     EXPECT_FLOAT_EQ(height(*lift), 1095.0f);
+    EXPECT_EQ(playsOf(mp8219Bank, 12), 1u) << "with its loop sound started again";
 }
 
 TEST_F(Om8219Test, onTheOtherStageTheFirstLiftEndsAndElsewhereItWaits) {

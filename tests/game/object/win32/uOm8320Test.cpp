@@ -100,3 +100,14 @@ TEST_F(Om8320Test, leavingTheRangeHoldsTheCountdownUntilTheListenerComesBack) {
     listenAt(kAt);
     EXPECT_EQ(chimeFrames(40), (std::vector<u32>{18})) << "the rest of the countdown, not at once";
 }
+
+TEST_F(Om8320Test, aLargeGameSpeedStepKeepsThePeriodByAddingThirtyToWhatIsLeft) {
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(7.0f);
+    standing();
+    listenAt(kAt);
+    // 30 frames of 7 are seven periods of 30: the first chime and seven more.
+    EXPECT_EQ(chimeFrames(30), (std::vector<u32>{0, 4, 8, 12, 17, 21, 25, 29}));
+    mpMain->mIsUseTurbo = true;
+    mpMain->setDelta(1.0f);
+}

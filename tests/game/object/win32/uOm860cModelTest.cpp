@@ -84,9 +84,14 @@ TEST_F(Om860cTest, theBreakMakesABodyPerPieceSoundsAboveJointZeroAndFadesFromThe
     ASSERT_TRUE(isOnLine(prop));
     takeSounds();
     const u32 before = bodyNum();
+    const ZeVector3 root = prop->getJoint(0)->mWorldMat.translation();
     prop->requestAction(4, 0);
     frame(1);
     EXPECT_EQ(bodyNum(), before + 19);
+    const std::vector<const sSoundN::Voice*> breaking = voicesOf(mpBank, 12);
+    ASSERT_EQ(breaking.size(), 1u);
+    EXPECT_TRUE(nearVec(breaking[0]->mPosition, root + ZeVector3(0.0f, 80.0f, 0.0f), 0.01f))
+        << "80 above joint 0";
     EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
     EXPECT_TRUE(prop->mHit.mSleep);
     EXPECT_TRUE(prop->mObjAdj.mSleep);
@@ -111,6 +116,24 @@ TEST_F(Om860cTest, theBreakMakesABodyPerPieceSoundsAboveJointZeroAndFadesFromThe
     frame(5);
     EXPECT_FALSE(isOnLine(prop));
     EXPECT_EQ(bodyNum(), before) << "the destructor removes the bodies";
+}
+
+TEST_F(Om860cTest, aModelWithoutAJointNumberedZeroBreaksWithoutItsSound) {
+    writePieced(false);
+    std::vector<ZeVector3> offsets;
+    for (u32 j = 0; j < 20; ++j)
+        offsets.push_back({10.0f * f32(j), 0.0f, 0.0f});
+    writeJointModel("model\\om\\om860c\\om860c", std::vector<u8>(20, 0xFF), offsets, 0, 1);
+    uOm860c* prop = place<uOm860c>({0.0f, 300.0f, 0.0f});
+    frame(2);
+    ASSERT_TRUE(isOnLine(prop));
+    ASSERT_EQ(prop->getJoint(0), nullptr);
+    takeSounds();
+    const u32 before = bodyNum();
+    prop->requestAction(4, 0);
+    frame(1);
+    EXPECT_EQ(bodyNum(), before + 19) << "every piece still has its joint";
+    EXPECT_TRUE(takeSounds().empty());
 }
 
 TEST_F(Om860cTest, aPropOfAnUnlistedTypeBreaksWithTheSoundOfUOm860c) {

@@ -67,7 +67,15 @@ TEST_F(Om8612Test, hitsShakeThePileAndItsDestructionReleasesEightRocksWithTheirO
     p->mUCharFlag0 |= uCharacter::Flag0Damaged;
     frame(1);
     EXPECT_EQ(p->mQuakeSize, ZeVector3(3.0f, 0.0f, 3.0f));
-    frame(6);  // the shake over
+    EXPECT_TRUE(p->mStatus & uCharacter::StatusDeathAction);
+    p->mSpd = ZeVector3(1.0f, 0.0f, 0.0f);
+    frame(1);
+    EXPECT_EQ(p->mRno1, 3) << "the brain waits while the reaction runs";
+    EXPECT_FALSE(p->mStatus & uCharacter::StatusDeathAction) << "its second step ran";
+    EXPECT_EQ(p->mSpd, ZeVector3());
+    frame(1);
+    EXPECT_EQ(p->mRno1, 0) << "then the pile idles";
+    frame(4);  // the shake over
     p->mUCharFlag0 |= uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
     frame(1);
     EXPECT_TRUE(p->mStatus & uCharacter::StatusDeathHandled);

@@ -142,6 +142,14 @@ TEST_F(Om8619Test, aPartNodeLowersOnlyThatPartAndTwoHundredShootsItOffForItsFall
         EXPECT_FALSE(wood->mHit.getNode(3)->mEntry);
         EXPECT_TRUE(wood->mHit.getNode(6)->mEntry) << "the falling part is an attack";
         EXPECT_EQ(wood->mPushForce, 2.0f) << "a class-0 part push";
+        const std::vector<const sSoundN::Voice*> breaking = voicesOf(mpBank, 18);
+        ASSERT_EQ(breaking.size(), 1u);
+        if (isSecond) {
+            EXPECT_EQ(breaking[0]->mpAttach, static_cast<uCoord*>(wood)) << "it follows the falling part";
+            EXPECT_EQ(breaking[0]->mAttachValue, 25);
+        } else {
+            EXPECT_EQ(breaking[0]->mpAttach, nullptr) << "played where the joint stood";
+        }
         EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}}));
         EXPECT_EQ(wood->mLife, 2000.0f);
         EXPECT_EQ(wood->mPartState[0], uOm8619::PartIntact);

@@ -40,7 +40,7 @@ protected:
             writeBoxLayout(std::string("tool\\Havok\\LinkCollision\\") + name, {10.0f, 10.0f, 10.0f}, 5.0f);
         writeTexture("model\\om\\om862e\\om8633_BM-00", 40);
         mpBank = writeSound("OM\\OM_8633\\OM_8633", 13);
-        writeSound("MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK", 1);
+        mpMaterial = writeSound("MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK", 9);
         writeEffects({0x0500010D, 0x0500010B, 0x0500010C, 0x040000C2});
     }
     void TearDown() override {
@@ -85,6 +85,7 @@ protected:
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpBank = nullptr;
+    rSoundRequest* mpMaterial = nullptr;
 };
 
 TEST_F(Om862eTest, aRockStartedAtOnceBreaksOnItsTimerIntoFourMediumAndFourLoosePieces) {
@@ -262,6 +263,17 @@ TEST_F(Om862eTest, stage0x111BreaksWithSoundTwelveAndNoImpactSound) {
         uOm862e* rock = spawned<uOm862e>(0x08000000 | 1 << 8);
         ASSERT_EQ(rock->mRno0, uCharacter::RoutineUpdate);
         takeSounds();
+        sHavok::ContactRecord contact;
+        contact.mPosition = kAt;
+        contact.mStepsSinceReport = 11;
+        contact.mMaterialA = rock->mCharMaterial;
+        contact.mMassA = 10.0f;
+        contact.mLinearVelocityA = ZeVector3(0.0f, -300.0f, 0.0f);
+        rock->onPhysicsContact(&contact, 0);
+        const Plays impact = takeSounds();
+        EXPECT_EQ(impact.empty(), stage == 0x111u) << "the rock's material sounds elsewhere";
+        for (const auto& play : impact)
+            EXPECT_EQ(play.first, mpMaterial);
         frame(11);
         EXPECT_TRUE(rock->mStatus & uCharacter::StatusDeathHandled);
         const Plays plays = takeSounds();

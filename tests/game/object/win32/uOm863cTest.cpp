@@ -176,6 +176,25 @@ TEST_F(Om863cTest, variantBWaitsForItsEventBitThenTurnsAndSlidesJointZero) {
     }
 }
 
+TEST_F(Om863cTest, aHitReactionSendsTheWaitingVariantBackToItsStartCheckWithTheWholeTopple) {
+    uOm863c* prop = standing(0, 2);
+    prop->requestAction(3, 0);
+    frame(2);
+    ASSERT_EQ(prop->mRno1, 3);
+    prop->requestAction(0, 0);
+    frame(1);
+    EXPECT_EQ(prop->mRno1, 0);
+    EXPECT_EQ(prop->mRno2, 0) << "back at step 0, still waiting";
+    mpMain->mMissionEventFlag[9] = 0x80000000u >> 2;
+    frame(1);
+    EXPECT_EQ(prop->mRno2, 1);
+    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 12}}));
+    frame(101);
+    EXPECT_EQ(prop->mRno2, 1);
+    frame(1);
+    EXPECT_EQ(prop->mRno2, 2) << "the full 102 frames";
+}
+
 TEST_F(Om863cTest, theBreakThrowsTheTwelvePiecesFromTheHitOnlyWithAValidRecord) {
     for (const bool isHit : {true, false}) {
         SCOPED_TRACE(isHit);

@@ -158,20 +158,24 @@ TEST_F(Om8646Test, theBodyIsPushedAlongTheLastHitByTheAttacksStrengthWithItsSoun
     EXPECT_EQ(fall<uOm8678>(false, 0).second, (Plays{{mBanks[2], 12}}));
 }
 
-TEST_F(Om8646Test, theContactSoundPlaysOnceInALifeOnTheFirstContactThatPasses) {
+TEST_F(Om8646Test, theContactSoundPlaysOnceInALifeOnTheFirstContactThatPassesAndEffectsFollowEachThatPasses) {
     uOm8646* prop = standing<uOm8646>();
+    writeEffects({0x040000B7});
     sHavok::ContactRecord contact;
     contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
+    contact.mLinearVelocityA = ZeVector3(0.0f, -500.0f, 0.0f);
+    contact.mContactKind = 2;
     const struct {
         const char* mpName;
         s32 mSteps;
         f32 mTimer;
         Plays mPlays;
+        size_t mEffects;
     } contacts[] = {
-        {"four steps after the last", 4, 100.0f, {}},
-        {"19 frames of the fall left", 5, 19.0f, {}},
-        {"the first that passes", 5, 100.0f, {{mBanks[0], 14}}},
-        {"a later one", 9, 100.0f, {}},
+        {"four steps after the last", 4, 100.0f, {}, 0},
+        {"19 frames of the fall left", 5, 19.0f, {}, 0},
+        {"the first that passes", 5, 100.0f, {{mBanks[0], 14}}, 1},
+        {"a later one", 9, 100.0f, {}, 1},
     };
     for (const auto& c : contacts) {
         SCOPED_TRACE(c.mpName);
@@ -179,6 +183,8 @@ TEST_F(Om8646Test, theContactSoundPlaysOnceInALifeOnTheFirstContactThatPasses) {
         prop->mFTimer0 = c.mTimer;
         prop->onPhysicsContact(&contact, 0);
         EXPECT_EQ(takeSounds(), c.mPlays);
+        EXPECT_EQ(takeEffects(uOm::kEffectLine),
+                  std::vector<std::string>(c.mEffects, effectFile(0x040000B7)));
     }
     EXPECT_EQ(prop->mContactSePlayed, 1);
 }

@@ -132,6 +132,31 @@ TEST_F(Om8647Test, thePiecesFlyFor160FramesThenTheirCopiesFadeFrom255In84FramesU
     EXPECT_EQ(glass->mMaterialTransparency[2], 255) << "the other pane's entry";
 }
 
+TEST_F(Om8647Test, theFadeStepIsThreeTimesTheGameSpeedInWholeUnitsAndNeverLessThanOne) {
+    const struct {
+        bool mIsTurbo;
+        f32 mDelta;
+        u8 mStep;
+    } cases[] = {{true, 0.2f, 3}, {false, 1.0f, 3}, {false, 0.5f, 1}, {false, 0.2f, 1}, {false, 2.0f, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mIsTurbo << " " << c.mDelta);
+        mpMain->mIsUseTurbo = c.mIsTurbo;
+        mpMain->setDelta(c.mDelta);
+        uOm8647* glass = standing(false);
+        glass->damagePartHook(0, 1, 0, 0);
+        glass->mPieceTimer[1] = 0.1f;  // the flight ends on the next frame
+        frame(1);
+        ASSERT_EQ(bodies(*glass), 0u);
+        EXPECT_EQ(glass->mMaterialTransparency[0], 255);
+        frame(1);
+        EXPECT_EQ(glass->mMaterialTransparency[0], 255 - c.mStep);
+        glass->kill();
+        frame(2);
+    }
+    mpMain->mIsUseTurbo = true;
+    mpMain->setDelta(1.0f);
+}
+
 TEST_F(Om8647Test, onlineBreaksAreReportedOnceAndBreaksTakenFromTheBlockAreNeverSentBack) {
     setOnline(true);
     uOm8647* glass = standing();

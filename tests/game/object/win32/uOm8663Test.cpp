@@ -198,19 +198,28 @@ TEST_F(Om8663Test, onlineTheBreakGoesOutOnceAndAReceiverUsesTheReceivedDirection
     EXPECT_EQ(items.getRequest(from).mWords[0], cThinkOm8663::kWordBreak);
     EXPECT_EQ(items.getRequest(from).mWords[2], 2u << 16 | dir);
 
+    const u16 alongX = uOm::packDir({1.0f, 0.0f, 0.0f});
     const struct {
         u32 mWord;
+        bool mIsHitHeld;  // the receiver's own damage record holds a strong hit along x
+        u16 mDir;
         u8 mPower;
-    } kCases[] = {{1u << 16 | 0x4321u, 1}, {0xFF0000u | 0x4321u, 0xFF}};
+    } kCases[] = {{1u << 16 | 0x4321u, false, 0x4321, 1},
+                  {0xFF0000u | 0x4321u, false, 0x4321, 0xFF},
+                  {1u << 16 | 0x4321u, true, alongX, 2}};
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mWord);
+        SCOPED_TRACE(testing::Message() << c.mWord << " " << c.mIsHitHeld);
         uOm8663* other = standing<uOm8664>();
         from = items.getRequestNum();
+        cHit::DmgInfo* held = other->mHit.mpDmgInfo;
+        held->Flag = c.mIsHitHeld ? 1 : 0;
+        held->DmgVec = ZeVector3(1.0f, 0.0f, 0.0f);
+        held->AtckDestructionLevel = 0x2460;
         const u32 words[uOm::kDataWordNum] = {cThinkOm8663::kWordBreak, 0, c.mWord, 0, 0};
         other->receiveObjectData(uOm::kSubCodeState, words);
         frame(3);
         EXPECT_EQ(other->mBroken, 1);
-        EXPECT_EQ(other->mBreakDir, 0x4321);
+        EXPECT_EQ(other->mBreakDir, c.mDir) << "a hit held at that moment takes precedence";
         EXPECT_EQ(other->mBreakPower, c.mPower) << "a byte above 2 pushes as class 0";
         EXPECT_EQ(bodies(*other), 32u);
         EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}))

@@ -129,17 +129,21 @@ TEST_F(Om8666Test, theMetalPropFallsAsOneBodyAndIsSilentDuringItsFade) {
     EXPECT_EQ(takeSounds(), (Plays{{mpBank, 12}}));
     EXPECT_EQ(prop->mFTimer0, 149.0f) << "the first count in the break's frame";
 
+    writeEffects({0x040000B7});
     sHavok::ContactRecord contact;
     contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
+    contact.mLinearVelocityA = ZeVector3(0.0f, -500.0f, 0.0f);
+    contact.mContactKind = 2;
     const struct {
         const char* mpName;
         s32 mSteps;
         f32 mTimer;
         Plays mPlays;
+        size_t mEffects;
     } contacts[] = {
-        {"four steps after the last", 4, 100.0f, {}},
-        {"twenty frames left", 5, 20.0f, {{mpBank, 13}}},
-        {"during the fade", 5, 19.0f, {}},
+        {"four steps after the last", 4, 100.0f, {}, 0},
+        {"twenty frames left", 5, 20.0f, {{mpBank, 13}}, 1},
+        {"during the fade", 5, 19.0f, {}, 0},
     };
     for (const auto& c : contacts) {
         SCOPED_TRACE(c.mpName);
@@ -147,6 +151,8 @@ TEST_F(Om8666Test, theMetalPropFallsAsOneBodyAndIsSilentDuringItsFade) {
         prop->mFTimer0 = c.mTimer;
         prop->onPhysicsContact(&contact, 0);
         EXPECT_EQ(takeSounds(), c.mPlays);
+        EXPECT_EQ(takeEffects(uOm::kEffectLine),
+                  std::vector<std::string>(c.mEffects, effectFile(0x040000B7)));
     }
     prop->mFTimer0 = 149.0f;
     frame(148);
