@@ -206,6 +206,20 @@ TEST_F(ShellModel06Test, onlyADamagingHitSetsItOff) {
         uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
         shell->receiveHit(shell->mHit.getNode(1), strike, &attacker);
         EXPECT_EQ(requestedAction(*shell) == 2, point > 0);
+        if (point > 0) {
+            // No contact set the fan's axis: it opens around straight up. The first frame starts the shell.
+            frame(2);
+            const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
+            ASSERT_EQ(fragments.size(), 6u);
+            EXPECT_TRUE(closeTo(fragments[0]->mDir, ZeVector3(0, 0, -1))) << "thrown back";
+            for (u32 i = 0; i < 5; ++i) {
+                const f32 a = (72.0f * f32(i + 1) + 10.0f) * kDegree;
+                const f32 t = -uShellModel06::kElevation[i];
+                const ZeVector3 up(-std::sin(a) * std::sin(t), std::cos(t), -std::cos(a) * std::sin(t));
+                EXPECT_TRUE(closeTo(fragments[i + 1]->mDir, up)) << i;
+            }
+        }
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
