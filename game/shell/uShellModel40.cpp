@@ -269,8 +269,10 @@ void uShellModel40::update() {
     mIsInWater = isUnderWater(getPos()) ? 1 : 0;
     if (mIsInWater != mIsInWaterOld && mIsTrailOn) {
         mIsTrailOn = 0;
-    } else if (!mIsTrailOn) {
-        requestTrail(false);
+    } else {
+        // The trail lasts while the synchro bit is set every frame.
+        if (!mIsTrailOn)
+            requestTrail(false);
         mSynchroFlag |= 1;
         mIsTrailOn = 1;
     }

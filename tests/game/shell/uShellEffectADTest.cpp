@@ -49,6 +49,22 @@ TEST_F(ShellEffectADTest, theArcRunsThroughStartRaisedMidpointAndAimAtAConstantH
     EXPECT_EQ(steps, 180u) << "180 frames at step 1";
 }
 
+TEST_F(ShellEffectADTest, theHeadingTakesWhole4096thsOfATurnWhileTheArcFollowsTheExactDirection) {
+    const struct {
+        ZeVector3 mAim;
+        ZeVector3 mVelocity;  // 92 and 2141 steps: the exact yaws are 92.5 and -1955.5 steps
+    } cases[] = {{{1000, 0, 7000}, {7.0329f, 0, 49.5029f}}, {{-1000, 0, -7000}, {-7.1088f, 0, -49.4921f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mAim.z);
+        uShellEffectAD* shot = lob(1, ZeVector3(), c.mAim);
+        ASSERT_EQ(shot->getState(), u32(cUnit::StateCreated));
+        EXPECT_NEAR(shot->mVelocity.x, c.mVelocity.x, 1e-3f);
+        EXPECT_EQ(shot->mVelocity.y, 0.0f);
+        EXPECT_NEAR(shot->mVelocity.z, c.mVelocity.z, 1e-3f);
+        EXPECT_NEAR(shot->getArcHeight(c.mAim), 0.0f, 0.05f) << "the curve still ends at the aim point";
+    }
+}
+
 TEST_F(ShellEffectADTest, aRunBelowOneIsMovedAndTheHeightFactorsSignAndZeroFoldOntoOthers) {
     uShellEffectAD* shortRun = lob(0, ZeVector3(5, 0, 5), ZeVector3(5.5f, 0, 5));
     ASSERT_EQ(shortRun->getState(), u32(cUnit::StateCreated));

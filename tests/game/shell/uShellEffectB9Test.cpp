@@ -97,6 +97,31 @@ TEST_F(ShellEffectB9Test, aHalfLengthDirectionHalvesTheSweepAndTheSpacing) {
     EXPECT_NEAR(waves[2].mStart.x, 400.0f, 1e-2f);
 }
 
+TEST_F(ShellEffectB9Test, everyWaveStandsAboveTheGroundUnderItsOwnStartAndSweepsStraightOverAStep) {
+    // The ground drops from 0 to -300 at x 600 and ends at x 3000.
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, -200.0f, 0.0f, 800.0f, 0.0f, false, 0x1000);
+    addFloor(builder, 1800.0f, 0.0f, 1200.0f, -300.0f, false, 0x1000);
+    mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    const std::vector<Wave> waves = chain({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(waves.size(), 9u);
+    for (u32 i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(waves[i].mAlive);
+        EXPECT_NEAR(waves[i].mStart.y, i < 2 ? 350.0f : 50.0f, 1e-2f);
+    }
+    EXPECT_FALSE(waves[8].mAlive) << "no ground under x 3200";
+
+    uShellEffectB9 wave({400, 0, 0}, {1, 0, 0}, nullptr, nullptr, 29);
+    for (u32 frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(wave.moveShell());
+        EXPECT_NEAR(wave.getPos().y, 350.0f, 1e-3f) << "over the step at x " << wave.getPos().x;
+    }
+    EXPECT_NEAR(wave.getPos().x, 1300.0f, 1e-2f);
+}
+
 TEST_F(ShellEffectB9Test, noGroundWithin10000BelowTheStartFailsTheSetUp) {
     floor(-1000.0f, 1000.0f);
     uShellEffectB9 high({0, 10500, 0}, {1, 0, 0}, nullptr, nullptr, 0);

@@ -235,14 +235,18 @@ TEST_F(ShellModel01Test, atFrameStep2Point5TheBallisticStepRunsTwoGravityStepsAn
 TEST_F(ShellModel01Test, theNearFuseEffectSwitchesAtItsTypesThreshold) {
     const struct {
         u8 mType;
+        f32 mStep;
         f32 mThreshold;
         u32 mEffect;
-    } cases[] = {{0, 60.0f, 0x06000060}, {19, 60.0f, 0x06000066}, {12, 30.0f, 0x06000062}};
+    } cases[] = {{0, 1.0f, 60.0f, 0x06000060},  {19, 1.0f, 60.0f, 0x06000066}, {12, 1.0f, 30.0f, 0x06000062},
+                 {12, 2.0f, 30.0f, 0x06000062}, {22, 1.0f, 30.0f, 0x060000EF}, {22, 2.0f, 60.0f, 0x060000EF}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(u32(c.mType));
+        SCOPED_TRACE(testing::Message() << "type " << u32(c.mType) << " at step " << c.mStep);
         uShellModel01* bomb = running(c.mType);
+        mpMain->mIsUseTurbo = c.mStep == 1.0f;
+        mpMain->setDelta(c.mStep);
         effectsOnLine();
-        bomb->mMoveTimer = c.mThreshold + 2.0f;
+        bomb->mMoveTimer = c.mThreshold + c.mStep + 1.0f;
         bomb->update();
         EXPECT_TRUE(effectsOnLine().empty()) << "above the threshold";
         EXPECT_TRUE(bomb->mSynchroFlag & 2);
@@ -252,6 +256,8 @@ TEST_F(ShellModel01Test, theNearFuseEffectSwitchesAtItsTypesThreshold) {
         bomb->update();
         EXPECT_EQ(effectsOnLine(), std::vector<std::string>{effectFile(c.mEffect)}) << "once";
         EXPECT_TRUE(bomb->mSynchroFlag & 4);
+        mpMain->mIsUseTurbo = true;
+        mpMain->setDelta(1.0f);
     }
 }
 
@@ -563,9 +569,11 @@ TEST_F(ShellModel01Test, aBouncingBombCountsEachContactAsANewAttackAndTheOwnersU
     cHitTree::Node* own = grenade->mHit.getNode(0);
     own->getAtckParam()->mpDmgNode = body;
     own->getAtckParam()->mPos = ZeVector3(0, 500, 70);
+    const u32 kept = own->mUniqueID;
     grenade->onAttackContact(own, body, &victim);
     EXPECT_EQ(grenade->mpTarget, nullptr) << "a unit of the owner's";
     EXPECT_NE(requestedAction(*grenade), uShellModel01::ActStick);
+    EXPECT_EQ(own->mUniqueID, kept) << "the standard grenade keeps one id";
     sUnit::spInstance->removeUnit(&victim);
 }
 

@@ -129,6 +129,20 @@ TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAngle
     }
 }
 
+TEST_F(ShellModel06Test, aRangeBurstOfAnObliqueFlightFansAroundItsDirectionAtTheTilts) {
+    uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(1000, 850, 1000));
+    const ZeVector3 dir(2.0f / 3.0f, 1.0f / 3.0f, 2.0f / 3.0f);
+    ASSERT_TRUE(closeTo(shell->mDir, dir));
+    shell->burst();
+    const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
+    ASSERT_EQ(fragments.size(), 6u);
+    EXPECT_TRUE(closeTo(fragments[0]->mDir, dir));
+    for (u32 i = 0; i < 5; ++i) {
+        const f32 tilt = std::acos(std::fmin(1.0f, dot(fragments[i + 1]->mDir, dir)));
+        EXPECT_NEAR(tilt, -uShellModel06::kElevation[i], 1e-3f) << i;
+    }
+}
+
 TEST_F(ShellModel06Test, theFragmentsComeFromTheUnitHeap) {
     ZeHeapAllocator unitHeap("Unit", 3, 0x400000);
     ZeHeapAllocator effectHeap("Effect", 3, 0x400000);
@@ -206,6 +220,20 @@ TEST_F(ShellModel06Test, onlyADamagingHitSetsItOff) {
         uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
         shell->receiveHit(shell->mHit.getNode(1), strike, &attacker);
         EXPECT_EQ(requestedAction(*shell) == 2, point > 0);
+        if (point > 0) {
+            // No contact set the fan's axis: it opens around straight up. The first frame starts the shell.
+            frame(2);
+            const auto fragments = unitsOf<uShellModel03>(uShellModel::kMoveLine);
+            ASSERT_EQ(fragments.size(), 6u);
+            EXPECT_TRUE(closeTo(fragments[0]->mDir, ZeVector3(0, 0, -1))) << "thrown back";
+            for (u32 i = 0; i < 5; ++i) {
+                const f32 a = (72.0f * f32(i + 1) + 10.0f) * kDegree;
+                const f32 t = -uShellModel06::kElevation[i];
+                const ZeVector3 up(-std::sin(a) * std::sin(t), std::cos(t), -std::cos(a) * std::sin(t));
+                EXPECT_TRUE(closeTo(fragments[i + 1]->mDir, up)) << i;
+            }
+        }
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 

@@ -1,7 +1,9 @@
 // The thrown bombs of the family: the plasma grenade, the heavy bomb and the plasma field bomb, their glows,
 // detonations, blasts, effects and registration.
 #include "BombTestRig.h"
+#include "CollisionTestSupport.h"
 #include "GameMath.h"
+#include "SbcBuilder.h"
 #include "sHavok.h"
 #include "sItemManager.h"
 #include "sSoundNVoice.h"
@@ -213,6 +215,57 @@ TEST_F(ThrownBombTest, theHeavyBombSoundsAtTheGroundBelowOrAtItselfAndOverMateri
         takeEffects(uShellModel::kMoveLine);
         if (ground)
             sHavok::spInstance->removeBody(&ground);
+    }
+    layout->release();
+}
+
+TEST_F(ThrownBombTest, theFieldBombsExplosionEffectFollowsTheStageNearItAndTheGroundBelow) {
+    cResource* layout = mpMain->getResource()->getResource(&rHavokLinkCollisionLayout::sClassRecord,
+                                                           "tool\\Havok\\LinkCollision\\ShMod01_Heavy",
+                                                           sResource::RequestLoad);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        const char* mName;
+        bool mIsStageNear;
+        s32 mMaterial;  // of the body below; -1 for none
+        std::vector<u32> mEffects;
+    } cases[] = {
+        {"in the open", false, -1, {0x04000182}},
+        {"by the stage without ground below", true, -1, {}},
+        {"by the stage over ground", true, 7, {0x04000181}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        if (c.mIsStageNear) {
+            SbcBuilder builder;
+            builder.addPart();
+            addFloor(builder, 3000.0f, 3000.0f, 500.0f, 0.0f, false, 0x1000);
+            ASSERT_NO_FATAL_FAILURE(addStageMesh(builder, 2));
+        }
+        cPhysicsBody* ground = c.mMaterial < 0
+                                   ? nullptr
+                                   : sHavok::spInstance->createShapeBody(
+                                         c.mMaterial, static_cast<rHavokLinkCollisionLayout*>(layout), 0.0f,
+                                         ZeVector3(3000, 0, 3000), ZeVector3(), 2, -1, -1, -1, -1);
+        uShellModel01* bomb = running(23);
+        effectsOnLine();
+        takeSounds();
+        bomb->setPos(ZeVector3(3000, 30, 3000));
+        bomb->spawnExplosionEffects(0);
+        EXPECT_EQ(bomb->mScrHitAttr != 0, c.mIsStageNear);
+        std::vector<std::string> files;
+        for (u32 id : c.mEffects)
+            files.push_back(effectFile(id));
+        EXPECT_EQ(effectsOnLine(), files);
+        const auto sounds = takeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(),
+                             std::make_pair<const cResource*, s32>(bomb->mpResMan->getSound(0), 0)),
+                  1)
+            << "the explosion sound";
+        takeEffects(uShellModel::kMoveLine);
+        if (ground)
+            sHavok::spInstance->removeBody(&ground);
+        dropStageMesh();
     }
     layout->release();
 }

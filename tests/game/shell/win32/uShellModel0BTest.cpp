@@ -355,6 +355,28 @@ TEST_F(ShellModel0BTest, underFixedRandomEveryTurnLasts10FramesAwayAndOnlineItCr
         << "only the vertical push";
 }
 
+TEST_F(ShellModel0BTest, at30FramesASecondATurnLasts10To59FramesAndGoesTowardThePlayer6TimesIn60) {
+    uShellModel0B* bomb = crawling();
+    mpMain->setFps(30.0f);
+    ZeRandom& random = mpMain->getRandom();
+    random.seed(77);
+    u32 toward = 0;
+    for (u32 n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        bomb->mTurnStep = 0;
+        ZeRandom draws = random;
+        bomb->modeAction();
+        ASSERT_EQ(bomb->mTurnStep, 1);
+        EXPECT_EQ(bomb->mTimer0, s16(std::max(draws.next() % 60u, 10u)));
+        const bool isToward = draws.next() % 60u < 6u;
+        EXPECT_EQ(bomb->mIsTurnToPlayer, isToward ? 1 : 0);
+        toward += isToward ? 1 : 0;
+    }
+    EXPECT_GT(toward, 0u) << "the draws cover both ways";
+    EXPECT_LT(toward, 150u);
+    mpMain->setFps(60.0f);
+}
+
 TEST_F(ShellModel0BTest, theTextureVariantIsZeroOfflineAndTheOwnerPlusTheHostsNumberOnline) {
     const struct {
         const char* mName;

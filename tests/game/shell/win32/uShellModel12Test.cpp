@@ -65,4 +65,14 @@ TEST_F(ShellModel12Test, theCapsuleReachesAheadAndTheShotEndsAfterThirtyFramesWh
     }
 }
 
+TEST_F(ShellModel12Test, theClassRecordsShotStandsStillAtTheOriginUnderTheCodeOfTheDriftingMine) {
+    auto* shot = zeCast<uShellModel12>(uShellModel12::sClassRecord.create());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getUnitCode(), 0x05100000u) << "group 5, id 0x10";
+    EXPECT_TRUE(closeTo(shot->mDir, ZeVector3()));
+    EXPECT_TRUE(closeTo(shot->getPos(), ZeVector3()));
+    EXPECT_EQ(shot->mMoveTimer, 30.0f);
+    delete shot;
+}
+
 }  // namespace

@@ -156,6 +156,28 @@ TEST_F(ShellModel40Test, theFirstFlyingFrameTakesOneStepAndAStallAtMostTwenty) {
     EXPECT_NEAR(tip.z, expected, 0.05f);
 }
 
+TEST_F(ShellModel40Test, theTrailStaysWithTheShellForItsWholeFlight) {
+    uShellModelB3* shell = fire<uShellModelB3>(0, ZeVector3(0, 500, 0), ZeVector3(0, 500, 100000));
+    const auto trails = [&] {
+        u32 found = 0;
+        for (cUnit* u = sUnit::spInstance->getLine(kEffectLine).getTop(); u; u = u->getNext()) {
+            const auto* edit = zeCast<uVelderEffectEdit>(u);
+            found += edit && u->getState() == cUnit::StateAlive &&
+                             std::string(edit->getUnitName()) == effectFile(0x02000045)
+                         ? 1
+                         : 0;
+        }
+        return found;
+    };
+    ASSERT_EQ(trails(), 1u);
+    for (u32 i = 0; i < 10; ++i) {
+        frame();
+        ASSERT_EQ(shell->mRno2, 1u);
+        EXPECT_TRUE(shell->mSynchroFlag & 1) << "frame " << i;
+        EXPECT_EQ(trails(), 1u) << "frame " << i;
+    }
+}
+
 TEST_F(ShellModel40Test, aFlyingFrameWithItsTimeRunOutExplodesWhereItStands) {
     uShellModelB3* shell = fire<uShellModelB3>(1);
     const ZeVector3 at = shell->getPos();
