@@ -256,7 +256,8 @@ void cChapterBase::startBenchmarkRun() {
     }
     delete mpMission;
     mpMission = new cMissionBase;
-    mpMission->init();
+    if (mpMission)
+        mpMission->init();
     mIsContinue = 0;
     mBenchPass = 0;
     mTimer2 = 0.0f;

@@ -140,6 +140,15 @@ TEST_F(BenchmarkTest, withoutRoomForItsScoreAndFlightTheRunStartsWithoutThem) {
     EXPECT_EQ(mpChapter->mpUnit[1], nullptr) << "no score";
 }
 
+TEST_F(BenchmarkTest, withoutRoomForItsMissionTheRunStartsWithoutOne) {
+    {
+        ZeFullHeap full(ZeHeapSlot::Area);
+        ASSERT_TRUE(runTo(1));
+    }
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    frame();
+}
+
 TEST_F(BenchmarkTest, theCancelIsReadOnlyInTheTwoFlightsAndEndsTheChapter) {
     const struct {
         u32 mState;

@@ -312,15 +312,20 @@ TEST_F(TrialBattleTest, theGetReadyCountDownStartsTheClockAndTheBattleEndsByItsS
     }
 }
 
-TEST_F(TrialBattleTest, withoutRoomForTheGetReadyScreenTheBattleStepGoesOnWithoutIt) {
-    restart(0x06130101);
-    {
-        ZeFullHeap full(ZeHeapSlot::Unit);
-        for (u32 i = 0; i < 10 && chapterstep::subState(chapter()) < 4; ++i)
-            frame();
+TEST_F(TrialBattleTest, withoutRoomTheBattleStepsGoOnWithoutTheirMissionOrGetReadyScreen) {
+    for (ZeHeapSlot slot : {ZeHeapSlot::Area, ZeHeapSlot::Unit}) {
+        SCOPED_TRACE(int(slot));
+        restart(0x06130101);
+        {
+            ZeFullHeap full(slot);
+            for (u32 i = 0; i < 10 && chapterstep::subState(chapter()) < 4; ++i)
+                frame();
+        }
+        EXPECT_EQ(chapterstep::subState(chapter()), 4u) << "past the screen's step";
+        EXPECT_EQ(chapter().mpMission == nullptr, slot == ZeHeapSlot::Area);
+        EXPECT_EQ(chapter().mpIdGetReady00 == nullptr, slot == ZeHeapSlot::Unit);
+        frame();
     }
-    EXPECT_EQ(chapterstep::subState(chapter()), 4u) << "past the screen's step";
-    EXPECT_EQ(chapter().mpIdGetReady00, nullptr);
 }
 
 TEST_F(TrialBattleTest, theBattleIsClearedWhenABossControllersEnemyDiesAndNotByAnyOtherEnemy) {
