@@ -271,6 +271,8 @@ bool uHavokToolVehicle::loadVehicleData() {
         return false;
     ZeFileStream stream(&file);
     auto* loaded = new rHavokVehicleData;
+    if (!loaded)
+        return false;
     if (!stream.isReadable() || !loaded->load(stream)) {
         loaded->release();
         return false;

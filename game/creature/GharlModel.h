@@ -132,9 +132,11 @@ void update(uGharl& creature, const GharlTint* tints, u32 tintNum, Work&& work) 
     applyTints(creature, tints, tintNum);
 }
 /// `shell` under control `controlStatus` added to the shell line, a model shell marked controlled for a
-/// non-zero status; deleted when the unit system does not take it. True when taken.
+/// non-zero status; deleted when the unit system does not take it. True when taken; false for no shell.
 template <class Shell>
 bool addShell(Shell* shell, u8 controlStatus) {
+    if (!shell)
+        return false;
     if constexpr (std::is_base_of_v<uCharacter, Shell>)
         shell->setControlStatus(controlStatus);
     else

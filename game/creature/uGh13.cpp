@@ -342,11 +342,12 @@ void uGh13::updateFootstep() {
             return;
         ZeVector3 foot;
         getJointWorldPos(foot, kGh13FootJoints[i]);
-        auto* blast =
-            new uShellEffectA3(foot, foot, this, this, &sFootBlast, 9, 0, 0, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (!sUnit::spInstance->addUnit(kShellLine, blast))
-            delete blast;
+        if (auto* blast = new uShellEffectA3(foot, foot, this, this, &sFootBlast, 9, 0, 0,
+                                             uShellEffectA3::kOwnRadius)) {
+            blast->mControlStatus = mControlStatus;
+            if (!sUnit::spInstance->addUnit(kShellLine, blast))
+                delete blast;
+        }
         requestGroundEffect(0x0400008A, s32(kGh13FootJoints[i]), nullptr);
         playSeAt(190, foot);
         mAttackParamNo = 0;

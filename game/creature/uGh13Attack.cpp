@@ -526,6 +526,8 @@ void uGh13::fireSpit() {
     const bool isLow = aim.y < -19100.0f;
     auto* shell =
         new uShellModelAB(mouth, aim, isLow ? -0.1f : 1.0f, isLow ? 1.0f : 2.0f, 50.0f, this, this, 0);
+    if (!shell)
+        return;
     shell->setControlStatus(mControlStatus);
     if (!sUnit::spInstance->addUnit(kShellLine, shell))
         delete shell;
@@ -1050,6 +1052,8 @@ void uGh13::fireStrands(u32 pair) {
             const ZeVector3 end = pb + (pa - pb) * (kEnds[i] / 9.0f) + ZeVector3(rx, 0.0f, rz);
             const bool isLong = length(end - transformPoint(offset, startFrame)) >= 2000.0f;
             auto* shell = new uShellModelAA(offset, end, this, u8(start), isLong ? 1 : 0);
+            if (!shell)
+                continue;
             shell->setControlStatus(mControlStatus);
             if (!sUnit::spInstance->addUnit(kShellLine, shell))
                 delete shell;

@@ -703,12 +703,13 @@ void uGh18::fireShot() {
     const ZeVector3 back = muzzle->mWorldMat.row(2);
     const ZeVector3 dir = length(back) < kTiny ? ZeVector3(0.0f, 0.0f, -1.0f) : normalize(back) * -1.0f;
     const ZeVector3 start = position + dir;
-    auto* shot = new uShellModelB7(start, start + dir, this, this, 0);
-    if (mControlStatus != 0)
-        shot->mStatus |= kShellStatusBit;
-    shot->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShotLine, shot))
-        delete shot;
+    if (auto* shot = new uShellModelB7(start, start + dir, this, this, 0)) {
+        if (mControlStatus != 0)
+            shot->mStatus |= kShellStatusBit;
+        shot->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShotLine, shot))
+            delete shot;
+    }
     effectOnSelf(0x06000001, 0);
 }
 

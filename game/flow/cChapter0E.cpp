@@ -622,7 +622,8 @@ void cChapter0E::setUpMatch() {
     sVelderNetwork* net = online::velderNetwork();
     if (net)
         setNetFlag(net, net->mIsInMissionE0, true);
-    mission->init();
+    if (mission)
+        mission->init();
     if (net)
         setNetFlag(net, net->mIsAllInstanceCreated, true);
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {

@@ -24,7 +24,8 @@ void cChapter0F::move() {
     case 0:
         mRno = 1u << 8;
         mpMission = new cMissionF0;
-        mpMission->init();
+        if (mpMission)
+            mpMission->init();
         break;
     case 1:
         if (mpMission && mpMission->move()) {

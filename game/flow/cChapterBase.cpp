@@ -109,7 +109,8 @@ void cChapterBase::startMission() {
     resetChapterFlags();
     delete mpMission;
     mpMission = new cMissionBase;
-    mpMission->init();
+    if (mpMission)
+        mpMission->init();
     mIsContinue = 0;
     mIsRetryFromStart = 0;
 }

@@ -80,14 +80,15 @@ cUnit* startFlight(u32 pass) {
     auto* timeline = zeCast<rScheduler>(resource);
     cUnit* made = nullptr;
     if (sUnit* units = sUnit::spInstance; timeline && units) {
-        auto* unit = new uScheduler;
-        unit->setResource(timeline);
-        unit->setPause(false);
-        unit->setLoop(false);
-        if (units->addUnit(kTimelineLine, unit))
-            made = unit;
-        else
-            delete unit;
+        if (auto* unit = new uScheduler) {
+            unit->setResource(timeline);
+            unit->setPause(false);
+            unit->setLoop(false);
+            if (units->addUnit(kTimelineLine, unit))
+                made = unit;
+            else
+                delete unit;
+        }
     }
     if (resource)
         resource->release();
@@ -255,12 +256,14 @@ void cChapterBase::startBenchmarkRun() {
     }
     delete mpMission;
     mpMission = new cMissionBase;
-    mpMission->init();
+    if (mpMission)
+        mpMission->init();
     mIsContinue = 0;
     mBenchPass = 0;
     mTimer2 = 0.0f;
     auto* score = new uIdBenchScore;
-    score->mDetail = 1;
+    if (score)
+        score->mDetail = 1;
     if (sUnit* units = sUnit::spInstance; units && units->addUnit(flow::kScreenLine, score))
         mpUnit[SlotScore] = score;
     else

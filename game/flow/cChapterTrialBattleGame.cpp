@@ -313,7 +313,8 @@ bool cChapterTrialBattleGame::runBattle() {
     case 3: {
         online::killOwned(mpIdGetReady00);
         auto* ready = new uIdGetReady00;
-        ready->mGetReadyRno = 0;
+        if (ready)
+            ready->mGetReadyRno = 0;
         if (sUnit* units = sUnit::spInstance; units && units->addUnit(kScreenLine, ready))
             mpIdGetReady00 = ready;
         else

@@ -159,6 +159,10 @@ bool cEventExecPuppetDemo::loadTimeline(const char* name) {
         return false;
     }
     auto* unit = new uScheduler;
+    if (!unit) {
+        timeline->release();
+        return false;
+    }
     unit->setResource(timeline);
     unit->setFrame(0);
     unit->setPause(true);

@@ -50,13 +50,14 @@ cMovePuppetDemo::cMovePuppetDemo() {
         name ? velderLoadOptional(&rScheduler::sClassRecord, path, sResource::RequestLoad) : nullptr;
     sUnit* units = sUnit::spInstance;
     if (auto* timeline = static_cast<rScheduler*>(resource); timeline && units) {
-        auto* unit = new uScheduler;
-        unit->setResource(timeline);
-        unit->setPause(true);
-        if (units->addUnit(kTimelineLine, unit))
-            mpuScheduler = unit;
-        else
-            delete unit;
+        if (auto* unit = new uScheduler) {
+            unit->setResource(timeline);
+            unit->setPause(true);
+            if (units->addUnit(kTimelineLine, unit))
+                mpuScheduler = unit;
+            else
+                delete unit;
+        }
     }
     if (resource)
         resource->release();

@@ -75,6 +75,10 @@ void uOm8666::initRoutine() {
     if (!timeline)
         return;
     mpScheduler = new uScheduler;
+    if (!mpScheduler) {
+        timeline->release();
+        return;
+    }
     mpScheduler->setResource(timeline);
     mpScheduler->setPause(false);
     timeline->release();

@@ -104,6 +104,8 @@ void uChain::setupCollision() {
         switch (w.mType) {
         case ShapeSphere: {
             auto* sphere = new ZeGeomSphere;
+            if (!sphere)
+                break;
             sphere->mSphere.x = p0.x;
             sphere->mSphere.y = p0.y;
             sphere->mSphere.z = p0.z;
@@ -119,18 +121,24 @@ void uChain::setupCollision() {
             if ((w.mAttr & CollisionWork::AttrFollowsJoint) && a && b)
                 p1 += a->mWorldMat.translation() - b->mWorldMat.translation();
             auto* capsule = new ZeGeomCapsule;
+            if (!capsule)
+                break;
             capsule->mCapsule = ZeCapsule(p0, p1, r.mRadius);
             w.mpGeom = capsule;
             break;
         }
         case ShapeBox: {
             auto* box = new ZeGeomAABB;
+            if (!box)
+                break;
             box->mAABB = ZeAabb(p0 - p1 * 0.5f, p0 + p1 * 0.5f);
             w.mpGeom = box;
             break;
         }
         case ShapePlane: {
             auto* plane = new ZeGeomPlane;
+            if (!plane)
+                break;
             const f32 len = length(p1);
             const ZeVector3 normal = len < kZeEpsilon ? p1 : p1 * (1.0f / len);
             plane->mPlane.set(normal, -dot(normal, p0));

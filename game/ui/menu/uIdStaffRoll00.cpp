@@ -455,7 +455,8 @@ void uIdStaffRoll00::startGame() {
                             sVelderMain::SystemFreeAmmo);
     }
     auto* light = new uHemiSphereLight;
-    light->setColor({1.3f, 1.3f, 1.3f, 1.0f});
+    if (light)
+        light->setColor({1.3f, 1.3f, 1.3f, 1.0f});
     if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kLightLine, light))
         delete light;
     mIsGameOn = true;

@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "ZePropertyTable.h"
 #include "sCamera.h"
@@ -798,6 +799,38 @@ TEST_F(Gh13Test, theSpitAndTheStrandsAreMarkedControlledExactlyWhenTheWalkersSta
             EXPECT_EQ(shell->mControlStatus, status);
             EXPECT_EQ((shell->mStatus & uCharacter::StatusControlled) != 0, status != 0);
         }
+        clearLines();
+    }
+}
+
+TEST_F(Gh13Test, withoutRoomTheSpitTheStrandsAndTheFootBlastAreSkipped) {
+    const struct {
+        const char* mName;
+        ZeHeapSlot mSlot;
+        void (*mFire)(uGh13&);
+    } cases[] = {
+        {"spit", ZeHeapSlot::Unit, [](uGh13& unit) { unit.fireSpit(); }},
+        {"strands", ZeHeapSlot::Unit, [](uGh13& unit) { unit.fireStrands(0); }},
+        {"foot", ZeHeapSlot::Effect,
+         [](uGh13& unit) {
+             unit.mMotSeqTri[0] = 1;
+             unit.update();
+         }},
+    };
+    writeModel("model\\test\\gh13mouth", uGh13::kSpitJoint + 1, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto unit = walker();
+        ASSERT_TRUE(unit->loadModel("model\\test\\gh13mouth"));
+        unit->updateWorldMatrix();
+        unit->mTargetPos = pointAt(*unit, 0, 4000.0f);
+        {
+            ZeFullHeap full(c.mSlot);
+            c.mFire(*unit);
+        }
+        EXPECT_EQ(countLine(kShellLine, nullptr), 0u);
+        c.mFire(*unit);
+        EXPECT_GT(countLine(kShellLine, nullptr), 0u) << "with room";
         clearLines();
     }
 }

@@ -1,6 +1,7 @@
 #include "uGh15.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "ZePropertyTable.h"
 #include "aVelderGame.h"
@@ -12,6 +13,7 @@
 #include "uGh40.h"
 #include "uOm.h"
 #include "uOm862e.h"
+#include "uShellEffectA3.h"
 
 #include <gtest/gtest.h>
 
@@ -589,6 +591,26 @@ TEST_F(Gh15Test, thePlayersFormLandsWithTheLavaSplash) {
     plain->spawnRollLanding();
     EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000091)})
         << "the plain form keeps its landing";
+}
+
+TEST_F(Gh15Test, withoutRoomForItsBlastsTheCreatureFiresNothingAndGoesOn) {
+    auto unit = creature();
+    const struct {
+        const char* mName;
+        void (uGh15::*mFire)();
+        size_t mBlasts;
+    } cases[] = {{"shock wave", &uGh15::spawnShockWave0, 1}, {"roll", &uGh15::spawnRollHitShells, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        {
+            ZeFullHeap full(ZeHeapSlot::Effect);
+            (unit.get()->*c.mFire)();
+        }
+        EXPECT_TRUE(unitsOf<uShellEffectA3>(kShellLine).empty());
+        (unit.get()->*c.mFire)();
+        EXPECT_EQ(unitsOf<uShellEffectA3>(kShellLine).size(), c.mBlasts) << "with room";
+        takeEffects(kShellLine);
+    }
 }
 
 TEST_F(Gh15Test, eachVariantBindsItsOwnFiles) {

@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
+#include "ZeFullHeap.h"
 #include "uGh18.h"
 #include "uShellModelB7.h"
 
@@ -347,6 +348,20 @@ TEST_F(Gh18ActionTest, theShotFiresOncePerNewFrameOfItsSequence) {
     const auto* shot = zeCast<uShellModelB7>(sUnit::spInstance->getLine(kShellLine).getTop());
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->mpHitParent, unit);
+    remove(unit);
+    uGh18::releaseResources();
+}
+
+TEST_F(Gh18ActionTest, withoutRoomForTheShotTheFlyerFiresNothing) {
+    writeGh18();
+    uGh18* unit = placeFlyer(ZeVector3(0.0f, 500.0f, 0.0f));
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        unit->fireShot();
+    }
+    EXPECT_TRUE(unitsOf<uShellModelB7>(kShellLine).empty());
+    unit->fireShot();
+    EXPECT_EQ(unitsOf<uShellModelB7>(kShellLine).size(), 1u) << "with room";
     remove(unit);
     uGh18::releaseResources();
 }

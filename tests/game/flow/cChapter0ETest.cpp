@@ -1,4 +1,5 @@
 #include "OnlineTestSupport.h"
+#include "ZeFullHeap.h"
 #include "cNetGameMessage.h"
 #include "cThinkPlayer.h"
 #include "rScheduler.h"
@@ -331,6 +332,15 @@ TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
     frame();
     EXPECT_EQ(work().warPotentialTeam[0], 5000);
     EXPECT_FLOAT_EQ(mpInfo->mGame.mTeamKeepTime[2], 1798.194f);
+}
+
+TEST_F(MatchStepTest, withoutRoomForTheMissionTheSetUpGoesOnWithoutOne) {
+    {
+        ZeFullHeap full(ZeHeapSlot::Area);
+        frame();
+    }
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    frame();
 }
 
 TEST_F(MatchStepTest, aPlayerWhoNeverRaisesTheFlagIsDroppedWhenTheSynchronisationTimeRunsOut) {

@@ -1,6 +1,7 @@
 #include "cChapter0F.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "ZeFullHeap.h"
 #include "cPlayer.h"
 #include "uIdResult00.h"
 
@@ -66,6 +67,19 @@ TEST_F(TestChapterTest, itsMissionRunsUntilItEndsAndTheChapterEndsOnceOnThatFram
     chapter->move();
     EXPECT_EQ(chapter->mEndCode, 0) << "exactly once";
     EXPECT_EQ(chapter->mpMission, nullptr);
+}
+
+TEST_F(TestChapterTest, withoutRoomForItsMissionTheChapterWaitsWithoutOne) {
+    auto* chapter = new cChapter0F;
+    mpGame->mpChapter = chapter;
+    ASSERT_TRUE(chapter->init());
+    {
+        ZeFullHeap full(ZeHeapSlot::Area);
+        chapter->move();
+    }
+    EXPECT_EQ(chapter->mpMission, nullptr);
+    chapter->move();
+    EXPECT_EQ(chapter->mEndCode, 0);
 }
 
 TEST_F(TestChapterTest, aNonZeroPhaseNeverMakesTheMission) {

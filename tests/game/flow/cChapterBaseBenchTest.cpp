@@ -1,5 +1,6 @@
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeRandom.h"
 #include "cChapterSingleGame.h"
 #include "cMissionBase.h"
@@ -128,6 +129,24 @@ TEST_F(BenchmarkTest, aRunNeverCancelledAlternatesBetweenTheTwoStagesAndStoresBo
         EXPECT_EQ(mpChapter->mEndCode, 0);
         EXPECT_NE(mpMain->mSystemFlag & sVelderMain::SystemBenchmark, 0u);
     }
+}
+
+TEST_F(BenchmarkTest, withoutRoomForItsScoreAndFlightTheRunStartsWithoutThem) {
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        ASSERT_TRUE(runTo(1));
+    }
+    EXPECT_EQ(mpChapter->mpUnit[0], nullptr) << "no flight";
+    EXPECT_EQ(mpChapter->mpUnit[1], nullptr) << "no score";
+}
+
+TEST_F(BenchmarkTest, withoutRoomForItsMissionTheRunStartsWithoutOne) {
+    {
+        ZeFullHeap full(ZeHeapSlot::Area);
+        ASSERT_TRUE(runTo(1));
+    }
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    frame();
 }
 
 TEST_F(BenchmarkTest, theCancelIsReadOnlyInTheTwoFlightsAndEndsTheChapter) {

@@ -2,6 +2,7 @@
 #include "FlowShared.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "ZeFullHeap.h"
 #include "cChapterScoreAttackGame.h"
 #include "cMoveInterMission.h"
 #include "cMovePuppetDemo.h"
@@ -445,6 +446,23 @@ TEST_F(StoryStepTest, aMovieClearsTheRenderTargetsOfViewportsOneToSevenWhenItGoe
         EXPECT_EQ(cameras->getViewport(i).getRenderTarget(), nullptr) << i;
     cameras->getViewport(0).setRenderTarget(nullptr);
     target->release();
+}
+
+TEST_F(StoryStepTest, aMovieWithoutRoomForItsTimelineUnitIsMadeWithoutOne) {
+    rSchedulerWriter writer;
+    writer.mFrameNum = 100;
+    rScheduler* timeline = registerLoaded<rScheduler>("event\\d11x00\\d11x00", writer.build());
+    ASSERT_NE(timeline, nullptr);
+    aVelderGame::mMissionStageNo = 0x07200000;  // "d11x00"
+    cMovePuppetDemo* movie = nullptr;
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        movie = new cMovePuppetDemo;
+    }
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->mpuScheduler, nullptr);
+    delete movie;
+    timeline->release();
 }
 
 }  // namespace

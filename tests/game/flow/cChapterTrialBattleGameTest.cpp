@@ -2,6 +2,8 @@
 #include "FlowShared.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
+#include "ZeFullHeap.h"
+#include "cChapterSingleGame.h"
 #include "cInfoGame.h"
 #include "cMissionBase.h"
 #include "cMoveInterMission.h"
@@ -307,6 +309,22 @@ TEST_F(TrialBattleTest, theGetReadyCountDownStartsTheClockAndTheBattleEndsByItsS
             frame();
         EXPECT_NEAR(f32(frames), f32(c.mCountDown + 1), 1.0f);
         EXPECT_TRUE(missionEndRaised());
+    }
+}
+
+TEST_F(TrialBattleTest, withoutRoomTheBattleStepsGoOnWithoutTheirMissionOrGetReadyScreen) {
+    for (ZeHeapSlot slot : {ZeHeapSlot::Area, ZeHeapSlot::Unit}) {
+        SCOPED_TRACE(int(slot));
+        restart(0x06130101);
+        {
+            ZeFullHeap full(slot);
+            for (u32 i = 0; i < 10 && chapterstep::subState(chapter()) < 4; ++i)
+                frame();
+        }
+        EXPECT_EQ(chapterstep::subState(chapter()), 4u) << "past the screen's step";
+        EXPECT_EQ(chapter().mpMission == nullptr, slot == ZeHeapSlot::Area);
+        EXPECT_EQ(chapter().mpIdGetReady00 == nullptr, slot == ZeHeapSlot::Unit);
+        frame();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "SoundSystemSupport.h"
 #include "StageTestSupport.h"
 #include "VelderSoundFixture.h"
+#include "ZeFullHeap.h"
 #include "ZeTestFolder.h"
 #include "cEventExecPuppetDemo.h"
 #include "cObjSetControl.h"
@@ -273,6 +274,22 @@ TEST_F(EventTest, aPuppetDemoWithoutItsTimelineHoldsThePlayFadesAndGivesEverythi
     EXPECT_FLOAT_EQ(viewport.mFogStart, 11.0f);
     EXPECT_FLOAT_EQ(viewport.mFogEnd, 22.0f);
     EXPECT_EQ(sInfoManager::spInstance->getView(), 1u);
+}
+
+TEST_F(EventTest, aPuppetDemoWithoutRoomForItsTimelineUnitRunsWithoutOneAndGivesTheTimelineBack) {
+    rSchedulerWriter writer;
+    writer.mFrameNum = 300;
+    rScheduler* timeline = registerLoaded<rScheduler>("event\\d99x00\\d99x00", writer.build());
+    ASSERT_NE(timeline, nullptr);
+    const s32 held = timeline->getRefCount();
+    cEventExecPuppetDemo demo;
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        EXPECT_FALSE(demo.loadTimeline("event\\d99x00\\d99x00"));
+    }
+    EXPECT_EQ(demo.mpTimeline, nullptr);
+    EXPECT_EQ(timeline->getRefCount(), held);
+    timeline->release();
 }
 
 TEST_F(EventTest, aPuppetDemoDeletedInAnyStepUndoesItsChanges) {

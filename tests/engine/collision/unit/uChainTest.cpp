@@ -1,4 +1,5 @@
 #include "ChainFixtures.h"
+#include "ZeFullHeap.h"
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
 #include "ZeRandom.h"
@@ -413,6 +414,21 @@ TEST(ChainCollision, sphereModeMeetsSphereObstaclesOnlyThroughTheSweep) {
         EXPECT_EQ(rig.joint(1).mPos.y < 99.999f, c.mIsHit) << c.mShape.mKind;
         EXPECT_EQ(rig.mUnit.getCollisionWork(0)->mpGeom != nullptr, c.mShape.mKind <= 3);
     }
+}
+
+TEST(ChainCollision, withoutRoomForItsShapesTheChainMeetsNothing) {
+    CollisionRig rig(0, {{uChain::ShapeSphere, {10.5f, 100, 0}, {}, 1.0f},
+                         {uChain::ShapeCapsule, {5, 101.5f, 0}, {15, 101.5f, 0}, 1.0f},
+                         {uChain::ShapeBox, {10, 101.5f, 0}, {2, 2, 2}},
+                         {uChain::ShapePlane, {10, 100, 0}, {0, 1, 0}}});
+    {
+        ZeFullHeap full(ZeHeapSlot::Geom);
+        rig.mUnit.setupCollision();
+    }
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(rig.mUnit.getCollisionWork(i)->mpGeom, nullptr) << i;
+    rig.mUnit.collide(0);
+    EXPECT_EQ(rig.joint(1).mPos, ZeVector3(10, 100, 0));
 }
 
 TEST(ChainCollision, attachedShapesFollowTheirJointsAndLoseAKilledModel) {

@@ -3,6 +3,7 @@
 #include "LayoutFill.h"
 #include "ModelUnitTestSupport.h"
 #include "MotionBuilder.h"
+#include "ZeFullHeap.h"
 #include "ZeMemoryStream.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -257,18 +259,24 @@ TEST_F(HavokToolTest, theVehicleToolDrivesTwiceAFrameSavesReloadsAndRebuilds) {
         const char* mpName;
         std::string mBytes;
         bool mIsPresent;
+        bool mIsHeapFull = false;
     } bad[] = {
         {"missing", "", false},
         {"empty", "", true},
         {"cut short", good.substr(0, good.size() / 2), true},
         {"not an object document", "<not a document", true},
+        {"no room for the data", good, true, true},
     };
     for (const auto& b : bad) {
         std::filesystem::remove(saved);
         if (b.mIsPresent)
             std::ofstream(saved, std::ios::binary) << b.mBytes;
         tool->mpVehicleData->mWeight = 77.0f;
+        std::optional<ZeFullHeap> full;
+        if (b.mIsHeapFull)
+            full.emplace(ZeHeapSlot::Resource);
         EXPECT_FALSE(tool->loadVehicleData()) << b.mpName;
+        full.reset();
         EXPECT_FLOAT_EQ(tool->mpVehicleData->mWeight, 77.0f) << b.mpName;
     }
 }

@@ -1,5 +1,6 @@
 #include "uOm8666.h"
 #include "../OmTestRig.h"
+#include "ZeFullHeap.h"
 #include "rSchedulerWriter.h"
 #include "uOm866a.h"
 #include "uScheduler.h"
@@ -22,8 +23,8 @@ protected:
         }
         OmTestRig::TearDown();
     }
-    /// The glass prop placed with user word 0 = `word`; the timeline "om8666_03" exists.
-    uOm8666* glass(u32 word) {
+    /// The glass prop placed with user word 0 = `word` and not yet run; the timeline "om8666_03" exists.
+    uOm8666* placeGlass(u32 word) {
         writeModel("model\\om\\om8647\\om8666", 2);
         writeCollision("collision\\om\\om8666\\om8666");
         mpBank = writeSound("OM\\OM_8666\\OM_8666", 13);
@@ -34,6 +35,11 @@ protected:
         writeFile("tool\\missione0\\om8666_03", "sdl", timeline.build());
         uOm8666* prop = place<uOm8666>(kAt);
         prop->mUserWork[0] = word;
+        return prop;
+    }
+    /// The glass placed with user word 0 = `word`, after its first two frames.
+    uOm8666* glass(u32 word) {
+        uOm8666* prop = placeGlass(word);
         frame(2);
         EXPECT_TRUE(isOnLine(prop));
         takeSounds();
@@ -81,6 +87,20 @@ TEST_F(Om8666Test, theGlassPlaysItsNamedTimelineAndStopsItWhenDestroyedButStays)
     EXPECT_TRUE(isOnLine(prop)) << "broken, it stays";
     EXPECT_FALSE(prop->mStatus & uCharacter::StatusDeathHandled);
     EXPECT_TRUE(takeSounds().empty()) << "the break plays once";
+}
+
+TEST_F(Om8666Test, withoutRoomForItsTimelineUnitTheGlassStandsWithoutOne) {
+    uOm8666* prop = placeGlass(3);
+    // Its first frame's start, its files bound while there is room.
+    prop->setState(cUnit::StateAlive);
+    prop->init();
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        frame(2);
+    }
+    EXPECT_TRUE(prop->isEnable());
+    EXPECT_EQ(prop->mpScheduler, nullptr);
+    EXPECT_EQ(sUnit::spInstance->getLine(uOm8666::kTimelineLine).getTop(), nullptr);
 }
 
 TEST_F(Om8666Test, aWordNamingNoFileMakesNoTimelineAndTheStageKillTakesTheTimelineWithIt) {

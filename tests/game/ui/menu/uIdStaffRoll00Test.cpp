@@ -2,6 +2,7 @@
 #include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeAllocator.h"
+#include "ZeFullHeap.h"
 #include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
@@ -178,6 +179,17 @@ TEST(StaffRoll, theChordOrTheKeyCodeStartsTheHiddenMode) {
     EXPECT_FALSE(roll.mIsGameOn);
     type(uIdStaffRoll00::getKeyCode(9));
     EXPECT_TRUE(roll.mIsGameOn);
+}
+
+TEST(StaffRoll, withoutRoomForItsLightTheHiddenModeStartsUnlit) {
+    RollFixture fixture;
+    fixture.frame();
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        fixture.frame(uIdStaffRoll00::kPadChord);
+    }
+    EXPECT_TRUE(fixture.mpScreen->mIsGameOn);
+    EXPECT_EQ(sUnit::spInstance->getLine(29).getTop(), nullptr) << "the light line";
 }
 
 TEST(StaffRoll, theLogoPagePausesTheGameLinesThenEndsTheMode) {
