@@ -92,6 +92,11 @@ TEST_F(Om8301Test, theRockReactsOnceToAQualifyingHitAndKeepsItsFinalPose) {
     EXPECT_EQ(rock->mCharMaterial, 5u);
     EXPECT_EQ(rock->mDestructionLevel, 0x17FFFu);
 
+    strike(*rock, 0x20000);
+    frame(2);
+    EXPECT_EQ(rock->mRno1, 0) << "an attack kind outside its level sets no hit";
+    EXPECT_FALSE(rock->mHit.mSleep);
+
     strike(*rock, 0x1);
     frame(2);
     EXPECT_EQ(rock->mRno1, 3);

@@ -5,6 +5,7 @@
 #include "cThink.h"
 #include "sHavok.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -102,6 +103,22 @@ TEST_F(Om8601Test, theFirstCountedHitBreaksItUnlessItsAttackIsSpared) {
         EXPECT_EQ(takeSounds(), (c.mBreaks ? Plays{{mpBank, 12}} : Plays{}));
         EXPECT_FALSE(prop->mUCharFlag0 & uCharacter::Flag0Damaged) << "the mark is taken";
         EXPECT_EQ(prop->mLife, prop->mLifeMax) << "life never decides";
+        prop->kill();
+        frame(2);
+    }
+
+    // Through the hit path an attack kind outside the prop's level is not counted and breaks nothing.
+    std::unique_ptr<uOm86XX> striker;
+    cHitTree::Node* attack = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeStriker(striker, attack));
+    attack->getAtckParam()->mParam.Point = 10;
+    for (const u32 kind : {0x08000000u, 0x10u}) {
+        SCOPED_TRACE(kind);
+        uOm8601* prop = standing();
+        attack->getAtckParam()->mParam.DestructionLevel = kind;
+        ASSERT_NO_FATAL_FAILURE(landHit(attack, prop->mHit.getNode(0), *prop));
+        frame(1);
+        EXPECT_EQ(prop->mRno1 == 3, kind == 0x10u);
         prop->kill();
         frame(2);
     }
