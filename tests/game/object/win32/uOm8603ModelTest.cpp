@@ -47,6 +47,21 @@ TEST_F(OmTestRig, aShapePropTippedBy30DegreesRightsItself) {
     EXPECT_LT(tiltOf(*prop), 5.0f);
 }
 
+TEST_F(OmTestRig, aShapePropWhoseBodyCannotBeMadeStaysAsItWasSet) {
+    writeModel("model\\om\\om8616\\om8616");
+    writeCollision("collision\\om\\om8616\\om8616");
+    writeShapelessLayout("tool\\Havok\\LinkCollision\\om8616");
+    const u32 before = bodyNum();
+    uOm8616* prop = place<uOm8616>({300.0f, 50.0f, 200.0f});
+    prop->setAngle({0.0f, 0.0f, 30.0f * kZePi / 180.0f});
+    frame(30);
+    ASSERT_TRUE(isOnLine(prop));
+    EXPECT_EQ(prop->mpHavokBody, nullptr);
+    EXPECT_EQ(bodyNum(), before);
+    EXPECT_TRUE(nearVec(prop->getPos(), {300.0f, 50.0f, 200.0f}, 1e-3f));
+    EXPECT_NEAR(tiltOf(*prop), 30.0f, 0.1f);
+}
+
 TEST_F(OmTestRig, noAttackKindDamagesTheBallOrTheShapePropNorCountsAsAHit) {
     writeModel("model\\om\\om8603\\om8603");
     writeCollision("collision\\om\\om8603\\om8603");
