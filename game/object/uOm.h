@@ -58,6 +58,8 @@ public:
     /// Damage counts only while `mKind` is clear.
     f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 damage) override;
     u32 getDestructionMask() const override { return mDestructionLevel; }
+    /// An attack kind damages the object only when it meets its destruction level, whatever the node.
+    bool canDamageKind(u32 kind, s32 /*node*/) const override { return testDestructionLevel(kind); }
     u16 getScoreA() const override { return mScoreValue; }
     u16 getScoreB() const override { return mScoreValue; }
     void setScoreA(u16 score) override { mScoreValue = score; }

@@ -332,6 +332,18 @@ TEST_F(HavokModelTest, drivingShiftsGearsRampsTheThrottleAndCentresTheSteering) 
     car.mInput = Car::SteerPlus;
     car.driveVehicle(vehicle, data, steer, throttle, gear, nullptr, nullptr, 0, 0);
     EXPECT_EQ(steer, 1.0f);
+
+    // At twice the game speed the released throttle still loses a fifth a frame; the steering centres
+    // twice as far.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(2.0f);
+    gear = 2;
+    steer = 0.6f;
+    throttle = 0.5f;
+    car.mInput = 0;
+    car.driveVehicle(vehicle, data, steer, throttle, gear, nullptr, nullptr, 0, 0);
+    EXPECT_NEAR(throttle, 0.4f, 1e-6f);
+    EXPECT_NEAR(steer, 0.6f - 20.0f * t * 0.6f, 1e-6f);
     vehicle->removeReference();
     world.removeBody(&car.mpHavokBody);
     delete data;

@@ -45,15 +45,18 @@ ZE_CLASS_DEFINE(SturdyProp, TestProp, Unit)
 /// A player's prop striking another through the hit path: each hit a new attack of its points on the other's
 /// damage node.
 struct PlayerStrike {
-    /// `prop` of life 30 with a damage node, and the striker with its contact node.
+    /// `prop` of life 30 with a damage node, and the striker with its contact node of an attack kind the
+    /// prop's level admits.
     void setUp(uOm& prop) {
         prop.mLifeMax = prop.mLife = 30.0f;
+        prop.mDestructionLevel = kKind;
         ASSERT_TRUE(prop.mHit.init(&prop, 1, true));
         mpDamage = prop.mHit.addNode(cHitTree::Node::TypeDamage, 0);
         mStriker.mControlStatus = uCharacter::ControlPlayer;
         ASSERT_TRUE(mStriker.mHit.init(&mStriker, 1, false));
         mpAttack = mStriker.mHit.addNode(cHitTree::Node::TypeContact, 0);
         ASSERT_TRUE(mpDamage && mpAttack);
+        mpAttack->getAtckParam()->mParam.DestructionLevel = kKind;
     }
     void hit(uOm& prop, s32 points) {
         cAtckParam& record = *mpAttack->getAtckParam();
@@ -65,6 +68,7 @@ struct PlayerStrike {
         cHit::notifyHit(mpAttack, mpDamage);
     }
 
+    static constexpr u32 kKind = 0x1;
     TestProp mStriker;
     cHitTree::Node* mpDamage = nullptr;
     cHitTree::Node* mpAttack = nullptr;
@@ -296,13 +300,16 @@ TEST_F(Om86FamilyTest, hitsThroughTheHitPathMakeTheBrainReactAndBreak) {
     PlayerStrike strike;
     ASSERT_NO_FATAL_FAILURE(strike.setUp(prop));
     cThinkOm86xx brain;
+    // An attack kind outside the prop's level neither damages it nor counts as a hit.
     const struct {
+        u32 mKind;
         s32 mPoints;
         f32 mLife;
         u16 mRequest;
-    } cases[] = {{10, 20.0f, 3}, {10, 10.0f, 3}, {15, 0.0f, 4}};
+    } cases[] = {{0x2, 10, 30.0f, 0}, {0x1, 10, 20.0f, 3}, {0x3, 10, 10.0f, 3}, {0x1, 15, 0.0f, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mPoints);
+        SCOPED_TRACE(testing::Message() << c.mKind << " " << c.mPoints);
+        strike.mpAttack->getAtckParam()->mParam.DestructionLevel = c.mKind;
         ASSERT_NO_FATAL_FAILURE(strike.hit(prop, c.mPoints));
         EXPECT_EQ(prop.mLife, c.mLife);
         brain.think(&prop);

@@ -198,6 +198,13 @@ protected:
         box.mWeight = mass;
         writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
     }
+    /// A link-collision layout whose one entry has no shape, of which no body can be made.
+    void writeShapelessLayout(const std::string& name) {
+        cLayoutResourceXml<rHavokLinkCollisionLayout> layout;
+        ASSERT_TRUE(layout.resizeInfo(1));
+        layout.getInfo(0)->mShape = 0;
+        writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
     /// `count` small box layouts of `mass` named by the printf `pattern` with the piece number.
     void writePieces(const char* pattern, u32 count, f32 mass = 1.0f) {
         char name[256];

@@ -92,6 +92,11 @@ TEST_F(Om8301Test, theRockReactsOnceToAQualifyingHitAndKeepsItsFinalPose) {
     EXPECT_EQ(rock->mCharMaterial, 5u);
     EXPECT_EQ(rock->mDestructionLevel, 0x17FFFu);
 
+    strike(*rock, 0x20000);
+    frame(2);
+    EXPECT_EQ(rock->mRno1, 0) << "an attack kind outside its level sets no hit";
+    EXPECT_FALSE(rock->mHit.mSleep);
+
     strike(*rock, 0x1);
     frame(2);
     EXPECT_EQ(rock->mRno1, 3);
@@ -109,6 +114,15 @@ TEST_F(Om8301Test, theRockReactsOnceToAQualifyingHitAndKeepsItsFinalPose) {
     EXPECT_TRUE(isOnLine(rock)) << "the final pose stays";
     EXPECT_EQ(rock->getState(), cUnit::StateAlive);
     EXPECT_EQ(rock->mIsBroken, 0) << "never marked broken";
+
+    // Once the invulnerability is over a new hit finds the brain stopped.
+    frame(20);
+    ASSERT_LE(rock->mMutekiTimer, 0.0f);
+    rock->mHit.mSleep = false;
+    strike(*rock, 0x1);
+    frame(2);
+    EXPECT_EQ(rock->mRno1, uCharacter::ModeDie);
+    EXPECT_EQ(rock->mRno2, 1);
 }
 
 TEST_F(Om8301Test, theSectionIsARockByItsCodeButNotByItsClassRecord) {
@@ -128,6 +142,9 @@ TEST_F(Om8301Test, theSectionCollapsesOnTheEventAndSwapsTheStageCollisionOnce) {
     EXPECT_EQ(section->getPos(), ZeVector3()) << "built in stage coordinates";
     EXPECT_FLOAT_EQ(section->mLife, 2000000.0f);
     EXPECT_FALSE(section->mDrawPassReq & 0x4);
+    section->mDrawPassReq |= 0xC;
+    frame(1);
+    EXPECT_EQ(section->mDrawPassReq & 0xC, 0x8) << "on its own stage only bit 2 is cleared";
     takeEffects(uOm::kEffectLine);
     takeSounds();
     frame(5);
@@ -177,6 +194,9 @@ TEST_F(Om8301Test, aSectionStartsCollapsedWithoutEffectsWhenTheEventCameEarlier)
     EXPECT_TRUE(section->mHit.mSleep);
     EXPECT_TRUE(section->mObjAdj.mSleep);
     EXPECT_FALSE(section->mDrawPassReq & 0xC) << "off stage 0x205 both draw bits stay clear";
+    section->mDrawPassReq |= 0xC;
+    frame(1);
+    EXPECT_FALSE(section->mDrawPassReq & 0xC) << "cleared again every frame";
     EXPECT_TRUE(takeEffects(uOm::kEffectLine).empty());
     EXPECT_EQ(listPaths().size(), 2u);
 }

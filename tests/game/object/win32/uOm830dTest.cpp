@@ -101,6 +101,9 @@ TEST_F(Om830dTest, aPlatePastTheTableStandsAtRowZeroAndOnlyItsOddPiecesSinkInMag
     frame(2);
     ASSERT_EQ(plate->getState(), cUnit::StateAlive);
     const uOm830e::Row& row = uOm830e::getRow(0);
+    EXPECT_EQ(&uOm830e::getRow(34), &row) << "the first word past the table";
+    EXPECT_EQ(uOm830e::getRow(33).mX, -88147.688f) << "the table's last row";
+    EXPECT_EQ(uOm830e::getRow(33).mZ, -69989.469f);
     EXPECT_TRUE(nearVec(plate->getPos(), ZeVector3(row.mX, -13290.103f + 37.0f, row.mZ), 0.01f));
     EXPECT_EQ(plate->mCharMaterial, 22u);
     EXPECT_NE(plate->mpBody[0], nullptr);

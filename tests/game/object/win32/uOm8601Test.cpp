@@ -5,6 +5,7 @@
 #include "cThink.h"
 #include "sHavok.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,16 +32,17 @@ protected:
     }
     void TearDown() override {
         mpMain->mMissionEventFlag[uOm8601::kEventWord] = 0;
+        setOnline(false);
         OmTestRig::TearDown();
     }
-    /// A prop spawned with its brain, placed with `words` 1 and 2 and the X angle `tilt`, after its first
-    /// frames.
-    uOm8601* standing(u32 word1 = 0, u32 word2 = 0, f32 tilt = 0.0f) {
+    /// A prop spawned with its brain, placed with `words` 1 and 2 and the Euler angles `angles`, after its
+    /// first frames.
+    uOm8601* standing(u32 word1 = 0, u32 word2 = 0, const ZeVector3& angles = {}) {
         uOm8601* prop = spawnFromRecord<uOm8601>(kAt);
         EXPECT_NE(prop, nullptr);
         prop->mUserWork[1] = word1;
         prop->mUserWork[2] = word2;
-        prop->setAngle(ZeVector3(tilt, 0.0f, 0.0f));
+        prop->setAngle(angles);
         frame(2);
         EXPECT_EQ(prop->getState(), cUnit::StateAlive);
         takeSounds();
@@ -105,22 +107,52 @@ TEST_F(Om8601Test, theFirstCountedHitBreaksItUnlessItsAttackIsSpared) {
         prop->kill();
         frame(2);
     }
+
+    // Through the hit path an attack kind outside the prop's level is not counted and breaks nothing.
+    std::unique_ptr<uOm86XX> striker;
+    cHitTree::Node* attack = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeStriker(striker, attack));
+    attack->getAtckParam()->mParam.Point = 10;
+    for (const u32 kind : {0x08000000u, 0x10u}) {
+        SCOPED_TRACE(kind);
+        uOm8601* prop = standing();
+        attack->getAtckParam()->mParam.DestructionLevel = kind;
+        ASSERT_NO_FATAL_FAILURE(landHit(attack, prop->mHit.getNode(0), *prop));
+        frame(1);
+        EXPECT_EQ(prop->mRno1 == 3, kind == 0x10u);
+        prop->kill();
+        frame(2);
+    }
+
+    // Online every machine breaks its own copy from the hit it sees: nothing is sent, not even for a life
+    // run out.
+    setOnline(true);
+    uOm8601* prop = standing();
+    prop->mNetFlag = 1;
+    const u32 sent = sItemManager::spInstance->getRequestNum();
+    hit(*prop, 0);
+    prop->mUCharFlag0 |= uCharacter::Flag0LifeOut;
+    frame(1);
+    EXPECT_EQ(prop->mRno1, 3);
+    EXPECT_EQ(sItemManager::spInstance->getRequestNum(), sent);
 }
 
 TEST_F(Om8601Test, theBreakArmsTheFallingAttackUnlessTheMemberStandsTilted) {
     const struct {
         const char* mpName;
         u32 mWord1;
-        f32 mTilt;
+        ZeVector3 mAngles;
         bool mAttacks;
     } cases[] = {
-        {"upright", 0, 0.0f, true},
-        {"tilted by 10 degrees about X", 0, 10.0f * kZePi / 180.0f, false},
-        {"word 1 = 1", 1, 0.0f, false},
+        {"upright", 0, {}, true},
+        {"tilted by 10 degrees about X", 0, {10.0f * kZePi / 180.0f, 0.0f, 0.0f}, false},
+        {"tilted by 10 degrees about Z", 0, {0.0f, 0.0f, 10.0f * kZePi / 180.0f}, false},
+        {"turned by 45 degrees about Y", 0, {0.0f, 0.25f * kZePi, 0.0f}, true},
+        {"word 1 = 1", 1, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
-        uOm8601* prop = standing(c.mWord1, 0, c.mTilt);
+        uOm8601* prop = standing(c.mWord1, 0, c.mAngles);
         EXPECT_EQ(prop->isPartsDisp(0), c.mAttacks);
         EXPECT_EQ(prop->isPartsDisp(7), c.mAttacks);
         const cHitTree::Node* node = prop->mHit.getNode(uOm8601::kAttackNode);

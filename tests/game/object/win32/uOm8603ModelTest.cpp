@@ -47,6 +47,44 @@ TEST_F(OmTestRig, aShapePropTippedBy30DegreesRightsItself) {
     EXPECT_LT(tiltOf(*prop), 5.0f);
 }
 
+TEST_F(OmTestRig, aShapePropWhoseBodyCannotBeMadeStaysAsItWasSet) {
+    writeModel("model\\om\\om8616\\om8616");
+    writeCollision("collision\\om\\om8616\\om8616");
+    writeShapelessLayout("tool\\Havok\\LinkCollision\\om8616");
+    const u32 before = bodyNum();
+    uOm8616* prop = place<uOm8616>({300.0f, 50.0f, 200.0f});
+    prop->setAngle({0.0f, 0.0f, 30.0f * kZePi / 180.0f});
+    frame(30);
+    ASSERT_TRUE(isOnLine(prop));
+    EXPECT_EQ(prop->mpHavokBody, nullptr);
+    EXPECT_EQ(bodyNum(), before);
+    EXPECT_TRUE(nearVec(prop->getPos(), {300.0f, 50.0f, 200.0f}, 1e-3f));
+    EXPECT_NEAR(tiltOf(*prop), 30.0f, 0.1f);
+}
+
+TEST_F(OmTestRig, noAttackKindDamagesTheBallOrTheShapePropNorCountsAsAHit) {
+    writeModel("model\\om\\om8603\\om8603");
+    writeCollision("collision\\om\\om8603\\om8603");
+    writeModel("model\\om\\om8616\\om8616");
+    writeCollision("collision\\om\\om8616\\om8616");
+    writeBoxLayout("tool\\Havok\\LinkCollision\\om8616", {25.0f, 50.0f, 25.0f}, 10.0f);
+    std::unique_ptr<uOm86XX> striker;
+    cHitTree::Node* attack = nullptr;
+    ASSERT_NO_FATAL_FAILURE(makeStriker(striker, attack));
+    attack->getAtckParam()->mParam.Point = 10;
+    attack->getAtckParam()->mParam.DestructionLevel = 0xFFFFFFFF;
+    uCharacter* props[] = {place<uOm8603>({0.0f, 100.0f, 0.0f}), place<uOm8616>({300.0f, 50.0f, 0.0f})};
+    frame(2);
+    for (uCharacter* prop : props) {
+        SCOPED_TRACE(prop->getClassInfo()->getName());
+        ASSERT_NO_FATAL_FAILURE(landHit(attack, prop->mHit.getNode(0), *static_cast<uOm*>(prop)));
+        EXPECT_FALSE(prop->mUCharFlag0 & (uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut));
+        EXPECT_EQ(prop->mLife, 0.0f);
+        frame(1);
+        EXPECT_EQ(prop->mRno1, 0);
+    }
+}
+
 TEST_F(OmTestRig, theBallTheShapePropAndTheCarAdjustToTheStageWithTheFamilysRadiusAndHeightOfOne) {
     const std::unique_ptr<uCharacter> props[] = {std::make_unique<uOm8603>(), std::make_unique<uOm8616>(),
                                                  std::make_unique<uOm860d>()};

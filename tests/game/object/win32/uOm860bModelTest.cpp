@@ -62,6 +62,17 @@ TEST_F(Om860bTest, theCollapseThrowsTheRootUpAndSpinsItByTheHitDirection) {
     }
 }
 
+TEST_F(Om860bTest, withoutItsConstraintLayoutThePropIsGoneBeforeItsSetUp) {
+    writeModel(kOm860bModelPath, uOm860b::kBodyNum);
+    writeCollision("collision\\om\\om860b\\om860b");
+    writeMotion("motion\\om\\om860b\\om860b");
+    const u32 before = bodyNum();
+    uOm860b* prop = place<uOm860b>({0.0f, 300.0f, 0.0f});
+    frame(3);
+    EXPECT_FALSE(isOnLine(prop));
+    EXPECT_EQ(bodyNum(), before);
+}
+
 TEST_F(Om860bTest, theJointsFollowTheBodiesFor150FramesThenItEndsAndItsBodiesGo) {
     uOm860b* prop = standing({0.0f, 300.0f, 0.0f});
     const u32 before = bodyNum();

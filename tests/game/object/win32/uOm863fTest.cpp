@@ -104,7 +104,11 @@ TEST_F(Om863fTest, impactEffectsStopInTheFadeAndNeedFiveStepsBetweenContacts) {
     takeEffects(uOm::kEffectLine);
     EXPECT_EQ(contact(*prop, 10), std::vector<std::string>{effectFile(0x40000B7)});
     EXPECT_TRUE(contact(*prop, 4).empty()) << "fewer than 5 steps after the previous contact";
-    frame(241);
+    frame(240);
+    ASSERT_EQ(prop->mFTimer0, 20.0f);
+    EXPECT_EQ(prop->mOmTransparency, 1.0f) << "not yet fading";
+    EXPECT_EQ(contact(*prop, 10), std::vector<std::string>{effectFile(0x40000B7)}) << "the last full frame";
+    frame(1);
     ASSERT_TRUE(isOnLine(prop));
     EXPECT_LT(prop->mFTimer0, 20.0f);
     EXPECT_LT(prop->mOmTransparency, 1.0f) << "fading";

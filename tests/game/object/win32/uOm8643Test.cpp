@@ -46,14 +46,10 @@ protected:
     void writePieceLayout(const char* pattern, u32 number, bool isShaped) {
         char path[64];
         std::snprintf(path, sizeof(path), pattern, number);
-        if (isShaped) {
+        if (isShaped)
             writeBoxLayout(path, {4.0f, 4.0f, 4.0f}, 2.0f);
-            return;
-        }
-        cLayoutResourceXml<rHavokLinkCollisionLayout> layout;
-        ASSERT_TRUE(layout.resizeInfo(1));
-        layout.getInfo(0)->mShape = 0;
-        writeFile(path, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
+        else
+            writeShapelessLayout(path);
     }
     template <class T>
     T* standing(u32 sections = 0, f32 turn = 0.0f) {

@@ -4,6 +4,8 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cThink.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,6 +26,7 @@ protected:
     }
     void TearDown() override {
         setOnline(false);
+        sAreaManager::getInstance()->mGameMode = 0;
         mpStriker.reset();
         OmTestRig::TearDown();
     }
@@ -131,6 +134,10 @@ TEST_F(Om864aTest, theFirstHitChoosesAPaneByWhereAQualifyingAttackLands) {
         {"eight panes, the gap at y = 68", true, kQualifying, 68.0f, 50.0f, 0},
         {"eight panes, first row, y = 80", true, kQualifying, 80.0f, 50.0f, 0x1},
         {"eight panes, second row, y = -80", true, kQualifying, -80.0f, -50.0f, 0x80},
+        {"eight panes, first row, y = -30", true, kQualifying, -30.0f, 50.0f, 0x4},
+        {"eight panes, the edge y = 73", true, kQualifying, 73.0f, 50.0f, 0},
+        {"eight panes, the edge y = -63", true, kQualifying, -63.0f, 50.0f, 0},
+        {"eight panes, the dead band at z = -5", true, kQualifying, 30.0f, -5.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
@@ -171,6 +178,21 @@ TEST_F(Om864aTest, afterTheFirstHitAFrameNodeShattersAndAPaneNodeBreaksOnlyItsPa
     strike(*glass, 1, kQualifying, 30.0f, 50.0f);
     EXPECT_TRUE(glass->isShattered());
     EXPECT_EQ(glass->mBrokenPanes, 0xF);
+}
+
+TEST_F(Om864aTest, aPlayersHitPaysTheWindowsAwardOnceWhenItShattersAndNotForAPane) {
+    sAreaManager::getInstance()->mGameMode = cGameAreas::GameModeScoreAttack;
+    sInfoManager::spInstance->mGame.mChain = {};
+    mpStriker->mControlStatus = uCharacter::ControlPlayer;
+    const u32& total = sInfoManager::spInstance->mGame.mChain.mTotal;
+    uOm864a* glass = standing<uOm864a>(false);
+    strike(*glass, 6, kQualifying, 30.0f, -50.0f);
+    EXPECT_EQ(total, 0u) << "a pane";
+    strike(*glass, 0, kQualifying, 0.0f, 0.0f);
+    ASSERT_TRUE(glass->isShattered());
+    EXPECT_EQ(total, 5u);
+    strike(*glass, 1, kQualifying, 0.0f, 0.0f);
+    EXPECT_EQ(total, 5u) << "once";
 }
 
 TEST_F(Om864aTest, theShatteredWindowsShardsFallFor50FramesAndTheSheetEndsWithoutFading) {

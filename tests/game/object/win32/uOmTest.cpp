@@ -180,8 +180,10 @@ TEST_F(uOmTest, theEffectWordChoosesTheRequestAndADeadObjectShowsOnlyItsKindEffe
     object->onHit(nullptr);
     EXPECT_TRUE(takeShown().empty());
 
-    // Through the hit path: the struck node reaches the hook and its effect shows.
+    // Through the hit path, of an attack kind the object's level admits: the struck node reaches the hook
+    // and its effect shows.
     object->mLifeMax = object->mLife = 100.0f;
+    object->mDestructionLevel = 0x1;
     object->mDmgHmEfc = 0x88000000 | kGeneral;
     node->mpAtckParam->mParam.DestructionLevel = 0;
     TestOm striker;
@@ -191,6 +193,7 @@ TEST_F(uOmTest, theEffectWordChoosesTheRequestAndADeadObjectShowsOnlyItsKindEffe
     ASSERT_NE(attack, nullptr);
     cAtckParam& record = *attack->getAtckParam();
     record.mParam.Point = 1;
+    record.mParam.DestructionLevel = 0x1;
     attack->mUniqueID = cHitUniqueID::newId();
     ASSERT_TRUE(cHit::applyDamage(attack, node, &record, object->getPos()));
     cHit::notifyHit(attack, node);
