@@ -521,3 +521,61 @@ TEST_F(HumanAnchorTest, thePullLeansTheFirstMappedJointTowardTheHookUntilItIsNea
         EXPECT_EQ(unit->joint(1).mQuat.x, 0.0f) << "only the mapped joint";
     }
 }
+
+TEST_F(HumanAnchorTest, anyMoveActionSwingsTheHangingHumanOnTheSphereOfItsRope) {
+    // Slot 6 carries its weapon at joint 1, the other slots nowhere.
+    static const u8 kTable[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                  0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    0xFF, 0xFF};
+    const ZeVector3 kThrown(200.0f, 0.98f, 0.0f);  // level once gravity is added
+    const f32 kSide = 141.42136f;                  // 200 / sqrt 2
+    const struct {
+        const char* mName;
+        bool mIsPuppet;
+        bool mIsHanging;
+        bool mIsHooked;
+        u32 mHitFlag;
+        ZeVector3 mSpd;
+    } cases[] = {
+        {"swung out: back onto the rope's length", false, true, true, 0,
+         ZeVector3(kSide, 200.0f - kSide, 0.0f)},
+        {"a stage contact stops the swing", false, true, true, cScrAdj::HitWall, ZeVector3()},
+        {"a contact of another kind does not", false, true, true, 1u << 4,
+         ZeVector3(kSide, 200.0f - kSide, 0.0f)},
+        {"a puppet", true, true, true, 0, kThrown},
+        {"not hanging", false, false, true, 0, kThrown},
+        {"the anchor not hooked", false, true, false, 0, kThrown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* unit = new JointedHuman<RopeHuman>;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(uCharacter::ControlPlayer);
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        mpAnchor = new uWp00;
+        mpAnchor->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
+        unit->mpWp[6] = mpAnchor;
+        unit->giveJoints({placedAt(ZeVector3()), placedAt(ZeVector3(0.0f, 100.0f, 0.0f))});
+        unit->mpWepJointTable = kTable;
+        mpAnchor->setPos(ZeVector3(0.0f, 300.0f, 0.0f));
+        if (c.mIsHooked)
+            mpAnchor->mStatus |= uWp00::kStatusStuck;
+        if (c.mIsHanging)
+            unit->mUCharFlag0 |= uHuman::kFlag0RopeHang;
+        if (c.mIsPuppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        unit->mAnchorLength = 200.0f;
+        unit->mScrAdj.mHitFlag = c.mHitFlag;
+        unit->mSpd = kThrown;
+        unit->mRno1 = uHuman::ModeMove;
+        unit->mRno2 = 5;  // no handler of its own
+        unit->modeAction();
+        EXPECT_NEAR(unit->mSpd.x, c.mSpd.x, 1e-3f);
+        EXPECT_NEAR(unit->mSpd.y, c.mSpd.y, 1e-3f);
+        EXPECT_NEAR(unit->mSpd.z, c.mSpd.z, 1e-3f);
+        unit->kill();
+        mpAnchor->kill();
+    }
+}
