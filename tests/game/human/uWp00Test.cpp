@@ -176,6 +176,44 @@ TEST_F(Wp00AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseU
     EXPECT_TRUE(unit->isDrawEnable());
 }
 
+TEST_F(Wp00AnchorTest, aThrownHookSticksByTheStageItMeetsUnlessItsHolderIsAPuppet) {
+    const ZeVector3 wall(0.0f, 0.0f, -1.0f), ceiling(0.0f, -1.0f, 0.0f), floor(0.0f, 1.0f, 0.0f);
+    const struct {
+        const char* mName;
+        bool mIsPuppet;
+        ZeVector3 mNormal;
+        s32 mMaterial;
+        u8 mAction;
+        u32 mStick;
+    } cases[] = {
+        {"a wall", false, wall, 0, uWp00::ActionWall, uWp00::StickWall},
+        {"a ceiling", false, ceiling, 0, uWp00::ActionCeiling, uWp00::StickCeiling},
+        {"a floor bounces it back", false, floor, 0, uWp00::ActionReelIn, uWp00::StickNone},
+        {"material 19 bounces it back", false, wall, 19, uWp00::ActionReelIn, uWp00::StickNone},
+        {"a puppet's hook at a wall", true, wall, 0, uWp00::ActionReelIn, uWp00::StickNone},
+        {"a puppet's hook at a ceiling", true, ceiling, 0, uWp00::ActionReelIn, uWp00::StickNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uWp00* unit = anchor(c.mIsPuppet);
+        ASSERT_TRUE(unit->mHit.init(unit, 1, false));
+        cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere);
+        ASSERT_NE(node, nullptr);
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        cAtckParam* contact = node->getAtckParam();
+        ASSERT_NE(contact, nullptr);
+        contact->mScrHitFlag = true;
+        contact->mScrHitPos = ZeVector3(0.0f, 0.0f, 500.0f);
+        contact->mScrNormal = c.mNormal;
+        contact->mScrMaterial = c.mMaterial;
+        unit->update();
+        EXPECT_EQ(unit->mActReqNo, u16(c.mAction << 8));
+        EXPECT_EQ(unit->mStickType, c.mStick);
+        EXPECT_EQ((unit->mStatus & uWp00::kStatusStuck) != 0, c.mStick != uWp00::StickNone);
+    }
+}
+
 TEST_F(Wp00AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
     TestFighter* other = running();
     uWp00* unit = anchor(true);
