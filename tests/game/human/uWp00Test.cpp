@@ -1,4 +1,5 @@
 #include "uWp00.h"
+#include "SbcBuilder.h"
 #include "WeaponTestSupport.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
@@ -211,6 +212,22 @@ TEST_F(Wp00AnchorTest, aThrownHookSticksByTheStageItMeetsUnlessItsHolderIsAPuppe
         EXPECT_EQ(unit->mActReqNo, u16(c.mAction << 8));
         EXPECT_EQ(unit->mStickType, c.mStick);
         EXPECT_EQ((unit->mStatus & uWp00::kStatusStuck) != 0, c.mStick != uWp00::StickNone);
+    }
+
+    SbcBuilder stage;  // a wall across the rope of an aimed shot
+    stage.addPart();
+    const ZeVector3 a(-100.0f, -100.0f, 300.0f), b(-100.0f, 100.0f, 300.0f), c(100.0f, 100.0f, 300.0f),
+        d(100.0f, -100.0f, 300.0f);
+    stage.addQuad(a, b, c, d, 0x800);
+    stage.addQuad(a, d, c, b, 0x800);
+    addStage(stage);
+    for (bool puppet : {false, true}) {
+        uWp00* aimed = anchor(puppet);
+        aimed->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(aimed, uWp00::ActionAimedShot);
+        aimed->setPos(ZeVector3(0.0f, 0.0f, 500.0f));
+        aimed->update();
+        EXPECT_EQ(aimed->mStickType, puppet ? u32(uWp00::StickNone) : u32(uWp00::StickRope)) << puppet;
     }
 }
 
