@@ -231,6 +231,35 @@ TEST_F(Wp00AnchorTest, aThrownHookSticksByTheStageItMeetsUnlessItsHolderIsAPuppe
     }
 }
 
+TEST_F(Wp00AnchorTest, theFinishWaitsUntilTheFramesElapsedMatchTheReelTime) {
+    for (f32 delta : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "delta " << delta);
+        mpMain->mIsUseTurbo = false;
+        mpMain->setDelta(delta);
+        uWp00* unit = anchor();
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        ZePlane plane;
+        plane.nz = -1.0f;
+        unit->stickToSurface(uWp00::ActionWall, uWp00::StickWall, ZeVector3(0.0f, 0.0f, 500.0f), plane);
+        unit->update();
+        unit->reelIn();
+        for (u32 frame = 0; unit->mActReqNo != u16(uWp00::ActionFinish << 8) && frame < 200; ++frame)
+            unit->update();
+        ASSERT_EQ(unit->mActReqNo, u16(uWp00::ActionFinish << 8));
+        const f32 reel = unit->mReelTime;
+        EXPECT_EQ(unit->mReelElapsed, reel * delta);
+        u32 frames = 0;
+        while (unit->mActReqNo != u16(uWp00::ActionIdle << 8) && frames < 500) {
+            unit->update();
+            ++frames;
+        }
+        // At a full step the reel time has already elapsed; at half a step the other half takes as many
+        // frames as the reel time.
+        EXPECT_EQ(frames, delta == 1.0f ? 1u : u32(reel) + 1);
+    }
+}
+
 TEST_F(Wp00AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
     TestFighter* other = running();
     uWp00* unit = anchor(true);
