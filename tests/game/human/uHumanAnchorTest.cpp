@@ -222,6 +222,57 @@ TEST_F(HumanAnchorTest, anArrivalBlockedNearTheHookStopsByTheWallAndOneBlockedFa
     }
 }
 
+TEST_F(HumanAnchorTest, aPushFromAStageObjectNearTheHookHangsTheHumanBelowIt) {
+    const f32 kSin45 = 0.70710677f;
+    const ZeQuaternion level = ZeQuaternion::identity();
+    const ZeQuaternion down(kSin45, 0.0f, 0.0f, kSin45);  // its forward axis straight down
+    ASSERT_LT(quatToMatrix(down).row(2).y, -0.9f);
+    const struct {
+        const char* mName;
+        u8 mGroup;
+        bool mIsAlive;
+        ZeVector3 mPush;
+        ZeQuaternion mAnchorTurn;
+        u8 mKind;
+    } cases[] = {
+        {"pushed from below", uCharacter::GroupObject, true, ZeVector3(0.0f, -1.0f, 0.0f), level,
+         uHuman::kFlyObject},
+        {"pushed from the side", uCharacter::GroupObject, true, ZeVector3(0.0f, 0.0f, -1.0f), level,
+         uHuman::kFlyTarget},
+        {"pushed from the side, hooked facing down over open space", uCharacter::GroupObject, true,
+         ZeVector3(0.0f, 0.0f, -1.0f), down, uHuman::kFlyObject},
+        {"a dead object", uCharacter::GroupObject, false, ZeVector3(0.0f, -1.0f, 0.0f), level,
+         uHuman::kFlyTarget},
+        {"a human", uCharacter::GroupHuman, true, ZeVector3(0.0f, -1.0f, 0.0f), level, uHuman::kFlyTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        TestFighter* target = running(ZeVector3(0.0f, 0.0f, 250.0f));
+        target->mGroup = c.mGroup;
+        if (!c.mIsAlive)
+            target->kill();
+        RopeHuman* unit = soldier();
+        mpAnchor->setPos(ZeVector3(0.0f, 0.0f, 200.0f));
+        mpAnchor->setQuat(c.mAnchorTurn);
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mpTarget = target;
+        unit->mScrAdj.mRadius = 30.0f;
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // off toward the hook
+        unit->runMode();  // the pull
+        unit->mObjAdj.mAdjNum = 1;
+        unit->mObjAdj.mAdjVec = c.mPush;
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        if (c.mKind == uHuman::kFlyObject) {
+            EXPECT_EQ(unit->getPos(), ZeVector3(0.0f, -200.0f, 200.0f)) << "200 below the hook";
+        }
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "finished at once";
+        mpAnchor->mpTarget = nullptr;
+        unit->kill();
+    }
+}
+
 TEST_F(HumanAnchorTest, theStrafesWeighTheirLayersByTheMove) {
     const struct {
         u8 mAction;
