@@ -222,6 +222,63 @@ TEST_F(HumanAnchorTest, anArrivalBlockedNearTheHookStopsByTheWallAndOneBlockedFa
     }
 }
 
+TEST_F(HumanAnchorTest, aStopUnderACeilingHookHangsTheHumanBelowItWhenThereIsRoom) {
+    SbcBuilder stage;
+    stage.addPart();
+    const auto slab = [&stage](f32 x, f32 y) {  // level, across the lane around the hook
+        const ZeVector3 a(x - 50.0f, y, 100.0f), b(x + 50.0f, y, 100.0f), c(x + 50.0f, y, 250.0f),
+            d(x - 50.0f, y, 250.0f);
+        stage.addQuad(a, b, c, d, 0x1000);
+        stage.addQuad(a, d, c, b, 0x1000);
+    };
+    slab(0.0f, 100.0f);
+    slab(1000.0f, 100.0f);
+    slab(1000.0f, -100.0f);
+    slab(3000.0f, 100.0f);
+    slab(4000.0f, 100.0f);
+    addStage(stage);
+    const struct {
+        const char* mName;
+        f32 mX;
+        u32 mStick;
+        f32 mPlaneY;  // of the stage contact
+        u8 mKind;
+        ZeVector3 mPos;  // relative to the lane
+    } cases[] = {
+        {"room below the hook", 0.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyCeiling,
+         ZeVector3(0.0f, -200.0f, 200.0f)},
+        {"the floor under the hook", 1000.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyNone,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"nothing above", 2000.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyWall,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"a contact facing up", 3000.0f, uWp00::StickCeiling, 1.0f, uHuman::kFlyWall,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"a wall hook", 4000.0f, uWp00::StickWall, -1.0f, uHuman::kFlyWall, ZeVector3(0.0f, 0.0f, 170.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        unit->setPos(ZeVector3(c.mX, 0.0f, 0.0f));
+        mpAnchor->setPos(ZeVector3(c.mX, 0.0f, 200.0f));
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mStickType = c.mStick;
+        unit->mScrAdj.mRadius = 30.0f;
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // off toward the hook
+        unit->runMode();  // the pull
+        unit->mScrAdj.mHitFlag = 1;
+        unit->mScrAdj.mHitPlane = ZeVector4(0.0f, c.mPlaneY, 0.0f, 0.0f);
+        unit->runMode();
+        ASSERT_EQ(unit->mAnchorFlyKind, uHuman::kFlyWall);
+        ASSERT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "settles the next frame";
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        EXPECT_EQ(unit->getPos(), c.mPos + ZeVector3(c.mX, 0.0f, 0.0f));
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
+        unit->kill();
+    }
+}
+
 TEST_F(HumanAnchorTest, aPushFromAStageObjectNearTheHookHangsTheHumanBelowIt) {
     const f32 kSin45 = 0.70710677f;
     const ZeQuaternion level = ZeQuaternion::identity();
