@@ -666,6 +666,17 @@ TEST_F(HumanTest, theAimBlendSplitsTheTurnAndTheElevationIntoFourWeights) {
         for (u32 i = 0; i < 4; ++i)
             EXPECT_NEAR(weights[i], c.mWeights[i], 1e-5f) << c.mName << ", weight " << i;
     }
+    // Reloading, or about to, takes a front row with layer 0 alone, wherever the aim points.
+    for (const bool isRequest : {false, true}) {
+        soldier->mTargetPos = ZeVector3(100.0f, 0.0f, -100.0f);
+        soldier->mElevationAngle = -0.3f;
+        soldier->mReloadReq = isRequest ? 1 : 0;
+        soldier->mStatus = isRequest ? 0u : uHuman::kStatusReloading;
+        f32 weights[4];
+        EXPECT_EQ(soldier->getAimBlend(weights), 3u) << "behind, aiming down; request " << isRequest;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(weights[i], i == 0 ? 1.0f : 0.0f) << "weight " << i << ", request " << isRequest;
+    }
 }
 
 TEST_F(HumanTest, aStandingPlayerTurnsAroundOnlyFromTheBackIdles) {
