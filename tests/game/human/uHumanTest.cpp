@@ -379,6 +379,16 @@ TEST_F(HumanTest, theRideOffGraceSwitchesCollisionBackWhenItRunsOut) {
     soldier->update();
     EXPECT_FALSE(soldier->mIsRideOffSpAct);
     EXPECT_FALSE(soldier->mHit.mSleep);
+
+    TestHuman* held = human();
+    held->mIsRideOffSpAct = true;
+    held->mRideOffSpTimer = 1.0f;
+    held->mHit.mSleep = held->mObjAdj.mSleep = true;
+    held->mMomentFlag |= 1u << 20;  // this frame something else keeps the collision off
+    held->update();
+    EXPECT_FALSE(held->mIsRideOffSpAct) << "the grace is over";
+    EXPECT_TRUE(held->mHit.mSleep);
+    EXPECT_TRUE(held->mObjAdj.mSleep);
 }
 
 TEST_F(HumanTest, theHumanOverridesTheLavaDamageTheMaskAndTheLightRequest) {
