@@ -383,13 +383,13 @@ void uHuman::updateAnchorFlight(const ZeVector3& hook) {
             endAnchorFlight(kFlyNone, hook);
             return;
         }
-        // Pushed by a unit near the hook: a live object pushing from `kObjectCeiling` or more off straight
-        // up, or hooked facing down over open space, ends the flight on the object; anything else on the
-        // unit.
     } else if (mObjAdj.mAdjNum > 0) {
         const f32 push = length(mObjAdj.mAdjVec);
         const ZeVector3 normal = push > 0.0f ? mObjAdj.mAdjVec * (1.0f / push) : ZeVector3();
         if (near) {
+            // Pushed by a unit near the hook: a live object pushing from `kObjectCeiling` or more off
+            // straight up, or hooked facing down over open space, ends the flight on the object; anything
+            // else on the unit.
             const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
             const auto* target = anchor ? zeCast<uCharacter>(anchor->mpTarget) : nullptr;
             bool onObject = false;

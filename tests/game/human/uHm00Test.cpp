@@ -87,6 +87,9 @@ TEST_F(Hm00Test, healingTakesLessAtLowLifeAndStopsWhenEnergyRunsOut) {
         soldier->updateCalibrex();
     EXPECT_EQ(soldier->mCalibrexRno, 0u) << "idle, and it cannot start again without energy";
     EXPECT_EQ(soldier->mEnergy, 0.0f);
+    soldier->mEnergy = 10.0f;
+    soldier->updateCalibrex();
+    EXPECT_EQ(soldier->mCalibrexRno, 1u) << "energy gained: it starts again";
 }
 
 TEST_F(Hm00Test, aLethalHitKillsBelowThirtyPercentAndIsSurvivedAbove) {

@@ -1,3 +1,4 @@
+#include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
 #include "cHit.h"
 #include "sVelderMain.h"
@@ -5,6 +6,7 @@
 #include "uHm05.h"
 #include "uWp00.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -170,8 +172,10 @@ TEST_F(HmCompanionTest, theQuarterTurnsLeaveTheBodyTurned) {
         u32 mTurn;
     } cases[] = {{134, 15, 2048}, {135, 14, 2048}, {136, 13, 1024}, {137, 12, 3072}};
     for (const auto& c : cases) {
-        auto* soldier = make<Recording<uHm05>>(uCharacter::ControlEnemy);
+        auto* soldier = make<JointedHuman<Recording<uHm05>>>(uCharacter::ControlEnemy);
+        soldier->giveJoints({placedAt(ZeVector3())});
         const u32 before = soldier->getDirAngle();
+        const ZeQuaternion seen = soldier->getQuat();
         start(soldier, uHuman::ModeUse, c.mAction);
         soldier->modeHandler2();
         soldier->modeHandler2();
@@ -181,6 +185,10 @@ TEST_F(HmCompanionTest, theQuarterTurnsLeaveTheBodyTurned) {
         EXPECT_NEAR(f32((u32(soldier->getDirAngle()) - before) & 0xFFF), f32(c.mTurn), 1.0f)
             << "action " << u32(c.mAction);
         EXPECT_EQ(soldier->mStatus & uHuman::kStatusBusy, 0u);
+        const ZeQuaternion pose = soldier->getQuat() * soldier->joint(0).mQuat;
+        const f32 same = pose.x * seen.x + pose.y * seen.y + pose.z * seen.z + pose.w * seen.w;
+        EXPECT_NEAR(std::fabs(same), 1.0f, 1e-4f)
+            << "action " << u32(c.mAction) << ": the pose on screen stays";
     }
 }
 

@@ -258,6 +258,19 @@ TEST_F(HmVariantTest, theDyingReplayEndsAfterThreeReplaysIntoTheNextDeath) {
         soldier->modeHandler4();  // without the motion every frame ends it: the third replay
         EXPECT_EQ(soldier->mActReqNo, packed(4, 194));
     }
+
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(4.0f);  // the eight frames pass in two steps
+    auto* slow = make<uHm40>(0x01400000);
+    slow->mRno1 = uHuman::ModeDeath;
+    slow->mRno2 = 193;
+    slow->mRno3 = 0;
+    slow->modeHandler4();
+    slow->modeHandler4();
+    EXPECT_NE(slow->mActReqNo, packed(4, 194)) << "one replay, half the time left";
+    slow->modeHandler4();
+    EXPECT_EQ(slow->mActReqNo, packed(4, 194)) << "the time ran out before the third replay";
+    EXPECT_EQ(slow->mTimer1, 1);
 }
 
 TEST_F(HmVariantTest, anAnchorSoldierGetsOneAnchorOnly) {

@@ -222,6 +222,114 @@ TEST_F(HumanAnchorTest, anArrivalBlockedNearTheHookStopsByTheWallAndOneBlockedFa
     }
 }
 
+TEST_F(HumanAnchorTest, aStopUnderACeilingHookHangsTheHumanBelowItWhenThereIsRoom) {
+    SbcBuilder stage;
+    stage.addPart();
+    const auto slab = [&stage](f32 x, f32 y) {  // level, across the lane around the hook
+        const ZeVector3 a(x - 50.0f, y, 100.0f), b(x + 50.0f, y, 100.0f), c(x + 50.0f, y, 250.0f),
+            d(x - 50.0f, y, 250.0f);
+        stage.addQuad(a, b, c, d, 0x1000);
+        stage.addQuad(a, d, c, b, 0x1000);
+    };
+    slab(0.0f, 100.0f);
+    slab(1000.0f, 100.0f);
+    slab(1000.0f, -100.0f);
+    slab(3000.0f, 100.0f);
+    slab(4000.0f, 100.0f);
+    addStage(stage);
+    const struct {
+        const char* mName;
+        f32 mX;
+        u32 mStick;
+        f32 mPlaneY;  // of the stage contact
+        u8 mKind;
+        ZeVector3 mPos;  // relative to the lane
+    } cases[] = {
+        {"room below the hook", 0.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyCeiling,
+         ZeVector3(0.0f, -200.0f, 200.0f)},
+        {"the floor under the hook", 1000.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyNone,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"nothing above", 2000.0f, uWp00::StickCeiling, -1.0f, uHuman::kFlyWall,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"a contact facing up", 3000.0f, uWp00::StickCeiling, 1.0f, uHuman::kFlyWall,
+         ZeVector3(0.0f, 0.0f, 170.0f)},
+        {"a wall hook", 4000.0f, uWp00::StickWall, -1.0f, uHuman::kFlyWall, ZeVector3(0.0f, 0.0f, 170.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        unit->setPos(ZeVector3(c.mX, 0.0f, 0.0f));
+        mpAnchor->setPos(ZeVector3(c.mX, 0.0f, 200.0f));
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mStickType = c.mStick;
+        unit->mScrAdj.mRadius = 30.0f;
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // off toward the hook
+        unit->runMode();  // the pull
+        unit->mScrAdj.mHitFlag = 1;
+        unit->mScrAdj.mHitPlane = ZeVector4(0.0f, c.mPlaneY, 0.0f, 0.0f);
+        unit->runMode();
+        ASSERT_EQ(unit->mAnchorFlyKind, uHuman::kFlyWall);
+        ASSERT_NE(unit->mStatus & uHuman::kStatusBusy, 0u) << "settles the next frame";
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        EXPECT_EQ(unit->getPos(), c.mPos + ZeVector3(c.mX, 0.0f, 0.0f));
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
+        unit->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, aPushFromAStageObjectNearTheHookHangsTheHumanBelowIt) {
+    const f32 kSin45 = 0.70710677f;
+    const ZeQuaternion level = ZeQuaternion::identity();
+    const ZeQuaternion down(kSin45, 0.0f, 0.0f, kSin45);  // its forward axis straight down
+    ASSERT_LT(quatToMatrix(down).row(2).y, -0.9f);
+    const struct {
+        const char* mName;
+        u8 mGroup;
+        bool mIsAlive;
+        ZeVector3 mPush;
+        ZeQuaternion mAnchorTurn;
+        u8 mKind;
+    } cases[] = {
+        {"pushed from below", uCharacter::GroupObject, true, ZeVector3(0.0f, -1.0f, 0.0f), level,
+         uHuman::kFlyObject},
+        {"pushed from the side", uCharacter::GroupObject, true, ZeVector3(0.0f, 0.0f, -1.0f), level,
+         uHuman::kFlyTarget},
+        {"pushed from the side, hooked facing down over open space", uCharacter::GroupObject, true,
+         ZeVector3(0.0f, 0.0f, -1.0f), down, uHuman::kFlyObject},
+        {"a dead object", uCharacter::GroupObject, false, ZeVector3(0.0f, -1.0f, 0.0f), level,
+         uHuman::kFlyTarget},
+        {"a human", uCharacter::GroupHuman, true, ZeVector3(0.0f, -1.0f, 0.0f), level, uHuman::kFlyTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        TestFighter* target = running(ZeVector3(0.0f, 0.0f, 250.0f));
+        target->mGroup = c.mGroup;
+        if (!c.mIsAlive)
+            target->kill();
+        RopeHuman* unit = soldier();
+        mpAnchor->setPos(ZeVector3(0.0f, 0.0f, 200.0f));
+        mpAnchor->setQuat(c.mAnchorTurn);
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mpTarget = target;
+        unit->mScrAdj.mRadius = 30.0f;
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // off toward the hook
+        unit->runMode();  // the pull
+        unit->mObjAdj.mAdjNum = 1;
+        unit->mObjAdj.mAdjVec = c.mPush;
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        if (c.mKind == uHuman::kFlyObject) {
+            EXPECT_EQ(unit->getPos(), ZeVector3(0.0f, -200.0f, 200.0f)) << "200 below the hook";
+        }
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "finished at once";
+        mpAnchor->mpTarget = nullptr;
+        unit->kill();
+    }
+}
+
 TEST_F(HumanAnchorTest, theStrafesWeighTheirLayersByTheMove) {
     const struct {
         u8 mAction;
@@ -519,5 +627,63 @@ TEST_F(HumanAnchorTest, thePullLeansTheFirstMappedJointTowardTheHookUntilItIsNea
         unit->beforeJointUpdate();
         EXPECT_NEAR(unit->joint(0).mQuat.x, c.mX, 1e-4f);
         EXPECT_EQ(unit->joint(1).mQuat.x, 0.0f) << "only the mapped joint";
+    }
+}
+
+TEST_F(HumanAnchorTest, anyMoveActionSwingsTheHangingHumanOnTheSphereOfItsRope) {
+    // Slot 6 carries its weapon at joint 1, the other slots nowhere.
+    static const u8 kTable[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                  0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    0xFF, 0xFF};
+    const ZeVector3 kThrown(200.0f, 0.98f, 0.0f);  // level once gravity is added
+    const f32 kSide = 141.42136f;                  // 200 / sqrt 2
+    const struct {
+        const char* mName;
+        bool mIsPuppet;
+        bool mIsHanging;
+        bool mIsHooked;
+        u32 mHitFlag;
+        ZeVector3 mSpd;
+    } cases[] = {
+        {"swung out: back onto the rope's length", false, true, true, 0,
+         ZeVector3(kSide, 200.0f - kSide, 0.0f)},
+        {"a stage contact stops the swing", false, true, true, cScrAdj::HitWall, ZeVector3()},
+        {"a contact of another kind does not", false, true, true, 1u << 4,
+         ZeVector3(kSide, 200.0f - kSide, 0.0f)},
+        {"a puppet", true, true, true, 0, kThrown},
+        {"not hanging", false, false, true, 0, kThrown},
+        {"the anchor not hooked", false, true, false, 0, kThrown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* unit = new JointedHuman<RopeHuman>;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(uCharacter::ControlPlayer);
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        mpAnchor = new uWp00;
+        mpAnchor->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
+        unit->mpWp[6] = mpAnchor;
+        unit->giveJoints({placedAt(ZeVector3()), placedAt(ZeVector3(0.0f, 100.0f, 0.0f))});
+        unit->mpWepJointTable = kTable;
+        mpAnchor->setPos(ZeVector3(0.0f, 300.0f, 0.0f));
+        if (c.mIsHooked)
+            mpAnchor->mStatus |= uWp00::kStatusStuck;
+        if (c.mIsHanging)
+            unit->mUCharFlag0 |= uHuman::kFlag0RopeHang;
+        if (c.mIsPuppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        unit->mAnchorLength = 200.0f;
+        unit->mScrAdj.mHitFlag = c.mHitFlag;
+        unit->mSpd = kThrown;
+        unit->mRno1 = uHuman::ModeMove;
+        unit->mRno2 = 5;  // no handler of its own
+        unit->modeAction();
+        EXPECT_NEAR(unit->mSpd.x, c.mSpd.x, 1e-3f);
+        EXPECT_NEAR(unit->mSpd.y, c.mSpd.y, 1e-3f);
+        EXPECT_NEAR(unit->mSpd.z, c.mSpd.z, 1e-3f);
+        unit->kill();
+        mpAnchor->kill();
     }
 }

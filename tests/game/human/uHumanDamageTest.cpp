@@ -119,6 +119,36 @@ TEST_F(HumanDamageTest, aBlowOffFliesLandsLiesAndGetsUpProtectedUntilTheDownTime
     EXPECT_EQ(unit->mActReqNo, u16(uHuman::ModeMove | 18 << 8)) << "up again";
 }
 
+TEST_F(HumanDamageTest, anEnemyCanBeHitWhileItFallsFromABlowOffButNotOnceItLies) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u8 mAction;
+        bool mIsFallProtected;
+    } cases[] = {
+        {"an enemy blown off", uCharacter::ControlEnemy, 3, false},
+        {"a companion blown off", uCharacter::ControlNpc, 3, true},
+        {"an enemy falling down", uCharacter::ControlEnemy, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        HurtHuman* unit = soldier(c.mControl);
+        request(unit, uHuman::ModeDamage, c.mAction);
+        if (c.mAction == 3) {
+            unit->mJump.mRno = cJump::PhaseGround;
+            unit->mMutekiTimer = 0.0f;
+            unit->runMode();  // lands: the fall motion starts
+            unit->runMode();  // the frame in which the fall motion ends
+        }
+        EXPECT_EQ(unit->mMutekiTimer >= 1.0f, c.mIsFallProtected) << "while the fall motion plays";
+        EXPECT_NE(unit->mMomentFlag & uHuman::kMomentDown, 0u);
+        unit->mMutekiTimer = 0.0f;
+        unit->runMode();
+        EXPECT_GE(unit->mMutekiTimer, 1.0f) << "lying";
+        unit->kill();
+    }
+}
+
 TEST_F(HumanDamageTest, theOtherReactionsPlayTheirMotions) {
     const struct {
         const char* mName;

@@ -379,6 +379,16 @@ TEST_F(HumanTest, theRideOffGraceSwitchesCollisionBackWhenItRunsOut) {
     soldier->update();
     EXPECT_FALSE(soldier->mIsRideOffSpAct);
     EXPECT_FALSE(soldier->mHit.mSleep);
+
+    TestHuman* held = human();
+    held->mIsRideOffSpAct = true;
+    held->mRideOffSpTimer = 1.0f;
+    held->mHit.mSleep = held->mObjAdj.mSleep = true;
+    held->mMomentFlag |= 1u << 20;  // this frame something else keeps the collision off
+    held->update();
+    EXPECT_FALSE(held->mIsRideOffSpAct) << "the grace is over";
+    EXPECT_TRUE(held->mHit.mSleep);
+    EXPECT_TRUE(held->mObjAdj.mSleep);
 }
 
 TEST_F(HumanTest, theHumanOverridesTheLavaDamageTheMaskAndTheLightRequest) {
@@ -665,6 +675,17 @@ TEST_F(HumanTest, theAimBlendSplitsTheTurnAndTheElevationIntoFourWeights) {
         EXPECT_EQ(soldier->getAimBlend(weights), c.mIndex) << c.mName;
         for (u32 i = 0; i < 4; ++i)
             EXPECT_NEAR(weights[i], c.mWeights[i], 1e-5f) << c.mName << ", weight " << i;
+    }
+    // Reloading, or about to, takes a front row with layer 0 alone, wherever the aim points.
+    for (const bool isRequest : {false, true}) {
+        soldier->mTargetPos = ZeVector3(100.0f, 0.0f, -100.0f);
+        soldier->mElevationAngle = -0.3f;
+        soldier->mReloadReq = isRequest ? 1 : 0;
+        soldier->mStatus = isRequest ? 0u : uHuman::kStatusReloading;
+        f32 weights[4];
+        EXPECT_EQ(soldier->getAimBlend(weights), 3u) << "behind, aiming down; request " << isRequest;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(weights[i], i == 0 ? 1.0f : 0.0f) << "weight " << i << ", request " << isRequest;
     }
 }
 

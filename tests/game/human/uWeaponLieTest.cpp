@@ -80,16 +80,19 @@ TEST_F(WeaponLieTest, aDisposableWeaponLiesBlinksWithAShorteningPeriodThenFades)
 TEST_F(WeaponLieTest, aDisposableWeaponFarFromThePlayerGoes) {
     const struct {
         f32 mDistance;
+        bool mIsDisposable;
         bool mIsKept;
-    } cases[] = {{19999.0f, true}, {20000.0f, false}, {50000.0f, false}};
+    } cases[] = {
+        {19999.0f, true, true}, {20000.0f, true, false}, {50000.0f, true, false}, {50000.0f, false, true}};
     TestFighter* player = makePlayer(0);
     for (const auto& c : cases) {
         TestGun* weapon = dropped(player->getPos() + ZeVector3(c.mDistance, 0.0f, 0.0f));
-        weapon->mIsDisposable = true;
+        weapon->mIsDisposable = c.mIsDisposable;
         weapon->mLieTimer = uWeapon::kDisposableLieTime;
         step(weapon);
         step(weapon);
-        EXPECT_EQ(weapon->getState() == cUnit::StateAlive, c.mIsKept) << c.mDistance;
+        EXPECT_EQ(weapon->getState() == cUnit::StateAlive, c.mIsKept)
+            << c.mDistance << (c.mIsDisposable ? ", disposable" : ", kept for good");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "uWp00.h"
+#include "SbcBuilder.h"
 #include "WeaponTestSupport.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
@@ -174,6 +175,89 @@ TEST_F(Wp00AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseU
     EXPECT_EQ(unit->mReelTime, 0.0f);
     EXPECT_FALSE(unit->getAttr() & cUnit::AttrTrans) << "the draw flag";
     EXPECT_TRUE(unit->isDrawEnable());
+}
+
+TEST_F(Wp00AnchorTest, aThrownHookSticksByTheStageItMeetsUnlessItsHolderIsAPuppet) {
+    const ZeVector3 wall(0.0f, 0.0f, -1.0f), ceiling(0.0f, -1.0f, 0.0f), floor(0.0f, 1.0f, 0.0f);
+    const struct {
+        const char* mName;
+        bool mIsPuppet;
+        ZeVector3 mNormal;
+        s32 mMaterial;
+        u8 mAction;
+        u32 mStick;
+    } cases[] = {
+        {"a wall", false, wall, 0, uWp00::ActionWall, uWp00::StickWall},
+        {"a ceiling", false, ceiling, 0, uWp00::ActionCeiling, uWp00::StickCeiling},
+        {"a floor bounces it back", false, floor, 0, uWp00::ActionReelIn, uWp00::StickNone},
+        {"material 19 bounces it back", false, wall, 19, uWp00::ActionReelIn, uWp00::StickNone},
+        {"a puppet's hook at a wall", true, wall, 0, uWp00::ActionReelIn, uWp00::StickNone},
+        {"a puppet's hook at a ceiling", true, ceiling, 0, uWp00::ActionReelIn, uWp00::StickNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uWp00* unit = anchor(c.mIsPuppet);
+        ASSERT_TRUE(unit->mHit.init(unit, 1, false));
+        cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere);
+        ASSERT_NE(node, nullptr);
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        cAtckParam* contact = node->getAtckParam();
+        ASSERT_NE(contact, nullptr);
+        contact->mScrHitFlag = true;
+        contact->mScrHitPos = ZeVector3(0.0f, 0.0f, 500.0f);
+        contact->mScrNormal = c.mNormal;
+        contact->mScrMaterial = c.mMaterial;
+        unit->update();
+        EXPECT_EQ(unit->mActReqNo, u16(c.mAction << 8));
+        EXPECT_EQ(unit->mStickType, c.mStick);
+        EXPECT_EQ((unit->mStatus & uWp00::kStatusStuck) != 0, c.mStick != uWp00::StickNone);
+    }
+
+    SbcBuilder stage;  // a wall across the rope of an aimed shot
+    stage.addPart();
+    const ZeVector3 a(-100.0f, -100.0f, 300.0f), b(-100.0f, 100.0f, 300.0f), c(100.0f, 100.0f, 300.0f),
+        d(100.0f, -100.0f, 300.0f);
+    stage.addQuad(a, b, c, d, 0x800);
+    stage.addQuad(a, d, c, b, 0x800);
+    addStage(stage);
+    for (bool puppet : {false, true}) {
+        uWp00* aimed = anchor(puppet);
+        aimed->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(aimed, uWp00::ActionAimedShot);
+        aimed->setPos(ZeVector3(0.0f, 0.0f, 500.0f));
+        aimed->update();
+        EXPECT_EQ(aimed->mStickType, puppet ? u32(uWp00::StickNone) : u32(uWp00::StickRope)) << puppet;
+    }
+}
+
+TEST_F(Wp00AnchorTest, theFinishWaitsUntilTheFramesElapsedMatchTheReelTime) {
+    for (f32 delta : {1.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "delta " << delta);
+        mpMain->mIsUseTurbo = false;
+        mpMain->setDelta(delta);
+        uWp00* unit = anchor();
+        unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
+        request(unit, uWp00::ActionThrow);
+        ZePlane plane;
+        plane.nz = -1.0f;
+        unit->stickToSurface(uWp00::ActionWall, uWp00::StickWall, ZeVector3(0.0f, 0.0f, 500.0f), plane);
+        unit->update();
+        unit->reelIn();
+        for (u32 frame = 0; unit->mActReqNo != u16(uWp00::ActionFinish << 8) && frame < 200; ++frame)
+            unit->update();
+        ASSERT_EQ(unit->mActReqNo, u16(uWp00::ActionFinish << 8));
+        const f32 reel = unit->mReelTime;
+        EXPECT_EQ(unit->mReelElapsed, reel * delta);
+        u32 frames = 0;
+        while (unit->mActReqNo != u16(uWp00::ActionIdle << 8) && frames < 500) {
+            unit->update();
+            ++frames;
+        }
+        // At a full step the reel time has already elapsed; at half a step the other half takes as many
+        // frames as the reel time.
+        EXPECT_EQ(frames, delta == 1.0f ? 1u : u32(reel) + 1);
+    }
 }
 
 TEST_F(Wp00AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
