@@ -975,10 +975,15 @@ f32 cPhysicsVehicle::calcPrimaryTransmissionRatio(f32 topSpeed, f32 wheelRadius,
 }
 
 // The chassis takes the data's unit inertia times its mass and never sleeps; each wheel's suspension comes
-// from the data, its travel in centimetres and its force limit 100 times the mass.
+// from the data, its travel in centimetres and its force limit 100 times the mass. The drive, the brakes and
+// the wheels' spin divide by the wheel radius, so a wheel without one builds nothing.
 cPhysicsVehicle* cPhysicsVehicle::create(cPhysicsBody* chassis, const cPhysicsVehicleData& data) {
     if (!chassis || data.mWheels.empty() || data.mGearsRatio.empty())
         return nullptr;
+    for (const Wheel& wheel : data.mWheels) {
+        if (!(wheel.mRadius > 0.0f))
+            return nullptr;
+    }
     auto* vehicle = new cPhysicsVehicle;
     vehicle->mData = data;
     vehicle->mpChassis = chassis;

@@ -117,6 +117,34 @@ TEST(Vehicles, wheelAndGearCountsOutOfRangeBuildNothing) {
     EXPECT_EQ(havok->createVehicle(&data, &none, &vehicle), nullptr);
 }
 
+TEST(Vehicles, aTyreWithoutARadiusBuildsNothingAndTheChassisStaysFinite) {
+    struct Case {
+        u32 mTyre;
+        f32 mRadius;
+    };
+    const Case cases[] = {{0, 0.0f}, {3, 0.0f}, {1, -40.0f}, {2, std::nanf("")}};
+    for (const Case& c : cases) {
+        auto havok = std::make_unique<sHavok>();
+        ASSERT_NE(flatGround(*havok), nullptr);
+        rHavokVehicleData data;
+        data.mpTireWk[c.mTyre]->radius = c.mRadius;
+        // A long travel brings the wheel onto the ground.
+        data.mpTireWk[c.mTyre]->length = 60.0f;
+        cPhysicsBody* chassis = chassisBox(*havok);
+        cPhysicsVehicle* vehicle = nullptr;
+        EXPECT_EQ(havok->createVehicle(&data, &chassis, &vehicle), nullptr)
+            << "tyre " << c.mTyre << " of radius " << c.mRadius;
+        EXPECT_EQ(vehicle, nullptr);
+        for (u32 step = 0; step < 60; ++step)
+            havok->move();
+        const ZeVector3 at = chassis->getPosition();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+            << "tyre " << c.mTyre << " of radius " << c.mRadius;
+        if (vehicle)
+            vehicle->removeReference();
+    }
+}
+
 TEST(Vehicles, fullThrottleDrivesForwardAndShiftsUpAndTheBrakeStopsIt) {
     auto havok = std::make_unique<sHavok>();
     ASSERT_NE(flatGround(*havok), nullptr);
