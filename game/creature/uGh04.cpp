@@ -176,12 +176,12 @@ void uGh04::registerProperties(ZePropertyList& list) {
 }
 
 void uGh04::playSeAtJoint(s32 no, u32 joint, f32 param) {
-    const ZeMatrix* world = getWorldMatrix(joint);
+    const Joint* record = getJoint(joint);
     sVelderSound* sound = sounds();
-    if (!world || !sound || !mpResMan)
+    if (!record || !sound || !mpResMan)
         return;
     rSoundRequest* bank = mpResMan->getSound(0);
-    sound->playSeAt(bank, no, this, world->row(3), this, 0);
+    sound->playSeAt(bank, no, this, record->mWorldMat.row(3), this, 0);
     if (param != -1.0f)
         sound->setSeParam14(bank, no, this, param, 0);
 }

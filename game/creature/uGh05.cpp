@@ -237,8 +237,8 @@ bool uGh05::canSpawnChild() const {
 }
 
 void uGh05::spawnChildren() {
-    const ZeMatrix* joint = getWorldMatrix(kJointYoung);
-    const ZeVector3 origin = joint ? joint->row(3) : ZeVector3();
+    const Joint* joint = getJoint(kJointYoung);
+    const ZeVector3 origin = joint ? joint->mWorldMat.row(3) : ZeVector3();
     for (u32 quarter = 0; quarter < 4; ++quarter) {
         if (!canSpawnChild())
             continue;

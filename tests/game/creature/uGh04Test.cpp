@@ -189,6 +189,27 @@ TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheSta
     aVelderGame::mMissionStageNo = 0;
 }
 
+TEST_F(Gh04Test, aSoundAtAJointPlaysOnlyWhenTheModelHasThatJoint) {
+    writeModel("model\\test\\gh04sound", 3, false);
+    const rSoundRequest* own = writeSound("test\\gh04sound", 90);
+    auto creature = makeGh04Creature();
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh04sound") && set.applyModel(creature.get()) &&
+                set.setSe("test\\gh04sound", 0));
+    creature->mpResMan = &set;
+    creature->updateLocalMatrix();
+    creature->updateWorldMatrix();
+    ASSERT_NE(creature->getJoint(2), nullptr);
+    ASSERT_EQ(creature->getJoint(40), nullptr);
+    takeSounds();
+    creature->playSeAtJoint(86, 2, -1.0f);
+    EXPECT_EQ(playCount(own, 86), 1u);
+    creature->playSeAtJoint(86, 40, -1.0f);
+    EXPECT_EQ(playCount(own, 86), 0u) << "joint 40 is not in the model";
+    creature->mpResMan = nullptr;
+    set.release();
+}
+
 TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
     const auto run = [](uGh04& creature, u8 action) {
         creature.mRno1 = 0;

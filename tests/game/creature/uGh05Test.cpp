@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -257,6 +258,25 @@ TEST_F(Gh05Test, tenYoungAreTheLimitAndAFailedSpawnCounts) {
     ASSERT_TRUE(unit->canSpawnChild());
     unit->spawnChildren();
     EXPECT_EQ(unit->mChildNum, 10u) << "two attempts, whatever they gave";
+}
+
+TEST_F(Gh05Test, withoutJoint22TheYoungCircleTheWorldOrigin) {
+    writeModel("model\\gh\\gh05\\gh05", 10);
+    uGh05* unit = placeAt(ZeVector3(1000.0f, 300.0f, 0.0f));
+    frame();
+    ASSERT_NE(sBattle::spInstance, nullptr);
+    sBattle::spInstance->mGh14Cnt = 0;
+    ASSERT_TRUE(unit->canSpawnChild());
+    ASSERT_EQ(unit->getJoint(22), nullptr);
+    unit->spawnChildren();
+    const std::vector<uGh14*> young = unitsOf<uGh14>();
+    ASSERT_EQ(young.size(), 4u);
+    for (const ZeVector3& want : {ZeVector3(0.0f, -50.0f, 100.0f), ZeVector3(100.0f, -50.0f, 0.0f),
+                                  ZeVector3(0.0f, -50.0f, -100.0f), ZeVector3(-100.0f, -50.0f, 0.0f)}) {
+        EXPECT_TRUE(std::any_of(young.begin(), young.end(),
+                                [&](const uGh14* y) { return length(y->getPos() - want) < 0.5f; }))
+            << want.x << " " << want.z;
+    }
 }
 
 TEST_F(Gh05Test, aDrainTakesOnlyFromTheLocalPlayersCharacterAndEndsAfterTwentyOneDrains) {
