@@ -363,6 +363,7 @@ void uCharacter::preUpdate() {
         return;
     }
     mSynchroFlag = 0;
+    syncDeathState();
     updateHitBack();
     stepState();
     afterStepHook();

@@ -202,8 +202,9 @@ void uGh0B::update() {
     u16& attr = getMotion(0).mAttr;
     attr = isRooted ? u16(attr & ~Motion::AttrNoRoot) : u16(attr | Motion::AttrNoRoot);
     runMode();
+    // Also through the dissolve: the body effect fades with the body.
     if (!(mStatus & kGh0BStatusGone))
-        setSynchroFlag(kGh0BSynchroBody);
+        mSynchroFlag |= kGh0BSynchroBody;
     const u32 seq = mMotPrevSeq[0];
     if (mHit.getNode(0) && mHit.getNode(1) && mHit.getNode(3) && mHit.getNode(4) && mHit.getNode(5) &&
         mHit.getNode(6)) {

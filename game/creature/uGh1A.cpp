@@ -1013,7 +1013,8 @@ void uGh1A::actDissolve(bool withFade) {
         if (withFade) {
             startDieFade(30.0f, 3900.0f);
             onDieStart();
-            setSynchroFlag(0x80);
+            // Set past the dissolve guard: the fade is already on.
+            mSynchroFlag |= 0x80;
         } else {
             // Without the fade the glass sphere is cleared all the same.
             mSphereRadius = 0.0f;

@@ -934,4 +934,21 @@ TEST_F(Gh0BTest, eachFrameTheSurfaceStateDecidesRootMotionAndTheFreeBitsSwapTheN
     EXPECT_FALSE(thin->mObjAdj.getNode(0)->mEntry);
 }
 
+TEST_F(Gh0BTest, theBodyEffectsBitStaysSetEveryFrameOfTheDissolveUntilItFallsAway) {
+    auto unit = walker();
+    unit->mRno1 = 4;
+    unit->mRno2 = 14;
+    unit->mRno3 = 0;
+    unit->mStatus |= uCharacter::StatusDissolving;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        unit->mSynchroFlag = 0;
+        unit->update();
+        EXPECT_NE(unit->mSynchroFlag & 2u, 0u) << "frame " << frame;
+    }
+    unit->mStatus |= 1u << 1;
+    unit->mSynchroFlag = 0;
+    unit->update();
+    EXPECT_EQ(unit->mSynchroFlag & 2u, 0u) << "fallen into an abyss";
+}
+
 }  // namespace

@@ -564,6 +564,7 @@ TEST_F(Gh1ATest, bothEndsOfTheCoreClearTheGlassSphereAndNoteTheDefeatAfterTheirW
         EXPECT_EQ(unit->mSphereRadius, 0.0f);
         EXPECT_EQ(unit->mSphereBandWidth, 0.0f);
         EXPECT_EQ((unit->mStatus & uCharacter::StatusDissolving) != 0, c.mAction == 14) << "only one fades";
+        EXPECT_EQ(unit->mSynchroFlag & 0x80u, c.mAction == 14 ? 0x80u : 0u) << "the death effect's bit";
         if (c.mAction == 14) {
             unit->modeHandler4();
             EXPECT_EQ(unit->mRno3, 1) << "the dissolve waits for its fade";

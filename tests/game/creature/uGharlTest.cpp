@@ -258,6 +258,18 @@ TEST(Gharl, theDeathStateSetsSynchroBit29WhileDyingOrDeadAndNotHidden) {
     }
 }
 
+TEST(Gharl, aDissolvingCreatureHoldsBit29EveryFrameUntilItsBodyHides) {
+    TestGharl creature;
+    creature.mStatus = uCharacter::StatusDissolving;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        creature.preUpdate();
+        EXPECT_EQ(creature.mSynchroFlag, 1u << 29) << "frame " << frame;
+    }
+    creature.mStatus |= uCharacter::StatusBodyHidden;
+    creature.preUpdate();
+    EXPECT_EQ(creature.mSynchroFlag, 0u);
+}
+
 TEST(Gharl, theSetUpTakesTheUserWordsAboveOneHundredAndAPlayersPadTable) {
     const struct {
         u8 mId;
