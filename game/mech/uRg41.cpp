@@ -344,7 +344,7 @@ void uRg41::updateRouteMove() {
 void uRg41::stopLoop(s32 loop, s32 end, bool& playing) {
     sVelderSound* sound = sounds();
     if (sound)
-        sound->stopSeByName(kBank, loop, this);
+        sound->stopSeByNameOfUnit(kBank, loop, this);
     if (!playing)
         return;
     if (sound)
@@ -358,7 +358,7 @@ void uRg41::updateEngineSe() {
     sVelderSound* sound = sounds();
     const auto stop = [&](s32 no) {
         if (sound)
-            sound->stopSeByName(kBank, no, this);
+            sound->stopSeByNameOfUnit(kBank, no, this);
     };
     const bool gliding = mRno1 == 0 && (mRno2 == 1 || mRno2 == 133 || (mRno2 >= 144 && mRno2 <= 147));
     if (gliding || mIsRouteMove) {

@@ -446,7 +446,7 @@ void uRg41::stunGun() {
             mRno3 = 3;
             startMotion(71, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
             if (sound)
-                sound->stopSeByName(kBank, kStunLoopSe, this);
+                sound->stopSeByNameOfUnit(kBank, kStunLoopSe, this);
         } else {
             mSynchroFlag |= kLinkStun;
         }

@@ -96,6 +96,12 @@ uOmEvRing::uOmEvRing() {
 }
 
 uOmEvRing::~uOmEvRing() {
+    // A ring that ends while it hums or turns takes its loop with it.
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* bank = omEvRingBank(0); sound && bank)
+        sound->stopSe(bank, kHumSound, this);
+    if (rSoundRequest* bank = omEvRingBank(1); sound && bank && mIsRotSe)
+        sound->stopSe(bank, kRotSound, this);
     releaseHeldSet(sResMan);
     mpCharParam = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sVelderMain.h"
+#include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uOmMovePillar.h"
 #include "uOmRgParts.h"
@@ -590,6 +591,39 @@ TEST_F(MechTest, LargeMechKeepsTheDrillGroupThroughAttacksTwoToFour) {
         mech.clearSpecialStates();
         EXPECT_EQ(mech.mCleared.find('2') == std::string::npos, action >= 2 && action <= 4) << int(action);
     }
+}
+
+TEST_F(LargeMechWeaponTest, APlayersLargeMechStopsItsLoopsInThePlayerVariantToo) {
+    constexpr const char* kBank = "RG\\RG41\\RG_4100";
+    constexpr s32 kPlayerVariant = 0x80;
+    const rSoundRequest* bank = writeSound(kBank, 256);
+    uRg41& mech = *mpMech;
+    mech.mGroup = U::GroupMech;
+    mech.mControlStatus = U::ControlPlayer;
+    sVelderSound* sound = sVelderSound::spInstance;
+
+    // The stun gun's loop ends with its 60 frames.
+    mech.mRno1 = 1;
+    mech.mRno2 = 5;
+    mech.modeHandler1();
+    endLayer0(mech);
+    mech.modeHandler1();
+    ASSERT_EQ(voicesOf(bank, 64 | kPlayerVariant).size(), 1u);
+    for (u32 i = 0; i < 60; ++i)
+        mech.modeHandler1();
+    EXPECT_TRUE(voicesOf(bank, 64 | kPlayerVariant).empty());
+
+    // Standing, the route turn, glide, stun-gun and drill loops all stop.
+    mech.mRno1 = 0;
+    mech.mRno2 = 0;
+    mech.mIsRouteTurnSe = mech.mIsRouteMoveSe = true;
+    for (s32 loop : {0, 87, 64, 95})
+        sound->playSeByNameJoint(kBank, loop, &mech, &mech, -1, &mech, 1);
+    for (s32 loop : {0, 87, 64, 95})
+        ASSERT_FALSE(voicesOf(bank, loop | kPlayerVariant).empty()) << loop;
+    mech.updateEngineSe();
+    for (s32 loop : {0, 87, 64, 95})
+        EXPECT_TRUE(voicesOf(bank, loop | kPlayerVariant).empty()) << loop;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ protected:
         writeCollision("collision\\om\\om8313\\om8313", 14);
         writeModel("model\\om\\om8315\\om8315", 5, false);
         writeCollision("collision\\om\\om8315\\om8315", 5);
-        writeSound("OM\\OM_8313\\OM_8313", 20);
-        writeSound("OM\\OM_8315\\OM_8315", 20);
+        mpCoreBank = writeSound("OM\\OM_8313\\OM_8313", 20);
+        mpWeaponBank = writeSound("OM\\OM_8315\\OM_8315", 20);
         writeEffects({uOmEvRing::kCoreEffect[0], uOmEvRing::kCoreEffect[1], uOmEvRing::kSegmentEffect,
                       uOmEvRing::kSegmentBreakEffect, uOmEvRing::kCoreBreakEffect, 326, 327, 328, 329});
     }
@@ -60,6 +60,9 @@ protected:
             count += zeCast<uOmRgParts>(unit) && unit->isEnable() ? 1 : 0;
         return count;
     }
+
+    rSoundRequest* mpCoreBank = nullptr;
+    rSoundRequest* mpWeaponBank = nullptr;
 };
 
 TEST_F(OmEvRingTest, coreRingsTurnBackwardsAndWrapWhileTheWeaponRingTurnsForward) {
@@ -235,4 +238,24 @@ TEST_F(OmEvRingTest, aRingOfAnotherKindFailsItsFirstFrame) {
     r->mKind = 3;
     frame(2);
     EXPECT_NE(r->getState(), cUnit::StateAlive);
+}
+
+TEST_F(OmEvRingTest, aRingDeletedWhileItsLoopPlaysStopsIt) {
+    const struct {
+        u8 mKind;
+        s32 mLoop;  // the core ring's hum, the weapon ring's turning sound
+    } cases[] = {{0, 12}, {uOmEvRing::kWeaponRing, 16}};
+    sVelderSound* sound = sVelderSound::spInstance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        rSoundRequest* bank = c.mKind == uOmEvRing::kWeaponRing ? mpWeaponBank : mpCoreBank;
+        uOmEvRing* r = ring(c.mKind);
+        frame(1);
+        sound->move();
+        ASSERT_EQ(sound->countSe(bank, c.mLoop, r, 0), 1);
+        sUnit::spInstance->removeUnit(r);
+        delete r;
+        sound->move();
+        EXPECT_EQ(sound->countSe(bank, c.mLoop, r, 0), 0);
+    }
 }
