@@ -1,5 +1,6 @@
 #include "cClothSim.h"
 #include "CharacterTestSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 
 #include <gtest/gtest.h>
@@ -224,10 +225,20 @@ TEST(ClothSim, thePublishedGroupsAndBadCountsAndIndices) {
     EXPECT_EQ(vertexList.find("mPos")->getCount(), 2u);
     EXPECT_EQ(vertexList.find("mNeighborConnected")->getCount(), 2u);
 
-    for (s32 count : {0, -3}) {
-        SCOPED_TRACE(count);
+    // No vertices: a count of 0 or below, or no room for the five asked for.
+    const struct {
+        s32 count;
+        bool isHeapFull;
+    } empties[] = {{0, false}, {-3, false}, {5, true}};
+    for (const auto& e : empties) {
+        SCOPED_TRACE(e.count);
         cClothSim empty;
-        empty.init(count, 10.0f);
+        if (e.isHeapFull) {
+            ZeFullHeap full(ZeHeapSlot::Unit);
+            empty.init(e.count, 10.0f);
+        } else {
+            empty.init(e.count, 10.0f);
+        }
         EXPECT_EQ(empty.mpVertex, nullptr);
         EXPECT_EQ(empty.mVertexNum, 0);
         empty.move();

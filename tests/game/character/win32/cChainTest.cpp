@@ -1,6 +1,7 @@
 #include "cChain.h"
 #include "../CharacterTestSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 
 #include <cstring>
@@ -287,6 +288,16 @@ TEST_F(ChainTest, jointNumbersWithoutAJointLeaveThatJointUnboundAndTheRestSwingi
     cChain empty;
     empty.setupRange(unit, 0, 0, nullptr, 0, 0);
     EXPECT_EQ(empty.mpJnt, nullptr);
+
+    // Joints that could not be allocated: the chain has none and its steps do nothing.
+    cChain starved;
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        starved.setupRange(unit, 3, 0, nullptr, 0, 0);
+    }
+    EXPECT_EQ(starved.mpJnt, nullptr);
+    for (u32 s = 0; s < 3; ++s)
+        step(starved);
 }
 
 TEST_F(ChainTest, aSingleSwingingJointAndThePublishedLists) {

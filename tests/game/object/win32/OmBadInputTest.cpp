@@ -10,8 +10,12 @@
 #include "uOm862f.h"
 #include "uOm8638.h"
 #include "uOm8643.h"
+#include "uOm8647.h"
 #include "uOm8652.h"
 #include "uOm8657.h"
+#include "uOmBases.h"
+
+#include <cstring>
 
 class OmBadInputTest : public OmTestRig {};
 
@@ -182,4 +186,45 @@ TEST_F(OmBadInputTest, modelsWithoutTheJointsATableNamesSkipThosePieces) {
     }
     EXPECT_TRUE(whole->mStatus & uCharacter::StatusDeathHandled);
     EXPECT_EQ(pieces, 4u) << "the four loose fragments";
+}
+
+TEST_F(OmBadInputTest, everyBreakablePropMissingItsFilesIsGoneAfterItsFirstFrameWithoutABody) {
+    std::vector<const ZeClassInfo*> members;
+    std::vector<const ZeClassInfo*> open = {&uOm86XX::sClassRecord};
+    while (!open.empty()) {
+        const ZeClassInfo* record = open.back();
+        open.pop_back();
+        // The test files' own props stand under the family too.
+        if (!record->isAbstract() && std::strncmp(record->getName(), "uOm", 3) == 0)
+            members.push_back(record);
+        for (const ZeClassInfo* child = record->getFirstChild(); child; child = child->getNextSibling())
+            open.push_back(child);
+    }
+    ASSERT_GT(members.size(), 1u);
+    const u32 before = bodyNum();
+    for (const ZeClassInfo* record : members) {
+        SCOPED_TRACE(record->getName());
+        auto* object = static_cast<uOm*>(ZeClassInfo::dynamicCast(record->create(), &uOm::sClassRecord));
+        ASSERT_NE(object, nullptr);
+        const u32 id = record->getId();
+        object->mGroup = u8(id >> 24);
+        object->mId = u8(id >> 16);
+        object->mType = u8(id >> 8);
+        object->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, object));
+        auto* control = new uCtrlOm;
+        control->mpChar = object;
+        control->bindThink();
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kControlLine, control));
+        frame(3);
+        // The glass variants bind nothing and so stand without files.
+        const bool bindsNothing =
+            record != &uOm8647::sClassRecord && record->derivesFrom(&uOm8647::sClassRecord);
+        EXPECT_EQ(isOnLine(object), bindsNothing);
+        EXPECT_EQ(bodyNum(), before);
+        if (bindsNothing) {
+            object->kill();
+            frame(2);
+        }
+    }
 }

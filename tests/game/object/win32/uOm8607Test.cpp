@@ -1,6 +1,7 @@
 #include "uOm8607.h"
 #include "../OmTestRig.h"
 #include "UnitLineSupport.h"
+#include "ZeFullHeap.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
@@ -204,6 +205,21 @@ TEST_F(Om8607Test, aWreckWithoutAHitRecordExplodesWithoutFlyingPieces) {
     EXPECT_EQ(bodies(*t), 0u);
     EXPECT_EQ(blasts().size(), 1u);
     EXPECT_TRUE(t->isPartsDisp(7));
+}
+
+TEST_F(Om8607Test, aWreckWithNoRoomForItsBlastThrowsItsPiecesAndEndsWithoutIt) {
+    uOm8607* t = tank();
+    strike(*t, 2000, 0x2460);
+    {
+        ZeFullHeap full(ZeHeapSlot::Effect);
+        frame(2);
+    }
+    ASSERT_EQ(t->mRno1, 4);
+    EXPECT_TRUE(blasts().empty());
+    EXPECT_EQ(bodies(*t), 12u);
+    const u32 frames = framesUntil(
+        [t] { return t->mRno0 == uCharacter::RoutineDie || t->getState() != cUnit::StateAlive; }, 300);
+    EXPECT_NEAR(f32(frames), 180.0f, 3.0f);
 }
 
 TEST_F(Om8607Test, aModelWithMoreJointsThanThePieceArraysMakesBodiesOnlyWithinThem) {

@@ -344,3 +344,16 @@ TEST_F(Om862eTest, hardStageContactsShowTheSizesEffectAndQuakeTheCameraByIt) {
         frame(2);
     }
 }
+
+TEST_F(Om862eTest, aRockThePhysicsWorldRefusesKeepsItsPlaceAndStillBreaksOnItsTimer) {
+    writeShapelessLayout("tool\\Havok\\LinkCollision\\om862e");
+    uOm862e* rock = spawned<uOm862e>(0x08000000 | 3 << 8);
+    frame(1);
+    EXPECT_EQ(rock->mpHavokBody, nullptr);
+    frame(26);
+    EXPECT_EQ(rock->getPos(), kAt);
+    EXPECT_FALSE(rock->mStatus & uCharacter::StatusDeathHandled);
+    frame(4);
+    EXPECT_TRUE(rock->mStatus & uCharacter::StatusDeathHandled);
+    EXPECT_EQ(kinds(pieces(rock)), (std::vector<u32>{1, 2, 3, 4, 9, 11, 11, 12}));
+}

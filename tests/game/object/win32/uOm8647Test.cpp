@@ -196,3 +196,22 @@ TEST_F(Om8647Test, aVariantBindsNothingDrawsNothingAndNeverBreaks) {
     frame(5);
     EXPECT_EQ(variant->mBreakSide, 0);
 }
+
+TEST_F(Om8647Test, aPieceWithoutABodyStopsItsPaneFollowingButTheFlightAndFadeStillEnd) {
+    writeShapelessLayout("tool\\Havok\\LinkCollision\\om8647_01");
+    uOm8647* glass = standing(false);
+    glass->damagePartHook(0, 1, 0, 0);
+    EXPECT_EQ(glass->mpPieceBody[0], nullptr);
+    EXPECT_NE(glass->mpPieceBody[1], nullptr);
+    const ZeVector3 start = glass->getJoint(2)->mWorldMat.translation();
+    frame(159);
+    EXPECT_TRUE(nearVec(glass->getJoint(2)->mWorldMat.translation(), start, 0.01f))
+        << "the second piece is not followed past the first";
+    frame(1);
+    EXPECT_EQ(bodies(*glass), 0u);
+    EXPECT_TRUE(glass->isPartsDisp(11));
+    EXPECT_TRUE(glass->isPartsDisp(12));
+    frame(84);
+    EXPECT_EQ(glass->mBreakSide, 0);
+    EXPECT_FALSE(glass->isPartsDisp(11));
+}

@@ -45,11 +45,15 @@ protected:
         takeSounds();
         return prop;
     }
-    uOm866a* metal() {
+    /// The metal prop after its first two frames; with `isBodyless` its layout makes no body.
+    uOm866a* metal(bool isBodyless = false) {
         writeModel("model\\om\\om8647\\om866a");
         writeCollision("collision\\om\\om866a\\om866a");
         mpBank = writeSound("OM\\OM_866A\\OM_866A", 14);
-        writeBoxLayout("tool\\Havok\\LinkCollision\\om866a", {20.0f, 20.0f, 20.0f}, 5.0f);
+        if (isBodyless)
+            writeShapelessLayout("tool\\Havok\\LinkCollision\\om866a");
+        else
+            writeBoxLayout("tool\\Havok\\LinkCollision\\om866a", {20.0f, 20.0f, 20.0f}, 5.0f);
         writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
         writeEffects({331});
         uOm866a* prop = place<uOm866a>(kAt);
@@ -180,4 +184,18 @@ TEST_F(Om8666Test, theMetalPropFallsAsOneBodyAndIsSilentDuringItsFade) {
     EXPECT_LT(prop->mOmTransparency, 0.2f);
     frame(1);
     EXPECT_TRUE(prop->mStatus & uCharacter::StatusDeathHandled) << "150 frames with the break's own";
+}
+
+TEST_F(Om8666Test, theMetalPropWithoutABodyKeepsItsPlaceAndStillEndsAfter150Frames) {
+    uOm866a* prop = metal(true);
+    const u32 before = bodyNum();
+    prop->requestAction(4, 0);
+    frame(1);
+    EXPECT_EQ(prop->mpHavokBody, nullptr);
+    EXPECT_EQ(bodyNum(), before);
+    frame(148);
+    EXPECT_FALSE(prop->mStatus & uCharacter::StatusDeathHandled);
+    EXPECT_EQ(prop->getPos(), kAt);
+    frame(1);
+    EXPECT_TRUE(prop->mStatus & uCharacter::StatusDeathHandled);
 }

@@ -1,5 +1,6 @@
 #include "uOm866c.h"
 #include "../OmTestRig.h"
+#include "ZeFullHeap.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
@@ -148,4 +149,17 @@ TEST_F(Om866cTest, receivedBlocksOfAnyOtherCodeChangeNothing) {
         EXPECT_EQ(prop->mFTimer0, 0.0f);
         EXPECT_EQ(prop->mReceiveFlag, 0);
     }
+}
+
+TEST_F(Om866cTest, withoutRoomForItsHitSetThePropEndsAtStartWithoutANode) {
+    uOm866c* prop = place<uOm866c>({0.0f, 300.0f, 0.0f});
+    ASSERT_TRUE(prop->bindResources());
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        prop->initRoutine();
+    }
+    EXPECT_EQ(prop->getState(), cUnit::StateKillRequested);
+    EXPECT_EQ(prop->mHit.getNode(0), nullptr);
+    frame(2);
+    EXPECT_FALSE(isOnLine(prop));
 }
