@@ -207,9 +207,8 @@ u32 uGh05::getBlastGrade(f32 scale) {
 const cShellA3Param* uGh05::getBlastRecords() const { return mId == kId25 ? &sBlast[3] : &sBlast[0]; }
 
 void uGh05::explode() {
-    ZeVector3 at = getPos();
-    if (const ZeMatrix* joint = getWorldMatrix(kJointBlast))
-        at = joint->row(3);
+    const Joint* joint = getJoint(kJointBlast);
+    ZeVector3 at = joint ? joint->mWorldMat.row(3) : getPos();
     if (const cObjAdjTree::Node* node = mObjAdj.getNode(0))
         node->getShapeCenter(at);
     at.y += 10.0f;

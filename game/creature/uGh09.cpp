@@ -237,8 +237,8 @@ bool uGh09::isDeepUnderWater() const { return uGharl::isDeepUnderWater(); }
 // by lava and water), a camera shake and pad vibration for players within 500 (the player's form only its
 // own).
 void uGh09::spawnShockWave(u32 joint, u32 effect) {
-    const ZeMatrix* world = getWorldMatrix(joint);
-    const ZeVector3 foot = world ? world->row(3) : getPos();
+    const Joint* record = getJoint(joint);
+    const ZeVector3 foot = record ? record->mWorldMat.row(3) : getPos();
     const ZeVector3 source = foot + ZeVector3(0.0f, 10.0f, 0.0f);
     auto* blast =
         new uShellEffectA3(source, mTargetPos, this, this, &sFootWave, 9, 0, 0, uShellEffectA3::kOwnRadius);

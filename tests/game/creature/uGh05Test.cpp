@@ -279,6 +279,32 @@ TEST_F(Gh05Test, withoutJoint22TheYoungCircleTheWorldOrigin) {
     }
 }
 
+TEST_F(Gh05Test, theBlastIsAtJoint26OrWithoutItAtTheCreaturesPositionEvenBeforeItsMatrixFollows) {
+    for (const u32 joints : {30u, 10u}) {
+        SCOPED_TRACE(joints);
+        writeModel("model\\gh\\gh05\\gh05", joints);
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mObjAdj.release();  // no push-apart node to take the blast's place
+        ASSERT_EQ(unit->mObjAdj.getNode(0), nullptr);
+        takeEffects(kShellLine);
+        // As the drain's end: moved onto the host and blown up in the same frame.
+        unit->setPos(ZeVector3(2000.0f, 40.0f, -500.0f));
+        const uModel::Joint* joint = unit->getJoint(26);
+        ASSERT_EQ(joint != nullptr, joints == 30u);
+        const ZeVector3 want =
+            (joint ? joint->mWorldMat.row(3) : unit->getPos()) + ZeVector3(0.0f, 10.0f, 0.0f);
+        unit->explode();
+        const uShellEffectA3* blast = nullptr;
+        for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u && !blast; u = u->getNext())
+            blast = zeCast<uShellEffectA3>(u);
+        ASSERT_NE(blast, nullptr);
+        EXPECT_LT(length(blast->getPos() - want), 0.01f) << blast->getPos().x << " " << blast->getPos().y;
+        remove(unit);
+        takeEffects(kShellLine);
+    }
+}
+
 TEST_F(Gh05Test, aDrainTakesOnlyFromTheLocalPlayersCharacterAndEndsAfterTwentyOneDrains) {
     for (u8 control : {uCharacter::ControlEnemy, uCharacter::ControlPlayer}) {
         SCOPED_TRACE(int(control));

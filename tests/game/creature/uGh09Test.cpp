@@ -11,6 +11,7 @@
 #include "uGh05.h"
 #include "uGh15.h"
 #include "uHuman.h"
+#include "uShellEffectA3.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,21 @@ TEST_F(Gh09Test, thePlayersFormSplashesInTheWaterWhereEveryFormRaisesItsDustOnLa
         EXPECT_EQ(takeEffects(), c.mLanding);
         takeEffects(kShellLine);
     }
+}
+
+TEST_F(Gh09Test, withoutItsFootJointTheShockWaveStartsAtTheCreaturesPosition) {
+    auto creature = makeCreature();
+    ASSERT_EQ(creature->getJoint(25), nullptr);
+    creature->setPos(ZeVector3(700.0f, 0.0f, 300.0f));
+    takeEffects(kShellLine);
+    creature->spawnShockWave0();
+    const uShellEffectA3* wave = nullptr;
+    for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u && !wave; u = u->getNext())
+        wave = zeCast<uShellEffectA3>(u);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_LT(length(wave->getPos() - ZeVector3(700.0f, 10.0f, 300.0f)), 0.01f)
+        << wave->getPos().x << " " << wave->getPos().z;
+    takeEffects(kShellLine);
 }
 
 TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {
