@@ -356,8 +356,11 @@ void sCapture::writeFrame() {
     const bool isTga = mFormat == FormatTga;
     const u32 pixelBytes = isTga ? 4 : 3;
     const u32 rowBytes = isTga ? mOutputW * 4 : (mOutputW * 3 + 3) & ~3u;
-    if (mFormat <= FormatTga) {
-        u8* frame = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, rowBytes * mOutputH + 4, 16));
+    // A frame without room for its picture is skipped.
+    u8* frame = mFormat <= FormatTga
+                    ? static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, rowBytes * mOutputH + 4, 16))
+                    : nullptr;
+    if (frame) {
         auto* row = reinterpret_cast<const u16*>(mpRow);
         for (u32 out = 0; out < mOutputH; ++out) {
             const u32 r = mOutputH - 1 - out;  // bottom row first

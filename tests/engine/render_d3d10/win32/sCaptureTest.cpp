@@ -313,6 +313,25 @@ TEST_F(Capture, noFramesOrAnUnknownFormatWriteNothing) {
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
 }
 
+TEST_F(Capture, aFrameWithoutRoomForItsPictureIsSkipped) {
+    mpCapture->setCaptureFrame(2);
+    ASSERT_TRUE(mpCapture->start());
+    // Two settling moves and one without a sample; the next move takes the sample that ends frame 0.
+    while (mpCapture->getSampleCounter() < 2) {
+        frame();
+        mpCapture->move();
+    }
+    {
+        ZeFullHeap full(ZeHeapSlot::Temp);
+        frame();
+        mpCapture->move();
+    }
+    u32 calls = 0;
+    run(calls);
+    EXPECT_FALSE(std::filesystem::exists(file(0, 0, "bmp")));
+    EXPECT_TRUE(std::filesystem::exists(file(0, 1, "bmp")));
+}
+
 TEST_F(Capture, aviFramesReadBackAndEqualTheBmpOfTheSameSettings) {
     still();
     const u32 w = u32(mpRender->getBackBufferSize().w), h = u32(mpRender->getBackBufferSize().h);
