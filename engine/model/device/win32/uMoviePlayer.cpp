@@ -41,7 +41,9 @@ uMovie::Player::Player() { mThread.setPriority(ZeThreadPriority::AboveNormal); }
 
 uMovie::Player::~Player() { terminate(); }
 
-void* uMovie::Player::operator new(size_t size) { return zeAlloc(ZeHeapSlot::Resource, u32(size), 16); }
+void* uMovie::Player::operator new(size_t size) noexcept {
+    return zeAlloc(ZeHeapSlot::Resource, u32(size), 16);
+}
 
 void uMovie::Player::operator delete(void* block) { zeFree(block); }
 
