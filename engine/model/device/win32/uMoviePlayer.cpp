@@ -98,11 +98,13 @@ void uMovie::Player::step() {
 void uMovie::Player::open() {
     mpStream = new Stream();
     const void* data = mpMovie ? mpMovie->getData() : nullptr;
-    bool isOpen = true;
-    if (data)
-        mpStream->openMemory(data, mpMovie->getDataSize());
-    else
-        isOpen = mpMovie && mpStream->openFile(mpMovie->getFilePath());
+    bool isOpen = mpStream != nullptr;
+    if (isOpen) {
+        if (data)
+            mpStream->openMemory(data, mpMovie->getDataSize());
+        else
+            isOpen = mpMovie && mpStream->openFile(mpMovie->getFilePath());
+    }
     if (isOpen) {
         mpReader = spCreateReader ? spCreateReader() : new WmReader();
         isOpen = mpReader && mpReader->open(mpStream, mDesc, mVideoStream, mAudioStream) && prepare();
