@@ -38,7 +38,8 @@ ZeCollisionTree::ZeCollisionTree() { mNode.setAutoDelete(true); }
 
 ZeCollisionTree::Node* ZeCollisionTree::createNode(ZeCollisionTree* tree) {
     Node* node = new Node;
-    node->mpTree = tree;
+    if (node)
+        node->mpTree = tree;
     return node;
 }
 

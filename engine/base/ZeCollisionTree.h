@@ -44,7 +44,8 @@ public:
     /// Deletes every node (and so every shape).
     ~ZeCollisionTree() override = default;
 
-    /// A new node of this tree's kind for `tree`: inactive, without a shape, not yet in any list.
+    /// A new node of this tree's kind for `tree`: inactive, without a shape, not yet in any list; null when
+    /// there is no room for it.
     virtual Node* createNode(ZeCollisionTree* tree);
     void registerProperties(ZePropertyList& list) override;
 

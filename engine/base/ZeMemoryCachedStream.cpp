@@ -27,6 +27,8 @@ void ZeMemoryCachedStream::flush() {
         return;
     if (!mpFile)
         mpFile = new ZeFile(mBackingPath.c_str(), ZeFile::ModeRead | ZeFile::ModeWrite);
+    if (!mpFile)
+        return;
     mpFile->seek(s32(mWindowStart), ZeFile::OriginBegin);
     mpFile->write(mpWindow, mWindowSize);
 }
@@ -53,6 +55,8 @@ u32 ZeMemoryCachedStream::seek(s32 offset, u32 origin) {
     const u32 to = u32(target);
     if (mpWindow && (to < mWindowStart || to - mWindowStart >= mWindowSize)) {
         flush();
+        if (!mpFile)
+            return mPosition;
         mWindowStart = to - to % mWindowSize;
         mpFile->seek(s32(mWindowStart), ZeFile::OriginBegin);
         const u32 fileSize = mpFile->getSize();
@@ -64,21 +68,27 @@ u32 ZeMemoryCachedStream::seek(s32 offset, u32 origin) {
 }
 
 template <class Copy>
-void ZeMemoryCachedStream::walk(u32 size, bool extends, Copy copyChunk) {
+u32 ZeMemoryCachedStream::walk(u32 size, bool extends, Copy copyChunk) {
     u32 done = 0;
     while (done < size) {
+        if (mPosition - mWindowStart == mWindowSize) {
+            // The window could not move on before: try again, and stop while it still cannot.
+            seek(0, OriginCurrent);
+            if (mPosition - mWindowStart == mWindowSize)
+                break;
+        }
         const u32 offset = mPosition - mWindowStart;
         const u32 room = mWindowSize - offset;
         const u32 chunk = size - done < room ? size - done : room;
         copyChunk(mpWindow + offset, done, chunk);
         done += chunk;
-        if (extends && mPosition + chunk > mLength)
-            mLength = mPosition + chunk;
-        if (chunk == room)
-            seek(s32(chunk), OriginCurrent);
-        else
-            mPosition += chunk;
+        const u32 end = mPosition + chunk;
+        if (extends && end > mLength)
+            mLength = end;
+        if (chunk < room || seek(s32(chunk), OriginCurrent) != end)
+            mPosition = end;
     }
+    return done;
 }
 
 u32 ZeMemoryCachedStream::read(void* destination, u32 size) {
@@ -88,9 +98,8 @@ u32 ZeMemoryCachedStream::read(void* destination, u32 size) {
     if (size > left)
         size = left;
     u8* out = static_cast<u8*>(destination);
-    walk(size, false,
-         [out](const u8* window, u32 done, u32 chunk) { std::memcpy(out + done, window, chunk); });
-    return size;
+    return walk(size, false,
+                [out](const u8* window, u32 done, u32 chunk) { std::memcpy(out + done, window, chunk); });
 }
 
 u32 ZeMemoryCachedStream::write(const void* source, u32 size) {
@@ -101,8 +110,7 @@ u32 ZeMemoryCachedStream::write(const void* source, u32 size) {
         seek(0, OriginCurrent);
     }
     const u8* in = static_cast<const u8*>(source);
-    walk(size, true, [in](u8* window, u32 done, u32 chunk) { std::memcpy(window, in + done, chunk); });
-    return size;
+    return walk(size, true, [in](u8* window, u32 done, u32 chunk) { std::memcpy(window, in + done, chunk); });
 }
 
 void ZeMemoryCachedStream::resize(u32 size) {

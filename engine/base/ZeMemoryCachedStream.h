@@ -31,7 +31,8 @@ public:
     void resize(u32 size) override;
     u32 getSize() override { return mLength; }
     /// A target beyond the length leaves the position where it is. A target outside the window writes
-    /// the window out and loads the window that holds the target.
+    /// the window out and loads the window that holds the target; without room for the scratch file the
+    /// window and the position stay.
     u32 seek(s32 offset, u32 origin) override;
 
     u32 getWindowSize() const { return mWindowSize; }
@@ -41,9 +42,10 @@ public:
 private:
     /// Walks `size` bytes from the position window by window, handing each piece to
     /// `copyChunk(window bytes, bytes done, piece size)`; moves the window whenever a piece reaches its
-    /// end. `extends` raises the length to what was passed.
+    /// end. `extends` raises the length to what was passed. The bytes walked: fewer when the window
+    /// cannot move for want of room for the scratch file.
     template <class Copy>
-    void walk(u32 size, bool extends, Copy copyChunk);
+    u32 walk(u32 size, bool extends, Copy copyChunk);
 
     u8* mpWindow = nullptr;  // mWindowSize bytes from the temporary allocator, from the first write
     u32 mPosition = 0;

@@ -87,7 +87,9 @@ struct StatsStore {
 };
 
 StatsStore& statsStore() {
-    static StatsStore* sStore = new (zeAlloc(ZeHeapSlot::Static, sizeof(StatsStore), 16)) StatsStore;
+    // Kept in place and never destroyed.
+    alignas(StatsStore) static unsigned char storage[sizeof(StatsStore)];
+    static StatsStore* sStore = new (storage) StatsStore;
     return *sStore;
 }
 

@@ -184,19 +184,25 @@ bool sCapture::start() {
 
     mpRow = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, mOutputW * 8 + 8, 16));
     mpRowDone = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, mOutputH + 1, 16));
+    if (!mpRow || !mpRowDone)
+        return false;
     std::memset(mpRowDone, 0, mOutputH + 1);
     const u32 accumBytes = mOutputW * mOutputH * 8;
     if (mUseTempFile) {
         char temp[ZeFile::kPathMax + 32];
         tempPath(temp, sizeof(temp));
         mpTempFile = new ZeFile();
-        if (!mpTempFile->tryOpen(temp, ZeFile::ModeRead | ZeFile::ModeWrite))
+        if (!mpTempFile || !mpTempFile->tryOpen(temp, ZeFile::ModeRead | ZeFile::ModeWrite))
             return false;
         mpAccumStream = new ZeFileStream(mpTempFile);
     } else {
         mpAccum = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, accumBytes ? accumBytes : 8, 16));
+        if (!mpAccum)
+            return false;
         mpAccumStream = new ZeMemoryStream(mpAccum, accumBytes);
     }
+    if (!mpAccumStream)
+        return false;
     if (mFormat == FormatAvi) {
         makeFileName(path, sizeof(path), 0);
         return openAvi(path);
@@ -350,8 +356,11 @@ void sCapture::writeFrame() {
     const bool isTga = mFormat == FormatTga;
     const u32 pixelBytes = isTga ? 4 : 3;
     const u32 rowBytes = isTga ? mOutputW * 4 : (mOutputW * 3 + 3) & ~3u;
-    if (mFormat <= FormatTga) {
-        u8* frame = static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, rowBytes * mOutputH + 4, 16));
+    // A frame without room for its picture is skipped.
+    u8* frame = mFormat <= FormatTga
+                    ? static_cast<u8*>(zeAlloc(ZeHeapSlot::Temp, rowBytes * mOutputH + 4, 16))
+                    : nullptr;
+    if (frame) {
         auto* row = reinterpret_cast<const u16*>(mpRow);
         for (u32 out = 0; out < mOutputH; ++out) {
             const u32 r = mOutputH - 1 - out;  // bottom row first

@@ -23,8 +23,9 @@ public:
     void move() override;
 
     /// Pauses the game and prepares the buffers and the output; false (with nothing kept) when the back
-    /// buffer is missing, the settings would overflow the sums, the output cannot be written or the AVI
-    /// set-up fails or is cancelled (then `stop` undoes what was done).
+    /// buffer is missing, the settings would overflow the sums, there is no room for the buffers, the
+    /// output cannot be written or the AVI set-up fails or is cancelled (then `stop` undoes what was
+    /// done).
     bool start();
     /// Closes the output, frees the buffers and gives the game back its pause and timing.
     void stop();

@@ -38,7 +38,8 @@ bool isTempMatch(const cTrans::Texture& texture, u32 width, u32 height, u32 form
 cTrans::Texture* sRender::newTempTexture(u32 width, u32 height, u32 format, u32 flags) {
     // The default clear colour, opaque black: a render target made again after a device loss starts black.
     auto* texture = new cTrans::Texture(width, height, 1, format, flags, 0xFF000000);
-    texture->addRef();  // one for the table, one for the caller
+    if (texture)
+        texture->addRef();  // one for the table, one for the caller
     return texture;
 }
 
@@ -141,6 +142,8 @@ cTrans::VertexDecl* sRender::getVertexDecl(const u32* words) {
         }
     }
     auto* decl = new cTrans::VertexDecl(words);
+    if (!decl)
+        return nullptr;
     decl->addRef();
     mVertexDecl.append() = decl;
     return decl;

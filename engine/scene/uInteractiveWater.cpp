@@ -135,11 +135,13 @@ uInteractiveWater::uInteractiveWater() {
     mpStripBuffer = static_cast<StripVertex*>(zeAlloc(ZeHeapSlot::Unit, kStripBytes, 32));
     if (render) {
         mpSurfaceVertexBuffer = new cTrans::VertexBuffer();
-        mpSurfaceVertexBuffer->create(kSurfaceVertexBytes,
-                                      cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
+        if (mpSurfaceVertexBuffer)
+            mpSurfaceVertexBuffer->create(kSurfaceVertexBytes,
+                                          cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
         mpSurfaceIndexBuffer = new cTrans::IndexBuffer();
-        mpSurfaceIndexBuffer->create(kSurfaceIndexBytes,
-                                     cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
+        if (mpSurfaceIndexBuffer)
+            mpSurfaceIndexBuffer->create(kSurfaceIndexBytes,
+                                         cTrans::Element::FlagWriteOnly | cTrans::Element::FlagDynamic);
         mpSurfaceVertexDecl = render->getVertexDecl(kSurfaceDecl);
         buildSurfaceMesh();
         mMeshResetCount = resetCount();
@@ -242,6 +244,8 @@ void uInteractiveWater::fillSurfaceIndices(u16* out) {
 }
 
 void uInteractiveWater::buildSurfaceMesh() {
+    if (!mpSurfaceVertexBuffer || !mpSurfaceIndexBuffer)
+        return;
     if (auto* vertices = static_cast<SurfaceVertex*>(mpSurfaceVertexBuffer->lock())) {
         fillSurfaceVertices(vertices);
         mpSurfaceVertexBuffer->unlock();
@@ -602,7 +606,7 @@ void uInteractiveWater::drawSurface(cTrans& trans, const uCamera& camera) const 
 
 void uInteractiveWater::draw(cTrans* context) {
     if (!context || !mpShader || !mpHeightTexture || !mpVelocityTexture || !mpNormalTexture ||
-        !mpMaskTexture || !mpStripBuffer || mIsReady == 0)
+        !mpMaskTexture || !mpStripBuffer || !mpSurfaceVertexBuffer || !mpSurfaceIndexBuffer || mIsReady == 0)
         return;
     cTrans& trans = *context;
     if (trans.getBlock().getPassKind() != cTrans::Block::PassMain)

@@ -163,8 +163,10 @@ void uMovie::closeMovie() {
 }
 
 void uMovie::startPlayer() {
+    // Without room for the player the unit finds it closed and closes the movie.
     mpPlayer = new Player();
-    mpPlayer->start(mLoop, mAudioEnable, mpMovie);
+    if (mpPlayer)
+        mpPlayer->start(mLoop, mAudioEnable, mpMovie);
 }
 
 void uMovie::createFrameTextures() {

@@ -48,8 +48,8 @@ public:
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-    /// From the "Resource" heap, 16-byte aligned.
-    static void* operator new(size_t size);
+    /// From the "Resource" heap, 16-byte aligned; null when there is no room.
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* block);
 
     /// Takes a reference to the movie, state 1, and lets the thread run (once).

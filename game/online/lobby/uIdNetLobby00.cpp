@@ -73,7 +73,8 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
             delete stages;
         }
         auto* country = new uIdNetCountry();
-        country->mpOwner = this;
+        if (country)
+            country->mpOwner = this;
         if (units->addUnit(kPanelLine, country))
             mpCountry = country;
         else

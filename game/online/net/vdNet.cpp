@@ -1,6 +1,5 @@
 #include "vdNet.h"
 
-#include "ZeMemory.h"
 #include "ZeOs.h"
 #include "ZeThread.h"
 #include "sApp.h"
@@ -63,8 +62,9 @@ Module::Module() {
 Module::~Module() = default;
 
 Module& programModule() {
-    // From the system: the layer outlives the game's heaps.
-    static Module* sProgram = new (zeAlloc(ZeHeapSlot::Static, sizeof(Module), 16)) Module;
+    // Kept in place and never destroyed: the layer outlives the game's heaps.
+    alignas(Module) static unsigned char storage[sizeof(Module)];
+    static Module* sProgram = new (storage) Module;
     return *sProgram;
 }
 

@@ -1,5 +1,6 @@
 #include "ZeCollisionTree.h"
 #include "ZeCollide.h"
+#include "ZeFullHeap.h"
 #include "ZeGeometry.h"
 #include "ZeHeapAllocator.h"
 #include "ZeProperty.h"
@@ -121,6 +122,9 @@ TEST(CollisionTree, createNodeMakesAnInactiveNodeOutsideAnyList) {
     EXPECT_EQ(fromFactory->mpTree, nullptr);
     EXPECT_NE(fromFactory->mId, 0u);
     EXPECT_NE(fromFactory->mId, node->mId);
+
+    ZeFullHeap full(ZeHeapSlot::Default);
+    EXPECT_EQ(tree->createNode(&other), nullptr) << "no room";
 }
 
 TEST(CollisionTree, nodeIdsAreDistinctWhateverTheAddresses) {

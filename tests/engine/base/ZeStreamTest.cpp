@@ -2,6 +2,7 @@
 #include "ZeError.h"
 #include "ZeFile.h"
 #include "ZeFileStream.h"
+#include "ZeFullHeap.h"
 #include "ZeMemoryCachedStream.h"
 #include "ZeMemoryStream.h"
 #include "ZeStreamReader.h"
@@ -269,6 +270,32 @@ TEST(MemoryCachedStream, spillsToItsScratchFileAndReadsBack) {
     const std::vector<u8> file = readTestFile(path);
     ASSERT_GE(file.size(), 300u);
     EXPECT_EQ(0, std::memcmp(file.data() + 140, bytes.data() + 140, 160));
+}
+
+TEST(MemoryCachedStream, withoutRoomForItsScratchFileItKeepsToItsWindowUntilThereIsRoom) {
+    ZeTestFolder folder;
+    const std::string path = folder.file("scratch.bin");
+    ZeMemoryCachedStream stream(path.c_str(), 64);
+    const std::vector<u8> bytes = countingBytes(300);
+    std::vector<u8> got(300, 0xEE);
+    {
+        ZeFullHeap full(ZeHeapSlot::Default);
+        EXPECT_EQ(stream.write(bytes.data(), 100), 64u) << "what the window holds";
+        EXPECT_EQ(stream.getBackingFile(), nullptr);
+        EXPECT_EQ(stream.getSize(), 64u);
+        EXPECT_EQ(stream.tell(), 64u);
+        EXPECT_EQ(stream.write(bytes.data() + 64, 1), 0u);
+        EXPECT_EQ(stream.seek(10, ZeStream::OriginBegin), 10u);
+        EXPECT_EQ(stream.read(got.data(), 100), 54u);
+        EXPECT_EQ(0, std::memcmp(got.data(), bytes.data() + 10, 54));
+        EXPECT_EQ(stream.seek(0, ZeStream::OriginEnd), 64u);
+    }
+    // With room again the window moves on where it stopped.
+    EXPECT_EQ(stream.write(bytes.data() + 64, 236), 236u);
+    ASSERT_NE(stream.getBackingFile(), nullptr);
+    EXPECT_EQ(stream.seek(0, ZeStream::OriginBegin), 0u);
+    EXPECT_EQ(stream.read(got.data(), 300), 300u);
+    EXPECT_EQ(got, bytes);
 }
 
 TEST(MemoryCachedStreamDeathTest, spillingWithoutAScratchPathEndsTheProgram) {

@@ -41,7 +41,9 @@ uMovie::Player::Player() { mThread.setPriority(ZeThreadPriority::AboveNormal); }
 
 uMovie::Player::~Player() { terminate(); }
 
-void* uMovie::Player::operator new(size_t size) { return zeAlloc(ZeHeapSlot::Resource, u32(size), 16); }
+void* uMovie::Player::operator new(size_t size) noexcept {
+    return zeAlloc(ZeHeapSlot::Resource, u32(size), 16);
+}
 
 void uMovie::Player::operator delete(void* block) { zeFree(block); }
 
@@ -96,11 +98,13 @@ void uMovie::Player::step() {
 void uMovie::Player::open() {
     mpStream = new Stream();
     const void* data = mpMovie ? mpMovie->getData() : nullptr;
-    bool isOpen = true;
-    if (data)
-        mpStream->openMemory(data, mpMovie->getDataSize());
-    else
-        isOpen = mpMovie && mpStream->openFile(mpMovie->getFilePath());
+    bool isOpen = mpStream != nullptr;
+    if (isOpen) {
+        if (data)
+            mpStream->openMemory(data, mpMovie->getDataSize());
+        else
+            isOpen = mpMovie && mpStream->openFile(mpMovie->getFilePath());
+    }
     if (isOpen) {
         mpReader = spCreateReader ? spCreateReader() : new WmReader();
         isOpen = mpReader && mpReader->open(mpStream, mDesc, mVideoStream, mAudioStream) && prepare();

@@ -8,7 +8,9 @@ uMovie::Stream::Stream() = default;
 
 uMovie::Stream::~Stream() { mFile.close(); }
 
-void* uMovie::Stream::operator new(size_t size) { return zeAlloc(ZeHeapSlot::Resource, u32(size), 16); }
+void* uMovie::Stream::operator new(size_t size) noexcept {
+    return zeAlloc(ZeHeapSlot::Resource, u32(size), 16);
+}
 
 void uMovie::Stream::operator delete(void* block) { zeFree(block); }
 

@@ -12,8 +12,8 @@ public:
     virtual ~Stream();
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
-    /// From the "Resource" heap, 16-byte aligned.
-    static void* operator new(size_t size);
+    /// From the "Resource" heap, 16-byte aligned; null when there is no room.
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* block);
 
     /// Reads `size` bytes at `data` from the start; an open file is closed first.

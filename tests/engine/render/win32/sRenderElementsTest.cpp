@@ -1,4 +1,5 @@
 #include "RenderElementTest.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
@@ -53,6 +54,27 @@ TEST_F(RenderElements, aTemporaryTextureEntryPublishesItsTexturesReferenceCount)
         EXPECT_EQ(list.find("RefCount")->getInteger(), record->mpTexture ? 2 : 0) << "0 without a texture";
     }
     mpRender->releaseElement(texture);
+    mpRender->compactTempTextures();
+}
+
+TEST_F(RenderElements, withoutRoomForATemporaryTextureOrADeclarationTheCallerGetsNoneAndALaterCallANewOne) {
+    using Decl = cTrans::VertexDecl;
+    const u32 words[] = {Decl::makeWord(0, 0, 2, Decl::SemanticTexCoord, 5), 0};
+    const u32 declNum = mpRender->getVertexDeclNum();
+    {
+        ZeFullHeap full(ZeHeapSlot::Resource);
+        EXPECT_EQ(mpRender->getTempTexture("PoolN", "n1", 16, 16, kTestTargetFormat, 0), nullptr);
+        EXPECT_EQ(mpRender->getVertexDecl(words), nullptr);
+    }
+    EXPECT_EQ(mpRender->getVertexDeclNum(), declNum);
+    cTrans::Texture* texture = mpRender->getTempTexture("PoolN", "n1", 16, 16, kTestTargetFormat, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getRefCount(), 2);
+    Decl* decl = mpRender->getVertexDecl(words);
+    ASSERT_NE(decl, nullptr);
+    EXPECT_EQ(decl->getElementNum(), 1u);
+    mpRender->releaseElement(texture);
+    mpRender->releaseElement(decl);
     mpRender->compactTempTextures();
 }
 

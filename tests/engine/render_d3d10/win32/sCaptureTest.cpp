@@ -1,6 +1,7 @@
 #include "sCapture.h"
 #include "RenderFrameTest.h"
 #include "ZeFile.h"
+#include "ZeFullHeap.h"
 #include "sMain.h"
 
 #include <vfw.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 using namespace frametest;
@@ -265,11 +267,17 @@ TEST_F(Capture, refusedSettingsAndFailedOutputsLeaveTheGameAsItWas) {
         const char* mName;
         u32 mScaling, mAntiAliasing, mMotionBlur;
         std::string mPath;
+        std::optional<ZeHeapSlot> mFullSlot = {};
+        bool mUseTempFile = false;
     };
+    const std::string folder = mFolder.path().string();
     const Case cases[] = {
-        {"sums past 257 values", 0, 16, 17, mFolder.path().string()},
-        {"quarter size sums past 257", 2, 17, 1, mFolder.path().string()},
+        {"sums past 257 values", 0, 16, 17, folder},
+        {"quarter size sums past 257", 2, 17, 1, folder},
         {"missing folder", 0, 1, 1, mFolder.file("missing")},
+        {"no room for the rows", 0, 1, 1, folder, ZeHeapSlot::Temp},
+        {"no room for the sums' stream", 0, 1, 1, folder, ZeHeapSlot::Default},
+        {"no room for the sums' file", 0, 1, 1, folder, ZeHeapSlot::Default, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -277,8 +285,15 @@ TEST_F(Capture, refusedSettingsAndFailedOutputsLeaveTheGameAsItWas) {
         mpCapture->setAntiAliasing(c.mAntiAliasing);
         mpCapture->setMotionBlur(c.mMotionBlur);
         mpCapture->setFilePath(c.mPath.c_str());
-        if (!mpCapture->start())
+        mpCapture->setUseTempFile(c.mUseTempFile);
+        std::optional<ZeFullHeap> full;
+        if (c.mFullSlot)
+            full.emplace(*c.mFullSlot);
+        const bool isStarted = mpCapture->start();
+        full.reset();
+        if (!isStarted)
             mpCapture->stop();
+        EXPECT_FALSE(isStarted);
         EXPECT_FALSE(mpCapture->isCapturing());
         EXPECT_FALSE(mpMain->isPause());
         EXPECT_FALSE(mpMain->isFrameWait());
@@ -296,6 +311,25 @@ TEST_F(Capture, noFramesOrAnUnknownFormatWriteNothing) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(mFolder.path()))
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+}
+
+TEST_F(Capture, aFrameWithoutRoomForItsPictureIsSkipped) {
+    mpCapture->setCaptureFrame(2);
+    ASSERT_TRUE(mpCapture->start());
+    // Two settling moves and one without a sample; the next move takes the sample that ends frame 0.
+    while (mpCapture->getSampleCounter() < 2) {
+        frame();
+        mpCapture->move();
+    }
+    {
+        ZeFullHeap full(ZeHeapSlot::Temp);
+        frame();
+        mpCapture->move();
+    }
+    u32 calls = 0;
+    run(calls);
+    EXPECT_FALSE(std::filesystem::exists(file(0, 0, "bmp")));
+    EXPECT_TRUE(std::filesystem::exists(file(0, 1, "bmp")));
 }
 
 TEST_F(Capture, aviFramesReadBackAndEqualTheBmpOfTheSameSettings) {

@@ -2,6 +2,7 @@
 // sub-scenes.
 #include "uInteractiveWater.h"
 #include "FilterTestContext.h"
+#include "ZeFullHeap.h"
 #include "cTransBuffer.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
@@ -147,6 +148,21 @@ TEST_F(InteractiveWaterTest, theBoundsAndTheSurfaceMesh) {
     EXPECT_EQ(indices.back(), 128u * 129);
     EXPECT_FALSE(overlapSphereSphere(sphereAt({0, 0, 0}, 1.0f), sphereAt({3, 0, 0}, 2.0f))) << "touching";
     EXPECT_TRUE(overlapSphereSphere(sphereAt({0, 0, 0}, 1.0f), sphereAt({2.9f, 0, 0}, 2.0f)));
+}
+
+TEST_F(InteractiveWaterTest, withoutRoomForItsSurfaceBuffersTheWaterStandsAndDrawsNothing) {
+    FilterPtr<uInteractiveWater> water;
+    {
+        ZeFullHeap full(ZeHeapSlot::Resource);
+        water = makeWater();
+    }
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->getSurfaceVertexBuffer(), nullptr);
+    for (u32 frame = 0; frame < 2; ++frame) {
+        water->move();
+        water->draw(&start(0x20000, 0x4000));
+        EXPECT_EQ(mTrans.getTagNum(), 0u) << frame;
+    }
 }
 
 TEST_F(InteractiveWaterTest, theSimulationAndTheMirrorsTakeThreeSubScenesAFrame) {

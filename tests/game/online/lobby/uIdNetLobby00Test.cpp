@@ -1,8 +1,10 @@
 #include "LobbyTestSupport.h"
+#include "ZeAllocator.h"
 #include "ZeProperty.h"
 #include "sMessage.h"
 #include "sVelderMain.h"
 #include "uFade.h"
+#include "uIdNetCountry.h"
 #include "uIdNetStgSelect.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,53 @@ TEST(NetLobby, constructionGivesTheDefaultsAndCopiesTheRowSprites) {
     EXPECT_EQ(lobby.mPlayerIcon1[15].mPosHDTV.mY, 116 + 15 * 32);
     EXPECT_EQ(lobby.mVoiceIcon[7].mPosHDTV.mY, 256 + 7 * 40);
     EXPECT_NE(lobby.mpFade, nullptr) << "the fade on line 30";
+}
+
+namespace {
+
+/// The "Unit" slot, for as long as it lives, hands out its first `blocks` blocks and then nothing.
+class RunningOutUnitHeap : public ZeAllocator {
+public:
+    explicit RunningOutUnitHeap(u32 blocks)
+        : ZeAllocator("RunningOut", 0), mpSaved(zeGetSlot(ZeHeapSlot::Unit)), mLeft(blocks) {
+        zeSetSlot(ZeHeapSlot::Unit, this);
+    }
+    ~RunningOutUnitHeap() override { zeSetSlot(ZeHeapSlot::Unit, mpSaved); }
+    void* alloc(u32 size, u32 alignment) override {
+        if (mLeft == 0)
+            return nullptr;
+        --mLeft;
+        return mpSaved->alloc(size, alignment);
+    }
+    void free(void* block) override { mpSaved->free(block); }
+    u32 getSize(void* block) override { return mpSaved->getSize(block); }
+
+private:
+    ZeAllocator* mpSaved;
+    u32 mLeft;
+};
+
+}  // namespace
+
+TEST(NetLobby, aUnitHeapRunningOutPartWayLeavesTheLobbyWithoutItsLaterScreens) {
+    LobbyFixture fixture;
+    bool isCountryMade = false;
+    for (u32 blocks = 0; blocks < 64 && !isCountryMade; ++blocks) {
+        SCOPED_TRACE(blocks);
+        RunningOutUnitHeap heap(blocks);
+        ListeningLobby lobby;
+        const bool isStanding = lobby.findItem(ZeText("020_listbar")) != nullptr;
+        EXPECT_EQ(lobby.mpFade != nullptr, isStanding) << "the fade comes from its own heap";
+        EXPECT_TRUE(isStanding || !lobby.mpBackdrop);
+        EXPECT_TRUE(lobby.mpBackdrop || !lobby.mpStageSelect) << "the screens are made in turn";
+        EXPECT_TRUE(lobby.mpStageSelect || !lobby.mpCountry);
+        if (auto* country = zeCast<uIdNetCountry>(lobby.mpCountry)) {
+            isCountryMade = true;
+            EXPECT_EQ(country->mpOwner, &lobby);
+            country->mpOwner = nullptr;  // the lobby goes first
+        }
+    }
+    EXPECT_TRUE(isCountryMade);
 }
 
 TEST(NetLobby, theRowSpriteCopiesStartHiddenWithThePlayerMarksInTheFirstTeamsColour) {

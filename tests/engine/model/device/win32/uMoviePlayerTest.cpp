@@ -1,5 +1,6 @@
 #include "uMoviePlayer.h"
 
+#include "ZeFullHeap.h"
 #include "ZeMemoryStream.h"
 #include "ZeTestFolder.h"
 #include "rMovie.h"
@@ -205,6 +206,13 @@ TEST_F(MoviePlayer, damagedFramesAreZeroPlanesAndAFailureClosesThePlayer) {
     ASSERT_TRUE(waitState(failing, uMovie::Player::StateClosed));
     EXPECT_EQ(failing.getDesc().mVideoWidth, 0u) << "closed: the description is cleared";
     EXPECT_FALSE(frame(failing, false).mIsFrame);
+
+    mPlayers.push_back(new uMovie::Player());
+    {
+        ZeFullHeap full(ZeHeapSlot::Resource);
+        mPlayers.back()->start(false, false, mpMovie);
+        EXPECT_TRUE(waitState(*mPlayers.back(), uMovie::Player::StateClosed)) << "no room for the stream";
+    }
 }
 
 TEST_F(MoviePlayer, clipsOfSizesTheRingCannotTakeAreRefusedAndOtherAudioPlaysWithoutSound) {

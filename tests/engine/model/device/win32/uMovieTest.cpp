@@ -1,5 +1,6 @@
 #include "MovieTestSupport.h"
 #include "RenderFrameTest.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -186,6 +187,15 @@ TEST_F(MovieUnit, eventsAndTheMovieSetterActOnlyInTheirStates) {
 }
 
 TEST_F(MovieUnit, aFailingPlayerReturnsTheUnitToIdleAndDestroyingItStopsEverything) {
+    mpUnit->setMovie(mpMovie);
+    {
+        ZeFullHeap full(ZeHeapSlot::Resource);
+        mpUnit->move();
+    }
+    EXPECT_EQ(mpUnit->getPlayer(), nullptr) << "no room for the player";
+    ASSERT_TRUE(moveUntil(uMovie::StatusIdle));
+    EXPECT_EQ(mpMovie->getRefCount(), 1);
+
     uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return nullptr; };
     mpUnit->setMovie(mpMovie);
     mpUnit->move();
