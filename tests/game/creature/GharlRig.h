@@ -3,6 +3,9 @@
 #include "OmTestRig.h"
 #include "TestGharl.h"
 #include "UnitLineSupport.h"
+#include "cPlayer.h"
+#include "uCtrlPlayer.h"
+#include "uHuman.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +19,25 @@ std::unique_ptr<T> liveCreature(const ZeVector3& position = {}) {
     creature->setPos(position);
     creature->mOldPos = position;
     return creature;
+}
+
+/// Puts `human` under `control` on player slot 0 as the local player's live human; false without the slot.
+inline bool attachLocalPlayer(uCtrlPlayer& control, uHuman& human) {
+    cPlayer* slot = cPlayer::activate(0);
+    if (!slot)
+        return false;
+    control.setState(cUnit::StateAlive);
+    human.setState(cUnit::StateAlive);
+    human.mGroup = uCharacter::GroupHuman;
+    human.mControlStatus = uCharacter::ControlPlayer;
+    control.mpChar = &human;
+    slot->mpCtrlPl = &control;
+    return true;
+}
+
+inline void detachLocalPlayer() {
+    if (cPlayer* slot = cPlayer::getSlot(0))
+        slot->mpCtrlPl = nullptr;
 }
 
 /// A hit set of `count` damage nodes for `creature`, all switched on.

@@ -526,20 +526,12 @@ class Gh09PlayerTest : public Gh09Test {
 protected:
     void SetUp() override {
         Gh09Test::SetUp();
-        cPlayer* slot = cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
         mpControl = std::make_unique<uCtrlPlayer>();
         mpHuman = std::make_unique<uHuman>();
-        mpControl->setState(cUnit::StateAlive);
-        mpHuman->setState(cUnit::StateAlive);
-        mpHuman->mGroup = uCharacter::GroupHuman;
-        mpHuman->mControlStatus = uCharacter::ControlPlayer;
-        mpControl->mpChar = mpHuman.get();
-        slot->mpCtrlPl = mpControl.get();
+        ASSERT_TRUE(attachLocalPlayer(*mpControl, *mpHuman));
     }
     void TearDown() override {
-        if (cPlayer* slot = cPlayer::getSlot(0))
-            slot->mpCtrlPl = nullptr;
+        detachLocalPlayer();
         mpHuman.reset();  // from the main object's heaps
         mpControl.reset();
         Gh09Test::TearDown();

@@ -13,8 +13,9 @@ ZE_CLASS_DEFINE_EX(RopeHuman, uHuman, Unit, 0x01F70000, 0)
 class HumanAnchorTest : public WeaponTest {
 protected:
     /// A soldier with an anchor in slot 6, unless told otherwise.
-    RopeHuman* soldier(bool withAnchor = true) {
-        auto* unit = new RopeHuman;
+    template <class T = RopeHuman>
+    T* soldier(bool withAnchor = true) {
+        auto* unit = new T;
         unit->mGroup = uCharacter::GroupHuman;
         unit->setControlStatus(uCharacter::ControlPlayer);
         unit->setState(cUnit::StateAlive);
@@ -593,16 +594,7 @@ TEST_F(HumanAnchorTest, theHookThrowSendsTheSlotOneWeaponAtTheHook) {
 }
 
 TEST_F(HumanAnchorTest, thePullLeansTheFirstMappedJointTowardTheHookUntilItIsNear) {
-    auto* unit = new JointedHuman<RopeHuman>;
-    unit->mGroup = uCharacter::GroupHuman;
-    unit->setControlStatus(uCharacter::ControlPlayer);
-    unit->setState(cUnit::StateAlive);
-    unit->mRno0 = uCharacter::RoutineUpdate;
-    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-    mpAnchor = new uWp00;
-    mpAnchor->setState(cUnit::StateAlive);
-    ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
-    unit->mpWp[6] = mpAnchor;
+    auto* unit = soldier<JointedHuman<RopeHuman>>();
     mpAnchor->mStatus |= uWp00::kStatusStuck;
     unit->giveJoints({placedAt(ZeVector3(0.0f, 100.0f, 0.0f)), placedAt(ZeVector3(0.0f, 150.0f, 0.0f))});
     const f32 kSin22 = 0.38268343f;  // half of the 45 degrees from up
@@ -655,16 +647,7 @@ TEST_F(HumanAnchorTest, anyMoveActionSwingsTheHangingHumanOnTheSphereOfItsRope) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto* unit = new JointedHuman<RopeHuman>;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(uCharacter::ControlPlayer);
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        mpAnchor = new uWp00;
-        mpAnchor->setState(cUnit::StateAlive);
-        ASSERT_TRUE(sUnit::spInstance->addUnit(13, mpAnchor));
-        unit->mpWp[6] = mpAnchor;
+        auto* unit = soldier<JointedHuman<RopeHuman>>();
         unit->giveJoints({placedAt(ZeVector3()), placedAt(ZeVector3(0.0f, 100.0f, 0.0f))});
         unit->mpWepJointTable = kTable;
         mpAnchor->setPos(ZeVector3(0.0f, 300.0f, 0.0f));
