@@ -3,6 +3,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "UnitLineSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
@@ -973,6 +974,20 @@ TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesTheBarrierAndTheFogUnlessInA
             delete barrier;
         }
     }
+}
+
+TEST_F(LargeMechFortyTwoTest, StartWithoutRoomGoesOnWithoutPlatesOrBarrier) {
+    Rig42 mech;
+    mech.setState(cUnit::StateAlive);
+    const u8 routine = mech.mRno0;
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        mech.init();
+    }
+    EXPECT_EQ(mech.mRno0, routine + 1);
+    EXPECT_EQ(mech.mJump.mRno, cJump::PhaseOff);
+    EXPECT_TRUE(unitsOf<uOmShieldPlate>().empty());
+    EXPECT_TRUE(unitsOf<uOm0002>().empty());
 }
 
 TEST_F(LargeMechFortyTwoTest, BladeNodesFollowTheirPartsAndTheBladeLengthTheAttacks) {
