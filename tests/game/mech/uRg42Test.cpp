@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -805,6 +806,42 @@ TEST_F(LargeMechFortyTwoTest, MissileSeriesOneEveryTenFramesCancelledOutsideMode
         mpMech->updateShots();
         EXPECT_EQ(mpMech->mShotReq, 0);
         EXPECT_TRUE(takeShots().empty());
+    }
+}
+
+TEST_F(LargeMechFortyTwoTest, WeaponsWithoutRoomForTheirShotsFireNothingAndStillRaiseTheirTimers) {
+    const Difficulty level(2);
+    const struct {
+        const char* name;
+        u8 mode, bit;
+        f32& (*timer)(uRg42&);
+        f32 raised;
+    } cases[] = {
+        {"arm gun 0", 0, 0x01, [](uRg42& m) -> f32& { return m.mShotInterval[0]; }, 2.0f},
+        {"spread", 0, 0x08, [](uRg42& m) -> f32& { return m.mSpreadInterval; }, 3.0f},
+        {"missile salvo", 2, 0x04, [](uRg42& m) -> f32& { return m.mMissileInterval; }, 10.0f},
+        {"homing lasers", 0, 0x40, [](uRg42& m) -> f32& { return m.mHomingLaserInterval; }, 55.0f},
+        {"mines", 0, 0x80, [](uRg42& m) -> f32& { return m.mMineInterval; }, 10.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMech->mMode = c.mode;
+        for (const bool room : {true, false}) {
+            SCOPED_TRACE(room);
+            c.timer(*mpMech) = 0.0f;
+            mpMech->mShotReq = c.bit;
+            {
+                std::optional<ZeFullHeap> units, effects;
+                if (!room) {
+                    units.emplace(ZeHeapSlot::Unit);
+                    effects.emplace(ZeHeapSlot::Effect);
+                }
+                mpMech->updateShots();
+            }
+            EXPECT_EQ(mpMech->mShotReq, 0);
+            EXPECT_EQ(takeShots().empty(), !room);
+            EXPECT_FLOAT_EQ(c.timer(*mpMech), c.raised);
+        }
     }
 }
 
