@@ -1,5 +1,6 @@
 #include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -735,4 +736,32 @@ TEST_F(WeaponFamilyTest, anOnlineElectricGrenadeThrowsItsOwnShellWithoutTheNetwo
     const auto plain = unitsOf<uShellModel01G>(uWeapon::kShotLine);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0]->mShellType, 1) << "kind 0 adds the online offset";
+}
+
+TEST_F(WeaponFamilyTest, aShotWithoutRoomForItsProjectileMakesNothingAndTheNextShotFlies) {
+    const struct {
+        u32 mCode;
+        const char* mpName;
+    } cases[] = {
+        {0x04010000, "machine gun"}, {0x04020000, "rifle"},        {0x04040000, "rocket launcher"},
+        {0x04050000, "shotgun"},     {0x04080000, "grenade"},      {0x040C0000, "hand gun"},
+        {0x040D0000, "revolver"},    {0x04410000, "mech vulcan"},  {0x04420000, "mech laser"},
+        {0x04430000, "missiles"},    {0x04440000, "mech shotgun"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        auto* weapon = held<uWeapon>(c.mCode);
+        ASSERT_NE(weapon, nullptr);
+        mpHolder->mEnergy = mpHolder->mEnergyMax = 100.0f;
+        {
+            ZeFullHeap units(ZeHeapSlot::Unit);
+            ZeFullHeap effects(ZeHeapSlot::Effect);
+            weapon->fire();
+        }
+        EXPECT_TRUE(unitsOf<cUnit>(uWeapon::kShotLine).empty());
+        weapon->fire();
+        EXPECT_FALSE(unitsOf<cUnit>(uWeapon::kShotLine).empty()) << "with room";
+        clearLine(uWeapon::kShotLine);
+        drop(weapon);
+    }
 }

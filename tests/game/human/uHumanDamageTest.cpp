@@ -384,6 +384,42 @@ TEST_F(HumanDamageTest, anyModeActionHitPowerAndDownDirectionRunsWithoutHarm) {
     }
 }
 
+TEST_F(HumanDamageTest, aRagdollDeathWithoutALayoutOrWithOneTooLongBuildsNoBodyAndStillEnds) {
+    addPhysicsFloor(1, 1, 1, 1);
+    rHavokConstraintLayout::LayoutInfo body;
+    body.mShape = rHavokConstraintLayout::ShapeBox;
+    body.mSize = ZeVector3(10.0f, 10.0f, 10.0f);
+    body.mMass = 1.0f;
+    for (u32 k = 0; k < 8; ++k)
+        body.mReferenceList[k] = body.mParentList[k] = -1;
+    rHavokConstraintLayout tooLong;
+    fillLayout(tooLong, std::vector<rHavokConstraintLayout::LayoutInfo>(uHuman::kRagdollBodyNum + 1, body));
+    const struct {
+        const char* name;
+        rHavokConstraintLayout* layout;
+    } cases[] = {{"no layout", nullptr}, {"twelve bodies", &tooLong}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* unit = new JointedHuman<HurtHuman>;
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(uCharacter::ControlEnemy);
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        unit->giveJoints({placedAt(ZeVector3(0.0f, 300.0f, 0.0f))});
+        unit->mpRagdollLayout = c.layout;
+        EXPECT_FALSE(unit->actDieRagdoll());
+        for (cPhysicsBody* handle : unit->mpRagdollBody)
+            EXPECT_EQ(handle, nullptr);
+        bool ended = false;
+        for (u32 frame = 1; frame <= 150 && !ended; ++frame)
+            ended = unit->actDieRagdoll();
+        EXPECT_TRUE(ended) << "after its 150 frames";
+        unit->mpRagdollLayout = nullptr;
+        unit->kill();
+    }
+}
+
 TEST_F(HumanDamageTest, theRagdollFliesFromTheHitInThePhysicsWorldAndItsPoseReachesTheHuman) {
     addPhysicsFloor(1, 1, 1, 1);
     sHavok* havok = sHavok::spInstance;

@@ -1,5 +1,6 @@
 #include "uRg03.h"
 #include "MechTestSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -701,6 +703,40 @@ TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
     empty.update();
     EXPECT_FLOAT_EQ(empty.mShootInterval[2], 0.0f);
     EXPECT_EQ(empty.mShotReq & 2u, 0u);
+}
+
+TEST_F(MechTest, DrillMechShotsWithoutRoomFireNothingButCountAndRecordAsWithRoom) {
+    const struct {
+        const char* name;
+        u8 shellKind;
+        bool launcher;
+        u32 timer;
+        u8 shotBit;
+    } cases[] = {
+        {"laser vulcan", 0, false, 0, 1}, {"shell", 0, true, 2, 2}, {"alternate shell", 1, true, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool room : {true, false}) {
+            SCOPED_TRACE(room);
+            uRg03 mech;
+            mech.mControlStatus = U::ControlEnemy;
+            mech.mShellKind = c.shellKind;
+            {
+                std::optional<ZeFullHeap> units, effects;
+                if (!room) {
+                    units.emplace(ZeHeapSlot::Unit);
+                    effects.emplace(ZeHeapSlot::Effect);
+                }
+                if (c.launcher)
+                    EXPECT_EQ(mech.fireShell(), room);
+                else
+                    mech.fireLaserVulcan();
+            }
+            EXPECT_EQ(takeShots().empty(), !room);
+            EXPECT_GT(mech.mShootInterval[c.timer], 0.0f);
+            EXPECT_EQ(mech.mShotReq2 & c.shotBit, c.shotBit);
+        }
+    }
 }
 
 TEST_F(MechTest, DrillChargeStopsAtAWallMetHeadOnAndDrivesAlongASlantedOne) {

@@ -1,6 +1,7 @@
 #include "uRg05.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "uRg20.h"
@@ -425,6 +426,32 @@ TEST_F(Rg20Test, StompShockOnlyOverGround) {
             delete shock;
         }
     }
+}
+
+TEST_F(Rg20Test, ShellAndStompShockWithoutRoomAreSkipped) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0.0f, 0.0f, 1000.0f, 0.0f, false, 0x400);
+    StaticWorld world(builder);
+    uRg20 mech;
+    ASSERT_TRUE(mech.loadModel(kModel));
+    mech.updateLocalMatrix();
+    mech.updateWorldMatrix();
+    mech.mControlStatus = U::ControlEnemy;
+    mech.mShootTargetPos = ZeVector3(0.0f, 0.0f, 5000.0f);
+    mech.mMotPrevSeqTri[1] = 0x40;
+    {
+        ZeFullHeap units(ZeHeapSlot::Unit);
+        ZeFullHeap effects(ZeHeapSlot::Effect);
+        mech.fireShell();
+        mech.updateStompShock();
+    }
+    EXPECT_EQ(sUnit::spInstance->getLine(17).getTop(), nullptr);
+    mech.updateStompShock();
+    const std::vector<uShellEffectA3*> shocks = takeShocks();
+    EXPECT_EQ(shocks.size(), 1u) << "with room";
+    for (uShellEffectA3* shock : shocks)
+        delete shock;
 }
 
 TEST_F(Rg20Test, ShellLeavesAlongJointElevenOnTheShotLine) {

@@ -3,6 +3,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "uCtrlPlayer.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -368,25 +370,35 @@ TEST_F(GiantDrillTest, RouteStepWithoutARouteEndsInsteadOfMoving) {
 }
 
 TEST_F(GiantDrillTest, TwinVulcanFiresFromJointFortyOneAndSkipsAMissingJoint) {
-    for (const bool jointed : {true, false}) {
-        SCOPED_TRACE(jointed);
-        auto mech = make(jointed);
-        if (jointed) {
+    const struct {
+        bool jointed;
+        bool room;
+        u32 shells;
+    } cases[] = {{true, true, 2}, {false, true, 0}, {true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "jointed " << c.jointed << ", room " << c.room);
+        auto mech = make(c.jointed);
+        if (c.jointed) {
             mech->getJoints()[41].mWorldMat = ZeMatrix::identity();
             mech->getJoints()[41].mWorldMat.setRow(3, ZeVector3(100.0f, 200.0f, 300.0f), 1.0f);
         }
         mech->mShootTargetPos = ZeVector3(0.0f, 0.0f, 9000.0f);
-        mech->runSubAction2();
+        {
+            std::optional<ZeFullHeap> full;
+            if (!c.room)
+                full.emplace(ZeHeapSlot::Effect);
+            mech->runSubAction2();
+        }
         u32 shells = 0;
         while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
             sUnit::spInstance->removeUnit(unit);
             shells += zeCast<uShellEffect12>(unit) != nullptr;
             delete unit;
         }
-        EXPECT_EQ(shells, jointed ? 2u : 0u);
+        EXPECT_EQ(shells, c.shells);
         EXPECT_FLOAT_EQ(mech->mShootInterval[5], 5.0f);
         EXPECT_NE(mech->mShotReq2 & 4u, 0u);
-        if (jointed) {
+        if (c.jointed) {
             EXPECT_TRUE(nearVec(mech->mShootFirePos[2], ZeVector3(70.0f, 212.5f, 292.0f), 1e-3f));
         }
     }

@@ -1,10 +1,13 @@
 #include "uRg41.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
+#include "uOm0002.h"
 #include "uOmMovePillar.h"
 #include "uOmRgParts.h"
 #include "uShellEffect00.h"
@@ -13,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -304,6 +308,41 @@ TEST_F(LargeMechWeaponTest, BreakingPartOneSpawnsItsFirstPieceAtJointSeven) {
         }
     }
     EXPECT_EQ(xs, (std::vector<f32>{70.0f, 890.0f, 900.0f})) << "joints 7, 89 and 90";
+}
+
+TEST_F(LargeMechWeaponTest, EnemyStartMakesItsSquadAndBarrierAndWithoutRoomGoesOnWithoutThem) {
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room);
+        Unbound<uRg41> mech;
+        mech.mControlStatus = U::ControlEnemy;
+        mech.setState(cUnit::StateAlive);
+        const u8 routine = mech.mRno0;
+        bool summoned = false;
+        {
+            std::optional<ZeFullHeap> full;
+            if (!room)
+                full.emplace(ZeHeapSlot::Unit);
+            mech.init();
+            if (!room)
+                summoned = mech.summonCreature();
+        }
+        EXPECT_EQ(mech.mRno0, routine + 1) << "the start runs on";
+        const std::vector<uOmMovePillar*> pillars = unitsOf<uOmMovePillar>();
+        const std::vector<uOm0002*> barriers = unitsOf<uOm0002>();
+        EXPECT_EQ(pillars.size(), room ? uRg41::kPillarNum : 0u);
+        EXPECT_EQ(barriers.size(), room ? 1u : 0u);
+        for (u32 i = 0; i < uRg41::kPillarNum; ++i)
+            EXPECT_EQ(mech.mpOMP[i] != nullptr, room) << i;
+        EXPECT_FALSE(summoned);
+        for (uOmMovePillar* pillar : pillars) {
+            sUnit::spInstance->removeUnit(pillar);
+            delete pillar;
+        }
+        for (uOm0002* barrier : barriers) {
+            sUnit::spInstance->removeUnit(barrier);
+            delete barrier;
+        }
+    }
 }
 
 TEST_F(LargeMechWeaponTest, VulcanBurstInModeOneFiresOneShellAndRests) {

@@ -3,6 +3,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "UnitLineSupport.h"
+#include "ZeFullHeap.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -807,6 +809,42 @@ TEST_F(LargeMechFortyTwoTest, MissileSeriesOneEveryTenFramesCancelledOutsideMode
     }
 }
 
+TEST_F(LargeMechFortyTwoTest, WeaponsWithoutRoomForTheirShotsFireNothingAndStillRaiseTheirTimers) {
+    const Difficulty level(2);
+    const struct {
+        const char* name;
+        u8 mode, bit;
+        f32& (*timer)(uRg42&);
+        f32 raised;
+    } cases[] = {
+        {"arm gun 0", 0, 0x01, [](uRg42& m) -> f32& { return m.mShotInterval[0]; }, 2.0f},
+        {"spread", 0, 0x08, [](uRg42& m) -> f32& { return m.mSpreadInterval; }, 3.0f},
+        {"missile salvo", 2, 0x04, [](uRg42& m) -> f32& { return m.mMissileInterval; }, 10.0f},
+        {"homing lasers", 0, 0x40, [](uRg42& m) -> f32& { return m.mHomingLaserInterval; }, 55.0f},
+        {"mines", 0, 0x80, [](uRg42& m) -> f32& { return m.mMineInterval; }, 10.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mpMech->mMode = c.mode;
+        for (const bool room : {true, false}) {
+            SCOPED_TRACE(room);
+            c.timer(*mpMech) = 0.0f;
+            mpMech->mShotReq = c.bit;
+            {
+                std::optional<ZeFullHeap> units, effects;
+                if (!room) {
+                    units.emplace(ZeHeapSlot::Unit);
+                    effects.emplace(ZeHeapSlot::Effect);
+                }
+                mpMech->updateShots();
+            }
+            EXPECT_EQ(mpMech->mShotReq, 0);
+            EXPECT_EQ(takeShots().empty(), !room);
+            EXPECT_FLOAT_EQ(c.timer(*mpMech), c.raised);
+        }
+    }
+}
+
 TEST_F(LargeMechFortyTwoTest, MinesOfAnArmWithABrokenPartAreLeftOut) {
     mpMech->mIsPartsBreakEnd[0] = true;
     mpMech->mShotReq = 0x80;
@@ -973,6 +1011,20 @@ TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesTheBarrierAndTheFogUnlessInA
             delete barrier;
         }
     }
+}
+
+TEST_F(LargeMechFortyTwoTest, StartWithoutRoomGoesOnWithoutPlatesOrBarrier) {
+    Rig42 mech;
+    mech.setState(cUnit::StateAlive);
+    const u8 routine = mech.mRno0;
+    {
+        ZeFullHeap full(ZeHeapSlot::Unit);
+        mech.init();
+    }
+    EXPECT_EQ(mech.mRno0, routine + 1);
+    EXPECT_EQ(mech.mJump.mRno, cJump::PhaseOff);
+    EXPECT_TRUE(unitsOf<uOmShieldPlate>().empty());
+    EXPECT_TRUE(unitsOf<uOm0002>().empty());
 }
 
 TEST_F(LargeMechFortyTwoTest, BladeNodesFollowTheirPartsAndTheBladeLengthTheAttacks) {
