@@ -190,6 +190,8 @@ public:
     u8 getVibrationClass() const;
     s32 scaleArmourDamage(s32 damage, bool flag) const;
     virtual f32 getSinkDamage() const;
+    /// The life a mech loses each frame in lava is its sink damage.
+    f32 getLavaDamage() const override { return getSinkDamage(); }
     void setEjectSuccess(bool value) { mIsEjectSuccess = value; }
     /// Whether the current action word is (mode, action).
     bool isAction(u8 mode, u8 action) const { return mRno1 == mode && mRno2 == action; }

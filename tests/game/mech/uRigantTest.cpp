@@ -401,6 +401,8 @@ TEST_F(MechTest, SinkDamage) {
         m->mControlStatus = c.control;
         m->mLavaPos = {0.0f, c.lavaY, 0.0f};
         EXPECT_FLOAT_EQ(m->getSinkDamage(), c.damage) << int(c.id) << " " << c.lavaY;
+        const uCharacter& character = *m;
+        EXPECT_FLOAT_EQ(character.getLavaDamage(), c.damage) << int(c.id) << " " << c.lavaY;
     }
 }
 
