@@ -389,8 +389,8 @@ void uGh02::updateTailShot() {
             break;
         mTailShotTimer += kTailShotGap;
         --mTailShotCnt;
-        const ZeMatrix* tail = getWorldMatrix(kJointTail);
-        const ZeVector3 start = tail ? tail->row(3) : getPos();
+        ZeMatrix tail;
+        const ZeVector3 start = getJointMatrix(tail, kJointTail).row(3);
         // Each shot aims at a random point within 50 of the target on each axis.
         const f32 x = f32(s32(nextRandomOr10() % 100) - 50);
         const f32 y = f32(s32(nextRandomOr10() % 100) - 50);

@@ -6,7 +6,7 @@
 #include "rHkMaterial.h"
 #include "sResource.h"
 #include "sVelderMain.h"
-#include "uCoord.h"
+#include "uModel.h"
 
 #include <cstdio>
 
@@ -21,9 +21,10 @@ struct ExtraPoint {
 };
 constexpr ExtraPoint kExtraPoint[2] = {{0, {0.0f, 484.0f, 0.0f}, 950.0f}, {51, {0.0f, 420.0f, 0.0f}, 500.0f}};
 
-ZeVector3 extraPoint(const uCoord* model, u32 index) {
-    const ZeMatrix* joint = model->getWorldMatrix(kExtraPoint[index].mJoint);
-    return joint ? transformPoint(kExtraPoint[index].mOffset, *joint) : model->getPos();
+ZeVector3 extraPoint(const uModel* model, u32 index) {
+    ZeMatrix joint;
+    return transformPoint(kExtraPoint[index].mOffset,
+                          model->getJointMatrix(joint, kExtraPoint[index].mJoint));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void sVelderHavok::applyStageResources() {
         setStageMaterials(material->getWords(), material->getWordNum());
 }
 
-void sVelderHavok::createExtraBodies(const uCoord* model) {
+void sVelderHavok::createExtraBodies(const uModel* model) {
     if (!model)
         return;
     cPhysicsBody* made[2] = {};
@@ -107,7 +108,7 @@ void sVelderHavok::createExtraBodies(const uCoord* model) {
     mpExtraBody[1] = made[1];
 }
 
-void sVelderHavok::updateExtraBodies(const uCoord* model) {
+void sVelderHavok::updateExtraBodies(const uModel* model) {
     if (!model)
         return;
     for (u32 i = 0; i < 2; ++i) {

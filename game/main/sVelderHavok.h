@@ -5,7 +5,7 @@
 
 class rHkCollision;
 class rHkMaterial;
-class uCoord;
+class uModel;
 
 class sVelderHavok : public sHavok {
     ZE_CLASS(sVelderHavok, sHavok)
@@ -29,9 +29,9 @@ public:
     static void getStageName(char* name, u32 size);
 
     /// Two keyframed spheres at the model's joints 0 and 51; either both or neither.
-    void createExtraBodies(const uCoord* model);
+    void createExtraBodies(const uModel* model);
     /// Drives the extra bodies to their joint points and the model's rotation.
-    void updateExtraBodies(const uCoord* model);
+    void updateExtraBodies(const uModel* model);
     void removeExtraBodies();
 
     cResource* getStageCollision() const { return mpStageCollision; }

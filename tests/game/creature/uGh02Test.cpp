@@ -200,6 +200,26 @@ TEST_F(Gh02Test, theTailShotsAreMarkedControlledExactlyWhenTheCreaturesStatusIsN
     }
 }
 
+TEST_F(Gh02Test, withoutATailJointTheTailShotsStartAtTheWorldOrigin) {
+    auto creature = makeCreature();
+    creature->setPos(ZeVector3(500.0f, 200.0f, -300.0f));
+    creature->updateLocalMatrix();
+    creature->updateWorldMatrix();
+    creature->mRno1 = 1;
+    creature->mRno2 = 14;
+    creature->mIsTailShot = true;
+    for (u32 i = 0; i < 10; ++i)
+        creature->updateTailShot();
+    const std::vector<uShellModelBB*> shots = unitsOf<uShellModelBB>(kShellLine);
+    ASSERT_FALSE(shots.empty());
+    for (const uShellModelBB* shot : shots) {
+        EXPECT_EQ(shot->getPos().x, 0.0f);
+        EXPECT_EQ(shot->getPos().y, 0.0f);
+        EXPECT_EQ(shot->getPos().z, 0.0f);
+    }
+    takeEffects(kShellLine);
+}
+
 TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {
     TestGharl target;
     target.setPos(ZeVector3(0.0f, 0.0f, kStageZ));

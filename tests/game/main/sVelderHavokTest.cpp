@@ -1,4 +1,5 @@
 #include "sVelderHavok.h"
+#include "../character/ModelJointSupport.h"
 #include "StagePack.h"
 #include "VelderTestMain.h"
 #include "ZeAllocator.h"
@@ -8,7 +9,6 @@
 #include "rHkCollision.h"
 #include "rHkMaterial.h"
 #include "sResource.h"
-#include "uCoord.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +59,11 @@ std::vector<u8> materialFile(std::vector<u32> words, u32 extraBytes = 0) {
     return bytes;
 }
 
-/// A model whose joints 0 and 51 stand at given places.
-class JointModel : public uCoord {
+/// A model whose joints 0 and 51 are placed by `place`.
+class JointModel : public uModel {
 public:
-    const ZeMatrix* getWorldMatrix(s32 jointNo) const override {
-        return jointNo == 0 ? &mJoint[0] : jointNo == 51 ? &mJoint[1] : nullptr;
-    }
-    ZeMatrix mJoint[2] = {ZeMatrix::identity(), ZeMatrix::identity()};
+    JointModel() { giveModelJoints(*this, 52); }
+    void place(u32 joint, const ZeVector3& at) { getJoint(joint)->mWorldMat.setRow(3, at, 1.0f); }
 };
 
 }  // namespace
@@ -283,8 +281,8 @@ TEST(StagePhysics, extraBodiesFollowTheirJointsTogether) {
     StageFixture fixture;
     sVelderHavok& havok = *fixture.mpHavok;
     JointModel model;
-    model.mJoint[0].setRow(3, {1000, 0, 0}, 1.0f);
-    model.mJoint[1].setRow(3, {-1000, 0, 0}, 1.0f);
+    model.place(0, {1000, 0, 0});
+    model.place(51, {-1000, 0, 0});
     havok.createExtraBodies(&model);
     ASSERT_NE(havok.mpExtraBody[0], nullptr);
     ASSERT_NE(havok.mpExtraBody[1], nullptr);
@@ -301,8 +299,8 @@ TEST(StagePhysics, extraBodiesFollowTheirJointsTogether) {
     EXPECT_NEAR(havok.mpExtraBody[1]->getShape()->getRadius(), 5.0f, 1e-4f);
     EXPECT_EQ(havok.mpExtraBody[0]->getShape()->getUserData(), 13);
 
-    model.mJoint[0].setRow(3, {1000, 0, 2000}, 1.0f);
-    model.mJoint[1].setRow(3, {-1000, 300, 0}, 1.0f);
+    model.place(0, {1000, 0, 2000});
+    model.place(51, {-1000, 300, 0});
     havok.updateExtraBodies(&model);
     havok.move();
     havok.getBodyPosition(a, havok.mpExtraBody[0]);
@@ -318,4 +316,25 @@ TEST(StagePhysics, extraBodiesFollowTheirJointsTogether) {
     havok.createExtraBodies(&model);
     EXPECT_EQ(havok.mpExtraBody[0], nullptr);
     EXPECT_EQ(havok.mpExtraBody[1], nullptr);
+}
+
+TEST(StagePhysics, extraBodiesOfAModelWithoutTheirJointsStandAtTheirOffsetsFromTheWorldOrigin) {
+    StageFixture fixture;
+    sVelderHavok& havok = *fixture.mpHavok;
+    uModel model;
+    model.setPos(ZeVector3(1000.0f, 0.0f, 2000.0f));
+    model.updateLocalMatrix();
+    model.updateWorldMatrix();
+    havok.createExtraBodies(&model);
+    ASSERT_NE(havok.mpExtraBody[0], nullptr);
+    ASSERT_NE(havok.mpExtraBody[1], nullptr);
+    const ZeVector3 expected[2] = {{0.0f, 484.0f, 0.0f}, {0.0f, 420.0f, 0.0f}};
+    for (u32 i = 0; i < 2; ++i) {
+        ZeVector3 at;
+        havok.getBodyPosition(at, havok.mpExtraBody[i]);
+        EXPECT_NEAR(at.x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(at.y, expected[i].y, 0.01f) << i;
+        EXPECT_NEAR(at.z, expected[i].z, 0.01f) << i;
+    }
+    havok.removeExtraBodies();
 }
