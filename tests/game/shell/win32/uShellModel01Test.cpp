@@ -643,6 +643,7 @@ TEST_F(ShellModel01Test, theExplosionAndImpactEffectsStayWhereTheyWereAskedForAn
     for (size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE(made[i]->getUnitName());
         EXPECT_TRUE(closeTo(made[i]->getPos(), expected[i], 1.0f));
+        ASSERT_GT(made[i]->getElementNum(), 0u);
         for (u32 e = 0; e < made[i]->getElementNum(); ++e)
             EXPECT_FALSE(made[i]->getElement(e)->mState & uEffectEdit::StateEmitDone) << "not cut short";
     }
