@@ -157,7 +157,15 @@ uGh08::uGh08() {
     mUCharFlag1 |= Flag1AreaOverForceOff;
 }
 
-uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+uGh08::~uGh08() {
+    // A creature that ends while flapping takes its flight loop with it.
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* bank = bankOf(*this, 0); sound && bank) {
+        for (s32 no : kGh08FlightSe)
+            sound->stopSe(bank, no, this);
+    }
+    gharl_model::releaseResourcesOnce(*this, sResMan, sFiles);
+}
 
 void uGh08::releaseResources() {
     gharl_model::releaseResources(sResMan, sFiles, gharl_model::CommonOrder::BeforeSpawned);

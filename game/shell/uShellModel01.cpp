@@ -802,13 +802,13 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
     if (area && area->isUnderWater(pos)) {
         const u32 id = kind ? 0x04000124 : 0x04000123;
         if (effect)
-            effect->requestEffectKind4(id, 33, &pos, nullptr, this, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
             sound->playSeByNameAt(kShellWaterBank, 25, this, pos, this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
-                effect->requestEffectKind4(id, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
+                effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound)
                 sound->playSeByNameAt(kShellWaterBank, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f),
                                       this, 0);
@@ -819,9 +819,9 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         const u32 bareId = kind ? 0x03000013 : 0x03000012;
         const auto ground4 = [&](u32 id) {
             if (material != -1)
-                effect->requestEffectKind4(id, material, &pos, &mExplosionVec, this, 0, 0, 0, kEffectLine);
+                effect->requestEffectKind4(id, material, &pos, &mExplosionVec, nullptr, 0, 0, 0, kEffectLine);
             else
-                effect->requestEffectKind3(bareId, &pos, nullptr, this, 0, 0, 0, kEffectLine);
+                effect->requestEffectKind3(bareId, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         };
         // Bit 0: on a floor; bit 2: against a wall; neither: in the air, the flash turned level.
         if (flags & 1) {
@@ -830,7 +830,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
             ground4(kind ? 0x040000DA : 0x040000D8);
         } else if (flags == 0 || material == -1) {
             const ZeVector3 flat = normalisedOrSelf(ZeVector3(mExplosionVec.x, 0.0f, mExplosionVec.z));
-            effect->requestEffectKind3(bareId, &pos, &flat, this, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind3(bareId, &pos, &flat, nullptr, 0, 0, 0, kEffectLine);
         } else {
             ground4(groundId);
         }
@@ -1229,7 +1229,7 @@ void uShellModel01::onPhysicsContact(const void* record, u32 step) {
         const s32 id = getImpactEffectId(record);
         if (id != -1) {
             if (sVelderEffect* effect = effects())
-                effect->requestEffectKind4(u32(id), s32(material), &contact.mPosition, &kUp, this, 0, 0, 0,
+                effect->requestEffectKind4(u32(id), s32(material), &contact.mPosition, &kUp, nullptr, 0, 0, 0,
                                            kEffectLine);
         }
     }

@@ -133,6 +133,15 @@ TEST_F(Gh08GroundTest, theFlightSoundsStartWhenTheFlappingStartsAndStopWhenItSto
     EXPECT_EQ(ownVoices(), Plays{}) << "the falling edge stops all three";
 }
 
+TEST_F(Gh08GroundTest, aCreatureDeletedWhileFlappingStopsItsFlightSounds) {
+    auto unit = creature(ZeVector3(0.0f, 6000.0f, 0.0f));  // no ground noise
+    unit->mMomentFlag = uGh08::kMomentFlapping;
+    unit->afterJointUpdate();
+    ASSERT_EQ(ownVoices(), (Plays{{mpOwn, 50}, {mpOwn, 51}, {mpOwn, 52}}));
+    unit.reset();
+    EXPECT_EQ(ownVoices(), Plays{});
+}
+
 TEST_F(Gh08GroundTest, theBandStrikesWithANewIdEveryFrameAndRaisesDustEveryThirdFrame) {
     writeEffects({kWindEffect});
     auto unit = creature(ZeVector3(0.0f, 2000.0f, 0.0f));

@@ -621,6 +621,34 @@ TEST_F(ShellModel01Test, aBounceWhosePathCrossesTheStageEndsThreeOffItWithItsVel
     mpMain->getCollision()->clearLists();
 }
 
+TEST_F(ShellModel01Test, theExplosionAndImpactEffectsStayWhereTheyWereAskedForAndOutliveTheBomb) {
+    const ZeVector3 at(300, 500, 200);
+    const ZeVector3 contactAt(320, 480, 200);
+    uShellModel01* bomb = running(19);
+    bomb->setPos(at);
+    effectsOnLine();
+    bomb->spawnExplosionEffects(0);  // in the air: the bare flash at the bomb
+    sHavok::ContactRecord record;
+    record.mContactKind = 3;
+    record.mMaterialA = 7;
+    record.mStepsSinceReport = 9;
+    record.mLinearVelocityA = ZeVector3(100, 0, 0);
+    record.mPosition = contactAt;
+    bomb->onPhysicsContact(&record, 0);
+    const std::vector<uVelderEffectEdit*> made = unitsOf<uVelderEffectEdit>(uShellModel01::kEffectLine);
+    ASSERT_EQ(made.size(), 2u);
+    bomb->kill();
+    frame();
+    const ZeVector3 expected[] = {at, contactAt};
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i]->getUnitName());
+        EXPECT_TRUE(closeTo(made[i]->getPos(), expected[i], 1.0f));
+        ASSERT_GT(made[i]->getElementNum(), 0u);
+        for (u32 e = 0; e < made[i]->getElementNum(); ++e)
+            EXPECT_FALSE(made[i]->getElement(e)->mState & uEffectEdit::StateEmitDone) << "not cut short";
+    }
+}
+
 TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasmaBombs) {
     cResource* layout = mpMain->getResource()->getResource(&rHavokLinkCollisionLayout::sClassRecord,
                                                            "tool\\Havok\\LinkCollision\\ShMod01_Heavy",
