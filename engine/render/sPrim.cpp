@@ -65,15 +65,13 @@ sPrim::sPrim(u32 capacity) {
     mIsMultiThread = 1;
     spInstance = this;
     cToolCanvas::spInstance = this;
-    for (Batch*& batch : mpBatch) {
-        batch = new (zeAlloc(ZeHeapSlot::System, sizeof(Batch), 32)) Batch();
-    }
-    mItemCapacity = capacity;
     mpItemStore =
         static_cast<Item*>(zeAlloc(ZeHeapSlot::System, (capacity ? capacity : 1) * sizeof(Item), 16));
     for (sRender::SortItem*& list : mpMerged)
         list = static_cast<sRender::SortItem*>(
             zeAlloc(ZeHeapSlot::System, (capacity ? capacity : 1) * sizeof(sRender::SortItem), 16));
+    // Without room for the items the batches record nothing.
+    mItemCapacity = mpItemStore && mpMerged[0] && mpMerged[1] ? capacity : 0;
     if (sShader* shader = sShader::spInstance) {
         mTechnique = shader->getTechnique("tCvPrimStandard");
         for (u32 i = 0; i < ParamNum; ++i) {
@@ -114,10 +112,6 @@ sPrim::sPrim(u32 capacity) {
 
 sPrim::~sPrim() {
     releaseElement(mpDecl);
-    for (Batch* batch : mpBatch) {
-        batch->~Batch();
-        zeFree(batch);
-    }
     zeFree(mpItemStore);
     for (sRender::SortItem* list : mpMerged)
         zeFree(list);
@@ -171,7 +165,7 @@ void sPrim::resetFrame() {
     threads = threads < 1 ? 1 : threads > kBatchNum ? kBatchNum : threads;
     const u32 share = mItemCapacity / threads;
     for (u32 i = 0; i < kBatchNum; ++i) {
-        Batch& batch = *mpBatch[i];
+        Batch& batch = mBatch[i];
         batch.mCapacity = i < threads ? share : 0;
         batch.mCount = 0;
         batch.mpItem = mpItemStore + (i < threads ? i * share : 0);
@@ -182,7 +176,7 @@ void sPrim::resetFrame() {
 // Starts the context's batch of primitives (one batch per context slot) with the camera it draws with.
 // The first batch of each sub-scene keeps that camera and its screen slots for the draw.
 sPrim::Batch* sPrim::begin(cTrans* trans, u32 mode, const void* owner) {
-    Batch& batch = *mpBatch[trans->getIndex() % kBatchNum];
+    Batch& batch = mBatch[trans->getIndex() % kBatchNum];
     batch.mpTrans = trans;
     batch.mpModel = nullptr;
     batch.mMaterial = -1;
@@ -352,8 +346,8 @@ void sPrim::flush(cTrans* trans) {
     trans->setKeyPassOrder(8, 0);
     sMain* main = sMain::spInstance;
     u32 total = 0;
-    for (const Batch* batch : mpBatch)
-        total += batch->mCount;
+    for (const Batch& batch : mBatch)
+        total += batch.mCount;
     if (total == 0) {
         mDrawPrimitiveNum = mDrawSplitNum = mDepthSplitNum = mStateChangeNum = mTextureChangeNum = 0;
         for (Snapshot& snapshot : mSnapshot)
@@ -362,14 +356,14 @@ void sPrim::flush(cTrans* trans) {
     }
     auto* scratch = static_cast<Item*>(zeAlloc(ZeHeapSlot::Temp, total * sizeof(Item), 16));
     Item* part = scratch;
-    for (Batch* batch : mpBatch) {
-        if (batch->mCount == 0)
+    for (Batch& batch : mBatch) {
+        if (batch.mCount == 0)
             continue;
         if (main)
-            main->addJob(batch, &sortBatch, reinterpret_cast<uintptr_t>(part));
+            main->addJob(&batch, &sortBatch, reinterpret_cast<uintptr_t>(part));
         else
-            sortBatch(batch, 0, reinterpret_cast<uintptr_t>(part));
-        part += batch->mCount;
+            sortBatch(&batch, 0, reinterpret_cast<uintptr_t>(part));
+        part += batch.mCount;
     }
     if (main)
         main->runJobs(sMain::JobExtra);
@@ -385,14 +379,14 @@ void sPrim::flush(cTrans* trans) {
     for (;;) {
         s32 best = -1;
         for (s32 b = kBatchNum - 1; b >= 0; --b) {
-            const Batch& batch = *mpBatch[b];
+            const Batch& batch = mBatch[b];
             if (next[b] < batch.mCount &&
-                (best < 0 || batch.mpItem[next[b]].mKey > mpBatch[best]->mpItem[next[best]].mKey))
+                (best < 0 || batch.mpItem[next[b]].mKey > mBatch[best].mpItem[next[best]].mKey))
                 best = b;
         }
         if (best < 0 || out >= mItemCapacity)
             break;
-        const Item& item = mpBatch[best]->mpItem[next[best]++];
+        const Item& item = mBatch[best].mpItem[next[best]++];
         merged[out++] = {base + item.mOffset, item.mKey};
     }
     mMergedNum[index] = out;
@@ -431,8 +425,8 @@ void sPrim::flush(cTrans* trans) {
     mDepthSplitNum = sum.mDepthSplits;
     mStateChangeNum = sum.mStateChanges;
     mTextureChangeNum = sum.mTextureChanges;
-    for (Batch* batch : mpBatch)
-        batch->mCount = 0;
+    for (Batch& batch : mBatch)
+        batch.mCount = 0;
     for (Snapshot& snapshot : mSnapshot)
         snapshot.mIsFilled = false;
 }

@@ -383,7 +383,7 @@ public:
     u32 getDrawPrimitiveNum() const { return mDrawPrimitiveNum; }
     u32 getDrawSplitNum() const { return mDrawSplitNum; }
     u32 getDepthSplitNum() const { return mDepthSplitNum; }
-    Batch& getBatch(u32 index) { return *mpBatch[index]; }
+    Batch& getBatch(u32 index) { return mBatch[index]; }
     const Snapshot& getSnapshot(u32 subScene) const { return mSnapshot[subScene]; }
     u32 getMergedNum(u32 index) const { return mMergedNum[index]; }
     const sRender::SortItem* getMerged(u32 index) const { return mpMerged[index]; }
@@ -437,7 +437,7 @@ private:
     u32 mVolumeEnable = 1;
     bool mParallaxEnable = true;
     Snapshot mSnapshot[kSubSceneNum];
-    Batch* mpBatch[kBatchNum] = {};  // 32-byte aligned
+    Batch mBatch[kBatchNum];
     u32 mItemCapacity = 0;
     Item* mpItemStore = nullptr;
     sRender::SortItem* mpMerged[2] = {};  // per recording index

@@ -173,7 +173,7 @@ ZeVector4* uLightShaft::addSlice(ZeVector4* out, f32 z, const ZeVector4 (&corner
 
 void uLightShaft::draw(cTrans* context) {
     cTrans::Block& block = context->getBlock();
-    if (block.getPassKind() != cTrans::Block::PassMain || !mpShader)
+    if (block.getPassKind() != cTrans::Block::PassMain || !mpShader || !mpVertexBuf)
         return;
     const ZeVector3 position = uLight::carry(mpPositionParent, mPositionParentNo, mPosition, true);
     const ZeVector3 lookAt = uLight::carry(mpLookAtParent, mLookAtParentNo, mLookAt, true);

@@ -2,6 +2,7 @@
 #include "PrimTestWriter.h"
 #include "ShaderTestPackage.h"
 #include "ZeCubic.h"
+#include "ZeFullHeap.h"
 #include "cPrimModel.h"
 #include "cRenderLight.h"
 #include "rShader.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace primtest;
@@ -169,6 +171,26 @@ TEST_F(PrimTest, flushSortsBackToFrontAndKeepsTheRecordingOrderOfEqualKeys) {
     EXPECT_EQ(mpPrim->getDrawPrimitiveNum(), 2u);
     EXPECT_EQ(mpPrim->getDepthSplitNum(), 1u);
     EXPECT_EQ(mTrans[0].getKey() >> 24 & 0x1F, 31u) << "sub-scene bits back to 31";
+}
+
+TEST_F(PrimTest, withoutRoomForItsItemsTheSystemRecordsAndDrawsNothingUntilMadeWithRoom) {
+    for (const bool isFull : {true, false}) {
+        delete mpPrim;
+        mpPrim = nullptr;
+        void* place = sPrim::operator new(sizeof(sPrim));
+        ASSERT_NE(place, nullptr);
+        {
+            std::optional<ZeFullHeap> full;
+            if (isFull)
+                full.emplace(ZeHeapSlot::System);
+            mpPrim = new (place) sPrim();
+        }
+        layout(0x40000, 0x20000, 0x4000);
+        sPrim::Batch& batch = *mpPrim->begin(&mTrans[0], 6, this);
+        EXPECT_EQ(sprite(batch, kAlphaBlend, 10, 0, 0, 4, 4, 0xFF000001), !isFull) << isFull;
+        mpPrim->flush(&mTrans[0]);
+        EXPECT_EQ(draws(mTrans[0]).size(), isFull ? 0u : 1u) << isFull;
+    }
 }
 
 TEST_F(PrimTest, passesAndOrdersFollowTheFlagsAndTheMode) {

@@ -3,8 +3,10 @@
 #include "uLightShaft.h"
 #include "RenderFrameTest.h"
 #include "ZeFile.h"
+#include "ZeFullHeap.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace frametest;
 
@@ -179,6 +181,20 @@ TEST_F(LightShaftTest, planesDivideTheDepthSpanAndCarryTheirValues) {
     for (u32 i = 0; i < 100; ++i)
         shaft.move();
     EXPECT_NEAR(shaft.getNoisePhase(), 1.0f, 1e-4f);
+}
+
+TEST_F(LightShaftTest, aShaftWithoutRoomForItsVerticesDrawsNothingWhileOneWithRoomDraws) {
+    for (const bool isFull : {true, false}) {
+        std::optional<ZeFullHeap> full;
+        if (isFull)
+            full.emplace(ZeHeapSlot::Unit);
+        uLightShaft shaft;
+        full.reset();
+        ASSERT_NE(shaft.getShader(), nullptr);
+        alongZ(shaft, -100.0f, -500.0f);
+        record(shaft);
+        EXPECT_EQ(drawn() == nullptr, isFull) << isFull;
+    }
 }
 
 TEST_F(LightShaftTest, slicesAreTrianglesAndFansAroundTheFirstCrossing) {
